@@ -186,13 +186,12 @@ function(qvr_checar_camadas)
   endforeach()
   # The business areas link only down the house's picture (tests/camadas/areas.txt, which the
   # include check reads too): a link to an area of the same or a higher number fails, so the areas'
-  # libraries can form no circle; the few that still climb are listed (pendentes-ligacoes.txt).
+  # libraries can form no circle.
   file(STRINGS ${CMAKE_SOURCE_DIR}/tests/camadas/areas.txt linhas REGEX "^[a-z_]+ [0-9]+")
   foreach(l IN LISTS linhas)
     string(REGEX MATCH "^([a-z_]+) ([0-9]+)" _ "${l}")
     set(_nivel_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
   endforeach()
-  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/camadas/pendentes-ligacoes.txt pendentes REGEX "^[^#]")
   foreach(t IN LISTS alvos)
     _qvr_area_de(${t} a)
     if(NOT a OR NOT DEFINED _nivel_${a})
@@ -208,8 +207,7 @@ function(qvr_checar_camadas)
       endif()
       _qvr_alvo_real(${d} d)
       _qvr_area_de(${d} b)
-      if(b AND NOT b STREQUAL a AND DEFINED _nivel_${b} AND NOT _nivel_${b} LESS _nivel_${a}
-         AND NOT "${t} ${d}" IN_LIST pendentes)
+      if(b AND NOT b STREQUAL a AND DEFINED _nivel_${b} AND NOT _nivel_${b} LESS _nivel_${a})
         list(APPEND falhas "${t} (src/${a}) liga ${d} (src/${b}), fora do desenho das áreas (tests/camadas/areas.txt)")
       endif()
     endforeach()

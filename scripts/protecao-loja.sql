@@ -1,8 +1,12 @@
--- The audit trail out of the stations' reach. The stations' role (scripts/papel-loja.sql) owns the
--- shop's tables, and an owner may change or drop what it owns: the audit tables therefore belong to
--- a second role, the owner of the audit trail ("<papel>_dono", no login), and the stations' role
--- keeps only reading them and adding rows. The schema "public" belongs to that owner too (the owner
--- of a schema may drop any table in it); the stations keep creating their own work tables in it.
+-- The audit trail and the users' rights out of the stations' reach. The stations' role
+-- (scripts/papel-loja.sql) owns the shop's tables, and an owner may change or drop what it owns: the
+-- audit tables therefore belong to a second role, the owner ("<papel>_dono", no login), and the
+-- stations' role keeps only reading them and adding rows. The users and rights tables (UCTabUsers,
+-- UCTabRights) belong to the owner too: the stations read them and change them only through the
+-- security functions below, which run as the owner and check the acting user
+-- (a session opened with that user's password) and the right of the window that changes them. The
+-- schema "public" belongs to the owner as well (the owner of a schema may drop any table in it); the
+-- stations keep creating their own work tables in it.
 -- Run by a superuser with psql, on the shop's database, after the migration (and again after one
 -- that adds an audit table, or after a restore: the restored database belongs to the stations):
 --   psql -h SERVIDOR -U postgres -d loja -v ON_ERROR_STOP=1 -v papel=qvr -f scripts/protecao-loja.sql
@@ -25,6 +29,7 @@ DECLARE
     r record;
     s record;
     movidas int := 0;
+    direitos int := 0;
 BEGIN
     IF (SELECT rolsuper OR rolcanlogin FROM pg_roles WHERE rolname = dono) THEN
         RAISE EXCEPTION 'o papel "%" entra no servidor ou é administrador: escolha outro nome (-v dono=...)', dono;
@@ -54,10 +59,284 @@ BEGIN
             EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
     END LOOP;
+    -- Users and rights: read by the stations, the password hashes excepted; written by the functions.
+    IF to_regclass('public.uctabsessoes') IS NULL THEN
+        CREATE TABLE public.uctabsessoes (ucsessao VARCHAR(64) PRIMARY KEY, uciduser INTEGER NOT NULL,
+                                          ucinicio TIMESTAMPTZ NOT NULL DEFAULT now());
+    END IF;
+    FOR r IN SELECT c.oid::regclass AS nome, lower(c.relname) AS tabela, c.relowner <> dono::regrole AS mover
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
+               AND lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes') LOOP
+        IF r.mover THEN
+            EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, dono);
+            IF r.tabela <> 'uctabsessoes' THEN direitos := direitos + 1; END IF;
+        END IF;
+        EXECUTE format('REVOKE ALL ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
+        -- read whole: the program's backup is a dump made with the stations' role (a session is kept
+        -- as the digest of its key, which does not give the key)
+        EXECUTE format('GRANT SELECT ON TABLE %s TO %I', r.nome, papel);
+        IF r.tabela = 'uctabusers' THEN
+            IF to_regclass('public.uctabusers_login_idx') IS NULL THEN
+                CREATE UNIQUE INDEX uctabusers_login_idx ON public.uctabusers (lower(uclogin));
+            END IF;
+        END IF;
+        FOR s IN SELECT d.objid::regclass AS seq FROM pg_depend d JOIN pg_class q ON q.oid = d.objid
+                 WHERE d.classid = 'pg_class'::regclass AND d.refobjid = r.nome::oid AND q.relkind = 'S'
+                   AND d.deptype IN ('a', 'i') LOOP
+            EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM PUBLIC, %I', s.seq, papel);
+            EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %I', s.seq, papel);
+        END LOOP;
+    END LOOP;
+    -- What the stations' role may have left on those tables while it owned them would act on the
+    -- owner's writes (a trigger raising a user's rights, a rule, a row policy): it goes.
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relrowsecurity OR c.relforcerowsecurity AS rls
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
+               AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers',
+                                        'uctabrights', 'uctabsessoes') LOOP
+        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = r.oid AND NOT t.tgisinternal LOOP
+            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, r.nome);
+        END LOOP;
+        FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = r.oid AND w.rulename <> '_RETURN' LOOP
+            EXECUTE format('DROP RULE %I ON %s', s.nome, r.nome);
+        END LOOP;
+        FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = r.oid LOOP
+            EXECUTE format('DROP POLICY %I ON %s', s.nome, r.nome);
+        END LOOP;
+        IF r.rls THEN
+            EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', r.nome);
+        END IF;
+    END LOOP;
     PERFORM set_config('qvr.movidas', movidas::text, false);
+    PERFORM set_config('qvr.direitos', direitos::text, false);
 END
 $$;
-SELECT current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve \gset
+-- The security functions: each runs as the owner, with a search path that a station's own objects
+-- cannot enter, and checks who acts. A login opens a session once the database has checked the
+-- password against the stored hash; the program holds the session's key, the database only the
+-- key's digest, and every change names the session.
+-- The password matches the stored value as the program makes it (platform/acesso/senhas.cpp:
+-- "pbkdf2-sha256$<iterations>$<salt>$<hash>", PBKDF2-HMAC-SHA256 of the UTF-8 password, Base64).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_senha_confere(p_senha text, p_armazenada text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    partes text[] := string_to_array(p_armazenada, '$');
+    iteracoes integer;
+    sal bytea;
+    esperado bytea;
+    k bytea;
+    ipad bytea;
+    opad bytea;
+    obtido bit(256);
+BEGIN
+    IF p_senha IS NULL OR coalesce(array_length(partes, 1), 0) <> 4 OR partes[1] <> 'pbkdf2-sha256'
+       OR partes[2] !~ '^[0-9]{1,8}$' THEN
+        RETURN false;
+    END IF;
+    iteracoes := partes[2]::integer;
+    IF iteracoes < 1 OR iteracoes > 10000000 THEN
+        RETURN false;
+    END IF;
+    BEGIN
+        sal := decode(partes[3], 'base64');
+        esperado := decode(partes[4], 'base64');
+    EXCEPTION WHEN others THEN
+        RETURN false;
+    END;
+    IF length(esperado) <> 32 THEN
+        RETURN false;
+    END IF;
+    k := convert_to(p_senha, 'UTF8');
+    IF length(k) > 64 THEN
+        k := sha256(k);
+    END IF;
+    k := k || decode(repeat('00', 64 - length(k)), 'hex');
+    ipad := k;
+    opad := k;
+    FOR i IN 0..63 LOOP
+        ipad := set_byte(ipad, i, get_byte(k, i) # 54);
+        opad := set_byte(opad, i, get_byte(k, i) # 92);
+    END LOOP;
+    WITH RECURSIVE u(n, v) AS (
+        SELECT 1, sha256(opad || sha256(ipad || sal || '\x00000001'::bytea))
+        UNION ALL
+        SELECT n + 1, sha256(opad || sha256(ipad || v)) FROM u WHERE n < iteracoes)
+    SELECT bit_xor(('x' || encode(v, 'hex'))::bit(256)) INTO obtido FROM u;
+    RETURN obtido = ('x' || encode(esperado, 'hex'))::bit(256);
+END
+$f$;
+
+-- A login: the session of an active user whose password that is (null otherwise).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_entrar(p_login text, p_senha text) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    u record;
+    chave text;
+BEGIN
+    SELECT x.uciduser AS id, x.ucpassword AS armazenada INTO u FROM public.uctabusers x
+    WHERE lower(x.uclogin) = lower(btrim(p_login)) AND x.uctyperec = 'U' AND coalesce(x.ucinative, 0) = 0
+      AND (x.ucuserexpired IS NULL OR x.ucuserexpired >= current_date);
+    IF NOT FOUND OR NOT public.qvr_acesso_senha_confere(p_senha, u.armazenada) THEN
+        RETURN NULL;
+    END IF;
+    -- sessions of programs that ended without their log-off
+    DELETE FROM public.uctabsessoes WHERE ucinicio < now() - interval '30 days';
+    chave := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
+    INSERT INTO public.uctabsessoes (ucsessao, uciduser) VALUES (encode(sha256(convert_to(chave, 'UTF8')), 'hex'), u.id);
+    RETURN chave;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_sair(p_sessao text) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    DELETE FROM public.uctabsessoes WHERE ucsessao = encode(sha256(convert_to(coalesce(p_sessao, ''), 'UTF8')), 'hex');
+END
+$f$;
+
+-- The user of a live session (a tool started by the program on its user's behalf checks it).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_sessao(p_sessao text) RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    id integer;
+BEGIN
+    SELECT s.uciduser INTO id FROM public.uctabsessoes s
+    WHERE s.ucsessao = encode(sha256(convert_to(coalesce(p_sessao, ''), 'UTF8')), 'hex');
+    RETURN id;
+END
+$f$;
+
+-- The session's user, when it is active and holds the right (null: any valid session).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_ator(p_sessao text, p_modulo text, p_acao text) RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    u record;
+BEGIN
+    SELECT x.uciduser, x.ucprivileged, x.ucprofile INTO u
+    FROM public.uctabsessoes s JOIN public.uctabusers x ON x.uciduser = s.uciduser
+    WHERE s.ucsessao = encode(sha256(convert_to(coalesce(p_sessao, ''), 'UTF8')), 'hex') AND x.uctyperec = 'U'
+      AND coalesce(x.ucinative, 0) = 0 AND (x.ucuserexpired IS NULL OR x.ucuserexpired >= current_date);
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'A sessão do usuário não vale mais: saia e entre no sistema de novo.' USING ERRCODE = '42501';
+    END IF;
+    IF p_acao IS NULL OR coalesce(u.ucprivileged, false) OR EXISTS (
+           SELECT 1 FROM public.uctabrights r
+           WHERE r.ucmodule = p_modulo AND lower(r.uccompname) = lower(p_acao)
+             AND r.uciduser IN (u.uciduser, CASE WHEN u.ucprofile > 0 THEN u.ucprofile ELSE -1 END)) THEN
+        RETURN u.uciduser;
+    END IF;
+    RAISE EXCEPTION 'Usuário sem permissão para acessar esta opção.' USING ERRCODE = '42501';
+END
+$f$;
+
+-- The right of the window that changes a user (U) or a profile (P).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_janela(p_tipo text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$
+    SELECT CASE WHEN p_tipo = 'P' THEN 'PerfilDeUsuarios' ELSE 'CadastroDeUsurios' END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_salvar_usuario(
+    p_sessao text, p_modulo text, p_id integer, p_nome text, p_login text, p_email text, p_privilegiado boolean,
+    p_tipo text, p_perfil integer, p_troca text, p_expira date, p_dias integer, p_inativo integer) RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    antigo text;
+    id integer := p_id;
+BEGIN
+    PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, public.qvr_acesso_janela(p_tipo));
+    IF coalesce(p_id, 0) = 0 THEN
+        INSERT INTO public.uctabusers (ucusername, uclogin, ucemail, ucprivileged, uctyperec, ucprofile, ucpassexpired,
+                                       ucuserexpired, ucuserdayssun, ucinative)
+        VALUES (p_nome, p_login, p_email, p_privilegiado, p_tipo, p_perfil, p_troca, p_expira, p_dias, p_inativo)
+        RETURNING uciduser INTO id;
+        RETURN id;
+    END IF;
+    SELECT u.uctyperec INTO antigo FROM public.uctabusers u WHERE u.uciduser = p_id FOR UPDATE;
+    IF antigo IS DISTINCT FROM p_tipo THEN
+        PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, public.qvr_acesso_janela(antigo));
+    END IF;
+    UPDATE public.uctabusers SET ucusername = p_nome, uclogin = p_login, ucemail = p_email, ucprivileged = p_privilegiado,
+           uctyperec = p_tipo, ucprofile = p_perfil, ucpassexpired = p_troca, ucuserexpired = p_expira,
+           ucuserdayssun = p_dias, ucinative = p_inativo
+    WHERE uciduser = p_id;
+    RETURN id;
+END
+$f$;
+
+-- A user's new password (its hash, as the program makes it): the user's own, or any user's with the
+-- users window's right.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_definir_senha(p_sessao text, p_modulo text, p_id integer, p_senha text,
+                                                           p_troca boolean, p_data date) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    IF public.qvr_acesso_ator(p_sessao, p_modulo, NULL) IS DISTINCT FROM p_id THEN
+        PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, 'CadastroDeUsurios');
+    END IF;
+    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
+        RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
+    END IF;
+    UPDATE public.uctabusers SET ucpassword = p_senha, ucpassexpired = CASE WHEN p_troca THEN 'Y' ELSE 'N' END,
+           ucpassdate = p_data
+    WHERE uciduser = p_id;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_excluir_usuario(p_sessao text, p_modulo text, p_id integer) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    PERFORM public.qvr_acesso_ator(p_sessao, p_modulo,
+                                   public.qvr_acesso_janela((SELECT u.uctyperec FROM public.uctabusers u WHERE u.uciduser = p_id)));
+    DELETE FROM public.uctabrights WHERE uciduser = p_id;
+    DELETE FROM public.uctabsessoes WHERE uciduser = p_id;
+    DELETE FROM public.uctabusers WHERE uciduser = p_id;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_definir_direitos(p_sessao text, p_modulo text, p_id integer,
+                                                              p_acoes text[]) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    PERFORM public.qvr_acesso_ator(p_sessao, p_modulo,
+                                   public.qvr_acesso_janela((SELECT u.uctyperec FROM public.uctabusers u WHERE u.uciduser = p_id)));
+    DELETE FROM public.uctabrights WHERE uciduser = p_id AND ucmodule = p_modulo;
+    INSERT INTO public.uctabrights (uciduser, ucmodule, uccompname, ucformname)
+    SELECT p_id, p_modulo, a, 'FrmMenu' FROM unnest(coalesce(p_acoes, '{}'::text[])) a;
+END
+$f$;
+
+-- The first user of a new installation, privileged, who changes the password at the first login:
+-- only while there is no user at all (null when another station made one first).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_primeiro_usuario(p_login text, p_nome text, p_senha text) RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    id integer;
+BEGIN
+    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
+        RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
+    END IF;
+    LOCK TABLE public.uctabusers IN SHARE ROW EXCLUSIVE MODE;
+    IF EXISTS (SELECT 1 FROM public.uctabusers WHERE uctyperec = 'U') THEN
+        RETURN NULL;
+    END IF;
+    INSERT INTO public.uctabusers (ucusername, uclogin, ucprivileged, uctyperec, ucpassword, ucpassexpired, ucpassdate)
+    VALUES (p_nome, btrim(p_login), true, 'U', p_senha, 'Y', current_date)
+    RETURNING uciduser INTO id;
+    RETURN id;
+END
+$f$;
+
+SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
+       format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure),
+       CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere')
+            THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'papel') END
+FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+WHERE n.nspname = 'public' AND p.proname LIKE 'qvr\_acesso\_%' \gexec
+SELECT current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
+       current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos \gset
 \if :houve
 \echo 'A trilha de auditoria (':movidas' tabelas) passou ao papel ':dono': as estações só a leem e acrescentam registros.'
+\endif
+\if :houve_direitos
+\echo 'Os usuários e seus direitos (':direitos' tabelas) passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
 \endif

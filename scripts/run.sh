@@ -3,10 +3,11 @@
 # cluster is created (first time only) and started, and BD.ini is written to point at it as the
 # shop's role "qvr" (owner of the database, no superuser power) with a generated password; an
 # installation of an earlier release, whose stations were the superuser, is moved to that role once.
-# The audit trail then belongs to a second role, and the stations' role only reads it and adds to it
-# (scripts/protecao-loja.sql, at every start: the tables a migration or a restore made are moved).
-# Then qvr starts: it checks and migrates the schema with its splash window and
-# shows every failure in a window (on the terminal when there is no display).
+# The schema is then brought up to date (qvr-migrate, as the stations' role), and only after it the
+# audit trail and the users' rights pass to a second role, of which the stations' role only reads
+# them and adds to the trail (scripts/protecao-loja.sql, at every start: the tables a migration or a
+# restore made are moved). Then qvr starts: it checks the schema with its splash window and shows
+# every failure in a window (on the terminal when there is no display).
 #
 # The embedded installation keeps its own copy of the connection settings, owner-only, in the file
 # "pg-embutido" of the data folder: from it qvr writes BD.ini again when BD.ini is lost or damaged.
@@ -14,7 +15,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" --target qvr
+"$root/scripts/build.sh" --target qvr qvr-migrate
 build=${QVR_BUILD_DIR:-$root/build}
 
 data=${QVR_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/QVR}
@@ -46,12 +47,46 @@ papel_loja() {
   QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
     -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
 }
+# The schema brought up to date before the protection: a migration of an earlier release's schema
+# may change the audit tables, which the stations' role owns until the protection moves them. A
+# migration that must change a table the protection moved already (it says that it needs the owner)
+# runs once more with the stations' role lent the owner's powers for that run only.
+migrar() {  # migrar <password>: 0 when the schema is current
+  local log=$data/qvr-migrate.log
+  if PGPASSWORD=$1 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub "$papel" -bd qvr \
+       > "$log" 2>&1; then
+    # what is not routine: the progress of a migration, a BD.ini written again
+    grep -v -e '^Servidor ' -e '^Aguarde\.\.\.Verificando' -e '^Estrutura do banco de dados em dia' "$log" || true
+    return 0
+  fi
+  if grep -q 'precisa do dono' "$log"; then
+    echo "A atualização do banco de dados local altera tabelas protegidas: feita com os poderes do dono delas."
+    local rc=0
+    sql_dono "GRANT \"${papel}_dono\" TO \"$papel\"" &&
+      { PGPASSWORD=$1 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub "$papel" -bd qvr \
+          > "$log" 2>&1 || rc=$?; } || rc=1
+    sql_dono "REVOKE \"${papel}_dono\" FROM \"$papel\"" || rc=1
+    [ "$rc" -ne 0 ] || return 0
+  fi
+  sed 's/^/  /' "$log" >&2
+  echo "O banco de dados local não pôde ser atualizado (acima): o programa tenta de novo ao abrir." >&2
+  return 1
+}
+sql_dono() { "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q -v ON_ERROR_STOP=1 -c "$1" >/dev/null; }
 # The audit tables out of the stations' reach; says so when it moves any.
 protecao_loja() {
   "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q -v ON_ERROR_STOP=1 -v papel="$papel" \
     < "$root/scripts/protecao-loja.sql"
 }
 
+export QVR_DATA_DIR="$data"
+# Station 1 for a new workstation (the migration below works on its tables), unless the user has a stored station: the program says which
+# one it keeps (qvr --estacao), wherever its settings live.
+estacao=${ESTACAO:-}
+if [ -z "${estacao//[[:space:]]/}" ]; then
+  guardada=$("$build/src/app/qvr" --estacao) || exit $?
+  export ESTACAO=${guardada:-1}
+fi
 # A new installation, or one whose BD.ini is still the empty one the program writes: the embedded
 # database. A BD.ini that names a server, or that cannot be read, is never replaced here.
 embedded=0
@@ -115,14 +150,16 @@ if [ "$embedded" -eq 1 ]; then
                "SELECT 1 FROM pg_database WHERE datname = 'qvr'" 2>/dev/null || true)" != 1 ]; then
         papel_loja "$senha" || true
       fi
-      if [ "$(ini_get "$marca" Usuario)" = "$papel" ] && ! protecao_loja; then
-        echo "A trilha de auditoria do banco de dados local não pôde ser protegida (acima): as estações seguem como antes." >&2
+      if [ "$(ini_get "$marca" Usuario)" = "$papel" ]; then
+        migrar "$(ini_get "$marca" Senha)" || true
+        if ! protecao_loja; then
+          echo "A trilha de auditoria do banco de dados local não pôde ser protegida (acima): as estações seguem como antes." >&2
+        fi
       fi
     fi
   fi
 fi
 
-export QVR_DATA_DIR="$data"
 # The first user of the embedded database: "admin" with a generated password, printed once and kept
 # readable by its owner only in the data folder; the program asks for a new one at the first login.
 inicial="$data/usuario-inicial"
@@ -130,12 +167,5 @@ if [ -e "$marca" ] && [ ! -e "$inicial" ]; then
   senha_inicial=$(head -c 24 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-16)
   (umask 077; printf 'admin\n%s\n' "$senha_inicial" > "$inicial")
   echo "Usuário inicial do sistema: admin, senha: $senha_inicial (guardada em $inicial; troque-a no primeiro login)."
-fi
-# Station 1 for a new workstation, unless the user has a stored station: the program says which
-# one it keeps (qvr --estacao), wherever its settings live.
-estacao=${ESTACAO:-}
-if [ -z "${estacao//[[:space:]]/}" ]; then
-  guardada=$("$build/src/app/qvr" --estacao) || exit $?
-  export ESTACAO=${guardada:-1}
 fi
 exec "$build/src/app/qvr" "$@"

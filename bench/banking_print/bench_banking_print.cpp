@@ -65,8 +65,8 @@ std::vector<std::unique_ptr<Lote>> lotes(int titulos, RIDOzBolLayOut layout)
         t.setValorDocumento(Currency::fromInt(100 + i));
         t.DataDocumento = TDateTime::encodeDate(2024, 5, 2);
         t.NumeroDocumento = QStringLiteral("NF-%1").arg(i + 1);
-        t.Sacado.NomeSacado = QStringLiteral("Pagador %1").arg(i + 1);
-        t.Sacado.CNPJCPF = QStringLiteral("12345678909");
+        t.Sacado().NomeSacado = QStringLiteral("Pagador %1").arg(i + 1);
+        t.Sacado().CNPJCPF = QStringLiteral("12345678909");
         t.Mensagem = QStringList{QStringLiteral("Referente à nota %1").arg(i + 1)};
         t.Detalhamento = QStringList{QStringLiteral("Item A  10,00"), QStringLiteral("Item B  20,00")};
     }

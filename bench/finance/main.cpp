@@ -9,8 +9,8 @@
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/conta.h"
-#include "cash/recebimento/recebe_conta.h"
 #include "finance/receivables/atualiza_contas.h"
+#include "sales/recebimento/recebe_conta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSqlError>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -201,10 +202,24 @@ int main(int argc, char** argv)
         platform::ControleAcesso uc{db};
         platform::ControleAcesso::CriarTabelas(db);
         if (!uc.UsuarioPorLogin(QStringLiteral("gerente"))) {
+            // users belong to their owner role: the run's superuser makes the bench's one
+            QSqlDatabase dono = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_dono"));
+            dono.setHostName(db.hostName());
+            dono.setPort(db.port());
+            dono.setUserName(qEnvironmentVariable("QVR_TEST_PGADMIN", db.userName()));
+            dono.setPassword(qEnvironmentVariableIsSet("QVR_TEST_PGADMIN") ? qEnvironmentVariable("QVR_TEST_PGADMINPASSWORD")
+                                                                          : db.password());
+            dono.setDatabaseName(banco);
+            if (!dono.open()) {
+                std::fprintf(stderr, "conexão do administrador: %s\n", qPrintable(dono.lastError().text()));
+                std::exit(2);
+            }
+            platform::ControleAcesso administrador{dono};
             platform::UsuarioAcesso u;
             u.login = u.nome = QStringLiteral("gerente");
             u.privilegiado = true;
-            uc.DefinirSenha(uc.SalvarUsuario(u), QStringLiteral("senha-gerente"), false);
+            administrador.DefinirSenha(administrador.SalvarUsuario(u), QStringLiteral("senha-gerente"), false);
+            dono.close();
         }
         if (uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")) != platform::ResultadoLogin::Aceito) {
             std::fprintf(stderr, "o usuário do bench não entrou\n");

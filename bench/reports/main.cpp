@@ -27,8 +27,8 @@
 // connection is printed after the reports of each size.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
-#include "reports/financeiro/dashboard.h"
-#include "reports/financeiro/declaracoes_financeiro.h"
+#include "finance/relatorios/dashboard.h"
+#include "finance/relatorios/declaracoes_financeiro.h"
 #include "support/vendas/gerador_vendas.h"
 
 #include "apoio/apoio_bench.h"

@@ -10,7 +10,7 @@
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
-#include "cash/recebimento/ui/menu_recebimento.h"
+#include "sales/recebimento/ui/menu_recebimento.h"
 #include "finance/fixed/cadastro_despesas_fixas.h"
 #include "finance/fixed/cadastro_receitas_fixas.h"
 #include "finance/payables/cadastros_financeiro.h"
@@ -54,6 +54,7 @@
 #include "platform/exception.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/estoque_estorno.h"
 #include "products/manifestacao/manifestacao.h"
 #include "products/manifestacao/ui/frmmanifestodestinatario.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -63,7 +64,7 @@
 #include <QInputDialog>
 #include "products/estoque.h"
 #include "products/etiquetas/ui/registro.h"
-#include "reports/estoque/etiquetas/ui/registro_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/registro_etiquetas_clientes.h"
 #include "products/ferramentas/ui/registro.h"
 #include "products/movimentos/ui/registro_movimentos.h"
 #include "products/relatorios/declaracoes_produtos.h"
@@ -76,10 +77,10 @@
 #include "reports/estoque/declaracoes_estoque.h"
 #include "finance/cheques/ui/frm_baixa_cheque.h"
 #include "finance/slips/ui/frm_boletos.h"
-#include "reports/financeiro/declaracoes_financeiro.h"
-#include "reports/financeiro/ui/frm_alerta_contas.h"
-#include "reports/financeiro/ui/frm_dashboard.h"
-#include "reports/financeiro/ui/frm_outras_despesas.h"
+#include "finance/relatorios/declaracoes_financeiro.h"
+#include "finance/relatorios/ui/frm_alerta_contas.h"
+#include "finance/relatorios/ui/frm_dashboard.h"
+#include "finance/relatorios/ui/frm_outras_despesas.h"
 #include "platform/settings.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
@@ -146,6 +147,7 @@ void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QS
 {
     UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
     RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
+    EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
     EstornoCaixa::RegistrarMenuEstorno(menu, conexao);
 }
 

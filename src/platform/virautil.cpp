@@ -8,9 +8,15 @@ QString OnlyNumber(QStringView text)
 {
     QString out;
     out.reserve(text.size());
+    if (text.isEmpty()) return out;
+    // Written in place (a field of a return read a line at a time): a character appended at a time
+    // cost a call each.
+    out.resize(text.size());
+    QChar *p = out.data();
+    qsizetype n = 0;
     for (QChar c : text)
-        if (c.unicode() >= '0' && c.unicode() <= '9')
-            out.append(c);
+        if (c.unicode() >= '0' && c.unicode() <= '9') p[n++] = c;
+    out.truncate(n);
     return out;
 }
 

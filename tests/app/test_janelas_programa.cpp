@@ -3,6 +3,7 @@
 // 1024x768 (the client area a maximised main window keeps there), lies inside the MDI area with its
 // confirm button reachable (at 1366x768, read whole without scrolling). PNGs go to QVR_CAPTURAS.
 #include "app/formularios_programa.h"
+#include "support/usuario_teste.h"
 #include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
@@ -98,12 +99,8 @@ struct Programa : ::testing::Test {
     {
         funcoes::vParametrosEstacao = QStringLiteral("1");
         platform::ControleAcesso::CriarTabelas(banco());
-        if (!uc.UsuarioPorLogin(QStringLiteral("gerente"))) {
-            platform::UsuarioAcesso u;
-            u.login = u.nome = QStringLiteral("gerente");
-            u.privilegiado = true;
-            uc.DefinirSenha(uc.SalvarUsuario(u), QStringLiteral("senha-gerente"), false);
-        }
+        if (!uc.UsuarioPorLogin(QStringLiteral("gerente")))
+            qvrtest::UsuarioDeTeste(banco(), QStringLiteral("gerente"), QStringLiteral("senha-gerente"), true);
         ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
         UFuncoesUsuarios::Iniciar(&uc, banco());
         shell::DefinirControleAcesso(&uc);

@@ -97,7 +97,7 @@ inline std::shared_ptr<const DeclaracaoBanco> DeclaracaoTeste(int numero = 999, 
         Texto(30, 4, QStringLiteral("protesto"), [](const ContextoRegistro &c) { return c.banco.InstrucoesProtesto(*c.titulo); }),
         Numerico(34, 2, QStringLiteral("dias de protesto"), [](const ContextoRegistro &c) {
             return QString::number(c.titulo->DiasDeProtesto()); }, true),
-        Texto(36, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(36, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(76, 2, QStringLiteral("comando"), [](const ContextoRegistro &c) {
             return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
         Brancos(78, 317),
@@ -174,16 +174,16 @@ inline RIDOzTitulo &TituloDoPagador(RIDOzBoleto &b, const char *carteira, const 
     t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
     t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
     t.EspecieDoc = QStringLiteral("DM");
-    t.Sacado.NomeSacado = nome;
-    t.Sacado.Pessoa = pFisica;
-    t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-    t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-    t.Sacado.Numero = QStringLiteral("10");
-    t.Sacado.Complemento = QStringLiteral("ap 3");
-    t.Sacado.Bairro = QStringLiteral("Centro");
-    t.Sacado.Cidade = cidade;
-    t.Sacado.UF = uf;
-    t.Sacado.CEP = cep;
+    t.Sacado().NomeSacado = nome;
+    t.Sacado().Pessoa = pFisica;
+    t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+    t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+    t.Sacado().Numero = QStringLiteral("10");
+    t.Sacado().Complemento = QStringLiteral("ap 3");
+    t.Sacado().Bairro = QStringLiteral("Centro");
+    t.Sacado().Cidade = cidade;
+    t.Sacado().UF = uf;
+    t.Sacado().CEP = cep;
     return t;
 }
 
@@ -240,7 +240,7 @@ struct BoletoTeste {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
         return t;
     }
 };

@@ -271,7 +271,7 @@ inline QString EstadoDaRemessa(const RIDOzBoleto &b)
                          t.ValorDocumento().toString(2), t.ValorMoraJuros.toString(2), t.ValorDesconto.toString(2),
                          t.PercentualMulta.toString(), QString::number(t.MultaValorFixo), NomeMembro(t.CodigoMulta),
                          t.DataMulta.toString(QStringLiteral("yyyyMMdd")), t.DataMoraJuros.toString(QStringLiteral("yyyyMMdd")),
-                         NomeMembro(t.OcorrenciaOriginal.Tipo), t.Sacado.CNPJCPF, t.Sacado.SacadoAvalista.NomeAvalista}
+                         NomeMembro(t.OcorrenciaOriginal.Tipo), t.Sacado().CNPJCPF, t.Sacado().SacadoAvalista.NomeAvalista}
                  .join(u'\t');
     }
     return s;

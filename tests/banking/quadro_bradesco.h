@@ -28,16 +28,16 @@ struct QuadroBradesco {
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
         t.EspecieDoc = QStringLiteral("DM");
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Campinas");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("13010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Complemento = QStringLiteral("ap 3");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Campinas");
+        t.Sacado().UF = QStringLiteral("SP");
+        t.Sacado().CEP = QStringLiteral("13010-050");
         return t;
     }
     // Registration with two message lines, a fine and interest; write-off; discount with a fine held
@@ -56,7 +56,7 @@ struct QuadroBradesco {
         d.DataDesconto = Data(2024, 5, 5);
         d.MultaValorFixo = true;
         d.PercentualMulta = Decimal::fromString(u"50");
-        d.Sacado.Pessoa = pJuridica;
+        d.Sacado().Pessoa = pJuridica;
         RIDOzTitulo &p = titulo("10", "300.00");
         p.setDataProtesto(Data(2024, 5, 15));
         p.Instrucao1 = QStringLiteral("1");

@@ -114,8 +114,8 @@ void montar(RIDOzBoleto &b, const Caso &c)
     t.DataDocumento = TDateTime::fromQDate(QDate::fromString(c.valor("DataDocumento"), QStringLiteral("yyyy-MM-dd")));
     t.setValorDocumento(Valor(c.valor("ValorDocumento").toLatin1().constData()));
     t.NumeroDocumento = c.valor("NumeroDocumento");
-    t.Sacado.NomeSacado = c.valor("NomeSacado");
-    t.Sacado.CNPJCPF = c.valor("SacadoCNPJCPF");
+    t.Sacado().NomeSacado = c.valor("NomeSacado");
+    t.Sacado().CNPJCPF = c.valor("SacadoCNPJCPF");
     t.setNossoNumero(c.valor("NossoNumero"));
 }
 

@@ -293,7 +293,7 @@ TEST(Remessa, CodePageAndAccents)
     BoletoTeste bt;
     bt.boleto.DirArqRemessa = dir.path();
     RIDOzTitulo &t = bt.titulo();
-    t.Sacado.NomeSacado = QString::fromUtf8("Ç ç é € ☃ fim");
+    t.Sacado().NomeSacado = QString::fromUtf8("Ç ç é € ☃ fim");
     const QString arquivo = bt.boleto.GerarRemessa(1);
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
     if (iconv.isEmpty()) GTEST_SKIP() << "iconv ausente";
@@ -319,7 +319,7 @@ TEST(Remessa, EmojiAndLineBreaksKeepTheRecordWidth)
         BoletoTeste bt;
         bt.boleto.RemoveAcentosArqRemessa = semAcentos;
         RIDOzTitulo &t = bt.titulo();
-        t.Sacado.NomeSacado = QString::fromUtf8("Ana \U0001F600 Luz\rCruz\r\nSá ŝ\tfim");
+        t.Sacado().NomeSacado = QString::fromUtf8("Ana \U0001F600 Luz\rCruz\r\nSá ŝ\tfim");
         t.Mensagem = {QStringLiteral("um"), QString::fromUtf8("linha\rquebrada \U0001F44D")};
         const QByteArray bytes = bt.boleto.MontarRemessa(1);
         const QList<QByteArray> linhas = bytes.split('\n');

@@ -6,8 +6,8 @@
 #   path or a macro, and no header of the platform's few window and database units from outside them;
 #   the platform includes nothing of src/ outside itself;
 # - nothing under src/ includes a header of tests/;
-# - a business area includes only the areas below it in the house's picture (areas.txt); the include
-#   lines that still climb are listed in pendentes-areas.txt, to be moved down, and no other may climb;
+# - a business area includes only the areas below it in the house's picture (areas.txt), with no
+#   exception;
 # - a window file (under a ui/ folder) holds no SQL and no QSqlQuery.
 # Every source file counts (.h .hpp .cpp .cc .cxx .inl .ipp .tpp), comments aside.
 # Usage: camadas.sh <src folder> <Qt Widgets header folder>
@@ -155,11 +155,6 @@ while read -r area n _; do
   [[ -z "$area" || $area == \#* ]] && continue
   nivel[$area]=$n
 done < "$aqui/areas.txt"
-declare -A pendente_area=()
-while IFS= read -r l; do
-  [[ -z "$l" || $l == \#* ]] && continue
-  pendente_area[$l]=1
-done < "$aqui/pendentes-areas.txt"
 areas_lidas=0
 for f in $todos; do
   a=${f%%/*}
@@ -178,7 +173,7 @@ while IFS= read -r l; do
   b=${BASH_REMATCH[1]}
   [ "$b" = "$a" ] && continue
   [ -n "${nivel[$a]:-}" ] && [ -n "${nivel[$b]:-}" ] || continue
-  if [ "${nivel[$b]}" -ge "${nivel[$a]}" ] && [ -z "${pendente_area[$f $b]:-}" ]; then
+  if [ "${nivel[$b]}" -ge "${nivel[$a]}" ]; then
     relatar "área $a → $b fora do desenho (areas.txt)" "$l"
   fi
 done <<< "$(grep -vE '^(platform|fiscal|banking)/' <<< "$inclusoes" | grep -E "^[^:]+:[0-9]+:$inc_c[\"<][a-z_]+/" || true)"

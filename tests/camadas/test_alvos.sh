@@ -67,8 +67,7 @@ elseif(CASO STREQUAL "plataforma_no_fiscal")
 endif()
 FIM
 mkdir -p "$p/tests/camadas"
-cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/pendentes-ligacoes.txt" "$raiz/tests/camadas/excecoes.txt" \
-  "$p/tests/camadas/"
+cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/excecoes.txt" "$p/tests/camadas/"
 cat > "$p/src/sales/CMakeLists.txt" <<'FIM'
 add_library(qvr_sales_screen STATIC vazio.cpp)
 target_link_libraries(qvr_sales_screen PUBLIC qvr_shell)

@@ -41,6 +41,7 @@ casos=(
   "vendas incluindo o programa|sales/plantado.cpp|#include \"app/principal.h\""
   "src incluindo tests|products/plantado.cpp|#include \"fiscal/cte/fixtures/cte_fixtures.h\""
   "área fora do desenho|registries/plantado.cpp|#include \"orders/tables/mesa.h\""
+  "o caixa subindo à venda|cash/recebimento/plantado.cpp|#include \"sales/payment/pagamento_aberto.h\""
   "SQL numa janela|registries/ui/plantado.cpp|static const char *k = \"SELECT codigo FROM clientes\";"
   "QSqlQuery numa janela|sales/screen/ui/plantado.cpp|#include \"platform/pg/pgdireto.h\"
 void f() { QSqlQuery q; }"

@@ -9,6 +9,7 @@
 #include "platform/nome_conexao.h"
 #include "schema/definicoes.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -484,8 +485,11 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
     p.aguardarPid = 1234;
     p.programa = QStringLiteral("/opt/qvr/qvr");
     p.argumentos = {QStringLiteral("-x")};
+    p.usuarioSistema = QStringLiteral("admin");
+    p.sessao = QStringLiteral("chave-da-sessao");
     const QStringList a = ArgumentosRestauracao(p);
     EXPECT_FALSE(a.contains(alvo.password));
+    EXPECT_FALSE(a.contains(p.sessao));
     qputenv(kVariavelSenhaRestauracao, alvo.password.toUtf8());
     PedidoRestauracao lido;
     QString erro;
@@ -496,6 +500,74 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
     EXPECT_EQ(lido.aguardarPid, 1234);
     EXPECT_EQ(lido.programa, p.programa);
     EXPECT_EQ(lido.argumentos, p.argumentos);
+    EXPECT_EQ(lido.usuarioSistema, QStringLiteral("admin"));
+    EXPECT_EQ(lido.opcoes.conexao.usuario, alvo.user);
 }
 
 }  // namespace
+
+// qvr-backup restores on behalf of a user of the system holding the restore window's right, as the
+// other tools take one: no user, a wrong password, a cashier, a made-up session are refused before
+// the file is even looked at, the database in use untouched; the session of the program's privileged
+// user (as the window hands it over) goes on to the file, which is then refused for what it is.
+TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("rest_ferramenta"), &alvo);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("caixa"), QStringLiteral("senha-caixa"));
+    platform::ControleAcesso chefe(db), caixa(db);
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    ASSERT_EQ(caixa.Entrar(QStringLiteral("caixa"), QStringLiteral("senha-caixa")), platform::ResultadoLogin::Aceito);
+    ASSERT_FALSE(chefe.ChaveSessaoBanco().isEmpty());
+    const QString sql = tmp.filePath(QStringLiteral("texto.sql"));
+    {
+        QFile f(sql);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SELECT 1;\n");
+    }
+    const QString senhas = tmp.filePath(QStringLiteral("senha"));
+    struct Caso {
+        const char* usuario;
+        const char* senha;  // in the owner-only file
+        QString sessao;
+        const char* motivo;
+    } casos[] = {
+        {"", "", {}, "Informe o usuário com --usuario LOGIN"},
+        {"chefe", "errada", {}, "Senha ou Usuário inválido !"},
+        {"caixa", "senha-caixa", {}, "Usuário sem permissão para acessar esta opção."},
+        {"caixa", "", caixa.ChaveSessaoBanco(), "Usuário sem permissão para acessar esta opção."},
+        {"chefe", "", QStringLiteral("forjada"), "não vale mais"},
+        {"chefe", "", caixa.ChaveSessaoBanco(), "não vale mais"},
+        {"chefe", "", chefe.ChaveSessaoBanco(), "não é um backup do sistema"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        PedidoRestauracao p;
+        p.opcoes.conexao = conexao(alvo);
+        p.opcoes.arquivo = sql;
+        p.opcoes.pastaDados = dados;
+        p.usuarioSistema = QLatin1String(c.usuario);
+        if (*c.senha) {
+            QFile f(senhas);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(c.senha) + '\n');
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            p.arquivoSenha = senhas;
+        }
+        QProcess ferramenta;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password);
+        if (!c.sessao.isEmpty()) env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), c.sessao);
+        ferramenta.setProcessEnvironment(env);
+        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
+        ferramenta.closeWriteChannel();
+        ASSERT_TRUE(ferramenta.waitForFinished(60000));
+        EXPECT_EQ(ferramenta.exitCode(), 1);
+        const AvisoRestauracao a = TomarResultadoRestauracao(dados);
+        EXPECT_TRUE(a.existe && !a.ok);
+        EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(c.motivo))) << a.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
+    chefe.Logoff();
+    caixa.Logoff();
+}

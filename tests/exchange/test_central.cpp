@@ -228,6 +228,25 @@ TEST_F(Central, CaixasAbertosSoAteADataEAntesDeHoje)
     }
 }
 
+// Only today's register open (the one in use): the export asks nothing, since it would close none.
+TEST_F(Central, SoOCaixaDeHojeAbertoNadaPergunta)
+{
+    caixa(2, 2, kDia, QStringLiteral("N"));
+    HostExportacao h;
+    h.hoje = kDia;
+    QStringList perguntas;
+    h.pergunta = [&](const QString& p) {
+        perguntas << p;
+        return true;
+    };
+    const ResultadoExportacao r = exportar(kCnpj, h);
+    EXPECT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_TRUE(perguntas.isEmpty()) << perguntas.join(u'|').toStdString();
+    EXPECT_TRUE(r.caixasFechados.isEmpty());
+    EXPECT_EQ(valorC(local(), QStringLiteral("select string_agg(numero || fechado, ',' order by numero) from caixa")),
+              QStringLiteral("1S,2N"));
+}
+
 TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
 {
     HostExportacao h;

@@ -313,6 +313,33 @@ TEST_F(Formularios, ExportacaoParaServidorNovoDizOQueCopiou)
     ExecuteSQL(QStringLiteral("delete from caixa where numero = 902; delete from produtos_estoque; delete from produtos"), bancoForms());
 }
 
+// A station logged in before the store's CNPJ was registered: the window reads it at its run; with
+// none registered it says so (not "store not found").
+TEST_F(Formularios, ExportacaoLeOCnpjCadastradoDepoisDoLogin)
+{
+    static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentralcnpj"), false);
+    const QDate dia(2024, 3, 8);
+    const ferramentas::ConfiguracaoCentral c = diaParaExportar(central, dia, 903);
+    TFrmExportaDados f(bancoForms(), c, QString());
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    f.data_exportacao->setDate(dia);
+    caixas.clear();
+    EXPECT_FALSE(f.Button1Click());
+    ASSERT_GT(caixas.count(), 0);
+    EXPECT_EQ(caixas.last().text, kMsgSemCnpjCentral);
+    QString cadastrado;
+    f.lerCnpj = [&] { return cadastrado; };
+    EXPECT_FALSE(f.Button1Click());
+    cadastrado = QStringLiteral("3");
+    EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    QSqlDatabase r = qvrtest::openConnection(QStringLiteral("forms_central_cnpj"), &central);
+    EXPECT_EQ(ValorSQL(QStringLiteral("select string_agg(cnpj, ',') from loja"), {}, r).toString(), QStringLiteral("3"));
+    r.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    ExecuteSQL(QStringLiteral("delete from caixa where numero = 903; delete from produtos_estoque; delete from produtos"), bancoForms());
+}
+
 TEST_F(Formularios, TransferenciaPelaJanela)
 {
     ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), bancoForms());

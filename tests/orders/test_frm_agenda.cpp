@@ -159,6 +159,51 @@ TEST(TelaAgenda, DayByKeys)
     EXPECT_FALSE(f.isVisible());
 }
 
+// Another station's bookings reach this open view as they commit, without a refusal here: the
+// day read again at once, or, while a cell is being typed, once that cell is written (what was
+// typed kept and stored).
+TEST(TelaAgenda, AnotherStationsBookingIsSeenWithoutARefusal)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral(
+        "DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo, telefone) VALUES (2, 'BETO', 'F', true, '1199998888')"));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmAgenda::Servicos s;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    orders::ui::FrmAgenda f(Banco(), s);
+    f.data->setSelectedDate(kDiaTela);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.grade->rowCount(), 24);
+    const QString nome = QStringLiteral("agenda_vista_outra");
+    {
+        QSqlDatabase outra = qvrtest::openConnection(nome);
+        orders::agenda::DefinirCliente(outra, f.CodigoDaLinha(3), 1, s.autor, 0);
+        EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("ANA"); }));
+        // the note of 12:00 being typed while the other station books 13:00
+        f.grade->setCurrentCell(5, orders::ui::FrmAgenda::CObs);
+        f.grade->editItem(f.grade->item(5, orders::ui::FrmAgenda::CObs));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("trazer fotos"));
+        orders::agenda::DefinirCliente(outra, f.CodigoDaLinha(6), 2, s.autor, 0);
+        EXPECT_TRUE(EsperarAgenda([&] { return f.RefrescoPendente(); }));
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text(), QStringLiteral("trazer fotos"));
+        EXPECT_TRUE(f.grade->item(6, orders::ui::FrmAgenda::CCliente)->text().isEmpty());
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(6, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("BETO"); }));
+        EXPECT_EQ(f.grade->item(5, orders::ui::FrmAgenda::CObs)->text(), QStringLiteral("TRAZER FOTOS"));
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(to_char(hora, 'HH24:MI') || ' ' || COALESCE(nome_cliente, '') || ' ' || "
+                                   "COALESCE(obs, ''), '; ' ORDER BY hora) FROM agenda WHERE nome_cliente IS NOT NULL OR obs IS NOT NULL")),
+              QStringLiteral("10:00 ANA ; 12:00  TRAZER FOTOS; 13:00 BETO "));
+}
+
 // A drop-down cell: the editor opened, the entry chosen by its text, Enter.
 void Escolher(QTableWidget* g, int linha, int coluna, const QString& texto)
 {

@@ -321,6 +321,13 @@ TEST(TelaQuartos, ReservationDatesTypedAndOneColourForReserved)
     d.de->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(d.de, QStringLiteral("11/03/2026"));
     EXPECT_EQ(d.de->date(), QDate(2026, 3, 11));
+    // as the desk does it: a click into the day (the cursor between its digits), then the date typed
+    auto* texto = d.ate->findChild<QLineEdit*>();
+    ASSERT_NE(texto, nullptr);
+    const int x = texto->fontMetrics().horizontalAdvance(QStringLiteral("1")) + 2;
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+    QTest::keyClicks(texto, QStringLiteral("14032026"));
+    EXPECT_EQ(d.ate->date(), QDate(2026, 3, 14));
 
     Executar(QStringLiteral("UPDATE apartamentos1 SET status = 2 WHERE numero = %1").arg(n));
     orders::ui::FrmApartamentos::Servicos sm;

@@ -481,6 +481,44 @@ TEST_F(ImpressaoA4, FolhaDaOrdemDeServicoDaOficina)
     Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 
+// The vehicle's band and the advance on the page: the order's own plate, km and model print
+// whether the vehicle is in the registry or was only typed on the order; the registry adds the
+// rest ("Combustível" written whole); an order without a vehicle has no band; the money left
+// beforehand is printed under the totals only when there is some.
+TEST_F(ImpressaoA4, FolhaDaOficinaComVeiculoEAdiantamento)
+{
+    struct Caso {
+        const char* os1;      // what the order holds
+        const char* veiculo;  // the registry's row, or ""
+        QStringList tem, naoTem;
+    };
+    const Caso casos[] = {
+        {"placa_veiculo = 'ABC1D23', km = 45000, modelo = 'GOL 1.0', codigo_veiculo = 0, dinheiro = 50, cartao = 0", "",
+         {QStringLiteral("Placa"), QStringLiteral("ABC1D23"), QStringLiteral("GOL 1.0"), QStringLiteral("Combustível"),
+          QStringLiteral("Adiantamento: 50,00")},
+         {}},
+        {"placa_veiculo = 'ABC1D23', km = 45000, modelo = 'GOL 1.0', codigo_veiculo = 9, dinheiro = 20, cartao = 12.5",
+         "INSERT INTO veiculos (codigo, placa, km, modelo, marca, combustivel) VALUES (9, 'ABC1D23', 40000, 'GOL', 'VW', 'GASOLINA')",
+         {QStringLiteral("ABC1D23"), QStringLiteral("GOL 1.0"), QStringLiteral("VW"), QStringLiteral("Combustível"),
+          QStringLiteral("GASOLINA"), QStringLiteral("Adiantamento: 32,50")},
+         {}},
+        {"placa_veiculo = NULL, km = NULL, modelo = NULL, codigo_veiculo = 0, dinheiro = 0, cartao = 0", "", {},
+         {QStringLiteral("Placa"), QStringLiteral("Adiantamento")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.os1);
+        ordemDeOficina();
+        Executar(QStringLiteral("DELETE FROM veiculos; UPDATE parametros_os SET impressora = '01 - Padrão Windows', incluir_mecanico = 'S'; "
+                                "UPDATE os1 SET ") +
+                 QLatin1String(c.os1));
+        if (*c.veiculo) Executar(QString::fromUtf8(c.veiculo));
+        const QString t = folhaDaOficina();
+        for (const QString& x : c.tem) EXPECT_TRUE(t.contains(x)) << x.toStdString() << "\n" << t.toStdString();
+        for (const QString& x : c.naoTem) EXPECT_FALSE(t.contains(x)) << x.toStdString() << "\n" << t.toStdString();
+    }
+    Executar(QStringLiteral("DELETE FROM veiculos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
+}
+
 // The technician's caption and value are printed only when the order names one (by code or by
 // name): an order without one shows neither "Mecânico:" nor its empty " - ".
 TEST_F(ImpressaoA4, FolhaDaOficinaSoMostraOMecanicoQueHa)

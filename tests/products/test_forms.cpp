@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -325,6 +327,32 @@ TEST_F(Formularios, CamposDaFarmaciaPeloRamoDaEstacao)
         for (const char* r : rotulos) EXPECT_EQ(vistos.contains(QString::fromUtf8(r)), ramo == 4) << r;
         tecla(&f, Qt::Key_Escape);
     }
+}
+
+// F2 after the record page was scrolled to its foot (the last product's pharmacy fields) shows
+// the top again, where the cursor is: the code and the name typed next are seen as typed.
+TEST_F(Formularios, IncluirMostraOCampoComOCursor)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.resize(1366, 700);
+    f.show();
+    tecla(f.ChavePesquisa, Qt::Key_F2);
+    QWidget* codigo = f.Campo(QStringLiteral("codigo"));
+    ASSERT_NE(codigo, nullptr);
+    QScrollArea* rolagem = nullptr;
+    for (QWidget* p = codigo->parentWidget(); p && !rolagem; p = p->parentWidget()) rolagem = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(rolagem, nullptr);
+    QApplication::processEvents();
+    ASSERT_GT(rolagem->verticalScrollBar()->maximum(), 0) << "the page fits: nothing to scroll";
+    tecla(&f, Qt::Key_F8);  // abandoned
+    rolagem->verticalScrollBar()->setValue(rolagem->verticalScrollBar()->maximum());
+    tecla(&f, Qt::Key_F2);
+    ASSERT_TRUE(f.EmEdicao());
+    QApplication::processEvents();
+    const QRect onde(codigo->mapTo(rolagem->viewport(), QPoint(0, 0)), codigo->size());
+    EXPECT_TRUE(rolagem->viewport()->rect().contains(onde)) << onde.y() << " of " << rolagem->viewport()->height();
+    tecla(&f, Qt::Key_F8);
 }
 
 // The shell opens the product forms by the class names of its menu.

@@ -186,8 +186,11 @@ TEST_F(Pessoas, PharmacyPasswordIsStoredProtected)
 
 TEST_F(Pessoas, UserLinkCopiesTheLoginOnceAndRefusesAnotherSellersUser)
 {
-    const int joao = valor(QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin) VALUES ('Joao', 'joao') RETURNING UCIdUser")).toInt();
-    const int maria = valor(QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin) VALUES ('Maria', 'maria') RETURNING UCIdUser")).toInt();
+    // users belong to their owner role: set up as the shop's administrator would
+    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin) VALUES ('Joao', 'joao'), ('Maria', 'maria')"),
+                               db());
+    const int joao = valor(QStringLiteral("SELECT max(UCIdUser) FROM UCTabUsers WHERE UCLogin = 'joao'")).toInt();
+    const int maria = valor(QStringLiteral("SELECT max(UCIdUser) FROM UCTabUsers WHERE UCLogin = 'maria'")).toInt();
     ControladorRegistro c(CadastroVendedores(), db());
     c.Abrir();
     c.Incluir();

@@ -786,7 +786,9 @@ void prepararProdutosPor()
     executar(QStringLiteral("UPDATE produtos SET codigo_fornecedor = 931, nome_fornecedor = 'NOME ANTIGO' WHERE codigo IN (9001, 9004)"));
     executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (951, 'GRUPO FIXTURE')"));
     executar(QStringLiteral("UPDATE clientes SET codigo_grupo = 951, telefone = '1133334444' WHERE codigo = 901"));
-    executar(QStringLiteral("INSERT INTO uctabusers (uciduser, ucusername, uclogin) VALUES (77, 'CAIXA FIXTURE', 'cf')"));
+    // users belong to their owner role: set up as the shop's administrator would
+    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO uctabusers (uciduser, ucusername, uclogin) VALUES (77, 'CAIXA FIXTURE', 'cf')"),
+                               bancoDeclarados());
     executar(QStringLiteral("UPDATE vendas1 SET nome_usuario = 'CAIXA FIXTURE' WHERE numero IN (900001, 900005)"));
     executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (941, 'XARA'), (942, 'XARA')"));
     inserirVenda(900081, QDate(2025, 12, 28), "P", "S", "30.00", false, 901, 941);

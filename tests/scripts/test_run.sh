@@ -36,8 +36,8 @@ sql() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d
 sql_loja() {
   PGPASSWORD=$(marker_get Senha) psql -X -h 127.0.0.1 -p "$(marker_get Porta)" -U "$(marker_get Usuario)" -d qvr -tAqc "$1"
 }
-# The stations' role owns the database and all in it but the audit trail, and has no power over the
-# server.
+# The stations' role owns the database and all in it but the audit trail and the users' rights, and
+# has no power over the server.
 papel_sem_poderes() {
   [ "$(marker_get Usuario)" = qvr ] || falha "$1: pg-embutido não usa o usuário qvr"
   grep -q '^Usuario=qvr' "$bdini" || falha "$1: o BD.ini não usa o usuário qvr"
@@ -46,7 +46,7 @@ papel_sem_poderes() {
   [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr ] || falha "$1: o banco não é do usuário qvr"
   [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
     falha "$1: há tabelas que não são do usuário qvr"
-  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog')")" = 0 ] ||
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers', 'uctabrights', 'uctabsessoes')")" = 0 ] ||
     falha "$1: o dono da trilha de auditoria tem outras tabelas"
   [ "$(sql_loja 'SELECT current_user')" = qvr ] || falha "$1: o usuário qvr não entra com a senha do BD.ini"
   local proibido
@@ -84,6 +84,9 @@ grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
 grep -q 'Usuário inicial do sistema: admin' "$w/saida" || falha "a senha inicial não foi mostrada"
 duravel "cluster novo"
 papel_sem_poderes "cluster novo"
+# migrated before it is protected: the first start's tables are out of the stations' reach at once
+saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "cluster novo"
+trilha_protegida "cluster novo"
 sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
 
 # 2. A cluster of an earlier release, relaxed and running: corrected and reloaded on the next start.
@@ -96,9 +99,32 @@ janela "cluster antigo"
 [ "$(sql "SELECT left(ucpassword, 14) FROM uctabusers WHERE uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
   falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
-# the tables the first start's migration made: the audit trail moved out of the stations' reach, once
-saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "cluster antigo"
-trilha_protegida "cluster antigo"
+
+# 2a. An earlier release's schema, below the step that replaces the audit table's keys, whose tables
+# are still the stations' role's: migrated first, then protected. And once protected, a schema below
+# that step again: the migration, which needs the owner, is done with the owner's powers lent for it.
+antes_da_chave="ALTER TABLE auditoria DROP CONSTRAINT auditoria_vendedor_fkey;
+  ALTER TABLE auditoria ADD CONSTRAINT auditoria_codigo_vendedor_fkey FOREIGN KEY (codigo_vendedor)
+  REFERENCES vendedores (codigo) ON UPDATE CASCADE ON DELETE CASCADE"
+chave_nova() {
+  [ "$(sql "SELECT string_agg(conname, ',' ORDER BY conname) FROM pg_constraint WHERE conrelid = 'auditoria'::regclass AND contype = 'f' AND conname LIKE 'auditoria%vendedor_fkey'")" = auditoria_vendedor_fkey ] ||
+    falha "$1: a chave da auditoria não foi trocada"
+  [ "$(sql "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'auditoria'::regclass")" = qvr_dono ] ||
+    falha "$1: a auditoria não ficou protegida"
+  [ "$(sql "SELECT count(*) FROM pg_auth_members WHERE member = 'qvr'::regrole")" = 0 ] || falha "$1: o usuário qvr ficou com poderes do dono"
+}
+sql "ALTER TABLE auditoria OWNER TO qvr; ALTER TABLE logs_gerente OWNER TO qvr; ALTER TABLE logexclusoesvenda OWNER TO qvr;
+     ALTER TABLE uclog OWNER TO qvr; ALTER SCHEMA public OWNER TO pg_database_owner; $antes_da_chave"
+run_qvr 0 "esquema antigo"
+janela "esquema antigo"
+saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "esquema antigo"
+chave_nova "esquema antigo"
+trilha_protegida "esquema antigo"
+sql "$antes_da_chave"
+run_qvr 0 "esquema antigo já protegido"
+janela "esquema antigo já protegido"
+saida_tem "feita com os poderes do dono delas" "esquema antigo já protegido"
+chave_nova "esquema antigo já protegido"
 
 # 2b. An installation of an earlier release, whose stations were the superuser (the table above is
 # the superuser's): moved once to the role, with a message, the data kept; the next start says nothing.

@@ -1,8 +1,9 @@
 #pragma once
 // Users of the access control for a test: made (or brought back) with that password, privileged or
-// with those rights; a manager's checked session.
+// with those rights, by the run's superuser; a manager's checked session.
 
 #include "platform/acesso/controle_acesso.h"
+#include "support/testdb.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -13,17 +14,32 @@
 
 namespace qvrtest {
 
-inline int UsuarioDeTeste(QSqlDatabase db, const QString& login, const QString& senha, bool privilegiado = false,
-                          const QStringList& direitos = {})
+// The connection of the run's superuser to db's database: users and rights belong to their owner
+// role (scripts/protecao-loja.sql), and a test sets them up as the shop's administrator would.
+inline QSqlDatabase ConexaoAdministrador(const QSqlDatabase& db)
 {
-    platform::ControleAcesso::CriarTabelas(db);
-    platform::ControleAcesso acesso(db);
+    const QString nome = QStringLiteral("administrador-") + db.databaseName();
+    if (QSqlDatabase::contains(nome)) {
+        QSqlDatabase c = QSqlDatabase::database(nome);
+        if (c.isOpen()) return c;
+    }
+    DbParams p = adminParams();
+    p.database = db.databaseName();
+    return openConnection(nome, &p);
+}
+
+inline int UsuarioDeTeste(QSqlDatabase db, const QString& login, const QString& senha, bool privilegiado = false,
+                          const QStringList& direitos = {}, bool trocarNaEntrada = false)
+{
+    const QSqlDatabase admin = ConexaoAdministrador(db);
+    platform::ControleAcesso::CriarTabelas(admin);
+    platform::ControleAcesso acesso(admin);
     platform::UsuarioAcesso u = acesso.UsuarioPorLogin(login).value_or(platform::UsuarioAcesso{});
     u.login = login;
     u.nome = login.toUpper();
     u.privilegiado = privilegiado;
     const int id = acesso.SalvarUsuario(u);
-    acesso.DefinirSenha(id, senha, false);
+    acesso.DefinirSenha(id, senha, trocarNaEntrada);
     acesso.DefinirDireitos(id, direitos);
     return id;
 }

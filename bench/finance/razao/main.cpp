@@ -7,7 +7,7 @@
 // deletion of that first entry (the walk back); beside them the floor, the bare window UPDATE of the
 // same rows sent alone through libpq, and the balance checked against the ledger's rule.
 #include "apoio/apoio_bench.h"
-#include "finance/core/razao_banco.h"
+#include "cash/contas/razao_banco.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCoreApplication>

@@ -102,10 +102,10 @@ RegistroCnab DetalheAsbace400(const LayoutAsbace400 &l)
         Numerico(74, 9, QStringLiteral("percentual da multa"), [](C c) { return PercentualX100(RIDOzBancoBradesco::MultaPercentual(*c.titulo)); }, true),
         Brancos(83, 6), Fixo(89, 4, QStringLiteral("0000")),
         Texto(93, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (a.CNPJCPF.trimmed().isEmpty()) return QStringLiteral("0");
             return a.Pessoa == pFisica ? QStringLiteral("1") : a.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }),
-        Numerico(94, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+        Numerico(94, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
         Texto(108, 1, QStringLiteral("carteira"), l.carteira),
         Texto(109, 2, QStringLiteral("comando"), [](C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
@@ -127,16 +127,16 @@ RegistroCnab DetalheAsbace400(const LayoutAsbace400 &l)
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
+            const RIDOzPessoa p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + c.titulo->Sacado().Numero; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
         // the CEP's eight digits (a hyphen would push its last digit out)
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         Fixo(392, 3, QStringLiteral("000")),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
@@ -195,14 +195,22 @@ void LerRetornoAsbace400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, 
         {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {83, 2, L::Texto, false, [](T &t, const V &v, R &) { t.CodigoLiquidacao = v.texto; }},
     };
-    LerDetalhes400(banco, leitura, campos, [&banco, &l](RIDOzTitulo &t, const QString &linha, int) {
+    LerDetalhes400(banco, leitura, campos, [&banco, &l, &leitura](RIDOzTitulo &t, const QString &linha, int) {
         if (l.recebidoMenosDespesa) t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
+        // Each slot's code and text as the titles before had them: a file repeats its few motives.
+        static const char casas[8] = {};
+        t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + l.motivos);
         for (int i = 0; i < l.motivos; ++i) {
-            QString m = linha.mid(l.inicioMotivos - 1 + 2 * i, 2);
-            if (m.trimmed().isEmpty()) m = QStringLiteral("00");
+            const QStringView bruto = QStringView(linha).mid(l.inicioMotivos - 1 + 2 * i, 2);
+            const QString m = bruto.trimmed().isEmpty() ? QStringLiteral("00") : leitura.TextoDoCampo(&casas[i % 8], bruto);
             t.MotivoRejeicaoComando.append(m);
-            if (m != QLatin1String("00"))
-                t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+            if (m != QLatin1String("00")) {
+                const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+                const int codigo = LeituraRetorno::Inteiro(m);
+                t.DescricaoMotivoRejeicaoComando.append(leitura.TextoGuardado(&casas, tipo, codigo, [&] {
+                    return banco.CodMotivoRejeicaoToDescricao(tipo, codigo);
+                }));
+            }
         }
     });
 }

@@ -198,22 +198,22 @@ RegistroCnab segmentoQABC()
 {
     RegistroCnab r{QStringLiteral("ABC Brasil 240: segmento Q"), 240, false, inicioSegmentoABC(QStringLiteral("Q")), {}};
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return pessoaABC(c.titulo->Sacado.Pessoa); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado.trimmed(); }),
+        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return pessoaABC(c.titulo->Sacado().Pessoa); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado.trimmed(); }),
         // street, number and complement, a blank between each
         Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return (s.Logradouro.trimmed() + u' ' + s.Numero.trimmed() + u' ' + s.Complemento.trimmed()).simplified(); }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF.trimmed(); }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF.trimmed(); }),
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return a.CNPJCPF.trimmed().isEmpty() ? QStringLiteral("0") : pessoaABC(a.Pessoa); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista.trimmed(); }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista.trimmed(); }),
         Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
     return r;
@@ -431,9 +431,9 @@ void RIDOzBancoABCBrasil::LerRetorno240(LeituraRetorno &leitura) const
         {59, 15, L::Aparado, false, [](T &t, const V &v, R &) { t.SeuNumero = t.NumeroDocumento = v.texto; }},
         {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {133, 1, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.Pessoa = v.texto == QLatin1String("1") ? pFisica : pJuridica; }},
-        {134, 15, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.CNPJCPF = v.texto; }},
-        {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {133, 1, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().Pessoa = v.texto == QLatin1String("1") ? pFisica : pJuridica; }},
+        {134, 15, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado().CNPJCPF = v.texto; }},
+        {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
     // the bank states the amount paid alone: it is also the amount received

@@ -75,9 +75,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoAlfa()
             Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
             Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyy")); }),
             Brancos(315, 12),
-            Numerico(335, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+            Numerico(335, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
             Brancos(350, 2),
-            Texto(352, 43, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Texto(352, 43, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         });
         d->layouts.append(LayoutEscrito(c400, {detalhe, RIDOzBancoFamiliaBradesco::Mensagem400(QStringLiteral("Alfa 400: mensagens tipo 2"))}));
         return d;

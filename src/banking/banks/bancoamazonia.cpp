@@ -165,17 +165,17 @@ RegistroCnab segmentoQAmazonia()
 {
     RegistroCnab r{QStringLiteral("Amazônia 240: segmento Q"), 240, false, inicioSegmentoAmazonia(QStringLiteral("Q"), 2), {}};
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); }),
+        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return TiraAcentos(c.titulo->Sacado().NomeSacado); }),
         Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return TiraAcentos(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento); }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return TiraAcentos(c.titulo->Sacado.Bairro); }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return TiraAcentos(c.titulo->Sacado().Bairro); }),
         // the CEP's digits (a CEP as typed, with its hyphen, would be cut)
-        CampoRegistro{129, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return TiraAcentos(c.titulo->Sacado.Cidade); }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return TiraAcentos(c.titulo->Sacado.UF); }),
+        CampoRegistro{129, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return TiraAcentos(c.titulo->Sacado().Cidade); }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return TiraAcentos(c.titulo->Sacado().UF); }),
         Fixo(154, 1, QStringLiteral("0")), Zeros(155, 15), Brancos(170, 40), Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
     return r;
@@ -376,7 +376,7 @@ void RIDOzBancoAmazonia::LerRetorno400(LeituraRetorno &leitura) const
 {
     RIDOzBancoBrasil::FormasConvenio400 f;
     f.nossoNumero = [](RIDOzTitulo &t, const QString &linha, bool sete, const QString &) {
-        t.setNossoNumeroComLargura(OnlyNumber(sete ? linha.mid(70, 10) : linha.mid(62, 11)), sete ? 20 : 11);
+        t.setNossoNumeroComLargura(VIRaUtil::OnlyNumber(sete ? QStringView(linha).mid(70, 10) : QStringView(linha).mid(62, 11)), sete ? 20 : 11);
     };
     RIDOzBancoBrasil::LerRetornoConvenio400(*this, leitura, f);
 }

@@ -160,22 +160,22 @@ RegistroCnab segmentoQBanese()
 {
     RegistroCnab r{QStringLiteral("Banese 240: segmento Q"), 240, false, InicioSegmentoDoTitulo240(QStringLiteral("04700013"), QStringLiteral("Q"), 2, comando240Banese), {}};
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoBanese(c.titulo->Sacado.Pessoa); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        direitaBanese(34, 40, "pagador", [](C c) { return c.titulo->Sacado.NomeSacado.trimmed().left(40); }),
+        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoBanese(c.titulo->Sacado().Pessoa); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        direitaBanese(34, 40, "pagador", [](C c) { return c.titulo->Sacado().NomeSacado.trimmed().left(40); }),
         direitaBanese(74, 40, "endereço", [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return (s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento).trimmed().left(40); }),
-        direitaBanese(114, 15, "bairro", [](C c) { return c.titulo->Sacado.Bairro.trimmed().left(15); }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        direitaBanese(137, 15, "cidade", [](C c) { return c.titulo->Sacado.Cidade.trimmed().left(15); }),
-        direitaBanese(152, 2, "UF", [](C c) { return c.titulo->Sacado.UF.trimmed().left(2); }),
+        direitaBanese(114, 15, "bairro", [](C c) { return c.titulo->Sacado().Bairro.trimmed().left(15); }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        direitaBanese(137, 15, "cidade", [](C c) { return c.titulo->Sacado().Cidade.trimmed().left(15); }),
+        direitaBanese(152, 2, "UF", [](C c) { return c.titulo->Sacado().UF.trimmed().left(2); }),
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (a.NomeAvalista.trimmed().isEmpty()) return QStringLiteral("0");
             return a.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        direitaBanese(170, 40, "avalista", [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista.trimmed().left(40); }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        direitaBanese(170, 40, "avalista", [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista.trimmed().left(40); }),
         Fixo(210, 3, QStringLiteral("000")), Zeros(213, 20), Brancos(233, 8),
     };
     return r;
@@ -343,7 +343,7 @@ void RIDOzBancoBanese::LerRetorno240(LeituraRetorno &leitura) const
     static const QList<CampoRetorno> camposT = {
         {106, 25, L::Aparado, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {59, 11, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},

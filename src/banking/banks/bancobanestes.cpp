@@ -165,19 +165,19 @@ RegistroCnab segmentoPBanestes()
 RegistroCnab segmentoQBanestes()
 {
     RegistroCnab r{segmentoDe("Q"), 240, false, InicioSegmento240(QStringLiteral("02100013"), QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return inscricao240Banestes(c.titulo->Sacado.Pessoa); });
+    r.campos += CamposPagadorQ240([](C c) { return inscricao240Banestes(c.titulo->Sacado().Pessoa); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
             // no guarantor: "0", whatever the person type holds
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (OnlyNumber(a.CNPJCPF).isEmpty()) return QStringLiteral("0");
             return a.Pessoa == pFisica ? QStringLiteral("1") : a.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("0"); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(210, 3, QStringLiteral("000")), Brancos(213, 6), Fixo(219, 4, QStringLiteral("0000")), Brancos(223, 18),
     };
     // the street alone: the layout has no room for the number and complement of the shared field
-    return ComCampos(r, segmentoDe("Q"), {Texto(74, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro; })});
+    return ComCampos(r, segmentoDe("Q"), {Texto(74, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro; })});
 }
 
 RegistroCnab segmentoRBanestes()
@@ -425,7 +425,7 @@ void RIDOzBancoBanestes::LerRetorno240(LeituraRetorno &leitura) const
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {222, 2, L::Inteiro, false, [](T &t, const V &v, R &) { t.EspecieDoc = especie240LidaBanestes(v.inteiro); }},
     };
     static const QList<CampoRetorno> camposU = CamposSegmentoU240();
@@ -433,8 +433,8 @@ void RIDOzBancoBanestes::LerRetorno240(LeituraRetorno &leitura) const
     LerSegmentos240(leitura, l.seletor,
         [&](RIDOzTitulo &t, const QString &linha) {
             LerCampos(camposT, linha, t, leitura);
-            t.Sacado.Pessoa = pessoaLidaBanestes(linha.mid(132, 1));
-            t.Sacado.CNPJCPF = t.Sacado.Pessoa == pFisica ? linha.mid(137, 11) : t.Sacado.Pessoa == pJuridica ? linha.mid(134, 14) : linha.mid(133, 15).trimmed();
+            t.Sacado().Pessoa = pessoaLidaBanestes(linha.mid(132, 1));
+            t.Sacado().CNPJCPF = t.Sacado().Pessoa == pFisica ? linha.mid(137, 11) : t.Sacado().Pessoa == pJuridica ? linha.mid(134, 14) : linha.mid(133, 15).trimmed();
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
             // four motives: 222-223 hold the species
             for (int p = 213; p <= 219; p += 2) {

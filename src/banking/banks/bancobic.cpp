@@ -115,16 +115,16 @@ RegistroCnab detalheBic()
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
+            const RIDOzPessoa p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(236, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(276, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + c.titulo->Sacado.Numero; }),
-        Texto(316, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+        Numerico(221, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(236, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(276, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + c.titulo->Sacado().Numero; }),
+        Texto(316, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
         // the CEP's eight digits (a hyphen would push its last digit out)
-        Texto(328, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
-        Texto(336, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(351, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(328, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }),
+        Texto(336, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(351, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(353, 1, QStringLiteral("código da multa"), [](C c) {
             return RIDOzBancoBradesco::MultaPercentual(*c.titulo) > Decimal() ? QStringLiteral("2") : QStringLiteral("3"); }),
         Texto(354, 6, QStringLiteral("data da multa"), [](C c) { return ddmmaaBic(c.titulo->Vencimento().addDays(1)); }),
@@ -145,11 +145,11 @@ RegistroCnab complementoBic()
     RegistroCnab r{QStringLiteral("Bic 400: detalhe 2"), 400, true, {Fixo(1, 1, QStringLiteral("2"))}, {}};
     r.campos += inicioDetalheBic();
     r.campos += QList<CampoRegistro>{
-        Texto(108, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(108, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(148, 2, QStringLiteral("tipo do avalista"), [](C c) {
-            const QString a = c.titulo->Sacado.SacadoAvalista.CNPJCPF.trimmed();
+            const QString a = c.titulo->Sacado().SacadoAvalista.CNPJCPF.trimmed();
             return a.isEmpty() ? QString() : OnlyNumber(a).size() == 14 ? QStringLiteral("02") : QStringLiteral("01"); }),
-        Numerico(150, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+        Numerico(150, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
         Brancos(165, 230), sequenciaBic(),
     };
     return r;

@@ -80,11 +80,11 @@ RegistroCnab detalhe400Bradesco()
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return enderecoSacadoBradesco(c.titulo->Sacado); }),
-        Texto(315, 12, QStringLiteral("mensagem do pagador"), [](C c) { return c.titulo->Sacado.Mensagem; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado.CEP; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return enderecoSacadoBradesco(c.titulo->Sacado()); }),
+        Texto(315, 12, QStringLiteral("mensagem do pagador"), [](C c) { return c.titulo->Sacado().Mensagem; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado().CEP; }),
         Texto(335, 60, QStringLiteral("primeira mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
@@ -176,11 +176,11 @@ RegistroCnab segmentoPBradesco()
 RegistroCnab segmentoQBradesco()
 {
     RegistroCnab r{QStringLiteral("Bradesco 240: segmento Q"), 240, false, inicioSegmentoBradesco(QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Fixo(154, 1, QStringLiteral("0")),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(210, 3, QStringLiteral("000")),
         Brancos(213, 28),
     };

@@ -69,19 +69,19 @@ RegistroCnab detalheSicoob()
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoSicoob(c.titulo->Sacado.Pessoa); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoSicoob(c.titulo->Sacado().Pessoa); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return QStringList{s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}.join(u' '); }),
         Texto(315, 12, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         // the CEP's eight digits (as typed, a hyphen would push its last digit out)
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }),
         Brancos(335, 1),
-        Numerico(336, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(350, 2, QStringLiteral("tipo do avalista"), [](C c) { return inscricaoSicoob(c.titulo->Sacado.SacadoAvalista.Pessoa); }),
-        Texto(352, 43, QStringLiteral("nome do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(336, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(350, 2, QStringLiteral("tipo do avalista"), [](C c) { return inscricaoSicoob(c.titulo->Sacado().SacadoAvalista.Pessoa); }),
+        Texto(352, 43, QStringLiteral("nome do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         sequenciaSicoob(),
     };
     return r;

@@ -278,14 +278,14 @@ RegistroCnab segmentoPBrasil()
 RegistroCnab segmentoQBrasil()
 {
     RegistroCnab r{QStringLiteral("BB 240: segmento Q"), 240, false, inicioSegmentoBrasil(QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (a.Pessoa == pJuridica) return QStringLiteral("2");
             return OnlyNumber(a.CNPJCPF).isEmpty() ? QStringLiteral("0") : QStringLiteral("1"); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
     return r;
@@ -326,7 +326,7 @@ RegistroCnab segmentoSBrasil()
     RegistroCnab r{QStringLiteral("BB 240: segmento S"), 240, false, inicioSegmentoBrasil(QStringLiteral("S")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 3, QStringLiteral("800")),
-        Texto(21, 140, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado.Email; }),
+        Texto(21, 140, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado().Email; }),
         Fixo(161, 2, QStringLiteral("00")), Brancos(163, 78),
     };
     r.escrever = [](C c) { return c.titulo->CarteiraEnvio == tceBancoEmail; };
@@ -426,7 +426,7 @@ QString observacao400Brasil(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     if (!t.Mensagem.isEmpty()) return t.Mensagem[0];
-    const RIDOzSacadoAvalista &a = t.Sacado.SacadoAvalista;
+    const RIDOzSacadoAvalista &a = t.Sacado().SacadoAvalista;
     if (OnlyNumber(a.CNPJCPF).isEmpty()) return {};
     return a.Pessoa == pJuridica ? a.NomeAvalista.left(21) + QStringLiteral(" CNPJ") + a.CNPJCPF
                                  : a.NomeAvalista.left(25) + QStringLiteral(" CPF") + a.CNPJCPF;
@@ -459,7 +459,7 @@ RegistroCnab detalhe400Brasil(bool longo)
     const int b = longo ? 6 : 0;  // the long layout's fields after the nosso número
     r.campos += QList<CampoRegistro>{
         Fixo(75 + b, 4, QStringLiteral("0000")), Brancos(79 + b, 3),
-        Texto(82 + b, 1, QStringLiteral("avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF).isEmpty() ? QString() : QStringLiteral("A"); }),
+        Texto(82 + b, 1, QStringLiteral("avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF).isEmpty() ? QString() : QStringLiteral("A"); }),
         Brancos(83 + b, 3),
         Numerico(86 + b, 3, QStringLiteral("variação"), variacaoBrasil, true),
         Zeros(89 + b, 13 - b),
@@ -489,12 +489,12 @@ RegistroCnab detalhe400Brasil(bool longo)
     r.campos += Pagador400();
     r.campos += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QStringLiteral(", ") + s.Complemento.trimmed(); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, false},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("observação"), observacao400Brasil),
         Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) {
             if (c.titulo->DiasDeNegativacao() > 0) return QString::number(c.titulo->DiasDeNegativacao()).rightJustified(2, u'0');
@@ -839,20 +839,37 @@ void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, Leitu
         LerCampos(campos, linha, t, leitura);
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
         DefinirOcorrenciaLida(banco, codigo, t, leitura);
-        if (QList<int>{5, 6, 7, 8, 15, 46}.contains(codigo)) {
-            t.CodigoLiquidacao = sete ? linha.mid(108, 2) : QString::number(codigo);
-            t.CodigoLiquidacaoDescricao = banco.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+        static constexpr int liquidacoes[] = {5, 6, 7, 8, 15, 46};
+        if (std::find(std::begin(liquidacoes), std::end(liquidacoes), codigo) != std::end(liquidacoes)) {
+            // The codes and texts as the titles before had them: a file repeats its few.
+            static const char liquidacao = 0, descricao = 0;
+            const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+            t.CodigoLiquidacao = sete ? leitura.TextoDoCampo(&liquidacao, QStringView(linha).mid(108, 2))
+                                      : leitura.TextoGuardado(&liquidacao, codigo, 0, [&] { return QString::number(codigo); });
+            t.CodigoLiquidacaoDescricao = leitura.TextoGuardado(&descricao, tipo, 0, [&] { return banco.TipoOcorrenciaToDescricao(tipo); });
         }
-        if ((codigo >= 2 && codigo <= 10) || (formas.motivosAcima85 && !sete && codigo >= 85)) {
-            const QString motivo = linha.mid(sete ? 86 : 80, 2);
+        // A line alike in its occurrence and motive takes the motives of the line read before it.
+        LeituraRetorno::ChaveLinha chave;
+        chave.Juntar(QStringView(linha).mid(108, 2)).Juntar(QStringView(linha).mid(sete ? 86 : 80, 2));
+        const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+        const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr;
+        if (guardados) LeituraRetorno::DarMotivos(*guardados, t);
+        if (!guardados && ((codigo >= 2 && codigo <= 10) || (formas.motivosAcima85 && !sete && codigo >= 85))) {
+            static const char motivos = 0;
+            const QString motivo = leitura.TextoDoCampo(&motivos, QStringView(linha).mid(sete ? 86 : 80, 2));
             bool numerico = false;
             const int m = motivo.trimmed().toInt(&numerico);
             if (!numerico && !sete) {
                 // A motive the bank wrote in letters does not stop the file: noted, the title read.
                 leitura.Avisar(i + 1, QStringLiteral("motivo \"%1\" do título não é numérico, ignorado").arg(motivo));
             } else {
+                const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+                const int codigoMotivo = numerico ? m : 0;
                 t.MotivoRejeicaoComando.append(motivo);
-                t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numerico ? m : 0));
+                t.DescricaoMotivoRejeicaoComando.append(leitura.TextoGuardado(&motivos, tipo, codigoMotivo, [&] {
+                    return banco.CodMotivoRejeicaoToDescricao(tipo, codigoMotivo);
+                }));
+                if (semMotivos) leitura.GuardarMotivos(chave, t);
             }
         }
         formas.nossoNumero(t, linha, sete, convenio);

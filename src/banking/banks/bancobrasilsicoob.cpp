@@ -119,22 +119,22 @@ RegistroCnab segmentoQBBSICOOB()
 {
     RegistroCnab r{QStringLiteral("BB SICOOB 240: segmento Q"), 240, false, inicioSegmentoBBSICOOB(QStringLiteral("Q"), 2), {}};
     r.campos += QList<CampoRegistro>{
-        Texto(18, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
-        Numerico(20, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        direitaBBSICOOB(34, 40, "pagador", [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(18, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado().Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
+        Numerico(20, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        direitaBBSICOOB(34, 40, "pagador", [](C c) { return c.titulo->Sacado().NomeSacado; }),
         direitaBBSICOOB(74, 40, "endereço", [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             QString e = s.Logradouro + QStringLiteral(", ") + s.Numero;
             if (!s.Complemento.isEmpty()) e += QStringLiteral(", ") + s.Complemento;
             return e; }),
-        direitaBBSICOOB(114, 15, "bairro", [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        direitaBBSICOOB(137, 15, "cidade", [](C c) { return c.titulo->Sacado.Cidade; }),
-        direitaBBSICOOB(152, 2, "UF", [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(154, 2, QStringLiteral("tipo do avalista"), [](C c) { return pessoaBBSICOOB(c.titulo->Sacado.SacadoAvalista.Pessoa); }),
+        direitaBBSICOOB(114, 15, "bairro", [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        direitaBBSICOOB(137, 15, "cidade", [](C c) { return c.titulo->Sacado().Cidade; }),
+        direitaBBSICOOB(152, 2, "UF", [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(154, 2, QStringLiteral("tipo do avalista"), [](C c) { return pessoaBBSICOOB(c.titulo->Sacado().SacadoAvalista.Pessoa); }),
         // the guarantor's digits, as the payer's
-        Numerico(156, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(156, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(210, 31),
     };
     return r;

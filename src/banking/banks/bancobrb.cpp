@@ -99,16 +99,16 @@ QList<RegistroCnab> detalheBrb()
         Numerico(3, 3, QStringLiteral("agência"), [](const ContextoRegistro &c) { return c.cedente.Agencia(); }),
         Numerico(6, 6, QStringLiteral("conta"), [](const ContextoRegistro &c) { return c.cedente.Conta(); }),
         Numerico(12, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return c.cedente.ContaDigito; }),
-        Texto(13, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Texto(27, 35, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(13, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(27, 35, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(62, 35, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro + QStringLiteral(", ") + s.Numero + u' ' + s.Complemento; }),
-        Texto(97, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
-        Texto(112, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
-        CampoRegistro{114, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
+        Texto(97, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Cidade; }),
+        Texto(112, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; }),
+        CampoRegistro{114, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, false},
         Texto(122, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) {
-            const int p = c.titulo->Sacado.Pessoa;
+            const int p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }),
         Texto(123, 13, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; }),
         Texto(136, 1, QStringLiteral("modalidade"), [](const ContextoRegistro &c) { return c.cedente.Modalidade; }),

@@ -41,7 +41,7 @@ QString comandoBS2(C c)
 // "0" without a document; a person "1", a company "2", another kind "9"; a guarantor of no kind is refused.
 QString avalistaBS2(C c)
 {
-    const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+    const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
     if (OnlyNumber(a.CNPJCPF).isEmpty()) return QStringLiteral("0");
     switch (a.Pessoa) {
     case pFisica: return QStringLiteral("1");
@@ -102,7 +102,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBS2()
         const RegistroCnab detalhe{QStringLiteral("BS2 400: detalhe tipo 1"), 400, true, {
             Fixo(1, 1, QStringLiteral("1")), Zeros(2, 10), Brancos(12, 5),
             Texto(17, 1, QStringLiteral("tipo do avalista"), avalistaBS2),
-            Numerico(18, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+            Numerico(18, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
             Brancos(32, 3),
             Texto(35, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
             Texto(60, 11, QStringLiteral("nosso número"), [](C c) { return bs2(c.banco).CampoNossoNumero(*c.titulo); }),
@@ -135,26 +135,26 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBS2()
             Numerico(206, 13, QStringLiteral("abatimento ou data limite"), [](C c) {
                 return versao2BS2(c) ? TextoCentavos(c.titulo->ValorAbatimento) : ddmmaaaaBS2(c.titulo->DataLimitePagto) + QStringLiteral("00000"); }, true),
             Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-                switch (c.titulo->Sacado.Pessoa) {
+                switch (c.titulo->Sacado().Pessoa) {
                 case pFisica: return QStringLiteral("01");
                 case pJuridica: return QStringLiteral("02");
                 case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
                 default: return QStringLiteral("99");
                 } }),
-            Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-            Texto(235, 40, QStringLiteral("pagador"), [](C c) { return semAcentosBS2(c.titulo->Sacado.NomeSacado); }),
-            Texto(275, 40, QStringLiteral("endereço"), [](C c) { return semAcentosBS2(c.titulo->Sacado.Logradouro); }),
-            Texto(315, 12, QStringLiteral("bairro"), [](C c) { return semAcentosBS2(c.titulo->Sacado.Bairro); }),
-            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-            Texto(335, 15, QStringLiteral("cidade"), [](C c) { return semAcentosBS2(c.titulo->Sacado.Cidade); }),
-            Texto(350, 2, QStringLiteral("UF"), [](C c) { return semAcentosBS2(c.titulo->Sacado.UF); }),
-            Texto(352, 40, QStringLiteral("pagador"), [](C c) { return semAcentosBS2(c.titulo->Sacado.NomeSacado); }),
+            Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+            Texto(235, 40, QStringLiteral("pagador"), [](C c) { return semAcentosBS2(c.titulo->Sacado().NomeSacado); }),
+            Texto(275, 40, QStringLiteral("endereço"), [](C c) { return semAcentosBS2(c.titulo->Sacado().Logradouro); }),
+            Texto(315, 12, QStringLiteral("bairro"), [](C c) { return semAcentosBS2(c.titulo->Sacado().Bairro); }),
+            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+            Texto(335, 15, QStringLiteral("cidade"), [](C c) { return semAcentosBS2(c.titulo->Sacado().Cidade); }),
+            Texto(350, 2, QStringLiteral("UF"), [](C c) { return semAcentosBS2(c.titulo->Sacado().UF); }),
+            Texto(352, 40, QStringLiteral("pagador"), [](C c) { return semAcentosBS2(c.titulo->Sacado().NomeSacado); }),
             Zeros(392, 2), Fixo(394, 1, QStringLiteral("0")),
             sequenciaBS2(),
         }, {}};
         RegistroCnab nota{QStringLiteral("BS2 400: nota fiscal tipo 2"), 400, true, {
             Fixo(1, 1, QStringLiteral("2")),
-            Texto(2, 120, QStringLiteral("e-mail do pagador"), [](C c) { return c.titulo->Sacado.Email; }),
+            Texto(2, 120, QStringLiteral("e-mail do pagador"), [](C c) { return c.titulo->Sacado().Email; }),
             Brancos(122, 229),
             Numerico(351, 44, QStringLiteral("chave da nota fiscal"), [](C c) {
                 return c.titulo->ListaDadosNFe().empty() ? QString() : c.titulo->ListaDadosNFe().front()->ChaveNFe; }, true),

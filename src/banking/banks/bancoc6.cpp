@@ -174,18 +174,18 @@ RegistroCnab RIDOzBancoC6::Detalhe710(const QString &nome)
         Brancos(199, 7),
         centavosC6(206, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            conferirPessoaC6(c, c.titulo->Sacado.Pessoa, QStringLiteral("pagador"));
+            conferirPessoaC6(c, c.titulo->Sacado().Pessoa, QStringLiteral("pagador"));
             return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return enderecoC6(s.Logradouro, s.Numero, s.Complemento); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
         // The CEP's digits: "13010-050" kept as typed would lose its last digit to the hyphen.
-        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 30, QStringLiteral("mensagem"), [](C c) { return TextoMensagem(*c.titulo).left(30); }),
         Texto(382, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
         Numerico(383, 2, QStringLiteral("multa"), [](C c) { return ConverterMultaPercentual(*c.titulo).roundABNT(0).toString(0); }, true),
@@ -202,7 +202,7 @@ RegistroCnab RIDOzBancoC6::Detalhe710(const QString &nome)
         Texto(497, 15, QStringLiteral("cidade do beneficiário"), [](C c) { return c.cedente.Cidade; }),
         Texto(512, 2, QStringLiteral("UF do beneficiário"), [](C c) { return c.cedente.UF; }),
         Texto(514, 8, QStringLiteral("CEP do beneficiário"), [](C c) { return OnlyNumber(c.cedente.CEP); }),
-        Texto(522, 120, QStringLiteral("e-mail do pagador"), [](C c) { return c.titulo->Sacado.Email; }),
+        Texto(522, 120, QStringLiteral("e-mail do pagador"), [](C c) { return c.titulo->Sacado().Email; }),
         Texto(642, 6, QStringLiteral("data do desconto 2"), [](C c) { return dataOuBrancosC6(c.titulo->DataDesconto2); }),
         Texto(648, 13, QStringLiteral("desconto 2"), [](C c) {
             return c.titulo->ValorDesconto2 > Currency() ? TextoCentavos(c.titulo->ValorDesconto2).rightJustified(13, u'0') : QString(); }),

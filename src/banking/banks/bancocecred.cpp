@@ -168,7 +168,7 @@ RegistroCnab segmentoPCecred()
 RegistroCnab segmentoQCecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 240: segmento Q"), 240, false, InicioSegmento240(QStringLiteral("08500013"), QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Fixo(154, 16, QString(16, u'0')), Brancos(170, 40), Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
@@ -309,11 +309,11 @@ RegistroCnab detalhe400Cecred()
     r.campos += Pagador400();
     r.campos += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed(); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+            const RIDOzSacado &s = c.titulo->Sacado(); return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed(); }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         // Two blanks without protest days.
         CampoRegistro{392, 2, FormatoCampo::Brancos, QStringLiteral("dias de protesto"), [](C c) {

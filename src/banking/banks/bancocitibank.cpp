@@ -179,19 +179,19 @@ RIDOzBancoCitiBank::RIDOzBancoCitiBank(RIDOzBanco *owner) : RIDOzBancoClass(owne
 
 QList<CampoRegistro> RIDOzBancoCitiBank::PagadorAvalistaQ240()
 {
-    QList<CampoRegistro> campos = CamposPagadorQ240([](C c) { return pessoaCitibank(c.titulo->Sacado.Pessoa); });
+    QList<CampoRegistro> campos = CamposPagadorQ240([](C c) { return pessoaCitibank(c.titulo->Sacado().Pessoa); });
     for (CampoRegistro &f : campos)
         if (f.inicio == 74)
             f = Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-                const RIDOzSacado &s = c.titulo->Sacado;
+                const RIDOzSacado &s = c.titulo->Sacado();
                 return (s.Numero.trimmed().isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); });
     campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return OnlyNumber(a.CNPJCPF).toLongLong() == 0 ? QStringLiteral("0") : pessoaCitibank(a.Pessoa); }),
         CampoRegistro{155, 15, FormatoCampo::ZerosDireita, QStringLiteral("CNPJ/CPF do avalista"),
-                      [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, {}, false},
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+                      [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, {}, false},
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
     };
     return campos;
 }

@@ -133,12 +133,12 @@ QList<CampoRegistro> fimDetalheCredisis()
     f += Pagador400();
     f += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return QStringList{s.Logradouro.trimmed(), s.Numero.trimmed(), s.Complemento.trimmed()}.join(QStringLiteral(", ")); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) { return protestoCredisis(*c.titulo).dias; }),
         Brancos(394, 1),
@@ -308,7 +308,7 @@ RegistroCnab segmentoPCredisis()
 RegistroCnab segmentoQCredisis()
 {
     RegistroCnab r{QStringLiteral("CrediSIS 240: segmento Q"), 240, false, inicioSegmentoCredisis(QStringLiteral("Q"), 2), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Brancos(154, 56), Fixo(210, 3, QStringLiteral("097")),
         CampoRegistro{213, 20, FormatoCampo::Brancos, QStringLiteral("nosso número"), [](C c) { return credisis(c).NossoNumero20(*c.titulo); }, {}, true},
@@ -316,7 +316,7 @@ RegistroCnab segmentoQCredisis()
     };
     // the CEP's five digits and its three, each zero-filled (a CEP of five: three zeros after it)
     return ComCampos(r, r.nome, {Texto(129, 8, QStringLiteral("CEP"), [](C c) {
-        const QString d = OnlyNumber(c.titulo->Sacado.CEP);
+        const QString d = OnlyNumber(c.titulo->Sacado().CEP);
         return d.left(5).rightJustified(5, u'0') + d.mid(5, 3).rightJustified(3, u'0'); })});
 }
 

@@ -95,7 +95,7 @@ RegistroCnab segmentoQCresol()
 {
     RegistroCnab r{QStringLiteral("Cresol 240: segmento Q"), 240, false, InicioSegmento240(QStringLiteral("13300013"), QStringLiteral("Q")), {}};
     // The payer's kind from the digits of the CNPJ/CPF, worked out apart from the title.
-    r.campos += CamposPagadorQ240([](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); });
+    r.campos += CamposPagadorQ240([](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); });
     r.campos += QList<CampoRegistro>{Fixo(154, 1, QStringLiteral("0")), Zeros(155, 15), Brancos(170, 40), Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28)};
     return r;
 }

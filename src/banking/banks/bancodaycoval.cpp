@@ -107,14 +107,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoDaycoval()
             semCampoDaycoval(193, 13, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF > Currency(); }),
             semCampoDaycoval(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento > Currency(); }),
             Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-                switch (c.titulo->Sacado.Pessoa) {
+                switch (c.titulo->Sacado().Pessoa) {
                 case pFisica: return QStringLiteral("01");
                 case pJuridica: return QStringLiteral("02");
                 case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
                 default: return QStringLiteral("03");
                 } }),
-            CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
             Brancos(382, 10),
             Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) {
                 const RIDOzTitulo &t = *c.titulo;

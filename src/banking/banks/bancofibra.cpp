@@ -29,13 +29,13 @@ QString pessoaFibra(C c, RIDOzPessoa p, const QString &quem, const QString &codi
     return codigo;
 }
 
-bool temAvalistaFibra(const RIDOzTitulo &t) { return !t.Sacado.SacadoAvalista.CNPJCPF.isEmpty(); }
+bool temAvalistaFibra(const RIDOzTitulo &t) { return !t.Sacado().SacadoAvalista.CNPJCPF.isEmpty(); }
 
 RegistroCnab avalistaFibra()
 {
     RegistroCnab r = ComCampos(RIDOzBancoPine::Avalista400(QString()), QStringLiteral("Fibra 400: avalista tipo 5"), {
         Numerico(122, 2, QStringLiteral("inscrição do avalista"), [](C c) {
-            return pessoaFibra(c, c.titulo->Sacado.SacadoAvalista.Pessoa, QStringLiteral("avalista"), c.banco.DefineTipoSacadoAvalista(*c.titulo)); }),
+            return pessoaFibra(c, c.titulo->Sacado().SacadoAvalista.Pessoa, QStringLiteral("avalista"), c.banco.DefineTipoSacadoAvalista(*c.titulo)); }),
     });
     r.escrever = [](C c) { return temAvalistaFibra(*c.titulo); };
     return r;
@@ -117,10 +117,10 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoFibra()
                 const TDateTime d = c.titulo->DataDesconto;
                 return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaFibra(d); }),
             Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) {
-                return pessoaFibra(c, c.titulo->Sacado.Pessoa, QStringLiteral("pagador"), c.banco.DefineTipoSacado(*c.titulo)); }),
+                return pessoaFibra(c, c.titulo->Sacado().Pessoa, QStringLiteral("pagador"), c.banco.DefineTipoSacado(*c.titulo)); }),
             // The CEP's digits: "01310-100" kept as typed would lose its last digit to the hyphen.
-            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
             Brancos(382, 10),
             Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return QString::number(c.titulo->DiasDeProtesto()); }, true),
         });

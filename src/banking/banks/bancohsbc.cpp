@@ -160,19 +160,19 @@ RegistroCnab detalhe400Hsbc()
         centavos(193, 13, QStringLiteral("IOF"), &RIDOzTitulo::ValorIOF),
         CampoRegistro{206, 13, FormatoCampo::Brancos, QStringLiteral("abatimento ou multa"), abatimentoOuMultaHsbc, {}, true},
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
+            const RIDOzPessoa p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 38, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + s.Numero + s.Complemento; }),
+            const RIDOzSacado &s = c.titulo->Sacado(); return s.Logradouro + s.Numero + s.Complemento; }),
         Brancos(313, 2),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(327, 5, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).left(5); }),
-        Numerico(332, 3, QStringLiteral("sufixo do CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).mid(5, 3); }),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 39, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(327, 5, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP).left(5); }),
+        Numerico(332, 3, QStringLiteral("sufixo do CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP).mid(5, 3); }),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(352, 39, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Texto(391, 1, QStringLiteral("emissão"), [](C c) { return c.cedente.ResponEmissao != tbCliEmite ? QStringLiteral("S") : QString(); }),
         // Two blanks without a protest date.
         CampoRegistro{392, 2, FormatoCampo::Brancos, QStringLiteral("dias de protesto"), [](C c) {

@@ -12,11 +12,11 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-bool temAvalistaIndustrial(const RIDOzTitulo &t) { return !t.Sacado.SacadoAvalista.CNPJCPF.isEmpty(); }
+bool temAvalistaIndustrial(const RIDOzTitulo &t) { return !t.Sacado().SacadoAvalista.CNPJCPF.isEmpty(); }
 
 QString inscricaoAvalistaIndustrial(const RIDOzTitulo &t)
 {
-    return t.Sacado.SacadoAvalista.Pessoa == pFisica ? QStringLiteral("03") : QStringLiteral("04");
+    return t.Sacado().SacadoAvalista.Pessoa == pFisica ? QStringLiteral("03") : QStringLiteral("04");
 }
 
 RegistroCnab avalistaIndustrial()
@@ -25,11 +25,11 @@ RegistroCnab avalistaIndustrial()
     RegistroCnab r = ComCampos(RIDOzBancoPine::Avalista400(QString()), QStringLiteral("Industrial 400: beneficiário final tipo 5"), {
         Texto(122, 2, QStringLiteral("inscrição do avalista"), [](C c) { return inscricaoAvalistaIndustrial(*c.titulo); }),
         Texto(138, 40, QStringLiteral("endereço do avalista"), [a](C c) {
-            const RIDOzSacadoAvalista &v = c.titulo->Sacado.*a;
+            const RIDOzSacadoAvalista &v = c.titulo->Sacado().*a;
             return TiraAcentos(v.Logradouro + u' ' + v.Numero + u' ' + v.Complemento); }),
-        Texto(178, 12, QStringLiteral("bairro do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado.*a).Bairro); }),
-        Texto(198, 15, QStringLiteral("cidade do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado.*a).Cidade); }),
-        Texto(213, 2, QStringLiteral("UF do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado.*a).UF); }),
+        Texto(178, 12, QStringLiteral("bairro do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado().*a).Bairro); }),
+        Texto(198, 15, QStringLiteral("cidade do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado().*a).Cidade); }),
+        Texto(213, 2, QStringLiteral("UF do avalista"), [a](C c) { return TiraAcentos((c.titulo->Sacado().*a).UF); }),
     });
     r.escrever = [](C c) { return temAvalistaIndustrial(*c.titulo); };
     return r;
@@ -69,7 +69,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoIndustrial()
                       if (temAvalistaIndustrial(*c.titulo)) return inscricaoAvalistaIndustrial(*c.titulo);
                       return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); })
                << Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) {
-                      return OnlyNumber(temAvalistaIndustrial(*c.titulo) ? c.titulo->Sacado.SacadoAvalista.CNPJCPF : c.cedente.CNPJCPF()); }, true)
+                      return OnlyNumber(temAvalistaIndustrial(*c.titulo) ? c.titulo->Sacado().SacadoAvalista.CNPJCPF : c.cedente.CNPJCPF()); }, true)
                << Texto(108, 1, QStringLiteral("carteira"), [](C c) {
                       const int n = OnlyNumber(c.titulo->Carteira()) == c.titulo->Carteira() ? c.titulo->Carteira().toInt() : 0;
                       return n == 4 || n == 110 ? QStringLiteral("4") : n == 6 || n == 121 ? QStringLiteral("6") : QStringLiteral("0"); })
@@ -82,7 +82,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoIndustrial()
                       if (especie.size() != 2) throw RecusaTitulo(c, QStringLiteral("a espécie \"%1\" não tem as 2 posições do campo").arg(especie));
                       return especie; })
                << CampoRegistro{352, 30, FormatoCampo::Direita, QStringLiteral("avalista"), [](C c) {
-                      return temAvalistaIndustrial(*c.titulo) ? c.titulo->Sacado.SacadoAvalista.NomeAvalista.trimmed() : QString(); }, {}, false}
+                      return temAvalistaIndustrial(*c.titulo) ? c.titulo->Sacado().SacadoAvalista.NomeAvalista.trimmed() : QString(); }, {}, false}
                << Brancos(382, 10);
         const RegistroCnab detalhe = ComCampos(original, QStringLiteral("Industrial 400: detalhe tipo 1"), campos);
         d->layouts.append(LayoutEscrito(c400, {

@@ -129,12 +129,12 @@ QList<RegistroCnab> detalhe400Inter()
             return t.ValorDesconto > Currency() && t.DataDesconto > TDateTime() ? ddmmaaInter(t.DataDesconto) : QStringLiteral("000000"); }),
         centavosInter(208, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(221, 2, QStringLiteral("tipo do pagador"), [](C c) {
-            const int p = c.titulo->Sacado.Pessoa;
+            const int p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(223, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(237, 40, QStringLiteral("pagador"), [](C c) { return VIRaUtil::TiraAcentos(c.titulo->Sacado.NomeSacado); }),
-        Texto(277, 40, QStringLiteral("endereço"), [](C c) { return enderecoInter(c.titulo->Sacado); }),
-        Numerico(317, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
+        Numerico(223, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(237, 40, QStringLiteral("pagador"), [](C c) { return VIRaUtil::TiraAcentos(c.titulo->Sacado().NomeSacado); }),
+        Texto(277, 40, QStringLiteral("endereço"), [](C c) { return enderecoInter(c.titulo->Sacado()); }),
+        Numerico(317, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
         Texto(325, 70, QStringLiteral("mensagem"), [](C c) {
             QString m = c.titulo->Mensagem.join(QStringLiteral("\r\n"));
             return m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' '); }),
@@ -269,8 +269,8 @@ void RIDOzBancoInter::LerRetorno400(LeituraRetorno &leitura) const
         t.setValorDocumento(LeituraRetorno::Centavos(v.mid(124, 13)));
         t.ValorRecebido = LeituraRetorno::Centavos(v.mid(159, 13));
         t.setNossoNumeroComLargura(l.mid(70, 11), Perfil().TamanhoMaximoNossoNum);
-        t.Sacado.NomeSacado = l.mid(181, 40);
-        t.Sacado.CNPJCPF = l.mid(226, 14).trimmed();
+        t.Sacado().NomeSacado = l.mid(181, 40);
+        t.Sacado().CNPJCPF = l.mid(226, 14).trimmed();
         if (LeituraRetorno::Inteiro(v.mid(172, 6)) != 0) t.DataCredito = leitura.DataDDMMAA(v.mid(172, 6));
     });
 }

@@ -17,7 +17,7 @@ QString ddmmaaaaItau(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")
 QString centavosSeItau(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
 QString movimentoItau(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 QString enderecoItau(const QString &l, const QString &n, const QString &c) { return l + u' ' + n + u' ' + c; }
-QString enderecoSacadoItau(C c) { const RIDOzSacado &s = c.titulo->Sacado; return enderecoItau(s.Logradouro, s.Numero, s.Complemento); }
+QString enderecoSacadoItau(C c) { const RIDOzSacado &s = c.titulo->Sacado(); return enderecoItau(s.Logradouro, s.Numero, s.Complemento); }
 QString carteiraItau(C c) { return c.titulo->Carteira().trimmed(); }
 QString dacItau(C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }
 
@@ -108,17 +108,17 @@ RegistroCnab segmentoQItau()
     RegistroCnab r{QStringLiteral("Itaú 240: segmento Q"), 240, false, inicioSegmentoItau(QStringLiteral("Q")), {}};
     r.campos += QList<CampoRegistro>{
         Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(34, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(64, 10),
         Texto(74, 40, QStringLiteral("endereço"), enderecoSacadoItau),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(200, 10), Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
     return r;
@@ -213,15 +213,15 @@ RegistroCnab detalhe400Itau()
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Numerico(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(265, 10),
         Texto(275, 40, QStringLiteral("endereço"), enderecoSacadoItau),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(382, 4),
         Texto(386, 6, QStringLiteral("data dos juros"), [](C c) { return c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyy")); }),
         Numerico(392, 2, QStringLiteral("dias de protesto"), diasProtestoItau, true),
@@ -257,15 +257,15 @@ RegistroCnab avalista400Itau()
     };
     r.campos = {
         Fixo(1, 1, QStringLiteral("5")),
-        Texto(2, 120, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado.Email; }),
+        Texto(2, 120, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado().Email; }),
         Numerico(122, 2, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
-        Numerico(124, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+        Numerico(124, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
         Texto(138, 40, QStringLiteral("endereço do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista; return enderecoItau(a.Logradouro, a.Numero, a.Complemento); }),
-        Texto(178, 12, QStringLiteral("bairro do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Bairro; }),
-        Numerico(190, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CEP); }, true),
-        Texto(198, 15, QStringLiteral("cidade do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Cidade; }),
-        Texto(213, 2, QStringLiteral("UF do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.UF; }),
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista; return enderecoItau(a.Logradouro, a.Numero, a.Complemento); }),
+        Texto(178, 12, QStringLiteral("bairro do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.Bairro; }),
+        Numerico(190, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CEP); }, true),
+        Texto(198, 15, QStringLiteral("cidade do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.Cidade; }),
+        Texto(213, 2, QStringLiteral("UF do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.UF; }),
         Brancos(215, 139),
         Texto(354, 6, QStringLiteral("data do desconto 2"), desconto(&RIDOzTitulo::DataDesconto2, &RIDOzTitulo::ValorDesconto2, false)),
         CampoRegistro{360, 13, FormatoCampo::Brancos, QStringLiteral("desconto 2"), desconto(&RIDOzTitulo::DataDesconto2, &RIDOzTitulo::ValorDesconto2, true), {}, true},
@@ -274,7 +274,7 @@ RegistroCnab avalista400Itau()
         Brancos(392, 3), sequencia400Itau(),
     };
     r.escrever = [](C c) {
-        return !carteiraDiretaItau(c) && (!c.titulo->Sacado.Email.trimmed().isEmpty() || temDocumentoItau(c.titulo->Sacado.SacadoAvalista.CNPJCPF));
+        return !carteiraDiretaItau(c) && (!c.titulo->Sacado().Email.trimmed().isEmpty() || temDocumentoItau(c.titulo->Sacado().SacadoAvalista.CNPJCPF));
     };
     return r;
 }
@@ -299,20 +299,20 @@ RegistroCnab direta400Itau()
         Texto(63, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
         Texto(64, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaItau(c.titulo->DataDocumento); }),
         Numerico(70, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(72, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(87, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(72, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(87, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(117, 9),
         Texto(126, 40, QStringLiteral("endereço"), enderecoSacadoItau),
-        Texto(166, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(178, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(186, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(201, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(203, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(166, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(178, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(186, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(201, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(203, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(233, 4),
         Texto(237, 55, QStringLiteral("local de pagamento"), [](C c) { return VIRaUtil::TiraAcentos(c.titulo->LocalPagamento); }),
         Brancos(292, 55), Fixo(347, 2, QStringLiteral("01")),
         CampoRegistro{349, 15, FormatoCampo::ZerosDireita, QStringLiteral("CNPJ/CPF do avalista"),
-                      [](C c) { return c.titulo->Sacado.SacadoAvalista.CNPJCPF; }, {}, false},
+                      [](C c) { return c.titulo->Sacado().SacadoAvalista.CNPJCPF; }, {}, false},
         Brancos(364, 31), sequencia400Itau(),
     };
     r.escrever = carteiraDiretaItau;
@@ -354,7 +354,7 @@ QList<CampoRetorno> campos400Itau()
     c += QList<CampoRetorno>{
         {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {83, 3, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {325, 30, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {325, 30, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; t.DataBaixa = v.data; }},
         {174, 2, L::Inteiro, false, [](T &t, const V &v, R &) { t.EspecieDoc = RIDOzBancoItau::ConverteEspecieDoc(v.inteiro); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
@@ -417,10 +417,10 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoItau()
         return b.LayoutAtual() == c240 ? especie240Itau(t->EspecieDoc) : especie400Itau(t->EspecieDoc);
     });
     d->provedores.insert(QStringLiteral("DefineTipoSacado"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        const QString avalista = OnlyNumber(t->Sacado.SacadoAvalista.CNPJCPF);
+        const QString avalista = OnlyNumber(t->Sacado().SacadoAvalista.CNPJCPF);
         if (b.LayoutAtual() == c400 && !avalista.isEmpty())
             return avalista.size() == 11 ? QStringLiteral("3") : avalista.size() == 14 ? QStringLiteral("4") : QStringLiteral("9");
-        return t->Sacado.Pessoa == pFisica ? QStringLiteral("1") : t->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9");
+        return t->Sacado().Pessoa == pFisica ? QStringLiteral("1") : t->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9");
     });
     d->provedores.insert(QStringLiteral("InstrucoesProtesto"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
         if (t->DataProtesto() > TDateTime() && t->DataProtesto() > t->Vencimento())
@@ -539,17 +539,26 @@ void RIDOzBancoItau::LerRetorno400(LeituraRetorno &leitura) const
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
         DefinirOcorrenciaLida(*this, codigo, t, leitura);
         t.setNossoNumeroComLargura(linha.mid(62, 8), leitura.TamanhoNossoNumero);
-        t.CodigoLiquidacao = linha.mid(392, 2);
-        t.CodigoLiquidacaoDescricao = Tabela().Canal(c400, t.CodigoLiquidacao);
+        // The channel, its text and the motives as the titles before had them: a file repeats its few.
+        static const char canal = 0, descricaoCanal = 0, motivos = 0;
+        const QStringView v(linha);
+        t.CodigoLiquidacao = leitura.TextoDoCampo(&canal, v.mid(392, 2));
+        const QString codigoCanal = t.CodigoLiquidacao;
+        t.CodigoLiquidacaoDescricao = leitura.TextoGuardado(&descricaoCanal, codigoCanal.size() > 0 ? codigoCanal[0].unicode() : -1,
+                                                            codigoCanal.size() > 1 ? codigoCanal[1].unicode() : -1,
+                                                            [&] { return Tabela().Canal(c400, codigoCanal); });
         const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-        const auto motivo = [&](const QString &m) {
-            if (LeituraRetorno::Inteiro(m) == 0) return;
-            t.MotivoRejeicaoComando.append(m);
-            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(tipo, LeituraRetorno::Inteiro(m)));
+        const auto motivo = [&](QStringView m, const void *casa) {
+            const int codigoMotivo = LeituraRetorno::Inteiro(m);
+            if (codigoMotivo == 0) return;
+            t.MotivoRejeicaoComando.append(leitura.TextoDoCampo(casa, m));
+            t.DescricaoMotivoRejeicaoComando.append(
+                leitura.TextoGuardado(&motivos, tipo, codigoMotivo, [&] { return CodMotivoRejeicaoToDescricao(tipo, codigoMotivo); }));
         };
+        static const char casas[5] = {};
         if (tipo == toRetornoAlegacaoDoSacado || tipo == toRetornoInstrucaoCancelada || tipo == toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente)
-            motivo(linha.mid(301, 4));
+            motivo(v.mid(301, 4), &casas[4]);
         else
-            for (int p = 377; p <= 383; p += 2) motivo(linha.mid(p, 2));
+            for (int p = 377; p <= 383; p += 2) motivo(v.mid(p, 2), &casas[(p - 377) / 2]);
     }
 }

@@ -120,15 +120,15 @@ QList<RegistroCnab> detalhe400Nordeste()
         centavos(193, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }),
         centavos(206, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) {
-            const int p = c.titulo->Sacado.Pessoa;
+            const int p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("complemento"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Complemento; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado.CEP; }),
-        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 12, QStringLiteral("complemento"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Complemento; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado().CEP; }),
+        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(0); }),
         // Two positions: a term of 100 days or more is refused instead of widening the record.
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](const ContextoRegistro &c) {

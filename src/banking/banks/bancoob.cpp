@@ -115,16 +115,16 @@ QList<RegistroCnab> detalhe400Ob()
         Fixo(193, 1, QStringLiteral("9")),
         Zeros(194, 25),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) {
-            const int p = c.titulo->Sacado.Pessoa;
+            const int p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 37, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
-            return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(312, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Bairro; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado.CEP; }),
-        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
+            return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(312, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Bairro; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado().CEP; }),
+        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](const ContextoRegistro &c) { return mensagemOb(c.titulo->Mensagem); }),
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](const ContextoRegistro &c) { return QString::number(c.titulo->DiasDeProtesto()); }, true),
         Brancos(394, 1),
@@ -308,18 +308,18 @@ QList<RegistroCnab> segmentos240Ob()
 
     QList<CampoRegistro> q = inicio(QStringLiteral("Q"));
     q << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) {
-             return OnlyNumber(c.titulo->Sacado.CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); })
-      << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); })
-      << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; })
+             return OnlyNumber(c.titulo->Sacado().CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); })
+      << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); })
+      << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; })
       << Texto(74, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
-             const RIDOzSacado &s = c.titulo->Sacado;
+             const RIDOzSacado &s = c.titulo->Sacado();
              return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; })
-      << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Bairro; })
-      << Numerico(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado.CEP; })
-      << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; })
-      << Texto(152, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; })
+      << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Bairro; })
+      << Numerico(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado().CEP; })
+      << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Cidade; })
+      << Texto(152, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; })
       << Texto(154, 1, QStringLiteral("tipo do avalista"), [](const ContextoRegistro &c) {
-             const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+             const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
              if (a.CNPJCPF.isEmpty()) return QStringLiteral("0");
              switch (a.Pessoa) {
              case pFisica: return QStringLiteral("1");
@@ -327,8 +327,8 @@ QList<RegistroCnab> segmentos240Ob()
              case pOutras: return QStringLiteral("9");
              default: return QString();
              } })
-      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); })
-      << Texto(170, 30, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; })
+      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); })
+      << Texto(170, 30, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; })
       << Brancos(200, 10) << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
 
     QList<CampoRegistro> r = inicio(QStringLiteral("R"));
@@ -578,10 +578,10 @@ void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
             t.setValorDocumento(LeituraRetorno::Centavos(l.mid(81, 15)));
             t.SeuNumero = linha.mid(105, 25).trimmed();
             const QString tipo = linha.mid(132, 1);
-            t.Sacado.Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
-            if (t.Sacado.Pessoa == pFisica) t.Sacado.CNPJCPF = linha.mid(137, 11);
-            if (t.Sacado.Pessoa == pJuridica) t.Sacado.CNPJCPF = linha.mid(134, 14);
-            t.Sacado.NomeSacado = linha.mid(148, 40).trimmed();
+            t.Sacado().Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
+            if (t.Sacado().Pessoa == pFisica) t.Sacado().CNPJCPF = linha.mid(137, 11);
+            if (t.Sacado().Pessoa == pJuridica) t.Sacado().CNPJCPF = linha.mid(134, 14);
+            t.Sacado().NomeSacado = linha.mid(148, 40).trimmed();
             t.ValorDespesaCobranca = LeituraRetorno::Centavos(l.mid(198, 15));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17")) t.CodigoLiquidacao = linha.mid(213, 2);
             for (int k = 0; k < 5; ++k) motivo(t, t.OcorrenciaOriginal.Tipo, linha.mid(213 + 2 * k, 2));

@@ -115,14 +115,14 @@ QList<CampoRegistro> RIDOzBancoOriginal::CamposDetalhe(bool taxaX10000)
         Texto(157, 4, QStringLiteral("instrução de protesto"), [](C c) {
             return DiasProtesto(*c.titulo) > 0 ? QStringLiteral("0000") : QStringLiteral("1000"); }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaOriginal(c.titulo->DataDesconto); }),
-        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return semAcentosOriginal(c.titulo->Sacado.NomeSacado); }),
+        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return semAcentosOriginal(c.titulo->Sacado().NomeSacado); }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return semAcentosOriginal(s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return semAcentosOriginal(c.titulo->Sacado.Bairro); }),
-        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return semAcentosOriginal(c.titulo->Sacado.Cidade); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return semAcentosOriginal(c.titulo->Sacado.UF); }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return semAcentosOriginal(c.titulo->Sacado().Bairro); }),
+        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return semAcentosOriginal(c.titulo->Sacado().Cidade); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return semAcentosOriginal(c.titulo->Sacado().UF); }),
         Numerico(392, 2, QStringLiteral("dias de protesto"), diasProtestoOriginal, true),
     };
 }

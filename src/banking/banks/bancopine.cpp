@@ -174,20 +174,20 @@ RegistroCnab RIDOzBancoPine::Detalhe400(const QString &nome)
         centavosPine(180, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
         centavosPine(193, 13, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }),
         centavosPine(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return inscricaoPine(c, c.titulo->Sacado.Pessoa, QStringLiteral("pagador")); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return inscricaoPine(c, c.titulo->Sacado().Pessoa, QStringLiteral("pagador")); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(265, 10),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return enderecoPine(s.Logradouro, s.Numero, s.Complemento); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("avalista ou mensagem"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return instrucao94Pine(t) ? t.Mensagem.value(0) : t.Sacado.SacadoAvalista.NomeAvalista; }),
+            return instrucao94Pine(t) ? t.Mensagem.value(0) : t.Sacado().SacadoAvalista.NomeAvalista; }),
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return diasPine(c, c.titulo->DataProtesto(), QStringLiteral("o prazo de protesto")); }, true),
         Fixo(394, 1, QStringLiteral("0")),
         sequenciaPine(),
@@ -218,19 +218,19 @@ RegistroCnab RIDOzBancoPine::Avalista400(const QString &nome)
     RegistroCnab r{nome, 400, true, {
         Fixo(1, 1, QStringLiteral("5")), Brancos(2, 120),
         Texto(122, 2, QStringLiteral("inscrição do avalista"), [](C c) {
-            return inscricaoPine(c, c.titulo->Sacado.SacadoAvalista.Pessoa, QStringLiteral("avalista")); }),
-        Numerico(124, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+            return inscricaoPine(c, c.titulo->Sacado().SacadoAvalista.Pessoa, QStringLiteral("avalista")); }),
+        Numerico(124, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
         Texto(138, 40, QStringLiteral("endereço do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return enderecoPine(a.Logradouro, a.Numero, a.Complemento); }),
-        Texto(178, 12, QStringLiteral("bairro do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Bairro; }),
+        Texto(178, 12, QStringLiteral("bairro do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.Bairro; }),
         // The CEP's digits: "01310-100" kept as typed would lose its last digit to the hyphen.
-        Numerico(190, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CEP); }, true),
-        Texto(198, 15, QStringLiteral("cidade do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Cidade; }),
-        Texto(213, 2, QStringLiteral("UF do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.UF; }),
+        Numerico(190, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CEP); }, true),
+        Texto(198, 15, QStringLiteral("cidade do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.Cidade; }),
+        Texto(213, 2, QStringLiteral("UF do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.UF; }),
         Brancos(215, 180), sequenciaPine(),
     }, {}};
-    r.escrever = [](C c) { return !c.titulo->Sacado.SacadoAvalista.NomeAvalista.trimmed().isEmpty(); };
+    r.escrever = [](C c) { return !c.titulo->Sacado().SacadoAvalista.NomeAvalista.trimmed().isEmpty(); };
     return r;
 }
 

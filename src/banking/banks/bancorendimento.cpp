@@ -15,7 +15,7 @@ using C = const ContextoRegistro &;
 
 QString pagadorRendimento(C c)
 {
-    switch (c.titulo->Sacado.Pessoa) {
+    switch (c.titulo->Sacado().Pessoa) {
     case pFisica: return QStringLiteral("01");
     case pJuridica: return QStringLiteral("02");
     case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
@@ -89,10 +89,10 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoRendimento()
                 const TDateTime d = c.titulo->DataDesconto;
                 return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : d.toString(QStringLiteral("ddMMyy")); }),
             Texto(219, 2, QStringLiteral("inscrição do pagador"), pagadorRendimento),
-            Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+            Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
             // The CEP's digits: "01310-100" kept as typed would lose its last digit to the hyphen.
-            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+            Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
             Brancos(382, 10),
             Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) {
                 const RIDOzTitulo &t = *c.titulo;

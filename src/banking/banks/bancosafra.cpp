@@ -106,16 +106,16 @@ RegistroCnab detalhe400Safra()
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         CampoRegistro{206, 13, FormatoCampo::Brancos, QStringLiteral("multa ou abatimento"), multaOuAbatimentoSafra, {}, true},
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("03"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 10, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+            return c.titulo->Sacado().Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("03"); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 10, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
         Brancos(325, 2),
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado.CEP; }),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado().CEP; }),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(382, 7), Fixo(389, 3, QStringLiteral("422")), remessa3Safra(392), sequenciaSafra(),
     };
     return r;
@@ -305,13 +305,13 @@ RegistroCnab segmentoPSafra()
 RegistroCnab segmentoQSafra()
 {
     RegistroCnab r{QStringLiteral("Safra 240: segmento Q"), 240, false, inicioSegmentoSafra(QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return pessoaSafra(c.titulo->Sacado.Pessoa); });
+    r.campos += CamposPagadorQ240([](C c) { return pessoaSafra(c.titulo->Sacado().Pessoa); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return a.CNPJCPF.isEmpty() ? QStringLiteral("0") : pessoaSafra(a.Pessoa); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(210, 3, QStringLiteral("422")),
         Texto(213, 20, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }),
         Brancos(233, 8),

@@ -23,7 +23,7 @@ CampoRegistro remessa3Safrabradesco(int inicio)
 CampoRegistro sequenciaSafrabradesco() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
 QString inscricaoPagadorSafrabradesco(C c)
 {
-    return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("03");
+    return c.titulo->Sacado().Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("03");
 }
 
 RegistroCnab cabecalho400Safrabradesco()
@@ -81,15 +81,15 @@ RegistroCnab detalhe400Safrabradesco()
         // Three positions: an abatement above R$ 9,99 is refused instead of cut.
         Numerico(216, 3, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("inscrição do pagador"), inscricaoPagadorSafrabradesco),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 10, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 10, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
         Brancos(325, 2),
-        CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, false},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(382, 7), Fixo(389, 3, QStringLiteral("422")), remessa3Safrabradesco(392), sequenciaSafrabradesco(),
     };
     return r;

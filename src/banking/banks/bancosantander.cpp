@@ -166,8 +166,8 @@ RegistroCnab segmentoQSantander()
     r.campos += CamposPagadorQ240([](C c) { return c.banco.DefineTipoSacado(*c.titulo).mid(1, 1); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Zeros(210, 12), Brancos(222, 19),
     };
     r.escrever = registroSantander;
@@ -295,14 +295,14 @@ RegistroCnab detalhe400Santander()
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.Avalista(); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().Avalista(); }),
         Fixo(382, 2, QStringLiteral(" I")),
         Texto(384, 1, QStringLiteral("final da conta"), contaFinalSantander),
         CampoRegistro{385, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito.left(1); }, {}, false},
@@ -365,7 +365,7 @@ QList<CampoRetorno> campos400Santander()
         {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros += v.valor; }},
         {294, 1, L::Texto, false, [](T &t, const V &v, R &) { t.Aceite = v.texto == QLatin1String("N") ? atNao : atSim; }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
-        {302, 36, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {302, 36, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
     };
     return c;
 }
@@ -382,7 +382,7 @@ QList<CampoRetorno> camposT240Santander()
         {70, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {101, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {144, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {144, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {194, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
 }
@@ -567,13 +567,20 @@ void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         LerCampos(campos, linha, t, leitura);
         DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2)), t, leitura);
-        if (LeituraRetorno::Inteiro(linha.mid(134, 2)) > 0)
+        const QStringView v(linha);
+        if (LeituraRetorno::Inteiro(v.mid(134, 2)) > 0) {
+            // The codes and texts as the titles before had them: a file repeats its few motives.
+            static const char casas[3] = {}, descricoes = 0;
+            const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
             for (int p = 136; p <= 142; p += 3) {
-                const QString m = linha.mid(p, 3);
+                const QStringView m = v.mid(p, 3);
                 if (m.trimmed().isEmpty()) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+                const int codigo = LeituraRetorno::Inteiro(m);
+                t.MotivoRejeicaoComando.append(leitura.TextoDoCampo(&casas[(p - 136) / 3], m));
+                t.DescricaoMotivoRejeicaoComando.append(
+                    leitura.TextoGuardado(&descricoes, tipo, codigo, [&] { return CodMotivoRejeicaoToDescricao(tipo, codigo); }));
             }
+        }
     });
 }
 
@@ -607,11 +614,11 @@ void RIDOzBancoSantander::LerRetorno240(LeituraRetorno &leitura) const
             LerCampos(l.retornoDetalhe, linha, t, leitura);
             t.setNossoNumeroComLargura(linha.mid(40, largura), largura);
             if (linha.mid(127, 1) == QLatin1String("1")) {
-                t.Sacado.Pessoa = pFisica;
-                t.Sacado.CNPJCPF = linha.mid(132, 11).trimmed();
+                t.Sacado().Pessoa = pFisica;
+                t.Sacado().CNPJCPF = linha.mid(132, 11).trimmed();
             } else {
-                t.Sacado.Pessoa = pJuridica;
-                t.Sacado.CNPJCPF = linha.mid(128, 15).trimmed();
+                t.Sacado().Pessoa = pJuridica;
+                t.Sacado().CNPJCPF = linha.mid(128, 15).trimmed();
             }
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
             if (!comMotivos.contains(linha.mid(15, 2))) return;

@@ -200,17 +200,17 @@ QList<RegistroCnab> detalhe400Sicredi()
         Numerico(197, 22, QStringLiteral("abatimento"), porTipoSicredi([](const ContextoRegistro &c) {
             return QStringLiteral("000000000") + zerosSicredi(centavosSicredi(c.titulo->ValorAbatimento), 13); }, fixoSicredi(QString())), true),
         Texto(219, 1, QStringLiteral("tipo de pagador"), [](const ContextoRegistro &c) {
-            return OnlyNumber(c.titulo->Sacado.CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); }),
+            return OnlyNumber(c.titulo->Sacado().CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(220, 1, QStringLiteral("zero"), porTipoSicredi(fixoSicredi(QStringLiteral("0")), fixoSicredi(QString()))),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().NomeSacado); }),
         Texto(275, 40, QStringLiteral("endereço do pagador"), [](const ContextoRegistro &c) {
-            return enderecoSacadoSicredi(c.titulo->Sacado, tipoASicredi(c)); }),
+            return enderecoSacadoSicredi(c.titulo->Sacado(), tipoASicredi(c)); }),
         Fixo(315, 11, QStringLiteral("00000000000")),
         Brancos(326, 1),
-        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
+        Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CEP); }),
         Texto(335, 60, QStringLiteral("avalista ou cidade"), [](const ContextoRegistro &c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             if (tipoASicredi(c))
                 return QStringLiteral("00000") + FormatarCampo(OnlyNumber(s.SacadoAvalista.CNPJCPF), 14, FormatoCampo::Brancos) +
                        FormatarCampo(TiraAcentos(s.SacadoAvalista.NomeAvalista), 41, FormatoCampo::Brancos);
@@ -258,18 +258,18 @@ QList<RegistroCnab> detalhe400Sicredi()
             return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
         Texto(17, 10, QStringLiteral("seu número"), seuNumeroSicredi),
         Fixo(27, 5, QStringLiteral("00000")),
-        Numerico(32, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
-        Texto(46, 41, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.NomeAvalista); }),
+        Numerico(32, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }),
+        Texto(46, 41, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().SacadoAvalista.NomeAvalista); }),
         Texto(87, 45, QStringLiteral("endereço do avalista"), [](const ContextoRegistro &c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return TiraAcentos(QStringList{a.Logradouro, a.Numero, a.Bairro, a.Complemento}.join(u',')); }),
-        Texto(132, 20, QStringLiteral("cidade do avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.Cidade); }),
-        Texto(152, 8, QStringLiteral("CEP do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado.SacadoAvalista.CEP; }),
-        Texto(160, 2, QStringLiteral("UF do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado.SacadoAvalista.UF; }),
+        Texto(132, 20, QStringLiteral("cidade do avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().SacadoAvalista.Cidade); }),
+        Texto(152, 8, QStringLiteral("CEP do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado().SacadoAvalista.CEP; }),
+        Texto(160, 2, QStringLiteral("UF do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado().SacadoAvalista.UF; }),
         Brancos(162, 233),
         sequenciaSicredi(),
     }, [](const ContextoRegistro &c) {
-        const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+        const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
         for (const QString *s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
             if (s->trimmed().isEmpty()) return false;
         return true; }));
@@ -279,8 +279,8 @@ QList<RegistroCnab> detalhe400Sicredi()
         CampoRegistro{2, 15, FormatoCampo::Direita, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
             return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
         Texto(17, 10, QStringLiteral("seu número"), seuNumeroSicredi),
-        Numerico(27, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Numerico(41, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
+        Numerico(27, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Numerico(41, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }),
         Texto(55, 6, QStringLiteral("data do segundo desconto"), [](const ContextoRegistro &c) { return dataDesde2000Sicredi(c.titulo->DataDesconto2); }),
         Numerico(61, 13, QStringLiteral("segundo desconto"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorDesconto2); }, true),
         Fixo(74, 19, QString(19, u'0')),
@@ -471,21 +471,21 @@ QList<RegistroCnab> segmentos240Sicredi(bool pix)
 
     QList<CampoRegistro> q = inicio(QStringLiteral("Q"));
     q << comando
-      << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) { return inscricaoSicredi(c.titulo->Sacado.Pessoa); })
-      << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); })
-      << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); })
+      << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) { return inscricaoSicredi(c.titulo->Sacado().Pessoa); })
+      << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); })
+      << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().NomeSacado); })
       << Texto(74, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
-             const RIDOzSacado &s = c.titulo->Sacado;
+             const RIDOzSacado &s = c.titulo->Sacado();
              return (s.Numero.isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); })
-      << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Bairro); })
-      << Texto(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return digitosSicredi(c.titulo->Sacado.CEP, 8); })
-      << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Cidade); })
-      << CampoRegistro{152, 2, FormatoCampo::Direita, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }, {}, false}
+      << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().Bairro); })
+      << Texto(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return digitosSicredi(c.titulo->Sacado().CEP, 8); })
+      << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().Cidade); })
+      << CampoRegistro{152, 2, FormatoCampo::Direita, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; }, {}, false}
       << Texto(154, 1, QStringLiteral("tipo do avalista"), [](const ContextoRegistro &c) {
-             const int p = c.titulo->Sacado.SacadoAvalista.Pessoa;
+             const int p = c.titulo->Sacado().SacadoAvalista.Pessoa;
              return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("0"); })
-      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); })
-      << Texto(170, 40, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.NomeAvalista); })
+      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); })
+      << Texto(170, 40, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado().SacadoAvalista.NomeAvalista); })
       << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
 
     const auto dataSeValor = [](TDateTime d, Currency v) { return v.isZero() ? QStringLiteral("00000000") : data8Sicredi(d); };
@@ -888,9 +888,9 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
         t.setValorDocumento(LeituraRetorno::Centavos(QStringView(linha).mid(81, 15)));
         t.SeuNumero = linha.mid(105, 25).trimmed();
         const QString tipo = linha.mid(132, 1);
-        t.Sacado.Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
-        t.Sacado.CNPJCPF = t.Sacado.Pessoa == pFisica ? linha.mid(137, 11) : t.Sacado.Pessoa == pJuridica ? linha.mid(134, 14) : linha.mid(133, 15);
-        t.Sacado.NomeSacado = linha.mid(148, 40).trimmed();
+        t.Sacado().Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
+        t.Sacado().CNPJCPF = t.Sacado().Pessoa == pFisica ? linha.mid(137, 11) : t.Sacado().Pessoa == pJuridica ? linha.mid(134, 14) : linha.mid(133, 15);
+        t.Sacado().NomeSacado = linha.mid(148, 40).trimmed();
         t.ValorDespesaCobranca = LeituraRetorno::Centavos(QStringView(linha).mid(198, 15));
         for (int k = 0; k < 5; ++k) {
             const QString m = linha.mid(213 + 2 * k, 2);

@@ -109,15 +109,15 @@ RegistroCnab RIDOzBancoSofisaSantander::Detalhe400Sofisa(const QString &nome)
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return RIDOzBancoSofisaSantander::Instrucoes(*c.titulo).value(1); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSofisa(c.titulo->DataDesconto); }),
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            switch (c.titulo->Sacado.Pessoa) {
+            switch (c.titulo->Sacado().Pessoa) {
             case pFisica: return QStringLiteral("01");
             case pJuridica: return QStringLiteral("02");
             case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
             default: return QStringLiteral("99");
             } }),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(352, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(352, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(382, 10),
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return diasDepoisSofisa(c, c.titulo->DataProtesto(), QStringLiteral("o prazo de protesto")); }, true),
     });

@@ -97,13 +97,13 @@ QList<RegistroCnab> detalhe400Unicredes()
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) {
             return comandoUnicredes(c) == QLatin1String("04") ? TextoCentavos(c.titulo->ValorAbatimento) : QString(); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado.CEP; }),
-        Texto(335, 20, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(355, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado().CEP; }),
+        Texto(335, 20, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(355, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Brancos(357, 38),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
@@ -359,16 +359,26 @@ void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };
-    LerDetalhes400(*this, leitura, campos, [this](RIDOzTitulo &t, const QString &linha, int) {
+    LerDetalhes400(*this, leitura, campos, [this, &leitura](RIDOzTitulo &t, const QString &linha, int) {
         // An answer to an instruction carries its origin at 327-328 and takes its kind from the commands.
         const int origem = LeituraRetorno::Inteiro(QStringView(linha).mid(326, 2));
         if (origem != 0 && origem != 1) t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipoRemessa(origem);
+        // Slots alike those of a line read before give that line's motives.
+        LeituraRetorno::ChaveLinha chave;
+        chave.Juntar(QStringView(linha).mid(318, 10));
+        const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+        if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+            LeituraRetorno::DarMotivos(*guardados, t);
+            return;
+        }
+        t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + 5);
         for (int p = 319; p <= 327; p += 2) {
             QString codigo = linha.mid(p - 1, 2);
             if (codigo == QLatin1String("  ")) codigo = QStringLiteral("00");
             t.MotivoRejeicaoComando.append(codigo);
             if (codigo != QLatin1String("00")) t.DescricaoMotivoRejeicaoComando.append(CodComplementoMovimento(codigo));
         }
+        if (semMotivos) leitura.GuardarMotivos(chave, t);
     });
 }
 

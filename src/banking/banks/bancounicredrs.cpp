@@ -79,13 +79,13 @@ QList<RegistroCnab> detalhe400Unicredrs()
         Fixo(204, 2, QStringLiteral("00")),
         centavosUnicredrs(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado.CEP; }),
-        Texto(335, 20, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(355, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado().CEP; }),
+        Texto(335, 20, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(355, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Brancos(357, 38),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
@@ -250,13 +250,13 @@ QList<RegistroCnab> RIDOzBancoUnicredRS::Segmentos240(const QString &banco, cons
     if (ajustarP) ajustarP(p);
 
     QList<CampoRegistro> q = InicioSegmento240(inicio, QStringLiteral("Q"));
-    q << CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); })
+    q << CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); })
       << Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-             const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+             const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
              if (a.Pessoa == pJuridica) return QStringLiteral("2");
              return a.CNPJCPF.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"); })
-      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true)
-      << Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; })
+      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true)
+      << Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; })
       << Brancos(210, 31);
 
     QList<CampoRegistro> r = InicioSegmento240(inicio, QStringLiteral("R"));

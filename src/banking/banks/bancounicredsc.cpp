@@ -20,7 +20,7 @@ RegistroCnab detalhe400Unicredsc()
         Numerico(26, 4, QStringLiteral("agência"), [](C c) { return QString::number(VIRaUtil::OnlyNumber(c.cedente.Agencia()).toLongLong()); }, true),
         Texto(37, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
         Fixo(93, 1, QStringLiteral("2")),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado().Logradouro + u' ' + c.titulo->Sacado().Numero; }),
         Texto(315, 12, QStringLiteral("primeira mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
     });
 }

@@ -15,7 +15,7 @@ RegistroCnab detalhe400Sisprime()
         Numerico(63, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }),
         Brancos(83, 10), Brancos(94, 15), Brancos(140, 8), Brancos(193, 13),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
     });
 }

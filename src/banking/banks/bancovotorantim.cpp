@@ -106,20 +106,20 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoVotorantim()
             centavosVotorantim(170, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }),
             centavosVotorantim(183, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
             Texto(196, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-                const RIDOzPessoa p = pessoaVotorantim(c, c.titulo->Sacado.Pessoa, QStringLiteral("pagador"));
+                const RIDOzPessoa p = pessoaVotorantim(c, c.titulo->Sacado().Pessoa, QStringLiteral("pagador"));
                 return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("03"); }),
-            Numerico(198, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-            Texto(212, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+            Numerico(198, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+            Texto(212, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
             Texto(252, 37, QStringLiteral("endereço"), [](C c) {
-                const RIDOzSacado &s = c.titulo->Sacado;
+                const RIDOzSacado &s = c.titulo->Sacado();
                 return s.Logradouro.trimmed() + u' ' + s.Numero.trimmed(); }),
             Brancos(289, 3),
-            Texto(292, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+            Texto(292, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
             // The CEP's digits: "13010-050" kept as typed would lose its last digit to the hyphen.
-            Numerico(304, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-            Texto(312, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-            Texto(327, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-            Texto(329, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Numerico(304, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+            Texto(312, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+            Texto(327, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+            Texto(329, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
             Texto(369, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaVotorantim(c.titulo->Vencimento()); }),
             Numerico(375, 2, QStringLiteral("dias de protesto"), [](C c) { return QString::number(c.titulo->DiasDeProtesto()); }, true),
             Fixo(377, 1, QStringLiteral("0")), Brancos(378, 17),

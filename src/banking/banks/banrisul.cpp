@@ -117,13 +117,13 @@ QList<RegistroCnab> detalhe400Banrisul()
         valorOuBrancos(193, 13, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }),
         valorOuBrancos(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) {
-            const int p = c.titulo->Sacado.Pessoa;
+            const int p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
-        Texto(235, 35, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(235, 35, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(270, 5),
         Texto(275, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
         Brancos(315, 7),
         CampoRegistro{322, 3, FormatoCampo::Brancos, QStringLiteral("multa"), [](const ContextoRegistro &c) {
@@ -133,9 +133,9 @@ QList<RegistroCnab> detalhe400Banrisul()
         Texto(325, 2, QStringLiteral("dias até os juros"), [](const ContextoRegistro &c) {
             const RIDOzTitulo &t = *c.titulo;
             return depoisDoVencimentoBanrisul(t, t.DataMoraJuros) ? diasAteBanrisul(t, t.DataMoraJuros) : QStringLiteral("00"); }),
-        CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
-        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
+        CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, false},
+        Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado().Cidade; }),
+        Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado().UF; }),
         Brancos(352, 18),
         Texto(370, 2, QStringLiteral("dias de protesto ou baixa"), [](const ContextoRegistro &c) {
             const RIDOzTitulo &t = *c.titulo;
@@ -320,7 +320,7 @@ QList<RegistroCnab> segmentos240Banrisul()
 
     QList<CampoRegistro> q = InicioSegmento240(QStringLiteral("04100013"), QStringLiteral("Q"));
     q << CamposPagadorQ240([](C c) {
-             const int k = c.titulo->Sacado.Pessoa;
+             const int k = c.titulo->Sacado().Pessoa;
              return k == pFisica ? QStringLiteral("1") : k == pJuridica ? QStringLiteral("2") : QString(); })
       << Zeros(154, 16) << Brancos(170, 40) << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
 
@@ -526,7 +526,7 @@ void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
          }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto.trimmed().isEmpty() ? t.NumeroDocumento : v.texto; }},
-        {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
     static const QList<CampoRetorno> camposU = CamposSegmentoU240();
@@ -537,8 +537,8 @@ void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo == QLatin1String("AB") ? 999 : LeituraRetorno::Inteiro(codigo));
             LerCampos(camposT, linha, t, leitura);
             const QString tipo = linha.mid(132, 1);
-            t.Sacado.Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
-            t.Sacado.CNPJCPF = tipo == QLatin1String("1") ? linha.mid(137, 11) : tipo == QLatin1String("2") ? linha.mid(134, 14) : linha.mid(133, 15);
+            t.Sacado().Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
+            t.Sacado().CNPJCPF = tipo == QLatin1String("1") ? linha.mid(137, 11) : tipo == QLatin1String("2") ? linha.mid(134, 14) : linha.mid(133, 15);
             for (int p = 214; p <= 222; p += 2) {
                 const QString m = linha.mid(p - 1, 2);
                 if (m == QLatin1String("  ")) continue;

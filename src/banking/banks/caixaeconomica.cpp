@@ -162,14 +162,14 @@ RegistroCnab segmentoPCaixaeconomica()
 RegistroCnab segmentoQCaixaeconomica()
 {
     RegistroCnab r{QStringLiteral("Caixa 240: segmento Q"), 240, false, inicioSegmentoCaixaeconomica(QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (a.NomeAvalista.isEmpty()) return QStringLiteral("0");
             return a.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Texto(210, 3, QStringLiteral("banco correspondente"), [](C c) { return c.banco.Perfil().LayoutVersaoArquivo == 50 ? QString() : QStringLiteral("000"); }),
         Brancos(213, 28),
     };
@@ -188,7 +188,7 @@ RegistroCnab segmentoRCaixaeconomica()
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(90, 90),
-        Texto(180, 50, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado.Email; }),
+        Texto(180, 50, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado().Email; }),
         Brancos(230, 11),
     };
     return r;
@@ -289,16 +289,16 @@ RegistroCnab detalhe400Caixaeconomica()
     };
     r.campos += DescontoIofAbatimento400();
     r.campos += QList<CampoRegistro>{
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado().Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + u' ' + s.Complemento.trimmed(); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 6, QStringLiteral("data da multa"), [](C c) {
             if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("000000");
             return c.titulo->DataMulta > TDateTime() ? ddmmaaCaixaeconomica(c.titulo->DataMulta) : dataJuros400Caixaeconomica(c); }),
@@ -307,7 +307,7 @@ RegistroCnab detalhe400Caixaeconomica()
             const RIDOzTitulo &t = *c.titulo;
             if (t.MultaValorFixo) return PercentualX100(t.PercentualMulta);
             return QString::number(static_cast<qlonglong>((t.PercentualMulta * Decimal::fromCurrency(t.ValorDocumento())).roundTo(0).wholeUnits())); }, true),
-        Texto(368, 22, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(368, 22, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Numerico(390, 2, QStringLiteral("instrução 3"), [](C c) { return c.titulo->Instrucao3.trimmed(); }),
         Numerico(392, 2, QStringLiteral("prazo de protesto ou devolução"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
@@ -364,11 +364,11 @@ QList<CampoRetorno> camposT240Caixaeconomica()
         {106, 25, L::Aparado, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {59, 11, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {133, 1, L::Texto, false, [](T &t, const V &v, R &) {
-             if (v.texto == QLatin1String("1")) t.Sacado.Pessoa = pFisica;
-             else if (v.texto == QLatin1String("2")) t.Sacado.Pessoa = pJuridica;
-             else if (v.texto == QLatin1String("0") || !v.texto[0].isDigit()) t.Sacado.Pessoa = pOutras; }},
-        {134, 15, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.CNPJCPF = v.texto; }},
-        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+             if (v.texto == QLatin1String("1")) t.Sacado().Pessoa = pFisica;
+             else if (v.texto == QLatin1String("2")) t.Sacado().Pessoa = pJuridica;
+             else if (v.texto == QLatin1String("0") || !v.texto[0].isDigit()) t.Sacado().Pessoa = pOutras; }},
+        {134, 15, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().CNPJCPF = v.texto; }},
+        {149, 40, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado().NomeSacado = v.texto; }},
         {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},

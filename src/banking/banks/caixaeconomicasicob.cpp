@@ -168,14 +168,14 @@ QString pessoaSicob(C c, RIDOzPessoa p, const QString &quem)
 RegistroCnab segmentoQSicob()
 {
     RegistroCnab r{QStringLiteral("Caixa SICOB 240: segmento Q"), 240, false, inicioSegmentoSicob(QStringLiteral("Q"), 2), {}};
-    r.campos += CamposPagadorQ240([](C c) { return pessoaSicob(c, c.titulo->Sacado.Pessoa, QStringLiteral("pagador")); });
+    r.campos += CamposPagadorQ240([](C c) { return pessoaSicob(c, c.titulo->Sacado().Pessoa, QStringLiteral("pagador")); });
     r.campos += QList<CampoRegistro>{
         // the guarantor's own type; "0" for a title without one
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             return a.NomeAvalista.trimmed().isEmpty() ? QStringLiteral("0") : pessoaSicob(c, a.Pessoa, QStringLiteral("avalista")); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Brancos(210, 31),
     };
     return r;
@@ -273,16 +273,16 @@ RegistroCnab detalhe400Sicob()
     };
     r.campos += DescontoIofAbatimento400();
     r.campos += QList<CampoRegistro>{
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado().Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + u' ' + s.Complemento.trimmed(); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, true},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 6, QStringLiteral("data dos juros"), [](C c) {
             return jurosSicob(*c.titulo) ? Data6OuZeros(c.titulo->DataMoraJuros) : QStringLiteral("000000"); }),
         // an amount as that amount; a rate as its share of the value, in cents
@@ -291,7 +291,7 @@ RegistroCnab detalhe400Sicob()
             if (!(t.PercentualMulta > Decimal())) return QString();
             if (t.MultaValorFixo) return PercentualX100(t.PercentualMulta);
             return QString::number(static_cast<qlonglong>((t.PercentualMulta * Decimal::fromCurrency(t.ValorDocumento())).roundTo(0).wholeUnits())); }, true),
-        Texto(368, 22, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Texto(368, 22, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(390, 2, QStringLiteral("00")),
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;

@@ -35,9 +35,7 @@ void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo
     bool achou = false;
     if (banco.Declaracao().tabela) banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
     if (!achou)
-        leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(
-                                               QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')),
-                                               t.OcorrenciaOriginal.Tipo));
+        leitura.Avisar(leitura.LinhaAtual, leitura.AvisoOcorrencia(banco, codigo, t.OcorrenciaOriginal.Tipo));
 }
 
 QString PercentualX100(const Decimal &percentual)
@@ -180,14 +178,14 @@ QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo)
     using C = const ContextoRegistro &;
     return {
         Texto(18, 1, QStringLiteral("tipo do pagador"), std::move(tipo)),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado.trimmed(); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado.trimmed(); }),
         Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+            const RIDOzSacado &s = c.titulo->Sacado(); return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
     };
 }
 
@@ -255,10 +253,10 @@ QList<CampoRegistro> Pagador400()
     using C = const ContextoRegistro &;
     return {
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
+            const RIDOzPessoa p = c.titulo->Sacado().Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }, true),
+        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado().NomeSacado; }),
         Brancos(272, 3),
     };
 }

@@ -119,7 +119,7 @@ RegistroCnab RIDOzBancoFamiliaBradesco::Detalhe400(const QString &nome)
         Brancos(2, 19),
         Texto(37, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return QStringList{s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}.join(u' '); }),
         Brancos(315, 12),
     });
@@ -148,9 +148,9 @@ QString RIDOzBancoFamiliaBradesco::EspecieDoBanco(const RIDOzBancoClass &b, cons
 QList<CampoRegistro> RIDOzBancoFamiliaBradesco::PagadorSeparado400()
 {
     return {
-        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
     };
 }
 
@@ -237,6 +237,19 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
             if (!soDigitosFamilia(ocorrencia))
                 throw Exception(QStringLiteral("código de ocorrência \"%1\" não é um número").arg(ocorrencia));
             const int codigo = ocorrencia.toInt();
+            // A line whose occurrence and motive slots are those of a line read before takes that
+            // line's motives (checked and described then).
+            LeituraRetorno::ChaveLinha chave;
+            chave.Juntar(ocorrencia).Juntar(QStringView(linha).mid(294, 1)).Juntar(QStringView(linha).mid(318, 10));
+            const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+            if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+                DefinirOcorrenciaLida(*this, codigo, t, leitura);
+                LerCampos(CamposTitulo400(), linha, t, leitura);
+                t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
+                t.setCarteira(CarteiraRetorno400(linha));
+                LeituraRetorno::DarMotivos(*guardados, t);
+                return;
+            }
             QString motivos[5];
             int total = 0;
             for (int i = 0; i < 5 && codigo != 19; ++i) {
@@ -258,10 +271,14 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
                 const QString c = linha.mid(294, 1);
                 t.MotivoRejeicaoComando.append(c);
                 t.DescricaoMotivoRejeicaoComando.append(c == QLatin1String("A") ? QStringLiteral("A - Aceito") : QStringLiteral("D - Desprezado"));
+                if (semMotivos) leitura.GuardarMotivos(chave, t);
                 return;
             }
             // The first motive is listed even as "00" for the occurrences that always carry one.
             static const QList<int> sempre = {2, 6, 9, 10, 15, 17};
+            // Room for every motive at once: a list grown a motive at a time is allocated again as it grows.
+            t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + total);
+            t.DescricaoMotivoRejeicaoComando.reserve(t.DescricaoMotivoRejeicaoComando.size() + total);
             for (int i = 0; i < total; ++i) {
                 if (i > 0 && motivos[i].isNull()) continue;
                 const bool zero = motivoZeroFamilia(motivos[i]);
@@ -273,6 +290,7 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
                     AdicionarMotivo(t, m);
                 }
             }
+            if (semMotivos) leitura.GuardarMotivos(chave, t);
         } catch (const Exception &e) {
             leitura.DescartarUltimoTitulo();
             leitura.Avisar(leitura.LinhaAtual, e.Message() + QStringLiteral(", linha ignorada"));

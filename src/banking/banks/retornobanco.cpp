@@ -2,14 +2,14 @@
 
 #include "banking/core/boleto.h"
 
-int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitura, RIDOzTitulo &t, const QString &codigo)
+int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitura, RIDOzTitulo &t, QStringView codigo)
 {
     const int ocorrencia = LeituraRetorno::Inteiro(codigo);
     t.OcorrenciaOriginal.Tipo = banco.CodOcorrenciaToTipo(ocorrencia);
     bool conhecida = false;
     if (const auto &tabela = banco.Declaracao().tabela) tabela->CodOcorrenciaToTipo(leitura.Layout, ocorrencia, &conhecida);
     if (!conhecida)
-        leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(codigo, t.OcorrenciaOriginal.Tipo));
+        leitura.Avisar(leitura.LinhaAtual, leitura.AvisoOcorrencia(banco, codigo.toString(), t.OcorrenciaOriginal.Tipo));
     return ocorrencia;
 }
 
@@ -26,7 +26,7 @@ void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const
             continue;
         }
         RIDOzTitulo &t = *leitura.NovoTitulo();
-        const int ocorrencia = DefinirOcorrenciaRetorno(banco, leitura, t, linha.mid(108, 2));
+        const int ocorrencia = DefinirOcorrenciaRetorno(banco, leitura, t, QStringView(linha).mid(108, 2));
         LerCampos(campos, linha, t, leitura);
         if (depois) depois(t, linha, ocorrencia);
     }

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The title's occurrence from its code as read; a code the bank does not list is noted.
-int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitura, RIDOzTitulo &t, const QString &codigo);
+int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitura, RIDOzTitulo &t, QStringView codigo);
 
 // Every line between header and trailer whose first character is "1" becomes a title with the
 // declared fields and the occurrence at 109-110; other lines are noted and skipped. `depois`

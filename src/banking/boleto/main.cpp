@@ -146,8 +146,8 @@ RIDOzTitulo &aplicarLinha(RIDOzBoleto &b, const Tabela &t, const QStringList &li
     if (tem(QStringLiteral("NumeroDocumento"))) tit.NumeroDocumento = valor(QStringLiteral("NumeroDocumento"));
     if (tem(QStringLiteral("EspecieDoc"))) tit.EspecieDoc = valor(QStringLiteral("EspecieDoc"));
     if (tem(QStringLiteral("SeuNumero"))) tit.SeuNumero = valor(QStringLiteral("SeuNumero"));
-    if (tem(QStringLiteral("NomeSacado"))) tit.Sacado.NomeSacado = valor(QStringLiteral("NomeSacado"));
-    if (tem(QStringLiteral("SacadoCNPJCPF"))) tit.Sacado.CNPJCPF = valor(QStringLiteral("SacadoCNPJCPF"));
+    if (tem(QStringLiteral("NomeSacado"))) tit.Sacado().NomeSacado = valor(QStringLiteral("NomeSacado"));
+    if (tem(QStringLiteral("SacadoCNPJCPF"))) tit.Sacado().CNPJCPF = valor(QStringLiteral("SacadoCNPJCPF"));
     if (tem(QStringLiteral("LocalPagamento"))) tit.LocalPagamento = valor(QStringLiteral("LocalPagamento"));
     if (tem(QStringLiteral("Mensagem"))) tit.Mensagem = valor(QStringLiteral("Mensagem")).split(u'|', Qt::SkipEmptyParts);
     if (tem(QStringLiteral("Detalhamento")))

@@ -163,18 +163,27 @@ const ProvedorTexto *RIDOzBancoClass::Provedor(const char *nome) const
 
 const ProvedorLinha *RIDOzBancoClass::ProvedorDeLinha(const char *nome) const
 {
+    for (const auto &[n, p] : m_provedoresLidos)
+        if (n == nome) return p;
     const auto it = m_declaracao->provedoresLinha.constFind(QLatin1String(nome));
-    return it != m_declaracao->provedoresLinha.constEnd() ? &*it : nullptr;
+    const ProvedorLinha *p = it != m_declaracao->provedoresLinha.constEnd() ? &*it : nullptr;
+    m_provedoresLidos.emplace_back(nome, p);
+    return p;
 }
 
 int RIDOzBancoClass::Inteiro(const char *nome, int padrao) const
 {
     const QHash<QString, int> &h = m_declaracao->inteiros;
     if (h.isEmpty()) return padrao;
+    const RIDOzLayoutRemessa layout = LayoutAtual();
+    for (const InteiroLido &i : m_inteirosLidos)
+        if (i.nome == nome && i.layout == layout) return i.declarado ? i.valor : padrao;
     const QString chave = QLatin1String(nome);
-    const auto porLayout = h.constFind(chave + (LayoutAtual() == c240 ? QLatin1String(":c240") : QLatin1String(":c400")));
-    if (porLayout != h.constEnd()) return *porLayout;
-    return h.value(chave, padrao);
+    auto it = h.constFind(chave + (layout == c240 ? QLatin1String(":c240") : QLatin1String(":c400")));
+    if (it == h.constEnd()) it = h.constFind(chave);
+    const bool declarado = it != h.constEnd();
+    m_inteirosLidos.push_back({nome, layout, declarado, declarado ? *it : 0});
+    return declarado ? *it : padrao;
 }
 
 const TabelaCodigos &RIDOzBancoClass::Tabela() const
@@ -344,7 +353,7 @@ QString RIDOzBancoClass::DefineEspecieDoc(const RIDOzTitulo &t) const
 QString RIDOzBancoClass::DefineTipoSacado(const RIDOzTitulo &t) const
 {
     QVR_PROVEDOR("DefineTipoSacado", &t);
-    switch (t.Sacado.Pessoa) {
+    switch (t.Sacado().Pessoa) {
     case pFisica: return QStringLiteral("01");
     case pJuridica: return QStringLiteral("02");
     default: return QStringLiteral("99");
@@ -354,7 +363,7 @@ QString RIDOzBancoClass::DefineTipoSacado(const RIDOzTitulo &t) const
 QString RIDOzBancoClass::DefineTipoSacadoAvalista(const RIDOzTitulo &t) const
 {
     QVR_PROVEDOR("DefineTipoSacadoAvalista", &t);
-    switch (t.Sacado.SacadoAvalista.Pessoa) {
+    switch (t.Sacado().SacadoAvalista.Pessoa) {
     case pFisica: return QStringLiteral("1");
     case pJuridica: return QStringLiteral("2");
     case pOutras: return QStringLiteral("9");
@@ -1049,21 +1058,32 @@ void motivos400(const RIDOzBancoClass &banco, const QString &linha, int codOcorr
     }
     static const int sempre[] = {2, 6, 9, 10, 15, 17};
     const bool primeiroSempre = std::find(std::begin(sempre), std::end(sempre), codOcorrencia) != std::end(sempre);
+    // Gathered first and listed at once: a list grown a motive at a time is allocated again as it grows.
+    QString codigos[5], descricoes[5];
+    int n = 0;
     for (int i = 0; i < 5; ++i) {
         // A view until the code is kept: most of a file's slots are blank or zero.
         const QStringView bruto = QStringView(linha).mid(318 + 2 * i, 2);
         const QStringView codigo = bruto.trimmed().isEmpty() ? QStringView(u"00") : bruto;
         const bool zero = inteiroOuZero(codigo) == 0 && VIRaUtil::StrIsNumber(codigo.trimmed());
         if (i == 0 && !primeiroSempre && zero) {
-            t.MotivoRejeicaoComando.append(QStringLiteral("00"));
-            t.DescricaoMotivoRejeicaoComando.append(QStringLiteral("Sem Motivo"));
+            codigos[n] = QStringLiteral("00");
+            descricoes[n++] = QStringLiteral("Sem Motivo");
             continue;
         }
         if (i > 0 && zero) continue;
-        const QString texto = codigo.toString();
-        t.MotivoRejeicaoComando.append(texto);
-        t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, texto));
+        codigos[n] = codigo.toString();
+        descricoes[n] = banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigos[n]);
+        ++n;
     }
+    const auto listar = [n](QStringList &lista, QString *itens) {
+        if (lista.isEmpty())
+            lista = QStringList(std::make_move_iterator(itens), std::make_move_iterator(itens + n));
+        else
+            for (int i = 0; i < n; ++i) lista.append(itens[i]);
+    };
+    listar(t.MotivoRejeicaoComando, codigos);
+    listar(t.DescricaoMotivoRejeicaoComando, descricoes);
 }
 
 QList<CampoRetorno> camposGenericos400()
@@ -1129,9 +1149,7 @@ void definirOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t,
         bool achou = false;
         banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
         if (!achou)
-            leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(
-                                                   QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')),
-                                                   t.OcorrenciaOriginal.Tipo));
+            leitura.Avisar(leitura.LinhaAtual, leitura.AvisoOcorrencia(banco, codigo, t.OcorrenciaOriginal.Tipo));
     }
 }
 
@@ -1187,8 +1205,24 @@ void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
             const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
             definirOcorrencia(*this, codigo, t, leitura);
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
-            t.setCarteira(linha.mid(DefinePosicaoCarteiraRetorno() - 1, 3));
-            ((l && l->motivos) ? l->motivos : EstrategiaMotivos(MotivosGenericos))(*this, linha, codigo, t);
+            static const char chaveCarteira = 0;
+            t.setCarteira(leitura.TextoDoCampo(&chaveCarteira, QStringView(linha).mid(DefinePosicaoCarteiraRetorno() - 1, 3)));
+            if (l && l->motivos) {
+                l->motivos(*this, linha, codigo, t);
+                break;
+            }
+            // The generic motives come from the occurrence (109-110), 295 and the slots at 319-328: a
+            // line alike in those takes the motives of the line read before it.
+            LeituraRetorno::ChaveLinha chave;
+            const QStringView v(linha);
+            chave.Juntar(v.mid(108, 2)).Juntar(v.mid(294, 1)).Juntar(v.mid(318, 10));
+            const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+            if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+                LeituraRetorno::DarMotivos(*guardados, t);
+                break;
+            }
+            MotivosGenericos(*this, linha, codigo, t);
+            if (semMotivos) leitura.GuardarMotivos(chave, t);
             break;
         }
         case TipoLinhaRetorno::Transacao4:

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <optional>
 
 class RIDOzBanco;
@@ -336,4 +338,14 @@ private:
     std::shared_ptr<const DeclaracaoBanco> m_declaracao;
     PerfilBanco m_perfil;
     mutable RIDOzCalcDigito m_modulo;
+    // The hooks looked up by name, kept by the name's address: a return read asks for the same few on
+    // every line, and each lookup by name made a text of it. The declaration never changes.
+    struct InteiroLido {
+        const char *nome;
+        RIDOzLayoutRemessa layout;
+        bool declarado;
+        int valor;
+    };
+    mutable std::vector<InteiroLido> m_inteirosLidos;
+    mutable std::vector<std::pair<const char *, const ProvedorLinha *>> m_provedoresLidos;
 };

@@ -168,7 +168,7 @@ void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTi
 {
     using namespace ConteudoBoleto;
     const RIDOzCedente &c = b.Cedente();
-    const RIDOzSacado &s = t.Sacado;
+    const RIDOzSacado &s = t.Sacado();
     const RIDOzSacadoAvalista &a = s.SacadoAvalista;
     const QString sp = QStringLiteral(" ");
     k.enderecoCedenteEspacos = QStringList{c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}.join(sp);
@@ -269,13 +269,13 @@ CamposBoleto MontarCamposBoleto(RIDOzBoletoFCClass &fc, const RIDOzBoleto &b, in
     k.orientacoes = orientacoes.join(u'\n');
     k.temOrientacoes = !orientacoes.isEmpty();
     k.detalhamento = t.Detalhamento.join(u'\n');
-    k.nomePagador = t.Sacado.NomeSacado;
-    k.enderecoPagador = EnderecoPagador(t.Sacado);
-    k.cpfCnpjPagador = CpfCnpj(t.Sacado.CNPJCPF);
-    k.linhaPagadorDocumento = t.Sacado.NomeSacado + QStringLiteral(" - ") +
-                              (t.Sacado.CNPJCPF.size() < 12 ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + k.cpfCnpjPagador;
-    k.linhaAvalista = LinhaAvalista(t.Sacado);
-    k.enderecoAvalista = EnderecoAvalista(t.Sacado.SacadoAvalista);
+    k.nomePagador = t.Sacado().NomeSacado;
+    k.enderecoPagador = EnderecoPagador(t.Sacado());
+    k.cpfCnpjPagador = CpfCnpj(t.Sacado().CNPJCPF);
+    k.linhaPagadorDocumento = t.Sacado().NomeSacado + QStringLiteral(" - ") +
+                              (t.Sacado().CNPJCPF.size() < 12 ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + k.cpfCnpjPagador;
+    k.linhaAvalista = LinhaAvalista(t.Sacado());
+    k.enderecoAvalista = EnderecoAvalista(t.Sacado().SacadoAvalista);
     k.emv = const_cast<RIDOzTitulo &>(t).QrCode().emv.trimmed();
     k.cip = banco.CIP;
     k.parcela = Parcela(t.Parcela()) + QStringLiteral(" /");

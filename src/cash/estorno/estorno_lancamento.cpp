@@ -1,9 +1,9 @@
 #include "cash/estorno/estorno_lancamento.h"
 
+#include "cash/contas/razao_banco.h"
 #include "cash/contexto_caixa.h"
+#include "cash/estorno/estoque_estorno.h"
 #include "cash/funcoes_caixa.h"
-#include "finance/core/razao_banco.h"
-#include "products/estoque.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -40,6 +40,16 @@ const QString kDevolucaoPrazoEstorno =
 const QString kDevolucaoAusenteEstorno = QStringLiteral("O item devolvido deste lançamento não foi encontrado na venda!");
 const QString kAlteradoEstorno =
     QStringLiteral("O lançamento foi alterado por outra estação enquanto o estorno era preparado; nada foi estornado.");
+const QString kSemEstoqueEstorno =
+    QStringLiteral("O estoque não está disponível para estornar a devolução; nada foi estornado.");
+
+EstoqueEstorno* estoqueEstorno = nullptr;
+
+EstoqueEstorno& estoqueDoEstorno()
+{
+    if (!estoqueEstorno) throw EEstorno(kSemEstoqueEstorno);
+    return *estoqueEstorno;
+}
 
 QString entradaEstorno(const QVariant& numero)
 {
@@ -295,14 +305,15 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
                                        "COALESCE(sub_total, 0) + CAST(:pT AS numeric) WHERE numero = :wN"),
                         {{QStringLiteral(":pT"), UFuncoesCaixa::Moeda(mov["total"]).toString(2)}, {QStringLiteral(":wN"), venda}},
                         db);
-    UFuncoesProdutos::ServicoEstoque servico(db, {pedido.nomeUsuario, pedido.idUsuario, pedido.formulario});
-    UFuncoesProdutos::Movimento m;
-    m.codigo = UFuncoesProdutos::CodigoProduto(codigo);
-    m.variacao = -Decimal::fromString(qtd);
-    m.motivo = QStringLiteral("ESTORNO DE DEVOLUÇÃO, POR.: ") + pedido.login;
-    m.cupom = venda;
-    m.tipo = QStringLiteral("D");
-    servico.Movimentar(m);
+    SaidaEstorno saida;
+    saida.produto = codigo;
+    saida.quantidade = Decimal::fromString(qtd);
+    saida.motivo = QStringLiteral("ESTORNO DE DEVOLUÇÃO, POR.: ") + pedido.login;
+    saida.venda = venda;
+    saida.usuario = pedido.nomeUsuario;
+    saida.idUsuario = pedido.idUsuario;
+    saida.formulario = pedido.formulario;
+    estoqueDoEstorno().Retirar(db, saida);
 }
 
 void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoEstorno& pedido)
@@ -445,6 +456,8 @@ bool PedeSenhaEstorno(QSqlDatabase db, int estacao)
                .toUpper() == QLatin1String("S");
 }
 
+void DefinirEstoqueEstorno(EstoqueEstorno* estoque) { estoqueEstorno = estoque; }
+
 void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
 {
     // the release the window asks for, checked again where the reversal runs
@@ -452,7 +465,7 @@ void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         !(pedido.gerente && UFuncoesUsuarios::EhGerente(*pedido.gerente, db)))
         throw EEstorno(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
     const LancamentoAberto a = AbrirLancamento(db, pedido.tipo, QString::number(pedido.lancamento), pedido.hoje);
-    if (a.operacao == u'D') UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    if (a.operacao == u'D') estoqueDoEstorno().Preparar(db);
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
     if (a.numeroCaixa > 0) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, a.numeroCaixa, true);
     funcoes::EmTransacao(db, [&] {

@@ -4,7 +4,7 @@
 // and the running debt. The marks live in memory only; the posting checks the titles again under a
 // lock, so another station's work on the same customer never mixes with this one.
 
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -23,6 +23,10 @@ struct ConexaoPg {
     QStringList Argumentos() const;
 };
 
+// The switches of pg_dump that leave out of a backup what must not come back with it: the logins'
+// sessions in the database (scripts/protecao-loja.sql).
+inline QStringList ExclusoesDoBackup() { return {QStringLiteral("--exclude-table-data=public.uctabsessoes")}; }
+
 struct ExecucaoFerramenta {
     bool iniciou = false;
     int status = -1;       // exit status; -1 when it did not start or crashed

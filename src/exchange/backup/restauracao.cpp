@@ -251,8 +251,8 @@ ResultadoRestauracao Restauracao::Rodar()
     for (int n = 2; QFileInfo::exists(r_.dumpSeguranca); ++n)
         r_.dumpSeguranca = QDir(pasta).filePath(QStringLiteral("%1_%2.backup").arg(base).arg(n));
     QStringList args = o_.conexao.Argumentos();
-    args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << QStringLiteral("--file")
-         << r_.dumpSeguranca << QStringLiteral("--dbname") << banco;
+    args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << ExclusoesDoBackup()
+         << QStringLiteral("--file") << r_.dumpSeguranca << QStringLiteral("--dbname") << banco;
     const ExecucaoFerramenta seg = CriarApenasDono(r_.dumpSeguranca)
                                        ? f_.Executar(QStringLiteral("pg_dump"), args, o_.conexao.senha)
                                        : ExecucaoFerramenta{false, -1, QStringLiteral("o arquivo %1 não pôde ser criado").arg(r_.dumpSeguranca), {}};
@@ -376,10 +376,12 @@ QStringList ArgumentosRestauracao(const PedidoRestauracao& p)
     const OpcoesRestauracao& o = p.opcoes;
     QStringList a{QStringLiteral("restaurar"), QStringLiteral("--arquivo"), o.arquivo, QStringLiteral("--pasta-dados"),
                   o.pastaDados, QStringLiteral("--host"), o.conexao.host, QStringLiteral("--porta"),
-                  QString::number(o.conexao.porta), QStringLiteral("--usuario"), o.conexao.usuario, QStringLiteral("--banco"),
+                  QString::number(o.conexao.porta), QStringLiteral("--usuario-banco"), o.conexao.usuario, QStringLiteral("--banco"),
                   o.conexao.banco, QStringLiteral("--versao"), QString::number(o.versaoServidor)};
     if (!o.caminhoPostgres.isEmpty()) a << QStringLiteral("--caminho-postgres") << o.caminhoPostgres;
     if (p.aguardarPid > 0) a << QStringLiteral("--aguardar-pid") << QString::number(p.aguardarPid);
+    if (!p.usuarioSistema.isEmpty()) a << QStringLiteral("--usuario") << p.usuarioSistema;
+    if (!p.arquivoSenha.isEmpty()) a << QStringLiteral("--arquivo-senha") << p.arquivoSenha;
     if (!p.programa.isEmpty()) a << QStringLiteral("--reiniciar") << p.programa << p.argumentos;
     return a;
 }
@@ -401,7 +403,9 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
         else if (k == QLatin1String("--pasta-dados")) o.pastaDados = v;
         else if (k == QLatin1String("--host")) o.conexao.host = v;
         else if (k == QLatin1String("--porta")) o.conexao.porta = v.toInt();
-        else if (k == QLatin1String("--usuario")) o.conexao.usuario = v;
+        else if (k == QLatin1String("--usuario-banco")) o.conexao.usuario = v;
+        else if (k == QLatin1String("--usuario")) p->usuarioSistema = v;
+        else if (k == QLatin1String("--arquivo-senha")) p->arquivoSenha = v;
         else if (k == QLatin1String("--banco")) o.conexao.banco = v;
         else if (k == QLatin1String("--versao")) o.versaoServidor = v.toInt();
         else if (k == QLatin1String("--caminho-postgres")) o.caminhoPostgres = v;
@@ -412,6 +416,8 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
         }
     }
     o.conexao.senha = qEnvironmentVariable(kVariavelSenhaRestauracao);
+    p->sessao = qEnvironmentVariable(kVariavelSessaoRestauracao);
+    p->senhaUsuario = qEnvironmentVariable(kVariavelSenhaUsuarioRestauracao);
     if (o.arquivo.isEmpty() || o.pastaDados.isEmpty() || o.conexao.banco.isEmpty() || o.conexao.porta <= 0) {
         if (erro) *erro = QStringLiteral("Informe --arquivo, --pasta-dados, --banco e --porta.");
         return false;
@@ -426,6 +432,10 @@ bool IniciarRestauracao(const QString& ferramenta, const PedidoRestauracao& p, Q
     proc.setArguments(ArgumentosRestauracao(p));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), p.opcoes.conexao.senha);
+    if (!p.sessao.isEmpty()) env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), p.sessao);
+    if (!p.senhaUsuario.isEmpty()) env.insert(QString::fromLatin1(kVariavelSenhaUsuarioRestauracao), p.senhaUsuario);
+    // never a terminal's: a password it waits for comes only from the program's session
+    proc.setStandardInputFile(QProcess::nullDevice());
     for (const auto& [k, v] : p.ambiente) env.insert(k, v);
     proc.setProcessEnvironment(env);
     proc.setStandardOutputFile(QProcess::nullDevice());

@@ -101,6 +101,12 @@ namespace exchange {
 
 // The environment variable that carries the restore account's password to qvr-backup.
 inline constexpr const char* kVariavelSenhaRestauracao = "QVR_BACKUP_SENHA";
+// The one that carries the program's database session of the user who asked for the restore.
+inline constexpr const char* kVariavelSessaoRestauracao = "QVR_BACKUP_SESSAO";
+// Or, on a database without sessions, the user's password typed in the restore window.
+inline constexpr const char* kVariavelSenhaUsuarioRestauracao = "QVR_BACKUP_SENHA_USUARIO";
+// The restore window's class: its menu entries' rights are the ones qvr-backup asks of its user.
+inline constexpr const char* kJanelaRestauracao = "TFrmRestauraBkp";
 
 // What the form hands qvr-backup: the restore, the program to wait for, the program to start again.
 struct PedidoRestauracao {
@@ -111,6 +117,13 @@ struct PedidoRestauracao {
     // Variables the restarted program finds in its environment (a password taken out of its
     // arguments at start-up travels this way, as in the program's own restart).
     QList<QPair<QString, QString>> ambiente;
+    // The user of the system on whose behalf it restores (--usuario), with the restore window's
+    // right: proved by the session of the program that asks for it (protected database, in the
+    // environment only), or by the password (--arquivo-senha, else the first line of standard input).
+    QString usuarioSistema;
+    QString arquivoSenha;
+    QString sessao;
+    QString senhaUsuario;  // from the environment only
 };
 // qvr-backup's arguments for the request (no password among them).
 QStringList ArgumentosRestauracao(const PedidoRestauracao& p);

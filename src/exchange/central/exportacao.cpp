@@ -226,7 +226,7 @@ QStringList fecharCaixas(QSqlDatabase local, const QDate& data, const HostExport
         if (q.value(0).toString() != QLatin1String("S")) aberto = true;
     }
     *semCaixa = !algum;
-    if (!algum || !aberto || !(host.pergunta && host.pergunta(kPerguntaFecharCaixas))) return {};
+    if (!algum || !aberto) return {};
     struct Aberto {
         int numero, estacao;
         QDate data;
@@ -237,6 +237,9 @@ QStringList fecharCaixas(QSqlDatabase local, const QDate& data, const HostExport
                                     "and data < :pHoje order by data, estacao, numero"),
                      {{QStringLiteral(":pData"), data}, {QStringLiteral(":pHoje"), host.hoje}});
     while (q.next()) abertos.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate()});
+    // a register of today is still in use and is never closed here: with only such registers open
+    // there is nothing to ask
+    if (abertos.empty() || !(host.pergunta && host.pergunta(kPerguntaFecharCaixas))) return {};
     QStringList nomes;
     funcoes::EmTransacao(local, [&] {
         nomes.clear();
@@ -295,6 +298,7 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
     try {
         PGconn* c = conexaoLibpq(remoto);
         QStringList criadas;
+        if (cnpj.isEmpty()) return resultado(SituacaoExportacao::LojaAusente, kMsgSemCnpjCentral);
         if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("verificando os Caixas..."), QString());
         bool semCaixa = false;
@@ -337,6 +341,7 @@ ResultadoExportacao ExportarCaixaVendas(QSqlDatabase local, QSqlDatabase remoto,
     try {
         PGconn* c = conexaoLibpq(remoto);
         QStringList criadas;
+        if (cnpj.isEmpty()) return resultado(SituacaoExportacao::LojaAusente, kMsgSemCnpjCentral);
         if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("iniciando a Transfêrencia..."), QString());
         criadas << criarFaltantes(c, true, host);

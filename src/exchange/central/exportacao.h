@@ -24,6 +24,8 @@ namespace exchange {
 
 inline const QString kMsgSemConexaoCentral = QStringLiteral("Não foi possivel conectar ao Servidor remoto!");
 inline const QString kMsgLojaAusente = QStringLiteral("Loja não encontrada no Servidor! Verifique o CNPJ");
+inline const QString kMsgSemCnpjCentral = QStringLiteral(
+    "O CNPJ desta loja não está informado nos parâmetros (CNPJ do emitente); informe-o antes de exportar os dados.");
 inline const QString kMsgSemCaixa = QStringLiteral("Nenhum Caixa Foi Aberto na Data Selecionada");
 inline const QString kPerguntaFecharCaixas =
     QStringLiteral("O Sistema Possui Caixas que não foram Fechados  nessa Data! Deseja Realizar o Fechamento?");

@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 #include "shell/mensagens.h"
+#include "platform/acesso/controle_acesso.h"
+#include "shell/principal/acesso/formularios.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +261,19 @@ bool TFrmRestauraBkp::incluirClick()
         PedidoRestauracao p;
         p.opcoes = base_;
         p.opcoes.arquivo = arquivo;
+        // on behalf of the logged-in user: qvr-backup checks the restore window's right again, by the
+        // user's session in the database, or, where the database keeps none, by the password
+        if (const platform::ControleAcesso* uc = shell::vUserControl(); uc && uc->Logado()) {
+            p.usuarioSistema = uc->Login();
+            p.sessao = uc->ChaveSessaoBanco();
+            if (p.sessao.isEmpty()) {
+                bool ok = false;
+                p.senhaUsuario = QInputDialog::getText(this, windowTitle(),
+                                                       QStringLiteral("Senha do usuário %1 para restaurar:").arg(p.usuarioSistema),
+                                                       QLineEdit::Password, QString(), &ok);
+                if (!ok) return false;
+            }
+        }
         p.aguardarPid = QCoreApplication::applicationPid();
         p.programa = QCoreApplication::applicationFilePath();
         p.argumentos = QCoreApplication::arguments().mid(1);

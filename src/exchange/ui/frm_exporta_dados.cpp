@@ -119,6 +119,13 @@ bool TFrmExportaDados::Button1Click()
     Button1->setEnabled(false);
     pintarExportacao();
     resultado_ = ResultadoExportacao{};
+    if (lerCnpj) {
+        try {
+            if (const QString lido = lerCnpj(); !lido.trimmed().isEmpty()) cnpj_ = lido;
+        } catch (const std::exception&) {
+            // the parameters unread: the CNPJ known so far stands
+        }
+    }
     QSqlDatabase remoto;
     try {
         ferramentas::ConfiguracaoCentral c = cfg_;

@@ -50,6 +50,9 @@ public:
     // Called 200 ms after a committed export with the shutdown box ticked: the program closes and
     // the command runs once it has (the program sets it). The form closes 200 ms later.
     std::function<void(const ComandoDesligar&)> aoDesligar;
+    // The store's CNPJ as the parameters hold it now, read at each run (one registered after this
+    // station logged in counts); the CNPJ given stands when it is empty or unread.
+    std::function<QString()> lerCnpj;
 
     // The export of the form's date(s); true when it ended in a commit.
     bool Button1Click();

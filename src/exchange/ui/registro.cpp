@@ -114,7 +114,9 @@ exchange::TFrmExportaDados* novaExportacao(QSqlDatabase db, int estacao, const Q
     }
     if (!servidor.trimmed().isEmpty()) c.host = servidor.trimmed();
     if (c.host.isEmpty()) c.host = platform::Settings::value(QStringLiteral("Central"), QStringLiteral("ServidorPadrao")).toString();
-    return new exchange::TFrmExportaDados(db, c, parametro("emitente_cnpj"), exchange::ComandoDesligar::Ler(), pai);
+    auto* f = new exchange::TFrmExportaDados(db, c, parametro("emitente_cnpj"), exchange::ComandoDesligar::Ler(), pai);
+    f->lerCnpj = [db, estacao] { return exchange::CnpjEmitente(db, estacao); };
+    return f;
 }
 
 }  // namespace

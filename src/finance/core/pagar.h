@@ -4,7 +4,7 @@
 // name, and the settle only touches a row still open, so two stations never pay one payable twice.
 // The partial amount stays in the row (tmp_parcial), which the reversal adds back.
 
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 #include "platform/currency.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "finance/payables/cadastros_financeiro.h"
 
 #include "banking/core/banco.h"
+#include "cash/contas/razao_banco.h"
 #include "cash/contexto_caixa.h"
-#include "finance/core/razao_banco.h"
 #include "platform/currency.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"

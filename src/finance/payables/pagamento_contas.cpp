@@ -1,8 +1,8 @@
 #include "finance/payables/pagamento_contas.h"
 
+#include "cash/contas/razao_banco.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
-#include "finance/core/razao_banco.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // customers (days late, current value, interest) refreshed by the counter's rule. The rows are read
 // in one statement and written back in batches of one statement each, never one round trip per title.
 
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 
 #include <QSqlDatabase>
 

@@ -1,7 +1,7 @@
 #include "finance/slips/criacao_boletos.h"
 
+#include "finance/core/nosso_numero.h"
 #include "finance/slips/ajustes_boleto.h"
-#include "sales/posting/boleto_venda.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -225,12 +225,11 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
     // The numbers come from the account's counter before the transaction (committed at once, so
     // stations never wait on it); a run that fails leaves a gap, never a number given twice.
     const int quantos = p.umBoleto ? 1 : static_cast<int>(p.lista.size());
-    qint64 ultimo = 0;
-    try {
-        ultimo = UFuncoesVendas::ReservarNossosNumeros(db, p.ajustes.codigoConta, p.ajustes.carteira, quantos);
-    } catch (const UFuncoesVendas::EVenda& e) {
-        throw ECriacaoBoleto(e.Message());
-    }
+    const std::optional<qint64> reservados =
+        Financeiro::ReservarNossosNumeros(db, p.ajustes.codigoConta, p.ajustes.carteira, quantos);
+    if (!reservados)
+        throw ECriacaoBoleto(QStringLiteral("Conta bancária %1 não encontrada!").arg(p.ajustes.codigoConta));
+    const qint64 ultimo = *reservados;
     ResultadoCriacao r;
     for (int i = 0; i < quantos; ++i) r.nossosNumeros.push_back(ultimo - quantos + 1 + i);
 

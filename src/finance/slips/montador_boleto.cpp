@@ -121,19 +121,19 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
 
     const Pagador& p = d.pagador;
     const QChar pessoa = p.pessoa.toUpper();
-    if (pessoa == u'F') t.Sacado.Pessoa = pFisica;
-    else if (pessoa == u'J') t.Sacado.Pessoa = pJuridica;
-    t.Sacado.NomeSacado = p.nome;
-    t.Sacado.CNPJCPF = p.cnpjCpf;
-    t.Sacado.Logradouro = p.logradouro;
-    t.Sacado.Numero = p.numero;
-    t.Sacado.Complemento = p.complemento;
-    t.Sacado.Bairro = p.bairro;
-    t.Sacado.Cidade = p.cidade;
-    t.Sacado.UF = p.uf;
-    t.Sacado.CEP = SoDigitos(p.cep);
-    t.Sacado.Email = p.email;
-    t.Sacado.Fone = p.telefone;
+    if (pessoa == u'F') t.Sacado().Pessoa = pFisica;
+    else if (pessoa == u'J') t.Sacado().Pessoa = pJuridica;
+    t.Sacado().NomeSacado = p.nome;
+    t.Sacado().CNPJCPF = p.cnpjCpf;
+    t.Sacado().Logradouro = p.logradouro;
+    t.Sacado().Numero = p.numero;
+    t.Sacado().Complemento = p.complemento;
+    t.Sacado().Bairro = p.bairro;
+    t.Sacado().Cidade = p.cidade;
+    t.Sacado().UF = p.uf;
+    t.Sacado().CEP = SoDigitos(p.cep);
+    t.Sacado().Email = p.email;
+    t.Sacado().Fone = p.telefone;
 
     const Encargos e = CalcularEncargos(a, d.valor, d.vencimento);
     t.ValorAbatimento = e.abatimento;
@@ -171,7 +171,7 @@ QString FaltaNoBeneficiario(const Beneficiario& b, int conta)
     return {};
 }
 
-Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c)
+Beneficiario BeneficiarioDaVenda(const Financeiro::CedenteBoleto& c)
 {
     Beneficiario b;
     b.pessoaFisica = c.pessoaFisica;
@@ -192,7 +192,7 @@ Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c)
     return b;
 }
 
-void ComponenteBoletoVenda::Preparar(const UFuncoesVendas::CedenteBoleto& c)
+void ComponenteBoletoVenda::Preparar(const Financeiro::CedenteBoleto& c)
 {
     // The batch names its bank as "cob" + the name without blanks and its layout as "l" + the column.
     m_lote = c.lote;

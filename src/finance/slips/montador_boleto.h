@@ -6,10 +6,10 @@
 // the charges the remittance sends.
 
 #include "banking/core/boleto.h"
+#include "finance/core/nosso_numero.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/decimal.h"
-#include "sales/posting/lancamento.h"
 
 #include <QDate>
 #include <QString>
@@ -109,7 +109,7 @@ private:
 };
 
 // The beneficiary of a sale's slip batch.
-Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c);
+Beneficiario BeneficiarioDaVenda(const Financeiro::CedenteBoleto& c);
 
 // What a slip or a remittance of the account cannot go without and the beneficiary lacks (the
 // name, a CPF of 11 or a CNPJ of 14 digits agreeing with its person type), named with the window
@@ -118,10 +118,10 @@ QString FaltaNoBeneficiario(const Beneficiario& b, int conta);
 
 // The sale posting's slip component over the builder: Preparar sets the batch's bank, layout and
 // beneficiary and empties the list of titles.
-class ComponenteBoletoVenda : public UFuncoesVendas::ComponenteBoleto {
+class ComponenteBoletoVenda : public Financeiro::ComponenteBoleto {
 public:
     explicit ComponenteBoletoVenda(RIDOzBoleto& boleto) : m_montador(boleto) {}
-    void Preparar(const UFuncoesVendas::CedenteBoleto& cedente) override;
+    void Preparar(const Financeiro::CedenteBoleto& cedente) override;
     MontadorBoleto& Montador() { return m_montador; }
     int Lote() const { return m_lote; }
 

@@ -1,6 +1,6 @@
 #include "finance/slips/retorno_boletos.h"
 
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 #include "finance/slips/montador_boleto.h"
 #include "shell/funcoes_sql.h"
 

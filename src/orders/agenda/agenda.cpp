@@ -1,6 +1,7 @@
 #include "orders/agenda/agenda.h"
 
 #include "orders/tables/valores_sql.h"
+#include "platform/pg/escuta.h"
 #include "shell/funcoes_sql.h"
 
 #include <QLocale>
@@ -68,9 +69,32 @@ void Auditar(QSqlDatabase db, int codigo, const Autor& autor, bool inclusao)
                           inclusao ? QStringLiteral("I") : QStringLiteral("U"), db, autor.usuario);
 }
 
+// The notification of a changed row, sent at commit (a RETURNING item of the row's own statement:
+// no round trip of its own; the same day told twice in one transaction reaches the stations once).
+const QString kCanal = QStringLiteral("agenda");
+QString AvisoDaLinha(const QString& t = QStringLiteral("agenda"))
+{
+    return QStringLiteral("pg_notify('%1', %2.codigo_vendedor::text || ':' || to_char(%2.data, 'YYYY-MM-DD'))").arg(kCanal, t);
+}
+
 Valor DiaAgenda(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
 
 }  // namespace
+
+QObject* EscutarMudancas(QSqlDatabase db, QObject* pai, std::function<void(int vendedor, const QDate& data)> aviso)
+{
+    return new pgdireto::Escuta(
+        db, kCanal,
+        [aviso = std::move(aviso)](const QString& carga, bool propria) {
+            if (propria || !aviso) return;
+            const int dois = carga.indexOf(u':');
+            bool ok = false;
+            const int vendedor = carga.left(dois).toInt(&ok);
+            const QDate data = QDate::fromString(carga.mid(dois + 1), Qt::ISODate);
+            if (dois > 0 && ok && data.isValid()) aviso(vendedor, data);
+        },
+        pai);
+}
 
 int SlotsPorDia(int intervalo) { return 24 * 60 / IntervaloEfetivo(intervalo); }
 
@@ -131,7 +155,7 @@ int NovaLinha(QSqlDatabase db, int vendedor, const QString& nomeVendedor, const 
     funcoes::EmTransacao(db, [&] {
         const auto r = pgdireto::Executa(db,
                                          QStringLiteral("INSERT INTO agenda (codigo_vendedor, nome_vendedor, data, hora) "
-                                                        "VALUES ($1::integer, $2, $3::date, '00:00') RETURNING codigo"),
+                                                        "VALUES ($1::integer, $2, $3::date, '00:00') RETURNING codigo, ") + AvisoDaLinha(),
                                          {Chave(vendedor), Txt(nomeVendedor.left(45)), DiaAgenda(data)});
         codigo = I(r.linhas[0][0]);
         Auditar(db, codigo, autor, true);
@@ -151,7 +175,7 @@ void GravarCampos(QSqlDatabase db, int codigo, const std::vector<CampoAgenda>& c
         sets << QStringLiteral("%1 = $%2").arg(c).arg(p.size());
     }
     funcoes::EmTransacao(db, [&] {
-        const auto r = pgdireto::Executa(db, QStringLiteral("UPDATE agenda SET %1 WHERE codigo = $1::integer").arg(sets.join(u',')), p);
+        const auto r = pgdireto::Executa(db, QStringLiteral("UPDATE agenda SET %1 WHERE codigo = $1::integer RETURNING %2").arg(sets.join(u','), AvisoDaLinha()), p);
         if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
         Auditar(db, codigo, autor, false);
     });
@@ -284,13 +308,13 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
                            "o.telefone, codigo_tipo_servico = o.codigo_tipo_servico, codigo_studio = o.codigo_studio, "
                            "codigo_modelo = o.codigo_modelo, nome_modelo = o.nome_modelo, tipo_servico = o.tipo_servico, codigo_status = o.codigo_status, "
                            "codigo_parceiro = o.codigo_parceiro, nome_parceiro = o.nome_parceiro, obs = 'REMARCADO' FROM "
-                           "agenda o WHERE o.codigo = $1::integer AND d.codigo = $2::integer"),
+                           "agenda o WHERE o.codigo = $1::integer AND d.codigo = $2::integer RETURNING ") + AvisoDaLinha(QStringLiteral("d")),
             {N(codigo), N(destino)});
         pgdireto::Executa(db,
                           QStringLiteral("UPDATE agenda SET codigo_cliente = NULL, nome_cliente = NULL, telefone = NULL, "
                                          "codigo_tipo_servico = NULL, codigo_studio = NULL, codigo_modelo = NULL, nome_modelo = NULL, tipo_servico "
                                          "= NULL, codigo_status = NULL, codigo_parceiro = NULL, nome_parceiro = NULL, obs = "
-                                         "NULL WHERE codigo = $1::integer"),
+                                         "NULL WHERE codigo = $1::integer RETURNING ") + AvisoDaLinha(),
                           {N(codigo)});
         Auditar(db, codigo, autor, false);
         Auditar(db, destino, autor, false);
@@ -372,15 +396,15 @@ int Repetir(QSqlDatabase db, int codigo, const std::vector<AlvoRepeticao>& alvos
                 for (const QString& c : kCopia.split(QStringLiteral(", "))) sets << QStringLiteral("%1 = o.%1").arg(c);
                 pgdireto::Executa(db,
                                   QStringLiteral("UPDATE agenda d SET %1, data = $3::date FROM agenda o WHERE o.codigo = "
-                                                 "$1::integer AND d.codigo = $2::integer")
-                                      .arg(sets.join(QStringLiteral(", "))),
+                                                 "$1::integer AND d.codigo = $2::integer RETURNING %2")
+                                      .arg(sets.join(QStringLiteral(", ")), AvisoDaLinha(QStringLiteral("d"))),
                                   {N(codigo), N(a.codigoExistente), DiaAgenda(a.data)});
                 alvo = a.codigoExistente;
             } else {
                 const auto r = pgdireto::Executa(db,
                                                  QStringLiteral("INSERT INTO agenda (%1, data) SELECT %1, $2::date FROM "
-                                                                "agenda WHERE codigo = $1::integer RETURNING codigo")
-                                                     .arg(kCopia),
+                                                                "agenda WHERE codigo = $1::integer RETURNING codigo, %2")
+                                                     .arg(kCopia, AvisoDaLinha()),
                                                  {N(codigo), DiaAgenda(a.data)});
                 alvo = I(r.linhas[0][0]);
             }

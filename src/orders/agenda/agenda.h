@@ -6,7 +6,9 @@
 // a rebooking moves the appointment to a free slot of the new time. Every change of a row and its
 // audit copy go in one transaction;
 // the weekly repetition asks before it replaces another appointment of the row's seller and writes
-// every date in one transaction. Colours, models and the slot times are pure functions.
+// every date in one transaction. Every change of a row tells the stations at commit which seller's
+// day changed, so an open view reads that day again. Colours, models and the slot times are pure
+// functions.
 
 #include "platform/exception.h"
 
@@ -15,6 +17,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
+
+class QObject;
 
 #include <functional>
 #include <optional>
@@ -49,6 +53,11 @@ struct LinhaAgenda {
     int codigoParceiro = 0;
     QString nomeParceiro;
 };
+
+// The changes of other stations to the agenda's rows, told as they commit (seller, date of the row
+// changed) in the event loop, while the returned listener (owned by `pai`) lives. Nothing is told on
+// a connection that cannot listen.
+QObject* EscutarMudancas(QSqlDatabase db, QObject* pai, std::function<void(int vendedor, const QDate& data)> aviso);
 
 // The day of the seller, made when the seller has no row on it (interval and repetitions of the
 // station's agenda settings), and its rows in generation order: one round trip.

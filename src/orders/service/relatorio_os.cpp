@@ -76,10 +76,18 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     if (!doc.itens) return nullptr;
     const ConfigOs cfg = ConfigOs::Ler(db, estacao);
     const auto servicos = Visao(db, QStringLiteral("SELECT * FROM os3 WHERE numero = :pNum ORDER BY pk"), numero);
+    // The vehicle as the order took it in (plate, km, model and fleet typed on it), the registry
+    // adding the rest; a vehicle typed on the order and never registered prints all the same.
     const auto veiculos = Visao(db,
-                                QStringLiteral("SELECT v.*, o1.numero FROM veiculos v JOIN os1 o1 ON CASE WHEN "
+                                QStringLiteral("SELECT v.codigo, COALESCE(NULLIF(TRIM(o1.placa_veiculo), ''), v.placa) AS placa, "
+                                               "COALESCE(o1.km, v.km) AS km, v.marca, "
+                                               "COALESCE(NULLIF(TRIM(o1.modelo), ''), v.modelo) AS modelo, "
+                                               "COALESCE(NULLIF(TRIM(o1.frota), ''), v.frota) AS frota, v.renavam, v.chassi, "
+                                               "v.combustivel, o1.numero FROM os1 o1 LEFT JOIN veiculos v ON CASE WHEN "
                                                "COALESCE(o1.codigo_veiculo, 0) > 0 THEN v.codigo = o1.codigo_veiculo "
-                                               "ELSE v.placa = o1.placa_veiculo END WHERE o1.numero = :pNum LIMIT 1"),
+                                               "ELSE v.placa = o1.placa_veiculo END WHERE o1.numero = :pNum AND (v.codigo IS "
+                                               "NOT NULL OR NULLIF(TRIM(o1.placa_veiculo), '') IS NOT NULL OR "
+                                               "NULLIF(TRIM(o1.frota), '') IS NOT NULL) LIMIT 1"),
                                 numero);
     const VisaoDados& h = *doc.cabecalho;
     const QVariant chave = h.valor(0, QStringLiteral("numero"));

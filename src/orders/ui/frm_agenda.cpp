@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -219,6 +220,18 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
                                       QStringLiteral("Observação"), QStringLiteral("Status")});
     grade->setItemDelegate(new OpcoesAgenda(this));
     refresco_ = new RefrescoAdiado({grade});
+    // another station's change of the day shown: read again once no cell is being typed, the
+    // cursor and the scroll kept (a refresh already asked by an edit here reads it too)
+    agenda::EscutarMudancas(db_, this, [this](int vendedor, const QDate& dia) {
+        if (vendedor != cbfuncionario->currentData().toInt() || dia != data->selectedDate() || refresco_->Pendente()) return;
+        refresco_->Pedir([this] {
+            const int linha = grade->currentRow(), coluna = grade->currentColumn();
+            const int rolagem = grade->verticalScrollBar()->value();
+            Carregar();
+            if (linha >= 0 && linha < grade->rowCount()) grade->setCurrentCell(linha, coluna);
+            grade->verticalScrollBar()->setValue(rolagem);
+        });
+    });
     grade->horizontalHeaderItem(CCodigo)->setToolTip(QStringLiteral("F6 Para Pesquisar Pacientes; F7 - Para Incluir um novo paciente"));
     grade->horizontalHeaderItem(CCodParceiro)->setToolTip(QStringLiteral("F6 Para Pesquisar Parceiros"));
     grade->setColumnWidth(CHora, 60);
@@ -260,6 +273,8 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     resize(1100, 640);
     Carregar();
 }
+
+bool FrmAgenda::RefrescoPendente() const { return refresco_->Pendente(); }
 
 int FrmAgenda::CodigoDaLinha(int linha) const
 {

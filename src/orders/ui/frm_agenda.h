@@ -1,7 +1,8 @@
 #pragma once
 // "Agenda de Compromissos": one seller's day of slots (made on first opening, under the day's lock),
 // the customer and partner by code, phone, note and status typed in the grid, each change with its
-// audit copy (a slot booked meanwhile by another station refused, the view read again); the grid's
+// audit copy (a slot booked meanwhile by another station refused, the view read again; another
+// station's change of the day shown read as it commits, once no cell is being typed); the grid's
 // menu blocks a slot, moves an appointment to the new slot asked, repeats it weekly up to a date
 // (asking before replacing another appointment) and shows the row's log. Rows painted by the block
 // mark, the status and the studio. Esc closes (the caller refreshes the day's reminder).
@@ -49,6 +50,8 @@ public:
     FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
 
     void Carregar();
+    // A refresh waiting for the cell being typed to close (an edit's, or another station's change).
+    bool RefrescoPendente() const;
     int CodigoDaLinha(int linha) const;
     void Bloquear(int linha);
     void Remarcar(int linha);

@@ -50,12 +50,36 @@ QString NomePintura(hotel::Pintura p)
     return QStringLiteral("Livre");
 }
 
+// A click puts the cursor inside a part of the date without selecting it, and then no digit typed
+// there fits: the part clicked (day, month or year) is selected, so the date is typed over it.
+class SelecaoAoClicar : public QObject {
+public:
+    explicit SelecaoAoClicar(QDateEdit* d) : QObject(d), d_(d) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* l = qobject_cast<QLineEdit*>(o);
+            if (l && !l->hasSelectedText()) {
+                const int pos = l->cursorPosition();
+                d_->setSelectedSection(pos <= 2   ? QDateTimeEdit::DaySection
+                                       : pos <= 5 ? QDateTimeEdit::MonthSection
+                                                  : QDateTimeEdit::YearSection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* d_;
+};
+
 QDateEdit* NovaData(QWidget* pai, const char* nome)
 {
     auto* d = new QDateEdit(pai);
     d->setObjectName(QString::fromLatin1(nome));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    if (auto* l = d->findChild<QLineEdit*>()) l->installEventFilter(new SelecaoAoClicar(d));
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/acesso/controle_acesso.h"
 
 #include "platform/acesso/senhas.h"
+#include "platform/exception.h"
 #include "platform/pg/erro_banco.h"
 #include "platform/settings.h"
 
@@ -34,8 +35,9 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
     return q.next();
 }
 
+// (the password's hash is read only where a password is checked)
 const QString kColunas = QStringLiteral(
-    "UCIdUser, UCUserName, UCLogin, UCPassword, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
+    "UCIdUser, UCUserName, UCLogin, NULL, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
     "UCUserExpired, UCUserDaysSun, UCInative, UCKey");
 
 }  // namespace
@@ -73,8 +75,22 @@ void ControleAcesso::CriarTabelas(QSqlDatabase db)
         if (!q.exec(QLatin1String(t.criacao)) && !tabelaExiste(db, QLatin1String(t.nome)))
             EDatabaseError::Lancar(q.lastError());
     }
+    // (a table the owner role holds has its index from scripts/protecao-loja.sql: only its owner may make one)
     QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS uctabusers_login_idx ON UCTabUsers (lower(UCLogin))"));
+    executar(q, QStringLiteral("SELECT to_regclass('uctabusers_login_idx') IS NULL"));
+    if (q.next() && q.value(0).toBool())
+        q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS uctabusers_login_idx ON UCTabUsers (lower(UCLogin))"));
+}
+
+bool ControleAcesso::protegido() const
+{
+    if (!protegido_) {
+        QSqlQuery q(db_);
+        executar(q, QStringLiteral("SELECT to_regproc('qvr_acesso_entrar') IS NOT NULL AND to_regclass('uctabusers') IS NOT "
+                                   "NULL AND NOT has_table_privilege('uctabusers', 'UPDATE')"));
+        protegido_ = q.next() && q.value(0).toBool();
+    }
+    return *protegido_;
 }
 
 bool ControleAcesso::Preparar()
@@ -101,8 +117,19 @@ bool ControleAcesso::Preparar()
     u.nome = QStringLiteral("Administrador");
     u.privilegiado = true;
     try {
-        const int id = SalvarUsuario(u);
-        DefinirSenha(id, senha, true);
+        if (protegido()) {
+            // only while the installation has no user at all (the database checks it)
+            QSqlQuery p(db_);
+            executar(p, QStringLiteral("SELECT qvr_acesso_primeiro_usuario(:l, :n, :s)"),
+                     {{":l", login}, {":n", u.nome}, {":s", Senhas::gerar(senha)}});
+            if (!p.next() || p.value(0).isNull()) {
+                if (!UsuarioPorLogin(login))
+                    throw Exception(QStringLiteral("O primeiro usuário não foi criado: outro usuário já existe."));
+            }
+        } else {
+            const int id = SalvarUsuario(u);
+            DefinirSenha(id, senha, true);
+        }
     } catch (const std::exception&) {
         // Another station made it at the same moment (the login is unique).
         if (!UsuarioPorLogin(login)) throw;
@@ -172,6 +199,18 @@ int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
         {":inativo", u.inativo ? 1 : 0},
     };
     QSqlQuery q(db_);
+    if (protegido()) {
+        auto p2 = p;
+        p2.emplace_back(QStringLiteral(":sessao"), sessaoBanco_);
+        p2.emplace_back(QStringLiteral(":modulo"), aplicacao_);
+        p2.emplace_back(QStringLiteral(":id"), u.id);
+        executar(q,
+                 QStringLiteral("SELECT qvr_acesso_salvar_usuario(:sessao, :modulo, :id, :nome, :login, :email, :priv, :tipo, "
+                                ":perfil, :troca, :expira, :dias, :inativo)"),
+                 p2);
+        q.next();
+        return q.value(0).toInt();
+    }
     if (u.id == 0) {
         executar(q,
                  QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin, UCEmail, UCPrivileged, UCTypeRec, "
@@ -195,18 +234,32 @@ int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
 void ControleAcesso::DefinirSenha(int id, const QString& senha, bool trocarNoLogin)
 {
     QSqlQuery q(db_);
-    executar(q,
-             QStringLiteral("UPDATE UCTabUsers SET UCPassword = :s, UCPASSEXPIRED = :t, UCPassDate = :d WHERE UCIdUser = :id"),
-             {{":s", Senhas::gerar(senha)},
-              {":t", trocarNoLogin ? QStringLiteral("Y") : QStringLiteral("N")},
-              {":d", hoje()},
-              {":id", id}});
+    if (protegido())
+        executar(q, QStringLiteral("SELECT qvr_acesso_definir_senha(:sessao, :modulo, :id, :s, :t, :d)"),
+                 {{":sessao", sessaoBanco_},
+                  {":modulo", aplicacao_},
+                  {":id", id},
+                  {":s", Senhas::gerar(senha)},
+                  {":t", trocarNoLogin},
+                  {":d", hoje()}});
+    else
+        executar(q,
+                 QStringLiteral("UPDATE UCTabUsers SET UCPassword = :s, UCPASSEXPIRED = :t, UCPassDate = :d WHERE UCIdUser = :id"),
+                 {{":s", Senhas::gerar(senha)},
+                  {":t", trocarNoLogin ? QStringLiteral("Y") : QStringLiteral("N")},
+                  {":d", hoje()},
+                  {":id", id}});
     if (id == atual_.id) atual_.trocarSenha = trocarNoLogin;
 }
 
 void ControleAcesso::ExcluirUsuario(int id)
 {
     QSqlQuery q(db_);
+    if (protegido()) {
+        executar(q, QStringLiteral("SELECT qvr_acesso_excluir_usuario(:sessao, :modulo, :id)"),
+                 {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":id", id}});
+        return;
+    }
     executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id"), {{":id", id}});
     executar(q, QStringLiteral("DELETE FROM UCTabUsers WHERE UCIdUser = :id"), {{":id", id}});
 }
@@ -224,6 +277,20 @@ QStringList ControleAcesso::Direitos(int id) const
 void ControleAcesso::DefinirDireitos(int id, const QStringList& acoes)
 {
     QSqlQuery q(db_);
+    if (protegido()) {
+        // an array literal: each name quoted, its quotes and backslashes escaped
+        QStringList lista;
+        for (QString a : acoes)
+            lista << QLatin1Char('"') +
+                         a.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) +
+                         QLatin1Char('"');
+        executar(q, QStringLiteral("SELECT qvr_acesso_definir_direitos(:sessao, :modulo, :id, CAST(:acoes AS text[]))"),
+                 {{":sessao", sessaoBanco_},
+                  {":modulo", aplicacao_},
+                  {":id", id},
+                  {":acoes", QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')}});
+        return;
+    }
     db_.transaction();
     try {
         executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id AND UCModule = :m"),
@@ -262,6 +329,17 @@ std::optional<SessaoUsuario> ControleAcesso::Conferir(const QString& login, cons
     return SessaoUsuario(u->id, u->login);
 }
 
+std::optional<SessaoUsuario> ControleAcesso::SessaoDoBanco(const QString& chave) const
+{
+    if (chave.isEmpty() || !protegido()) return std::nullopt;
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT qvr_acesso_sessao(:s)"), {{":s", chave}});
+    if (!q.next() || q.value(0).isNull()) return std::nullopt;
+    const auto u = Usuario(q.value(0).toInt());
+    if (!u) return std::nullopt;
+    return SessaoUsuario(u->id, u->login);
+}
+
 std::optional<SessaoUsuario> ControleAcesso::Sessao() const
 {
     if (!Logado()) return std::nullopt;
@@ -291,6 +369,16 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
     if (!Senhas::conferir(senha, armazenada)) return falhou(ResultadoLogin::Invalido);
     if (u.inativo) return falhou(ResultadoLogin::Inativo);
     if (u.expiraEm.isValid() && u.expiraEm < hoje()) return falhou(ResultadoLogin::Expirado);
+    QString sessao;
+    if (protegido()) {
+        // The session under which the database takes this user's changes of users and rights: the
+        // database checks the password itself (a bound value, outside the statement's text).
+        executar(q, QStringLiteral("SELECT qvr_acesso_entrar(:l, :s)"), {{":l", u.login}, {":s", senha}});
+        if (!q.next() || q.value(0).isNull()) return falhou(ResultadoLogin::Invalido);
+        sessao = q.value(0).toString();
+    }
+    if (!sessaoBanco_.isEmpty()) fecharSessaoBanco();
+    sessaoBanco_ = sessao;
     falhas_ = 0;
     atual_ = u;
     registrarLogon();
@@ -329,8 +417,21 @@ void ControleAcesso::Logoff()
         }
     }
     idLogon_.clear();
+    fecharSessaoBanco();
     atual_ = UsuarioAcesso();
     falhas_ = 0;
+}
+
+void ControleAcesso::fecharSessaoBanco()
+{
+    if (sessaoBanco_.isEmpty()) return;
+    QSqlQuery q(db_);
+    try {
+        executar(q, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", sessaoBanco_}});
+    } catch (const std::exception&) {
+        // a lost connection: the session ends by age
+    }
+    sessaoBanco_.clear();
 }
 
 bool ControleAcesso::TrocaSenhaObrigatoria() const

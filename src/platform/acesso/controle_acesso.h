@@ -5,6 +5,12 @@
 //
 // Rights are found by action name in any case, through the user or the user's profile; a privileged
 // user holds every right. Passwords are salted hashes (Senhas); nothing here keeps or returns one.
+//
+// On a database whose users and rights belong to their owner role (scripts/protecao-loja.sql) the
+// stations do not write those tables: the login opens a session in the database, which checks the
+// password itself, and every change of users, passwords and rights goes through the database's
+// security functions under that session, which check the right of the window (the users window,
+// the profiles window; one's own password needs none).
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -65,7 +71,11 @@ public:
     explicit ControleAcesso(QSqlDatabase db, QString aplicacao = QStringLiteral("QVR"));
 
     QSqlDatabase Conexao() const { return db_; }
-    void DefinirConexao(QSqlDatabase db) { db_ = db; }
+    void DefinirConexao(QSqlDatabase db)
+    {
+        db_ = db;
+        protegido_.reset();
+    }
     // Creates the tables when missing; an empty user table gets one privileged user from the
     // installation's settings ("Acesso/LoginInicial", "Acesso/SenhaInicial"), who must change the
     // password at the first login. Returns false when the user table is empty and no initial user is
@@ -100,6 +110,11 @@ public:
     std::optional<SessaoUsuario> Conferir(const QString& login, const QString& senha) const;
     // The logged-in user's session; none before the login.
     std::optional<SessaoUsuario> Sessao() const;
+    // The key of the login's session in the database (protected database; empty otherwise), for a
+    // tool this program starts on the user's behalf (in its environment, never its arguments).
+    const QString& ChaveSessaoBanco() const { return sessaoBanco_; }
+    // The user of such a session, checked by the database; none when the key is not a live session.
+    std::optional<SessaoUsuario> SessaoDoBanco(const QString& chave) const;
     // The current user holds the right on the action name.
     bool VerificaPermissaoUsuario(const QString& acao, QString* mensagem = nullptr) const;
     // The same for any user id.
@@ -119,6 +134,9 @@ public:
 
 private:
     static QString arquivoUsuarioInicial();  // the installation's file of the first user
+    // Users and rights are the owner's: changed through the security functions only.
+    bool protegido() const;
+    void fecharSessaoBanco();
     UsuarioAcesso ler(const QSqlQuery& q) const;
     void registrarLogon();
 
@@ -127,6 +145,8 @@ private:
     UsuarioAcesso atual_;
     int falhas_ = 0;
     QString idLogon_;
+    mutable std::optional<bool> protegido_;
+    QString sessaoBanco_;  // the key of the database's session of the login (protected database)
 };
 
 }  // namespace platform

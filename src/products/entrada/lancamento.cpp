@@ -1,7 +1,7 @@
 #include "products/entrada/lancamento.h"
 
+#include "cash/contas/razao_banco.h"
 #include "cash/funcoes_caixa.h"
-#include "finance/core/razao_banco.h"
 #include "finance/payables/pagamento_contas.h"
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/calculos.h"

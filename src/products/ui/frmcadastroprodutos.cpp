@@ -1162,7 +1162,15 @@ void TFrmCadastroProdutos::Incluir()
     abandonar->setToolTip(QStringLiteral("Abandonar inclusão Do novo Registro"));
     Estoque_ant = Decimal();
     Justificativa.clear();
-    if (QWidget* c = Campo(QStringLiteral("codigo"))) c->setFocus();
+    if (QWidget* c = Campo(QStringLiteral("codigo"))) {
+        c->setFocus();
+        // a page left scrolled to its foot shows again the field the cursor is in
+        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+            if (auto* rolagem = qobject_cast<QScrollArea*>(p)) {
+                rolagem->ensureWidgetVisible(c);
+                break;
+            }
+    }
 }
 
 void TFrmCadastroProdutos::Alterar()

@@ -1,39 +1,19 @@
 #include "sales/posting/boleto_venda.h"
 
+#include "finance/core/nosso_numero.h"
 #include "sales/posting/sql_venda.h"
 
 namespace UFuncoesVendas {
 
 using namespace sql;
 
-namespace {
-
-// The counter row of an account and wallet, moved on by $1 numbers in one statement committed at
-// once (created at the account's first number + $1); `origem` names the account and wallet. The
-// unique key on the five columns stands behind it.
-QString sqlContadorNossoNumero(const QString& origem)
-{
-    return QStringLiteral("WITH b AS (") + origem +
-           QStringLiteral("), n AS (INSERT INTO nosso_numero (numero_conta, digito_conta, numero_agencia, "
-                          "digito_agencia, carteira, nosso_numero_seq) SELECT conta, dc, ag, da, carteira, inicial + "
-                          "$1::bigint FROM b, ") +
-           sql::kCommitSemEspera +
-           QStringLiteral(" WHERE $1::bigint > 0 ON CONFLICT (numero_conta, digito_conta, numero_agencia, "
-                          "digito_agencia, carteira) DO UPDATE SET nosso_numero_seq = "
-                          "COALESCE(nosso_numero.nosso_numero_seq, 0) + $1::bigint RETURNING nosso_numero_seq) SELECT "
-                          "b.codigo_conta, (SELECT nosso_numero_seq FROM n) FROM b");
-}
-
-const QString kColunasContadorNossoNumero =
-    QStringLiteral("COALESCE(c.n_conta, '') AS conta, COALESCE(c.digito_conta, '') AS dc, COALESCE(c.numero_agencia, "
-                   "'') AS ag, COALESCE(c.digito_agencia, '') AS da, ");
-
-}  // namespace
+using Financeiro::kColunasContadorNossoNumero;
+using Financeiro::SqlContadorNossoNumero;
 
 Boleto PrepararBoleto(QSqlDatabase db, const TabelasVenda& t, int parcelas)
 {
     const auto r = Q(db,
-                     sqlContadorNossoNumero(QStringLiteral("SELECT w.codigo_conta, ") + kColunasContadorNossoNumero +
+                     SqlContadorNossoNumero(QStringLiteral("SELECT w.codigo_conta, ") + kColunasContadorNossoNumero +
                                             QStringLiteral("COALESCE(w.carteira, '') AS carteira, "
                                                            "COALESCE(c.nosso_numero_inicial, 0) AS inicial FROM ") +
                                             t.boleto +
@@ -48,18 +28,6 @@ Boleto PrepararBoleto(QSqlDatabase db, const TabelasVenda& t, int parcelas)
     const qint64 ultimo = r.linhas[0][1] ? r.linhas[0][1]->toLongLong() : 0;
     for (int i = parcelas; i >= 1; --i) b.nossosNumeros.push_back(ultimo - i + 1);
     return b;
-}
-
-qint64 ReservarNossosNumeros(QSqlDatabase db, int codigoConta, const QString& carteira, int quantidade)
-{
-    const auto r = Q(db,
-                     sqlContadorNossoNumero(QStringLiteral("SELECT c.codigo AS codigo_conta, ") +
-                                            kColunasContadorNossoNumero +
-                                            QStringLiteral("$2::text AS carteira, COALESCE(c.nosso_numero_inicial, 0) "
-                                                           "AS inicial FROM contas c WHERE c.codigo = $3::integer")),
-                     {N(quantidade), carteira, N(codigoConta)});
-    if (r.vazio()) throw EVenda(QStringLiteral("Conta bancária %1 não encontrada!").arg(codigoConta));
-    return r.linhas[0][1] ? r.linhas[0][1]->toLongLong() : 0;
 }
 
 CedenteBoleto GravarLoteBoleto(QSqlDatabase db, const TabelasVenda& t, int numero, int estacao, int cliente,

@@ -19,11 +19,6 @@ struct Boleto {
 // The slip work row's account and `parcelas` slip numbers. EVenda when the sale has no slip row.
 Boleto PrepararBoleto(QSqlDatabase db, const TabelasVenda& t, int parcelas);
 
-// The account's counter row for the wallet moved on by `quantidade` numbers, by the same statement
-// (committed at once, before the caller's transaction); the last number taken, the first being
-// that minus `quantidade` - 1. EVenda when the account does not exist.
-qint64 ReservarNossosNumeros(QSqlDatabase db, int codigoConta, const QString& carteira, int quantidade);
-
 // The batch row of the sale; returns its assignor for the slip component.
 CedenteBoleto GravarLoteBoleto(QSqlDatabase db, const TabelasVenda& t, int numero, int estacao, int cliente,
                                int parcelaFim);

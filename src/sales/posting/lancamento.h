@@ -7,6 +7,7 @@
 // transaction; numbers of the day come from counter rows taken before it too, so a retry after a
 // serialization failure or deadlock keeps them.
 
+#include "finance/core/nosso_numero.h"
 #include "platform/currency.h"
 #include "sales/posting/tabelas_venda.h"
 
@@ -173,22 +174,9 @@ void GravarDocumentoFiscal(pgdireto::Lote& lote, int numeroVenda, const Document
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 
-// The assignor data of a sale's bank-slip batch, for the slip component that prints the slips later.
-struct CedenteBoleto {
-    int lote = 0;  // boletos.LANCAMENTO
-    QString cobranca, layout;  // "cob" + the bank's name without blanks, "l" + the layout
-    bool pessoaFisica = true;
-    QString agencia, conta, digitoConta, convenio, digitoAgencia, cidade, estado, cpfCnpj, bairro, cep, complemento,
-        logradouro, nome, telefone;
-};
-
-// The slip component of the sale: takes the batch's assignor and empties its list of slips. This
-// build prints no slips here: the default does nothing.
-class ComponenteBoleto {
-public:
-    virtual ~ComponenteBoleto() = default;
-    virtual void Preparar(const CedenteBoleto& cedente) { (void)cedente; }
-};
+// The slip batch's assignor and the slip component the posting hands it to (the slip desk's).
+using Financeiro::CedenteBoleto;
+using Financeiro::ComponenteBoleto;
 
 // The sale's printing after the commit. The default prints nothing.
 class ImpressaoVenda {

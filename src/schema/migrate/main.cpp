@@ -9,7 +9,9 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
 #include "shell/saida.h"
+#include "platform/acesso/controle_acesso.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -59,13 +61,17 @@ private:
 };
 
 // The switches of the program and the usage text.
-const QStringList kComValor{QStringLiteral("-ip"), QStringLiteral("-pt"), QStringLiteral("-bd"), QStringLiteral("-ub"),
-                            QStringLiteral("-pw"), QStringLiteral("--cest")};
+const QStringList kComValor = QStringList{QStringLiteral("-ip"), QStringLiteral("-pt"), QStringLiteral("-bd"),
+                                         QStringLiteral("-ub"), QStringLiteral("-pw"), QStringLiteral("--cest")} +
+                              UFuncoesUsuarios::OpcoesUsuarioFerramenta();
+// The window that imports the CEST table: its menu entries' rights are the ones --cest asks for.
+const QString kJanelaCest = QStringLiteral("TFrmAtualizaTabelas");
 
 QString uso()
 {
     return QStringLiteral(
                "uso: qvr-migrate [-ip servidor] [-pt porta] [-bd banco] [-ub usuario] [-pw senha]\n"
+               "                 [--cest arquivo --usuario LOGIN [--arquivo-senha ARQUIVO]]\n"
                "Confere a estrutura do banco de dados e, quando desatualizada, atualiza-a, sem janela.\n"
                "\n"
                "  -ip servidor   nome ou endereço do servidor PostgreSQL\n"
@@ -76,7 +82,10 @@ QString uso()
                "                 fica no histórico do terminal)\n"
                "  --cest arquivo depois da estrutura, importa a tabela CEST nacional de um arquivo CSV\n"
                "                 (CEST; NCM; descrição[; segmento] por linha): o arquivo é conferido inteiro\n"
-               "                 antes de gravar, e os pares CEST e NCM já gravados recebem a descrição do arquivo\n"
+               "                 antes de gravar, e os pares CEST e NCM já gravados recebem a descrição do arquivo;\n"
+               "                 pede o usuário do sistema com o direito da janela Atualizar Tabelas\n"
+               "  --usuario LOGIN  usuário do sistema; a senha vem da primeira linha da entrada padrão\n"
+               "  --arquivo-senha ARQUIVO  ou da primeira linha desse arquivo (só do dono, chmod 600)\n"
                "  -h, --help     mostra este texto\n"
                "\n"
                "As configurações não dadas vêm de %1 (seção [BancoDados]: IP Servidor,\n"
@@ -85,7 +94,7 @@ QString uso()
                "\n"
                "Códigos de saída: 0 estrutura em dia; 1 banco de dados inacessível ou atualização com erro;\n"
                "2 parâmetro desconhecido ou sem valor; 3 estação inválida; 4 BD.ini, parâmetro ou arquivo CEST\n"
-               "com valor inválido.")
+               "com valor inválido, ou usuário do sistema sem o direito de importar a tabela CEST.")
         .arg(QDir::toNativeSeparators(platform::dataDir() + QStringLiteral("/BD.ini")));
 }
 
@@ -178,7 +187,20 @@ int main(int argc, char** argv)
             escreve(stdout,
                     QStringLiteral("Estrutura atualizada: %1 comando(s) em %2 ms.").arg(m.Comandos()).arg(relogio.elapsed()));
         }
+        // The tables of users and rights, which the protection of the database then hands to their
+        // owner (scripts/protecao-loja.sql runs after this program).
+        platform::ControleAcesso::CriarTabelas(db);
         if (cest) {
+            // the same user and right as the window that imports it
+            platform::ControleAcesso acesso(db);
+            const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(args, acesso);
+            if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, kJanelaCest)) {
+                escreve(stderr, QStringLiteral("Tabela CEST não importada: %1")
+                                    .arg(u.informado && !u.sessao ? u.erro
+                                                                  : QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao)));
+                if (!u.informado) escreve(stderr, QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario));
+                return saida::kConfiguracao;
+            }
             try {
                 const esquema::ResultadoCest r = esquema::ImportarTabelaCest(db, cest->linhas);
                 escreve(stdout, QStringLiteral("Tabela CEST importada: %1 linha(s) nova(s), %2 atualizada(s).")

@@ -23,8 +23,8 @@ TEST(AlfaRemessa, Cnab400ByPosition)
     x.lote();
     x.b.Cedente().Operacao = QStringLiteral("OP7");
     RIDOzTitulo &g = *x.b.ListadeBoletos()[2];
-    g.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.222.333/0001-81");
-    g.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
+    g.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    g.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
     const QStringList l = LinhasRemessa(x.b, 17);
     ASSERT_EQ(l.size(), 10);
     for (int i = 0; i < l.size(); ++i) {

@@ -33,16 +33,16 @@ struct QuadroAmazonia {
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
         t.EspecieDoc = QStringLiteral("DM");
-        t.Sacado.NomeSacado = QStringLiteral("José da Conceição");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Umarizal");
-        t.Sacado.Cidade = QStringLiteral("Belém");
-        t.Sacado.UF = QStringLiteral("PA");
-        t.Sacado.CEP = QStringLiteral("66055-000");
+        t.Sacado().NomeSacado = QStringLiteral("José da Conceição");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Complemento = QStringLiteral("ap 3");
+        t.Sacado().Bairro = QStringLiteral("Umarizal");
+        t.Sacado().Cidade = QStringLiteral("Belém");
+        t.Sacado().UF = QStringLiteral("PA");
+        t.Sacado().CEP = QStringLiteral("66055-000");
         return t;
     }
 };
@@ -122,8 +122,8 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     d.DataBaixa = Data(2024, 6, 9);
     d.Aceite = atSim;
     d.EspecieDoc = QStringLiteral("XY");
-    d.Sacado.Pessoa = pJuridica;
-    d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    d.Sacado().Pessoa = pJuridica;
+    d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
     d.OcorrenciaOriginal.Tipo = toRemessaDispensarJuros;
     d.MultaValorFixo = true;
     d.PercentualMulta = Decimal::fromString(u"50");

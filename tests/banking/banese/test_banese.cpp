@@ -28,16 +28,16 @@ struct QuadroBanese {
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Aracaju");
-        t.Sacado.UF = QStringLiteral("SE");
-        t.Sacado.CEP = QStringLiteral("49010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Complemento = QStringLiteral("ap 3");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Aracaju");
+        t.Sacado().UF = QStringLiteral("SE");
+        t.Sacado().CEP = QStringLiteral("49010-050");
         return t;
     }
     // Registration with a message and interest; a fine held as an amount; discount; protest with a
@@ -53,12 +53,12 @@ struct QuadroBanese {
         m.PercentualMulta = Decimal::fromString(u"50");
         m.ValorDesconto = Valor("12.34");
         m.DataDesconto = Data(2024, 5, 5);
-        m.Sacado.Pessoa = pJuridica;
-        m.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+        m.Sacado().Pessoa = pJuridica;
+        m.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
         RIDOzTitulo &p = titulo("3", "300.00");
         p.setDataProtesto(Data(2024, 5, 15));
-        p.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
-        p.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+        p.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
+        p.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
         RIDOzTitulo &w = titulo("4", "80.00");
         w.DataBaixa = Data(2024, 6, 9);
         if (!soRegistros) w.OcorrenciaOriginal.Tipo = toRemessaBaixar;

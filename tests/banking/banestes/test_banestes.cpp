@@ -27,15 +27,15 @@ struct QuadroBanestes {
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Vitória");
-        t.Sacado.UF = QStringLiteral("ES");
-        t.Sacado.CEP = QStringLiteral("29010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Vitória");
+        t.Sacado().UF = QStringLiteral("ES");
+        t.Sacado().CEP = QStringLiteral("29010-050");
         return t;
     }
     // Registration with a message, interest and a fine; write-off after the due date; discounts with a
@@ -60,14 +60,14 @@ struct QuadroBanestes {
         d.DataDesconto2 = Data(2024, 5, 7);
         d.MultaValorFixo = true;
         d.PercentualMulta = Decimal::fromString(u"50");
-        d.Sacado.Pessoa = pJuridica;
-        d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+        d.Sacado().Pessoa = pJuridica;
+        d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
         RIDOzTitulo &p = titulo("03", "4", "300.00");
         p.setDataProtesto(Data(2024, 5, 15));
         p.CodigoNegativacao = cnProtestarCorrido;
-        p.Sacado.SacadoAvalista.Pessoa = pFisica;
-        p.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
-        p.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
+        p.Sacado().SacadoAvalista.Pessoa = pFisica;
+        p.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+        p.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
         for (int i = 1; i <= 4; ++i) p.Mensagem << QStringLiteral("linha %1").arg(i);
         RIDOzTitulo &s = titulo("11", "5", "30.00");
         for (int i = 1; i <= 6; ++i) s.Mensagem << QStringLiteral("linha %1").arg(i);
@@ -331,9 +331,9 @@ TEST(BanestesRetorno, Cnab240Fixture)
     EXPECT_EQ(l[0]->NumeroDocumento.trimmed(), "DOC-1");
     EXPECT_EQ(l[0]->SeuNumero.trimmed(), "SEU-1");
     EXPECT_EQ(l[0]->EspecieDoc, "DM");
-    EXPECT_EQ(l[0]->Sacado.Pessoa, pFisica);
-    EXPECT_EQ(l[0]->Sacado.CNPJCPF, "12345678909");
-    EXPECT_EQ(l[0]->Sacado.NomeSacado.trimmed(), "JOSE DA SILVA");
+    EXPECT_EQ(l[0]->Sacado().Pessoa, pFisica);
+    EXPECT_EQ(l[0]->Sacado().CNPJCPF, "12345678909");
+    EXPECT_EQ(l[0]->Sacado().NomeSacado.trimmed(), "JOSE DA SILVA");
     EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(l[1]->ValorPago, Valor("151.75"));
     EXPECT_EQ(l[1]->ValorRecebido, Valor("150.75"));

@@ -26,14 +26,14 @@ struct Banrisul {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Cidade = QStringLiteral("Porto Alegre");
-        t.Sacado.UF = QStringLiteral("RS");
-        t.Sacado.CEP = QStringLiteral("90010-0");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Cidade = QStringLiteral("Porto Alegre");
+        t.Sacado().UF = QStringLiteral("RS");
+        t.Sacado().CEP = QStringLiteral("90010-0");
         t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
         return t;
     }
@@ -378,7 +378,7 @@ QStringList ler240Banrisul(Banrisul &s, const QByteArray &conteudo)
         const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
         r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento, t.SeuNumero, t.ValorRecebido.toString(2),
                          t.ValorMoraJuros.toString(2), t.DataCredito.isZero() ? QString() : t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")),
-                         t.Sacado.CNPJCPF, t.DescricaoMotivoRejeicaoComando.join(u'|')}.join(u';');
+                         t.Sacado().CNPJCPF, t.DescricaoMotivoRejeicaoComando.join(u'|')}.join(u';');
     }
     return r;
 }

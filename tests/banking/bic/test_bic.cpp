@@ -63,7 +63,7 @@ TEST(BicRemessa, Cnab400ByPosition)
     RIDOzTitulo &a = x.titulo("2", "150.75");  // registration, a fine, interest, a company guarantor
     a.PercentualMulta = Decimal::fromString(u"2.5");
     a.ValorMoraJuros = Valor("0.05");
-    a.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("99.888.777/0001-61");
+    a.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("99.888.777/0001-61");
     RIDOzTitulo &w = x.titulo("7", "80.00");  // write-off, a discount dated before 2000
     w.OcorrenciaOriginal.Tipo = toRemessaBaixar;
     w.EspecieDoc = QStringLiteral(" NP ");
@@ -74,15 +74,15 @@ TEST(BicRemessa, Cnab400ByPosition)
     d.PercentualMulta = Decimal::fromString(u"50");
     d.ValorDesconto = Valor("12.34");
     d.DataDesconto = Data(2024, 5, 5);
-    d.Sacado.Pessoa = pJuridica;
-    d.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+    d.Sacado().Pessoa = pJuridica;
+    d.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
     RIDOzTitulo &p = x.titulo("10", "300.00");  // protest in 5 days
     p.setDataProtesto(Data(2024, 5, 15));
     p.Instrucao1 = QStringLiteral("1");
     RIDOzTitulo &o = x.titulo("15", "20.00");  // command 31, a species kept as held
     o.OcorrenciaOriginal.Tipo = toRemessaOutrasOcorrencias;
     o.EspecieDoc = QStringLiteral("RC");
-    o.Sacado.Pessoa = pOutras;
+    o.Sacado().Pessoa = pOutras;
     const QStringList l = LinhasRemessa(x.b, 42);
     ASSERT_EQ(l.size(), 1 + 5 * 2 + 1);
     for (int i = 0; i < l.size(); ++i) {

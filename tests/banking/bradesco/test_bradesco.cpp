@@ -29,15 +29,15 @@ struct BradescoBradesco {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Campinas");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("13010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Complemento = QStringLiteral("ap 3");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Campinas");
+        t.Sacado().UF = QStringLiteral("SP");
+        t.Sacado().CEP = QStringLiteral("13010-050");
         return t;
     }
     // A mixed batch: registration with messages and an NF-e key, write-off, discount, fines, interest, protest.

@@ -32,9 +32,9 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     a.Mensagem = {QStringLiteral("primeira"), QStringLiteral("segunda"), QStringLiteral("terceira")};
     a.ValorDescontoAntDia = Valor("0.50");
     a.ValorMoraJuros = Valor("0.05");
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("99.888.777/0001-61");
-    a.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
+    a.Sacado().SacadoAvalista.Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("99.888.777/0001-61");
+    a.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
     RIDOzTitulo &w = x.titulo("7", "80.00");  // write-off, one message line, a species coded by the bank
     w.OcorrenciaOriginal.Tipo = toRemessaBaixar;
     w.Mensagem = {QStringLiteral("so uma")};
@@ -47,7 +47,7 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     RIDOzTitulo &o = x.titulo("15", "20.00");  // command 31, a species kept as held (cut), no inscription
     o.OcorrenciaOriginal.Tipo = toRemessaOutrasOcorrencias;
     o.EspecieDoc = QStringLiteral("RCX");
-    o.Sacado.Pessoa = pOutras;
+    o.Sacado().Pessoa = pOutras;
     o.Instrucao1 = QStringLiteral("3");
     const QStringList l = LinhasRemessa(x.b, 42);
     ASSERT_EQ(l.size(), 1 + 2 + 1 + 1 + 1 + 1);

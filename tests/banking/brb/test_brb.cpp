@@ -26,14 +26,14 @@ struct Brb {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor("150.75"));
         t.SeuNumero = QStringLiteral("SEU") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
-        t.Sacado.Logradouro = QStringLiteral("Quadra 1");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Cidade = QStringLiteral("Brasília");
-        t.Sacado.UF = QStringLiteral("DF");
-        t.Sacado.CEP = QStringLiteral("70000-1");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado().Logradouro = QStringLiteral("Quadra 1");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Cidade = QStringLiteral("Brasília");
+        t.Sacado().UF = QStringLiteral("DF");
+        t.Sacado().CEP = QStringLiteral("70000-1");
         return t;
     }
 };

@@ -32,7 +32,7 @@ TEST(BS2Remessa, MixedBatchByPosition)
 {
     BS2X x;
     x.lote();
-    x.b.ListadeBoletos()[0]->Sacado.NomeSacado = QStringLiteral("José da Conceição");
+    x.b.ListadeBoletos()[0]->Sacado().NomeSacado = QStringLiteral("José da Conceição");
     x.b.ListadeBoletos()[2]->EspecieDoc = QStringLiteral("ds");
     x.b.ListadeBoletos()[4]->EspecieDoc = QStringLiteral("NP");
     x.b.ListadeBoletos()[1]->MultaValorFixo = true;
@@ -84,7 +84,7 @@ TEST(BS2Remessa, VersionInvoiceAndRefusals)
         BS2X x;
         RIDOzTitulo &t = x.titulo("1", "1.00");
         t.setCarteira(QStringLiteral("41"));
-        t.Sacado.Email = QStringLiteral("jose@exemplo.com.br");
+        t.Sacado().Email = QStringLiteral("jose@exemplo.com.br");
         FamiliaPine<cobBS2>::notas(t, 1);
         const QStringList l = LinhasRemessa(x.b, 1);
         ASSERT_EQ(l.size(), 4);
@@ -95,8 +95,8 @@ TEST(BS2Remessa, VersionInvoiceAndRefusals)
     {
         BS2X x;
         RIDOzTitulo &t = x.titulo("1", "1.00");
-        t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.SacadoAvalista.Pessoa = pOutras;
+        t.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().SacadoAvalista.Pessoa = pOutras;
         EXPECT_EQ(Pos(LinhasRemessa(x.b, 1)[1], 17, 1), "9") << "a guarantor of another kind";
     }
     {

@@ -49,7 +49,7 @@ TEST(BtgRemessa, Cnab240ByPosition)
     u.ValorDesconto = Valor("3.00");
     u.DataDesconto = Data(2024, 5, 1);
     u.TipoDesconto = tdPercentualAteDataInformada;
-    u.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("12345678901");
+    u.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("12345678901");
     const QStringList l = LinhasRemessa(x.b, 17);
     ASSERT_EQ(l.size(), 2 + 9 + 2);
     for (const QString &s : l) EXPECT_EQ(s.size(), 240);

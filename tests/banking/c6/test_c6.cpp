@@ -38,7 +38,7 @@ TEST(C6Remessa, MixedBatchByPosition)
     x.lote();
     x.b.Cedente().setTipoInscricao(pJuridica);
     RIDOzTitulo &a = *x.b.ListadeBoletos()[0];
-    a.Sacado.Email = QStringLiteral("jose@exemplo.com.br");
+    a.Sacado().Email = QStringLiteral("jose@exemplo.com.br");
     a.DataDesconto2 = Data(2024, 5, 6);
     a.ValorDesconto2 = Valor("1.50");
     a.TipoPagamento = tpSomente_Valor_Minimo;
@@ -133,7 +133,7 @@ TEST(C6Remessa, FinesModalityAndRefusals)
     }
     {
         C6X x;
-        x.titulo("1", "1.00").Sacado.Pessoa = pNenhum;
+        x.titulo("1", "1.00").Sacado().Pessoa = pNenhum;
         EXPECT_THROW(x.b.MontarRemessa(1), Exception) << "a payer of no kind";
     }
     {

@@ -46,11 +46,11 @@ void loteMisto(QuadroSicob &x)
     d.DataBaixa = Data(2024, 6, 9);
     d.Aceite = atSim;
     d.EspecieDoc = QStringLiteral("dm");
-    d.Sacado.Pessoa = pJuridica;
-    d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
-    d.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Maria Avalista");
-    d.Sacado.SacadoAvalista.Pessoa = pFisica;
-    d.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("987.654.321-00");
+    d.Sacado().Pessoa = pJuridica;
+    d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    d.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Maria Avalista");
+    d.Sacado().SacadoAvalista.Pessoa = pFisica;
+    d.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("987.654.321-00");
     d.Mensagem = QStringList{QStringLiteral("linha 1"), QStringLiteral("linha 2"), QStringLiteral("3"), QStringLiteral("4")};
     RIDOzTitulo &s = x.titulo("3", "10.00", "CS");
     s.OcorrenciaOriginal.Tipo = toRemessaCancelarInstrucaoProtesto;
@@ -175,7 +175,7 @@ TEST(SicobRemessa, Cnab240ByPosition)
              q.b.Cedente().TipoCarteira = tctEletronica;
              t.setNossoNumero(QStringLiteral("123")); }, "nosso número"},
         {"a pré-emissão", [](QuadroSicob &q, RIDOzTitulo &) { q.b.Cedente().ResponEmissao = tbBancoPreEmite; }, "tbBancoPreEmite"},
-        {"um pagador sem tipo", [](QuadroSicob &, RIDOzTitulo &t) { t.Sacado.Pessoa = pNenhum; }, "pNenhum"},
+        {"um pagador sem tipo", [](QuadroSicob &, RIDOzTitulo &t) { t.Sacado().Pessoa = pNenhum; }, "pNenhum"},
         {"um protesto além de 99 dias", [](QuadroSicob &, RIDOzTitulo &t) { t.setDataProtesto(Data(2024, 9, 1)); }, "dias de protesto"},
     };
     for (const Recusa &r : recusas) {

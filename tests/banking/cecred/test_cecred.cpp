@@ -30,7 +30,7 @@ struct Cecred {
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU") + QString::fromLatin1(nn);
         t.EspecieDoc = QStringLiteral("DM");
-        RIDOzSacado &s = t.Sacado;
+        RIDOzSacado &s = t.Sacado();
         s.NomeSacado = QStringLiteral("Maria da Silva");
         s.Pessoa = pFisica;
         s.CNPJCPF = QStringLiteral("529.982.247-25");
@@ -208,7 +208,7 @@ TEST(CecredRemessa, Cnab400ByPosition)
     m.CaracTitulo = tcVinculada;
     RIDOzTitulo &w = x.titulo("43", "80.00");
     w.OcorrenciaOriginal.Tipo = toRemessaBaixar;
-    w.Sacado.CEP = QStringLiteral("89010");
+    w.Sacado().CEP = QStringLiteral("89010");
     w.EspecieDoc = QStringLiteral("XX");
     RIDOzTitulo &v = x.titulo("44");
     v.setDataProtesto(Data(2025, 3, 10));

@@ -99,8 +99,8 @@ TEST(CredisisRemessa, Cnab400BothConvenioForms)
     d.setDataProtesto(Data(2024, 5, 20));
     d.EspecieDoc = QStringLiteral("DMI");
     d.Aceite = atSim;
-    d.Sacado.Pessoa = pJuridica;
-    d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    d.Sacado().Pessoa = pJuridica;
+    d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
     RIDOzTitulo &p = x.titulo("7", "10.00");
     p.setDataProtesto(Data(2024, 5, 14));
     RIDOzTitulo &o = x.titulo("8", "10.00");
@@ -187,9 +187,9 @@ TEST(CredisisRemessa, Cnab240ByPosition)
     d.setTipoDiasProtesto(diUteis);
     d.setDataProtesto(Data(2024, 5, 15));
     d.ValorDesconto = Valor("2.00");
-    d.Sacado.CEP = QStringLiteral("76801");
-    d.Sacado.Pessoa = pJuridica;
-    d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    d.Sacado().CEP = QStringLiteral("76801");
+    d.Sacado().Pessoa = pJuridica;
+    d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
     const QStringList l = LinhasRemessa(x.b, 9);
     ASSERT_EQ(l.size(), 10);
     for (const QString &s : l) EXPECT_EQ(s.size(), 240);

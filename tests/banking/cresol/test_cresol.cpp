@@ -20,7 +20,7 @@ TEST(CresolRemessa, Cnab240ByPosition)
     CresolCresol x;
     x.b.LayoutRemessa = c240;
     x.lote();
-    x.b.ListadeBoletos()[0]->Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    x.b.ListadeBoletos()[0]->Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
     x.b.ListadeBoletos()[3]->setDiasDeProtesto(5);
     const QStringList l = LinhasRemessa(x.b, 3);
     // header, lot header, P Q R, P Q, P Q R, P Q, P Q, P Q, lot trailer, file trailer
@@ -40,7 +40,7 @@ TEST(CresolRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(p, 127, 15), "000000000000005");
     EXPECT_EQ(Pos(p, 221, 20), QStringLiteral("3000   09") + QString(11, u'0'));
     EXPECT_EQ(Pos(l[3], 18, 1), "2") << "a CNPJ: a company, the title unchanged";
-    EXPECT_EQ(x.b.ListadeBoletos()[0]->Sacado.Pessoa, pFisica);
+    EXPECT_EQ(x.b.ListadeBoletos()[0]->Sacado().Pessoa, pFisica);
     EXPECT_EQ(Pos(l[3], 129, 8), "13010050");
     EXPECT_EQ(Pos(l[4], 66, 24), QStringLiteral("211052024000000000000250"));
     EXPECT_EQ(Pos(l[4], 231, 1), "0");

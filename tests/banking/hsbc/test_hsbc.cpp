@@ -32,7 +32,7 @@ struct Hsbc {
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU") + QString::fromLatin1(nn);
         t.EspecieDoc = QStringLiteral("DP");
-        RIDOzSacado &s = t.Sacado;
+        RIDOzSacado &s = t.Sacado();
         s.NomeSacado = QStringLiteral("Maria da Silva");
         s.Pessoa = pFisica;
         s.CNPJCPF = QStringLiteral("529.982.247-25");
@@ -112,7 +112,7 @@ TEST(HsbcRemessa, Cnab400ByPosition)
     d.DataDesconto = Data(2025, 3, 5);
     d.ValorMoraJuros = Valor("0.05");
     d.EspecieDoc = QStringLiteral("XY");
-    d.Sacado.Pessoa = pJuridica;
+    d.Sacado().Pessoa = pJuridica;
     RIDOzTitulo &p = x.titulo("4");
     p.Instrucao1 = QStringLiteral("16");
     p.PercentualMulta = Decimal::fromString(u"2.5");
@@ -122,7 +122,7 @@ TEST(HsbcRemessa, Cnab400ByPosition)
     e.Instrucao1 = QStringLiteral("73");
     e.PercentualMulta = Decimal::fromString(u"1");
     e.DataMoraJuros = Data(2025, 3, 12);
-    e.Sacado.Pessoa = pOutras;
+    e.Sacado().Pessoa = pOutras;
     RIDOzTitulo &f = x.titulo("6", "200.00");
     f.Instrucao1 = QStringLiteral("24");
     f.PercentualMulta = Decimal::fromString(u"3.50");

@@ -32,15 +32,15 @@ struct InterInter {
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua  das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("São Paulo");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("01310-100");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua  das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("São Paulo");
+        t.Sacado().UF = QStringLiteral("SP");
+        t.Sacado().CEP = QStringLiteral("01310-100");
         return t;
     }
 };
@@ -187,8 +187,8 @@ TEST(InterRetorno, Cnab400Fixture)
     EXPECT_EQ(l[0]->NossoNumero(), "00000000123");
     EXPECT_EQ(l[0]->Carteira(), "112");
     EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
-    EXPECT_EQ(l[0]->Sacado.NomeSacado.trimmed(), "JOSE DA SILVA");
-    EXPECT_EQ(l[0]->Sacado.CNPJCPF, "00012345678909");
+    EXPECT_EQ(l[0]->Sacado().NomeSacado.trimmed(), "JOSE DA SILVA");
+    EXPECT_EQ(l[0]->Sacado().CNPJCPF, "00012345678909");
     EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50"));
     EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 15));

@@ -23,11 +23,11 @@ struct ItauItau {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.CEP = QStringLiteral("13010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().CEP = QStringLiteral("13010-050");
         return t;
     }
 };
@@ -42,7 +42,7 @@ TEST(ItauBoleto, FixtureSpeciesAndPayerTypes)
     t.EspecieDoc = QStringLiteral("cpS");
     x.b.LayoutRemessa = c240;
     EXPECT_EQ(b.DefineEspecieDoc(t), "17");
-    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    t.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("11.222.333/0001-81");
     EXPECT_EQ(b.DefineTipoSacado(t), "1");
     x.b.LayoutRemessa = c400;
     EXPECT_EQ(b.DefineEspecieDoc(t), "99");
@@ -122,7 +122,7 @@ TEST(ItauRemessa, Cnab400RecordFamilies)
     ItauItau x;
     RIDOzTitulo &a = x.titulo("109", "1");
     a.PercentualMulta = Decimal::fromString(u"2");
-    a.Sacado.Email = QStringLiteral("jose@example.com");
+    a.Sacado().Email = QStringLiteral("jose@example.com");
     a.setDataProtesto(Data(2024, 5, 20));
     a.setTipoDiasProtesto(diUteis);
     RIDOzTitulo &d = x.titulo("196", "2");

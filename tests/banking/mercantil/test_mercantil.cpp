@@ -51,16 +51,16 @@ void titulosDaTabelaMercantil(RIDOzBoleto &b)
         t.Instrucao2 = v("Instrucao2");
         t.Aceite = v("Aceite") == QLatin1String("atSim") ? atSim : atNao;
         t.DataDocumento = dataIso(v("DataDocumento"));
-        t.Sacado.Pessoa = static_cast<RIDOzPessoa>(MembroPorNome<RIDOzPessoa>(v("Pessoa")));
-        t.Sacado.CNPJCPF = v("SacadoCNPJCPF");
-        t.Sacado.NomeSacado = v("NomeSacado");
-        t.Sacado.Logradouro = v("Logradouro");
-        t.Sacado.Numero = v("Numero");
-        t.Sacado.Bairro = v("Bairro");
-        t.Sacado.CEP = v("CEP");
-        t.Sacado.Cidade = v("Cidade");
-        t.Sacado.UF = v("UF");
-        t.Sacado.SacadoAvalista.NomeAvalista = v("Avalista");
+        t.Sacado().Pessoa = static_cast<RIDOzPessoa>(MembroPorNome<RIDOzPessoa>(v("Pessoa")));
+        t.Sacado().CNPJCPF = v("SacadoCNPJCPF");
+        t.Sacado().NomeSacado = v("NomeSacado");
+        t.Sacado().Logradouro = v("Logradouro");
+        t.Sacado().Numero = v("Numero");
+        t.Sacado().Bairro = v("Bairro");
+        t.Sacado().CEP = v("CEP");
+        t.Sacado().Cidade = v("Cidade");
+        t.Sacado().UF = v("UF");
+        t.Sacado().SacadoAvalista.NomeAvalista = v("Avalista");
         t.OcorrenciaOriginal.Tipo = static_cast<RIDOzTipoOcorrencia>(MembroPorNome<RIDOzTipoOcorrencia>(v("Ocorrencia")));
     }
 }

@@ -25,9 +25,9 @@ struct Nordeste {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("529.982.247-25");
         return t;
     }
 };

@@ -31,7 +31,7 @@ TEST(PefisaRemessa, MixedBatchByPosition)
     PefisaX x;
     x.lote();
     x.b.Cedente().setTipoInscricao(pJuridica);
-    x.b.ListadeBoletos()[0]->Sacado.Cidade = QStringLiteral("São Paulo");
+    x.b.ListadeBoletos()[0]->Sacado().Cidade = QStringLiteral("São Paulo");
     x.b.ListadeBoletos()[2]->EspecieDoc = QStringLiteral("dm");
     x.b.ListadeBoletos()[4]->EspecieDoc = QStringLiteral("XY");
     x.b.ListadeBoletos()[1]->Aceite = atSim;

@@ -28,12 +28,12 @@ struct QuadroPenseBB {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Cidade = QStringLiteral("Campinas");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("13010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Cidade = QStringLiteral("Campinas");
+        t.Sacado().UF = QStringLiteral("SP");
+        t.Sacado().CEP = QStringLiteral("13010-050");
         return t;
     }
     // A mixed batch: registration with interest and a fine, write-off, discount, protest.

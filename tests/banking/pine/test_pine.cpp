@@ -89,7 +89,7 @@ TEST(PineRemessa, WhatDoesNotFitIsRefused)
         {"valor", [](RIDOzTitulo &t) { t.setValorDocumento(Valor("100000000000.00")); }, "valor"},
         {"protesto", [](RIDOzTitulo &t) { t.setDataProtesto(Data(2024, 8, 18)); }, "prazo de protesto de 100 dias"},
         {"multa", [](RIDOzTitulo &t) { t.PercentualMulta = Decimal::fromString(u"2"); t.DataMulta = Data(2024, 5, 1); }, "prazo da multa de -9 dias"},
-        {"pagador", [](RIDOzTitulo &t) { t.Sacado.Pessoa = pNenhum; }, "inscrição do pagador"},
+        {"pagador", [](RIDOzTitulo &t) { t.Sacado().Pessoa = pNenhum; }, "inscrição do pagador"},
     };
     for (const auto &c : casos) {
         PinePine y;

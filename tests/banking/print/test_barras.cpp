@@ -161,10 +161,10 @@ TEST(BarrasBoleto, AddressLinesLeaveOutWhatThePayerLacks)
     CenarioImpressao c(kBancoBrasil);
     c.motor.LayOut = lFaturaDetal;
     RIDOzTitulo &sem = c.titulo(QStringLiteral("11"), "150.75");
-    sem.Sacado.CEP.clear();
-    sem.Sacado.Bairro.clear();
-    sem.Sacado.Cidade.clear();
-    sem.Sacado.UF.clear();
+    sem.Sacado().CEP.clear();
+    sem.Sacado().Bairro.clear();
+    sem.Sacado().Cidade.clear();
+    sem.Sacado().UF.clear();
     const report::Documento d = c.motor.Preparar();
     for (const report::PaginaModelo &pg : d.paginas)
         for (const report::Primitiva &p : pg.itens)

@@ -50,7 +50,7 @@ TEST(LayoutsBoleto, EveryLayoutReadBack)
             EXPECT_TRUE(texto.contains(banco.MontarLinhaDigitavel(barras, &t)));
             EXPECT_TRUE(texto.contains(banco.MontarCampoNossoNumero(t)));
             EXPECT_TRUE(texto.contains(banco.MontarCampoCodigoCedente(t)));
-            EXPECT_TRUE(texto.contains(t.Sacado.NomeSacado));
+            EXPECT_TRUE(texto.contains(t.Sacado().NomeSacado));
             if (k.layout != lTermica80mm) {  // the roll's instructions are too small for the text extractor's lines
                 EXPECT_TRUE(texto.contains(QStringLiteral("Referente à nota ") + VIRaUtil::OnlyNumber(t.NumeroDocumento)));
             }
@@ -87,7 +87,7 @@ TEST(LayoutsBoleto, BookletAndThermalStubsAndThreeSlipsAPage)
     EXPECT_EQ(qrs, 0);
 
     // A final beneficiary on the first title only: the booklet's memo of the second is empty.
-    c.boleto.ListadeBoletos()[0]->Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Garante");
+    c.boleto.ListadeBoletos()[0]->Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Garante");
     c.motor.LayOut = lCarne;
     d = c.motor.Preparar();
     QStringList avalistas;

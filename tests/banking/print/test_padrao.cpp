@@ -40,7 +40,7 @@ TEST(LayoutPadrao, PdfOfSeveralBanksReadBack)
             EXPECT_TRUE(texto.contains(banco.MontarLinhaDigitavel(barras, &t)));
             EXPECT_TRUE(texto.contains(banco.MontarCampoNossoNumero(t)));
             EXPECT_TRUE(texto.contains(banco.MontarCampoCodigoCedente(t)));
-            EXPECT_TRUE(texto.contains(t.Sacado.NomeSacado));
+            EXPECT_TRUE(texto.contains(t.Sacado().NomeSacado));
             EXPECT_TRUE(texto.contains(QStringLiteral("Referente à nota ") + VIRaUtil::OnlyNumber(t.NumeroDocumento)));
         }
         EXPECT_TRUE(texto.contains(QStringLiteral("Loja Modelo Ltda - CNPJ: 11.222.333/0001-81")));
@@ -55,9 +55,9 @@ TEST(LayoutPadrao, BandsByLayoutAndEveryBandFromItsOwnTitle)
 {
     CenarioImpressao c(kBradesco);
     RIDOzTitulo &a = c.titulo(QStringLiteral("1"), "10.00");
-    a.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Um");
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11222333000181");
+    a.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Um");
+    a.Sacado().SacadoAvalista.Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("11222333000181");
     RIDOzTitulo &b = c.titulo(QStringLiteral("2"), "0");
     b.setVencimento(TDateTime());
     b.Mensagem.clear();

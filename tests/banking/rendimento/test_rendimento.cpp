@@ -27,7 +27,7 @@ TEST(RendimentoRemessa, MixedBatchByPosition)
     RIDOzTitulo &w = *x.b.ListadeBoletos()[1];
     w.MultaValorFixo = true;
     w.PercentualMulta = Decimal::fromString(u"4");  // 4.00 on 80.00: five per cent
-    x.b.ListadeBoletos()[2]->Sacado.Pessoa = pOutras;
+    x.b.ListadeBoletos()[2]->Sacado().Pessoa = pOutras;
     const QStringList l = LinhasRemessa(x.b, 3);
     ASSERT_EQ(l.size(), 10);
     QString tipos;

@@ -25,8 +25,8 @@ struct SafraSafra {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
         return t;
     }
 };

@@ -25,9 +25,9 @@ struct SafraBradescoSafrabradesco {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.SeuNumero = QStringLiteral("SEU") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.CEP = QStringLiteral("13010-05");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().CEP = QStringLiteral("13010-05");
         return t;
     }
 };

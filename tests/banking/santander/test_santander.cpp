@@ -29,9 +29,9 @@ struct SantanderSantander {
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("DOC") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.CEP = QStringLiteral("13010-050");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        t.Sacado().CEP = QStringLiteral("13010-050");
         return t;
     }
 };
@@ -202,7 +202,7 @@ TEST(SantanderRetorno, Cnab240Fixture)
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l[0]->NossoNumero(), "000000012345");
-    EXPECT_EQ(l[0]->Sacado.CNPJCPF, "12345678909");
+    EXPECT_EQ(l[0]->Sacado().CNPJCPF, "12345678909");
     EXPECT_EQ(l[0]->QrCode().txId, "TXID0001");
     EXPECT_EQ(l[1]->ValorRecebido, Valor("151.75"));
     EXPECT_EQ(l[1]->ValorMoraJuros, Valor("1.00"));

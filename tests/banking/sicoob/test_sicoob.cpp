@@ -26,15 +26,15 @@ struct Sicoob {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010000");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Curitiba");
+        t.Sacado().UF = QStringLiteral("PR");
+        t.Sacado().CEP = QStringLiteral("80010000");
         t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
         return t;
     }
@@ -101,7 +101,7 @@ TEST(Sicoob, Remessa400)
     RIDOzTitulo &b = s.titulo(QStringLiteral("43"), "10.00");
     b.OcorrenciaOriginal.Tipo = toRemessaAlterarOutrosDados;
     b.EspecieDoc = QStringLiteral("XY");
-    b.Sacado.Pessoa = pJuridica;
+    b.Sacado().Pessoa = pJuridica;
     b.Mensagem = QStringList{QString(50, u'x')};
 
     const QStringList l = s.remessa(7);
@@ -281,7 +281,7 @@ TEST(Sicoob, Remessa240)
     s.boleto.Cedente().Convenio = QStringLiteral("7788");
     s.boleto.Cedente().Operacao = QStringLiteral("12");
     RIDOzTitulo &a = s.titulo(QStringLiteral("42"), "10.00");
-    a.Sacado.Pessoa = pJuridica;                       // an 11-digit document is a person whatever this says
+    a.Sacado().Pessoa = pJuridica;                       // an 11-digit document is a person whatever this says
     a.Mensagem = QStringList{QString(100, u'a'), QString(100, u'b'), QString(50, u'c')};
     a.PercentualMulta = Decimal::fromString(u"2");
     a.DataMulta = Data(2024, 5, 11);
@@ -319,7 +319,7 @@ TEST(Sicoob, Remessa240)
                                      QStringLiteral("00000000000001055"));
     EXPECT_EQ(Pos(l[11], 18, 12), "000001000012");
     // The titles keep their data and a second run is the same file.
-    EXPECT_EQ(a.Sacado.Pessoa, pJuridica);
+    EXPECT_EQ(a.Sacado().Pessoa, pJuridica);
     EXPECT_EQ(b.CodigoMora(), "");
     EXPECT_EQ(s.remessa(3), l);
 }

@@ -32,14 +32,14 @@ struct Sicredi {
         t.setVencimento(Data(2024, 5, 10));
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF") + nn;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Porto Alegre");
-        t.Sacado.UF = QStringLiteral("RS");
-        t.Sacado.CEP = QStringLiteral("90010-000");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Bairro = QStringLiteral("Centro");
+        t.Sacado().Cidade = QStringLiteral("Porto Alegre");
+        t.Sacado().UF = QStringLiteral("RS");
+        t.Sacado().CEP = QStringLiteral("90010-000");
         t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
         return t;
     }
@@ -110,19 +110,19 @@ TEST(Sicredi, Remessa400MixedBatch)
     b.setDataProtesto(Data(2024, 5, 12));            // 2 days: no instruction
     b.Informativo = QStringList{QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("i3"), QStringLiteral("i4"),
                                 QStringLiteral("i5"), QStringLiteral("i6"), QStringLiteral("i7")};
-    b.Sacado.SacadoAvalista = {};
-    b.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
-    b.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-    b.Sacado.SacadoAvalista.Logradouro = QStringLiteral("Av. Brasil");
-    b.Sacado.SacadoAvalista.CEP = QStringLiteral("90000000");
-    b.Sacado.SacadoAvalista.UF = QStringLiteral("RS");
-    b.Sacado.SacadoAvalista.Cidade = QStringLiteral("Canoas");
+    b.Sacado().SacadoAvalista = {};
+    b.Sacado().SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
+    b.Sacado().SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    b.Sacado().SacadoAvalista.Logradouro = QStringLiteral("Av. Brasil");
+    b.Sacado().SacadoAvalista.CEP = QStringLiteral("90000000");
+    b.Sacado().SacadoAvalista.UF = QStringLiteral("RS");
+    b.Sacado().SacadoAvalista.Cidade = QStringLiteral("Canoas");
     b.ValorDesconto2 = Valor("2.00");
     b.DataDesconto2 = Data(2024, 5, 6);
     RIDOzTitulo &c = s.titulo(QStringLiteral("125"), "10.00");
     c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
     c.Mensagem = QStringList{QStringLiteral("not written on a write-off")};
-    c.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
+    c.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
     RIDOzTitulo &d = s.titulo(QStringLiteral("126"), "10.00");
     d.OcorrenciaOriginal.Tipo = toRemessaOutrasOcorrencias;
     d.OcorrenciaOriginal.ComplementoOutrosDados = TCompCarteiraCobranca;
@@ -545,7 +545,7 @@ TEST(Sicredi, Retorno240)
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
             r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento, t.SeuNumero,
-                             t.Sacado.CNPJCPF, t.ValorRecebido.toString(2),
+                             t.Sacado().CNPJCPF, t.ValorRecebido.toString(2),
                              t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")), t.DescricaoMotivoRejeicaoComando.join(u'|'),
                              t.QrCode().txId}.join(u';');
         }

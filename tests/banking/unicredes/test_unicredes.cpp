@@ -30,14 +30,14 @@ struct UnicredUnicredes {
         t.setValorDocumento(Valor(valor));
         t.NumeroDocumento = QStringLiteral("NF-0000000") + QString::fromLatin1(nn);
         t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Cidade = QStringLiteral("Vitória");
-        t.Sacado.UF = QStringLiteral("ES");
-        t.Sacado.CEP = QStringLiteral("29010-000");
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().Pessoa = pJuridica;
+        t.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        t.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado().Numero = QStringLiteral("10");
+        t.Sacado().Cidade = QStringLiteral("Vitória");
+        t.Sacado().UF = QStringLiteral("ES");
+        t.Sacado().CEP = QStringLiteral("29010-000");
         return t;
     }
     void lote()

@@ -75,8 +75,8 @@ TEST(QuadroBradescoPrograma, RemittanceAndReturnAsTheComponent)
             t.DataDocumento = Data(2024, 4, 30);
             t.setValorDocumento(Valor(d.valor));
             t.NumeroDocumento = QString::fromLatin1(d.doc);
-            t.Sacado.NomeSacado = QString::fromUtf8(d.nome);
-            t.Sacado.CNPJCPF = QStringLiteral("12345678909");
+            t.Sacado().NomeSacado = QString::fromUtf8(d.nome);
+            t.Sacado().CNPJCPF = QStringLiteral("12345678909");
             t.setNossoNumero(QString::fromLatin1(d.nn));
         }
         const QStringList esperado = LinhasRemessa(b, 5);

@@ -37,7 +37,7 @@ TEST(VotorantimRemessa, MixedBatchByPosition)
     x.b.Cedente().setTipoInscricao(pJuridica);
     x.b.ListadeBoletos()[3]->setDiasDeProtesto(5);
     x.b.ListadeBoletos()[4]->EspecieDoc = QStringLiteral("DMI");
-    x.b.ListadeBoletos()[1]->Sacado.Pessoa = pOutras;
+    x.b.ListadeBoletos()[1]->Sacado().Pessoa = pOutras;
     const QStringList l = LinhasRemessa(x.b, 7);
     ASSERT_EQ(l.size(), 7);
     for (int i = 0; i < l.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(VotorantimRemessa, WhatDoesNotFitRefused)
     }
     {
         VotorantimX x;
-        x.titulo("1", "1.00").Sacado.Pessoa = pNenhum;
+        x.titulo("1", "1.00").Sacado().Pessoa = pNenhum;
         EXPECT_THROW(x.b.MontarRemessa(1), Exception) << "a payer of no kind";
     }
     {

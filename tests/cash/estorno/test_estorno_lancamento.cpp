@@ -2,14 +2,15 @@
 // table as it was but the marks and the history rows (receipts in full and in part, with credit,
 // cards and cheques; withdrawals; payments by cash and bank; refunds of part and of a whole item),
 // the refusals leave everything unchanged, and two stations reversing one posting reverse it once.
+#include "cash/contas/razao_banco.h"
 #include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "cash/recebimento/apoio_recebimento.h"
-#include "finance/core/razao_banco.h"
 #include "finance/payables/escolha_pagar.h"
 #include "finance/payables/pagamento_contas.h"
 #include "products/estoque.h"
+#include "products/estoque_estorno.h"
 #include "sales/maintenance/devolucao.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
@@ -85,6 +86,7 @@ class EstornoLancamentoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
         funcoes::ExecuteSQL(
             QStringLiteral("DELETE FROM caimov3; DELETE FROM cheques_pre; DELETE FROM caimov4; DELETE FROM caimov5; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM pagamentos2; DELETE FROM "
                            "pagamentos1; DELETE FROM pagar; DELETE FROM contas; DELETE FROM fornecedores WHERE codigo = 7; "

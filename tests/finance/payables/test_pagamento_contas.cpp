@@ -1,8 +1,8 @@
 // The payment of payables on a real database: the batch, its bank lines and debits, the cash
 // movement and the settles for the cases of the payment dialog, refusals that leave nothing, a
 // payable paid or changed since shown, two stations on one payable, and the bank ledger's walk.
+#include "cash/contas/razao_banco.h"
 #include "cash/funcoes_caixa.h"
-#include "finance/core/razao_banco.h"
 #include "finance/payables/escolha_pagar.h"
 #include "finance/payables/pagamento_contas.h"
 #include "shell/funcoes_sql.h"

@@ -152,7 +152,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t1.Instrucao2, sv(""));
         EXPECT_EQ(t1.Instrucao3, sv("12"));
         EXPECT_EQ(t1.Aceite, atSim);
-        EXPECT_EQ(t1.Sacado.CEP, sv("01234567"));
+        EXPECT_EQ(t1.Sacado().CEP, sv("01234567"));
         EXPECT_EQ(t1.Mensagem, (QStringList{sv("PAGAVEL EM QUALQUER BANCO"), sv("APOS O VENCIMENTO")}));
         EXPECT_EQ(t1.CodigoMoraJuros, cjTaxaMensal);
         EXPECT_EQ(t1.QtdePagamentoParcial, 1);
@@ -166,7 +166,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t3.ValorMoraJuros, Currency::fromString(u"1.5"));  // the rate a month as stored, not 4,50
         EXPECT_EQ(t3.DataProtesto().toQDate(), kDia.addMonths(3).addDays(5));
         EXPECT_EQ(t3.TipoDiasProtesto(), diCorridos);
-        EXPECT_EQ(t3.Sacado.NomeSacado, sv("BIA"));
+        EXPECT_EQ(t3.Sacado().NomeSacado, sv("BIA"));
     }
     EXPECT_EQ(boleto.VIRaBoletoFC(), nullptr);  // the engine gone, the link dropped
 

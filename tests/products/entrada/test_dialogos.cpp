@@ -627,3 +627,48 @@ TEST_F(DialogosEntrada, LoteDigitadoPeloTeclado)
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad_lote WHERE validade IS NULL")).toInt(), 1);
     capturarDlg(l, QStringLiteral("entrada_lote_teclado"));
 }
+
+// The cost typed, Tab, the quantity typed, Tab: each value lands in its own column and the cost
+// stays what was typed; only the cost asks about the price (answered No), the quantity never does.
+TEST_F(DialogosEntrada, CustoTabQuantidadeTabCadaUmNaSuaColuna)
+{
+    using G = TFrmEntradaProdutos2;
+    struct Caso {
+        const char* custo;
+    };
+    for (const Caso& c : {Caso{"1"}, Caso{"4"}}) {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1"), bancoDlg());
+        const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+        AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+        Item it;
+        it.codigoProduto = 500;
+        it.nomeProduto = QStringLiteral("AZEITE DA LOJA");
+        it.un = QStringLiteral("UN");
+        it.qtd = D("1");
+        it.custoUn = it.custoSemImposto = C("1");
+        it.custoTotal = C("1");
+        IncluirItem(bancoDlg(), n, it);
+        G grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+        grade.resize(1300, 600);
+        ativarDlg(grade);
+        QTableWidget* g = grade.Grade();
+        PerguntaModal perguntas;
+        g->setFocus();
+        g->setCurrentCell(0, G::cCustoUn);
+        for (const QString& texto : {QString::fromLatin1(c.custo), QStringLiteral("20")}) {
+            for (const QChar ch : texto) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());  // the first opens the editor
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ativarDlg(grade);  // the window manager gives the window back its activation after a box
+        }
+        EXPECT_LE(perguntas.textos.size(), 1u) << c.custo;
+        for (const QString& t : perguntas.textos) EXPECT_EQ(t, kPerguntaAtualizarPreco);
+        EXPECT_EQ(g->item(0, G::cCustoUn)->text(), QString::fromLatin1(c.custo) + QStringLiteral(",00")) << c.custo;
+        EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("20,00")) << c.custo;
+        EXPECT_EQ(valorDlg(QStringLiteral("SELECT qtd::text || '|' || custo_total::text FROM entrad2 WHERE numero = %1").arg(n))
+                      .toString(),
+                  QStringLiteral("20.00000|%1.00").arg(20 * QString::fromLatin1(c.custo).toInt()))
+            << c.custo;
+    }
+}

@@ -2521,3 +2521,37 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
               QStringLiteral("NEW0001|10|2"));
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = 'N' WHERE estacao = 4"), bancoPG());
 }
+
+// The doctor's code typed and left with Tab is taken as with Enter (name and CRM in the header);
+// an unknown code left the same way says so and empties the field.
+TEST_F(PagamentoTeste, MedicoDigitadoESaidoComTab)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM medicos; INSERT INTO medicos (codigo, nome, uf, crm) VALUES (4, 'DR JOSE', 'SP', 123456)"),
+               bancoPG());
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    auto* medico = tela->findChild<QLineEdit*>(QStringLiteral("codigo_medico"));
+    ASSERT_NE(medico, nullptr);
+    struct Caso {
+        const char* codigo;
+        int medico;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{"4", 4, ""}, Caso{"9", 0, "Código não encontrado!"}}) {
+        caixas.clear();
+        medico->setFocus();
+        medico->clear();
+        QTest::keyClicks(medico, QString::fromLatin1(c.codigo));
+        QTest::keyClick(medico, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tela->Venda().Cabecalho().codigoMedico, c.medico) << c.codigo;
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(codigo_medico, 0) || '|' || COALESCE(crm_medico, 0) FROM tmpvendas1_4 "
+                                         "WHERE numero = 0")),
+                  c.medico ? QStringLiteral("4|123456") : QStringLiteral("0|0"))
+            << c.codigo;
+        EXPECT_EQ(caixas.shown().empty() ? QString() : caixas.shown().at(0).text, QString::fromUtf8(c.mensagem)) << c.codigo;
+        EXPECT_EQ(medico->text(), c.medico ? QStringLiteral("4") : QString()) << c.codigo;
+    }
+}

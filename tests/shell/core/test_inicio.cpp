@@ -8,6 +8,7 @@
 #include "shell/inicializacao.h"
 #include "shell/saida.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QFile>
 #include <QProcess>
@@ -359,7 +360,28 @@ TEST_F(Inicio, MigrateImportaATabelaCest)
     EXPECT_TRUE(recusada.out.isEmpty()) << recusada.out.toStdString();  // the database was not reached
     EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes);
 
-    const Saida s = migrate({"--cest", bom}, dir_.path(), config, QStringLiteral("1"));
+    // The import takes a user of the system with the right of the window that imports it, as the
+    // other tools do; the password in an owner-only file.
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("caixa"), QStringLiteral("senha-caixa"), false, {QStringLiteral("Vendas1")});
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("fiscal"), QStringLiteral("senha-fiscal"), false,
+                            {QStringLiteral("AtualizarTabelasSEFAZ1")});
+    const QString senhas = dir_.filePath("senha");
+    struct Recusa { QStringList usuario; QString senha; QString motivo; } recusas[] = {
+        {{}, {}, "Informe o usuário com --usuario LOGIN"},
+        {{"--usuario", "fiscal", "--arquivo-senha", senhas}, "errada", "Senha ou Usuário inválido !"},
+        {{"--usuario", "caixa", "--arquivo-senha", senhas}, "senha-caixa", "Usuário sem permissão para acessar esta opção."},
+    };
+    for (const Recusa& r : recusas) {
+        grava(senhas, r.senha.toUtf8() + "\n");
+        QFile::setPermissions(senhas, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const Saida x = migrate(QStringList{"--cest", bom} + r.usuario, dir_.path(), config, QStringLiteral("1"));
+        EXPECT_EQ(x.status, saida::kConfiguracao) << r.motivo.toStdString();
+        EXPECT_TRUE(x.err.contains(r.motivo)) << x.err.toStdString();
+        EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes);
+    }
+    grava(senhas, "senha-fiscal\n");
+    const Saida s = migrate({"--cest", bom, "--usuario", "fiscal", "--arquivo-senha", senhas}, dir_.path(), config,
+                            QStringLiteral("1"));
     EXPECT_EQ(s.status, saida::kOk) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains("Tabela CEST importada: 1 linha(s) nova(s), 1 atualizada(s).")) << s.out.toStdString();
     EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes + 1);

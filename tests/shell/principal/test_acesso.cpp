@@ -2,6 +2,7 @@
 // numbers and form opening, on PostgreSQL.
 #include "apoio.h"
 #include "support/imprime_qstring.h"
+#include "support/usuario_teste.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/acesso/senhas.h"
@@ -26,8 +27,16 @@ using UFuncoesUsuarios::TTipoBloqueio;
 
 namespace {
 
-int criarUsuario(ControleAcesso& uc, const QString& login, const QString& senha, bool priv = false, int perfil = 0)
+// Users and rights belong to their owner role: a test sets them up as the shop's administrator.
+ControleAcesso& administracao()
 {
+    static ControleAcesso uc(qvrtest::ConexaoAdministrador(apoio::db()));
+    return uc;
+}
+
+int criarUsuario(const QString& login, const QString& senha, bool priv = false, int perfil = 0)
+{
+    ControleAcesso& uc = administracao();
     platform::UsuarioAcesso u;
     u.login = login;
     u.nome = login;
@@ -66,7 +75,7 @@ TEST(Senhas, HashSalgadoMarcadoEValorAntigoRecusado)
 TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
 {
     ControleAcesso& uc = controle();
-    apoio::sql(QStringLiteral("DELETE FROM uctabusers"));
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers"), apoio::db());
     EXPECT_FALSE(uc.Preparar());  // nothing configured, nothing built in
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"), QStringLiteral("admin"));
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("Inicial#42"));
@@ -93,7 +102,7 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     }
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial"), arquivo);
     platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
-    apoio::sql(QStringLiteral("DELETE FROM uctabusers"));
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers"), apoio::db());
     ASSERT_TRUE(uc.Preparar());
     ASSERT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("Gerada#77")), ResultadoLogin::Aceito);
     EXPECT_GT(QFileInfo(arquivo).size(), 0) << "kept until the password changes";
@@ -108,17 +117,17 @@ TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
 {
     ControleAcesso& uc = controle();
     uc.hoje = [] { return QDate(2026, 5, 10); };
-    const int ana = criarUsuario(uc, QStringLiteral("ana"), QStringLiteral("senha-ana"));
-    const int bia = criarUsuario(uc, QStringLiteral("bia"), QStringLiteral("senha-bia"));
-    const int caio = criarUsuario(uc, QStringLiteral("caio"), QStringLiteral("senha-caio"));
+    const int ana = criarUsuario(QStringLiteral("ana"), QStringLiteral("senha-ana"));
+    const int bia = criarUsuario(QStringLiteral("bia"), QStringLiteral("senha-bia"));
+    const int caio = criarUsuario(QStringLiteral("caio"), QStringLiteral("senha-caio"));
     auto b = *uc.Usuario(bia);
     b.inativo = true;
-    uc.SalvarUsuario(b);
+    administracao().SalvarUsuario(b);
     auto c = *uc.Usuario(caio);
     c.expiraEm = QDate(2026, 5, 9);
-    uc.SalvarUsuario(c);
-    criarUsuario(uc, QStringLiteral("davi"), QStringLiteral("x"));
-    apoio::sql(QStringLiteral("UPDATE uctabusers SET ucpassword = '1234' WHERE uclogin = 'davi'"));
+    administracao().SalvarUsuario(c);
+    criarUsuario(QStringLiteral("davi"), QStringLiteral("x"));
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE uctabusers SET ucpassword = '1234' WHERE uclogin = 'davi'"), apoio::db());
 
     struct Caso {
         const char* login;
@@ -180,11 +189,11 @@ TEST(ControleAcesso, DireitosPorUsuarioOuPerfilEmQualquerCaixa)
     platform::UsuarioAcesso p;
     p.perfil = true;
     p.login = p.nome = QStringLiteral("Caixas");
-    const int perfil = uc.SalvarUsuario(p);
-    uc.DefinirDireitos(perfil, {QStringLiteral("InclusoDeVendas1")});
-    const int eva = criarUsuario(uc, QStringLiteral("eva"), QStringLiteral("senha-eva"), false, perfil);
-    uc.DefinirDireitos(eva, {QStringLiteral("CadastroDeClientes1")});
-    const int chefe = criarUsuario(uc, QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
+    const int perfil = administracao().SalvarUsuario(p);
+    administracao().DefinirDireitos(perfil, {QStringLiteral("InclusoDeVendas1")});
+    const int eva = criarUsuario(QStringLiteral("eva"), QStringLiteral("senha-eva"), false, perfil);
+    administracao().DefinirDireitos(eva, {QStringLiteral("CadastroDeClientes1")});
+    const int chefe = criarUsuario(QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
     EXPECT_TRUE(uc.TemDireito(eva, QStringLiteral("inclusodevendas1")));
     EXPECT_TRUE(uc.TemDireito(eva, QStringLiteral("CADASTRODECLIENTES1")));
     EXPECT_FALSE(uc.TemDireito(eva, QStringLiteral("ZerarEstoqueProdutos1")));
@@ -196,9 +205,9 @@ TEST(UFuncoesUsuarios, NumeroIdentificadorChaveadoLiberacoesEPausa)
 {
     ControleAcesso& uc = controle();
     UFuncoesUsuarios::Iniciar(&uc, apoio::db());
-    const int gerente = criarUsuario(uc, QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
-    uc.DefinirDireitos(gerente, {QStringLiteral("ZerarEstoqueProdutos1")});
-    const int vend = criarUsuario(uc, QStringLiteral("vend1"), QStringLiteral("senha-vend"));
+    const int gerente = criarUsuario(QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
+    administracao().DefinirDireitos(gerente, {QStringLiteral("ZerarEstoqueProdutos1")});
+    const int vend = criarUsuario(QStringLiteral("vend1"), QStringLiteral("senha-vend"));
     apoio::sql(QStringLiteral("DELETE FROM vendedores"));
     apoio::sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, login, ucuserid, gerente, senha) VALUES "
                               "(901, 'GERENTE', 'gerente1', %1, 'S', '4321'), (902, 'VENDEDOR', 'vend1', %2, 'N', NULL), "
@@ -386,4 +395,81 @@ TEST(TrilhaAuditoria, EstacaoSoLeEAcrescenta)
                                           "'public'"))
                   .toBool(),
               false);
+}
+
+// The same cashier on the users and rights: the tables refuse every write and the password hashes
+// stay unread; the security functions take a change only under a logged-in user's session, with the
+// right of the window that makes it (a user's own password excepted).
+TEST(DireitosDosUsuarios, SoPelasFuncoesComODireitoDaJanela)
+{
+    ControleAcesso& uc = controle();
+    const int caixa = criarUsuario(QStringLiteral("caixa_dir"), QStringLiteral("senha-caixa"));
+    const int chefe = criarUsuario(QStringLiteral("chefe_dir"), QStringLiteral("senha-chefe"), true);
+    const int cadastrador = criarUsuario(QStringLiteral("cadastro_dir"), QStringLiteral("senha-cadastro"));
+    administracao().DefinirDireitos(cadastrador, {QStringLiteral("CadastroDeUsurios")});
+    for (const QString& comando :
+         {QStringLiteral("UPDATE uctabusers SET ucprivileged = true WHERE uciduser = %1").arg(caixa),
+          QStringLiteral("INSERT INTO uctabusers (uclogin, ucprivileged) VALUES ('intruso', true)"),
+          QStringLiteral("DELETE FROM uctabusers"), QStringLiteral("TRUNCATE uctabrights"),
+          QStringLiteral("INSERT INTO uctabrights (uciduser, ucmodule, uccompname) VALUES (%1, 'QVR', 'EstornarVenda')").arg(caixa),
+          QStringLiteral("DELETE FROM uctabrights"), QStringLiteral("INSERT INTO uctabsessoes (ucsessao, uciduser) VALUES ('a', 1)"),
+          QStringLiteral("DELETE FROM uctabsessoes"), QStringLiteral("ALTER TABLE uctabusers DISABLE TRIGGER ALL"),
+          QStringLiteral("SELECT qvr_acesso_ator('x', 'QVR', NULL)"),
+          QStringLiteral("CREATE OR REPLACE FUNCTION qvr_acesso_entrar(p_login text, p_senha text) RETURNS text LANGUAGE sql "
+                         "AS 'SELECT NULL'"),
+          QStringLiteral("SELECT setval('uctabusers_uciduser_seq', 1)"),
+          QStringLiteral("DELETE FROM logs_gerente"), QStringLiteral("DELETE FROM auditoria"),
+          QStringLiteral("DELETE FROM logexclusoesvenda")}) {
+        QSqlQuery q(apoio::db());
+        EXPECT_FALSE(q.exec(comando)) << comando.toStdString();
+        EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("42501")) << comando.toStdString();
+    }
+    // a made-up session, or none
+    QSqlQuery q(apoio::db());
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT qvr_acesso_definir_direitos('forjada', 'QVR', %1, '{EstornarVenda}')").arg(caixa)));
+    platform::UsuarioAcesso u = *uc.Usuario(caixa);
+    u.privilegiado = true;
+    EXPECT_ANY_THROW(ControleAcesso(apoio::db()).SalvarUsuario(u));
+
+    // the cashier logged in: its own password, nothing else
+    ControleAcesso eu(apoio::db());
+    ASSERT_EQ(eu.Entrar(QStringLiteral("caixa_dir"), QStringLiteral("senha-caixa")), ResultadoLogin::Aceito);
+    EXPECT_ANY_THROW(eu.SalvarUsuario(u));
+    EXPECT_ANY_THROW(eu.DefinirDireitos(caixa, {QStringLiteral("EstornarVenda")}));
+    EXPECT_ANY_THROW(eu.DefinirSenha(chefe, QStringLiteral("tomada"), false));
+    EXPECT_ANY_THROW(eu.ExcluirUsuario(chefe));
+    eu.TrocarSenha(QStringLiteral("nova-caixa"));
+    EXPECT_FALSE(uc.Usuario(caixa)->privilegiado);
+    EXPECT_TRUE(uc.Direitos(caixa).isEmpty());
+    EXPECT_TRUE(uc.VerificaUsuario(QStringLiteral("chefe_dir"), QStringLiteral("senha-chefe")));
+    EXPECT_TRUE(uc.VerificaUsuario(QStringLiteral("caixa_dir"), QStringLiteral("nova-caixa")));
+    EXPECT_FALSE(uc.VerificaUsuario(QStringLiteral("caixa_dir"), QStringLiteral("senha-caixa")));
+    // after the log-off its session is gone
+    eu.Logoff();
+    EXPECT_ANY_THROW(eu.DefinirSenha(caixa, QStringLiteral("outra"), false));
+
+    // the users window's right: users, not profiles
+    ControleAcesso cad(apoio::db());
+    ASSERT_EQ(cad.Entrar(QStringLiteral("cadastro_dir"), QStringLiteral("senha-cadastro")), ResultadoLogin::Aceito);
+    platform::UsuarioAcesso novo;
+    novo.login = novo.nome = QStringLiteral("novo_dir");
+    const int idNovo = cad.SalvarUsuario(novo);
+    cad.DefinirSenha(idNovo, QStringLiteral("senha-novo"), true);
+    cad.DefinirDireitos(idNovo, {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Com \"aspas\", vírgula")});
+    EXPECT_EQ(uc.Direitos(idNovo), (QStringList{QStringLiteral("Com \"aspas\", vírgula"), QStringLiteral("InclusoDeVendas1")}));
+    platform::UsuarioAcesso perfil;
+    perfil.perfil = true;
+    perfil.login = perfil.nome = QStringLiteral("Perfil Dir");
+    EXPECT_ANY_THROW(cad.SalvarUsuario(perfil));
+    cad.Logoff();
+
+    // a privileged user: everything, profiles and deletions included
+    ControleAcesso adm(apoio::db());
+    ASSERT_EQ(adm.Entrar(QStringLiteral("chefe_dir"), QStringLiteral("senha-chefe")), ResultadoLogin::Aceito);
+    const int idPerfil = adm.SalvarUsuario(perfil);
+    adm.DefinirDireitos(idPerfil, {QStringLiteral("EstornarVenda")});
+    adm.ExcluirUsuario(idNovo);
+    EXPECT_FALSE(uc.Usuario(idNovo).has_value());
+    EXPECT_EQ(uc.Direitos(idPerfil), QStringList{QStringLiteral("EstornarVenda")});
+    adm.Logoff();
 }

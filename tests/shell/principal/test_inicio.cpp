@@ -2,6 +2,7 @@
 // mechanic or electrician entries, the partner's pictures, the toolbar captions and the lock
 // screen's animated logo.
 #include "apoio.h"
+#include "support/usuario_teste.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -35,12 +36,7 @@ platform::ControleAcesso& ucInicio()
 {
     static platform::ControleAcesso c(apoio::db());
     static bool feito = [] {
-        platform::ControleAcesso::CriarTabelas(apoio::db());
-        platform::UsuarioAcesso u;
-        u.login = u.nome = QStringLiteral("inicio");
-        u.privilegiado = true;
-        const int id = c.SalvarUsuario(u);
-        c.DefinirSenha(id, QStringLiteral("senha-inicio"), false);
+        qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("inicio"), QStringLiteral("senha-inicio"), true);
         return c.Entrar(QStringLiteral("inicio"), QStringLiteral("senha-inicio")) == platform::ResultadoLogin::Aceito;
     }();
     EXPECT_TRUE(feito);
@@ -163,8 +159,7 @@ TEST(Inicio, AvisosDeInicioSoParaQuemTemODireito)
     static platform::ControleAcesso uc(apoio::db());
     platform::UsuarioAcesso u;
     u.login = u.nome = QStringLiteral("inicio-sem-direito");
-    const int id = uc.SalvarUsuario(u);
-    uc.DefinirSenha(id, QStringLiteral("senha-sem-direito"), false);
+    qvrtest::UsuarioDeTeste(apoio::db(), u.login, QStringLiteral("senha-sem-direito"));
     ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-sem-direito")), platform::ResultadoLogin::Aceito);
     UFuncoesUsuarios::Iniciar(&uc, apoio::db());
     Contador c;
@@ -180,7 +175,7 @@ TEST(Inicio, AvisosDeInicioSoParaQuemTemODireito)
          {{QStringLiteral("TFrmAlertaContas"), 1}, {QStringLiteral("TFrmDashboard"), 1}}}};
     for (const auto& [direitos, esperado] : casos) {
         SCOPED_TRACE(direitos.join(QLatin1Char(',')).toStdString());
-        uc.DefinirDireitos(id, direitos);
+        qvrtest::UsuarioDeTeste(apoio::db(), u.login, QStringLiteral("senha-sem-direito"), false, direitos);
         TDMGerais dm;
         dm.DataModuleCreate(apoio::db(), 1);
         c.abertas.clear();

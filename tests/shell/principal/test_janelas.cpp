@@ -1,6 +1,7 @@
 // The windows driven offscreen: login, manager-password dialog, lock screen, look-up, appearance,
 // with captures for an outside look when QVR_CAPTURAS is set.
 #include "apoio.h"
+#include "support/usuario_teste.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -30,6 +31,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <QPushButton>
 #include <cmath>
@@ -52,14 +55,8 @@ platform::ControleAcesso& uc()
 {
     static platform::ControleAcesso c(apoio::db());
     static bool feito = [] {
-        platform::ControleAcesso::CriarTabelas(apoio::db());
-        auto pronto = c.UsuarioPorLogin(QStringLiteral("janelas"));
-        if (!pronto) {
-            platform::UsuarioAcesso u;
-            u.login = u.nome = QStringLiteral("janelas");
-            const int id = c.SalvarUsuario(u);
-            c.DefinirSenha(id, QStringLiteral("senha-janelas"), true);
-        }
+        if (!c.UsuarioPorLogin(QStringLiteral("janelas")))
+            qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("janelas"), QStringLiteral("senha-janelas"), false, {}, true);
         return true;
     }();
     (void)feito;
@@ -96,10 +93,7 @@ TEST(Janelas, EnterNoUsuarioENaNovaSenhaSegueParaOCampoSeguinte)
     platform::ControleAcesso c(apoio::db());
     uc();
     // its password set again on every run (the test changes it)
-    const auto existente = c.UsuarioPorLogin(QStringLiteral("janelas_enter"));
-    platform::UsuarioAcesso u;
-    u.login = u.nome = QStringLiteral("janelas_enter");
-    c.DefinirSenha(existente ? existente->id : c.SalvarUsuario(u), QStringLiteral("senha-enter"), true);
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("janelas_enter"), QStringLiteral("senha-enter"), false, {}, true);
     FrmLogin f(c);
     f.show();
     f.activateWindow();
@@ -212,11 +206,8 @@ TEST(Janelas, TelaDeLiberacaoNomeiaAAcaoEAceitaOLoginDeUmGerente)
     UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
     UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
     const auto usuario = [](const char* login, bool privilegiado) {
-        platform::UsuarioAcesso u = uc().UsuarioPorLogin(QString::fromLatin1(login)).value_or(platform::UsuarioAcesso{});
-        u.login = u.nome = QString::fromLatin1(login);
-        u.privilegiado = privilegiado;
-        const int id = uc().SalvarUsuario(u);
-        uc().DefinirSenha(id, QStringLiteral("senha-") + QString::fromLatin1(login), false);
+        qvrtest::UsuarioDeTeste(apoio::db(), QString::fromLatin1(login), QStringLiteral("senha-") + QString::fromLatin1(login),
+                                privilegiado);
     };
     usuario("chefe", true);
     usuario("caixa2", false);
@@ -480,4 +471,55 @@ TEST(Janelas, MenuAbertoCapturado)
     cadastro->popup(m.mapToGlobal(QPoint(0, 30)));
     cadastro->grab().save(QString::fromLocal8Bit(qgetenv("QVR_CAPTURAS")) + QStringLiteral("/menu_aberto.png"));
     cadastro->hide();
+}
+
+// The users window as the administrator fills it in: a new user, its password and a right, saved
+// through the database's security functions under the administrator's session; the same window in
+// a cashier's hands saves nothing (the database refuses it).
+TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_janela"), QStringLiteral("senha-chefe"), true);
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("caixa_janela"), QStringLiteral("senha-caixa"));
+    const auto preencher = [](platform::ControleAcesso& c, const QString& login) {
+        FrmUsuarios f(c, false);
+        f.show();
+        QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("Login")), login);
+        QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("Nome")), login.toUpper());
+        QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("Senha")), QStringLiteral("senha-") + login);
+        auto* arvore = f.findChild<QTreeWidget*>(QStringLiteral("Direitos"));
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("CadastroDeClientes1"))
+                (*it)->setCheckState(0, Qt::Checked);
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("&Salvar")) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto linhas = [](const char* login) {
+        return apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers u JOIN uctabrights r ON r.uciduser = u.uciduser "
+                                           "WHERE u.uclogin = '%1' AND r.uccompname = 'CadastroDeClientes1' AND "
+                                           "u.ucpassexpired = 'Y'")
+                                .arg(QLatin1String(login)))
+            .toInt();
+    };
+
+    platform::ControleAcesso chefe(apoio::db());
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe_janela"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    preencher(chefe, QStringLiteral("novo_janela"));
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Dados gravados com sucesso!"));
+    EXPECT_EQ(linhas("novo_janela"), 1);
+    platform::ControleAcesso novo(apoio::db());
+    EXPECT_EQ(novo.Entrar(QStringLiteral("novo_janela"), QStringLiteral("senha-novo_janela")), platform::ResultadoLogin::Aceito);
+    EXPECT_TRUE(novo.TrocaSenhaObrigatoria());
+    novo.Logoff();
+    chefe.Logoff();
+
+    platform::ControleAcesso caixa(apoio::db());
+    ASSERT_EQ(caixa.Entrar(QStringLiteral("caixa_janela"), QStringLiteral("senha-caixa")), platform::ResultadoLogin::Aceito);
+    const int antes = caixas.count();
+    preencher(caixa, QStringLiteral("intruso_janela"));
+    ASSERT_GT(caixas.count(), antes);
+    EXPECT_NE(caixas.last().text.indexOf(QStringLiteral("sem permissão")), -1) << caixas.last().text.toStdString();
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uclogin = 'intruso_janela'")).toInt(), 0);
+    caixa.Logoff();
 }

@@ -1,6 +1,7 @@
 // The main menu's rows and VerificaMenus for every segment, rights hidden or disabled, and the
 // window built from them with its gates.
 #include "apoio.h"
+#include "support/usuario_teste.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -120,11 +121,8 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
     QSqlDatabase db = apoio::db();
     platform::ControleAcesso::CriarTabelas(db);
     platform::ControleAcesso uc(db);
-    platform::UsuarioAcesso u;
-    u.login = u.nome = QStringLiteral("operador");
-    const int id = uc.SalvarUsuario(u);
-    uc.DefinirSenha(id, QStringLiteral("senha-operador"), false);
-    uc.DefinirDireitos(id, {QStringLiteral("CadastroDeClientes1"), QStringLiteral("FechamentoDeCaixa1")});
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("operador"), QStringLiteral("senha-operador"), false,
+                            {QStringLiteral("CadastroDeClientes1"), QStringLiteral("FechamentoDeCaixa1")});
     ASSERT_EQ(uc.Entrar(QStringLiteral("operador"), QStringLiteral("senha-operador")), platform::ResultadoLogin::Aceito);
     UFuncoesUsuarios::Iniciar(&uc, db);
     TDMGerais dm;
@@ -187,10 +185,7 @@ TEST(FrmMenu, EntradaSemTelaDizQueNaoEstaDisponivel)
                                QStringLiteral("CorreioInterno")};
     platform::UsuarioAcesso u;
     u.login = u.nome = QStringLiteral("operador_sem_tela");
-    const auto existente = uc.UsuarioPorLogin(u.login);
-    const int id = existente ? existente->id : uc.SalvarUsuario(u);
-    uc.DefinirSenha(id, QStringLiteral("senha-sem-tela"), false);
-    uc.DefinirDireitos(id, entradas);
+    qvrtest::UsuarioDeTeste(db, u.login, QStringLiteral("senha-sem-tela"), false, entradas);
     ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-sem-tela")), platform::ResultadoLogin::Aceito);
     UFuncoesUsuarios::Iniciar(&uc, db);
     TFrmMenu menu(uc, nullptr);
@@ -215,10 +210,7 @@ TEST(FrmMenu, ConexaoPerdidaAoVerificarODireitoDizOErro)
         platform::ControleAcesso uc(db);
         platform::UsuarioAcesso u;
         u.login = u.nome = QStringLiteral("operador_perdido");
-        const auto existente = uc.UsuarioPorLogin(u.login);
-        const int id = existente ? existente->id : uc.SalvarUsuario(u);
-        uc.DefinirSenha(id, QStringLiteral("senha-perdida"), false);
-        uc.DefinirDireitos(id, {QStringLiteral("CadastroDeClientes1")});
+        qvrtest::UsuarioDeTeste(db, u.login, QStringLiteral("senha-perdida"), false, {QStringLiteral("CadastroDeClientes1")});
         ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-perdida")), platform::ResultadoLogin::Aceito);
         UFuncoesUsuarios::Iniciar(&uc, db);
         TFrmMenu menu(uc, nullptr);
@@ -370,14 +362,9 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     platform::ControleAcesso::CriarTabelas(db);
     platform::ControleAcesso uc(db);
     auto usuario = [&](const QString& login) {
-        platform::UsuarioAcesso u;
-        u.login = u.nome = login;
-        const auto existente = uc.UsuarioPorLogin(login);
-        const int id = existente ? existente->id : uc.SalvarUsuario(u);
-        uc.DefinirSenha(id, QStringLiteral("senha-") + login, false);
-        uc.DefinirDireitos(id, {QStringLiteral("AtualizarTabelas1"), QStringLiteral("CadastroDeClientes1"),
-                                QStringLiteral("Logoff")});
-        return id;
+        return qvrtest::UsuarioDeTeste(db, login, QStringLiteral("senha-") + login, false,
+                                       {QStringLiteral("AtualizarTabelas1"), QStringLiteral("CadastroDeClientes1"),
+                                        QStringLiteral("Logoff")});
     };
     usuario(QStringLiteral("admin_logoff"));
     const int caixa = usuario(QStringLiteral("caixa_logoff"));

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <iterator>
 
 QString FormatarCampo(const QString &valor, int tamanho, FormatoCampo formato)
 {
@@ -246,11 +247,85 @@ LeituraRetorno::~LeituraRetorno() = default;
 
 void LeituraRetorno::Avisar(int linha, const QString &texto)
 {
-    Avisos.append(linha > 0 ? QStringLiteral("Linha %1: %2").arg(linha).arg(texto) : texto);
+    if (linha <= 0) {
+        Avisos.append(texto);
+        return;
+    }
+    // "Linha N: texto", put together in one text (a file may note one line in every few).
+    const QString numero = QString::number(linha);
+    QString aviso;
+    aviso.reserve(8 + numero.size() + texto.size());
+    aviso.append(QLatin1String("Linha ")).append(numero).append(QLatin1String(": ")).append(texto);
+    Avisos.append(aviso);
+}
+
+const QString &LeituraRetorno::AvisoOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTipoOcorrencia tipo)
+{
+    AvisoLido &a = m_avisosPorCodigo[codigo];
+    if (a.texto.isNull() || a.tipo != tipo)
+        a = {tipo, banco.AvisoOcorrenciaDesconhecida(QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')), tipo)};
+    return a.texto;
+}
+
+const QString &LeituraRetorno::AvisoOcorrencia(const RIDOzBancoClass &banco, const QString &codigo, RIDOzTipoOcorrencia tipo)
+{
+    AvisoLido &a = m_avisosPorTexto[codigo];
+    if (a.texto.isNull() || a.tipo != tipo) a = {tipo, banco.AvisoOcorrenciaDesconhecida(codigo, tipo)};
+    return a.texto;
+}
+
+QString LeituraRetorno::TextoDoCampo(const void *chave, QStringView valor)
+{
+    // A line's fields come in the same order line after line: the one after the last asked is
+    // looked at first.
+    std::size_t i = m_proximoTexto < m_ultimos.size() && m_ultimos[m_proximoTexto].chave == chave ? m_proximoTexto : 0;
+    while (i < m_ultimos.size() && m_ultimos[i].chave != chave) ++i;
+    if (i == m_ultimos.size()) m_ultimos.push_back({chave, valor.toString()});
+    m_proximoTexto = i + 1;
+    UltimoTexto &u = m_ultimos[i];
+    if (u.texto.isNull() != valor.isNull() || QStringView(u.texto) != valor) u.texto = valor.toString();
+    return u.texto;
+}
+
+const std::pair<QStringList, QStringList> *LeituraRetorno::MotivosGuardados(const ChaveLinha &chave) const
+{
+    const auto it = m_motivosGuardados.find(chave);
+    return it == m_motivosGuardados.end() ? nullptr : &it->second;
+}
+
+void LeituraRetorno::GuardarMotivos(const ChaveLinha &chave, const RIDOzTitulo &t)
+{
+    m_motivosGuardados.emplace(chave, std::make_pair(t.MotivoRejeicaoComando, t.DescricaoMotivoRejeicaoComando));
+}
+
+void LeituraRetorno::DarMotivos(const std::pair<QStringList, QStringList> &motivos, RIDOzTitulo &t)
+{
+    if (t.MotivoRejeicaoComando.isEmpty())
+        t.MotivoRejeicaoComando = motivos.first;
+    else
+        t.MotivoRejeicaoComando.append(motivos.first);
+    if (t.DescricaoMotivoRejeicaoComando.isEmpty())
+        t.DescricaoMotivoRejeicaoComando = motivos.second;
+    else
+        t.DescricaoMotivoRejeicaoComando.append(motivos.second);
+}
+
+void LeituraRetorno::CompartilharMotivos(RIDOzTitulo &t)
+{
+    if (t.MotivoRejeicaoComando == m_motivos)
+        t.MotivoRejeicaoComando = m_motivos;
+    else
+        m_motivos = t.MotivoRejeicaoComando;
+    if (t.DescricaoMotivoRejeicaoComando == m_descricoesMotivos)
+        t.DescricaoMotivoRejeicaoComando = m_descricoesMotivos;
+    else
+        m_descricoesMotivos = t.DescricaoMotivoRejeicaoComando;
 }
 
 RIDOzTitulo *LeituraRetorno::NovoTitulo()
 {
+    // The title before is whole now: what it shares with the one before it is kept once.
+    if (!m_titulos.empty()) CompartilharMotivos(*m_titulos.back());
     m_titulos.push_back(std::make_unique<RIDOzTitulo>(&m_boleto, m_agora));
     return m_titulos.back().get();
 }
@@ -267,21 +342,47 @@ void LeituraRetorno::DescartarUltimoTitulo()
 
 std::vector<std::unique_ptr<RIDOzTitulo>> LeituraRetorno::EntregarTitulos()
 {
+    if (!m_titulos.empty()) CompartilharMotivos(*m_titulos.back());
     return std::move(m_titulos);
 }
 
 namespace {
 
 // Digits only, as a number; false for an empty text or any other character.
-bool numeroDe(QStringView texto, qint64 &n)
+inline bool numeroDe(QStringView texto, qint64 &n)
 {
     if (texto.isEmpty() || texto.size() > 18) return false;
     n = 0;
     for (const QChar c : texto) {
-        if (c < u'0' || c > u'9') return false;
-        n = n * 10 + (c.unicode() - '0');
+        const unsigned d = c.unicode() - u'0';
+        if (d > 9) return false;
+        n = n * 10 + d;
     }
     return true;
+}
+
+// The text without the blanks around it, as trimmed() gives it, without the general call (a field
+// read a line at a time).
+inline QStringView aparado(QStringView t)
+{
+    qsizetype inicio = 0, fim = t.size();
+    while (inicio < fim && t[inicio].isSpace()) ++inicio;
+    while (fim > inicio && t[fim - 1].isSpace()) --fim;
+    return inicio == 0 && fim == t.size() ? t : t.sliced(inicio, fim - inicio);
+}
+
+inline bool soBrancos(QStringView t)
+{
+    for (const QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+inline bool soDigitos(QStringView t)
+{
+    for (const QChar c : t)
+        if (c.unicode() - u'0' > 9u) return false;
+    return !t.isEmpty();
 }
 
 int doisDigitos(QStringView t, int i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); }
@@ -292,13 +393,19 @@ TDateTime LeituraRetorno::DataDDMMAA(QStringView texto) const
 {
     qint64 n = 0;
     if (texto.size() != 6 || !numeroDe(texto, n)) return {};
+    // A file's titles share a few dates (of the file, of the credit): the last ones made are kept.
+    for (const DataLida &d : m_datas)
+        if (d.numero == n) return d.data;
     const int dia = doisDigitos(texto, 0), mes = doisDigitos(texto, 2), aa = doisDigitos(texto, 4);
     // The century that puts the year within 80 years before and 20 after the clock's year.
     int ano = (m_anoRelogio / 100) * 100 + aa;
     if (ano > m_anoRelogio + 20) ano -= 100;
     else if (ano <= m_anoRelogio - 80) ano += 100;
     TDateTime d;
-    return TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d) ? d : TDateTime();
+    if (!TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d)) d = TDateTime();
+    m_datas[m_proximaData] = {n, d};
+    m_proximaData = (m_proximaData + 1) % std::size(m_datas);
+    return d;
 }
 
 TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
@@ -313,7 +420,7 @@ TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
 Currency LeituraRetorno::Centavos(QStringView texto)
 {
     qint64 n = 0;
-    const QStringView t = texto.trimmed();
+    const QStringView t = aparado(texto);
     if (t.size() > 17 || !numeroDe(t, n)) return {};
     return Currency::fromRaw(n * 100);
 }
@@ -321,7 +428,7 @@ Currency LeituraRetorno::Centavos(QStringView texto)
 int LeituraRetorno::Inteiro(QStringView texto, int padrao)
 {
     // Up to nine plain digits (every field a reader takes so) without the locale's general parser.
-    const QStringView t = texto.trimmed();
+    const QStringView t = aparado(texto);
     if (!t.isEmpty() && t.size() <= 9) {
         int n = 0;
         bool digitos = true;
@@ -348,10 +455,27 @@ void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTit
         v.bruto = bruto;
         bool zero = false;
         switch (c.leitura) {
-        case LeituraCampo::Texto: v.texto = bruto.toString(); zero = bruto.trimmed().isEmpty(); break;
-        case LeituraCampo::Vista: zero = bruto.trimmed().isEmpty(); break;
-        case LeituraCampo::Aparado: v.texto = bruto.trimmed().toString(); zero = v.texto.isEmpty(); break;
-        case LeituraCampo::Digitos: v.texto = VIRaUtil::OnlyNumber(bruto); zero = v.texto.toLongLong() == 0; break;
+        case LeituraCampo::Texto: v.texto = leitura.TextoDoCampo(&c, bruto); zero = soBrancos(bruto); break;
+        case LeituraCampo::Vista: zero = soBrancos(bruto); break;
+        case LeituraCampo::Aparado: v.texto = leitura.TextoDoCampo(&c, aparado(bruto)); zero = v.texto.isEmpty(); break;
+        case LeituraCampo::Digitos:
+            if (soDigitos(bruto)) {
+                v.texto = leitura.TextoDoCampo(&c, bruto);
+            } else {
+                v.texto = VIRaUtil::OnlyNumber(bruto);
+            }
+            // A number too long for toLongLong reads as zero, as it always did.
+            if (v.texto.size() <= 18) {
+                zero = true;
+                for (const QChar ch : std::as_const(v.texto))
+                    if (ch != u'0') {
+                        zero = false;
+                        break;
+                    }
+            } else {
+                zero = v.texto.toLongLong() == 0;
+            }
+            break;
         case LeituraCampo::Centavos: v.valor = LeituraRetorno::Centavos(bruto); zero = v.valor.isZero(); break;
         case LeituraCampo::DataDDMMAA:
             v.data = leitura.DataDDMMAA(bruto);

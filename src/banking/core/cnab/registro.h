@@ -14,11 +14,15 @@
 #include "platform/exception.h"
 #include "platform/funcaoleve.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -207,6 +211,47 @@ public:
     int LinhaAtual = 0;
 
     void Avisar(int linha, const QString &texto);
+    // The notice of an occurrence code the bank's table lacks ("ocorrência NN desconhecida do banco,
+    // lida como ..."), made once per code of the read: a file repeats its codes line after line.
+    const QString &AvisoOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTipoOcorrencia tipo);
+    const QString &AvisoOcorrencia(const RIDOzBancoClass &banco, const QString &codigo, RIDOzTipoOcorrencia tipo);
+    // The text of a field (`chave` names it, one per field of a layout), the same text as the same
+    // field's of the title before when both read alike: a file's titles mostly repeat their agency,
+    // carteira, codes and motives, and each text kept a title is memory the read must fill.
+    QString TextoDoCampo(const void *chave, QStringView valor);
+    // A title's motive lists shared with those of the title before when they are alike.
+    void CompartilharMotivos(RIDOzTitulo &t);
+    // The characters a title's motives are read from (its occurrence and motive slots), as a key.
+    struct ChaveLinha {
+        char16_t c[24] = {};
+        int n = 0;
+        ChaveLinha &Juntar(QStringView v)
+        {
+            for (const QChar ch : v)
+                if (n < 24) c[n++] = ch.unicode();
+            return *this;
+        }
+        bool operator<(const ChaveLinha &o) const
+        {
+            return std::lexicographical_compare(c, c + n, o.c, o.c + o.n);
+        }
+    };
+    // The motive lists made earlier in the read for a line with the same key, or none; a reader that
+    // finds them gives the title those (shared) instead of reading and describing each motive again.
+    const std::pair<QStringList, QStringList> *MotivosGuardados(const ChaveLinha &chave) const;
+    void GuardarMotivos(const ChaveLinha &chave, const RIDOzTitulo &t);
+    // Gives the title the lists found (after any it has).
+    static void DarMotivos(const std::pair<QStringList, QStringList> &motivos, RIDOzTitulo &t);
+    // A text the read makes from two numbers (a motive's description from the occurrence and its
+    // code), made once in the read for each place that asks (`sitio`) and pair of numbers.
+    template <class F>
+    QString TextoGuardado(const void *sitio, int a, int b, F &&fazer)
+    {
+        const auto chave = std::make_tuple(sitio, a, b);
+        auto it = m_guardados.find(chave);
+        if (it == m_guardados.end()) it = m_guardados.emplace(chave, fazer()).first;
+        return it->second;
+    }
     // A new title owned by this read until the whole file is read.
     RIDOzTitulo *NovoTitulo();
     RIDOzTitulo *UltimoTitulo() const;
@@ -229,6 +274,27 @@ private:
     TDateTime m_agora;
     int m_anoRelogio;
     std::vector<std::unique_ptr<RIDOzTitulo>> m_titulos;
+    struct AvisoLido {
+        RIDOzTipoOcorrencia tipo;
+        QString texto;
+    };
+    QHash<int, AvisoLido> m_avisosPorCodigo;
+    QHash<QString, AvisoLido> m_avisosPorTexto;
+    struct UltimoTexto {
+        const void *chave;
+        QString texto;
+    };
+    std::vector<UltimoTexto> m_ultimos;
+    std::size_t m_proximoTexto = 0;
+    struct DataLida {
+        qint64 numero = -1;
+        TDateTime data;
+    };
+    mutable DataLida m_datas[4];
+    mutable std::size_t m_proximaData = 0;
+    QStringList m_motivos, m_descricoesMotivos;
+    std::map<std::tuple<const void *, int, int>, QString> m_guardados;
+    std::map<ChaveLinha, std::pair<QStringList, QStringList>> m_motivosGuardados;
 };
 
 // A field of a return detail, read and applied to the title (declared per layout).

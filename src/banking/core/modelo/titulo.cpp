@@ -151,19 +151,17 @@ bool RIDOzBoletoPIXQRCode::TentarPIXQRCodeDinamico(const QString &aUrl, const QS
 
 namespace {
 
-// A block of titles: its live count, and room for `capacidade` titles, each after a header that
-// points back at the block. The first blocks of a run are small heap blocks (a desk keeps a title or
-// a few dozen); once a run holds thousands (a return file, one title a line) the blocks are whole
-// 2 MiB pages of their own, asked of the system as huge pages and filled in at once: a title is
-// five times the line it is read from, and faulting its memory in 4 KiB at a time cost more than
-// reading the line.
+// A block of titles (or of their payers): its live count, and room for `capacidade` of them, each
+// after a header that points back at the block. The first blocks of a run are small heap blocks (a
+// desk keeps a title or a few dozen); once a run holds thousands (a return file, one title a line)
+// the blocks are whole 2 MiB pages of their own, asked of the system as huge pages and filled in at
+// once: a title is several times the line it is read from, and faulting its memory in 4 KiB at a
+// time cost more than reading the line.
 struct BlocoTitulos {
     static constexpr std::size_t kPequeno = 24;
     static constexpr std::size_t kCabecalho = alignof(std::max_align_t) > sizeof(void *) ? alignof(std::max_align_t) : sizeof(void *);
-    static constexpr std::size_t kPasso = (sizeof(RIDOzTitulo) + kCabecalho + alignof(std::max_align_t) - 1) /
-                                          alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t kGrande = std::size_t(2) << 20;
-    // Titles live before the blocks turn large.
+    // Objects live before the blocks turn large.
     static constexpr std::size_t kVivosParaGrande = 2000;
     std::size_t vivos = 0;
     std::size_t usados = 0;
@@ -172,24 +170,43 @@ struct BlocoTitulos {
     unsigned char *espaco = nullptr;
 
     static std::size_t Inicio() { return (sizeof(BlocoTitulos) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t); }
-
-    static BlocoTitulos *Novo(bool grande);
-    static void Liberar(BlocoTitulos *b);
 };
 
-// Large blocks given back, kept for the next run (the system may take their pages meanwhile: they are
-// marked free to it, and a page it took comes back zeroed on first use).
+// Large blocks given back are kept for the next run (the system may take their pages meanwhile: they
+// are marked free to it, and a page it took comes back zeroed on first use).
 constexpr std::size_t kBlocosGuardados = 96;  // the titles of the desk's largest file
-BlocoTitulos *g_guardados[kBlocosGuardados];
-std::size_t g_totalGuardados = 0;
 
-BlocoTitulos *BlocoTitulos::Novo(bool grande)
+// The blocks of one kind of object (one size).
+class ReservaBlocos {
+public:
+    explicit ReservaBlocos(std::size_t tamanho)
+        : m_passo((tamanho + BlocoTitulos::kCabecalho + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t))
+    {
+    }
+    void *Pedir();
+    void Devolver(void *p);
+
+private:
+    BlocoTitulos *novo(bool grande);
+    void liberar(BlocoTitulos *b);
+
+    const std::size_t m_passo;
+    std::mutex m_trava;
+    BlocoTitulos *m_atual = nullptr;
+    // Objects alive in every block (what decides the size of the next block).
+    std::size_t m_vivos = 0;
+    BlocoTitulos *m_guardados[kBlocosGuardados] = {};
+    std::size_t m_totalGuardados = 0;
+};
+
+BlocoTitulos *ReservaBlocos::novo(bool grande)
 {
-    if (grande && g_totalGuardados > 0) {
-        BlocoTitulos *b = g_guardados[--g_totalGuardados];
+    if (grande && m_totalGuardados > 0) {
+        BlocoTitulos *b = m_guardados[--m_totalGuardados];
         b->vivos = b->usados = 0;
         return b;
     }
+    constexpr std::size_t kGrande = BlocoTitulos::kGrande;
     if (grande) {
         // Twice the size asked, cut to a 2 MiB boundary: only an aligned range can be a huge page.
         void *m = mmap(nullptr, 2 * kGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -208,54 +225,81 @@ BlocoTitulos *BlocoTitulos::Novo(bool grande)
 #endif
             auto *b = new (p) BlocoTitulos;
             b->mapeado = true;
-            b->capacidade = (kGrande - Inicio()) / kPasso;
-            b->espaco = static_cast<unsigned char *>(p) + Inicio();
+            b->capacidade = (kGrande - BlocoTitulos::Inicio()) / m_passo;
+            b->espaco = static_cast<unsigned char *>(p) + BlocoTitulos::Inicio();
             return b;
         }
     }
-    void *p = ::operator new(Inicio() + kPequeno * kPasso);
+    void *p = ::operator new(BlocoTitulos::Inicio() + BlocoTitulos::kPequeno * m_passo);
     auto *b = new (p) BlocoTitulos;
-    b->espaco = static_cast<unsigned char *>(p) + Inicio();
+    b->espaco = static_cast<unsigned char *>(p) + BlocoTitulos::Inicio();
     return b;
 }
 
-void BlocoTitulos::Liberar(BlocoTitulos *b)
+void ReservaBlocos::liberar(BlocoTitulos *b)
 {
     if (!b->mapeado) {
         ::operator delete(b);
         return;
     }
-    if (g_totalGuardados == kBlocosGuardados) {
-        munmap(b, kGrande);
+    if (m_totalGuardados == kBlocosGuardados) {
+        munmap(b, BlocoTitulos::kGrande);
         return;
     }
-    // The header's page stays in use; the titles' pages are the system's until written again.
+    // The header's page stays in use; the objects' pages are the system's until written again.
     const std::size_t pagina = 4096;
-    madvise(reinterpret_cast<unsigned char *>(b) + pagina, kGrande - pagina, MADV_FREE);
-    g_guardados[g_totalGuardados++] = b;
+    madvise(reinterpret_cast<unsigned char *>(b) + pagina, BlocoTitulos::kGrande - pagina, MADV_FREE);
+    m_guardados[m_totalGuardados++] = b;
 }
 
-std::mutex g_blocosTitulos;
-BlocoTitulos *g_blocoAtual = nullptr;
-// Titles alive in every block (what decides the size of the next block).
-std::size_t g_titulosVivos = 0;
+void *ReservaBlocos::Pedir()
+{
+    std::lock_guard trava(m_trava);
+    if (!m_atual || m_atual->usados == m_atual->capacidade) {
+        // A full block is let go here; its objects free it when the last of them goes.
+        if (m_atual && m_atual->vivos == 0) liberar(m_atual);
+        m_atual = novo(m_vivos >= BlocoTitulos::kVivosParaGrande);
+    }
+    unsigned char *lugar = m_atual->espaco + m_atual->usados++ * m_passo;
+    *reinterpret_cast<BlocoTitulos **>(lugar) = m_atual;
+    ++m_atual->vivos;
+    ++m_vivos;
+    return lugar + BlocoTitulos::kCabecalho;
+}
+
+void ReservaBlocos::Devolver(void *p)
+{
+    std::lock_guard trava(m_trava);
+    --m_vivos;
+    BlocoTitulos *bloco = *reinterpret_cast<BlocoTitulos **>(static_cast<unsigned char *>(p) - BlocoTitulos::kCabecalho);
+    if (--bloco->vivos > 0) return;
+    if (bloco == m_atual) {
+        // The block being filled, now empty: filled again from its start.
+        bloco->usados = 0;
+        return;
+    }
+    liberar(bloco);
+}
+
+// Never destroyed: titles may outlive the statics of this file.
+ReservaBlocos &reservaTitulos()
+{
+    static ReservaBlocos *r = new ReservaBlocos(sizeof(RIDOzTitulo));
+    return *r;
+}
+
+ReservaBlocos &reservaSacados()
+{
+    static ReservaBlocos *r = new ReservaBlocos(sizeof(RIDOzSacado));
+    return *r;
+}
 
 }  // namespace
 
 void *RIDOzTitulo::operator new(std::size_t tamanho)
 {
     if (tamanho != sizeof(RIDOzTitulo)) return ::operator new(tamanho);
-    std::lock_guard trava(g_blocosTitulos);
-    if (!g_blocoAtual || g_blocoAtual->usados == g_blocoAtual->capacidade) {
-        // A full block is let go here; its titles free it when the last of them goes.
-        if (g_blocoAtual && g_blocoAtual->vivos == 0) BlocoTitulos::Liberar(g_blocoAtual);
-        g_blocoAtual = BlocoTitulos::Novo(g_titulosVivos >= BlocoTitulos::kVivosParaGrande);
-    }
-    unsigned char *lugar = g_blocoAtual->espaco + g_blocoAtual->usados++ * BlocoTitulos::kPasso;
-    *reinterpret_cast<BlocoTitulos **>(lugar) = g_blocoAtual;
-    ++g_blocoAtual->vivos;
-    ++g_titulosVivos;
-    return lugar + BlocoTitulos::kCabecalho;
+    return reservaTitulos().Pedir();
 }
 
 void RIDOzTitulo::operator delete(void *p, std::size_t tamanho) noexcept
@@ -265,16 +309,23 @@ void RIDOzTitulo::operator delete(void *p, std::size_t tamanho) noexcept
         ::operator delete(p);
         return;
     }
-    std::lock_guard trava(g_blocosTitulos);
-    --g_titulosVivos;
-    BlocoTitulos *bloco = *reinterpret_cast<BlocoTitulos **>(static_cast<unsigned char *>(p) - BlocoTitulos::kCabecalho);
-    if (--bloco->vivos > 0) return;
-    if (bloco == g_blocoAtual) {
-        // The block being filled, now empty: filled again from its start.
-        bloco->usados = 0;
+    reservaTitulos().Devolver(p);
+}
+
+void *RIDOzSacado::operator new(std::size_t tamanho)
+{
+    if (tamanho != sizeof(RIDOzSacado)) return ::operator new(tamanho);
+    return reservaSacados().Pedir();
+}
+
+void RIDOzSacado::operator delete(void *p, std::size_t tamanho) noexcept
+{
+    if (!p) return;
+    if (tamanho != sizeof(RIDOzSacado)) {
+        ::operator delete(p);
         return;
     }
-    BlocoTitulos::Liberar(bloco);
+    reservaSacados().Devolver(p);
 }
 
 RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : RIDOzTitulo(boleto, boleto->Agora()) {}
@@ -348,13 +399,26 @@ const RIDOzBoletoRetornoWS &RIDOzTitulo::RetornoWeb() const
 
 RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
 {
-    if (m_qrCode.emv.isEmpty() && m_retornoWeb) {
+    if (!m_qrCode) m_qrCode = std::make_unique<RIDOzBoletoPIXQRCode>();
+    if (m_qrCode->emv.isEmpty() && m_retornoWeb) {
         const RIDOzBoletoTituloRet &r = m_retornoWeb->DadosRet.TituloRet;
-        m_qrCode.emv = r.emv;
-        m_qrCode.url = r.URL;
-        m_qrCode.txId = r.txId;
+        m_qrCode->emv = r.emv;
+        m_qrCode->url = r.URL;
+        m_qrCode->txId = r.txId;
     }
-    return m_qrCode;
+    return *m_qrCode;
+}
+
+RIDOzSacado &RIDOzTitulo::Sacado()
+{
+    if (!m_sacado) m_sacado = std::make_unique<RIDOzSacado>();
+    return *m_sacado;
+}
+
+const RIDOzSacado &RIDOzTitulo::Sacado() const
+{
+    static const RIDOzSacado vazio;
+    return m_sacado ? *m_sacado : vazio;
 }
 
 void RIDOzTitulo::setNossoNumero(const QString &valor)
@@ -376,7 +440,19 @@ void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
 void RIDOzTitulo::setCarteira(const QString &valor)
 {
     if (valor == m_carteira) return;
-    m_carteira = numeroPreenchido(valor, m_boleto->Banco().TamanhoCarteira(), true);
+    const int largura = m_boleto->Banco().TamanhoCarteira();
+    // A return sets the same carteira on title after title: the last one filled is kept (one a
+    // thread) and handed on, shared, instead of filled again.
+    thread_local QString ultimoValor, ultimoPreenchido;
+    thread_local int ultimaLargura = -1;
+    if (largura == ultimaLargura && valor.isNull() == ultimoValor.isNull() && valor == ultimoValor) {
+        m_carteira = ultimoPreenchido;
+        return;
+    }
+    m_carteira = numeroPreenchido(valor, largura, true);
+    ultimoValor = valor;
+    ultimaLargura = largura;
+    ultimoPreenchido = m_carteira;
 }
 
 void RIDOzTitulo::setCodigoMora(const QString &valor)

@@ -39,6 +39,11 @@ struct RIDOzSacado {
     QString NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email,
         Fone, Mensagem;
 
+    // Payers are made a title at a time by a return that names them: carved from shared blocks as
+    // the titles are.
+    static void *operator new(std::size_t tamanho);
+    static void operator delete(void *p, std::size_t tamanho) noexcept;
+
     QString Avalista() const { return SacadoAvalista.NomeAvalista; }
     void setAvalista(const QString &nome)
     {
@@ -160,7 +165,11 @@ public:
     QString EspecieMod;
     QStringList Mensagem, Informativo;
     QString Instrucao1, Instrucao2, Instrucao3;
-    RIDOzSacado Sacado;
+    // The payer (and guarantor), made on first use through the non-const accessor: a title read from
+    // a return has none, and a title is kept a line of the file; read from a title without one, an
+    // empty payer.
+    RIDOzSacado &Sacado();
+    const RIDOzSacado &Sacado() const;
     QString CodigoLiquidacao, CodigoLiquidacaoDescricao;
     QStringList Detalhamento;
     bool Verso = false;
@@ -200,6 +209,7 @@ public:
 
     const std::vector<std::unique_ptr<RIDOzDadosNFe>> &ListaDadosNFe() const { return m_nfes; }
     RIDOzDadosNFe *CriarNFeNaLista();
+    // The PIX code of the slip, made on first use (taken from the bank's web answer when it has one).
     RIDOzBoletoPIXQRCode &QrCode();
     // Exists empty for the life of the title; built on first use, as nothing fills it here.
     const RIDOzBoletoRetornoWS &RetornoWeb() const;
@@ -256,7 +266,9 @@ private:
     Prazo m_protesto, m_negativacao;
     int m_parcela = 0, m_totalParcelas = 0;
     std::vector<std::unique_ptr<RIDOzDadosNFe>> m_nfes;
-    RIDOzBoletoPIXQRCode m_qrCode;
+    std::unique_ptr<RIDOzSacado> m_sacado;
+    // Made on first use, as the payer.
+    std::unique_ptr<RIDOzBoletoPIXQRCode> m_qrCode;
     mutable std::unique_ptr<RIDOzBoletoRetornoWS> m_retornoWeb;
 };
 

@@ -1,17 +1,25 @@
 // qvr-backup: the database restore run outside the program, which it waits for; then the program
-// is started again. "qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario U
-// --banco B [--versao N] [--caminho-postgres C] [--aguardar-pid PID] [--reiniciar PROGRAMA ARGS...]";
-// the password comes in QVR_BACKUP_SENHA only. The system's table definitions (data/schema) say what
-// a restored database must hold.
+// is started again. "qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P
+// --usuario-banco U --banco B --usuario LOGIN [--arquivo-senha ARQUIVO] [--versao N]
+// [--caminho-postgres C] [--aguardar-pid PID] [--reiniciar PROGRAMA ARGS...]"; the database password
+// comes in QVR_BACKUP_SENHA only. LOGIN is the user of the system on whose behalf it restores, with
+// the restore window's right, as the other tools take one: its password from ARQUIVO (owner-only) or
+// the first line of standard input, or, when the program starts it, the program's session of that
+// user in QVR_BACKUP_SESSAO. The system's table definitions (data/schema) say what a restored
+// database must hold.
 #include "exchange/backup/esquema/esquema_exigido.h"
 #include "exchange/backup/restauracao.h"
 #include "schema/definicoes.h"
+#include "platform/acesso/controle_acesso.h"
 #include "platform/despejo.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QThread>
 
 #include <cerrno>
@@ -27,6 +35,54 @@ void escrever(const QString& t)
                  t.toUtf8().constData());
     std::fflush(stderr);
 }
+// The user on whose behalf it restores holds the restore window's right: empty when so, else why not.
+QString conferirUsuario(const exchange::PedidoRestauracao& p)
+{
+    const QString nome = QStringLiteral("qvr-backup-usuario");
+    QString recusa;
+    {
+        const exchange::ConexaoPg& c = p.opcoes.conexao;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        db.setHostName(c.host);
+        db.setPort(c.porta);
+        db.setUserName(c.usuario);
+        db.setPassword(c.senha);
+        db.setDatabaseName(c.banco);
+        const QString login = p.usuarioSistema.trimmed();
+        if (login.isEmpty()) {
+            recusa = QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario);
+        } else if (!db.open()) {
+            recusa = QStringLiteral("o banco de dados %1 não aceitou a conexão: %2").arg(c.banco, db.lastError().text());
+        } else {
+            try {
+                platform::ControleAcesso acesso(db);
+                std::optional<platform::SessaoUsuario> s;
+                if (!p.sessao.isEmpty()) {
+                    s = acesso.SessaoDoBanco(p.sessao);
+                    if (s && s->Login().compare(login, Qt::CaseInsensitive) != 0) s.reset();
+                    if (!s) recusa = QStringLiteral("a sessão do usuário \"%1\" no sistema não vale mais.").arg(login);
+                } else if (!p.senhaUsuario.isEmpty()) {
+                    s = acesso.Conferir(login, p.senhaUsuario);
+                    if (!s) recusa = QString::fromUtf8(UFuncoesUsuarios::kUsuarioInvalido);
+                } else {
+                    QStringList a{QStringLiteral("--usuario"), login};
+                    if (!p.arquivoSenha.isEmpty()) a << QStringLiteral("--arquivo-senha") << p.arquivoSenha;
+                    const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(a, acesso);
+                    s = u.sessao;
+                    if (!s) recusa = u.erro;
+                }
+                if (s && !UFuncoesUsuarios::PodeAbrirClasse(acesso, *s, QLatin1String(exchange::kJanelaRestauracao)))
+                    recusa = QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao);
+            } catch (const std::exception& e) {
+                recusa = QString::fromUtf8(e.what());
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return recusa.isEmpty() ? recusa : QStringLiteral("O backup não foi restaurado: %1").arg(recusa);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -38,7 +94,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) != QLatin1String("restaurar")) {
-        std::fprintf(stderr, "uso: qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario U --banco B\n");
+        std::fprintf(stderr, "uso: qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario-banco U "
+                             "--banco B --usuario LOGIN [--arquivo-senha ARQUIVO]\n");
         return 2;
     }
     exchange::PedidoRestauracao p;
@@ -48,6 +105,8 @@ int main(int argc, char** argv)
         return 2;
     }
     qunsetenv(exchange::kVariavelSenhaRestauracao);
+    qunsetenv(exchange::kVariavelSessaoRestauracao);
+    qunsetenv(exchange::kVariavelSenhaUsuarioRestauracao);
     p.opcoes.progresso = escrever;
     try {
         p.opcoes.esquema = exchange::EsquemaExigido(esquema::Definicoes::PastaPadrao());
@@ -70,7 +129,9 @@ int main(int argc, char** argv)
             QThread::msleep(100);
         }
     }
-    const exchange::ResultadoRestauracao r = exchange::RestaurarBanco(p.opcoes);
+    exchange::ResultadoRestauracao r;
+    r.mensagem = conferirUsuario(p);
+    if (r.mensagem.isEmpty()) r = exchange::RestaurarBanco(p.opcoes);
     escrever(r.mensagem);
     exchange::GravarResultadoRestauracao(p.opcoes.pastaDados, r);
     if (!p.programa.isEmpty()) QProcess::startDetached(p.programa, p.argumentos);

@@ -2,7 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"

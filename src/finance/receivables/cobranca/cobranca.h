@@ -4,7 +4,7 @@
 // notice each listing the overdue receivables at their current value by the counter's rule and
 // those still to fall due at their nominal value, with the store's texts under the totals.
 
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 #include "platform/report/relatorio.h"
 
 #include <QDate>

@@ -147,6 +147,7 @@ public:
         auto* d = static_cast<DelegadoItens*>(itemDelegate());
         if (state() == EditingState && d->editor_) closeEditor(d->editor_, QAbstractItemDelegate::NoHint);
     }
+    bool Editando() const { return state() == EditingState; }
 };
 
 }  // namespace
@@ -453,15 +454,20 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
     });
     Recarregar();
     if (r >= grade_->rowCount()) return;
+    // Only the code's rule chooses where the cursor goes; any other cell leaves it where the key
+    // that accepted it took it (Tab to the next column), so the next value typed lands there.
+    const bool destino = voltarAoCodigo || proxima != c;
     // The cell moves once the view has closed the editor that was just accepted.
     QMetaObject::invokeMethod(
         this,
-        [this, r, c = voltarAoCodigo ? static_cast<int>(cCodigo) : proxima, voltarAoCodigo] {
+        [this, r, c = voltarAoCodigo ? static_cast<int>(cCodigo) : proxima, voltarAoCodigo, destino] {
             if (r >= grade_->rowCount()) return;
+            auto* g = static_cast<GradeItensEntrada*>(grade_);
+            if (!destino && g->Editando()) return;  // the view opened the next cell's editor itself
             // A box asked while the cell was accepted took the focus, and its editor is gone:
             // the keyboard goes back to the grid, on the cell it moved to.
             grade_->setFocus();
-            grade_->setCurrentCell(r, c);
+            if (destino || grade_->currentRow() != r) grade_->setCurrentCell(r, c);
             if (voltarAoCodigo) {
                 status_->setText(kDicaF6);
                 grade_->editItem(grade_->item(r, c));

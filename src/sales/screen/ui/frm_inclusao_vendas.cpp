@@ -849,10 +849,19 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         Atualizar();
     });
     connect(emissao_, &QDateEdit::editingFinished, this, [this] { venda_->DefinirEmissao(emissao_->date()); });
-    connect(codigoMedico_, &QLineEdit::returnPressed, this, [this] {
-        if (venda_->SelecionarMedico(codigoMedico_->text().toInt()) && venda_->Cabecalho().codigoMedico > 0)
-            dataPrescricao_->setFocus();
-        else codigoMedico_->clear();
+    // Enter or leaving the field (Tab, a click) takes the code typed; passing by the doctor already
+    // taken changes nothing (its prescription date stays as typed).
+    connect(codigoMedico_, &QLineEdit::editingFinished, this, [this] {
+        const int codigo = codigoMedico_->text().toInt();
+        if (medicoEmCurso_ || codigo == venda_->Cabecalho().codigoMedico) return;
+        medicoEmCurso_ = true;
+        const bool emEnter = codigoMedico_->hasFocus();
+        if (venda_->SelecionarMedico(codigo) && venda_->Cabecalho().codigoMedico > 0) {
+            if (emEnter) dataPrescricao_->setFocus();
+        } else {
+            codigoMedico_->clear();
+        }
+        medicoEmCurso_ = false;
         Atualizar();
     });
     connect(dataPrescricao_, &QDateEdit::editingFinished, this,

@@ -239,6 +239,7 @@ private:
     QLineEdit* documento_ = nullptr;
     QDateEdit* emissao_ = nullptr;
     QLineEdit* codigoMedico_ = nullptr;
+    bool medicoEmCurso_ = false;  // a doctor's code being taken (its box takes the focus)
     QLabel* nomeMedico_ = nullptr;
     QDateEdit* dataPrescricao_ = nullptr;
     QButtonGroup* np_ = nullptr;
