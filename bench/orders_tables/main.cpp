@@ -261,7 +261,7 @@ int main(int argc, char** argv)
         if (n != QLatin1String("adm")) QSqlDatabase::removeDatabase(n);
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        qvrbench::ApagarBancoDoBench(adm, banco);
     }
     return status;
 }

@@ -25,6 +25,7 @@
 // timed Confirmar: it logs in its read-only connection for the cursors (its time on a line of its
 // own); the Confirmar reads on it and ends its transaction once the PDF is written. The log-in of one
 // connection is printed after the reports of each size.
+#include "apoio/banco_bench.h"
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "finance/relatorios/dashboard.h"
@@ -471,7 +472,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "erro: %s\n", e.what());
             status = 1;
         }
-        if (!mantido) funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        if (!mantido) qvrbench::ApagarBancoDoBench(adm, banco);
     }
     return status;
 }

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        qvrbench::ApagarBancoDoBench(adm, banco);
     }
     return status;
 }

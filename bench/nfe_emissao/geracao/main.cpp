@@ -10,6 +10,7 @@
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
+#include "apoio/banco_bench.h"
 #include "apoio/curto.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/emissao/geracao/dados_geracao.h"
@@ -232,7 +233,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        qvrbench::ApagarBancoDoBench(adm, banco);
     }
     return rc;
 }
