@@ -7,12 +7,14 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 namespace qvrbench {
 
@@ -29,6 +31,20 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
         std::exit(2);
     }
     return db;
+}
+
+void ApagarBanco(QSqlDatabase adm, const QString& banco)
+{
+    const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco);
+    QString erro;
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        QSqlQuery q(adm);
+        if (q.exec(sql)) return;
+        erro = q.lastError().text();
+        if (!erro.contains(QLatin1String("must be a member of the role"))) break;
+        QThread::msleep(100);
+    }
+    throw std::runtime_error(("o banco do bench não foi apagado: " + erro).toStdString());
 }
 
 bool Executar(QSqlDatabase db, const QString& sql)
@@ -107,15 +123,15 @@ Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, cons
     return m;
 }
 
-double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, FimPiso fim)
 {
     std::map<QString, QByteArray> nomes;
-    const double ms = PisoInstrucoes(db, todas, nomes);
+    const double ms = PisoInstrucoes(db, todas, nomes, fim);
     for (const auto& [sql, nome] : nomes) PQclear(PQexec(Handle(db), ("DEALLOCATE " + nome).constData()));
     return ms;
 }
 
-double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes)
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes, FimPiso fim)
 {
     std::vector<const Instrucao*> instrucoes;
     for (const Instrucao& i : todas) {
@@ -158,7 +174,12 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
         }
         PQclear(r);
     }
-    PQclear(PQexec(c, "ROLLBACK"));
+    PGresult* fimr = PQexec(c, fim == FimPiso::Confirma && !falhou ? "COMMIT" : "ROLLBACK");
+    if (PQresultStatus(fimr) != PGRES_COMMAND_OK) {
+        if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(fimr));
+        falhou = true;
+    }
+    PQclear(fimr);
     const double ms = t.nsecsElapsed() / 1e6;
     return falhou ? -1 : ms;
 }

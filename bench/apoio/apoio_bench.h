@@ -57,6 +57,11 @@ double Melhor(int vezes, F&& f)
 // Runs a set-up statement; false, said on stderr, when it failed.
 bool Executar(QSqlDatabase db, const QString& sql);
 
+// Drops a bench's database with the connections left in it. An autovacuum worker busy in it makes
+// the drop of a role that is not a superuser fail for that moment ("must be a member of the role
+// whose process is being terminated"): the drop is tried again for a few seconds before it throws.
+void ApagarBanco(QSqlDatabase adm, const QString& banco);
+
 // Opens the named connection to `banco`; a bench cannot go on without it, so a failure ends the
 // program with status 2 after saying why.
 QSqlDatabase Conectar(const QString& nome, const QString& banco);
@@ -118,14 +123,19 @@ std::vector<Instrucao> Gravar(Fn&& fn)
     return v;
 }
 
+// How a floor's transaction ends: rolled back, or committed as the program's posting commits (the
+// durable commit paid; the caller then takes the rows it wrote away, untimed).
+enum class FimPiso { Desfaz, Confirma };
+
 // A floor: the same statements one by one through bare libpq in one transaction that is rolled
-// back (those the program prepares prepared beforehand, as the program's are; the program's own
-// BEGIN, COMMIT and ROLLBACK left out); ms. The caller sets the rows back as the statements found
-// them the first time. -1, said on stderr, when one failed (the floor would not be the same work).
-double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes);
+// back or committed (those the program prepares prepared beforehand, as the program's are; the
+// program's own BEGIN, COMMIT and ROLLBACK left out); ms. The caller sets the rows back as the
+// statements found them the first time. -1, said on stderr, when one failed (the floor would not be
+// the same work).
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes, FimPiso fim = FimPiso::Desfaz);
 // The same, the prepared statements kept in `preparadas` from one call to the next (prepared at the
 // first, as the program keeps its own for the connection's life; planned once, not at each floor).
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes,
-                      std::map<QString, QByteArray>& preparadas);
+                      std::map<QString, QByteArray>& preparadas, FimPiso fim = FimPiso::Desfaz);
 
 }  // namespace qvrbench

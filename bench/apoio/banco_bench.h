@@ -38,17 +38,4 @@ inline void CriarBancoDoBench(QSqlDatabase adm, const QString& banco)
     }
 }
 
-// Drops the bench's database, the sessions left on it ended; an autovacuum worker on it (the
-// superuser's, which the shop's role may not end) is cancelled by a plain drop instead. Stops the
-// bench when neither drops it.
-inline void ApagarBancoDoBench(QSqlDatabase adm, const QString& banco)
-{
-    QSqlQuery q(adm);
-    if (q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco))) return;
-    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco))) {
-        std::fprintf(stderr, "DROP DATABASE %s: %s\n", qPrintable(banco), qPrintable(q.lastError().text()));
-        std::exit(2);
-    }
-}
-
 }  // namespace qvrbench

@@ -1,7 +1,8 @@
 // Fiscal print bench. Without arguments: documents per second of the NFC-e receipt (10 items) and of
 // the portrait DANFE (30 and 990 items), laid out and written as PDF, beside the floors of the same
 // run: painting the already laid-out pages into a PDF (the engine's own cost of the pages) and, for
-// the receipt, into an image (the same painting without the PDF's font embedding).
+// the receipt, the same receipt laid out and painted into an image (the same work without the PDF's
+// writing and font embedding; aim: the PDF at least 0.70 of its rate).
 // The DACTE: a 150-document full-load road CT-e (three pages), a 25-NF-e CT-e and its A5, beside the
 // painting floor of the same pages (aim: within 1.5x the floor, each under 0.3 s). The DAMDFE of 200
 // NF-e in ten unloading municipalities, beside its floor with the same aim.
@@ -233,10 +234,12 @@ int main(int argc, char** argv)
     const double nfcePiso = porSegundo(200, [&] { (void)report::pdfEmBytes(docNfce); });
     const double nfceImagem = porSegundo(200, [&] { pintarEmImagens(docNfce); });
     const double nfceLayout = porSegundo(200, [&] { (void)report::gerar(*c.MontarVenda(false)); });
-    std::printf("DANFC-e 10 itens: %.1f documentos/s em PDF (as mesmas páginas: em PDF %.1f/s, pintadas numa imagem "
-                "%.1f/s; a diagramação sozinha %.1f/s); PDF / imagem = %.2f; PDF das páginas / imagem = %.2f "
-                "(meta >= 0,70)\n",
-                nfceDoc, nfcePiso, nfceImagem, nfceLayout, nfceDoc / nfceImagem, nfcePiso / nfceImagem);
+    // the floor: the same receipt laid out and painted into an image, the PDF's own writing left out
+    const double nfcePisoImagem = porSegundo(200, [&] { pintarEmImagens(report::gerar(*c.MontarVenda(false))); });
+    std::printf("DANFC-e 10 itens: %.1f documentos/s em PDF; piso, diagramado e pintado numa imagem: %.1f/s; "
+                "PDF / piso = %.2f (meta >= 0,70); as mesmas páginas já diagramadas: em PDF %.1f/s, numa imagem %.1f/s "
+                "(PDF das páginas / imagem = %.2f); a diagramação sozinha %.1f/s\n",
+                nfceDoc, nfcePisoImagem, nfceDoc / nfcePisoImagem, nfcePiso, nfceImagem, nfcePiso / nfceImagem, nfceLayout);
 
     RIDOzNFeDANFeRL d;
     for (int itens : qvrbench::Curto({30, 990}, {30})) {

@@ -10,7 +10,6 @@
 // an empty child window is timed the same way (the floor: what showing any window costs). It prints
 // the twenty slowest windows (median of the rounds) beside the floor's median, and fails when one of
 // them passes 150 ms. --so opens only the entries whose component or class contains the text.
-#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "app/formularios_programa.h"
 #include "app/gerencia_nfe_programa.h"
@@ -308,6 +307,6 @@ int main(int argc, char** argv)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    if (mantido.isEmpty()) qvrbench::ApagarBancoDoBench(adm, banco);
+    if (mantido.isEmpty()) qvrbench::ApagarBanco(adm, banco);
     return status;
 }

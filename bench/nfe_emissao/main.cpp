@@ -5,7 +5,6 @@
 //  - the round trips of AtualizaValores on notes of 10 and of 990 items (the same number);
 //  - the item rows it wrote (only the changed ones).
 
-#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
@@ -102,7 +101,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        qvrbench::ApagarBancoDoBench(adm, banco);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return 0;
 }

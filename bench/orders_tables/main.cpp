@@ -261,7 +261,7 @@ int main(int argc, char** argv)
         if (n != QLatin1String("adm")) QSqlDatabase::removeDatabase(n);
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        qvrbench::ApagarBancoDoBench(adm, banco);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return status;
 }

@@ -8,6 +8,7 @@
 // and drops a database of its own.
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
+#include "apoio/memoria.h"
 #include "pharmacy/sngpc/mensagem_sngpc.h"
 #include "platform/settings.h"
 #include "platform/zip/compactacao.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -131,8 +133,11 @@ int main(int argc, char** argv)
         // round trips at a tenth and at the whole month
         semear(db, movimentos / 10);
         const int viagensDecimo = qvrbench::ViagensDe(db, [&] { MontarMovimento(db, e, de, ate); });
+        // the peak memory of a build (the set already compiled), at a tenth and at the whole month
+        const long picoDecimo = qvrbench::PicoDe([&] { MontarMovimento(db, e, de, ate); });
         semear(db, movimentos);
         const int viagens = qvrbench::ViagensDe(db, [&] { MontarMovimento(db, e, de, ate); });
+        const long pico = qvrbench::PicoDe([&] { MontarMovimento(db, e, de, ate); });
 
         Mensagem m;
         ArquivosMensagem arq;
@@ -153,7 +158,7 @@ int main(int argc, char** argv)
         const QString zipPiso = pasta.filePath(QStringLiteral("piso.zip"));
         bool valido = true;
         const double piso = melhor(rodadas, [&] {
-            xmlDocPtr doc = xmlReadMemory(m.xml.constData(), int(m.xml.size()), "m.xml", nullptr, XML_PARSE_NONET);
+            xmlDocPtr doc = xmlReadFile(QFile::encodeName(arq.xml).constData(), nullptr, XML_PARSE_NONET);
             xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(set);
             valido = valido && xmlSchemaValidateDoc(v, doc) == 0;
             xmlSchemaFreeValidCtxt(v);
@@ -165,7 +170,9 @@ int main(int argc, char** argv)
         xmlSchemaFree(set);
 
         std::printf("movimentos: %d (na mensagem: %d), %lld bytes, hash %s\n", movimentos, m.movimentos,
-                    static_cast<long long>(m.xml.size()), qPrintable(hash));
+                    static_cast<long long>(QFileInfo(arq.xml).size()), qPrintable(hash));
+        std::printf("memória da montagem: pico de %.1f MB com %d movimentos, %.1f MB com %d (meta: plana)\n", pico / 1024.0,
+                    movimentos, picoDecimo / 1024.0, movimentos / 10);
         std::printf("viagens ao servidor da montagem: %d (com %d movimentos: %d)\n", viagens, movimentos / 10, viagensDecimo);
         std::printf("piso (libxml2 lê e valida os mesmos bytes com o mesmo set; zip do arquivo): %.1f ms%s\n", piso,
                     valido ? "" : " (o documento NÃO passou na validação)");

@@ -158,6 +158,43 @@ void buscas(QSqlDatabase db, int produtos)
         }
     }
     const double meta = produtos >= 1000000 ? 10 : 5;
+    // what a program start pays: the first searches of a connection just opened, each its own,
+    // beside the floor (the same round trip on such a connection)
+    std::printf("-- primeiras 6 buscas de uma conexão nova (ms; piso: a ida e volta pela chave primária numa conexão nova)\n");
+    const auto nova = [&](const char* ajuste) {
+        QSqlDatabase c = conecta(QStringLiteral("nova"), g_banco);
+        if (*ajuste) funcoes::ExecuteSQL(QString::fromLatin1(ajuste), c);
+        return c;
+    };
+    for (const char* ajuste : {"", "SET plan_cache_mode = force_generic_plan", "SET jit = off"}) {
+        if (*ajuste) std::printf("   (com %s)\n", ajuste);
+        {
+            QSqlDatabase c = nova(ajuste);
+            QElapsedTimer t;
+            t.start();
+            pgdireto::Executa(c, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint"), {codigo});
+            std::printf("%-32s %.2f\n", "piso", t.nsecsElapsed() / 1e6);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("nova"));
+        for (const Busca& b : lista) {
+            {
+                QSqlDatabase c = nova(ajuste);
+                QString linha;
+                double pior = 0;
+                for (int i = 0; i < 6; ++i) {
+                    QElapsedTimer t;
+                    t.start();
+                    primeirasLinhas(c, b.c);
+                    const double ms = t.nsecsElapsed() / 1e6;
+                    pior = std::max(pior, ms);
+                    linha += QString::asprintf(" %7.2f", ms);
+                }
+                const double alvoMs = QString::fromUtf8(b.nome).contains(u'%') ? std::max(meta, 10.0) : meta;
+                std::printf("%-32s%s%s\n", b.nome, qPrintable(linha), pior <= alvoMs ? "  meta atingida" : "  ACIMA DA META");
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("nova"));
+        }
+    }
     for (const bool semIndices : {false, true}) {
         // the searches keep their plans for the connection's life: without indexes on a connection of its own
         QSqlDatabase alvo = db;

@@ -12,6 +12,7 @@
 // (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
 // cache; then after each Confirmar, and before it every other round, on the form's read-only
 // connection) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
+// the whole PDF's ratio is to their sum (each page painted once into the file, as the floor paints it);
 // a report whose whole PDF takes under 2 s is confirmed five times on its form, a longer one three times, the medians
 // printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
@@ -25,7 +26,6 @@
 // timed Confirmar: it logs in its read-only connection for the cursors (its time on a line of its
 // own); the Confirmar reads on it and ends its transaction once the PDF is written. The log-in of one
 // connection is printed after the reports of each size.
-#include "apoio/banco_bench.h"
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "finance/relatorios/dashboard.h"
@@ -300,12 +300,12 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
     std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, abertura);
     if (inteiros.size() > 1)
-        std::printf("%-34s 1º Confirmar após abrir: PDF %7.3f s  PDF/(2×pintura+SQL) %.2f (com as medianas dos pisos)\n", c.rotulo,
-                    inteiros.front(), inteiros.front() / std::max(1e-9, 2 * pintura + pisoSql));
+        std::printf("%-34s 1º Confirmar após abrir: PDF %7.3f s  PDF/(pintura+SQL) %.2f (com as medianas dos pisos)\n", c.rotulo,
+                    inteiros.front(), inteiros.front() / std::max(1e-9, pintura + pisoSql));
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  (a última depois dela %.3f s)  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
-                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
+                "PDF/(pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
                 c.rotulo, linhas, paginas, mediana(primeiras), mediana(ultimas), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
-                inteiro / std::max(1e-9, 2 * pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
+                inteiro / std::max(1e-9, pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
                 inteiros.size() > 1 ? QStringLiteral("; medianas de %1 Confirmar").arg(inteiros.size()).toUtf8().constData() : "");
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
@@ -472,7 +472,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "erro: %s\n", e.what());
             status = 1;
         }
-        if (!mantido) qvrbench::ApagarBancoDoBench(adm, banco);
+        if (!mantido) qvrbench::ApagarBanco(adm, banco);
     }
     return status;
 }

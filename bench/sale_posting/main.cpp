@@ -4,7 +4,8 @@
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // its floors, each run after every timed posting (their p50 printed): the posting's own statements,
-// recorded from one posting and replayed one by one through bare libpq in a transaction rolled back,
+// recorded from one posting and replayed one by one through bare libpq in a transaction committed
+// as the posting's is (the replayed sale's rows then deleted, untimed),
 // those the program prepares kept prepared for the run as the program keeps its own (the ratio is
 // to this one), the same replay preparing them again at each floor, and, as the earlier reference,
 // as many trivial single-row INSERT/UPDATE statements in one committed libpq transaction. Uses the
@@ -444,14 +445,30 @@ int main(int argc, char** argv)
             // and replayed over the same open sale after each timed one.
             std::vector<qvrbench::Instrucao> instrucoes;
             int gravadaNumero = 0;
+            qint64 gravadaProtocolo = 0;
             // kept prepared for the run, as the program keeps its own; and prepared again at each floor
             std::map<QString, QByteArray> preparadas;
             std::vector<double> pisosProprios, pisosPreparando;
+            // The recorded sale's rows go, so that its statements, replayed, find the keys they write
+            // (number, protocol code, line keys) free as the posting found them.
+            const auto apagarGravada = [&] {
+                // by its protocol code: a replay writes the recorded code, under a number of its own
+                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1 OR numero IN (SELECT numero FROM vendas1 "
+                                                   "WHERE numero_protocolo = %2); DELETE FROM receber WHERE numero_protocolo = %2; "
+                                                   "DELETE FROM vendas1 WHERE numero = %1 OR numero_protocolo = %2")
+                                        .arg(gravadaNumero)
+                                        .arg(gravadaProtocolo),
+                                    db);
+            };
+            // Each replay commits, as the posting does (its durable commit paid), and its sale goes
+            // again untimed.
             const auto pisoProprio = [&] {
                 abrirVenda(db, t, itens);
-                const double ms = qvrbench::PisoInstrucoes(db, instrucoes, preparadas);
+                const double ms = qvrbench::PisoInstrucoes(db, instrucoes, preparadas, qvrbench::FimPiso::Confirma);
+                apagarGravada();
                 abrirVenda(db, t, itens);
-                const double cada = qvrbench::PisoInstrucoes(db, instrucoes);
+                const double cada = qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma);
+                apagarGravada();
                 if (ms < 0 || cada < 0) throw std::runtime_error("o piso das instruções da venda falhou");
                 pisosProprios.push_back(ms);
                 pisosPreparando.push_back(cada);
@@ -488,13 +505,11 @@ int main(int argc, char** argv)
                         if (!gravada.lancado) throw std::runtime_error(gravada.mensagem.toStdString());
                         gravadaNumero = gravada.numero;
                     });
-                    // The recorded sale's rows go, so that its statements, replayed, find the keys
-                    // they write (number, protocol code, line keys) free as the posting found them.
-                    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1; DELETE FROM receber WHERE "
-                                                       "numero_protocolo = (SELECT numero_protocolo FROM vendas1 WHERE "
-                                                       "numero = %1); DELETE FROM vendas1 WHERE numero = %1")
-                                            .arg(gravadaNumero),
-                                        db);
+                    gravadaProtocolo = funcoes::ValorSQL(QStringLiteral("SELECT numero_protocolo FROM vendas1 WHERE numero = %1")
+                                                             .arg(gravadaNumero),
+                                                         {}, db)
+                                           .toLongLong();
+                    apagarGravada();
                 }
             }
             std::sort(tempos.begin(), tempos.end());

@@ -6,7 +6,7 @@
 // answer to the commit (the locked part), and the longest time another connection waited for a
 // product look-up meanwhile; the floor is the same row writes as single statements in one libpq
 // transaction. Then the list of a 31-day period of 1,000 sales a day beside the bare statement.
-#include "apoio/banco_bench.h"
+#include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
 #include "sales/maintenance/devolucao.h"
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(B("outra"));
     {
         QSqlDatabase adm = QSqlDatabase::database(B("adm"));
-        qvrbench::ApagarBancoDoBench(adm, banco);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return saida;
 }

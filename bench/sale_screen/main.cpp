@@ -210,10 +210,12 @@ int main(int argc, char** argv)
         // The payment as the cashier waits for it: from the command (the open state read) through the
         // confirmation to the sale posted, beside the posting alone of the same ten items (its floor);
         // what the dialog itself does between opening and confirming is printed apart.
-        std::printf("pagamento, do comando à venda lançada: p50 %.2f ms  p95 %.2f ms; lançamento sozinho p95 %.2f ms; "
-                    "acima dele %.2f ms (meta < 100 ms); no diálogo, do estado aberto à confirmação p95 %.3f ms\n",
-                    percentil(pagamentos, 0.5), percentil(pagamentos, 0.95), lp95, percentil(pagamentos, 0.95) - lp95,
-                    percentil(dialogos, 0.95));
+        // (the p50s compared as well: twenty postings' p95 is their slowest one, which a busy moment sets)
+        const double lp50 = percentil(lancamentos, 0.5);
+        std::printf("pagamento, do comando à venda lançada: p50 %.2f ms  p95 %.2f ms; lançamento sozinho p50 %.2f ms  p95 %.2f ms; "
+                    "acima dele p50 %.2f ms  p95 %.2f ms (meta < 100 ms); no diálogo, do estado aberto à confirmação p95 %.3f ms\n",
+                    percentil(pagamentos, 0.5), percentil(pagamentos, 0.95), lp50, lp95, percentil(pagamentos, 0.5) - lp50,
+                    percentil(pagamentos, 0.95) - lp95, percentil(dialogos, 0.95));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         status = 1;
@@ -221,7 +223,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        qvrbench::ApagarBancoDoBench(adm, banco);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return status;
 }

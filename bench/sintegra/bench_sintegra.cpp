@@ -6,6 +6,7 @@
 // Aim: within 2x the floor. Then the same month with 100,000 invoice items (10x): the time per item
 // within 1.2x the first. Makes and drops its database.
 #include "apoio/apoio_bench.h"
+#include "apoio/memoria.h"
 #include "exchange/sintegra/geracao/geracao_sintegra.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ double piso(QSqlDatabase db, const exchange::OpcoesSintegra& o, const QByteArray
 struct Medida {
     double ms = 0, chao = 0;
     int linhas = 0;
+    long picoKb = 0;  // the peak resident memory the first generation added
 };
 
 Medida medir(QSqlDatabase db, const QString& pasta)
@@ -112,8 +114,10 @@ Medida medir(QSqlDatabase db, const QString& pasta)
         QStringList erros;
         QElapsedTimer t;
         t.start();
-        const QString arquivo = exchange::GerarSintegra(db, emitente, o, erros);
+        QString arquivo;
+        const long pico = qvrbench::PicoDe([&] { arquivo = exchange::GerarSintegra(db, emitente, o, erros); });
         m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
+        if (i == 0) m.picoKb = pico;
         QFile f(arquivo);
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
@@ -143,12 +147,15 @@ int main(int argc, char** argv)
         std::printf("sintegra, 10.000 notas de 10 itens, 2.000 entradas, 30.000 NFC-e: %d linhas\n", a.linhas);
         std::printf("  geração e arquivo %.1f ms; piso (as mesmas consultas pela libpq e um write) %.1f ms; razão %.2f (meta 2)\n", a.ms,
                     a.chao, a.ms / a.chao);
+        std::printf("  memória: pico de %.1f MB acima do que o processo tinha, %d linhas\n", a.picoKb / 1024.0, a.linhas);
         if (!qEnvironmentVariableIsSet("SINTEGRA_SO_MES") && !qvrbench::Curto()) {
         preparar(db, 100000);
         const Medida b = medir(db, tmp.path());
         const double porItemA = a.ms / 100000.0, porItemB = b.ms / 1000000.0;
         std::printf("sintegra, 100.000 notas de 10 itens: %d linhas, %.1f ms; piso %.1f ms; razão %.2f\n", b.linhas, b.ms, b.chao,
                     b.ms / b.chao);
+        std::printf("  memória: pico de %.1f MB para %d linhas, contra %.1f MB para %d (meta: plana)\n", b.picoKb / 1024.0,
+                    b.linhas, a.picoKb / 1024.0, a.linhas);
         std::printf("  por item: %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000, porItemB / porItemA);
         rc = qvrbench::StatusDasMetas(a.ms / a.chao <= 2 && porItemB / porItemA <= 1.2, 1);
         }

@@ -161,7 +161,13 @@ void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, 
     const QString e = filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro;
     c.valores = {{nomePosicao, texto}};
     if (texto.trimmed() == QLatin1String("%")) {
-        c.sql = select + posicao + QStringLiteral(" = 0") + e + QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
+        // "without the text" as a pattern, not as POSITION(...) = 0: the planner takes the equality to
+        // keep one row in two hundred and, knowing the page's size, sorted every name for the few
+        // it expected (a connection's first five searches), where the pattern's estimate from the
+        // column's statistics reads the name index in order up to the page
+        c.valores.emplace_back(nomeValor, u'%' + EscapaLike(texto) + u'%');
+        c.sql = select + coluna + QStringLiteral(" NOT LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
+                QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
         c.seguintes = {paginaPelaChave(select, posicao + QStringLiteral(" > 0") + e, posicao, coluna, ordemDeBytes)};
         return;
     }

@@ -70,6 +70,9 @@ struct CampoDeclarado {
     DefinicaoPesquisa pesquisa;
     QString colunaNome;
     QString pagina;  // inner page of the record page; empty: the first
+    // The field opens a new column of its page, beside the one before: a page of many fields is
+    // read whole on the counter's screen instead of scrolling.
+    bool novaColuna = false;
     bool somenteDigitos = false;  // only 0-9 are typed
 };
 

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QAbstractEventDispatcher>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include <atomic>
@@ -345,7 +346,9 @@ QString TBancoDados::ExplicarErro(const QString& textoDriver, const Configuracao
     } else if (t.contains(QLatin1String("server closed the connection")) ||
                t.contains(QLatin1String("no connection to the server")) ||
                t.contains(QLatin1String("terminating connection")) || t.contains(QLatin1String("connection to server was lost"))) {
-        causa = QStringLiteral("A conexão com o servidor %1 foi perdida.").arg(servidor);
+        // the driver's English adds nothing to a lost connection, which the program makes again itself
+        return QStringLiteral("A conexão com o servidor %1 foi perdida.\rO programa refaz a conexão sozinho assim que o "
+                              "servidor voltar; até lá, nada que precise do banco de dados é gravado.").arg(servidor);
     }
     if (causa.isEmpty()) return driver;
     return driver.isEmpty() ? causa : causa + u'\r' + driver;
@@ -436,8 +439,10 @@ void TBancoDados::TimerTimer()
         if (!Conectar(&erro)) return;
         semServidor_ = false;
         funcoes::ConexaoReaberta(Conexao());
+        // An open counter says it on its own foot: a box over it would take the next scan for itself.
+        const bool ouvido = isSignalConnected(QMetaMethod::fromSignal(&TBancoDados::Reconectado));
         emit Reconectado();
-        funcoes::Aviso(kMsgConexaoRestabelecida);
+        if (!ouvido) funcoes::Aviso(kMsgConexaoRestabelecida);
         return;
     }
     // A posting in progress owns the connection; a probe inside it would be refused after a

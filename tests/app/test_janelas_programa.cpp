@@ -351,7 +351,7 @@ TEST_F(Programa, EveryWindowOfTheMenuClosesByEscAndCtrlF4AndFitsTheScreen)
         const QSize limite = qobject_cast<QMdiSubWindow*>(w) ? janela->Area()->viewport()->size() : tela;
         if (tamanho.height() > limite.height() || tamanho.width() > limite.width())
             grandes << nome + QStringLiteral(" %1x%2").arg(tamanho.width()).arg(tamanho.height());
-        if (w->height() < 80) vazias << nome + QStringLiteral(" %1x%2").arg(w->width()).arg(w->height());
+        if (w->height() < 80 || w->width() < 200) vazias << nome + QStringLiteral(" %1x%2").arg(w->width()).arg(w->height());
     };
     bool teclando = false;
     QString entrada;

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -447,6 +449,33 @@ TEST_F(Otica, ReceitaDigitadaNaJanelaGravadaEImpressa)
     for (const char* t : {"1 - JOAO", "951 - DRA VISTA", "+1,50", "-0,25", "31,5", "+2,25", "-1,00", "18,5", "2,25",
                           "3 - MULTIFOCAL", "951 - LAB LENTES", "55,5"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+}
+
+// The order's window as the main window of a 1366x768 counter holds it maximised: each of its
+// pages (the six product lines with the totals among them) is read whole, without scrolling.
+TEST_F(Otica, CadaPaginaDaOrdemCabeNaTelaMaximizada)
+{
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    std::unique_ptr<QWidget> janela(shell::Formularios().Criar(QStringLiteral("TFrmCadastroOs")).widget);
+    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    ASSERT_NE(f, nullptr);
+    f->resize(1346, 615);
+    f->show();
+    QApplication::processEvents();
+    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
+    ASSERT_NE(paginas, nullptr);
+    ASSERT_GE(paginas->count(), 6);
+    QStringList rolam;
+    for (int i = 0; i < paginas->count(); ++i) {
+        paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto* area = qobject_cast<QScrollArea*>(paginas->widget(i));
+        if (!area || !area->widget()) continue;
+        const int precisa = area->widget()->minimumSizeHint().height();
+        if (precisa > area->viewport()->height())
+            rolam << QStringLiteral("%1 %2>%3").arg(paginas->tabText(i)).arg(precisa).arg(area->viewport()->height());
+    }
+    EXPECT_TRUE(rolam.isEmpty()) << rolam.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace teste_otica_os

@@ -8,6 +8,7 @@
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -194,6 +195,32 @@ TEST(MensagemSNGPC, MovimentoDoPeriodoBytesArquivosEHashes)
     // a second message of the period replaces the files
     Gravar(m, pasta.path());
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A month past a megabyte stays in its file, not in memory: what Gravar writes from it is the
+// whole valid message with every movement, and the hashes read it a block at a time.
+TEST(MensagemSNGPC, MesGrandeGravadoDoArquivo)
+{
+    limpar();
+    sql(QStringLiteral("INSERT INTO perdas (lancamento, nrm, lote, qtd, data_perda, motivo_perda, lancado, un) "
+                       "SELECT g, '10047012' || lpad((g % 500)::text, 5, '0'), 'L' || (g % 40), 1, DATE '2026-12-01' + (g % 7), "
+                       "2, 'S', 1 FROM generate_series(1, 6000) g"));
+    const Mensagem m = MontarMovimento(conexao(), emitente(), QDate(2026, 12, 1), QDate(2026, 12, 7));
+    EXPECT_EQ(m.movimentos, 6000);
+    EXPECT_TRUE(m.xml.isEmpty());
+    ASSERT_TRUE(m.arquivo);
+    QTemporaryDir pasta;
+    const ArquivosMensagem a = Gravar(m, pasta.path());
+    EXPECT_GT(QFileInfo(a.xml).size(), 1 << 20);
+    EXPECT_EQ(xmllint(a.xml), a.xml + QStringLiteral(" validates"));
+    QFile f(a.xml);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("<saidaMedicamentoPerda>"), 6000);
+    EXPECT_EQ(lerZip(a.zip).bytes, bytes);
+    EXPECT_EQ(MD5Arquivo(a.xml), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()));
+    EXPECT_EQ(MD5Base64Arquivo(a.xml),
+              QString::fromLatin1(QCryptographicHash::hash(bytes.toBase64(), QCryptographicHash::Md5).toHex().toUpper()));
 }
 
 TEST(MensagemSNGPC, PeriodoSemMovimentos)

@@ -355,6 +355,23 @@ TEST_F(Formularios, IncluirMostraOCampoComOCursor)
     tecla(&f, Qt::Key_F8);
 }
 
+// Ctrl+F4 and Alt+F4 close the window: the form's own F4 (Alterar) answers only F4 alone.
+TEST_F(Formularios, CtrlF4NaoEAlterar)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier}) {
+        QKeyEvent p(QEvent::KeyPress, Qt::Key_F4, m);
+        QApplication::sendEvent(f.ChavePesquisa, &p);
+    }
+    EXPECT_EQ(caixas.count(), 0) << qPrintable(caixas.last().text);
+    EXPECT_FALSE(f.EmEdicao());
+    tecla(f.ChavePesquisa, Qt::Key_F4);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
+}
+
 // The shell opens the product forms by the class names of its menu.
 TEST_F(Formularios, AbertosPeloMenu)
 {

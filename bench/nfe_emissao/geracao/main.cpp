@@ -1,16 +1,18 @@
 // Clones the test template (QVR_TEST_TEMPLATE on the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT,
-// QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD) into a database of its own, dropped at the end, writes a
-// note of 990 items (ICMS codes, ST, IPI by rate and by unit, a discount and freight to spread) and
-// prints, best of a few runs:
+// QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD) into a database of its own, dropped at the end, writes
+// notes of 10, 100 and 990 items (ICMS codes, ST, IPI by rate and by unit, a discount and freight to
+// spread) and prints for each, best of a few runs:
 //  - GerarNFE without storing: read, checks, fill (the items' written sums taken as they are
 //    filled), sign, validate;
-//  - the floor: the component's write, sign and validate of the same document (Assinar, Validar);
-//  - each step alone with its share, the ratio (aim: at most 1.5 times the floor), and the
-//    statements the read sent (the same for any number of items).
+//  - the floor: the component's write, sign and validate of the same document (Assinar, Validar),
+//    right after each GerarNFE;
+//  - the ratio (aim: at most 1.5 times the floor at every size), the best GerarNFE's own steps as it
+//    timed them, what it spent outside them, and the statements the read sent (the same for any
+//    number of items).
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
-#include "apoio/banco_bench.h"
+#include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/emissao/geracao/dados_geracao.h"
@@ -155,85 +157,70 @@ int main(int argc, char** argv)
         QSqlDatabase db = conectaBenchGeracao(QStringLiteral("bench"), banco);
         RIDOzNFe nfe;
         configurarBenchGeracao(nfe, certs);
-        const int itens = qvrbench::Curto(990, 20);
-        notaBenchGeracao(db, 1, itens);
-        notaBenchGeracao(db, 2, 10);
+        const std::vector<int> tamanhos = qvrbench::Curto({10, 100, 990}, {20});
+        for (size_t k = 0; k < tamanhos.size(); ++k) notaBenchGeracao(db, int(k) + 1, tamanhos[k]);
         // statistics, as a shop's database keeps them (a table never analysed is planned blind)
         funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
         nfegeracao::GeradorNFe g(db, nfe, 1);
-        double melhor = 1e9, piso = 1e9;
-        nfegeracao::ResultadoGeracaoNFe r;
-        for (int volta = 0; volta < qvrbench::Curto(5, 1); ++volta) {
-            QElapsedTimer t;
-            t.start();
-            r = g.Gerar(1, 1, false);
-            melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
-            if (!r.gerada) {
-                std::fprintf(stderr, "a nota não foi gerada: %s\n", qPrintable(r.Mensagem()));
-                rc = 1;
-                break;
-            }
-            // the floor: the same document written, signed and validated by the component alone
-            NotaFiscal& n = nfe.NotasFiscais().Items(0);
-            t.restart();
-            n.Assinar();
-            n.Validar();
-            piso = std::min(piso, t.nsecsElapsed() / 1e6);
-        }
-        if (rc == 0) {
-            // each step of the generation alone, best of a few runs: where the time beyond the floor goes
-            double leitura = 1e9, conferencias = 1e9, preenchimento = 1e9, escrita = 1e9, validacao = 1e9;
-            for (int volta = 0; volta < 5; ++volta) {
+        // the certificate, the schema set and the connection's statements met once, as a running
+        // program has them before its first note
+        if (!g.Gerar(1, 1, false).gerada) rc = 1;
+        std::printf("GerarNFE e o piso (ms); os passos do melhor GerarNFE, medidos dentro dele (ms):\n");
+        std::printf("%6s %10s %10s %7s | %8s %8s %8s %8s %8s %8s | %s\n", "itens",
+                    "GerarNFE", "piso", "razão", "leitura", "confer.", "preench.", "assin.", "valid.", "resto", "comandos");
+        bool metas = true;
+        for (size_t k = 0; k < tamanhos.size() && rc == 0; ++k) {
+            const int itens = tamanhos[k], numero = int(k) + 1;
+            const int voltas = qvrbench::Curto(itens >= 990 ? 7 : 21, 1);
+            double melhor = 1e9, piso = 1e9;
+            nfegeracao::ResultadoGeracaoNFe r, melhorR;
+            for (int volta = 0; volta < voltas; ++volta) {
                 QElapsedTimer t;
                 t.start();
-                const nfegeracao::DadosGeracaoNFe d = nfegeracao::LerDadosGeracao(db, 1, 1, 1);
-                leitura = std::min(leitura, t.nsecsElapsed() / 1e6);
-                t.restart();
-                (void)nfegeracao::ValidaProdutosNFe(d);
-                conferencias = std::min(conferencias, t.nsecsElapsed() / 1e6);
-                nfe.NotasFiscais().Clear();
-                NotaFiscal& n = nfe.NotasFiscais().Add();
-                QStringList mensagens;
-                t.restart();
-                g.Preencher(d, n.NFe(), mensagens);
-                preenchimento = std::min(preenchimento, t.nsecsElapsed() / 1e6);
+                r = g.Gerar(1, numero, false);
+                const double ms = t.nsecsElapsed() / 1e6;
+                if (!r.gerada) {
+                    std::fprintf(stderr, "a nota não foi gerada: %s\n", qPrintable(r.Mensagem()));
+                    rc = 1;
+                    break;
+                }
+                if (ms < melhor) {
+                    melhor = ms;
+                    melhorR = r;
+                }
+                // the floor: the same document written, signed and validated by the component alone
+                NotaFiscal& n = nfe.NotasFiscais().Items(0);
                 t.restart();
                 n.Assinar();
-                escrita = std::min(escrita, t.nsecsElapsed() / 1e6);
-                t.restart();
                 n.Validar();
-                validacao = std::min(validacao, t.nsecsElapsed() / 1e6);
+                piso = std::min(piso, t.nsecsElapsed() / 1e6);
             }
-            const double soma = leitura + conferencias + preenchimento + escrita + validacao;
-            const auto parte = [soma](const char* nome, double ms) {
-                std::printf("  %-58s %7.1f ms  %5.1f%%\n", nome, ms, 100 * ms / soma);
-            };
-            std::printf("passos, cada um medido sozinho (soma %.1f ms):\n", soma);
-            parte("leitura da nota (parâmetros, cabeçalho, itens, filhos)", leitura);
-            parte("conferências dos produtos e códigos", conferencias);
-            parte("preenchimento (itens, totais e a soma dos itens escritos)", preenchimento);
-            parte("escrita e assinatura do componente", escrita);
-            parte("validação pelo esquema", validacao);
-            const int comandosPequena = g.Gerar(1, 2, false).comandos;
-            std::printf("GerarNFE, %d itens (ler, conferir, preencher e somar, assinar, validar): %.1f ms\n", itens, melhor);
-            std::printf("piso, o mesmo documento escrito, assinado e validado pelo componente: %.1f ms; razão %.2f (meta <= 1,50: %s)\n",
-                        piso, melhor / piso, melhor / piso <= 1.5 ? "atingida" : "NÃO ATINGIDA");
-            std::printf("comandos da leitura: %d com %d itens, %d com 10 itens\n", r.comandos, itens, comandosPequena);
+            if (rc != 0) break;
+            const nfegeracao::TemposGeracaoNFe& p = melhorR.tempos;
+            const double resto = melhor - (p.leitura + p.conferencias + p.preenchimento + p.assinatura + p.validacao);
+            metas = metas && melhor / piso <= 1.5;
+            std::printf("%6d %10.2f %10.2f %7.2f | %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f | %d%s\n", itens, melhor, piso, melhor / piso,
+                        p.leitura, p.conferencias, p.preenchimento, p.assinatura, p.validacao, resto, melhorR.comandos,
+                        melhor / piso <= 1.5 ? "" : "  (meta <= 1,50 NÃO ATINGIDA)");
             if (!pastaGravar.isEmpty()) {
                 QDir().mkpath(pastaGravar);
-                QFile f(pastaGravar + QStringLiteral("/") + r.nomeArquivo);
+                QFile f(pastaGravar + QStringLiteral("/") + melhorR.nomeArquivo);
                 f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                f.write(r.xml);
+                f.write(melhorR.xml);
                 QFile::remove(pastaGravar + QStringLiteral("/ca.pem"));
                 QFile::copy(certs + QStringLiteral("/ca.pem"), pastaGravar + QStringLiteral("/ca.pem"));
-                std::printf("gravados %s e ca.pem em %s\n", qPrintable(r.nomeArquivo), qPrintable(pastaGravar));
+                std::printf("gravados %s e ca.pem em %s\n", qPrintable(melhorR.nomeArquivo), qPrintable(pastaGravar));
             }
         }
+        std::printf("GerarNFE: ler, conferir, preencher e somar, assinar, validar (melhor de várias); piso: o mesmo documento "
+                    "escrito, assinado e validado pelo componente, logo depois de cada GerarNFE; meta <= 1,50 em todos os "
+                    "tamanhos: %s; resto: o que GerarNFE gastou fora dos passos\n",
+                    metas ? "atingida" : "NÃO ATINGIDA");
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        qvrbench::ApagarBancoDoBench(adm, banco);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return rc;
 }

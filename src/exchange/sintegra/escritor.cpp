@@ -654,9 +654,13 @@ static_assert(Contiguo(k, 237));
 
 #undef F
 
-// The file's lines, in order, as they are built; the checked types must be 126 characters long.
+}  // namespace
+
+// The file's lines, in order, as they are built, handed to the file a megabyte at a time; the
+// checked types must be 126 characters long.
 class Saida {
 public:
+    explicit Saida(QIODevice& destino) : destino_(destino) {}
     void linha(const QString& l, bool conferir = true)
     {
         if (conferir && l.size() != 126)
@@ -664,17 +668,34 @@ public:
                             QStringLiteral("\rpossui ") + QString::number(l.size()) + QStringLiteral(" posições."));
         bytes_ += Cp1252::encode(platform::SemCaracteresDeControle(l));
         bytes_ += "\r\n";
+        if (bytes_.size() >= (1 << 20)) descarregar();
     }
     template <class R, size_t N, class Lista>
     void todas(const std::array<Campo<R>, N>& layout, const Lista& lista, bool conferir = true)
     {
         for (const R& r : lista) linha(Linha(layout, r), conferir);
     }
-    QByteArray& bytes() { return bytes_; }
+    // False when the device refused the bytes.
+    bool descarregar()
+    {
+        const bool ok = destino_.write(bytes_) == bytes_.size();
+        bytes_.clear();
+        if (!ok) falhou_ = true;
+        return !falhou_;
+    }
+    bool falhou() const { return falhou_; }
 
 private:
+    QIODevice& destino_;
     QByteArray bytes_;
+    bool falhou_ = false;
 };
+
+namespace {
+
+// The file's sections in their order; a section is written once, from its list, when the file
+// moves past it.
+enum Secao { s10, s50, s51, s53, s54, s55, s60, s60R, s61, s61R, s70, s71, s74, s75, s76, s77, s85, s86, s88, s90 };
 
 template <class R, class Chave>
 void ordenar(std::vector<R>& v, Chave chave)
@@ -736,161 +757,275 @@ void RIDOzSintegra::LimparRegistros()
     Registros88STITNF.Clear();
 }
 
-void RIDOzSintegra::GeraArquivo()
+
+struct RIDOzSintegra::Fluxo {
+    explicit Fluxo(const QString& nome) : arquivo(nome), out(arquivo) {}
+    QSaveFile arquivo;
+    Saida out;
+    int secao = s10;  // the first section not yet closed
+    // the records written of each type, whether from a list or one by one
+    int64_t n50 = 0, n51 = 0, n53 = 0, n54 = 0, n55 = 0, n56 = 0, n60M = 0, n60 = 0, n61 = 0, n61R = 0, n70 = 0,
+            n71 = 0, n74 = 0, n75 = 0, n76 = 0, n77 = 0, n85 = 0, n86 = 0, n88 = 0;
+    bool com88EC = false, com88SF = false;
+    // each 54 followed by the 56 of its item, found through a map rather than a scan per item
+    QMultiHash<QString, int> de56;
+
+    static QString chave56(const QString& cfop, const QString& modelo, const QString& serie, const QString& numero,
+                           int item)
+    {
+        return cfop + QChar(0) + modelo + QChar(0) + serie + QChar(0) + numero + QChar(0) + QString::number(item);
+    }
+    void escrever54(const TRegistro54& r, const std::vector<TRegistro56>& v56)
+    {
+        out.linha(Linha(l54::k, r));
+        ++n54;
+        if (de56.isEmpty()) return;
+        const QString k = chave56(r.CFOP, r.Modelo, r.Serie, r.Numero, r.NumeroItem);
+        std::vector<int> seus;
+        for (auto it = de56.find(k); it != de56.end() && it.key() == k; ++it) seus.push_back(it.value());
+        std::sort(seus.begin(), seus.end());
+        for (int i : seus) out.linha(Linha(l56::k, v56[size_t(i)]));
+    }
+};
+
+RIDOzSintegra::RIDOzSintegra() = default;
+RIDOzSintegra::~RIDOzSintegra() = default;
+
+void RIDOzSintegra::AbreArquivo()
 {
+    if (fluxo_) throw Exception(QStringLiteral("O arquivo %1 já está sendo gravado.").arg(FileName));
     if (FileName.trimmed().isEmpty()) throw Exception(QStringLiteral("Informe um nome de arquivo!"));
     // a file that fails midway must not stand under the good name: it is written aside and renamed
     // only when whole
-    QSaveFile arquivo(FileName);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(FileName, arquivo.errorString()));
+    auto f = std::make_unique<Fluxo>(FileName);
+    if (!f->arquivo.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(FileName, f->arquivo.errorString()));
+    fluxo_ = std::move(f);
+    fluxo_->out.linha(Linha(l10::k, Registro10));
+    fluxo_->out.linha(Linha(l11::k, Registro11));
+}
 
-    struct Limpeza {
-        RIDOzSintegra* s;
-        ~Limpeza() { s->LimparRegistros(); }
-    } limpeza{this};
+void RIDOzSintegra::avancar(int secao)
+{
+    if (!fluxo_) throw Exception(QStringLiteral("O arquivo Sintegra não foi aberto para gravação."));
+    if (fluxo_->secao > secao)
+        throw Exception(QStringLiteral("Registro fora da ordem do arquivo Sintegra: o arquivo já passou desse tipo."));
+    for (; fluxo_->secao < secao; ++fluxo_->secao) escreverSecao(fluxo_->secao + 1);
+}
 
-    Saida out;
-    out.linha(Linha(l10::k, Registro10));
-    out.linha(Linha(l11::k, Registro11));
-    out.todas(l50::k, Registros50.Itens());
-    ordenar(Registros51.Itens(), [](const TRegistro51& r) { return r.DataDocumento; });
-    out.todas(l51::k, Registros51.Itens());
-    out.todas(l53::k, Registros53.Itens());
+void RIDOzSintegra::Escreve(const TRegistro50& r)
+{
+    avancar(s50);
+    fluxo_->out.linha(Linha(l50::k, r));
+    ++fluxo_->n50;
+}
 
-    // each 54 followed by the 56 of its item, found through a map rather than a scan per item
-    {
-        QMultiHash<QString, int> de56;
-        const auto chave = [](const QString& cfop, const QString& modelo, const QString& serie, const QString& numero,
-                              int item) {
-            return cfop + QChar(0) + modelo + QChar(0) + serie + QChar(0) + numero + QChar(0) + QString::number(item);
-        };
+void RIDOzSintegra::Escreve(const TRegistro54& r)
+{
+    avancar(s54);
+    fluxo_->escrever54(r, Registros56.Itens());
+}
+
+void RIDOzSintegra::Escreve(const TRegistro61& r)
+{
+    avancar(s61);
+    fluxo_->out.linha(Linha(l61::k, r));
+    ++fluxo_->n61;
+}
+
+// Opens a section: what its list holds is written now; records of its type written one by one come
+// after until the file moves on.
+void RIDOzSintegra::escreverSecao(int secao)
+{
+    Fluxo& f = *fluxo_;
+    Saida& out = f.out;
+    // a list written whole, its records counted for the trailer
+    const auto todas = [&](const auto& layout, auto& registros, int64_t& n) {
+        out.todas(layout, registros.Itens());
+        n += registros.Count();
+    };
+    switch (Secao(secao)) {
+    case s10: break;
+    case s50:
+        todas(l50::k, Registros50, f.n50);
+        break;
+    case s51:
+        ordenar(Registros51.Itens(), [](const TRegistro51& r) { return r.DataDocumento; });
+        todas(l51::k, Registros51, f.n51);
+        break;
+    case s53:
+        todas(l53::k, Registros53, f.n53);
+        break;
+    case s54: {
         const std::vector<TRegistro56>& v56 = Registros56.Itens();
         for (int i = int(v56.size()) - 1; i >= 0; --i)
-            de56.insert(chave(v56[size_t(i)].Cfop, v56[size_t(i)].Modelo, v56[size_t(i)].Serie, v56[size_t(i)].Numero,
-                              v56[size_t(i)].NumeroItem),
-                        i);
-        for (const TRegistro54& r : Registros54.Itens()) {
-            out.linha(Linha(l54::k, r));
-            if (de56.isEmpty()) continue;
-            std::vector<int> seus;
-            for (auto it = de56.find(chave(r.CFOP, r.Modelo, r.Serie, r.Numero, r.NumeroItem));
-                 it != de56.end() && it.key() == chave(r.CFOP, r.Modelo, r.Serie, r.Numero, r.NumeroItem); ++it)
-                seus.push_back(it.value());
-            std::sort(seus.begin(), seus.end());
-            for (int i : seus) out.linha(Linha(l56::k, v56[size_t(i)]));
-        }
+            f.de56.insert(Fluxo::chave56(v56[size_t(i)].Cfop, v56[size_t(i)].Modelo, v56[size_t(i)].Serie,
+                                         v56[size_t(i)].Numero, v56[size_t(i)].NumeroItem),
+                          i);
+        f.n56 += Registros56.Count();
+        for (const TRegistro54& r : Registros54.Itens()) f.escrever54(r, v56);
+        break;
     }
-    out.todas(l55::k, Registros55.Itens());
+    case s55:
+        todas(l55::k, Registros55, f.n55);
+        break;
+    case s60: {
+        int64_t n60a = 0, n60d = 0, n60i = 0;
+        if (VersaoValidador == TVersaoValidador::vv524) {
+            for (const TRegistro60A& r : Registros60A.Itens()) {
+                TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
+                if (!m) throw Exception(semRegistro60M("60A", r.Emissao, r.NumSerie));
+                m->Regs60A.push_back(r);
+            }
+            for (const TRegistro60D& r : Registros60D.Itens()) {
+                TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
+                if (!m) throw Exception(semRegistro60M("60D", r.Emissao, r.NumSerie));
+                m->Regs60D.push_back(r);
+            }
+            for (const TRegistro60I& r : Registros60I.Itens()) {
+                TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
+                if (!m) throw Exception(semRegistro60M("60I", r.Emissao, r.NumSerie));
+                m->Regs60I.push_back(r);
+            }
+            ordenar(Registros60M.Itens(), [](const TRegistro60M& r) { return std::make_pair(r.Emissao, r.CRZ); });
+            for (const TRegistro60M& m : Registros60M.Itens()) {
+                out.linha(Linha(l60::kM, m));
+                out.todas(l60a::k, m.Regs60A);
+                out.todas(l60d::k, m.Regs60D);
+                out.todas(l60i::k, m.Regs60I);
+                n60a += int64_t(m.Regs60A.size());
+                n60d += int64_t(m.Regs60D.size());
+                n60i += int64_t(m.Regs60I.size());
+            }
+        } else {
+            ordenar(Registros60M.Itens(), [](const TRegistro60M& r) { return std::make_pair(r.Emissao, r.CRZ); });
+            out.todas(l60::kM, Registros60M.Itens());
+            out.todas(l60a::k, Registros60A.Itens());
+            out.todas(l60d::k, Registros60D.Itens());
+            out.todas(l60i::k, Registros60I.Itens());
+            n60a = Registros60A.Count();
+            n60d = Registros60D.Count();
+            n60i = Registros60I.Count();
+        }
+        f.n60M += Registros60M.Count();
+        f.n60 += Registros60M.Count() + n60a + n60d + n60i;
+        break;
+    }
+    case s60R:
+        todas(l60r::k, Registros60R, f.n60);
+        break;
+    case s61:
+        todas(l61::k, Registros61, f.n61);
+        break;
+    case s61R:
+        todas(l61r::k, Registros61R, f.n61R);
+        break;
+    case s70:
+        ordenar(Registros70.Itens(), [](const TRegistro70& r) { return r.DataDocumento; });
+        todas(l70::k, Registros70, f.n70);
+        break;
+    case s71:
+        ordenar(Registros71.Itens(), [](const TRegistro71& r) { return r.DataDocumento; });
+        todas(l71::k, Registros71, f.n71);
+        break;
+    case s74:
+        todas(l74::k, Registros74, f.n74);
+        break;
+    case s75:
+        // code unit by code unit, as QString compares
+        ordenar(Registros75.Itens(), [](const TRegistro75& r) { return r.Codigo; });
+        todas(l75::k, Registros75, f.n75);
+        break;
+    case s76:
+        todas(l76::k, Registros76, f.n76);
+        break;
+    case s77:
+        todas(l77::k, Registros77, f.n77);
+        break;
+    case s85:
+        todas(l85::k, Registros85, f.n85);
+        break;
+    case s86:
+        ordenar(Registros86.Itens(), [](const TRegistro86& r) { return r.DataRegistro; });
+        todas(l86::k, Registros86, f.n86);
+        break;
+    case s88: {
+        if (Informa88EAN) out.todas(l88ean::k, Registros88Ean.Itens());
+        f.com88EC = !Registro88EC.NomeContabilista.trimmed().isEmpty();
+        f.com88SF = !Registro88SF.NomeEmpresa.trimmed().isEmpty();
+        if (f.com88EC) out.linha(Linha(l88ec::k, Registro88EC));
+        if (f.com88SF) out.linha(Linha(l88sf::k, Registro88SF));
+        if (Informa88SME) out.linha(Linha(l10::kSME, Registro10));
+        if (Informa88SMS) out.linha(Linha(l10::kSMS, Registro10));
+        if (Informa88C) {
+            out.todas(l88c::k, Registros88C.Itens());
+            out.todas(l88d::k, Registros88D.Itens());
+            out.todas(l88e::k, Registros88E.Itens());
+            out.todas(l88t::k, Registros88T.Itens());
+        }
+        if (InformaSapiMG) {
+            out.todas(l88sp02::k, Registros88SP02.Itens(), false);
+            out.todas(l88sp03::k, Registros88SP03.Itens(), false);
+        }
+        out.todas(l88stes::k, Registros88STES.Itens(), false);
+        out.todas(l88stitnf::k, Registros88STITNF.Itens(), false);
+        int64_t n88 = (Informa88EAN ? Registros88Ean.Count() : 0) + (f.com88EC ? 1 : 0) + (f.com88SF ? 1 : 0) +
+                      (Informa88SME ? 1 : 0) + (Informa88SMS ? 1 : 0) + Registros88STES.Count() +
+                      Registros88STITNF.Count();
+        if (Informa88C) n88 += Registros88C.Count() + Registros88D.Count() + Registros88E.Count() + Registros88T.Count();
+        if (InformaSapiMG) n88 += Registros88SP02.Count() + Registros88SP03.Count();
+        f.n88 += n88;
+        break;
+    }
+    case s90: {
+        // the trailer: the totals of each type present, nine to a line, then the grand total. More
+        // than nine types take further 90 lines, as the layout allows, instead of failing the file.
+        const QString prefixo = QStringLiteral("90") + Codificar(Cod::ZP, 14, nullptr, Valor(Registro10.CNPJ)) +
+                                Codificar(Cod::XP, 14, nullptr, Valor(Registro10.Inscricao));
+        QStringList totais;
+        int64_t total = 0;
+        const auto somar = [&](const char* tipo, int64_t n, bool presente) {
+            total += n;
+            if (presente) totais << contagem(tipo, n);
+        };
+        for (const auto& [tipo, n] : {std::pair<const char*, int64_t>{"50", f.n50}, {"51", f.n51}, {"53", f.n53},
+                                      {"54", f.n54}, {"55", f.n55}, {"56", f.n56}})
+            somar(tipo, n, n > 0);
+        somar("60", f.n60, f.n60M > 0);
+        somar("61", f.n61 + f.n61R, f.n61 > 0);
+        for (const auto& [tipo, n] : {std::pair<const char*, int64_t>{"70", f.n70}, {"71", f.n71}, {"74", f.n74},
+                                      {"75", f.n75}, {"76", f.n76}, {"77", f.n77}, {"85", f.n85}, {"86", f.n86}})
+            somar(tipo, n, n > 0);
+        somar("88", f.n88, f.n88 > 0);
+        constexpr int kPorLinha = 9;
+        const int linhas90 = int((totais.size() + kPorLinha - 1) / kPorLinha) + 1;
+        total += 2 + linhas90;
+        for (qsizetype i = 0; i < totais.size(); i += kPorLinha)
+            out.linha((prefixo + totais.mid(i, kPorLinha).join(QString())).leftJustified(125, QLatin1Char(' ')) +
+                      QString::number(linhas90));
+        out.linha((prefixo + contagem("99", total)).leftJustified(125, QLatin1Char(' ')) + QString::number(linhas90));
+        break;
+    }
+    }
+    if (f.out.falhou())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FileName, f.arquivo.errorString()));
+}
 
-    int64_t n60a = 0, n60d = 0, n60i = 0;
-    if (VersaoValidador == TVersaoValidador::vv524) {
-        for (const TRegistro60A& r : Registros60A.Itens()) {
-            TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
-            if (!m) throw Exception(semRegistro60M("60A", r.Emissao, r.NumSerie));
-            m->Regs60A.push_back(r);
+void RIDOzSintegra::GeraArquivo()
+{
+    if (!fluxo_) AbreArquivo();
+    struct Limpeza {
+        RIDOzSintegra* s;
+        ~Limpeza()
+        {
+            s->fluxo_.reset();
+            s->LimparRegistros();
         }
-        for (const TRegistro60D& r : Registros60D.Itens()) {
-            TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
-            if (!m) throw Exception(semRegistro60M("60D", r.Emissao, r.NumSerie));
-            m->Regs60D.push_back(r);
-        }
-        for (const TRegistro60I& r : Registros60I.Itens()) {
-            TRegistro60M* m = GetRegistro60M(r.NumSerie, r.Emissao);
-            if (!m) throw Exception(semRegistro60M("60I", r.Emissao, r.NumSerie));
-            m->Regs60I.push_back(r);
-        }
-        ordenar(Registros60M.Itens(), [](const TRegistro60M& r) { return std::make_pair(r.Emissao, r.CRZ); });
-        for (const TRegistro60M& m : Registros60M.Itens()) {
-            out.linha(Linha(l60::kM, m));
-            out.todas(l60a::k, m.Regs60A);
-            out.todas(l60d::k, m.Regs60D);
-            out.todas(l60i::k, m.Regs60I);
-            n60a += int64_t(m.Regs60A.size());
-            n60d += int64_t(m.Regs60D.size());
-            n60i += int64_t(m.Regs60I.size());
-        }
-    } else {
-        ordenar(Registros60M.Itens(), [](const TRegistro60M& r) { return std::make_pair(r.Emissao, r.CRZ); });
-        out.todas(l60::kM, Registros60M.Itens());
-        out.todas(l60a::k, Registros60A.Itens());
-        out.todas(l60d::k, Registros60D.Itens());
-        out.todas(l60i::k, Registros60I.Itens());
-        n60a = Registros60A.Count();
-        n60d = Registros60D.Count();
-        n60i = Registros60I.Count();
-    }
-    out.todas(l60r::k, Registros60R.Itens());
-    out.todas(l61::k, Registros61.Itens());
-    out.todas(l61r::k, Registros61R.Itens());
-    ordenar(Registros70.Itens(), [](const TRegistro70& r) { return r.DataDocumento; });
-    out.todas(l70::k, Registros70.Itens());
-    ordenar(Registros71.Itens(), [](const TRegistro71& r) { return r.DataDocumento; });
-    out.todas(l71::k, Registros71.Itens());
-    out.todas(l74::k, Registros74.Itens());
-    // code unit by code unit, as QString compares
-    ordenar(Registros75.Itens(), [](const TRegistro75& r) { return r.Codigo; });
-    out.todas(l75::k, Registros75.Itens());
-    out.todas(l76::k, Registros76.Itens());
-    out.todas(l77::k, Registros77.Itens());
-    out.todas(l85::k, Registros85.Itens());
-    ordenar(Registros86.Itens(), [](const TRegistro86& r) { return r.DataRegistro; });
-    out.todas(l86::k, Registros86.Itens());
-    if (Informa88EAN) out.todas(l88ean::k, Registros88Ean.Itens());
-    const bool com88EC = !Registro88EC.NomeContabilista.trimmed().isEmpty();
-    const bool com88SF = !Registro88SF.NomeEmpresa.trimmed().isEmpty();
-    if (com88EC) out.linha(Linha(l88ec::k, Registro88EC));
-    if (com88SF) out.linha(Linha(l88sf::k, Registro88SF));
-    if (Informa88SME) out.linha(Linha(l10::kSME, Registro10));
-    if (Informa88SMS) out.linha(Linha(l10::kSMS, Registro10));
-    if (Informa88C) {
-        out.todas(l88c::k, Registros88C.Itens());
-        out.todas(l88d::k, Registros88D.Itens());
-        out.todas(l88e::k, Registros88E.Itens());
-        out.todas(l88t::k, Registros88T.Itens());
-    }
-    if (InformaSapiMG) {
-        out.todas(l88sp02::k, Registros88SP02.Itens(), false);
-        out.todas(l88sp03::k, Registros88SP03.Itens(), false);
-    }
-    out.todas(l88stes::k, Registros88STES.Itens(), false);
-    out.todas(l88stitnf::k, Registros88STITNF.Itens(), false);
-
-    // the trailer: the totals of each type present, nine to a line, then the grand total. More than
-    // nine types take further 90 lines, as the layout allows, instead of failing the file.
-    const QString prefixo = QStringLiteral("90") + Codificar(Cod::ZP, 14, nullptr, Valor(Registro10.CNPJ)) +
-                            Codificar(Cod::XP, 14, nullptr, Valor(Registro10.Inscricao));
-    QStringList totais;
-    int64_t total = 0;
-    const auto somar = [&](const char* tipo, int64_t n, bool presente) {
-        total += n;
-        if (presente) totais << contagem(tipo, n);
-    };
-    for (const auto& [tipo, n] : {std::pair<const char*, int64_t>{"50", Registros50.Count()}, {"51", Registros51.Count()},
-                                  {"53", Registros53.Count()}, {"54", Registros54.Count()}, {"55", Registros55.Count()},
-                                  {"56", Registros56.Count()}})
-        somar(tipo, n, n > 0);
-    somar("60", Registros60M.Count() + n60a + n60d + n60i + Registros60R.Count(), Registros60M.Count() > 0);
-    somar("61", Registros61.Count() + Registros61R.Count(), Registros61.Count() > 0);
-    for (const auto& [tipo, n] : {std::pair<const char*, int64_t>{"70", Registros70.Count()}, {"71", Registros71.Count()},
-                                  {"74", Registros74.Count()}, {"75", Registros75.Count()}, {"76", Registros76.Count()},
-                                  {"77", Registros77.Count()}, {"85", Registros85.Count()}, {"86", Registros86.Count()}})
-        somar(tipo, n, n > 0);
-    int64_t n88 = (Informa88EAN ? Registros88Ean.Count() : 0) + (com88EC ? 1 : 0) + (com88SF ? 1 : 0) +
-                  (Informa88SME ? 1 : 0) + (Informa88SMS ? 1 : 0) + Registros88STES.Count() + Registros88STITNF.Count();
-    if (Informa88C) n88 += Registros88C.Count() + Registros88D.Count() + Registros88E.Count() + Registros88T.Count();
-    if (InformaSapiMG) n88 += Registros88SP02.Count() + Registros88SP03.Count();
-    somar("88", n88, n88 > 0);
-    constexpr int kPorLinha = 9;
-    const int linhas90 = int((totais.size() + kPorLinha - 1) / kPorLinha) + 1;
-    total += 2 + linhas90;
-    for (qsizetype i = 0; i < totais.size(); i += kPorLinha)
-        out.linha((prefixo + totais.mid(i, kPorLinha).join(QString())).leftJustified(125, QLatin1Char(' ')) +
-                  QString::number(linhas90));
-    out.linha((prefixo + contagem("99", total)).leftJustified(125, QLatin1Char(' ')) + QString::number(linhas90));
-
-    if (arquivo.write(out.bytes()) != out.bytes().size() || !arquivo.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FileName, arquivo.errorString()));
+    } limpeza{this};
+    avancar(s90);
+    if (!fluxo_->out.descarregar() || !fluxo_->arquivo.commit())
+        throw Exception(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FileName, fluxo_->arquivo.errorString()));
 }
 
 }  // namespace sintegra

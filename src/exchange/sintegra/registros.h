@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -416,6 +417,28 @@ public:
     // under that name (an older one stays as it was). The lists are emptied once writing started,
     // whether it ended well or not. Raises Exception with the message to show.
     void GeraArquivo();
+
+    // A period too big to hold is written as its records come: AbreArquivo opens FileName (aside, as
+    // GeraArquivo does) and writes 10 and 11; each Escreve writes its record at once, after the
+    // lists of the types the file places before it; GeraArquivo then writes the lists left and the
+    // trailer, counting the records written either way. A record of a type the file has already
+    // passed raises Exception. The file stays aside until GeraArquivo ends well.
+    void AbreArquivo();
+    bool Aberto() const { return fluxo_ != nullptr; }
+    void Escreve(const TRegistro50& r);
+    void Escreve(const TRegistro54& r);
+    void Escreve(const TRegistro61& r);
+
+    RIDOzSintegra();
+    ~RIDOzSintegra();
+    RIDOzSintegra(const RIDOzSintegra&) = delete;
+    RIDOzSintegra& operator=(const RIDOzSintegra&) = delete;
+
+private:
+    struct Fluxo;
+    std::unique_ptr<Fluxo> fluxo_;
+    void avancar(int secao);
+    void escreverSecao(int secao);
 };
 
 }  // namespace sintegra

@@ -249,6 +249,8 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
         CampoDeclarado custo = registries::CampoNumero(ColunaOtica("custo", i), QStringLiteral("Unitário %1").arg(i), Editor::Valor);
         CampoDeclarado valor = registries::CampoNumero(ColunaOtica("valor", i), QStringLiteral("Valor %1").arg(i), Editor::Valor);
         valor.somenteLeitura = true;
+        // two lines to a column: the six lines and the totals in sight on the counter's screen
+        codigo.novaColuna = i > 1 && i % 2 == 1;
         for (CampoDeclarado* c : {&codigo, &nome, &qtd, &custo, &valor}) c->pagina = produtos;
         d.campos << codigo << nome << qtd << custo << valor;
     }

@@ -11,11 +11,15 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
 #include <map>
@@ -129,68 +133,32 @@ const No kInventario[] = {
     {2, "insumos", F::Grupo},
 };
 
-// The data sets, one statement each; an item set belongs to its movement by `lancamento`. Entries
-// and sales count when posted, and so do losses (an unposted loss is still a draft).
+// The movement sets, one statement each, read row by row as the message is written: a set with
+// items reads them in the same statement (the movement's columns, the marker `qvr_itens`, the
+// item's columns), so a movement and its items come together. Entries and sales count when
+// posted, and so do losses (an unposted loss is still a draft).
 struct Conjunto {
     const char* nome;
     const char* sql;
-    bool deItens;
-    const char* movimento;  // how a failure names a row of the set ("" for items: their movement's name)
+    const char* itens;      // the set of the movement's items ("" for none)
+    const char* movimento;  // how a failure names a row of the set
 };
 
 const Conjunto kConjuntos[] = {
     {"entradas",
-     "SELECT * FROM entrada1_sngpc WHERE dta_recebe BETWEEN :pDE AND :pATE AND lancado = 'S' ORDER BY lancamento", false,
-     "entrada %1"},
-    {"itensEntrada",
-     "SELECT i.* FROM entrada2_sngpc i JOIN entrada1_sngpc e ON e.lancamento = i.lancamento "
-     "WHERE e.dta_recebe BETWEEN :pDE AND :pATE AND e.lancado = 'S' ORDER BY i.lancamento, i.pk",
-     true, ""},
-    {"vendas", "SELECT * FROM vendas1_sngpc WHERE data_venda BETWEEN :pDE AND :pATE AND lancado = 'S' ORDER BY lancamento",
-     false, "venda %1"},
-    {"itensVenda",
-     "SELECT i.* FROM vendas2_sngpc i JOIN vendas1_sngpc v ON v.lancamento = i.lancamento "
-     "WHERE v.data_venda BETWEEN :pDE AND :pATE AND v.lancado = 'S' ORDER BY i.lancamento, i.pk",
-     true, ""},
-    {"perdas", "SELECT * FROM perdas WHERE data_perda BETWEEN :pDE AND :pATE AND lancado = 'S' ORDER BY lancamento", false,
+     "SELECT e.*, NULL AS qvr_itens, i.* FROM entrada1_sngpc e LEFT JOIN entrada2_sngpc i ON i.lancamento = e.lancamento "
+     "WHERE e.dta_recebe BETWEEN :pDE AND :pATE AND e.lancado = 'S' ORDER BY e.lancamento, i.pk",
+     "itensEntrada", "entrada %1"},
+    {"vendas",
+     "SELECT v.*, NULL AS qvr_itens, i.* FROM vendas1_sngpc v LEFT JOIN vendas2_sngpc i ON i.lancamento = v.lancamento "
+     "WHERE v.data_venda BETWEEN :pDE AND :pATE AND v.lancado = 'S' ORDER BY v.lancamento, i.pk",
+     "itensVenda", "venda %1"},
+    {"perdas", "SELECT * FROM perdas WHERE data_perda BETWEEN :pDE AND :pATE AND lancado = 'S' ORDER BY lancamento", "",
      "perda %1"},
 };
 
-const Conjunto kConjuntoInventario = {"inventario", "SELECT * FROM inventario WHERE quantidade > 0 ORDER BY pk", false,
-                                      "linha %1 do inventário"};
-
-struct Dados {
-    QHash<QString, QList<QSqlRecord>> linhas;                  // by set
-    QHash<QString, QHash<int, QList<QSqlRecord>>> porMovimento;  // item sets by their movement
-    QHash<QString, QString> mensagem;                          // the message's own values
-    QHash<QString, QString> nomes;                             // set -> how a row is named
-};
-
-void lerConjunto(QSqlDatabase db, const Conjunto& c, const funcoes::Parametros& p, Dados& d)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    funcoes::Executa(q, QString::fromUtf8(c.sql), p);
-    QList<QSqlRecord> linhas;
-    QHash<int, QList<QSqlRecord>>* itens = c.deItens ? &d.porMovimento[QString::fromLatin1(c.nome)] : nullptr;
-    int lancamento = -1;
-    // the columns read once; each row fills a copy of them (a record of the driver per row costs
-    // its field descriptions again)
-    const QSqlRecord modelo = q.record();
-    const int colunas = modelo.count();
-    while (q.next()) {
-        QSqlRecord r = modelo;
-        for (int k = 0; k < colunas; ++k) r.setValue(k, q.value(k));
-        if (itens) {
-            if (lancamento < 0) lancamento = r.indexOf(QStringLiteral("lancamento"));
-            (*itens)[r.value(lancamento).toInt()].append(std::move(r));
-        } else {
-            linhas.append(std::move(r));
-        }
-    }
-    d.linhas.insert(QString::fromLatin1(c.nome), linhas);
-    d.nomes.insert(QString::fromLatin1(c.nome), QString::fromUtf8(c.movimento));
-}
+const Conjunto kConjuntosInventario[] = {
+    {"inventario", "SELECT * FROM inventario WHERE quantidade > 0 ORDER BY pk", "", "linha %1 do inventário"}};
 
 QString semPontuacao(QString s)
 {
@@ -205,34 +173,183 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 
-class Construtor {
+// The rows of one movement set as they come: each movement with its items.
+class LeitorConjunto {
 public:
-    Construtor(std::span<const No> nos, const Dados& dados)
-        : nos_(nos), dados_(dados), indice_(nos.size(), -2), chave_(nos.size(), -2)
+    LeitorConjunto(QSqlDatabase db, const Conjunto& c, const funcoes::Parametros& p) : q_(db), comItens_(*c.itens)
     {
+        q_.setForwardOnly(true);
+        funcoes::Executa(q_, QString::fromUtf8(c.sql), p);
+        // the columns read once; each row fills a copy of them (a record of the driver per row costs
+        // its field descriptions again)
+        const QSqlRecord r = q_.record();
+        const int marca = comItens_ ? r.indexOf(QStringLiteral("qvr_itens")) : r.count();
+        for (int k = 0; k < r.count(); ++k) {
+            if (k < marca) movimento_.append(r.field(k));
+            else if (k > marca) item_.append(r.field(k));
+        }
+        marca_ = marca;
+        chave_ = movimento_.indexOf(QStringLiteral("lancamento"));
+        chaveItem_ = item_.indexOf(QStringLiteral("lancamento"));
+        temLinha_ = q_.next();
     }
 
-    DocPtr construir(int* movimentos)
+    // The next movement and its items; false at the end of the set.
+    bool proximo(QSqlRecord& movimento, QList<QSqlRecord>& itens)
     {
-        DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
-        xmlNodePtr raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST nos_[0].nome, nullptr);
-        xmlDocSetRootElement(doc.get(), raiz);
-        ns_ = xmlNewNs(raiz, BAD_CAST kNamespace, nullptr);
-        xmlSetNs(raiz, ns_);
-        filhos(raiz, 1, 1, nullptr, QString());
-        if (movimentos) *movimentos = movimentos_;
-        return doc;
-    }
-
-    // The movement an element belongs to, for a failure's text.
-    QString movimentoDe(xmlNodePtr n) const
-    {
-        for (; n; n = n->parent)
-            if (auto it = nomeDoNo_.find(n); it != nomeDoNo_.end()) return it->second;
-        return {};
+        itens.clear();
+        if (!temLinha_) return false;
+        movimento = movimento_;
+        for (int k = 0; k < movimento_.count(); ++k) movimento.setValue(k, q_.value(k));
+        const QVariant chave = chave_ >= 0 ? movimento.value(chave_) : QVariant();
+        for (;;) {
+            if (comItens_ && !q_.isNull(marca_ + 1 + chaveItem_)) {
+                QSqlRecord i = item_;
+                for (int k = 0; k < item_.count(); ++k) i.setValue(k, q_.value(marca_ + 1 + k));
+                itens.append(std::move(i));
+            }
+            temLinha_ = q_.next();
+            if (!temLinha_ || !comItens_ || chave_ < 0 || q_.value(chave_) != chave) break;
+        }
+        return true;
     }
 
 private:
+    QSqlQuery q_;
+    bool comItens_;
+    QSqlRecord movimento_, item_;
+    int marca_ = 0, chave_ = -1, chaveItem_ = -1;
+    bool temLinha_ = false;
+};
+
+// Writes the message as its movements are read: the document's frame (every element outside the
+// movements, each movement set a comment where its elements go) is built and written by libxml2
+// once, and each movement is built alone, written in its place with the same encoder, and freed. The
+// bytes are those of the whole document written at once. A movement set's elements are the only
+// children of their parent, so a message with no movement at all is the frame without the comments.
+class Construtor {
+public:
+    Construtor(std::span<const No> nos, std::span<const Conjunto> conjuntos, const QHash<QString, QString>& mensagem)
+        : nos_(nos), conjuntos_(conjuntos), mensagem_(mensagem), indice_(nos.size(), -2), chave_(nos.size(), -2)
+    {
+    }
+
+    // Writes the message to `saida`; answers the number of movements.
+    int escrever(QSqlDatabase db, const funcoes::Parametros& p, QIODevice& saida)
+    {
+        DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
+        const QByteArray moldura = quadro(doc.get(), true);
+        const xmlCharEncodingHandlerPtr latin1 = xmlFindCharEncodingHandler("ISO-8859-1");
+        xmlOutputBufferPtr out = xmlOutputBufferCreateIO(
+            [](void* d, const char* b, int n) -> int {
+                return static_cast<QIODevice*>(d)->write(b, n) == n ? n : -1;
+            },
+            nullptr, &saida, latin1);
+        if (!out) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC em ISO-8859-1."));
+        struct Fecha {
+            xmlOutputBufferPtr o;
+            ~Fecha() { xmlOutputBufferClose(o); }
+        } fecha{out};
+        qsizetype de = 0;
+        for (size_t k = 0; k < secoes_.size(); ++k) {
+            const QByteArray marca = marcaDe(k);
+            const qsizetype ate = moldura.indexOf(marca, de);
+            bruto(out, saida, moldura.mid(de, ate - de));
+            de = ate + marca.size();
+            const Secao& sec = secoes_[k];
+            LeitorConjunto leitor(db, sec.conjunto, p);
+            QSqlRecord linha;
+            QList<QSqlRecord> itens;
+            itens_ = &itens;
+            itensDe_ = QString::fromLatin1(sec.conjunto.itens);
+            while (leitor.proximo(linha, itens)) {
+                const No& no = nos_[sec.no];
+                xmlNodePtr e = xmlNewDocNode(doc.get(), ns_, BAD_CAST no.nome, nullptr);
+                const QString mov = nomeDe(sec.no, sec.conjunto, linha);
+                filhos(e, sec.no + 1, no.nivel + 1, &linha, mov);
+                xmlNodeDumpOutput(out, doc.get(), e, 0, 0, "ISO-8859-1");
+                xmlFreeNode(e);
+                if (out->error) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+            }
+            itens_ = nullptr;
+        }
+        if (movimentos_ == 0) {
+            // no movement: the frame as the document has it, its empty parents closed in place
+            if (xmlOutputBufferFlush(out) < 0 || !saida.seek(0))
+                throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+            DocPtr vazio(xmlNewDoc(BAD_CAST "1.0"));
+            const QByteArray b = quadro(vazio.get(), false);
+            if (saida.write(b) != b.size()) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+            if (auto* f = qobject_cast<QFileDevice*>(&saida)) f->resize(b.size());
+            return 0;
+        }
+        bruto(out, saida, moldura.mid(de));
+        return movimentos_;
+    }
+
+    // The movement the k-th movement element of the document names, for a failure's text.
+    QString nomeDoMovimento(int k) const
+    {
+        if (k < 0 || size_t(k) >= nomes_.size()) return {};
+        return QString::fromUtf8(conjuntos_[nomes_[size_t(k)].first].movimento).arg(nomes_[size_t(k)].second);
+    }
+    // The depth (the root 1) of the movements' elements.
+    int profundidadeDosMovimentos() const { return secoes_.empty() ? -1 : nos_[secoes_.front().no].nivel + 1; }
+
+private:
+    struct Secao {
+        size_t no;
+        const Conjunto& conjunto;
+    };
+
+    static QByteArray marcaDe(size_t k) { return "<!--qvr-movimentos-" + QByteArray::number(qulonglong(k)) + "-->"; }
+
+    // The document without its movements, written by libxml2: with a comment per movement set, or
+    // without (a message of no movement).
+    QByteArray quadro(xmlDoc* doc, bool comMarcas)
+    {
+        marcas_ = comMarcas;
+        secoes_.clear();
+        xmlNodePtr raiz = xmlNewDocNode(doc, nullptr, BAD_CAST nos_[0].nome, nullptr);
+        xmlDocSetRootElement(doc, raiz);
+        ns_ = xmlNewNs(raiz, BAD_CAST kNamespace, nullptr);
+        xmlSetNs(raiz, ns_);
+        filhos(raiz, 1, 1, nullptr, QString());
+        xmlChar* buf = nullptr;
+        int tam = 0;
+        xmlDocDumpFormatMemoryEnc(doc, &buf, &tam, "ISO-8859-1", 0);
+        if (!buf) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC em ISO-8859-1."));
+        QByteArray r(reinterpret_cast<const char*>(buf), tam);
+        xmlFree(buf);
+        return r;
+    }
+
+    // Bytes already encoded, after what the encoder holds.
+    static void bruto(xmlOutputBufferPtr out, QIODevice& saida, const QByteArray& b)
+    {
+        if (xmlOutputBufferFlush(out) < 0 || saida.write(b) != b.size())
+            throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+    }
+
+    const Conjunto* conjuntoDe(const QString& nome) const
+    {
+        for (const Conjunto& c : conjuntos_)
+            if (QString::fromLatin1(c.nome) == nome) return &c;
+        return nullptr;
+    }
+
+    QString nomeDe(size_t i, const Conjunto& c, const QSqlRecord& r)
+    {
+        if (chave_[i] == -2) {
+            chave_[i] = r.indexOf(QStringLiteral("lancamento"));
+            if (chave_[i] < 0) chave_[i] = r.indexOf(QStringLiteral("pk"));
+        }
+        const QString chave = chave_[i] >= 0 ? r.value(chave_[i]).toString() : QString();
+        nomes_.emplace_back(int(&c - conjuntos_.data()), chave.toLongLong());
+        ++movimentos_;
+        return QString::fromUtf8(c.movimento).arg(chave);
+    }
+
     size_t fimDoNo(size_t i) const
     {
         size_t j = i + 1;
@@ -263,7 +380,7 @@ private:
         QVariant bruto;
         switch (no.fonte) {
         case F::Constante: return QString::fromLatin1(no.valor);
-        case F::Mensagem: v = dados_.mensagem.value(QString::fromLatin1(no.valor)); break;
+        case F::Mensagem: v = mensagem_.value(QString::fromLatin1(no.valor)); break;
         default:
             if (linha) {
                 const int c = indiceDe(i, *linha, no.valor);
@@ -305,28 +422,17 @@ private:
             const size_t fim = fimDoNo(i);
             if (no.fonte == F::Repete) {
                 const QString conjunto = QString::fromLatin1(no.valor);
-                const QString nomeMov = dados_.nomes.value(conjunto);
-                const QList<QSqlRecord> vazio;
-                const QList<QSqlRecord>* linhas = &vazio;
-                if (auto it = dados_.linhas.find(conjunto); it != dados_.linhas.end() && !it->isEmpty()) {
-                    linhas = &*it;
-                } else if (auto p = dados_.porMovimento.find(conjunto); p != dados_.porMovimento.end() && linha) {
-                    if (auto m = p->find(linha->value(QStringLiteral("lancamento")).toInt()); m != p->end()) linhas = &*m;
-                }
-                for (const QSqlRecord& r : *linhas) {
-                    xmlNodePtr e = novo(pai, no.nome, nullptr);
-                    QString mov = movimento;
-                    if (!nomeMov.isEmpty()) {
-                        if (chave_[i] == -2) {
-                            chave_[i] = r.indexOf(QStringLiteral("lancamento"));
-                            if (chave_[i] < 0) chave_[i] = r.indexOf(QStringLiteral("pk"));
-                        }
-                        const QString chave = chave_[i] >= 0 ? r.value(chave_[i]).toString() : QString();
-                        mov = nomeMov.arg(chave);
-                        nomeDoNo_[e] = mov;
-                        ++movimentos_;
+                if (const Conjunto* c = conjuntoDe(conjunto)) {
+                    // a movement set: its place in the frame
+                    if (marcas_) {
+                        xmlAddChild(pai, xmlNewDocComment(pai->doc, BAD_CAST marcaDe(secoes_.size()).mid(4).chopped(3).constData()));
+                        secoes_.push_back({i, *c});
                     }
-                    filhos(e, i + 1, nivel + 1, &r, mov);
+                } else if (itens_ && conjunto == itensDe_) {
+                    for (const QSqlRecord& r : *itens_) {
+                        xmlNodePtr e = novo(pai, no.nome, nullptr);
+                        filhos(e, i + 1, nivel + 1, &r, movimento);
+                    }
                 }
             } else if (no.fonte == F::Grupo) {
                 if (!no.seNaoVazio || !coluna(i, linha, no.seNaoVazio).isEmpty()) {
@@ -343,10 +449,15 @@ private:
     }
 
     std::span<const No> nos_;
-    const Dados& dados_;
+    std::span<const Conjunto> conjuntos_;
+    const QHash<QString, QString>& mensagem_;
     xmlNsPtr ns_ = nullptr;
+    bool marcas_ = false;
+    std::vector<Secao> secoes_;
+    const QList<QSqlRecord>* itens_ = nullptr;  // the current movement's items
+    QString itensDe_;                           // and their set
     int movimentos_ = 0;
-    std::map<xmlNodePtr, QString> nomeDoNo_;
+    std::vector<std::pair<int, qint64>> nomes_;  // per movement in the document: its set and key
     std::vector<int> indice_;  // per node: its column in its rows (-2 not looked up yet, -1 none)
     std::vector<int> chave_;   // per repeated node: the column naming its rows
 };
@@ -368,59 +479,102 @@ xmlSchemaPtr schema(const QString& pasta)
     return s;
 }
 
-struct ErroValidacao {
-    xmlNodePtr no = nullptr;
-    QString texto;
+// The written message read back by the validator as a stream, the movement under the reading
+// followed through the elements' starts and ends so that a failure names it. The validator hears
+// of an element after us: an end leaves its movement current until the next event.
+struct Validacao {
+    int profundidade = 0;
+    int alvo = -1;        // the movements' depth
+    int movimento = -1;   // the movement being read (-1 outside)
+    int contados = 0;
+    bool saindo = false;  // the current movement's end was read
+    QStringList linhas;
+    const Construtor* c = nullptr;
+
+    void assentar()
+    {
+        if (saindo) movimento = -1;
+        saindo = false;
+    }
 };
 
-void validar(xmlDoc* doc, const Construtor& c)
+void validar(QIODevice& arquivo, const Construtor& c)
 {
     xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema(PastaSchemas()));
-    QList<ErroValidacao> erros;
+    Validacao estado;
+    estado.alvo = c.profundidadeDosMovimentos();
+    estado.c = &c;
     xmlSchemaSetValidStructuredErrors(
         v,
         [](void* dados, xmlError* e) {
-            auto* lista = static_cast<QList<ErroValidacao>*>(dados);
-            lista->append({static_cast<xmlNodePtr>(e->node), QString::fromUtf8(e->message).trimmed()});
+            auto* s = static_cast<Validacao*>(dados);
+            const QString mov = s->c->nomeDoMovimento(s->movimento);
+            const QString texto = QString::fromUtf8(e->message).trimmed();
+            s->linhas << (mov.isEmpty() ? texto : mov + QStringLiteral(": ") + texto);
         },
-        &erros);
-    const int r = xmlSchemaValidateDoc(v, doc);
+        &estado);
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                            const xmlChar**) {
+        auto* s = static_cast<Validacao*>(d);
+        s->assentar();
+        if (++s->profundidade == s->alvo) s->movimento = s->contados++;
+    };
+    sax.endElementNs = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*) {
+        auto* s = static_cast<Validacao*>(d);
+        s->assentar();
+        if (s->profundidade-- == s->alvo) s->saindo = true;
+    };
+    arquivo.seek(0);
+    xmlParserInputBufferPtr entrada = xmlParserInputBufferCreateIO(
+        [](void* d, char* b, int n) -> int { return int(static_cast<QIODevice*>(d)->read(b, n)); }, nullptr, &arquivo,
+        XML_CHAR_ENCODING_NONE);
+    const int r = entrada ? xmlSchemaValidateStream(v, entrada, XML_CHAR_ENCODING_NONE, &sax, &estado) : -1;
     xmlSchemaFreeValidCtxt(v);
     if (r == 0) return;
-    QStringList linhas;
-    for (const ErroValidacao& e : erros) {
-        const QString mov = c.movimentoDe(e.no);
-        linhas << (mov.isEmpty() ? e.texto : mov + QStringLiteral(": ") + e.texto);
-    }
-    if (linhas.isEmpty()) linhas << QStringLiteral("erro indefinido");
+    if (estado.linhas.isEmpty()) estado.linhas << QStringLiteral("erro indefinido");
     throw EMensagemSNGPC(QStringLiteral("A mensagem do SNGPC não passou na validação e não foi enviada:\n") +
-                         linhas.join(QLatin1Char('\n')));
+                         estado.linhas.join(QLatin1Char('\n')));
 }
 
-Mensagem montar(std::span<const No> nos, const Dados& dados, const QString& nomeBase)
+// Past this size a message stays in its file rather than in memory.
+constexpr qint64 kEmMemoria = 1 << 20;
+
+Mensagem montar(QSqlDatabase db, std::span<const No> nos, std::span<const Conjunto> conjuntos,
+                const funcoes::Parametros& p, const QHash<QString, QString>& mensagem, const QString& nomeBase)
 {
-    Construtor c(nos, dados);
+    Construtor c(nos, conjuntos, mensagem);
     Mensagem m;
     m.nomeBase = nomeBase;
-    DocPtr doc = c.construir(&m.movimentos);
-    validar(doc.get(), c);
-    xmlChar* buf = nullptr;
-    int tam = 0;
-    xmlDocDumpFormatMemoryEnc(doc.get(), &buf, &tam, "ISO-8859-1", 0);
-    if (!buf) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC em ISO-8859-1."));
-    m.xml = QByteArray(reinterpret_cast<const char*>(buf), tam);
-    xmlFree(buf);
+    auto arquivo = std::make_shared<QTemporaryFile>();
+    if (!arquivo->open())
+        throw EMensagemSNGPC(QStringLiteral("Não foi possível criar o arquivo da mensagem do SNGPC: %1").arg(arquivo->errorString()));
+    m.movimentos = c.escrever(db, p, *arquivo);
+    if (!arquivo->flush()) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+    validar(*arquivo, c);
+    if (arquivo->size() <= kEmMemoria) {
+        arquivo->seek(0);
+        m.xml = arquivo->readAll();
+    } else {
+        m.arquivo = std::move(arquivo);
+    }
     return m;
 }
 
 QString digitosMensagem(const QString& s) { return semPontuacao(s); }
 
-QByteArray lerArquivo(const QString& arquivo)
+// The hash of the file's bytes (or of their Base64 text), a block at a time: a block of a multiple
+// of three bytes has the Base64 text of its part of the whole.
+QString md5(const QString& arquivo, bool base64)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EMensagemSNGPC(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));
-    return f.readAll();
+    QCryptographicHash h(QCryptographicHash::Md5);
+    QByteArray bloco;
+    while (!(bloco = f.read(3 << 16)).isEmpty()) h.addData(base64 ? bloco.toBase64() : bloco);
+    return QString::fromLatin1(h.result().toHex().toUpper());
 }
 
 }  // namespace
@@ -439,26 +593,23 @@ Emitente LerEmitente(QSqlDatabase db, int estacao, int loja)
 
 Mensagem MontarMovimento(QSqlDatabase db, const Emitente& emitente, const QDate& de, const QDate& ate)
 {
-    Dados d;
     const funcoes::Parametros p{{QStringLiteral(":pDE"), de}, {QStringLiteral(":pATE"), ate}};
-    for (const Conjunto& c : kConjuntos) lerConjunto(db, c, p, d);
-    d.mensagem = {{QStringLiteral("cnpj"), digitosMensagem(emitente.cnpj)},
-                  {QStringLiteral("cpf"), digitosMensagem(emitente.cpfResponsavel)},
-                  {QStringLiteral("de"), de.toString(QStringLiteral("yyyy-MM-dd"))},
-                  {QStringLiteral("ate"), ate.toString(QStringLiteral("yyyy-MM-dd"))}};
-    return montar(kMovimento, d,
+    const QHash<QString, QString> mensagem = {{QStringLiteral("cnpj"), digitosMensagem(emitente.cnpj)},
+                                              {QStringLiteral("cpf"), digitosMensagem(emitente.cpfResponsavel)},
+                                              {QStringLiteral("de"), de.toString(QStringLiteral("yyyy-MM-dd"))},
+                                              {QStringLiteral("ate"), ate.toString(QStringLiteral("yyyy-MM-dd"))}};
+    return montar(db, kMovimento, kConjuntos, p, mensagem,
                   QStringLiteral("sngpc_") + de.toString(QStringLiteral("ddMMyy")) + QLatin1Char('a') +
                       ate.toString(QStringLiteral("ddMMyy")));
 }
 
 Mensagem MontarInventario(QSqlDatabase db, const Emitente& emitente, const QDate& dia)
 {
-    Dados d;
-    lerConjunto(db, kConjuntoInventario, {}, d);
-    d.mensagem = {{QStringLiteral("cnpj"), digitosMensagem(emitente.cnpj)},
-                  {QStringLiteral("cpf"), digitosMensagem(emitente.cpfResponsavel)},
-                  {QStringLiteral("dia"), dia.toString(QStringLiteral("yyyy-MM-dd"))}};
-    return montar(kInventario, d, QStringLiteral("sngpc_inventario_inicial") + dia.toString(QStringLiteral("ddMMyy")));
+    const QHash<QString, QString> mensagem = {{QStringLiteral("cnpj"), digitosMensagem(emitente.cnpj)},
+                                              {QStringLiteral("cpf"), digitosMensagem(emitente.cpfResponsavel)},
+                                              {QStringLiteral("dia"), dia.toString(QStringLiteral("yyyy-MM-dd"))}};
+    return montar(db, kInventario, kConjuntosInventario, {}, mensagem,
+                  QStringLiteral("sngpc_inventario_inicial") + dia.toString(QStringLiteral("ddMMyy")));
 }
 
 QString PastaEnviados()
@@ -477,13 +628,28 @@ QString PastaSchemas()
     return QStringLiteral(QVR_DADOS_FARMACIA "/schemas/sngpc");
 }
 
+namespace {
+
+// The message's bytes into `destino`, from memory or from its file a block at a time.
+bool copiar(const Mensagem& m, QIODevice& destino)
+{
+    if (!m.arquivo) return destino.write(m.xml) == m.xml.size();
+    if (!m.arquivo->seek(0)) return false;
+    QByteArray bloco;
+    while (!(bloco = m.arquivo->read(1 << 16)).isEmpty())
+        if (destino.write(bloco) != bloco.size()) return false;
+    return true;
+}
+
+}  // namespace
+
 ArquivosMensagem Gravar(const Mensagem& m, const QString& pasta)
 {
     QDir().mkpath(pasta);
     ArquivosMensagem a{QDir(pasta).filePath(m.nomeBase + QStringLiteral(".xml")),
                        QDir(pasta).filePath(m.nomeBase + QStringLiteral(".zip"))};
     QSaveFile f(a.xml);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m.xml) != m.xml.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !copiar(m, f) || !f.commit())
         throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(a.xml, f.errorString()));
     QString erro;
     if (!UFuncoesGerais::CompactarArquivos(a.zip, {a.xml}, &erro))
@@ -493,13 +659,12 @@ ArquivosMensagem Gravar(const Mensagem& m, const QString& pasta)
 
 QString MD5Arquivo(const QString& arquivo)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(lerArquivo(arquivo), QCryptographicHash::Md5).toHex().toUpper());
+    return md5(arquivo, false);
 }
 
 QString MD5Base64Arquivo(const QString& arquivo)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(lerArquivo(arquivo).toBase64(), QCryptographicHash::Md5).toHex().toUpper());
+    return md5(arquivo, true);
 }
 
 }  // namespace farmacia::sngpc

@@ -12,6 +12,9 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace farmacia::sngpc {
 
@@ -30,10 +33,13 @@ struct Emitente {
 };
 Emitente LerEmitente(QSqlDatabase db, int estacao, int loja);
 
+// The message is written as its rows are read: a message past a megabyte stays in a temporary file
+// of its own (`arquivo`, `xml` empty) and Gravar copies it from there.
 struct Mensagem {
     QString nomeBase;  // "sngpc_011226a071226", "sngpc_inventario_inicial051226"
-    QByteArray xml;    // the document's bytes as written
+    QByteArray xml;    // the document's bytes as written, when they are held in memory
     int movimentos = 0;
+    std::shared_ptr<QTemporaryFile> arquivo;  // the document's bytes otherwise
 };
 
 // The movement message of the period (both days included).

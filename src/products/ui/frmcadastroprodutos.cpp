@@ -9,6 +9,7 @@
 #include "products/pesquisa.h"
 #include "products/precos.h"
 #include "shell/ui/grafico.h"
+#include "shell/ui/janela_mdi.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/menu/menu.h"
@@ -1634,7 +1635,8 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
                 focusNextChild();
                 return true;
             }
-            if (tecla(k->key())) return true;
+            // Ctrl+F4 and Alt+F4 close the window; the form's F keys answer them alone
+            if (!funcoes::TeclaDeFechar(k) && tecla(k->key())) return true;
         }
     }
     return QWidget::eventFilter(o, e);

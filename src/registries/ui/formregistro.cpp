@@ -255,15 +255,24 @@ void FormRegistro::montar()
     paginasCadastro_ = new QTabWidget;
     paginasCadastro_->setObjectName(QStringLiteral("PaginasCadastro"));
     QMap<QString, QFormLayout*> formularios;
+    QMap<QString, QHBoxLayout*> colunas;
     for (const CampoDeclarado& campo : c_->Declaracao().campos) {
         const QString pagina = campo.pagina.isEmpty() ? QStringLiteral("Dados") : campo.pagina;
         if (!formularios.contains(pagina)) {
             auto* area = new QScrollArea;
             area->setWidgetResizable(true);
             auto* w = new QWidget;
-            formularios.insert(pagina, new QFormLayout(w));
+            auto* lado = new QHBoxLayout(w);
+            auto* f = new QFormLayout;
+            lado->addLayout(f);
+            colunas.insert(pagina, lado);
+            formularios.insert(pagina, f);
             area->setWidget(w);
             paginasCadastro_->addTab(area, pagina);
+        } else if (campo.novaColuna) {
+            auto* f = new QFormLayout;
+            colunas.value(pagina)->addLayout(f);
+            formularios.insert(pagina, f);
         }
         QFormLayout* f = formularios.value(pagina);
         QWidget* editor = criarEditor(campo, nullptr);

@@ -1798,10 +1798,12 @@ bool VendaAberta::DefinirDocumento(const QString& texto)
         return true;
     }
     const QString repetida = QStringLiteral("Já existe uma venda para esta OS");
-    // A posted sale carrying the order, by its document or by an item brought from it.
-    const auto vendida = Q(db_, QStringLiteral("SELECT 1 FROM vendas1 v1 WHERE v1.lancado = 'S' AND (v1.documento = "
-                                               "$1::integer OR EXISTS (SELECT 1 FROM vendas2 v2 WHERE v2.numero = "
-                                               "v1.numero AND v2.numero_os1 = $1::integer)) LIMIT 1"),
+    // A posted sale carrying the order, by its document or by an item brought from it. A sale posted
+    // without a document carries its own number there, which says nothing of the order of that number.
+    const auto vendida = Q(db_, QStringLiteral("SELECT 1 FROM vendas1 v1 WHERE v1.lancado = 'S' AND ((v1.documento = "
+                                               "$1::integer AND v1.documento <> v1.numero) OR EXISTS (SELECT 1 FROM "
+                                               "vendas2 v2 WHERE v2.numero = v1.numero AND v2.numero_os1 = "
+                                               "$1::integer)) LIMIT 1"),
                            {QString::number(numero)});
     if (!vendida.vazio()) {
         funcoes::Alerta(repetida);

@@ -71,15 +71,18 @@ private:
 };
 
 // The form's whole size as its wish (a plain scroll area asks for a small fixed one), scrolled when
-// the child window is smaller; a form of fixed size is never asked to be smaller than that size.
+// the child window is smaller; a form of fixed size is never asked to be smaller than that size, nor
+// one that chose its own size (a map or a board whose contents come after it opens) smaller than it.
 class RolagemFormMdi : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
+    QSize pedido;
     QSize sizeHint() const override
     {
         if (!widget()) return QScrollArea::sizeHint();
         const int f = 2 * frameWidth();
-        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()).expandedTo(widget()->minimumSize()) +
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()).expandedTo(widget()->minimumSize()).expandedTo(
+                   pedido) +
                QSize(f, f);
     }
 
@@ -191,6 +194,7 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         // state means nothing once it sits inside a child window
         const bool maximizado = form->windowState().testFlag(Qt::WindowMaximized);
         auto* rolagem = new RolagemFormMdi;
+        if (form->testAttribute(Qt::WA_Resized)) rolagem->pedido = form->size();
         rolagem->setObjectName(QStringLiteral("rolagem_") + form->objectName());
         rolagem->setWidgetResizable(true);
         rolagem->setFrameShape(QFrame::NoFrame);

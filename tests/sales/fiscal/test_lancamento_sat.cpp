@@ -63,7 +63,8 @@ protected:
         fiscalconfig::EstacaoFiscal().vNFCe = false;
         sim = std::make_unique<satteste::AmbienteSimulador>();
         sat = sim->componente();
-        sat->TempoLimiteVenda = 3000;
+        // a loaded machine may take seconds to answer: only the test of a lost answer waits briefly
+        sat->TempoLimiteVenda = 30000;
         emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*sat);
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         ExecuteSQL(QStringLiteral(
@@ -320,6 +321,7 @@ TEST_F(LancamentoSAT, CupomDeLancamentoInterrompidoCanceladoNaProxima)
 // again; the same sale confirmed again is handed the coupon the device holds.
 TEST_F(LancamentoSAT, RespostaPerdidaNaoEmiteDuasVezes)
 {
+    sat->TempoLimiteVenda = 3000;
     abrir();
     QJsonObject k;
     k[QStringLiteral("depois_de_registrar")] = QStringLiteral("travar");

@@ -1096,6 +1096,17 @@ TEST_F(VendaAbertaTeste, MedicoEDocumentoDoCabecalho)
     EXPECT_EQ(textos(caixas), QStringList(2, QStringLiteral("Já existe uma venda para esta OS")));
     EXPECT_EQ(textoVA(QStringLiteral("SELECT documento FROM tmpvendas1_3")), QStringLiteral("0"));
     EXPECT_EQ(v.Itens().size(), 1u);
+    // a sale posted without a document carries its own number there: order 12 is not that sale's
+    caixas.clear();
+    ExecuteSQL(QStringLiteral("INSERT INTO os (codigo, codigo_vendedor, codigo_cliente, custo, produtos, codigo_produtos, "
+                              "valor1, qtd1) VALUES (12, 1, 1, 3, 'ARMACAO', '101', 40, 1);"
+                              "INSERT INTO vendas1 (numero, documento, lancado, emissao, total) VALUES (12, 12, 'S', "
+                              "'2026-03-01', 6)"),
+               bancoVA());
+    EXPECT_TRUE(v.DefinirDocumento(QStringLiteral("12")));
+    EXPECT_EQ(v.Cabecalho().documento, 12);
+    EXPECT_TRUE(caixas.shown().empty()) << textos(caixas).join(u'|').toStdString();
+    EXPECT_EQ(v.Itens().size(), 2u);
 }
 
 // The margin and profile cells: margin 50 on cost 10 is 15.00; a lower margin needs the manager

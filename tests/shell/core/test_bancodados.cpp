@@ -192,6 +192,9 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsFailsAnInterruptedPostingAndOutlivesTheS
     EXPECT_EQ(mensagens_.count(), 1);  // one message, then the reconnect succeeds
     EXPECT_TRUE(mensagens_.last().text.contains("A conexão com o servidor 127.0.0.1 foi perdida.\r"))
         << mensagens_.last().text.toStdString();
+    // in Portuguese alone: the driver's English says nothing to the cashier
+    EXPECT_FALSE(mensagens_.last().text.contains("server")) << mensagens_.last().text.toStdString();
+    EXPECT_FALSE(mensagens_.last().text.contains("FATAL")) << mensagens_.last().text.toStdString();
     EXPECT_EQ(e.vezes, 0);
     EXPECT_TRUE(b->Timer()->isActive());
     EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
@@ -284,10 +287,12 @@ TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
     EXPECT_TRUE(fora.startsWith("O servidor do banco de dados está inacessível.")) << fora.toStdString();
     EXPECT_FALSE(fora.contains("server")) << fora.toStdString();
     EXPECT_TRUE(b->SemServidor());
-    // back: the keep-alive's tick reconnects, and the counter hears it too
+    // back: the keep-alive's tick reconnects, and the counter hears it too; no box over the
+    // counter, which would take the next scan for itself
     escreveBdIni(dir_.path(), qvrtest::bancoVazio());
     b->TimerTimer();
     EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(mensagens_.count(), 0) << (mensagens_.count() ? mensagens_.last().text.toStdString() : std::string());
     EXPECT_FALSE(b->SemServidor());
     EXPECT_EQ(e.vezes, 0);
 }

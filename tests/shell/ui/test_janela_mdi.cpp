@@ -190,6 +190,33 @@ TEST(JanelaMdi, FormDeTamanhoFixoAbreInteiro)
     EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
 }
 
+// A form that chose its own size and whose contents come after it opens (the rooms' map, the
+// orders' board) opens at that size, inside the area, not as a bare title bar.
+TEST(JanelaMdi, FormDeTamanhoProprioAbreNesseTamanho)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(1366, 768);
+    principal.show();
+    QApplication::processEvents();
+    for (const QSize pedido : {QSize(900, 600), QSize(1366, 700)}) {
+        auto* form = new QWidget;
+        auto* l = new QVBoxLayout(form);
+        l->addWidget(new QScrollArea);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->resize(pedido);
+        QMdiSubWindow* s = funcoes::MostrarNaAreaMdi(area, form);
+        QApplication::processEvents();
+        const QRect visivel = area->viewport()->rect();
+        EXPECT_TRUE(visivel.contains(s->geometry()));
+        EXPECT_GE(s->widget()->width(), std::min(pedido.width(), visivel.width() - 20)) << pedido.width();
+        EXPECT_GE(s->widget()->height(), std::min(pedido.height(), visivel.height() - 40)) << pedido.height();
+        s->close();
+        QApplication::processEvents();
+    }
+}
+
 // A form that asks to open maximised (the grid reports) fills the area; another opens at its own
 // size inside it.
 TEST(JanelaMdi, FormMaximizadoOcupaAArea)

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace exchange {
 
 using sintegra::RIDOzSintegra;
@@ -102,6 +104,23 @@ const QString kNfce = QStringLiteral("SELECT emissao, MIN(numero_cfe), MAX(numer
                    "FROM vendas1 WHERE np = 'N' AND numero_cfe > 0 AND emissao BETWEEN :de AND :ate "
                    "GROUP BY emissao ORDER BY emissao");
 
+// A record goes to the file at once when it is being written, else to its list.
+void guardar(RIDOzSintegra& s, const sintegra::TRegistro50& r)
+{
+    if (s.Aberto()) s.Escreve(r);
+    else s.Registros50.Add(r);
+}
+void guardar(RIDOzSintegra& s, const sintegra::TRegistro54& r)
+{
+    if (s.Aberto()) s.Escreve(r);
+    else s.Registros54.Add(r);
+}
+void guardar(RIDOzSintegra& s, const sintegra::TRegistro61& r)
+{
+    if (s.Aberto()) s.Escreve(r);
+    else s.Registros61.Add(r);
+}
+
 funcoes::Parametros periodo(const OpcoesSintegra& o)
 {
     return {{QStringLiteral(":de"), o.de}, {QStringLiteral(":ate"), o.ate}};
@@ -172,7 +191,7 @@ void fecharDocumento(std::vector<Grupo>& grupos, bool saida, RIDOzSintegra& s)
             if (QStringLiteral("40|400").contains(r.Cfop)) r.Isentas = partes[i];
             else r.Outras = partes[i];
         }
-        s.Registros50.Add(r);
+        guardar(s, r);
     }
     grupos.clear();
 }
@@ -290,7 +309,7 @@ void registros54(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o, R
         const QString unidade = q.value(15).toString();
         const QString ean = q.value(16).toString().trimmed();
         const QString ncm = sem(q.value(17).toString(), ". -").trimmed();
-        s.Registros54.Add(r);
+        guardar(s, r);
 
         sintegra::TRegistro75 p;
         p.Codigo = r.Codigo;
@@ -336,7 +355,7 @@ void registros61(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s)
         r.NumOrdemFinal = q.value(2).toInt();
         r.Valor = dec(q.value(3));
         r.Isentas = r.Valor;
-        s.Registros61.Add(r);
+        guardar(s, r);
     }
 }
 
@@ -374,8 +393,12 @@ QString NomeArquivoSintegra(const QDate& dia)
     return QStringLiteral("ArquivoSintegra_") + dia.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
 }
 
-void PreencherSintegra(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegra& o, RIDOzSintegra& s,
-                       QStringList& erros)
+namespace {
+
+// The records in the file's order; `abrir` (when given) opens the file once the emitter is known
+// good, so that the rows then go to it as they are read.
+void preencher(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegra& o, RIDOzSintegra& s,
+               QStringList& erros, const std::function<void()>& abrir)
 {
     if (!o.de.isValid()) throw Exception(QStringLiteral("Favor informe a data inicial"));
     if (!o.ate.isValid()) throw Exception(QStringLiteral("Favor informe a data final"));
@@ -386,6 +409,7 @@ void PreencherSintegra(QSqlDatabase db, const QVariantMap& emitente, const Opcoe
     s.Informa88SME = s.Informa88SMS = s.Informa88C = s.InformaSapiMG = false;
     registro10e11(emitente, o, s, erros);
     conferirEmitente(s.Registro10);
+    if (abrir) abrir();
     if (o.entradas) registros50Entradas(db, o, s, erros);
     if (o.saidas) registros50Saidas(db, o, s, erros);
     if (o.produtos) {
@@ -395,13 +419,24 @@ void PreencherSintegra(QSqlDatabase db, const QVariantMap& emitente, const Opcoe
     registros61(db, o, s);
 }
 
+}  // namespace
+
+void PreencherSintegra(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegra& o, RIDOzSintegra& s,
+                       QStringList& erros)
+{
+    preencher(db, emitente, o, s, erros, {});
+}
+
 QString GerarSintegra(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegra& o, QStringList& erros)
 {
+    // the period's rows go to the file as they are read: only the products (75, 88EAN) are held
     RIDOzSintegra s;
-    PreencherSintegra(db, emitente, o, s, erros);
-    const QString pasta = o.pasta.isEmpty() ? PastaSintegra() : o.pasta;
-    if (!QDir().mkpath(pasta)) throw Exception(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
-    s.FileName = QDir(pasta).filePath(NomeArquivoSintegra(o.hoje.isValid() ? o.hoje : QDate::currentDate()));
+    preencher(db, emitente, o, s, erros, [&] {
+        const QString pasta = o.pasta.isEmpty() ? PastaSintegra() : o.pasta;
+        if (!QDir().mkpath(pasta)) throw Exception(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+        s.FileName = QDir(pasta).filePath(NomeArquivoSintegra(o.hoje.isValid() ? o.hoje : QDate::currentDate()));
+        s.AbreArquivo();
+    });
     s.GeraArquivo();
     return s.FileName;
 }

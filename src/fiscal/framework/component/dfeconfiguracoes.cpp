@@ -630,14 +630,25 @@ QString TArquivosConf::GetPathDownload(const QString &xNome, const QString &CNPJ
 QString TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tpEvento, const QString &xNome, const QString &CNPJ,
                                              const QString &IE, const TDateTime &Data)
 {
-    QString dir = GetPath(PastaDoDownload(xNome), QStringLiteral("Evento"), CNPJ, IE, Data);
+    return PastaDoTipoDeEvento(GetPath(PastaDoDownload(xNome), QStringLiteral("Evento"), CNPJ, IE, Data), tpEvento);
+}
+
+QString TArquivosConf::PastaDoTipoDeEvento(QString ADir, TpcnTpEvento ATipo)
+{
     if (AdicionarLiteral) {
-        const QString descricao = TpEventoToDescStr(tpEvento);
+        const QString descricao = TpEventoToDescStr(ATipo);
         if (!descricao.isEmpty())
-            dir += descricao + QLatin1Char('/');
+            ADir += descricao + QLatin1Char('/');
     }
-    QDir().mkpath(dir);
-    return dir;
+    QDir().mkpath(ADir);
+    return ADir;
+}
+
+QString TArquivosConf::GetPathPendentes()
+{
+    const QString pasta = PathSalvar() + QStringLiteral("pendentes");
+    QDir().mkpath(pasta);
+    return pasta + QLatin1Char('/');
 }
 
 void TArquivosConf::Assign(const TArquivosConf &AOrigem)
@@ -844,18 +855,5 @@ QString TArquivosConfDocumento::GetPathEvento(TpcnTpEvento tipoEvento, const QSt
     QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, Data);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
-    if (AdicionarLiteral) {
-        const QString descricao = TpEventoToDescStr(tipoEvento);
-        if (!descricao.isEmpty())
-            dir += descricao + QLatin1Char('/');
-    }
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString TArquivosConfDocumento::GetPathPendentes()
-{
-    const QString pasta = PathSalvar() + QStringLiteral("pendentes");
-    QDir().mkpath(pasta);
-    return pasta + QLatin1Char('/');
+    return PastaDoTipoDeEvento(dir, tipoEvento);
 }

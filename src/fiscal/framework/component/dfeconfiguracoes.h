@@ -252,6 +252,13 @@ public:
     QString GetPathDownloadEvento(TpcnTpEvento tpEvento, const QString &xNome = QString(),
                                   const QString &CNPJ = QString(), const QString &IE = QString(),
                                   const TDateTime &Data = TDateTime());
+    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
+    QString GetPathPendentes();
+
+protected:
+    // An event folder, with the event type's own folder below it when AdicionarLiteral says so;
+    // created when missing.
+    QString PastaDoTipoDeEvento(QString ADir, TpcnTpEvento ATipo);
 
 private:
     QString PastaDoDownload(const QString &xNome);
@@ -261,8 +268,8 @@ private:
     bool FSepararPorDia = false;
 };
 
-// The file group of a transport document kind (CT-e, MDF-e): the event folder, the municipality
-// options of its writer, and the send journal's folder.
+// The file group of a transport document kind (CT-e, MDF-e): the event folder and the municipality
+// options of its writer.
 class TArquivosConfDocumento : public TArquivosConf {
 public:
     using TArquivosConf::TArquivosConf;
@@ -275,8 +282,6 @@ public:
     // Folder of the event files of a type, created when missing.
     QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString(),
                           const TDateTime &Data = TDateTime());
-    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
-    QString GetPathPendentes();
 };
 
 // ---------------------------------------------------------------------------------------------------

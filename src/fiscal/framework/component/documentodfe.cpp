@@ -156,17 +156,24 @@ QString TDocumentoDFe::CalcularNomeArquivo() const
     return id + FDeclaracao.Sufixo + QStringLiteral(".xml");
 }
 
+QString CaminhoArquivoDocumento(QString ANome, QString APasta, const std::function<QString()> &ANomePadrao,
+                                const std::function<QString()> &APastaPadrao)
+{
+    if (ANome.isEmpty())
+        ANome = ANomePadrao();
+    if (ANome.contains(QLatin1Char('/')))
+        return ANome;
+    if (APasta.isEmpty())
+        APasta = APastaPadrao();
+    else if (!APasta.endsWith(QLatin1Char('/')))
+        APasta += QLatin1Char('/');
+    return APasta + ANome;
+}
+
 QString TDocumentoDFe::CalcularNomeArquivoCompleto(QString NomeArquivo, QString PathArquivo)
 {
-    if (NomeArquivo.isEmpty())
-        NomeArquivo = CalcularNomeArquivo();
-    if (NomeArquivo.contains(QLatin1Char('/')))
-        return NomeArquivo;
-    if (PathArquivo.isEmpty())
-        PathArquivo = CalcularPathArquivo();
-    else if (!PathArquivo.endsWith(QLatin1Char('/')))
-        PathArquivo += QLatin1Char('/');
-    return PathArquivo + NomeArquivo;
+    return CaminhoArquivoDocumento(
+        NomeArquivo, PathArquivo, [this] { return CalcularNomeArquivo(); }, [this] { return CalcularPathArquivo(); });
 }
 
 bool TDocumentoDFe::GravarXML(const QString &NomeArquivo, const QString &PathArquivo)

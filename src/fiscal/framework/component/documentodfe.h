@@ -23,8 +23,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+// The full name of a document's file: the name given (`ANomePadrao` when empty) as it stands when it
+// holds a folder, else in the folder given (`APastaPadrao` when empty), with one "/" between.
+QString CaminhoArquivoDocumento(QString ANome, QString APasta, const std::function<QString()> &ANomePadrao,
+                                const std::function<QString()> &APastaPadrao);
+
+// The signature check of every document of a list (items held by pointer, each with
+// VerificarAssinatura and ErroValidacao): the errors of those that fail, one a line; `ANenhum` when
+// the list is empty.
+template <class Itens>
+bool VerificarAssinaturas(Itens &AItens, const QString &ANenhum, QString &Erros)
+{
+    Erros.clear();
+    if (AItens.empty()) {
+        Erros = ANenhum;
+        return false;
+    }
+    bool ok = true;
+    for (auto &d : AItens)
+        if (!d->VerificarAssinatura()) {
+            ok = false;
+            Erros += d->ErroValidacao + QStringLiteral("\r\n");
+        }
+    return ok;
+}
 
 // The names a document kind declares to the frame.
 struct TDeclaracaoDocumento {
@@ -196,21 +222,7 @@ public:
         for (auto &d : FItens)
             d->Validar();
     }
-    bool VerificarAssinatura(QString &Erros)
-    {
-        Erros.clear();
-        if (FItens.empty()) {
-            Erros = FDeclaracao.NenhumCarregado;
-            return false;
-        }
-        bool ok = true;
-        for (auto &d : FItens)
-            if (!d->VerificarAssinatura()) {
-                ok = false;
-                Erros += d->ErroValidacao + QStringLiteral("\r\n");
-            }
-        return ok;
-    }
+    bool VerificarAssinatura(QString &Erros) { return VerificarAssinaturas(FItens, FDeclaracao.NenhumCarregado, Erros); }
     // Each document of the text ends at the close of its own outer element, whatever kinds are mixed.
     bool LoadFromString(const QByteArray &AXMLString, bool AGerar = false)
     {

@@ -1,5 +1,8 @@
 #include "fiscal/framework/component/envioevento.h"
 
+#include "fiscal/framework/envelopedfe.h"
+#include "platform/virautil.h"
+
 #include <QDateTime>
 
 TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &d, const TEnvioEvento &e)
@@ -44,4 +47,46 @@ TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &d, const TEnvioEvento &e)
         return TDesfechoEvento::Registrado;
     d.AtualizarEstado(id, cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
     return TDesfechoEvento::Recusado;
+}
+
+TEnvioEvento EnvioDeEvento(TDFeWebService &AServico, const QString &AId, qint64 AIdLote, const QString &ADigest,
+                           const QString &ACNPJ, int AModelo, const QByteArray &AAssinado)
+{
+    TEnvioEvento envio;
+    envio.Entrada.Chave = VIRaUtil::OnlyNumber(AId);
+    envio.Entrada.Lote = QString::number(AIdLote);
+    envio.Entrada.Digest = ADigest;
+    envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(ACNPJ);
+    envio.Entrada.Modelo = AModelo;
+    envio.Assinado = AAssinado;
+    envio.Servico = &AServico;
+    return envio;
+}
+
+QString MsgEventoEmUso(const QString &AId)
+{
+    return QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(AId);
+}
+
+void TValoresEvento::LimparRetorno()
+{
+    cStat = 0;
+    xMotivo.clear();
+    XMLRetorno.clear();
+    nProt.clear();
+}
+
+void TValoresEvento::LerRetorno(const QByteArray &AXML, const char *ARetorno)
+{
+    XMLRetorno = ExtrairElemento(AXML, ARetorno);
+    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
+    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+}
+
+QByteArray TValoresEvento::MontarProcEvento(const char *AProc, const char *AEvento, const QString &ANameSpace,
+                                            const QString &AVersao) const
+{
+    const QByteArray proc(AProc);
+    return "<" + proc + " xmlns=\"" + ANameSpace.toLatin1() + "\" versao=\"" + AVersao.toLatin1() + "\">"
+        + ExtrairElemento(XMLAssinado, AEvento) + XMLRetorno + "</" + proc + ">";
 }

@@ -15,6 +15,27 @@
 
 #include <functional>
 
+// What an event service of a document kind (CT-e, MDF-e) keeps of the event it sends and of the
+// answer: the bytes signed, and the answer element ("retEvento<kind>") with its status.
+struct TValoresEvento {
+    qint64 idLote = 0;
+    int cStat = 0;
+    QString xMotivo;
+    QString Id;             // of the event sent
+    QString Digest;         // of its signature
+    QByteArray XMLAssinado; // the event sent
+    QByteArray XMLRetorno;  // the answer element received
+    QString nProt;
+
+    // Empties the answer.
+    void LimparRetorno();
+    // The answer element `ARetorno` of an answer or of a registered envelope, its cStat and xMotivo.
+    void LerRetorno(const QByteArray &AXML, const char *ARetorno);
+    // "<AProc xmlns=... versao=...>" + the signed event element `AEvento` + the answer + "</AProc>".
+    QByteArray MontarProcEvento(const char *AProc, const char *AEvento, const QString &ANameSpace,
+                                const QString &AVersao) const;
+};
+
 enum class TDesfechoEvento {
     Registrado, // accepted or settled: its envelope is in the journal
     EmUso,      // another instance is sending it
@@ -37,3 +58,10 @@ struct TEnvioEvento {
 // Raises what the request raised when nothing settles it (the entry left open, or "not sent" when
 // the request cannot have left).
 TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &ADiario, const TEnvioEvento &AEnvio);
+
+// The send of a prepared event service: its entry (the Id's digits, the batch, the digest, the
+// issuer's digits and the model), the bytes signed and the service; the component sets the hooks.
+TEnvioEvento EnvioDeEvento(TDFeWebService &AServico, const QString &AId, qint64 AIdLote, const QString &ADigest,
+                           const QString &ACNPJ, int AModelo, const QByteArray &AAssinado);
+// "O evento <Id> está sendo enviado por outra instância."
+QString MsgEventoEmUso(const QString &AId);

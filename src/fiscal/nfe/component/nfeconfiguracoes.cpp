@@ -2,7 +2,6 @@
 
 #include "fiscal/framework/component/dfe.h"
 
-#include <QDir>
 
 void TGeralConfNFe::Assign(const TGeralConf &AOrigem)
 {
@@ -63,21 +62,7 @@ QString TArquivosConfNFe::GetPathInu(const QString &CNPJ, const QString &IE)
 
 QString TArquivosConfNFe::GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ, const QString &IE)
 {
-    QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, TDateTime::now());
-    if (AdicionarLiteral) {
-        const QString descricao = TpEventoToDescStr(tipoEvento);
-        if (!descricao.isEmpty())
-            dir += descricao + QLatin1Char('/');
-    }
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString TArquivosConfNFe::GetPathPendentes()
-{
-    const QString pasta = PathSalvar() + QStringLiteral("pendentes");
-    QDir().mkpath(pasta);
-    return pasta + QLatin1Char('/');
+    return PastaDoTipoDeEvento(GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, TDateTime::now()), tipoEvento);
 }
 
 TConfiguracoesNFe::TConfiguracoesNFe(RIDOzDFe *AOwner) : TConfiguracoes(AOwner)

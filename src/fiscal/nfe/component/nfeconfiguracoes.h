@@ -53,8 +53,6 @@ public:
     QString GetPathInu(const QString &CNPJ = QString(), const QString &IE = QString());
     // Folder of the event files of a type, created when missing.
     QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString());
-    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
-    QString GetPathPendentes();
 };
 
 class TConfiguracoesNFe : public TConfiguracoes {

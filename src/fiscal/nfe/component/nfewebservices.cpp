@@ -162,16 +162,7 @@ void TNFeStatusServico::Clear()
     FPLayout = LayNfeStatusServico;
     FPArqEnv = QStringLiteral("ped-sta");
     FPArqResp = QStringLiteral("sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = TDateTime();
-    TMed = 0;
-    dhRetorno = TDateTime();
-    xObs.clear();
-    tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    cUF = FPConfiguracoes.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoes.WebServices().Ambiente(), FPConfiguracoes.WebServices().UFCodigo());
 }
 
 void TNFeStatusServico::DefinirServicoEAction()
@@ -235,17 +226,12 @@ bool TNFeStatusServico::TratarResposta()
 
 QString TNFeStatusServico::GerarMsgLog()
 {
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2\r\nVersão Aplicativo: %3 \r\nStatus Código: %4\r\n"
-                          "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
-                          "Observação: %10\r\n")
-        .arg(versao, TpAmbToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF),
-             dataBR(dhRecbto), QString::number(TMed), dataBR(dhRetorno))
-        .arg(xObs);
+    return MsgLogStatus();
 }
 
 QString TNFeStatusServico::GerarMsgErro(const std::exception &)
 {
-    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
+    return MsgErroStatusServico();
 }
 
 // --- batch reception -------------------------------------------------------------------------------

@@ -46,22 +46,11 @@ protected:
     QString FSoapActionTabela; // the SOAP action of the endpoint table, empty when none
 };
 
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public TNFeWebService, public TValoresStatusServico {
 public:
     using TNFeWebService::TNFeWebService;
     QString ClassName() const override { return QStringLiteral("TNFeStatusServico"); }
     void Clear() override;
-
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    TDateTime dhRecbto;
-    int TMed = 0;
-    TDateTime dhRetorno;
-    QString xObs;
 
 protected:
     void DefinirServicoEAction() override;

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/component/notasfiscais.h"
 
+#include "fiscal/framework/component/documentodfe.h"
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/leitor.h"
@@ -201,15 +202,8 @@ QString NotaFiscal::CalcularPathArquivo()
 
 QString NotaFiscal::CalcularNomeArquivoCompleto(QString NomeArquivo, QString PathArquivo)
 {
-    if (NomeArquivo.isEmpty())
-        NomeArquivo = CalcularNomeArquivo();
-    if (NomeArquivo.contains(QLatin1Char('/')))
-        return NomeArquivo;
-    if (PathArquivo.isEmpty())
-        PathArquivo = CalcularPathArquivo();
-    else if (!PathArquivo.endsWith(QLatin1Char('/')))
-        PathArquivo += QLatin1Char('/');
-    return PathArquivo + NomeArquivo;
+    return CaminhoArquivoDocumento(
+        NomeArquivo, PathArquivo, [this] { return CalcularNomeArquivo(); }, [this] { return CalcularPathArquivo(); });
 }
 
 bool NotaFiscal::GravarXML(const QString &NomeArquivo, const QString &PathArquivo)
@@ -375,18 +369,8 @@ void TNotasFiscais::GerarNFe()
 
 bool TNotasFiscais::VerificarAssinatura(QString &Erros)
 {
-    Erros.clear();
-    if (FItens.empty()) {
-        Erros = QStringLiteral("Nenhuma ") + FOwner.GetNomeModeloDFe() + QStringLiteral(" carregada");
-        return false;
-    }
-    bool ok = true;
-    for (auto &n : FItens)
-        if (!n->VerificarAssinatura()) {
-            ok = false;
-            Erros += n->ErroValidacao + QStringLiteral("\r\n");
-        }
-    return ok;
+    return VerificarAssinaturas(FItens, QStringLiteral("Nenhuma ") + FOwner.GetNomeModeloDFe() + QStringLiteral(" carregada"),
+                                Erros);
 }
 
 bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)

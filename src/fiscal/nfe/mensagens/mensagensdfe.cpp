@@ -1,5 +1,7 @@
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 
+#include "fiscal/framework/pcnauxiliar.h"
+
 #include <QDateTime>
 
 #include <exception>
@@ -241,4 +243,22 @@ void TValoresStatusServico::LerStatus(const QString &ARetWS, const QString &ATag
     TMed = r.tMed;
     dhRetorno = r.dhRetorno;
     xObs = r.xObs;
+}
+
+QString TValoresStatusServico::MsgLogStatus() const
+{
+    const auto dataBR = [](const TDateTime &d) {
+        return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    };
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2\r\nVersão Aplicativo: %3 \r\nStatus Código: %4\r\n"
+                          "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
+                          "Observação: %10\r\n")
+        .arg(versao, TpAmbToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF),
+             dataBR(dhRecbto), QString::number(TMed), dataBR(dhRetorno))
+        .arg(xObs);
+}
+
+QString MsgErroStatusServico()
+{
+    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
 }

@@ -26,4 +26,9 @@ struct TValoresStatusServico {
     void LimparStatus(TpcnTipoAmbiente ATpAmb, int ACUF);
     // Reads the answer (its group "retConsStatServ<ATagGrupoMsg>") into the values.
     void LerStatus(const QString &ARetWS, const QString &ATagGrupoMsg);
+    // The values as the status services log them.
+    QString MsgLogStatus() const;
 };
+
+// What a status service says when the call failed.
+QString MsgErroStatusServico();

@@ -11,12 +11,8 @@ namespace nfegeracao {
 
 namespace {
 
-std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
+std::vector<RegistroNFe> registrosGeracao(pgdireto::Resultado r)
 {
-    // prepared for the connection's life: a wide statement's planning costs more than its run, and a
-    // desk generates note after note
-    pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(db, sql, p);
-    ++comandos;
     QHash<QString, int> colunas;
     for (size_t i = 0; i < r.colunas.size(); ++i)
         colunas.insert(r.colunas[i].toLower(), int(i));
@@ -26,6 +22,14 @@ std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, cons
     for (auto& l : r.linhas)
         linhas.emplace_back(comum, std::move(l));
     return linhas;
+}
+
+std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
+{
+    // prepared for the connection's life: a wide statement's planning costs more than its run, and a
+    // desk generates note after note
+    ++comandos;
+    return registrosGeracao(pgdireto::ExecutaNomeadoPreparado(db, sql, p));
 }
 
 RegistroNFe primeiraGeracao(std::vector<RegistroNFe> linhas) { return linhas.empty() ? RegistroNFe() : std::move(linhas.front()); }
@@ -199,15 +203,48 @@ QDate RegistroNFe::Data(const QString& coluna) const { return QDate::fromString(
 
 QTime RegistroNFe::Hora(const QString& coluna) const { return QTime::fromString(Aparado(coluna).left(8), Qt::ISODate); }
 
+namespace {
+
+QString sqlParametrosGeracao()
+{
+    // the store's row of the station; a station that keeps one row for every store has it under another store
+    return QStringLiteral("SELECT p.*, (SELECT pp.controla_arma FROM parametros_produtos pp WHERE pp.estacao = p.estacao) AS controla_arma "
+                          "FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
+}
+
+QString sqlItensGeracao()
+{
+    return QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+        + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
+        + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
+        + QStringLiteral(
+              ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
+              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
+              // what authorised notes invoiced of a sale item, asked only of an item that names one
+              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
+        + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
+        + QStringLiteral(
+              " END AS saldo_qtd_nfe "
+              "FROM nota2 i "
+              "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
+              "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
+              "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
+              // the key as one-row subqueries: every note is then planned alike, and the connection keeps
+              // one plan after its first runs instead of planning this wide statement again at each
+              // note (the planner's custom plans knew a small note's few rows and looked cheaper; their
+              // planning cost more than the run); the order by an expression of the key, so that the
+              // primary key's order never tempts that plan into walking every item of the store
+              "WHERE i.numero = (SELECT CAST(:pNumero AS integer)) AND i.loja = (SELECT CAST(:pLoja AS integer)) "
+              "AND i.codigo_produto IS NOT NULL ORDER BY i.pk + 0");
+}
+
+}  // namespace
+
 RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja)
 {
     int comandos = 0;
-    // the store's row of the station; a station that keeps one row for every store has it under another store
-    return primeiraGeracao(linhasGeracao(
-        db,
-        QStringLiteral("SELECT p.*, (SELECT pp.controla_arma FROM parametros_produtos pp WHERE pp.estacao = p.estacao) AS controla_arma "
-                       "FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1"),
-        {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}}, comandos));
+    return primeiraGeracao(linhasGeracao(db, sqlParametrosGeracao(), {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}},
+                                         comandos));
 }
 
 RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero)
@@ -224,37 +261,47 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     DadosGeracaoNFe d;
     d.loja = loja;
     d.numero = numero;
-    d.parametros = LerParametrosGeracao(db, estacao, loja);
-    d.comandos = 1;
+    // Every statement is sent in one trip (one snapshot, as one transaction): the customer and the
+    // carrier through the note's row, the children by the note's key. A small note's read was its
+    // round trips, one per statement.
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
-    d.nota = primeiraGeracao(linhasGeracao(db, QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, d.comandos));
-    if (!d.nota.Existe())
+    pgdireto::Lote lote(db);
+    const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino) {
+        auto [posicional, valores] = pgdireto::ParaPosicionais(sql, p);
+        // prepared for the connection's life: a wide statement's planning costs more than its run,
+        // and a desk generates note after note
+        lote.AdicionarPreparado(posicional, std::move(valores),
+                                [&destino](const pgdireto::Resultado& r) { destino = registrosGeracao(r); });
+        ++d.comandos;
+    };
+    std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;
+    pedir(sqlParametrosGeracao(), {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}}, parametros);
+    pedir(QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, nota);
+    // a note without a customer looks up the customer of code 0, as it always did
+    pedir(QStringLiteral("SELECT c.* FROM nota1 n JOIN clientes c ON c.codigo = COALESCE(n.codigo_cliente, 0) "
+                         "WHERE n.numero = :pNumero AND n.loja = :pLoja"),
+          chave, cliente);
+    pedir(QStringLiteral("SELECT t.* FROM nota1 n JOIN transportadoras t ON t.codigo = n.codigo_transportadora "
+                         "WHERE n.numero = :pNumero AND n.loja = :pLoja AND n.codigo_transportadora > 0"),
+          chave, transportadora);
+    pedir(sqlItensGeracao(), chave, linhasItens);
+    pedir(QStringLiteral("SELECT * FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave, d.volumes);
+    pedir(QStringLiteral("SELECT * FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"), chave, d.parcelas);
+    pedir(QStringLiteral("SELECT * FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"), chave, d.cupons);
+    pedir(QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
+          referenciadas);
+    lote.Enviar();
+    d.parametros = primeiraGeracao(std::move(parametros));
+    d.nota = primeiraGeracao(std::move(nota));
+    if (!d.nota.Existe()) {
+        d.volumes.clear();
+        d.parcelas.clear();
+        d.cupons.clear();
         return d;
-    d.cliente = primeiraGeracao(linhasGeracao(db, QStringLiteral("SELECT * FROM clientes WHERE codigo = :nCod"),
-                                              {{QStringLiteral(":nCod"), d.nota.Inteiro(QStringLiteral("codigo_cliente"))}}, d.comandos));
-    if (d.nota.Inteiro(QStringLiteral("codigo_transportadora")) > 0)
-        d.transportadora = primeiraGeracao(
-            linhasGeracao(db, QStringLiteral("SELECT * FROM transportadoras WHERE codigo = :nCod"),
-                          {{QStringLiteral(":nCod"), d.nota.Inteiro(QStringLiteral("codigo_transportadora"))}}, d.comandos));
-    const QString itensSql =
-        QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
-        + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
-        + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
-        + QStringLiteral(
-              ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
-              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
-              // what authorised notes invoiced of a sale item, asked only of an item that names one
-              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
-        + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
-        + QStringLiteral(
-              " END AS saldo_qtd_nfe "
-              "FROM nota2 i "
-              "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
-              "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
-              "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
-              "WHERE i.numero = :pNumero AND i.loja = :pLoja AND i.codigo_produto IS NOT NULL ORDER BY i.pk");
+    }
+    d.cliente = primeiraGeracao(std::move(cliente));
+    d.transportadora = primeiraGeracao(std::move(transportadora));
     ParteGeracao indiceProduto, indiceNcm, indiceImportacao;
-    std::vector<RegistroNFe> linhasItens = linhasGeracao(db, itensSql, chave, d.comandos);
     d.itens.reserve(linhasItens.size());
     for (RegistroNFe& linha : linhasItens) {
         ItemGeracaoNFe it;
@@ -267,15 +314,7 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         it.item = std::move(linha);
         d.itens.push_back(std::move(it));
     }
-    d.volumes = linhasGeracao(db, QStringLiteral("SELECT * FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
-                              d.comandos);
-    d.parcelas = linhasGeracao(db, QStringLiteral("SELECT * FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"),
-                               chave, d.comandos);
-    d.cupons = linhasGeracao(db, QStringLiteral("SELECT * FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"), chave,
-                             d.comandos);
-    for (const RegistroNFe& r :
-         linhasGeracao(db, QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"),
-                       chave, d.comandos))
+    for (const RegistroNFe& r : referenciadas)
         if (!r.Aparado(QStringLiteral("nfe_referenciada")).isEmpty())
             d.referenciadas << r.Aparado(QStringLiteral("nfe_referenciada"));
     return d;

@@ -5,6 +5,7 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 
@@ -110,7 +111,12 @@ QDateTime GeradorNFe::Agora() const { return agora ? agora() : QDateTime::curren
 ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
 {
     ResultadoGeracaoNFe res;
+    QElapsedTimer relogio, passo;
+    relogio.start();
+    passo.start();
+    const auto marcar = [&passo](double& ms) { ms = passo.nsecsElapsed() / 1e6; passo.restart(); };
     const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero);
+    marcar(res.tempos.leitura);
     res.comandos = d.comandos;
     if (!d.nota.Existe()) {
         res.mensagens << u"Nota %1 não encontrada."_s.arg(numero);
@@ -127,6 +133,7 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     res.mensagens << paradasItensGerador(d);
     if (!res.mensagens.isEmpty())
         return res;
+    marcar(res.tempos.conferencias);
 
     m_nfe.NotasFiscais().Clear();
     NotaFiscal& nota = m_nfe.NotasFiscais().Add();
@@ -134,12 +141,15 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
         if (!Preencher(d, nota.NFe(), res.mensagens))
             return res;
         m_nfe.Configuracoes().Geral().SetFormaEmissao(nota.NFe().Ide.tpEmis);
+        marcar(res.tempos.preenchimento);
         nota.Assinar();
         if (!nota.Alertas.trimmed().isEmpty()) {
             res.mensagens << nota.Alertas.split(u"\r\n"_s, Qt::SkipEmptyParts);
             return res;
         }
+        marcar(res.tempos.assinatura);
         nota.Validar();
+        marcar(res.tempos.validacao);
     } catch (const Exception& e) {
         res.mensagens << (nota.ErroValidacaoCompleto.isEmpty() ? e.Message() : nota.ErroValidacaoCompleto);
         return res;
@@ -154,10 +164,13 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     res.status = tp == teDPEC ? u"DPEC"_s : tp == teFSDA ? u"FS-DA"_s : nfedesk::kStatusGerada;
     res.modoTransmissao = tp == teSCAN ? 2 : tp == teDPEC ? 3 : tp == teFSDA ? 4 : tp == teSVCAN ? 5 : 1;
     res.gerada = true;
+    res.tempos.total = relogio.nsecsElapsed() / 1e6;
+    passo.restart();
     if (gravar && !Gravar(loja, numero, res)) {
         res.gerada = false;
         res.xml.clear();
     }
+    res.tempos.gravacao = passo.nsecsElapsed() / 1e6;
     return res;
 }
 

@@ -35,6 +35,12 @@ struct InstalacaoGeracaoNFe {
     QString fonteIbpt;
 };
 
+// Where a generation's time went, in ms, as Gerar itself spent it (the steps timed where they run;
+// `total` from the read to the signed bytes, `gravacao` the storing).
+struct TemposGeracaoNFe {
+    double leitura = 0, conferencias = 0, preenchimento = 0, assinatura = 0, validacao = 0, total = 0, gravacao = 0;
+};
+
 struct ResultadoGeracaoNFe {
     bool gerada = false;
     QByteArray xml;          // the signed bytes
@@ -44,6 +50,7 @@ struct ResultadoGeracaoNFe {
     QString status;          // "Gerada", "DPEC" or "FS-DA"
     QStringList mensagens;   // why nothing was generated
     int comandos = 0;        // statements the read sent
+    TemposGeracaoNFe tempos;
     QString Mensagem() const { return mensagens.join(QStringLiteral("\r\n")); }
 };
 

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString dataBR(const TDateTime &d)
-{
-    return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 TModeloCTe modeloDaChave(const QString &chave)
 {
     const QString m = chave.mid(20, 2);
@@ -122,17 +117,12 @@ bool TCTeStatusServico::TratarResposta()
 
 QString TCTeStatusServico::GerarMsgLog()
 {
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2\r\nVersão Aplicativo: %3 \r\nStatus Código: %4\r\n"
-                          "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
-                          "Observação: %10\r\n")
-        .arg(versao, TpAmbToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF),
-             dataBR(dhRecbto), QString::number(TMed), dataBR(dhRetorno))
-        .arg(xObs);
+    return MsgLogStatus();
 }
 
 QString TCTeStatusServico::GerarMsgErro(const std::exception &)
 {
-    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
+    return MsgErroStatusServico();
 }
 
 // --- synchronous reception ---------------------------------------------------------------------------
@@ -401,11 +391,8 @@ void TCTeEnvEvento::Clear()
 {
     TCTeWebService::Clear();
     Definir(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
-    cStat = 0;
-    xMotivo.clear();
-    XMLRetorno.clear();
+    LimparRetorno();
     ProcEventoCTe.clear();
-    nProt.clear();
     NomeArquivo.clear();
     FPSoapVersion = QStringLiteral("soap12");
 }
@@ -520,9 +507,7 @@ void TCTeEnvEvento::Guardar()
     if (cStat != 135 && cStat != 136)
         return;
     if (ProcEventoCTe.isEmpty())
-        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\""
-            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoCTe") + XMLRetorno
-            + "</procEventoCTe>";
+        ProcEventoCTe = MontarProcEvento("procEventoCTe", "eventoCTe", FPComponente.GetNameSpaceURI(), FPVersaoServico);
     item.RetInfEvento.XML = QString::fromUtf8(ProcEventoCTe);
     if (FPConfiguracoes.Arquivos().Salvar) {
         const QString pasta = FPConfiguracoesDoc.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
@@ -539,9 +524,7 @@ bool TCTeEnvEvento::TratarResposta()
 {
     FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoEventoResult"));
     VerificarSemResposta();
-    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoCTe");
-    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
-    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    LerRetorno(FPRetWS.toUtf8(), "retEventoCTe");
     nProt.clear();
     ProcEventoCTe.clear();
     Guardar();
@@ -552,9 +535,7 @@ bool TCTeEnvEvento::TratarResposta()
 void TCTeEnvEvento::Assentar(const QByteArray &AProcEvento)
 {
     ProcEventoCTe = AProcEvento;
-    XMLRetorno = ExtrairElemento(AProcEvento, "retEventoCTe");
-    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
-    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    LerRetorno(AProcEvento, "retEventoCTe");
     Guardar();
 }
 

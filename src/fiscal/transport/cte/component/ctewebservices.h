@@ -5,6 +5,7 @@
 // TWebServicesCTe owns one instance of each service.
 
 #include "fiscal/framework/component/dfewebservicedoc.h"
+#include "fiscal/framework/component/envioevento.h"
 #include "fiscal/nfe/mensagens/statusservico.h"
 #include "fiscal/nfe/mensagens/conscad.h"
 #include "fiscal/transport/cte/component/eventos/pcteeventocte.h"
@@ -158,22 +159,15 @@ protected:
 // validated, sent in a request of its own; the answer for its key, type and sequence is stored in the
 // event, and an accepted one (135, 136) becomes procEventoCTe over the signed bytes. Layout 4.00
 // carries no SOAP header; the state 51 gets the prefix "soap".
-class TCTeEnvEvento : public TCTeWebService {
+// cStat is the event's answer's (the batch's when the answer holds none).
+class TCTeEnvEvento : public TCTeWebService, public TValoresEvento {
 public:
     using TCTeWebService::TCTeWebService;
     QString ClassName() const override { return QStringLiteral("TCTeEnvEvento"); }
     void Clear() override;
 
-    qint64 idLote = 0;
     int Indice = 0;
-    int cStat = 0; // of the event's answer (the batch's when the answer holds none)
-    QString xMotivo;
-    QString Id;             // of the event sent
-    QString Digest;         // of its signature
-    QByteArray XMLAssinado; // the eventoCTe sent
-    QByteArray XMLRetorno;  // the retEventoCTe received
     QByteArray ProcEventoCTe;
-    QString nProt;
     QString NomeArquivo; // where procEventoCTe was saved
     // Signs and validates the event without sending it (the caller journals the bytes first); the next
     // Executar sends those bytes, any later one prepares the event of that moment again.

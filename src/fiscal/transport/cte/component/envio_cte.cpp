@@ -2,11 +2,10 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 
+#include "fiscal/framework/component/enviodocumento.h"
 #include "fiscal/framework/component/envioevento.h"
-#include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
-#include <QDateTime>
 #include <QDir>
 
 #include <algorithm>
@@ -43,35 +42,21 @@ bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
 
 TEntradaDiario RIDOzCTe::EntradaDe(Conhecimento &AItem, const QString &ALote)
 {
-    TEntradaDiario e;
-    e.Chave = AItem.NumID();
-    e.Lote = VIRaUtil::OnlyNumber(ALote);
-    e.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    e.Estado = kEstadoEnviando;
-    e.Digest = ConteudoDaTag(AItem.XMLAssinado(), "DigestValue");
-    e.CNPJ = VIRaUtil::OnlyNumber(AItem.CTe().Emit.CNPJ);
-    e.Modelo = AItem.CTe().ide.modelo;
-    e.Serie = AItem.CTe().ide.serie;
-    e.Numero = AItem.CTe().ide.nCT;
-    return e;
+    const cte::TIde &ide = AItem.CTe().ide;
+    return EntradaDeEnvio(AItem.NumID(), ALote, AItem.XMLAssinado(), AItem.CTe().Emit.CNPJ, ide.modelo, ide.serie, ide.nCT);
 }
 
 void RIDOzCTe::ConferirNumero(const TEntradaDiario &AEntrada)
 {
-    TEntradaDiario outra;
-    if (!Diario().OutraChaveDoNumero(AEntrada, outra))
-        return;
-    // the number went out under another key whose outcome is open: that key decides
-    TCTeConsulta &q = WebServices().Consulta();
-    q.CTeChave = outra.Chave;
-    q.Executar();
-    if (cStatProcessado(q.cStat))
-        Falhar(QStringLiteral("O número %1 da série %2 já foi autorizado sob a chave %3.")
-                   .arg(AEntrada.Numero)
-                   .arg(AEntrada.Serie)
-                   .arg(outra.Chave));
-    if (q.cStat == 217)
-        Diario().AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+    auto consultar = [this](const QString &AChave) {
+        TCTeConsulta &q = WebServices().Consulta();
+        q.CTeChave = AChave;
+        q.Executar();
+        return q.cStat;
+    };
+    QString outra;
+    if (NumeroAutorizadoSobOutraChave(Diario(), AEntrada, consultar, &RIDOzCTe::cStatProcessado, outra))
+        Falhar(MsgNumeroAutorizado(AEntrada, outra));
 }
 
 bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir, bool ASincrono)
@@ -103,52 +88,30 @@ bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir, bool ASincrono)
         return true;
     const TEntradaDiario minha = EntradaDe(k, ALote);
     ConferirNumero(minha);
-    {
-        TGrupoDiario g(d);
-        d.RegistrarEnvio(minha, k.XMLAssinado());
-        g.Concluir();
-    }
+    RegistrarEnvioPeloDiario(d, minha, k.XMLAssinado());
 
     TCTeRecepcao &r = WebServices().Enviar();
     r.Lote = minha.Lote;
-    bool ok = false;
-    try {
-        ok = r.Executar();
-    } catch (...) {
-        const TResultadoEnvio resultado = r.ResultadoEnvio();
-        if (resultado == TResultadoEnvio::NaoEnviado) {
-            d.AtualizarEstado(chave, kEstadoNaoEnviado);
-            throw;
-        }
-        if (resultado == TResultadoEnvio::RespostaDesconhecida) {
-            // the request may have been authorised: one query decides; failing, the entry stays open
-            if (ConsultarChave(k, chave))
-                return true;
-        }
-        throw;
-    }
-    if (ok) {
+    // the request may have been authorised: one query decides; failing, the entry stays open
+    auto consultarChave = [&] { return ConsultarChave(k, chave); };
+    switch (ExecutarEnvioPeloDiario(d, chave, r, consultarChave)) {
+    case TDesfechoEnvio::Assentado:
+        return true;
+    case TDesfechoEnvio::Aceito:
         if (k.Processado())
             d.GravarProcessado(chave, k.XMLOriginal());
         if (Imprimir && DACTE() && k.Confirmado())
             k.Imprimir();
         return true;
-    }
-    switch (r.cStat) {
-    case 204:
-        if (ConsultarChave(k, chave))
-            return true;
+    case TDesfechoEnvio::Recusado:
         break;
-    case 539:
+    }
+    if (r.cStat == 539) {
         d.AtualizarEstado(chave, kEstadoRejeitado);
         Falhar(QStringLiteral("%1 - %2\r\nNúmero já usado pela chave %3").arg(r.cStat).arg(r.xMotivo, chaveNomeada(r.xMotivo)));
-    case 656:
-        d.AtualizarEstado(chave, kEstadoNaoEnviado);
-        break;
-    default:
-        d.AtualizarEstado(chave, kEstadoRejeitado);
-        break;
     }
+    if (AssentarRecusaPeloDiario(d, chave, r.cStat, consultarChave))
+        return true;
     Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
 }
 
@@ -440,21 +403,14 @@ bool RIDOzCTe::EnviarEvento(qint64 idLote)
         const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
         const QString tipo = inf.TipoEvento();
         const int seq = inf.nSeqEvento;
-        TEnvioEvento envio;
-        envio.Entrada.Chave = id;
-        envio.Entrada.Lote = QString::number(idLote);
-        envio.Entrada.Digest = e.Digest;
-        envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJ);
-        envio.Entrada.Modelo = chave.mid(20, 2).toInt();
-        envio.Assinado = e.XMLAssinado;
-        envio.Servico = &e;
+        TEnvioEvento envio = EnvioDeEvento(e, e.Id, idLote, e.Digest, inf.CNPJ, chave.mid(20, 2).toInt(), e.XMLAssinado);
         envio.Aceito = [&e] { return e.cStat == 135 || e.cStat == 136; };
         envio.ProcEvento = [&e] { return e.ProcEventoCTe; };
         envio.cStat = [&e] { return e.cStat; };
         envio.Assentar = [&](const QString &digest) { return AssentarEvento(id, chave, tipo, seq, digest); };
         switch (EnviarEventoPeloDiario(DiarioEventos(), envio)) {
         case TDesfechoEvento::Registrado: continue;
-        case TDesfechoEvento::EmUso: Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+        case TDesfechoEvento::EmUso: Falhar(MsgEventoEmUso(e.Id));
         case TDesfechoEvento::Recusado: break;
         }
         Falhar(QStringLiteral("Evento %1: %2 - %3").arg(e.Id).arg(e.cStat).arg(e.xMotivo));

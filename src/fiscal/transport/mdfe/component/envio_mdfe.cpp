@@ -2,23 +2,11 @@
 
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 
+#include "fiscal/framework/component/enviodocumento.h"
 #include "fiscal/framework/component/envioevento.h"
-#include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
-#include <QDateTime>
-#include <QDir>
-
 using namespace mdfe;
-
-namespace {
-
-QString agoraUTC()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-}
-
-} // namespace
 
 TDiarioEnvio &RIDOzMDFe::Diario()
 {
@@ -94,55 +82,31 @@ bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
         } else if (ConsultarChave(m, chave))
             return true;
     }
-    TEntradaDiario minha;
-    minha.Chave = chave;
-    minha.Lote = VIRaUtil::OnlyNumber(ALote);
-    minha.Hora = agoraUTC();
-    minha.Estado = kEstadoEnviando;
-    minha.Digest = ConteudoDaTag(m.XMLAssinado(), "DigestValue");
-    minha.CNPJ = VIRaUtil::OnlyNumber(m.MDFe().Emit.CNPJCPF);
-    minha.Modelo = 58;
-    minha.Serie = m.MDFe().Ide.serie;
-    minha.Numero = m.MDFe().Ide.nMDF;
-    TEntradaDiario outra;
-    if (d.OutraChaveDoNumero(minha, outra)) {
-        // the number went out under another key whose outcome is open: that key decides
+    const TEntradaDiario minha = EntradaDeEnvio(chave, ALote, m.XMLAssinado(), m.MDFe().Emit.CNPJCPF, 58,
+                                                m.MDFe().Ide.serie, m.MDFe().Ide.nMDF);
+    auto consultar = [this](const QString &AOutra) {
         TMDFeConsulta &q = WebServices().Consulta();
-        q.MDFeChave = outra.Chave;
+        q.MDFeChave = AOutra;
         q.ExtrairEventos = false;
         q.Executar();
-        if (cStatProcessado(q.cStat) || q.cStat == 132)
-            Falhar(QStringLiteral("O número %1 da série %2 já foi autorizado sob a chave %3.")
-                       .arg(minha.Numero)
-                       .arg(minha.Serie)
-                       .arg(outra.Chave));
-        if (q.cStat == 217)
-            d.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
-    }
-    {
-        TGrupoDiario g(d);
-        d.RegistrarEnvio(minha, m.XMLAssinado());
-        g.Concluir();
-    }
+        return q.cStat;
+    };
+    auto autorizado = [](int ACStat) { return cStatProcessado(ACStat) || ACStat == 132; };
+    QString outra;
+    if (NumeroAutorizadoSobOutraChave(d, minha, consultar, autorizado, outra))
+        Falhar(MsgNumeroAutorizado(minha, outra));
+    RegistrarEnvioPeloDiario(d, minha, m.XMLAssinado());
 
     TMDFeRecepcao &r = WebServices().Enviar();
     r.Lote = minha.Lote;
     r.Sincrono = ASincrono;
-    bool ok = false;
-    try {
-        ok = r.Executar();
-    } catch (...) {
-        const TResultadoEnvio resultado = r.ResultadoEnvio();
-        if (resultado == TResultadoEnvio::NaoEnviado) {
-            d.AtualizarEstado(chave, kEstadoNaoEnviado);
-            throw;
-        }
-        // the batch may have been received: one query decides, never a second send; failing, the
-        // entry stays open for the next send
-        if (resultado == TResultadoEnvio::RespostaDesconhecida && ConsultarChave(m, chave))
-            return true;
-        throw;
-    }
+    // the batch may have been received: one query decides, never a second send; failing, the entry
+    // stays open for the next send
+    auto consultarChave = [&] { return ConsultarChave(m, chave); };
+    const TDesfechoEnvio desfecho = ExecutarEnvioPeloDiario(d, chave, r, consultarChave);
+    if (desfecho == TDesfechoEnvio::Assentado)
+        return true;
+    const bool ok = desfecho == TDesfechoEnvio::Aceito;
     if (ok && !ASincrono) {
         d.AtualizarEstado(chave, kEstadoRecibo, r.Recibo);
         if (ConsultarRecibo(m, chave, r.Recibo)) {
@@ -158,18 +122,8 @@ bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
             m.Imprimir();
         return true;
     }
-    switch (r.cStat) {
-    case 204:
-        if (ConsultarChave(m, chave))
-            return true;
-        break;
-    case 656:
-        d.AtualizarEstado(chave, kEstadoNaoEnviado);
-        break;
-    default:
-        d.AtualizarEstado(chave, kEstadoRejeitado);
-        break;
-    }
+    if (AssentarRecusaPeloDiario(d, chave, r.cStat, consultarChave))
+        return true;
     Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
 }
 
@@ -203,12 +157,7 @@ bool RIDOzMDFe::AssentarEvento(const QString &AId, const QString &AChave, const 
     const QByteArray proc = q.ProcEvento(ATpEvento, ANSeq, ADigest);
     if (proc.isEmpty())
         return false;
-    TMDFeEnvEvento &e = WebServices().EnvEvento();
-    e.ProcEventoMDFe = proc;
-    e.XMLRetorno = ExtrairElemento(proc, "retEventoMDFe");
-    e.cStat = ConteudoDaTag(e.XMLRetorno, "cStat").toInt();
-    e.xMotivo = ConteudoDaTag(e.XMLRetorno, "xMotivo");
-    e.nProt = ConteudoDaTag(e.XMLRetorno, "nProt");
+    WebServices().EnvEvento().Assentar(proc);
     DiarioEventos().GravarProcEvento(AId, proc);
     return true;
 }
@@ -256,21 +205,14 @@ bool RIDOzMDFe::EnviarEvento(qint64 idLote)
     const QString chave = VIRaUtil::OnlyNumber(inf.chMDFe);
     const QString tipo = inf.TipoEvento();
     const int seq = inf.nSeqEvento;
-    TEnvioEvento envio;
-    envio.Entrada.Chave = id;
-    envio.Entrada.Lote = QString::number(idLote);
-    envio.Entrada.Digest = e.Digest;
-    envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJCPF);
-    envio.Entrada.Modelo = 58;
-    envio.Assinado = e.XMLAssinado;
-    envio.Servico = &e;
+    TEnvioEvento envio = EnvioDeEvento(e, e.Id, idLote, e.Digest, inf.CNPJCPF, 58, e.XMLAssinado);
     envio.Aceito = [&e] { return !e.ProcEventoMDFe.isEmpty() && (e.cStat == 135 || e.cStat == 136); };
     envio.ProcEvento = [&e] { return e.ProcEventoMDFe; };
     envio.cStat = [&e] { return e.cStat; };
     envio.Assentar = [&](const QString &digest) { return AssentarEvento(id, chave, tipo, seq, digest); };
     switch (EnviarEventoPeloDiario(DiarioEventos(), envio)) {
     case TDesfechoEvento::Registrado: return true;
-    case TDesfechoEvento::EmUso: Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+    case TDesfechoEvento::EmUso: Falhar(MsgEventoEmUso(e.Id));
     case TDesfechoEvento::Recusado: break;
     }
     Falhar(QStringLiteral("%1 - %2").arg(e.cStat).arg(e.xMotivo));

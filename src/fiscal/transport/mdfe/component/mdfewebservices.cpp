@@ -389,11 +389,15 @@ void TMDFeEnvEvento::Clear()
 {
     TMDFeWebService::Clear();
     Definir(stMDFeEvento, LayMDFeEvento, "ped-eve", "eve", "Evento do MDF-e");
-    cStat = 0;
-    xMotivo.clear();
-    XMLRetorno.clear();
+    LimparRetorno();
     ProcEventoMDFe.clear();
-    nProt.clear();
+}
+
+void TMDFeEnvEvento::Assentar(const QByteArray &AProcEvento)
+{
+    ProcEventoMDFe = AProcEvento;
+    LerRetorno(AProcEvento, "retEventoMDFe");
+    nProt = ConteudoDaTag(XMLRetorno, "nProt");
 }
 
 void TMDFeEnvEvento::Preparar()
@@ -462,9 +466,7 @@ bool TMDFeEnvEvento::TratarResposta()
 {
     FPRetWS = ExtrairResultado(QStringLiteral("mdfeRecepcaoEventoResult"));
     VerificarSemResposta();
-    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoMDFe");
-    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
-    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    LerRetorno(FPRetWS.toUtf8(), "retEventoMDFe");
     nProt = ConteudoDaTag(XMLRetorno, "nProt");
     FPMsg = xMotivo;
     TRetEventoMDFe r;
@@ -475,9 +477,7 @@ bool TMDFeEnvEvento::TratarResposta()
         ev.Evento.Items(0)->RetInfEvento.Assign(r.retEvento.Items(0)->RetInfEvento);
     const bool aceito = cStat == 135 || cStat == 136;
     if (aceito)
-        ProcEventoMDFe = "<procEventoMDFe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\""
-            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoMDFe") + XMLRetorno
-            + "</procEventoMDFe>";
+        ProcEventoMDFe = MontarProcEvento("procEventoMDFe", "eventoMDFe", FPComponente.GetNameSpaceURI(), FPVersaoServico);
     return aceito;
 }
 

@@ -6,6 +6,7 @@
 // the not-closed query. The facade TWebServicesMDFe owns one instance of each.
 
 #include "fiscal/framework/component/dfewebservicedoc.h"
+#include "fiscal/framework/component/envioevento.h"
 #include "fiscal/nfe/mensagens/statusservico.h"
 #include "fiscal/transport/mdfe/model/pmdfeconversaomdfe.h"
 #include "fiscal/transport/mdfe/xml/pmdfeeventomdfe.h"
@@ -146,21 +147,15 @@ private:
 
 // The one event of RIDOzMDFe::EventoMDFe signed, its envelope and then its detail validated, sent;
 // the accepted answer becomes procEventoMDFe over the signed bytes.
-class TMDFeEnvEvento : public TMDFeWebService {
+class TMDFeEnvEvento : public TMDFeWebService, public TValoresEvento {
 public:
     using TMDFeWebService::TMDFeWebService;
     QString ClassName() const override { return QStringLiteral("TMDFeEnvEvento"); }
     void Clear() override;
 
-    qint64 idLote = 0;
-    int cStat = 0; // of the event's answer
-    QString xMotivo;
-    QString Id;                // of the event sent
-    QString Digest;            // of its signature
-    QByteArray XMLAssinado;    // the eventoMDFe sent
-    QByteArray XMLRetorno;     // the retEventoMDFe received
     QByteArray ProcEventoMDFe; // built when accepted (135, 136)
-    QString nProt;
+    // Takes a procEventoMDFe registered at the authority as this event's answer (a lost answer settled).
+    void Assentar(const QByteArray &AProcEvento);
     // Signs and validates the event without sending it (the caller journals the bytes first); the next
     // Executar sends those bytes, any later one prepares the event of that moment again.
     void Preparar();
