@@ -9,6 +9,7 @@
 // again (its rows read), and what making the day adds to that beside the INSERT.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
+#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "orders/agenda/agenda.h"
 #include "orders/tables/comandas_mesa.h"
@@ -79,13 +80,13 @@ int main(int argc, char** argv)
     int vezes = 200;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i)
-        if (a[i] == QLatin1String("--vezes")) vezes = std::max(20, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--vezes")) vezes = std::max(qvrbench::Curto(20, 5), a[i + 1].toInt());
     platform::ScriptedMessageBox caixas;  // nothing is shown
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_mesas_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+        qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;
     try {
@@ -219,7 +220,7 @@ int main(int argc, char** argv)
             const auto abrir = [&](const QDate& dia) { AbrirDia(db, 1, QStringLiteral("VENDEDOR 1"), dia, 5, 20); };
             const int viagens = qvrbench::ViagensDe(db, [&] { abrir(d); });
             std::vector<double> t;
-            const int n = std::max(20, vezes / 5);
+            const int n = std::max(qvrbench::Curto(20, 5), vezes / 5);
             // The floors: the day's statements as recorded, and the INSERT … SELECT alone, each sent
             // bare on a day that has no row (rolled back), in turn with the program's day, so that
             // the load is the same for all three.
