@@ -5,8 +5,11 @@
 -- UCTabRights) belong to the owner too: the stations read them and change them only through the
 -- security functions below, which run as the owner and check the acting user
 -- (a session opened with that user's password) and the right of the window that changes them. The
--- schema "public" belongs to the owner as well (the owner of a schema may drop any table in it); the
--- stations keep creating their own work tables in it.
+-- table of sellers belongs to the owner as well, with every write granted back to the stations but
+-- a change of a seller's manager mark or user link (what a manager's release trusts), which needs
+-- the right of the users or the sellers window under a session. The schema "public" belongs to the
+-- owner as well (the owner of a schema may drop any table in it); the stations keep creating their
+-- own work tables in it.
 -- Run by a superuser with psql, on the shop's database, after the migration (and again after one
 -- that adds an audit table, or after a restore: the restored database belongs to the stations):
 --   psql -h SERVIDOR -U postgres -d loja -v ON_ERROR_STOP=1 -v papel=qvr -f scripts/protecao-loja.sql
@@ -22,6 +25,30 @@ SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'dono') AS criar_dono
 CREATE ROLE :"dono" NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
 \endif
 SELECT set_config('qvr.papel', :'papel', false) AS papel_ok, set_config('qvr.dono', :'dono', false) AS dono_ok \gset
+-- What the stations' role may have left on a table while it owned it would act on the writes made
+-- to it (a trigger raising a user's rights, a rule, a row policy): it goes (its triggers too, when
+-- asked).
+CREATE OR REPLACE FUNCTION pg_temp.qvr_protecao_limpar(p_tabela regclass, p_gatilhos boolean) RETURNS void
+LANGUAGE plpgsql AS $f$
+DECLARE
+    s record;
+BEGIN
+    IF p_gatilhos THEN
+        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = p_tabela AND NOT t.tgisinternal LOOP
+            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, p_tabela);
+        END LOOP;
+    END IF;
+    FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = p_tabela AND w.rulename <> '_RETURN' LOOP
+        EXECUTE format('DROP RULE %I ON %s', s.nome, p_tabela);
+    END LOOP;
+    FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = p_tabela LOOP
+        EXECUTE format('DROP POLICY %I ON %s', s.nome, p_tabela);
+    END LOOP;
+    IF (SELECT c.relrowsecurity OR c.relforcerowsecurity FROM pg_class c WHERE c.oid = p_tabela) THEN
+        EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', p_tabela);
+    END IF;
+END
+$f$;
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
@@ -88,25 +115,13 @@ BEGIN
             EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
     END LOOP;
-    -- What the stations' role may have left on those tables while it owned them would act on the
-    -- owner's writes (a trigger raising a user's rights, a rule, a row policy): it goes.
-    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relrowsecurity OR c.relforcerowsecurity AS rls
+    -- what the stations' role may have left on those tables acts on the owner's writes
+    FOR r IN SELECT c.oid::regclass AS nome
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
                AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers',
                                         'uctabrights', 'uctabsessoes') LOOP
-        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = r.oid AND NOT t.tgisinternal LOOP
-            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, r.nome);
-        END LOOP;
-        FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = r.oid AND w.rulename <> '_RETURN' LOOP
-            EXECUTE format('DROP RULE %I ON %s', s.nome, r.nome);
-        END LOOP;
-        FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = r.oid LOOP
-            EXECUTE format('DROP POLICY %I ON %s', s.nome, r.nome);
-        END LOOP;
-        IF r.rls THEN
-            EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', r.nome);
-        END IF;
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, true);
     END LOOP;
     PERFORM set_config('qvr.movidas', movidas::text, false);
     PERFORM set_config('qvr.direitos', direitos::text, false);
@@ -325,6 +340,103 @@ BEGIN
     RETURN id;
 END
 $f$;
+
+-- The manager's mark of a seller, and the seller's link to a user, which a manager's release trusts
+-- (the manager is the user linked to a seller marked "S", or the seller marked "S" whose
+-- identification number is typed, so a manager's number counts as well): the table belongs to the owner, the
+-- stations keep every write on it, and a change of either column needs the right of a window that
+-- sets them (the users window, for its "Gerente" box, or the sellers window), asked first under the
+-- session for as many rows as the transaction changes. The change is still made by the station's
+-- own role, so nothing the stations own acts with the owner's powers; a station's statement that
+-- changes one row more than was asked is refused.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_liberar_gerente(p_sessao text, p_modulo text, p_linhas integer)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    id integer;
+BEGIN
+    BEGIN
+        id := public.qvr_acesso_ator(p_sessao, p_modulo, 'CadastroDeUsurios');
+    EXCEPTION WHEN insufficient_privilege THEN
+        id := public.qvr_acesso_ator(p_sessao, p_modulo, 'CadastroDeVendedores1');
+    END;
+    -- what finished transactions asked and did not use
+    DELETE FROM public.uctabliberacoes WHERE transacao < pg_snapshot_xmin(pg_current_snapshot());
+    INSERT INTO public.uctabliberacoes (transacao, uciduser, linhas) VALUES (pg_current_xact_id(), id, greatest(p_linhas, 0))
+    ON CONFLICT (transacao) DO UPDATE SET linhas = public.uctabliberacoes.linhas + EXCLUDED.linhas;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_vendedor_gerente() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        IF upper(btrim(coalesce(NEW.gerente, 'N'))) <> 'S' AND NEW.ucuserid IS NULL THEN
+            RETURN NEW;
+        END IF;
+    ELSIF NEW.gerente IS NOT DISTINCT FROM OLD.gerente AND NEW.ucuserid IS NOT DISTINCT FROM OLD.ucuserid
+          -- a manager's identification number releases as the manager: another number on that row
+          -- (a cashier's own copied onto it) needs the right too; a number an earlier release left
+          -- in clear, which anyone reads, may still be replaced by its keyed form
+          AND (NEW.senha IS NOT DISTINCT FROM OLD.senha OR upper(btrim(coalesce(OLD.gerente, 'N'))) <> 'S'
+               OR coalesce(OLD.senha, '') ~ '^\s*[0-9]+\s*$') THEN
+        RETURN NEW;
+    END IF;
+    -- the server's administrator (a superuser) sets up what the stations may not
+    IF (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
+        RETURN NEW;
+    END IF;
+    UPDATE public.uctabliberacoes SET linhas = linhas - 1 WHERE transacao = pg_current_xact_id() AND linhas > 0;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Usuário sem permissão para marcar o gerente ou o usuário de um vendedor.' USING ERRCODE = '42501';
+    END IF;
+    RETURN NEW;
+END
+$f$;
+
+DO $$
+DECLARE
+    papel text := current_setting('qvr.papel');
+    dono text := current_setting('qvr.dono');
+    r record;
+    s record;
+BEGIN
+    -- made anew unless the owner's: rows the stations planted (a later transaction's number) would
+    -- allow a change nobody asked for
+    IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabliberacoes')), true) THEN
+        IF to_regclass('public.uctabliberacoes') IS NOT NULL THEN
+            DROP TABLE public.uctabliberacoes;
+        END IF;
+        CREATE TABLE public.uctabliberacoes (transacao xid8 PRIMARY KEY, uciduser INTEGER NOT NULL,
+                                             linhas INTEGER NOT NULL);
+        EXECUTE format('ALTER TABLE public.uctabliberacoes OWNER TO %I', dono);
+    END IF;
+    EXECUTE format('REVOKE ALL ON TABLE public.uctabliberacoes FROM PUBLIC, %I', papel);
+    -- read: the program's backup is a dump made with the stations' role
+    EXECUTE format('GRANT SELECT ON TABLE public.uctabliberacoes TO %I', papel);
+    FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = 'vendedores' LOOP
+        IF r.mover THEN
+            EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, dono);
+        END IF;
+        EXECUTE format('REVOKE ALL ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES ON TABLE %s TO %I', r.nome, papel);
+        FOR s IN SELECT d.objid::regclass AS seq FROM pg_depend d JOIN pg_class q ON q.oid = d.objid
+                 WHERE d.classid = 'pg_class'::regclass AND d.refobjid = r.nome::oid AND q.relkind = 'S'
+                   AND d.deptype IN ('a', 'i') LOOP
+            EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO %I', s.seq, papel);
+        END LOOP;
+        -- a rule or a row policy the stations left would turn the stations' writes aside; their
+        -- triggers act with the stations' own powers only, and the guard below runs after them
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false);
+        -- after the write, so it sees the row as every other trigger left it
+        EXECUTE format('CREATE OR REPLACE TRIGGER zz_qvr_vendedor_gerente AFTER INSERT OR UPDATE ON %s FOR EACH ROW '
+                       'EXECUTE FUNCTION public.qvr_acesso_vendedor_gerente()', r.nome);
+        EXECUTE format('ALTER TABLE %s ENABLE ALWAYS TRIGGER zz_qvr_vendedor_gerente', r.nome);
+    END LOOP;
+END
+$$;
 
 SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
        format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure),

@@ -6,6 +6,7 @@
 // connections. Then a backup with two copies beside the floor of a bare pg_dump of the same
 // database and two plain file copies. Aims: within 1.5x and 1.3x. Makes and drops its databases.
 #include "apoio/apoio_bench.h"
+#include "apoio/curto.h"
 #include "exchange/backup/backup.h"
 #include "exchange/central/exportacao.h"
 #include "exchange/central/tabelas_consolidadas.h"
@@ -38,17 +39,20 @@ void sql(QSqlDatabase db, const QString& s)
 
 void preparar(QSqlDatabase local, QSqlDatabase central)
 {
+    // the short run: the same tables and statements over a hundredth of the rows
+    const int produtos = qvrbench::Curto(50000, 500), vendas = qvrbench::Curto(5000, 50), itens = qvrbench::Curto(25000, 250);
     sql(local, QStringLiteral("delete from vendas2; delete from vendas1; delete from caimov1; delete from caixa; delete from produtos_estoque; "
                               "delete from produtos"));
     sql(local, QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo) select g, 'PRODUTO ' || g, "
-                              "'UN', g % 100, 1.5, 3, 3.5 from generate_series(1, 50000) g"));
+                              "'UN', g % 100, 1.5, 3, 3.5 from generate_series(1, %1) g").arg(produtos));
     sql(local, QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (1, 1, '2024-03-05', 'S', 100)"));
     sql(local, QStringLiteral("insert into vendas1 (numero, estacao, np, emissao, tipo, nome_cliente, nome_vendedor, total) select g, 1, "
-                              "'P', '2024-03-05', 'V', 'CLIENTE ' || g, 'VENDEDOR', 50 from generate_series(1, 5000) g"));
+                              "'P', '2024-03-05', 'V', 'CLIENTE ' || g, 'VENDEDOR', 50 from generate_series(1, %1) g").arg(vendas));
     sql(local, QStringLiteral("insert into vendas2 (numero, codigo_produto, nome_produto, un, custo_un, valor_un, valor_total, qtd) select "
-                              "1 + g % 5000, 1 + g % 50000, 'PRODUTO', 'UN', 1.5, 10, 10, 1.5 from generate_series(1, 25000) g"));
+                              "1 + g % %1, 1 + g % %2, 'PRODUTO', 'UN', 1.5, 10, 10, 1.5 from generate_series(1, %3) g")
+                      .arg(vendas).arg(produtos).arg(itens));
     sql(local, QStringLiteral("insert into caimov1 (estacao, numero, data, operacao, total) select 1, g, '2024-03-05', 'V', 50 from "
-                              "generate_series(1, 5000) g"));
+                              "generate_series(1, %1) g").arg(vendas));
     sql(central, QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"));
     sql(central, QStringLiteral("insert into loja (cnpj) values ('12.345.678/0001-90')"));
 }

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int n = 200;
+    const int n = qvrbench::Curto(200, 20);
     const double leitura = qvrbench::Medir(n, [&] {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = 1"));

@@ -76,22 +76,29 @@ QByteArray txtItens(int itens)
     return t.toUtf8();
 }
 
+// The test run's certificates (QVR_TEST_CERTS, only read) when given, else made here.
 struct Certificados {
     QTemporaryDir dir;
+    QString pasta = qEnvironmentVariable("QVR_TEST_CERTS");
     QByteArray senha;
     bool ok = false;
     Certificados()
     {
-        QProcess p;
-        p.start(QStringLiteral("bash"),
-                {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"), dir.path()});
-        p.waitForFinished(120000);
-        QFile f(dir.path() + QStringLiteral("/pfx-senha.txt"));
-        ok = p.exitCode() == 0 && f.open(QIODevice::ReadOnly);
+        int rc = 0;
+        if (pasta.isEmpty() || !QFile::exists(pasta + QStringLiteral("/pfx-senha.txt"))) {
+            pasta = dir.path();
+            QProcess p;
+            p.start(QStringLiteral("bash"),
+                    {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"), pasta});
+            p.waitForFinished(120000);
+            rc = p.exitCode();
+        }
+        QFile f(pasta + QStringLiteral("/pfx-senha.txt"));
+        ok = rc == 0 && f.open(QIODevice::ReadOnly);
         if (ok)
             senha = f.readAll();
     }
-    QString path(const char *nome) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(nome); }
+    QString path(const char *nome) const { return pasta + QLatin1Char('/') + QString::fromLatin1(nome); }
 };
 
 void configurarSSL(TDFeSSL &ssl, const Certificados &c)

@@ -38,8 +38,10 @@ using namespace apoiodanfe;
 
 namespace {
 
+// the short run: each measure once or twice
 double porSegundo(int vezes, const std::function<void()>& f)
 {
+    vezes = qvrbench::Curto(vezes, std::min(vezes, 2));
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < vezes; ++i) f();

@@ -14,6 +14,7 @@
 #include "nfe_amostra.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -139,19 +140,27 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const double segundos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 2.0;
 
+    // the test run's certificates (QVR_TEST_CERTS, only read) when given, else made here
     QTemporaryDir dir;
-    int rc = 0;
-    const QByteArray saida = executar(QStringLiteral("bash"),
-                                      {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"),
-                                       dir.path()}, &rc);
-    if (rc != 0) {
-        std::fprintf(stderr, "make_test_certs.sh: %s\n", saida.constData());
+    QDir certs(qEnvironmentVariable("QVR_TEST_CERTS"));
+    if (!qEnvironmentVariableIsSet("QVR_TEST_CERTS") || !certs.exists(QStringLiteral("pfx-senha.txt"))) {
+        certs = QDir(dir.path());
+        int rc = 0;
+        const QByteArray saida = executar(QStringLiteral("bash"),
+                                          {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"),
+                                           dir.path()}, &rc);
+        if (rc != 0) {
+            std::fprintf(stderr, "make_test_certs.sh: %s\n", saida.constData());
+            return 1;
+        }
+    }
+    QFile fs(certs.filePath(QStringLiteral("pfx-senha.txt")));
+    if (!fs.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: não abre\n", qPrintable(fs.fileName()));
         return 1;
     }
-    QFile fs(dir.filePath(QStringLiteral("pfx-senha.txt")));
-    fs.open(QIODevice::ReadOnly);
     const QByteArray senha = fs.readAll();
-    const QString pfx = dir.filePath(QStringLiteral("empresa.pfx"));
+    const QString pfx = certs.filePath(QStringLiteral("empresa.pfx"));
     const QString xsd = raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4/nfe_v4.00.xsd");
 
     TDFeSSL ssl;

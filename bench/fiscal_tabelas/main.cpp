@@ -6,6 +6,7 @@
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own,
 // and for the RPS file a clone of QVR_TEST_TEMPLATE (skipped when the template is not there).
 #include "apoio/apoio_bench.h"
+#include "apoio/curto.h"
 #include "invoicing/config/tabelas/importacao_ncm.h"
 #include "invoicing/nfse/rps.h"
 #include "shell/funcoes_sql.h"
@@ -101,7 +102,8 @@ void notasRpsBench(QSqlDatabase db, int n)
                         db);
 }
 
-void arquivoRpsBench()
+// false when a file came out short or refused
+bool arquivoRpsBench()
 {
     const QString banco = QStringLiteral("bench_rps_%1").arg(QCoreApplication::applicationPid());
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
@@ -110,10 +112,11 @@ void arquivoRpsBench()
         if (!funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :pN"), {{QStringLiteral(":pN"), modelo}}, adm)
                  .toInt()) {
             std::printf("arquivo RPS: sem o banco modelo %s, não medido\n", qPrintable(modelo));
-            return;
+            return true;
         }
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
     }
+    bool ok = true;
     {
         QSqlDatabase db = qvrbench::Conectar(QStringLiteral("rps"), banco);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cnpj, tipo_endereco, endereco, numero, bairro, "
@@ -125,7 +128,7 @@ void arquivoRpsBench()
                                            "(900001, 'SERVICO DO BENCH', 100, '0107')"),
                             db);
         QTemporaryDir pasta;
-        for (int n : {100, 1000}) {
+        for (int n : qvrbench::Curto({100, 1000}, {10, 20})) {
             notasRpsBench(db, n);
             nfse::OpcoesRps o;
             o.porNumero = true;
@@ -143,11 +146,13 @@ void arquivoRpsBench()
             std::printf("arquivo RPS de %d notas de 3 linhas: %lld escritas, %.1f ms, %d viagens (piso: 4 comandos, três leituras e uma marcação, 12 viagens preparados pelo QPSQL)%s\n",
                         n, static_cast<long long>(r.escritas.size()), ms, viagens,
                         r.recusa.isEmpty() ? "" : qPrintable(QStringLiteral(" recusa: ") + r.recusa));
+            if (!r.recusa.isEmpty() || r.escritas.size() != n) ok = false;
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rps"));
     QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
     funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE %1").arg(banco), adm);
+    return ok;
 }
 
 }  // namespace
@@ -156,6 +161,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_tabelas_%1").arg(QCoreApplication::applicationPid());
+    int rc = 0;
     {
         QSqlDatabase adm = conectaBench(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
@@ -166,20 +172,27 @@ int main(int argc, char** argv)
                                                "aliq_imp NUMERIC(6,2), versao VARCHAR(5), descricao VARCHAR(255), paliq_est NUMERIC(6,2), paliq_mun NUMERIC(6,2))");
         funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE ncm ") + colunas, db);
         funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE ncm_copia ") + colunas, db);
-        const auto tabela = geradaBench(30000);
+        // the short run: the same import over a hundredth of the rows, once
+        const int linhas = qvrbench::Curto(30000, 300);
+        const auto tabela = geradaBench(linhas);
         std::vector<double> importacao, copia;
         int lotes = 0;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < qvrbench::Curto(5, 1); ++i) {
             QElapsedTimer t;
             t.start();
-            lotes = fiscalconfig::ImportarNcm(db, tabela).lotes;
+            const fiscalconfig::ResultadoImportacaoNcm r = fiscalconfig::ImportarNcm(db, tabela);
+            lotes = r.lotes;
+            if (r.inseridos != linhas) {
+                std::fprintf(stderr, "importação: %d de %d linhas gravadas\n", r.inseridos, linhas);
+                rc = 1;
+            }
             importacao.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             t.restart();
             copiaBench(db, tabela);
             copia.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         }
         const double mi = medianaBench(importacao), mc = medianaBench(copia);
-        std::printf("importação de 30000 linhas: %.1f ms (%d comandos INSERT)\n", mi, lotes);
+        std::printf("importação de %d linhas: %.1f ms (%d comandos INSERT)\n", linhas, mi, lotes);
         std::printf("piso COPY das mesmas linhas: %.1f ms\n", mc);
         std::printf("razão: %.2fx (meta: até 3x)\n", mi / mc);
     }
@@ -188,6 +201,6 @@ int main(int argc, char** argv)
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
         funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE %1").arg(banco), adm);
     }
-    arquivoRpsBench();
-    return 0;
+    if (!arquivoRpsBench()) rc = 1;
+    return rc;
 }

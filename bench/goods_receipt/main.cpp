@@ -7,7 +7,9 @@
 // libpq in one transaction, on the entry set back as it was. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
+#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
+#include "apoio/curto.h"
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/documento.h"
 #include "products/entrada/lancamento.h"
@@ -31,6 +33,9 @@
 
 namespace {
 
+// the short run: the same entries over a twentieth of the registry
+const int kProdutos = qvrbench::Curto(100000, 5000);
+
 // An unposted entry of `itens` products spread over the registry, on instalments.
 int montarEntrada(QSqlDatabase db, int itens, int rodada)
 {
@@ -41,7 +46,7 @@ int montarEntrada(QSqlDatabase db, int itens, int rodada)
                        "INSERT INTO entrad3 (numero, vencimento, valor) VALUES (%1, CURRENT_DATE + 30, %2);"
                        "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, custo_un, custo_total, "
                        "custo_sem_imposto, preco_vista, preco_prazo, ml, juros_prazo) SELECT %1, 1 + (g * 97 + %3) % "
-                       "100000, 'PRODUTO', 'UN', 2, 5, 10, 5, 8, 8, 60, 0 FROM generate_series(1, %4) g;"
+                       "%5, 'PRODUTO', 'UN', 2, 5, 10, 5, 8, 8, 60, 0 FROM generate_series(1, %4) g;"
                        "INSERT INTO entrad_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd) SELECT %1, "
                        "codigo_produto, 1, 1, 2 FROM entrad2 WHERE numero = %1 AND pk % 5 = 0;"
                        "INSERT INTO entrad_lote (numero, codigo_produto, lote, qtd) SELECT %1, codigo_produto, 'L' || "
@@ -49,7 +54,8 @@ int montarEntrada(QSqlDatabase db, int itens, int rodada)
             .arg(n)
             .arg(itens * 10)
             .arg(rodada * 7919)
-            .arg(itens),
+            .arg(itens)
+            .arg(kProdutos),
         db);
     return n;
 }
@@ -83,7 +89,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_entrada_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+        qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;
     try {
@@ -101,8 +107,9 @@ int main(int argc, char** argv)
                                            "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P');"
                                            "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, "
                                            "preco_vista, preco_prazo, ponto_pedido, ativo) SELECT g, 'PRODUTO ' || g, "
-                                           "'UN', 100, 5, 60, 0, 8, 8, 0, true FROM generate_series(1, 100000) g;"
-                                           "ANALYZE"),
+                                           "'UN', 100, 5, 60, 0, 8, 8, 0, true FROM generate_series(1, %1) g;"
+                                           "ANALYZE")
+                                .arg(kProdutos),
                             db);
         Entrada::ContextoEntrada ctx;
         ctx.estacao = 1;

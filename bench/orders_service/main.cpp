@@ -2,14 +2,15 @@
 //   bench_orders_service [--vezes N]
 // Posting an order of 20 products, 10 services with 2 technicians each, 2 attachments of 1 MiB and
 // an advance: p50/p95, round trips and bytes sent from libpq's trace, beside the floor: the
-// posting's own statements (recorded as it sent them) sent bare in one transaction. Aim: within
-// 1.5 times the floor; the round trips do not grow with the lines, and each attachment's bytes are
-// sent once (when attached, never again by the posting). Then the posting by step: round trips and
-// the median time of each.
+// posting's own statements (recorded as it sent them) sent bare in one transaction, committed as
+// the posting commits (its durable flush paid). Aim: within 1.5 times the floor; the round trips do
+// not grow with the lines, and each attachment's bytes are sent once (when attached, never again by
+// the posting). Then the posting by step: round trips and the median time of each.
 // The board over 50,000 orders and 200,000 sale lines (500 orders open): the listing and a refresh
 // with nothing new beside the bare selection. Aims: listing <= 1.3 times the query, p95 < 300 ms;
 // the refresh 1 round trip. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
 // QVR_TEST_PGPASSWORD; makes and drops a database of its own.
+#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_ordens_servico_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+        qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;
     try {
@@ -180,27 +181,33 @@ int main(int argc, char** argv)
         std::vector<double> pisos;
         for (int k = 0; k < 9; ++k) {
             digitar(db, t, anexo);
-            pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
+            pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
         }
         std::sort(pisos.begin(), pisos.end());
         std::printf("%-34s %9.2f %9.2f %9d %12lld %12.2f  (razão %.2f; alvo <= 1,5; anexos: %lld bytes na digitação)\n",
                     "lançamento (20 prod., 10 serv.)", m.p50, m.p95, m.viagens, static_cast<long long>(m.bytes), pisos[4],
                     m.p50 / pisos[4], static_cast<long long>(2 * anexo.size()));
-        for (const Passo& p : porPasso(db, s, [&] { digitar(db, t, anexo); }, lancar, 15))
+        for (const Passo& p : porPasso(db, s, [&] { digitar(db, t, anexo); }, lancar, qvrbench::Curto(15, 3)))
             std::printf("  %-32s %9.2f %19d\n", qPrintable(p.nome), qvrbench::Mediana(p.ms), p.viagens);
 
-        // The board: 50,000 orders, 500 of them open; 200,000 sale lines.
+        // The board: 50,000 orders, 500 of them open; 200,000 sale lines (the short run: a
+        // twenty-fifth of them, the same shares).
+        const int ordens = qvrbench::Curto(50000, 2000);
         funcoes::ExecuteSQL(
-            QStringLiteral("INSERT INTO vendas1 (numero, lancado) SELECT g, 'S' FROM generate_series(1, 50000) g;"
+            QStringLiteral("INSERT INTO vendas1 (numero, lancado) SELECT g, 'S' FROM generate_series(1, %1) g;"
                            "INSERT INTO os1 (numero, lancado, codigo_situacao, nome_cliente) SELECT g, 'S', CASE WHEN g % "
-                           "100 = 0 THEN 3 ELSE 8 END, 'CLIENTE ' || g FROM generate_series(100000, 149999) g;"
-                           "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) SELECT 1 + g % 50000, 1, CASE "
-                           "WHEN g % 4 = 0 THEN 100001 + g % 49999 ELSE NULL END, CASE WHEN g % 4 = 0 THEN 1 ELSE NULL END "
-                           "FROM generate_series(1, 200000) g WHERE g % 4 <> 0 OR (100001 + g % 49999) % 100 <> 0;"
-                           "ANALYZE os1; ANALYZE vendas1; ANALYZE vendas2; ANALYZE vendas6"),
+                           "100 = 0 THEN 3 ELSE 8 END, 'CLIENTE ' || g FROM generate_series(100000, %2) g;"
+                           "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) SELECT 1 + g % %1, 1, CASE "
+                           "WHEN g % 4 = 0 THEN 100001 + g % %3 ELSE NULL END, CASE WHEN g % 4 = 0 THEN 1 ELSE NULL END "
+                           "FROM generate_series(1, %4) g WHERE g % 4 <> 0 OR (100001 + g % %3) % 100 <> 0;"
+                           "ANALYZE os1; ANALYZE vendas1; ANALYZE vendas2; ANALYZE vendas6")
+                .arg(ordens)
+                .arg(100000 + ordens - 1)
+                .arg(ordens - 1)
+                .arg(4 * ordens),
             db);
         std::vector<double> nuas;
-        for (int k = 0; k < 15; ++k) nuas.push_back(consultaNua(db));
+        for (int k = 0; k < qvrbench::Curto(15, 3); ++k) nuas.push_back(consultaNua(db));
         std::sort(nuas.begin(), nuas.end());
         QuadroOs quadro(11);
         size_t cartoes = 0;

@@ -9,6 +9,7 @@
 // again (its rows read), and what making the day adds to that beside the INSERT.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
+#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "orders/agenda/agenda.h"
 #include "orders/tables/comandas_mesa.h"
@@ -79,13 +80,13 @@ int main(int argc, char** argv)
     int vezes = 200;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i)
-        if (a[i] == QLatin1String("--vezes")) vezes = std::max(20, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--vezes")) vezes = std::max(qvrbench::Curto(20, 5), a[i + 1].toInt());
     platform::ScriptedMessageBox caixas;  // nothing is shown
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_mesas_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+        qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;
     try {
@@ -219,16 +220,25 @@ int main(int argc, char** argv)
             const auto abrir = [&](const QDate& dia) { AbrirDia(db, 1, QStringLiteral("VENDEDOR 1"), dia, 5, 20); };
             const int viagens = qvrbench::ViagensDe(db, [&] { abrir(d); });
             std::vector<double> t;
-            const int n = std::max(20, vezes / 5);
+            const int n = std::max(qvrbench::Curto(20, 5), vezes / 5);
             // The floors: the day's statements as recorded, and the INSERT … SELECT alone, each sent
             // bare on a day that has no row (rolled back), in turn with the program's day, so that
             // the load is the same for all three.
             const QDate x(2030, 1, 1);
             const auto instrucoes = qvrbench::Gravar([&] { abrir(x); });
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM agenda WHERE data = '2030-01-01'"), db);
+            // the bare INSERT … SELECT of the day's rows, with the parameters the day sent (the day
+            // itself reads its rows back from the same statement)
             std::vector<qvrbench::Instrucao> insercao;
             for (const auto& i : instrucoes)
-                if (i.sql.contains(QLatin1String("generate_series"))) insercao.push_back(i);
+                if (i.sql.contains(QLatin1String("generate_series")))
+                    insercao.push_back(
+                        {QStringLiteral("INSERT INTO agenda (data, hora, codigo_vendedor, nome_vendedor) SELECT $1::date, time "
+                                        "'07:00' + make_interval(mins => s * $4::integer), $2::integer, $3 FROM "
+                                        "generate_series(0, $5::integer - 1) s CROSS JOIN generate_series(1, $6::integer) r "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data = $1::date AND codigo_vendedor = "
+                                        "$2::integer) ORDER BY s, r"),
+                         i.parametros, true});
             std::vector<double> pisoTodas, pisoInsercao;
             for (int i = 0; i < n; ++i) {
                 d = d.addDays(1);

@@ -5,6 +5,7 @@
 //   bench_pharmacy_precos [--medicamentos N]
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
+#include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "pharmacy/precos/importacao_abc.h"
 #include "platform/settings.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_precos_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+        qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;
     try {

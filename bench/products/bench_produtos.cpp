@@ -7,6 +7,7 @@
 // beside a bare single-row UPDATE rate; the stock and its history are checked at the end.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
+#include "apoio/banco_bench.h"
 #include "products/estoque.h"
 #include "products/modelo.h"
 #include "products/pesquisa.h"
@@ -301,7 +302,7 @@ int main(int argc, char** argv)
     g_banco = QStringLiteral("bench_produtos_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(g_banco), adm);
+        qvrbench::CriarBancoDoBench(adm, g_banco);
     }
     int status = 0;
     try {

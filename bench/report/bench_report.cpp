@@ -2,6 +2,7 @@
 // alone and laid out and written as PDF, in pages per second, beside the floor of the same run:
 // the same texts drawn straight with QPainter into QPdfWriter. Then long memos, 5,000 to 5,000,000
 // characters, laid out beside the bare measure of their characters.
+#include "apoio/curto.h"
 #include "platform/report/fontes.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
@@ -19,10 +20,13 @@ using namespace report;
 
 namespace {
 
+// the short run: a tenth of the rows (still groups, totals and several pages)
+const int kLinhas = qvrbench::Curto(1000, 100);
+
 std::shared_ptr<VisaoDados> linhas()
 {
     auto v = std::make_shared<VisaoDados>(QStringList{"numero", "grupo", "cliente", "emissao", "valor"});
-    for (int i = 1; i <= 1000; ++i)
+    for (int i = 1; i <= kLinhas; ++i)
         v->adicionar({i, QStringLiteral("Grupo %1").arg((i - 1) / 40 + 1), QStringLiteral("Cliente número %1 da loja").arg(i),
                       QDate(2026, 12, 1 + i % 28), QStringLiteral("%1.%2").arg(i * 7).arg(i % 100, 2, 10, QLatin1Char('0'))});
     return v;
@@ -104,7 +108,7 @@ void memosLongos()
     const QFontMetricsF m(qfont(f, 96));
     const QString frase = QStringLiteral("Texto longo de um memorando, número %1, com acentuação; ");
     double primeiro = 0;
-    for (qsizetype n : {5000, 50000, 500000, 5000000}) {
+    for (qsizetype n : qvrbench::Curto({5000, 50000, 500000, 5000000}, {5000, 50000})) {
         QString texto;
         texto.reserve(n + 64);
         for (int i = 0; texto.size() < n; ++i) texto += frase.arg(i);
@@ -139,7 +143,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     registrarFontes();
     auto dados = linhas();
-    const int vezes = 5;
+    const int vezes = qvrbench::Curto(5, 1);
     Documento doc;
     gerar(*relatorio(dados));  // warm the caches
     const double tLayout = segundos(vezes, [&] { doc = gerar(*relatorio(dados)); });
@@ -150,7 +154,11 @@ int main(int argc, char** argv)
     const double psLayout = paginas * vezes / tLayout;
     const double psPdf = paginas * vezes / tPdf;
     const double psChao = paginas * vezes / tChao;
-    std::printf("relatorio: 1000 linhas, %d paginas A4, PDF de %zu bytes\n", paginas, bytes);
+    std::printf("relatorio: %d linhas, %d paginas A4, PDF de %zu bytes\n", kLinhas, paginas, bytes);
+    if (paginas < 2 || bytes == 0) {
+        std::fprintf(stderr, "o relatório não saiu: %d páginas, %zu bytes de PDF\n", paginas, bytes);
+        return 1;
+    }
     std::printf("chao (QPainter direto no QPdfWriter): %8.1f paginas/s\n", psChao);
     std::printf("para PDF (layout + PDF):              %8.1f paginas/s  (%.2fx o chao; meta >= 60 e <= 2x)\n", psPdf, psChao / psPdf);
     std::printf("so layout:                            %8.1f paginas/s  (%.1fx o PDF; meta >= 5x)\n", psLayout, psLayout / psPdf);

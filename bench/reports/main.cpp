@@ -295,7 +295,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
         devolverMemoria();
         pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
         linhas = e.dados.front()->quantidade();
-        if (volta == 0) voltas = inteiro < 2.0 ? 5 : 3;
+        if (volta == 0) voltas = qvrbench::Curto(inteiro < 2.0 ? 5 : 3, 2);  // the short run: one round with the floor before, one after
     }
     const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
     std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, abertura);

@@ -3,6 +3,7 @@
 // items; the share of writing the CF-e is printed beside, and the minor page faults of the device call
 // through the program (on its worker thread) and of the bare call.
 
+#include "apoio/curto.h"
 #include "fiscal/print/sat/escpos.h"
 #include "fiscal/sat/ridozsat.h"
 
@@ -101,8 +102,8 @@ int main(int argc, char **argv)
     }
 
     std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item  xml(ms)  faltas-programa  faltas-direto\n");
-    const int rodadas = 7;
-    for (int itens : {100, 250, 500}) {
+    const int rodadas = qvrbench::Curto(7, 1);
+    for (int itens : qvrbench::Curto({100, 250, 500}, {10, 20})) {
         std::vector<double> prog, direto, xmls, faltasProg, faltasDireto;
         for (int r = 0; r < rodadas; ++r) {
             QElapsedTimer t;

@@ -2,6 +2,7 @@
 // a complete database created from nothing (time and number of statements).
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
+#include "apoio/curto.h"
 #include "schema/migracao.h"
 #include "shell/funcoes_sql.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
 
         std::vector<double> tempos;
         int consultas = 0;
-        for (int i = 0; i < 25; ++i) {
+        // the short run: the whole database still made from nothing; each check repeated twice
+        for (int i = 0; i < qvrbench::Curto(25, 2); ++i) {
             QElapsedTimer r;
             r.start();
             const int antes = esquema::Catalogo::ConsultasFeitas();
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
 
         // As at a start: a new connection that has run only the session set-up of the connection module.
         tempos.clear();
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < qvrbench::Curto(15, 2); ++i) {
             const QString nome = QStringLiteral("nova%1").arg(i);
             {
                 QSqlDatabase nova = conecta(nome, banco);
@@ -98,8 +100,12 @@ int main(int argc, char** argv)
                 r.start();
                 esquema::Migracao m(defs, nova, QStringLiteral("1"));
                 esquema::TravaEsquema trava(nova);
-                (void)m.Verificar();
+                const bool atrasado = m.Verificar().atrasado;
                 trava.Liberar();
+                if (atrasado) {
+                    std::fprintf(stderr, "a verificação numa conexão nova achou o banco desatualizado\n");
+                    status = 1;
+                }
                 tempos.push_back(r.nsecsElapsed() / 1e6);
                 nova.close();
             }

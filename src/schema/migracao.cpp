@@ -612,14 +612,14 @@ QString MensagemErroMigracao(const QString& erro)
     QString m = QStringLiteral("Ocorreu um erro no momento de atualizar a estrutura de dados, se o erro persistir entre em "
                                "contato com o suporte.") +
                 QLatin1Char('\r') + QStringLiteral("Erro: ") + erro;
-    // The audit trail and the users' rights belong to their owner role (scripts/protecao-loja.sql):
+    // The audit trail, the users' rights and the sellers belong to their owner role (scripts/protecao-loja.sql):
     // the stations' role cannot change them, and a migration that must is run by the server's
     // administrator.
     if (erro.contains(QLatin1String("must be owner of")) || erro.contains(QLatin1String("deve ser o dono")))
         m += QLatin1Char('\r') +
-             QStringLiteral("Esta atualização altera tabelas protegidas (trilha de auditoria, usuários e direitos) e precisa "
-                            "do dono delas: rode o qvr-migrate com o administrador do servidor (-ub postgres) e, depois "
-                            "dele, scripts/papel-loja.sql e scripts/protecao-loja.sql.");
+             QStringLiteral("Esta atualização altera tabelas protegidas (trilha de auditoria, usuários e direitos, "
+                            "vendedores) e precisa do dono delas: rode o qvr-migrate com o administrador do servidor (-ub "
+                            "postgres) e, depois dele, scripts/papel-loja.sql e scripts/protecao-loja.sql.");
     return m;
 }
 

@@ -85,7 +85,7 @@ struct Formas : ::testing::Test {
                               "'N')"),
                             conexao());
         funcoes::ExecuteSQL(s("INSERT INTO receitas (codigo, nome) VALUES (7, 'VENDA DE SUCATA')"), conexao());
-        funcoes::ExecuteSQL(s("INSERT INTO vendedores (codigo, nome, ucuserid) VALUES (3, 'ANA SOUZA', 5)"), conexao());
+        qvrtest::comoAdministrador(s("INSERT INTO vendedores (codigo, nome, ucuserid) VALUES (3, 'ANA SOUZA', 5)"), conexao());
         RegistrarMenuCaixa(menu, [] { return conexao(); });
     }
     void TearDown() override

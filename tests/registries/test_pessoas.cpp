@@ -12,6 +12,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -184,14 +185,33 @@ TEST_F(Pessoas, PharmacyPasswordIsStoredProtected)
     EXPECT_EQ(platform::Segredos::revelar(guardada), QStringLiteral("abc123"));
 }
 
+// The link is what a manager's release trusts: the sellers window's user needs its right (a protected
+// database asks for it), a cashier's link is refused with the row left as it was.
 TEST_F(Pessoas, UserLinkCopiesTheLoginOnceAndRefusesAnotherSellersUser)
 {
     // users belong to their owner role: set up as the shop's administrator would
-    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin) VALUES ('Joao', 'joao'), ('Maria', 'maria')"),
-                               db());
-    const int joao = valor(QStringLiteral("SELECT max(UCIdUser) FROM UCTabUsers WHERE UCLogin = 'joao'")).toInt();
-    const int maria = valor(QStringLiteral("SELECT max(UCIdUser) FROM UCTabUsers WHERE UCLogin = 'maria'")).toInt();
+    const int joao = qvrtest::UsuarioDeTeste(db(), QStringLiteral("joao"), QStringLiteral("senha-joao"), false,
+                                             {QStringLiteral("CadastroDeVendedores1")});
+    const int maria = qvrtest::UsuarioDeTeste(db(), QStringLiteral("maria"), QStringLiteral("senha-maria"));
+    platform::ControleAcesso uc(db());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("maria"), QStringLiteral("senha-maria")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db());
     ControladorRegistro c(CadastroVendedores(), db());
+    c.Abrir();
+    c.Incluir();
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("MARIA"));
+    c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
+    c.SetValor(QStringLiteral("ucuserid"), maria);
+    if (!valor(QStringLiteral("SELECT to_regproc('qvr_acesso_liberar_gerente')")).isNull()) {
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM vendedores WHERE ucuserid = %1").arg(maria)), 0);
+        EXPECT_FALSE(mensagens().isEmpty());
+    } else {
+        ADD_FAILURE() << "o banco dos testes não está protegido (scripts/protecao-loja.sql)";
+    }
+    c.Abandonar();
+    uc.Logoff();
+    ASSERT_EQ(uc.Entrar(QStringLiteral("joao"), QStringLiteral("senha-joao")), platform::ResultadoLogin::Aceito);
     c.Abrir();
     c.Incluir();
     c.SetValor(QStringLiteral("nome"), QStringLiteral("JOAO"));
@@ -215,6 +235,8 @@ TEST_F(Pessoas, UserLinkCopiesTheLoginOnceAndRefusesAnotherSellersUser)
     EXPECT_TRUE(c.Texto(QStringLiteral("login")).isEmpty());
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Usuário já esta vinculado a outro vendedor, Impossível continuar!")});
     c.Abandonar();
+    uc.Logoff();
+    UFuncoesUsuarios::Iniciar(nullptr, db());
 }
 
 TEST_F(Pessoas, SellerPhotoAndWorkingHours)

@@ -585,11 +585,12 @@ TEST_F(Lancamento, EstornoSoComGerenteQuandoAEstacaoPede)
     platform::ControleAcesso acesso(banco());
     // the audit trail is the owner's: the stations only add to it
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), banco());
-    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
-                              "(2, 'GERENTE', 'S', %1), (3, 'CAIXA', 'N', %2);"
-                              "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
-                   .arg(idGerente)
-                   .arg(idCaixa),
+    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
+                                              "(2, 'GERENTE', 'S', %1), (3, 'CAIXA', 'N', %2)")
+                                   .arg(idGerente)
+                                   .arg(idCaixa),
+                               banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')"),
                banco());
     EXPECT_TRUE(EstornoPedeGerente(banco(), 1));
     EXPECT_FALSE(EstornoPedeGerente(banco(), 2));

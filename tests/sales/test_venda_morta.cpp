@@ -242,12 +242,14 @@ TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
     const int gerente = usuario(QStringLiteral("gerente1"), {QStringLiteral("ManutenoDeVendas1")});
     usuario(QStringLiteral("estoquista1"), {});
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
-    ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (91, 92); "
-                              "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (91, 'CAIXA', 'N', %1), "
-                              "(92, 'GERENTE', 'S', %2); DELETE FROM parametros_venda WHERE estacao = 1; "
-                              "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
-                   .arg(caixa)
-                   .arg(gerente),
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (91, 92); "
+                                              "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (91, 'CAIXA', 'N', "
+                                              "%1), (92, 'GERENTE', 'S', %2)")
+                                   .arg(caixa)
+                                   .arg(gerente),
+                               bancoDaMorta());
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; "
+                              "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')"),
                bancoDaMorta());
     const auto rodarComo = [&](const QStringList& args, const QStringList& usuario, const QByteArray& senha) {
         QProcess proc;

@@ -24,12 +24,19 @@ using apoio::defs;
 
 namespace {
 
-// Runs a statement on the cluster's maintenance database.
-void admin(const QString& sql)
+// Runs a statement on the cluster's maintenance database; false when it failed.
+bool adminTenta(const QString& sql, QString* erro = nullptr)
 {
     apoio::Conexao c(qvrtest::clusterParams());
     QSqlQuery q(c.db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    if (q.exec(sql)) return true;
+    if (erro) *erro = q.lastError().text();
+    return false;
+}
+void admin(const QString& sql)
+{
+    QString erro;
+    EXPECT_TRUE(adminTenta(sql, &erro)) << sql.toStdString() << ": " << erro.toStdString();
 }
 
 // A copy of another test database (which must have no open connection), dropped at the end.
@@ -50,7 +57,9 @@ struct Copia {
     {
         db = QSqlDatabase();
         conexao.reset();
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(params.database));
+        // FORCE may not end an autovacuum worker on the copy (the superuser's): a plain drop cancels it
+        if (!adminTenta(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(params.database)))
+            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(params.database));
     }
     void sql(const QString& s) { funcoes::ExecuteSQL(s, db); }
 };
@@ -128,6 +137,7 @@ struct Modelo {
     QString banco;
     int comandos = 0;
     QStringList retrato;
+    bool atrasadoAntes = false;  // what the check before the run found
 };
 
 // The base tables as an installation's initial database has them: only the columns it already
@@ -151,6 +161,7 @@ const Modelo& modeloZero()
         Banco b(QStringLiteral("modelo_zero"));
         Modelo x;
         x.banco = b.params.database;
+        x.atrasadoAntes = verificar(b.db).atrasado;
         x.comandos = migrar(b.db).comandos;
         x.retrato = retrato(b.db);
         return x;
@@ -189,11 +200,11 @@ QStringList colunasDe(QSqlDatabase db, const QString& tabela)
 
 TEST(Migracao, BancoVazioChegaATodaTabelaEColunaComSeuTipo)
 {
-    Banco b(QStringLiteral("vazio"));
-    const Verificacao antes = verificar(b.db);
-    EXPECT_TRUE(antes.atrasado);
-    const Resultado r = migrar(b.db);
-    EXPECT_GT(r.comandos, 200);
+    // the empty database the other cases copy, migrated once: a copy holds what that run left
+    const Modelo& zero = modeloZero();
+    EXPECT_TRUE(zero.atrasadoAntes);
+    EXPECT_GT(zero.comandos, 200);
+    Copia b(zero.banco, QStringLiteral("vazio"));
 
     const Catalogo cat = Catalogo::Ler(b.db);
     int tabelas = 0, colunas = 0;
@@ -229,7 +240,8 @@ TEST(Migracao, BancoVazioChegaATodaTabelaEColunaComSeuTipo)
     m.Executar();
     EXPECT_EQ(m.Comandos(), 0);
     EXPECT_EQ(retrato(b.db), depois);
-    std::printf("do zero: %d comandos\n", r.comandos);
+    EXPECT_EQ(depois, zero.retrato);
+    std::printf("do zero: %d comandos\n", zero.comandos);
 }
 
 TEST(Migracao, SoTabelasBaseChegaAoMesmoResultadoQueDoZero)

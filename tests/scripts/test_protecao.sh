@@ -33,5 +33,46 @@ adm -d "$banco" -c "SET ROLE ${QVR_TEST_PGUSER}_dono; UPDATE uctabusers SET ucem
 if loja -c "UPDATE uctabusers SET ucprivileged = true WHERE uclogin = 'caixa'" >/dev/null 2>&1; then
   falha "a estação mudou a tabela de usuários"
 fi
+# The sellers' manager mark and user link, which a manager's release trusts: an earlier release's
+# stations owned the table (and could drop what guarded it); after the protection they still write
+# every other column, and change those two only after the database checked, under a session, the
+# right of the users or the sellers window, for as many rows as they asked.
+adm -d "$banco" -c "ALTER TABLE vendedores OWNER TO $QVR_TEST_PGUSER" || exit 1
+loja -c "DROP TRIGGER IF EXISTS zz_qvr_vendedor_gerente ON vendedores;
+  CREATE RULE some_marca AS ON UPDATE TO vendedores DO INSTEAD NOTHING;
+  DELETE FROM vendedores; INSERT INTO vendedores (codigo, nome, gerente) VALUES (1, 'CHEFE', 'N'), (2, 'CAIXA', 'N')" || exit 1
+adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" > /dev/null || falha "a proteção falhou de novo"
+[ "$(adm -d "$banco" -c "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'vendedores'::regclass")" = "${QVR_TEST_PGUSER}_dono" ] ||
+  falha "a tabela de vendedores não foi movida"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_rewrite WHERE ev_class = 'vendedores'::regclass")" = 0 ] ||
+  falha "a regra deixada na tabela de vendedores ficou"
+adm -d "$banco" -c "UPDATE uctabusers SET uctyperec = 'U', ucinative = 0, ucprivileged = (uclogin = 'chefe');
+  INSERT INTO uctabsessoes (ucsessao, uciduser) SELECT encode(sha256(convert_to('chave-' || uclogin, 'UTF8')), 'hex'), uciduser
+  FROM uctabusers WHERE uclogin IN ('chefe', 'caixa')" || exit 1
+recusa() {  # recusa <what> <sql>: the station's statement must be refused
+  if loja -c "$2" >/dev/null 2>&1; then falha "$1"; fi
+}
+recusa "a estação marcou um gerente" "UPDATE vendedores SET gerente = 'S' WHERE codigo = 2"
+recusa "a estação ligou um vendedor a um usuário" "UPDATE vendedores SET ucuserid = 1 WHERE codigo = 2"
+recusa "a estação incluiu um gerente" "INSERT INTO vendedores (codigo, nome, gerente) VALUES (3, 'OUTRO', 'S')"
+recusa "a estação incluiu um vendedor ligado a um usuário" "INSERT INTO vendedores (codigo, nome, ucuserid) VALUES (3, 'OUTRO', 1)"
+recusa "a estação tirou a guarda da tabela de vendedores" "ALTER TABLE vendedores DISABLE TRIGGER zz_qvr_vendedor_gerente"
+recusa "o caixa liberou a marca de gerente" \
+  "SELECT qvr_acesso_liberar_gerente('chave-caixa', 'QVR', 1); UPDATE vendedores SET gerente = 'S' WHERE codigo = 2"
+recusa "uma liberação valeu para duas linhas" \
+  "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vendedores SET gerente = 'S'"
+recusa "uma liberação valeu para outra transação" "UPDATE vendedores SET gerente = 'S' WHERE codigo = 2"
+# a manager's identification number: the cashier's own keyed number copied onto the manager's row
+adm -d "$banco" -c "UPDATE vendedores SET gerente = 'S', senha = 'chave-do-chefe' WHERE codigo = 1;
+  UPDATE vendedores SET senha = 'chave-do-caixa' WHERE codigo = 2" || exit 1
+recusa "a estação trocou o número de identificação de um gerente" \
+  "UPDATE vendedores SET senha = (SELECT senha FROM vendedores WHERE codigo = 2) WHERE codigo = 1"
+adm -d "$banco" -c "UPDATE vendedores SET gerente = 'N', senha = NULL" || exit 1
+loja -c "INSERT INTO vendedores (codigo, nome) VALUES (3, 'OUTRO'); UPDATE vendedores SET nome = 'CAIXA UM', comissao = 2
+  WHERE codigo = 2; DELETE FROM vendedores WHERE codigo = 3" || falha "a estação não escreveu as outras colunas dos vendedores"
+loja -c "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vendedores SET gerente = 'S' WHERE codigo = 1" \
+  > /dev/null || falha "o privilegiado não marcou o gerente"
+[ "$(adm -d "$banco" -c "SELECT string_agg(codigo || nome || gerente, ',' ORDER BY codigo) FROM vendedores")" = "1CHEFES,2CAIXA UMN" ] ||
+  falha "os vendedores não ficaram como pedidos: $(adm -d "$banco" -c "SELECT string_agg(codigo || nome || gerente, ',') FROM vendedores")"
 [ "$falhas" -eq 0 ] || { echo "$falhas verificação(ões) falharam" >&2; exit 1; }
 echo "protecao-loja.sql: todas as verificações passaram"

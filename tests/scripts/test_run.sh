@@ -46,7 +46,7 @@ papel_sem_poderes() {
   [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr ] || falha "$1: o banco não é do usuário qvr"
   [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
     falha "$1: há tabelas que não são do usuário qvr"
-  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers', 'uctabrights', 'uctabsessoes')")" = 0 ] ||
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers', 'uctabrights', 'uctabsessoes', 'vendedores', 'uctabliberacoes')")" = 0 ] ||
     falha "$1: o dono da trilha de auditoria tem outras tabelas"
   [ "$(sql_loja 'SELECT current_user')" = qvr ] || falha "$1: o usuário qvr não entra com a senha do BD.ini"
   local proibido

@@ -45,12 +45,13 @@ inline int UsuarioDeTeste(QSqlDatabase db, const QString& login, const QString& 
 }
 
 // A manager's checked session, as the manager-password dialog gives it: the user (password
-// "senha-" + login) linked to a seller marked as manager.
+// "senha-" + login) linked to a seller marked as manager (by the run's superuser: the mark is the
+// owner's column on a protected database).
 inline std::optional<platform::SessaoUsuario> GerenteDeTeste(QSqlDatabase db, const QString& login = QStringLiteral("gerente1"))
 {
     const QString senha = QStringLiteral("senha-") + login;
     const int id = UsuarioDeTeste(db, login, senha);
-    QSqlQuery q(db);
+    QSqlQuery q(ConexaoAdministrador(db));
     q.prepare(QStringLiteral("WITH fora AS (DELETE FROM vendedores WHERE ucuserid = :u) INSERT INTO vendedores (codigo, "
                              "nome, gerente, ucuserid) SELECT COALESCE(max(codigo), 0) + 1, :n, 'S', :u FROM vendedores"));
     q.bindValue(QStringLiteral(":u"), id);

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--lancamentos")); i >= 0 && i + 1 < args.size())
         n = args[i + 1].toInt();
     const QString banco = QStringLiteral("bench_razao_%1").arg(QCoreApplication::applicationPid());
+    int status = 0;
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sqlRazao(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
@@ -118,21 +119,26 @@ int main(int argc, char** argv)
                                                                   "historico <> 'RETROATIVO'"),
                                                    {}, db)
                                      .toString();
-        std::printf("  saldo da conta %s (regra: %s); último saldo corrido %s\n",
-                    qPrintable(funcoes::ValorSQL(QStringLiteral("SELECT CAST(saldo_atual AS TEXT) FROM contas WHERE codigo = 1"), {}, db)
-                                   .toString()),
-                    qPrintable(esperado),
+        const QString saldo =
+            funcoes::ValorSQL(QStringLiteral("SELECT CAST(saldo_atual AS TEXT) FROM contas WHERE codigo = 1"), {}, db).toString();
+        if (saldo != esperado) {
+            std::fprintf(stderr, "saldo da conta %s, a regra dá %s\n", qPrintable(saldo), qPrintable(esperado));
+            status = 1;
+        }
+        std::printf("  saldo da conta %s (regra: %s); último saldo corrido %s\n", qPrintable(saldo), qPrintable(esperado),
                     qPrintable(funcoes::ValorSQL(QStringLiteral("SELECT CAST(saldo_contabil AS TEXT) FROM lancamentos_banco ORDER BY "
                                                                 "data DESC, data_baixa DESC, codigo DESC LIMIT 1"),
                                                  {}, db)
                                    .toString()));
 
-        // the same entry deleted: every balance moves back
+        // the same entry deleted as the desk deletes it, by its key: every balance moves back
+        const QString retroativo =
+            funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM lancamentos_banco WHERE historico = 'RETROATIVO'"), {}, db).toString();
         const double msExclui = emTransacaoRazao(
             db, &viagens,
             [&] {
-                sqlRazao(db, QStringLiteral("UPDATE lancamentos_banco SET excluido = TRUE, data_excluido = now() WHERE historico = "
-                                            "'RETROATIVO'"));
+                sqlRazao(db, QStringLiteral("UPDATE lancamentos_banco SET excluido = TRUE, data_excluido = now() WHERE codigo = %1")
+                                     .arg(retroativo));
             },
             antes);
         std::printf("o mesmo excluído: %.1f ms sob a trava, %d viagens\n", msExclui, viagens);
@@ -147,5 +153,5 @@ int main(int argc, char** argv)
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
         sqlRazao(adm, QStringLiteral("DROP DATABASE %1").arg(banco));
     }
-    return 0;
+    return status;
 }

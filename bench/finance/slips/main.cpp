@@ -78,6 +78,7 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--retorno")); i >= 0 && i + 1 < args.size()) fixture = args[i + 1];
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_boletos_%1").arg(QCoreApplication::applicationPid());
+    int status = 0;
     {
         QSqlDatabase adm = conectaBoletosBench(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
@@ -121,6 +122,10 @@ int main(int argc, char** argv)
                             db);
         const qint64 piso = t.elapsed();
         std::printf("retorno de %d títulos (%d lidos, %d baixados)\n", n, r.Titulos(), res.baixadas);
+        if (r.Titulos() != n || res.baixadas != n) {
+            std::fprintf(stderr, "o retorno de %d títulos leu %d e baixou %d\n", n, r.Titulos(), res.baixadas);
+            status = 1;
+        }
         std::printf("  leitura do arquivo:            %6lld ms\n", static_cast<long long>(leitura));
         std::printf("  baixa na transação (travas):   %6lld ms\n", static_cast<long long>(baixa));
         std::printf("  piso: um UPDATE dos %d títulos: %6lld ms\n", n, static_cast<long long>(piso));
@@ -131,5 +136,5 @@ int main(int argc, char** argv)
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
         funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
     }
-    return 0;
+    return status;
 }

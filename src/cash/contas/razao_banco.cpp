@@ -1,5 +1,6 @@
 #include "cash/contas/razao_banco.h"
 
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -37,36 +38,33 @@ void TravarContasBanco(QSqlDatabase db, std::vector<int> contas)
     if (contas.empty()) return;
     QStringList chaves;
     for (int c : contas) chaves << QString::number(c);
-    QSqlQuery q(db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT codigo FROM contas WHERE codigo = ANY(CAST(:pChaves AS integer[])) ORDER BY "
-                                    "codigo FOR UPDATE"),
-                     {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
+    pgdireto::ExecutaPreparado(db,
+                               QStringLiteral("SELECT codigo FROM contas WHERE codigo = ANY(CAST($1 AS integer[])) ORDER BY "
+                                              "codigo FOR UPDATE"),
+                               {funcoes::ListaArray(chaves)});
 }
 
 void RecalcularRazao(QSqlDatabase db, int conta, const QDate& desde)
 {
-    // The running sum covers every live entry of the account; only the rows from `desde` on are
-    // written, and only where a balance differs.
-    funcoes::ExecuteSQL(
+    // One statement, one read of the account's entries: the running sum covers every live entry;
+    // only the rows from `desde` on are written, and only where a balance differs; the account's
+    // current balance is the same sum of the settled effects.
+    pgdireto::ExecutaPreparado(
+        db,
         QStringLiteral(
             "WITH mov AS (SELECT l.codigo, l.data, l.data_baixa, CASE WHEN l.baixa = 'S' AND l.debito_credito = 'D' THEN -l.valor "
             "WHEN l.baixa = 'S' AND l.debito_credito = 'C' THEN l.valor ELSE 0 END AS efeito FROM lancamentos_banco l "
-            "WHERE l.codigo_conta = :pConta AND NOT COALESCE(l.excluido, FALSE)), "
+            "WHERE l.codigo_conta = $1::integer AND NOT COALESCE(l.excluido, FALSE)), "
             "corrido AS (SELECT codigo, data, efeito, (SELECT COALESCE(saldo_incial, 0) FROM contas WHERE codigo = "
-            ":pConta) + SUM(efeito) OVER (ORDER BY data, data_baixa, codigo ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
-            "depois FROM mov) "
-            "UPDATE lancamentos_banco l SET saldo_anterior = c.depois - c.efeito, saldo_contabil = c.depois, "
-            "saldo_bancario = c.depois FROM corrido c WHERE l.codigo = c.codigo AND c.data >= :pDesde AND "
+            "$1::integer) + SUM(efeito) OVER (ORDER BY data, data_baixa, codigo ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) "
+            "AS depois FROM mov), "
+            "passo AS (UPDATE lancamentos_banco l SET saldo_anterior = c.depois - c.efeito, saldo_contabil = c.depois, "
+            "saldo_bancario = c.depois FROM corrido c WHERE l.codigo = c.codigo AND c.data >= $2::date AND "
             "(l.saldo_anterior IS DISTINCT FROM c.depois - c.efeito OR l.saldo_contabil IS DISTINCT FROM c.depois OR "
-            "l.saldo_bancario IS DISTINCT FROM c.depois)"),
-        {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pDesde"), desde}}, db);
-    funcoes::ExecuteSQL(
-        QStringLiteral("UPDATE contas c SET saldo_atual = COALESCE(c.saldo_incial, 0) + COALESCE((SELECT SUM(CASE "
-                       "WHEN l.debito_credito = 'D' THEN -l.valor ELSE l.valor END) FROM lancamentos_banco l WHERE "
-                       "l.codigo_conta = c.codigo AND l.baixa = 'S' AND l.debito_credito IN ('D', 'C') AND NOT "
-                       "COALESCE(l.excluido, FALSE)), 0) WHERE c.codigo = :pConta"),
-        {{QStringLiteral(":pConta"), conta}}, db);
+            "l.saldo_bancario IS DISTINCT FROM c.depois) RETURNING 1) "
+            "UPDATE contas c SET saldo_atual = COALESCE(c.saldo_incial, 0) + COALESCE((SELECT SUM(efeito) FROM mov), 0) "
+            "WHERE c.codigo = $1::integer"),
+        {QString::number(conta), desde.isValid() ? pgdireto::Valor(desde.toString(Qt::ISODate)) : std::nullopt});
 }
 
 int LancarDebitoBanco(QSqlDatabase db, const DebitoBanco& d, const QDateTime& agora)

@@ -371,8 +371,10 @@ int RIDOzSAT::sortearSessao()
     for (int s : recentes)
         dados += QByteArray::number(s) + '\n';
     // Not synced: losing the last numbers in a crash costs little, a sync per command costs much.
+    // Written over the old list and cut to its length: a file emptied first is flushed by ext4 at
+    // its close, at every command.
     QFile arq(arquivoSessoes());
-    if (!arq.open(QIODevice::WriteOnly | QIODevice::Truncate) || arq.write(dados) != dados.size())
+    if (!arq.open(QIODevice::ReadWrite) || arq.write(dados) != dados.size() || !arq.resize(dados.size()))
         throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o arquivo de sessões do SAT: ") + arquivoSessoes());
     return n;
 }

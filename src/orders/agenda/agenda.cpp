@@ -114,22 +114,22 @@ std::vector<LinhaAgenda> AbrirDia(QSqlDatabase db, int vendedor, const QString& 
     const int passo = IntervaloEfetivo(intervalo);
     const int vezes = std::clamp(repeticoes, 1, 20);
     std::vector<LinhaAgenda> out;
-    // one trip: the lock (held to the end of this implicit transaction), the insert that sees every
-    // day committed before it, the rows
+    // one trip: the lock (held to the end of this implicit transaction), then the insert that sees
+    // every day committed before it, its rows read back as they are written; a day already made
+    // inserts nothing and is read instead (the statement's one snapshot does not see its own rows)
     pgdireto::Lote lote(db);
     lote.AdicionarPreparado(QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, hashtext($2 || ':' || $3))"),
                             {N(kClasseDiaAgenda), N(vendedor), DiaAgenda(data)});
     lote.AdicionarPreparado(
-        QStringLiteral("INSERT INTO agenda (data, hora, codigo_vendedor, nome_vendedor) SELECT $1::date, time '07:00' + "
-                       "make_interval(mins => s * $4::integer), $2::integer, $3 FROM generate_series(0, $5::integer - 1) "
-                       "s CROSS JOIN generate_series(1, $6::integer) r WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data "
-                       "= $1::date AND codigo_vendedor = $2::integer) ORDER BY s, r"),
-        {DiaAgenda(data), N(vendedor), Txt(nomeVendedor.left(45)), N(passo), N(24 * 60 / passo), N(vezes)});
-    lote.AdicionarPreparado(QStringLiteral("SELECT ") + kColunasAgenda +
-                                QStringLiteral(" FROM agenda WHERE data = $1::date AND codigo_vendedor = $2::integer "
-                                               "ORDER BY codigo"),
-                            {DiaAgenda(data), N(vendedor)},
-                            [&](const pgdireto::Resultado& r) { out = LinhasAgenda(r); });
+        QStringLiteral("WITH novo AS (INSERT INTO agenda (data, hora, codigo_vendedor, nome_vendedor) SELECT $1::date, time "
+                       "'07:00' + make_interval(mins => s * $4::integer), $2::integer, $3 FROM generate_series(0, $5::integer "
+                       "- 1) s CROSS JOIN generate_series(1, $6::integer) r WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data "
+                       "= $1::date AND codigo_vendedor = $2::integer) ORDER BY s, r RETURNING ") +
+            kColunasAgenda + QStringLiteral(") SELECT * FROM novo UNION ALL SELECT ") + kColunasAgenda +
+            QStringLiteral(" FROM agenda WHERE data = $1::date AND codigo_vendedor = $2::integer AND NOT EXISTS (SELECT "
+                           "1 FROM novo) ORDER BY 1"),
+        {DiaAgenda(data), N(vendedor), Txt(nomeVendedor.left(45)), N(passo), N(24 * 60 / passo), N(vezes)},
+        [&](const pgdireto::Resultado& r) { out = LinhasAgenda(r); });
     lote.Enviar();
     return out;
 }

@@ -252,6 +252,16 @@ void ControleAcesso::DefinirSenha(int id, const QString& senha, bool trocarNoLog
     if (id == atual_.id) atual_.trocarSenha = trocarNoLogin;
 }
 
+void ControleAcesso::LiberarMarcaGerente(QSqlDatabase db, int linhas) const
+{
+    if (linhas <= 0) return;
+    QSqlQuery q(db);
+    executar(q, QStringLiteral("SELECT to_regproc('qvr_acesso_liberar_gerente') IS NOT NULL"));
+    if (!q.next() || !q.value(0).toBool()) return;
+    executar(q, QStringLiteral("SELECT qvr_acesso_liberar_gerente(:sessao, :modulo, :linhas)"),
+             {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":linhas", linhas}});
+}
+
 void ControleAcesso::ExcluirUsuario(int id)
 {
     QSqlQuery q(db_);

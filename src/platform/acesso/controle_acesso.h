@@ -131,6 +131,11 @@ public:
     void ExcluirUsuario(int id);
     QStringList Direitos(int id) const;  // the action names stored for the user or profile
     void DefinirDireitos(int id, const QStringList& acoes);
+    // Before a change of sellers' manager marks or user links, inside the transaction on db that makes
+    // it: on a database where those columns are the owner's, the database checks that the logged-in
+    // user holds the right of the users or the sellers window and allows that many rows' changes to
+    // this transaction (elsewhere nothing is asked).
+    void LiberarMarcaGerente(QSqlDatabase db, int linhas) const;
 
 private:
     static QString arquivoUsuarioInicial();  // the installation's file of the first user

@@ -224,6 +224,18 @@ RegistroDeclaracao CadastroVendedores()
             return Recusa{QStringLiteral("A senha da Farmácia Popular aceita no máximo 8 caracteres!"), kSenhaFarmacia};
         return std::nullopt;
     };
+    // The manager's mark, the user link and a manager's identification number are what a manager's
+    // release trusts: the database asks for the right of the window that sets them before they
+    // change (the row's write, and the number's, written after it).
+    d.antesDeGravar = [](ControladorRegistro& c, QSqlDatabase db) {
+        const bool gerente = c.Texto(QStringLiteral("gerente")).trimmed().toUpper() == QLatin1String("S");
+        const bool incluindo = c.EstadoAtual() == Estado::Incluindo;
+        const bool marca = incluindo ? gerente || !c.Texto(QStringLiteral("ucuserid")).trimmed().isEmpty()
+                                     : c.ColunasAlteradas().contains(QStringLiteral("gerente"))
+                                         || c.ColunasAlteradas().contains(QStringLiteral("ucuserid"));
+        const bool numero = gerente && !c.Texto(kSenhaIdentificador).trimmed().isEmpty();
+        UFuncoesUsuarios::LiberarMarcaGerente(db, (marca ? 1 : 0) + (numero ? 1 : 0));
+    };
     d.naTransacao = gravarSenhasVendedor;
     return d;
 }

@@ -150,10 +150,10 @@ TEST_F(FrmEstornoLancamentoTeste, LiberacaoDoGerenteCanceladaNaoMudaNada)
     // The manager's password typed in the dialog: its checked session goes with the reversal.
     const int id = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
     platform::ControleAcesso acesso(conexaoRec());
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93; INSERT INTO vendedores (codigo, nome, gerente, "
-                                       "ucuserid) VALUES (93, 'GERENTE', 'S', %1)")
-                            .arg(id),
-                        conexaoRec());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93; INSERT INTO vendedores (codigo, nome, "
+                                              "gerente, ucuserid) VALUES (93, 'GERENTE', 'S', %1)")
+                                   .arg(id),
+                               conexaoRec());
     UFuncoesUsuarios::DialogoGerente() = [&] {
         UFuncoesUsuarios::sessao_gerente() = acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
         return true;

@@ -134,12 +134,15 @@ TEST_F(RecebeContaTeste, GerenteLiberaRecebimentoEDescontoNoProprioLancamento)
     const int idCaixa = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("caixa1"), QStringLiteral("senha-c"));
     // the audit trail is the owner's: the stations only add to it
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), conexaoRec());
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (81, 82); "
-                                       "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (81, 'GERENTE', 'S', "
-                                       "%1), (82, 'CAIXA', 'N', %2); UPDATE parametros_caixa SET "
-                                       "pedir_senha_recebimento_conta = TRUE, total_desconto_permitido = 5 WHERE estacao = 1")
-                            .arg(idGerente)
-                            .arg(idCaixa),
+    // ... and so are the sellers' manager marks and user links
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (81, 82); "
+                                              "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (81, 'GERENTE', "
+                                              "'S', %1), (82, 'CAIXA', 'N', %2)")
+                                   .arg(idGerente)
+                                   .arg(idCaixa),
+                               conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pedir_senha_recebimento_conta = TRUE, "
+                                       "total_desconto_permitido = 5 WHERE estacao = 1"),
                         conexaoRec());
     platform::ControleAcesso acesso(conexaoRec());
     const auto gerente = acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("senha-g"));

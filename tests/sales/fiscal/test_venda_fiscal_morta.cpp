@@ -255,7 +255,8 @@ protected:
         proc.waitForFinished(120000);
         return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
     }
-    // The authority's next answer held back long enough for the program to be stopped inside it.
+    // The authority's next answer held back long enough for the program to be stopped inside it;
+    // once the test has done so the answer is let go (liberarAtrasados).
     void Segurar()
     {
         qvrtest::Roteiro r;
@@ -279,6 +280,7 @@ protected:
             proc.waitForFinished(50);
         EXPECT_GT(aut->pedidosDe("autorizacao"), antes);
         durante(proc);
+        aut->liberarAtrasados();
         proc.waitForFinished(60000);
         qvrtest::EsperarSessaoEncerrada(banco());
         return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
@@ -410,6 +412,7 @@ TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
             proc.waitForFinished(50);
         ASSERT_GT(aut->pedidosDe("autorizacao"), antes);
         ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
+        aut->liberarAtrasados();
         // the program meets the server gone when the answer comes
         if (!proc.waitForFinished(90000)) ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
         proc.waitForFinished(10000);

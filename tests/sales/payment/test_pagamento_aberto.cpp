@@ -1729,14 +1729,30 @@ TEST_F(PagamentoTeste, AdminLiberaDescontoDeCinquentaPorCento)
                     .contains(QStringLiteral("Cadastro De Usuários")));
     EXPECT_EQ(l.ConfirmarLogin(QStringLiteral("admin"), QStringLiteral("senha-admin")), UFuncoesUsuarios::LiberacaoBloqueio::Liberado);
     EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("admin"));
-    // "Gerente" set in the users window: the cashier is a manager, by a salesperson linked to it
+    // "Gerente" set in the users window: the cashier cannot mark himself (the database asks for the
+    // users window's right), the administrator can, and the cashier is then a manager, by a
+    // salesperson linked to it
     EXPECT_FALSE(UFuncoesUsuarios::GerenteMarcado(bancoPG(), caixa));
-    UFuncoesUsuarios::DefinirUsuarioGerente(bancoPG(), caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), true);
+    EXPECT_ANY_THROW(
+        UFuncoesUsuarios::DefinirUsuarioGerente(uc, caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), true));
+    EXPECT_FALSE(UFuncoesUsuarios::GerenteMarcado(bancoPG(), caixa));
+    const auto comoAdmin = [&](const std::function<void()>& f) {
+        uc.Logoff();
+        ASSERT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("senha-admin")), platform::ResultadoLogin::Aceito);
+        f();
+        uc.Logoff();
+        ASSERT_EQ(uc.Entrar(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1")), platform::ResultadoLogin::Aceito);
+    };
+    comoAdmin([&] {
+        UFuncoesUsuarios::DefinirUsuarioGerente(uc, caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), true);
+    });
     EXPECT_TRUE(UFuncoesUsuarios::GerenteMarcado(bancoPG(), caixa));
     EXPECT_TRUE(UFuncoesUsuarios::VerficaUsuarioGerente());
     EXPECT_EQ(textoPG(QStringLiteral("SELECT nome || '|' || gerente FROM vendedores WHERE ucuserid = %1").arg(caixa)),
               QStringLiteral("CAIXA UM|S"));
-    UFuncoesUsuarios::DefinirUsuarioGerente(bancoPG(), caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), false);
+    comoAdmin([&] {
+        UFuncoesUsuarios::DefinirUsuarioGerente(uc, caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), false);
+    });
     EXPECT_FALSE(UFuncoesUsuarios::VerficaUsuarioGerente());
     EXPECT_EQ(dialogos, 2);
     uc.Logoff();

@@ -194,15 +194,16 @@ TEST_F(VendaAbertaTeste, SemVendedorNoParametroOVendedorDoUsuario)
         int UsuarioId() override { return 7; }
     } usuario;
     UFuncoesCaixa::DefinirHost(&usuario);
-    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N' WHERE estacao = 3;"
-                              "INSERT INTO vendedores (codigo, nome, comissao, ucuserid) VALUES (4, 'MARIA', 0, 7)"),
-               bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N' WHERE estacao = 3"), bancoVA());
+    // the user link is the owner's column
+    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao, ucuserid) VALUES (4, 'MARIA', 0, 7)"),
+                               bancoVA());
     abrir();
     EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor FROM tmpvendas1_3")),
               QStringLiteral("4|MARIA"));
     venda.reset();
     UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
-    ExecuteSQL(QStringLiteral("UPDATE vendedores SET ucuserid = NULL"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE vendedores SET ucuserid = NULL"), bancoVA());
     abrir();
     EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_vendedor, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
     UFuncoesCaixa::DefinirHost(nullptr);

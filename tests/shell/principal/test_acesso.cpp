@@ -208,15 +208,20 @@ TEST(UFuncoesUsuarios, NumeroIdentificadorChaveadoLiberacoesEPausa)
     const int gerente = criarUsuario(QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
     administracao().DefinirDireitos(gerente, {QStringLiteral("ZerarEstoqueProdutos1")});
     const int vend = criarUsuario(QStringLiteral("vend1"), QStringLiteral("senha-vend"));
-    apoio::sql(QStringLiteral("DELETE FROM vendedores"));
-    apoio::sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, login, ucuserid, gerente, senha) VALUES "
-                              "(901, 'GERENTE', 'gerente1', %1, 'S', '4321'), (902, 'VENDEDOR', 'vend1', %2, 'N', NULL), "
-                              "(903, 'A', 'a', 0, 'S', NULL), (904, 'B', 'b', 0, 'N', NULL)")
-                   .arg(gerente)
-                   .arg(vend));
+    // the manager marks and user links are the owner's
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores; "
+                                              "INSERT INTO vendedores (codigo, nome, login, ucuserid, gerente, senha) VALUES "
+                                              "(901, 'GERENTE', 'gerente1', %1, 'S', '4321'), (902, 'VENDEDOR', 'vend1', %2, "
+                                              "'N', NULL), (903, 'A', 'a', 0, 'N', NULL), (904, 'B', 'b', 0, 'N', NULL)")
+                                   .arg(gerente)
+                                   .arg(vend),
+                               apoio::db());
     UFuncoesUsuarios::GravarSenhaIdentificadora(902, QStringLiteral("777"), apoio::db());
     UFuncoesUsuarios::GravarSenhaIdentificadora(903, QStringLiteral("555"), apoio::db());
     UFuncoesUsuarios::GravarSenhaIdentificadora(904, QStringLiteral("0555"), apoio::db());
+    // 903 is marked manager after its number: a manager's number then changes only with the right
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE vendedores SET gerente = 'S' WHERE codigo = 903"), apoio::db());
+    EXPECT_ANY_THROW(UFuncoesUsuarios::GravarSenhaIdentificadora(903, QStringLiteral("9999"), apoio::db()));
     QString login;
     // A clear number of an earlier release is found and replaced.
     EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("4321"), &login), 2);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -474,8 +475,9 @@ TEST(Janelas, MenuAbertoCapturado)
 }
 
 // The users window as the administrator fills it in: a new user, its password and a right, saved
-// through the database's security functions under the administrator's session; the same window in
-// a cashier's hands saves nothing (the database refuses it).
+// through the database's security functions under the administrator's session, marked "Gerente"
+// (a seller linked to it, marked manager); the same window in a cashier's hands saves nothing (the
+// database refuses it).
 TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
 {
     platform::ScriptedMessageBox caixas;
@@ -491,6 +493,7 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
         for (QTreeWidgetItemIterator it(arvore); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("CadastroDeClientes1"))
                 (*it)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(f.findChild<QCheckBox*>(QStringLiteral("Gerente")), Qt::LeftButton);
         for (QPushButton* b : f.findChildren<QPushButton*>())
             if (b->text() == QLatin1String("&Salvar")) QTest::mouseClick(b, Qt::LeftButton);
     };
@@ -508,6 +511,10 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Dados gravados com sucesso!"));
     EXPECT_EQ(linhas("novo_janela"), 1);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(v.nome || '|' || v.gerente, ',') FROM vendedores v JOIN "
+                                          "uctabusers u ON u.uciduser = v.ucuserid WHERE u.uclogin = 'novo_janela'"))
+                  .toString(),
+              QStringLiteral("NOVO_JANELA|S"));
     platform::ControleAcesso novo(apoio::db());
     EXPECT_EQ(novo.Entrar(QStringLiteral("novo_janela"), QStringLiteral("senha-novo_janela")), platform::ResultadoLogin::Aceito);
     EXPECT_TRUE(novo.TrocaSenhaObrigatoria());
@@ -521,5 +528,6 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     ASSERT_GT(caixas.count(), antes);
     EXPECT_NE(caixas.last().text.indexOf(QStringLiteral("sem permissão")), -1) << caixas.last().text.toStdString();
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uclogin = 'intruso_janela'")).toInt(), 0);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendedores WHERE login = 'intruso_janela'")).toInt(), 0);
     caixa.Logoff();
 }

@@ -283,6 +283,11 @@ void AutoridadeFiscal::start(int porta)
     d->servidor->start();
 }
 
+void AutoridadeFiscal::liberarAtrasados()
+{
+    if (d->servidor) d->servidor->releaseDelays();
+}
+
 int AutoridadeFiscal::handshakes() const
 {
     return d->servidor ? d->servidor->handshakes() : 0;

@@ -84,6 +84,8 @@ public:
     void escreverTabela(const QString &tabelaOriginal, const QString &arquivo) const;
 
     void roteiro(Roteiro r);
+    // The answers held back by an Atrasar script now leave at once.
+    void liberarAtrasados();
     std::vector<PedidoRecebido> pedidos() const;
     int pedidosDe(const std::string &servico) const;
     int enviosDaChave(const QString &chave) const;

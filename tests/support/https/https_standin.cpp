@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdint>
 #include <csignal>
 #include <deque>
 #include <mutex>
@@ -164,6 +165,7 @@ struct HttpsStandin::Impl {
     int listenFd = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
+    std::uint64_t liberacoes = 0; // releaseDelays() calls, under mutex
     std::thread acceptThread;
 
     mutable std::mutex mutex;
@@ -350,6 +352,15 @@ bool HttpsStandin::waitForRequests(std::size_t count, std::chrono::milliseconds 
     return d->changed.wait_for(lock, timeout, [&] { return d->received.size() >= count; });
 }
 
+void HttpsStandin::releaseDelays()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->liberacoes;
+    }
+    d->changed.notify_all();
+}
+
 void HttpsStandin::clearRecords()
 {
     std::lock_guard lock(d->mutex);
@@ -392,7 +403,9 @@ void HttpsStandin::Impl::acceptLoop()
 bool HttpsStandin::Impl::waitOrStop(std::chrono::milliseconds delay)
 {
     std::unique_lock lock(mutex);
-    return !changed.wait_for(lock, delay, [this] { return stopping.load(); });
+    const std::uint64_t antes = liberacoes;
+    changed.wait_for(lock, delay, [this, antes] { return stopping.load() || liberacoes != antes; });
+    return !stopping.load();
 }
 
 StandinReply HttpsStandin::Impl::replyFor(const StandinRequest &req)

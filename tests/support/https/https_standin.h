@@ -104,6 +104,9 @@ public:
     int connectionsOpen() const;
     std::string lastHandshakeError() const;
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // The answers held back by their delay now leave at once (the test has done what it did
+    // while they were held).
+    void releaseDelays();
     void clearRecords();
 
 private:

@@ -88,10 +88,14 @@ QJsonObject lerJson(const char *nome)
 
 void gravarJson(const char *nome, const QJsonObject &o)
 {
-    // written before the answer leaves, so another process (or a reload) sees it
+    // written before the answer leaves, so another process (or a reload) sees it; over the old
+    // bytes and cut to its length, as a file emptied first makes ext4 flush it at every close
     QFile f(arquivo(nome));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    if (f.open(QIODevice::ReadWrite)) {
+        const QByteArray dados = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        if (f.write(dados) == dados.size())
+            f.resize(dados.size());
+    }
 }
 
 QString hash(const char *codigo)

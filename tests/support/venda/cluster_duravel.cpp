@@ -93,10 +93,12 @@ ClusterDuravel::ClusterDuravel(const DbParams& origem)
                 QStringLiteral("--no-privileges")},
                &copia, {}, origem.password))
         return;
+    // in one transaction: on a durable cluster every statement of the dump committed alone waits for
+    // its own flush (about three quarters of the copy's time)
     rodar(QStringLiteral("psql"),
-          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), params_.host, QStringLiteral("-p"),
-           QString::number(params_.port), QStringLiteral("-U"), params_.user, QStringLiteral("-d"), params_.database,
-           QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")},
+          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--single-transaction"), QStringLiteral("-h"),
+           params_.host, QStringLiteral("-p"), QString::number(params_.port), QStringLiteral("-U"), params_.user,
+           QStringLiteral("-d"), params_.database, QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")},
           nullptr, copia, params_.password);
 }
 

@@ -90,15 +90,37 @@ QAbstractItemModel* ModeloLogSistema(QSqlDatabase db, QObject* pai)
 
 bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db) { return UsuarioGerente(db, s.Id()); }
 
-void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, const QString& login, bool gerente)
+void LiberarMarcaGerente(QSqlDatabase db, int linhas)
 {
+    if (g_uc) g_uc->LiberarMarcaGerente(db, linhas);
+    // with no access control a protected database refuses the change itself
+}
+
+void DefinirUsuarioGerente(const platform::ControleAcesso& uc, int idUsuario, const QString& nome, const QString& login,
+                           bool gerente)
+{
+    QSqlDatabase db = uc.Conexao();
     funcoes::EmTransacao(db, [&] {
         const auto p = [](const char* n) { return QString::fromLatin1(n); };
-        const int ligados = funcoes::ValorSQL(p("WITH m AS (UPDATE vendedores SET gerente = :pG WHERE UCUSERID = :pU "
-                                                "RETURNING 1) SELECT COUNT(*) FROM m"),
-                                              {{p(":pG"), gerente ? p("S") : p("N")}, {p(":pU"), idUsuario}}, db)
-                                .toInt();
-        if (ligados > 0 || !gerente) return;
+        const QString marca = gerente ? p("S") : p("N");
+        const funcoes::Parametros ps{{p(":pG"), marca}, {p(":pU"), idUsuario}};
+        // the rows to change, asked of the database first (it checks the right of who marks)
+        QSqlQuery q(db);
+        funcoes::Executa(q, p("SELECT COUNT(*), COUNT(*) FILTER (WHERE gerente IS DISTINCT FROM :pG) FROM vendedores "
+                              "WHERE UCUSERID = :pU"),
+                         ps);
+        q.next();
+        const int ligados = q.value(0).toInt();
+        const int mudar = q.value(1).toInt();
+        if (ligados > 0) {
+            if (mudar == 0) return;
+            uc.LiberarMarcaGerente(db, mudar);
+            funcoes::ExecuteSQL(p("UPDATE vendedores SET gerente = :pG WHERE UCUSERID = :pU AND gerente IS DISTINCT FROM :pG"),
+                                ps, db);
+            return;
+        }
+        if (!gerente) return;
+        uc.LiberarMarcaGerente(db, 1);
         // the salesperson's code is the next one, under the same lock as the registry's own codes
         const qint64 codigo = funcoes::ProximoCodigoTabela(p("vendedores"), p("codigo"), db);
         funcoes::ExecuteSQL(p("INSERT INTO vendedores (codigo, nome, login, UCUSERID, gerente) VALUES (:pC, :pN, :pL, :pU, 'S')"),

@@ -44,8 +44,14 @@ bool GerenteMarcado(QSqlDatabase db, int idUsuario);
 // The system log window's rows (date, user, message, level), newest first, the latest 5000.
 QAbstractItemModel* ModeloLogSistema(QSqlDatabase db, QObject* pai);
 // The users window's "Gerente": marks or unmarks the salesperson linked to the user; a user with
-// none gets one of its name linked to it when marked.
-void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, const QString& login, bool gerente);
+// none gets one of its name linked to it when marked. On uc's connection, under uc's user (a
+// protected database asks for the right of the users window).
+void DefinirUsuarioGerente(const platform::ControleAcesso& uc, int idUsuario, const QString& nome, const QString& login,
+                           bool gerente);
+// Inside the transaction on db, before it changes that many sellers' manager marks or user links:
+// a database where those columns are the owner's checks that the logged-in user holds the right of
+// the users or the sellers window (platform::ControleAcesso::LiberarMarcaGerente).
+void LiberarMarcaGerente(QSqlDatabase db, int linhas);
 // What a window says, and a service or tool answers, when no manager released the action.
 inline constexpr const char* kSemPermissaoGerente = "Usuário não tem permissão para continuar!";
 // Where a manager is made, said with every refusal of a release.

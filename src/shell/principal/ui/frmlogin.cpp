@@ -382,7 +382,7 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
             uc.DefinirDireitos(id, d);
             // a privileged user is a manager already: its salespeople are left as they are
             if (!perfis && !u.privilegiado)
-                UFuncoesUsuarios::DefinirUsuarioGerente(uc.Conexao(), id, u.nome, u.login, gerente->isChecked());
+                UFuncoesUsuarios::DefinirUsuarioGerente(uc, id, u.nome, u.login, gerente->isChecked());
             *idAtual = id;
             funcoes::Alerta(QStringLiteral("Dados gravados com sucesso!"));
         } catch (const std::exception& e) {
