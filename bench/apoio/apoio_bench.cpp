@@ -160,7 +160,7 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
     bool falhou = false;
     QElapsedTimer t;
     t.start();
-    PQclear(PQexec(c, "BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    if (fim != FimPiso::CadaInstrucao) PQclear(PQexec(c, "BEGIN ISOLATION LEVEL SERIALIZABLE"));
     for (size_t k = 0; k < instrucoes.size(); ++k) {
         const Instrucao& i = *instrucoes[k];
         const int n = int(ponteiros[k].size());
@@ -174,12 +174,14 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
         }
         PQclear(r);
     }
-    PGresult* fimr = PQexec(c, fim == FimPiso::Confirma && !falhou ? "COMMIT" : "ROLLBACK");
-    if (PQresultStatus(fimr) != PGRES_COMMAND_OK) {
-        if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(fimr));
-        falhou = true;
+    if (fim != FimPiso::CadaInstrucao) {
+        PGresult* fimr = PQexec(c, fim == FimPiso::Confirma && !falhou ? "COMMIT" : "ROLLBACK");
+        if (PQresultStatus(fimr) != PGRES_COMMAND_OK) {
+            if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(fimr));
+            falhou = true;
+        }
+        PQclear(fimr);
     }
-    PQclear(fimr);
     const double ms = t.nsecsElapsed() / 1e6;
     return falhou ? -1 : ms;
 }

@@ -124,8 +124,9 @@ std::vector<Instrucao> Gravar(Fn&& fn)
 }
 
 // How a floor's transaction ends: rolled back, or committed as the program's posting commits (the
-// durable commit paid; the caller then takes the rows it wrote away, untimed).
-enum class FimPiso { Desfaz, Confirma };
+// durable commit paid; the caller then takes the rows it wrote away, untimed); or no transaction at
+// all, each statement committing on its own, as a program that sends them outside one does.
+enum class FimPiso { Desfaz, Confirma, CadaInstrucao };
 
 // A floor: the same statements one by one through bare libpq in one transaction that is rolled
 // back or committed (those the program prepares prepared beforehand, as the program's are; the

@@ -4,7 +4,7 @@
 // fifth with a lot): ms of the posting and of the reversal (the whole transaction: the time the
 // product rows stay locked), round trips counted from libpq's trace of the connection, and the
 // floor: the same statements the posting sent (recorded as it sent them), one by one through bare
-// libpq in one transaction, on the entry set back as it was. Uses the server
+// libpq in one transaction committed as the posting's is, on the entry set back as it was. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
 #include "apoio/banco_bench.h"
@@ -23,12 +23,14 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 
 #include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -134,12 +136,25 @@ int main(int argc, char** argv)
                 estornar.push_back(e.first);
                 vL = l.second;
                 vE = e.second;
-                // The entry is back as it was before the posting: its statements again, bare; then
-                // posted again, its reversal's statements bare, and reversed.
-                pisoL.push_back(qvrbench::PisoInstrucoes(db, instrL));
-                Entrada::LancarEntrada(db, n, cfg, ctx);
-                pisoE.push_back(qvrbench::PisoInstrucoes(db, instrE));
+                // The entry is back as it was before the posting: its statements again, bare, committed
+                // as the posting commits; the program's reversal then takes back what the replay wrote
+                // (untimed). Posted again, its reversal's statements bare, committed; the payables the
+                // replayed reversal could not find (the recorded one's key is not the new posting's) are
+                // deleted untimed, so the next round meets the same tables.
+                pisoL.push_back(qvrbench::PisoInstrucoes(db, instrL, qvrbench::FimPiso::Confirma));
                 Entrada::EstornarEntrada(db, n, cfg, ctx);
+                QSqlQuery maior(db);
+                if (!maior.exec(QStringLiteral("SELECT COALESCE(MAX(lancamento), 0) FROM pagar")) || !maior.next())
+                    throw std::runtime_error("último lançamento a pagar");
+                const int ultimoPagar = maior.value(0).toInt();
+                Entrada::LancarEntrada(db, n, cfg, ctx);
+                pisoE.push_back(qvrbench::PisoInstrucoes(db, instrE, qvrbench::FimPiso::Confirma));
+                if (!qvrbench::Executar(db, QStringLiteral("UPDATE entrad3 SET pagar = NULL WHERE numero = %1;"
+                                                           "UPDATE entrad1 SET pagar = NULL WHERE numero = %1;"
+                                                           "DELETE FROM pagar WHERE lancamento > %2")
+                                                .arg(n)
+                                                .arg(ultimoPagar)))
+                    throw std::runtime_error("limpeza do piso do estorno");
                 nL = instrL.size();
                 nE = instrE.size();
             }

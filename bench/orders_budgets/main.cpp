@@ -3,7 +3,7 @@
 // Budget posting of 10, 50 and 200 lines (every fifth a kit, 5 services, RETIRAR_ESTOQUE and
 // CONTROLAR_KITS on): postings/s, p50/p95 and round trips per posting from libpq's trace, beside
 // the floor: the same header, lines, services and stock updates as single-row statements in one
-// libpq transaction. A typed quantity and a typed cash price through the entry rules (the line
+// committed libpq transaction. A typed quantity and a typed cash price through the entry rules (the line
 // read and written, the totals recomputed) at 10 and 200 lines and a conditional return scan: p95
 // and round trips, beside their aims (the scan also beside its own statements sent bare). Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
@@ -26,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 
 #include <libpq-fe.h>
@@ -59,7 +60,8 @@ void digitarOrcamento(QSqlDatabase db, const orders::Rascunho& t, int linhas)
                         db);
 }
 
-// The floor: the same rows as bare single-row statements in one libpq transaction.
+// The floor: the same rows as bare single-row statements in one libpq transaction, committed as the
+// posting is.
 double piso(QSqlDatabase db, int linhas)
 {
     QElapsedTimer r;
@@ -77,8 +79,18 @@ double piso(QSqlDatabase db, int linhas)
     }
     for (int i = 0; i < 5; ++i)
         PQclear(PQexec(c, "INSERT INTO orcamentos3 (numero, codigo_servico, qtd) VALUES (currval('orcamentos1_numero_seq'), 1, 1)"));
-    PQclear(PQexec(c, "ROLLBACK"));
-    return r.nsecsElapsed() / 1e6;
+    PGresult* fim = PQexec(c, "COMMIT");
+    const bool ok = PQresultStatus(fim) == PGRES_COMMAND_OK;
+    PQclear(fim);
+    const double ms = r.nsecsElapsed() / 1e6;
+    // what the floor wrote taken away, untimed: the next one meets the same rows
+    if (!ok || !qvrbench::Executar(db, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = currval('orcamentos1_numero_seq');"
+                                                      "DELETE FROM orcamentos2 WHERE numero = currval('orcamentos1_numero_seq');"
+                                                      "DELETE FROM orcamentos1 WHERE numero = currval('orcamentos1_numero_seq');"
+                                                      "UPDATE produtos SET estoque = estoque + 2 WHERE codigo BETWEEN 1 AND %1")
+                                           .arg(linhas)))
+        throw std::runtime_error("piso do lançamento");
+    return ms;
 }
 
 }  // namespace
@@ -197,10 +209,30 @@ int main(int argc, char** argv)
                 if (!DevolverUnidade(db, n, QStringLiteral("7"), sc).ok) throw std::runtime_error("devolução recusada");
             };
             const Medida m = qvrbench::Medir(db, vezes, [] {}, devolver);
-            // The floor: the statements of one scan sent one by one, bare, rolled back each time.
+            // The floor: the statements of one scan sent one by one, bare, committed as the scan
+            // commits; what each replay wrote (the unit returned, its stock movement) is set back
+            // untimed, so every replay meets the rows the first found.
             const auto instrucoes = qvrbench::Gravar(devolver);
+            const QString antes =
+                QStringLiteral("SELECT (SELECT COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE numero = %1 AND codigo_produto = 7),"
+                               " (SELECT estoque FROM produtos WHERE codigo = 7),"
+                               " (SELECT COALESCE(max(lancamento), 0) FROM produtos_estoque),"
+                               " (SELECT COALESCE(max(id_audit), 0) FROM tab_produtos_audit)")
+                    .arg(n);
+            QSqlQuery q(db);
+            if (!q.exec(antes) || !q.next()) throw std::runtime_error("estado antes do piso da devolução");
+            const QString desfaz =
+                QStringLiteral("UPDATE condicional2 SET qtd_devolvida = %2, devolvido = 'N', data_devolucao = NULL WHERE numero = %1 "
+                               "AND codigo_produto = 7; UPDATE produtos SET estoque = %3 WHERE codigo = 7;"
+                               "DELETE FROM produtos_estoque WHERE lancamento > %4; DELETE FROM tab_produtos_audit WHERE "
+                               "id_audit > %5")
+                    .arg(n)
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
             std::vector<double> pisos;
-            for (int k = 0; k < 9; ++k) pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
+            for (int k = 0; k < 9; ++k) {
+                pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
+                if (pisos.back() < 0 || !qvrbench::Executar(db, desfaz)) throw std::runtime_error("piso da devolução");
+            }
             std::sort(pisos.begin(), pisos.end());
             std::printf("%-28s %10.1f %9.2f %9.2f %9d %12.2f  (razão %.2f; alvo: <= 2 viagens, p95 < 15 ms)\n",
                         "devolução (uma leitura)", m.porSegundo, m.p50, m.p95, m.viagens, pisos[4], m.p50 / pisos[4]);

@@ -168,7 +168,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < vezes; ++i) {
                 pk = itensBench.NovoItem();
                 t.push_back(Cronometrar([&] { digitar(pk); }));
-                const double p = qvrbench::PisoInstrucoes(db, instrucoesItem);
+                // committed as the item is; the replay writes the recorded line again with the values
+                // it holds, so it leaves nothing to clean
+                const double p = qvrbench::PisoInstrucoes(db, instrucoesItem, qvrbench::FimPiso::Confirma);
                 if (p < 0) ++falhas;
                 else pisos.push_back(p);
             }
@@ -222,7 +224,7 @@ int main(int argc, char** argv)
             std::vector<double> t;
             const int n = std::max(qvrbench::Curto(20, 5), vezes / 5);
             // The floors: the day's statements as recorded, and the INSERT … SELECT alone, each sent
-            // bare on a day that has no row (rolled back), in turn with the program's day, so that
+            // bare on a day that has no row (committed as the day is), in turn with the program's day, so that
             // the load is the same for all three.
             const QDate x(2030, 1, 1);
             const auto instrucoes = qvrbench::Gravar([&] { abrir(x); });
@@ -239,12 +241,19 @@ int main(int argc, char** argv)
                                         "WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data = $1::date AND codigo_vendedor = "
                                         "$2::integer) ORDER BY s, r"),
                          i.parametros, true});
+            // the rows a committed floor wrote, taken away untimed so the next floor meets the day empty
+            const auto limpar = [&] {
+                if (!qvrbench::Executar(db, QStringLiteral("DELETE FROM agenda WHERE data = '2030-01-01'")))
+                    throw std::runtime_error("limpeza do piso do dia");
+            };
             std::vector<double> pisoTodas, pisoInsercao;
             for (int i = 0; i < n; ++i) {
                 d = d.addDays(1);
                 t.push_back(Cronometrar([&] { abrir(d); }));
-                pisoTodas.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
-                pisoInsercao.push_back(qvrbench::PisoInstrucoes(db, insercao));
+                pisoTodas.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
+                limpar();
+                pisoInsercao.push_back(qvrbench::PisoInstrucoes(db, insercao, qvrbench::FimPiso::Confirma));
+                limpar();
             }
             std::vector<double> reaberto;  // a day already made: the lock, an insert of nothing, the rows
             for (int i = 0; i < n; ++i) reaberto.push_back(Cronometrar([&] { abrir(d); }));

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <stdexcept>
 
 using namespace farmacia::precos;
 
@@ -75,13 +76,18 @@ int main(int argc, char** argv)
             });
             return std::make_tuple(std::string(titulo), r, ms, viagens, instrucoes);
         };
-        // into the empty registry; the floor replays it there again (the rows taken away first)
+        // The import sends each statement on its own, outside a transaction: its floors commit each
+        // statement as well. Into the empty registry; the floor replays it there again (the rows
+        // taken away first, and the rows it wrote taken away after it, untimed).
         auto [t1, r1, ms1, v1, i1] = medir("incluindo");
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo_abc IS NOT NULL"), db);
-        const double piso1 = qvrbench::PisoInstrucoes(db, i1);
+        const double piso1 = qvrbench::PisoInstrucoes(db, i1, qvrbench::FimPiso::CadaInstrucao);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo_abc IS NOT NULL"), db);
         Importar(db, cliente, true);
+        // the alterations again: the replay writes the values the import wrote, nothing to clean
         auto [t2, r2, ms2, v2, i2] = medir("alterando");
-        const double piso2 = qvrbench::PisoInstrucoes(db, i2);
+        const double piso2 = qvrbench::PisoInstrucoes(db, i2, qvrbench::FimPiso::CadaInstrucao);
+        if (piso1 < 0 || piso2 < 0) throw std::runtime_error("o piso falhou");
         std::printf("medicamentos: %d (incluídos %d, depois alterados %d)\n", medicamentos, r1.incluidos, r2.alterados);
         std::printf("%-10s %10s %10s %12s %10s %8s\n", "", "ms", "piso ms", "razão", "viagens", "por item");
         std::printf("%-10s %10.0f %10.0f %12.2f %10d %8.2f\n", t1.c_str(), ms1, piso1, ms1 / piso1, v1, double(v1) / medicamentos);
