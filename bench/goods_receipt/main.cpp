@@ -142,6 +142,7 @@ int main(int argc, char** argv)
                 // replayed reversal could not find (the recorded one's key is not the new posting's) are
                 // deleted untimed, so the next round meets the same tables.
                 pisoL.push_back(qvrbench::PisoInstrucoes(db, instrL, qvrbench::FimPiso::Confirma));
+                if (pisoL.back() < 0) throw std::runtime_error("piso do lançamento");
                 Entrada::EstornarEntrada(db, n, cfg, ctx);
                 QSqlQuery maior(db);
                 if (!maior.exec(QStringLiteral("SELECT COALESCE(MAX(lancamento), 0) FROM pagar")) || !maior.next())
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
                 const int ultimoPagar = maior.value(0).toInt();
                 Entrada::LancarEntrada(db, n, cfg, ctx);
                 pisoE.push_back(qvrbench::PisoInstrucoes(db, instrE, qvrbench::FimPiso::Confirma));
+                if (pisoE.back() < 0) throw std::runtime_error("piso do estorno");
                 if (!qvrbench::Executar(db, QStringLiteral("UPDATE entrad3 SET pagar = NULL WHERE numero = %1;"
                                                            "UPDATE entrad1 SET pagar = NULL WHERE numero = %1;"
                                                            "DELETE FROM pagar WHERE lancamento > %2")

@@ -241,12 +241,14 @@ int main(int argc, char** argv)
                                         "WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data = $1::date AND codigo_vendedor = "
                                         "$2::integer) ORDER BY s, r"),
                          i.parametros, true});
+            std::vector<double> pisoTodas, pisoInsercao;
             // the rows a committed floor wrote, taken away untimed so the next floor meets the day empty
             const auto limpar = [&] {
+                if ((!pisoTodas.empty() && pisoTodas.back() < 0) || (!pisoInsercao.empty() && pisoInsercao.back() < 0))
+                    throw std::runtime_error("piso do dia");
                 if (!qvrbench::Executar(db, QStringLiteral("DELETE FROM agenda WHERE data = '2030-01-01'")))
                     throw std::runtime_error("limpeza do piso do dia");
             };
-            std::vector<double> pisoTodas, pisoInsercao;
             for (int i = 0; i < n; ++i) {
                 d = d.addDays(1);
                 t.push_back(Cronometrar([&] { abrir(d); }));
