@@ -568,6 +568,31 @@ TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
         EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(c.motivo))) << a.mensagem.toStdString();
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     }
+    // The window's way: the session handed over, then the program closes (its log-off) before the
+    // tool checks it; the tool takes it, and ends it, so it serves one restore only.
     chefe.Logoff();
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    const QString entregue = chefe.ChaveSessaoBanco();
+    chefe.EntregarSessaoBanco();
+    chefe.Logoff();
+    for (const char* motivo : {"não é um backup do sistema", "não vale mais"}) {
+        SCOPED_TRACE(motivo);
+        PedidoRestauracao p;
+        p.opcoes.conexao = conexao(alvo);
+        p.opcoes.arquivo = sql;
+        p.opcoes.pastaDados = dados;
+        p.usuarioSistema = QStringLiteral("chefe");
+        QProcess ferramenta;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password);
+        env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), entregue);
+        ferramenta.setProcessEnvironment(env);
+        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
+        ferramenta.closeWriteChannel();
+        ASSERT_TRUE(ferramenta.waitForFinished(60000));
+        const AvisoRestauracao a = TomarResultadoRestauracao(dados);
+        EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(motivo))) << a.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
     caixa.Logoff();
 }

@@ -263,7 +263,8 @@ bool TFrmRestauraBkp::incluirClick()
         p.opcoes.arquivo = arquivo;
         // on behalf of the logged-in user: qvr-backup checks the restore window's right again, by the
         // user's session in the database, or, where the database keeps none, by the password
-        if (const platform::ControleAcesso* uc = shell::vUserControl(); uc && uc->Logado()) {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        if (uc && uc->Logado()) {
             p.usuarioSistema = uc->Login();
             p.sessao = uc->ChaveSessaoBanco();
             if (p.sessao.isEmpty()) {
@@ -283,6 +284,8 @@ bool TFrmRestauraBkp::incluirClick()
             funcoes::Erro(erro);
             return false;
         }
+        // the session now belongs to qvr-backup, which checks it once this program has closed
+        if (uc && !p.sessao.isEmpty()) uc->EntregarSessaoBanco();
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
         return false;

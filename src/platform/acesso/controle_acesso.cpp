@@ -350,6 +350,13 @@ std::optional<SessaoUsuario> ControleAcesso::SessaoDoBanco(const QString& chave)
     return SessaoUsuario(u->id, u->login);
 }
 
+void ControleAcesso::EncerrarSessaoBanco(const QString& chave) const
+{
+    if (chave.isEmpty() || !protegido()) return;
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", chave}});
+}
+
 std::optional<SessaoUsuario> ControleAcesso::Sessao() const
 {
     if (!Logado()) return std::nullopt;

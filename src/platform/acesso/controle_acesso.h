@@ -115,6 +115,11 @@ public:
     const QString& ChaveSessaoBanco() const { return sessaoBanco_; }
     // The user of such a session, checked by the database; none when the key is not a live session.
     std::optional<SessaoUsuario> SessaoDoBanco(const QString& chave) const;
+    // The login's session passes to the tool it was handed to, which ends it: this program's log-off
+    // (the restore closes the program before the tool checks the session) no longer ends it.
+    void EntregarSessaoBanco() { sessaoBanco_.clear(); }
+    // Ends a session handed over by the program (the tool, once it has checked it).
+    void EncerrarSessaoBanco(const QString& chave) const;
     // The current user holds the right on the action name.
     bool VerificaPermissaoUsuario(const QString& acao, QString* mensagem = nullptr) const;
     // The same for any user id.

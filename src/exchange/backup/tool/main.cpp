@@ -59,6 +59,8 @@ QString conferirUsuario(const exchange::PedidoRestauracao& p)
                 std::optional<platform::SessaoUsuario> s;
                 if (!p.sessao.isEmpty()) {
                     s = acesso.SessaoDoBanco(p.sessao);
+                    // handed over by the program for this one restore: it ends here, checked or not
+                    acesso.EncerrarSessaoBanco(p.sessao);
                     if (s && s->Login().compare(login, Qt::CaseInsensitive) != 0) s.reset();
                     if (!s) recusa = QStringLiteral("a sessão do usuário \"%1\" no sistema não vale mais.").arg(login);
                 } else if (!p.senhaUsuario.isEmpty()) {
