@@ -196,12 +196,19 @@ TEST(TelaAgenda, AnotherStationsBookingIsSeenWithoutARefusal)
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(6, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("BETO"); }));
         EXPECT_EQ(f.grade->item(5, orders::ui::FrmAgenda::CObs)->text(), QStringLiteral("TRAZER FOTOS"));
+        // this station's connection lost and opened again: its new session still hears the other's bookings
+        QSqlDatabase propria = Banco();
+        propria.close();
+        ASSERT_TRUE(propria.open());
+        funcoes::ConexaoReaberta(propria);
+        orders::agenda::DefinirCliente(outra, f.CodigoDaLinha(7), 1, s.autor, 0);
+        EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(7, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("ANA"); }));
     }
     QSqlDatabase::removeDatabase(nome);
     EXPECT_EQ(caixas.count(), 0);
     EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(to_char(hora, 'HH24:MI') || ' ' || COALESCE(nome_cliente, '') || ' ' || "
                                    "COALESCE(obs, ''), '; ' ORDER BY hora) FROM agenda WHERE nome_cliente IS NOT NULL OR obs IS NOT NULL")),
-              QStringLiteral("10:00 ANA ; 12:00  TRAZER FOTOS; 13:00 BETO "));
+              QStringLiteral("10:00 ANA ; 12:00  TRAZER FOTOS; 13:00 BETO ; 14:00 ANA "));
 }
 
 // A drop-down cell: the editor opened, the entry chosen by its text, Enter.

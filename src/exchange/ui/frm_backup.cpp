@@ -4,6 +4,7 @@
 #include "shell/mensagens.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -273,6 +274,11 @@ bool TFrmRestauraBkp::incluirClick()
                                                        QStringLiteral("Senha do usuário %1 para restaurar:").arg(p.usuarioSistema),
                                                        QLineEdit::Password, QString(), &ok);
                 if (!ok) return false;
+                // a mistyped password is said here, before the program closes for a restore that would refuse it
+                if (!uc->Conferir(p.usuarioSistema, p.senhaUsuario)) {
+                    funcoes::Alerta(QString::fromUtf8(UFuncoesUsuarios::kUsuarioInvalido));
+                    return false;
+                }
             }
         }
         p.aguardarPid = QCoreApplication::applicationPid();

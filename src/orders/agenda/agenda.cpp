@@ -4,6 +4,7 @@
 #include "platform/pg/escuta.h"
 #include "shell/funcoes_sql.h"
 
+#include <QPointer>
 #include <QLocale>
 
 namespace orders::agenda {
@@ -83,7 +84,7 @@ Valor DiaAgenda(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISOD
 
 QObject* EscutarMudancas(QSqlDatabase db, QObject* pai, std::function<void(int vendedor, const QDate& data)> aviso)
 {
-    return new pgdireto::Escuta(
+    auto* escuta = new pgdireto::Escuta(
         db, kCanal,
         [aviso = std::move(aviso)](const QString& carga, bool propria) {
             if (propria || !aviso) return;
@@ -94,6 +95,13 @@ QObject* EscutarMudancas(QSqlDatabase db, QObject* pai, std::function<void(int v
             if (dois > 0 && ok && data.isValid()) aviso(vendedor, data);
         },
         pai);
+    // the connection lost and opened again: its new session listens too
+    QPointer<pgdireto::Escuta> viva(escuta);
+    const int restauracao = funcoes::RegistrarRestauracaoSessao(db.connectionName(), [viva](QSqlDatabase) {
+        if (viva) viva->Retomar();
+    });
+    QObject::connect(escuta, &QObject::destroyed, [restauracao] { funcoes::RemoverRestauracaoSessao(restauracao); });
+    return escuta;
 }
 
 int SlotsPorDia(int intervalo) { return 24 * 60 / IntervaloEfetivo(intervalo); }

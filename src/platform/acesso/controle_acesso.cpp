@@ -254,10 +254,9 @@ void ControleAcesso::DefinirSenha(int id, const QString& senha, bool trocarNoLog
 
 void ControleAcesso::LiberarMarcaGerente(QSqlDatabase db, int linhas) const
 {
-    if (linhas <= 0) return;
+    // the same script protects the users and the sellers: the answer already kept says it
+    if (linhas <= 0 || !protegido()) return;
     QSqlQuery q(db);
-    executar(q, QStringLiteral("SELECT to_regproc('qvr_acesso_liberar_gerente') IS NOT NULL"));
-    if (!q.next() || !q.value(0).toBool()) return;
     executar(q, QStringLiteral("SELECT qvr_acesso_liberar_gerente(:sessao, :modulo, :linhas)"),
              {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":linhas", linhas}});
 }

@@ -30,19 +30,26 @@ constexpr int kConferenciaMs = 500;
 Escuta::Escuta(QSqlDatabase db, const QString& canal, Aviso aviso, QObject* pai)
     : QObject(pai), m_db(db), m_canal(canal), m_aviso(std::move(aviso))
 {
-    static const QRegularExpression kIdentificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    if (!kIdentificador.match(canal).hasMatch() || !AceitaLibpq(db) || !db.isOpen()) return;
-    const QVariant h = db.driver()->handle();
-    ::pg_conn* conn = *static_cast<PGconn* const*>(h.constData());
-    if (!conn || PQsocket(conn) < 0) return;
-    Executa(db, QStringLiteral("LISTEN %1").arg(canal));
-    m_conn = conn;
-    ++Ouvintes()[{m_conn, m_canal}];
-    m_socket = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
-    connect(m_socket, &QSocketNotifier::activated, this, [this] { Conferir(); });
     m_fila = new QTimer(this);
     m_fila->setInterval(kConferenciaMs);
     connect(m_fila, &QTimer::timeout, this, [this] { entregar(); });
+    Retomar();
+}
+
+void Escuta::Retomar()
+{
+    static const QRegularExpression kIdentificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (mesmaConexao()) return;
+    if (!kIdentificador.match(m_canal).hasMatch() || !AceitaLibpq(m_db) || !m_db.isOpen()) return;
+    const QVariant h = m_db.driver()->handle();
+    ::pg_conn* conn = *static_cast<PGconn* const*>(h.constData());
+    if (!conn || PQsocket(conn) < 0) return;
+    Executa(m_db, QStringLiteral("LISTEN %1").arg(m_canal));
+    m_conn = conn;
+    ++Ouvintes()[{m_conn, m_canal}];
+    delete m_socket;
+    m_socket = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
+    connect(m_socket, &QSocketNotifier::activated, this, [this] { Conferir(); });
     m_fila->start();
 }
 

@@ -31,6 +31,9 @@ public:
     bool Ativa() const { return m_conn != nullptr; }
     // Hands over what has arrived (reads the socket when it has something).
     void Conferir();
+    // Listens again on the connection as it is now: a reopened connection is a new session, which
+    // has lost the LISTEN of the old one.
+    void Retomar();
 
 private:
     void entregar();

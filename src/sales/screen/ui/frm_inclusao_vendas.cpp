@@ -853,7 +853,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     // taken changes nothing (its prescription date stays as typed).
     connect(codigoMedico_, &QLineEdit::editingFinished, this, [this] {
         const int codigo = codigoMedico_->text().toInt();
-        if (medicoEmCurso_ || codigo == venda_->Cabecalho().codigoMedico) return;
+        if (medicoEmCurso_) return;
+        if (codigo == venda_->Cabecalho().codigoMedico) {
+            // Enter on the doctor already taken still moves on to the prescription date
+            if (codigo > 0 && codigoMedico_->hasFocus()) dataPrescricao_->setFocus();
+            return;
+        }
         medicoEmCurso_ = true;
         const bool emEnter = codigoMedico_->hasFocus();
         if (venda_->SelecionarMedico(codigo) && venda_->Cabecalho().codigoMedico > 0) {
