@@ -315,13 +315,14 @@ TEST(SATComponente, TravaDeOutroProgramaEsperaOuRecusa)
     };
     const Caso casos[] = {
         {"segura alem da espera", 60000, false, false},
-        {"solta durante a espera", 300, false, true},
+        {"solta durante a espera", 150, false, true},
         {"morto segurando", 60000, true, true},
     };
     for (const Caso &k : casos) {
         AmbienteSimulador amb;
         auto s = amb.componente();
-        s->TempoEsperaDiario = 1500;
+        // the refusal costs the whole wait: short, and still far past the release during it
+        s->TempoEsperaDiario = 800;
         const QByteArray venda = vendaDeTeste(*s);
         const QByteArray trava = QFile::encodeName(s->PastaDiario() + QStringLiteral("/sat.lock"));
         int pronto[2];

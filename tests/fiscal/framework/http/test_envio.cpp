@@ -363,7 +363,7 @@ TEST(Thread, PrazoEsgotadoAbortaEEsperaOTrabalhador)
     s->enqueue(r);
     auto f = fachada();
     f->SetTimeOutPorThread(true);
-    f->SetTimeOut(2500);
+    f->SetTimeOut(1000);
     const auto inicio = Relogio::now();
     const QString msg = falhaDeEnviar(*f, AnsiString("<x/>"), q(s->baseUrl()) + QStringLiteral("/"));
     const auto decorrido = Relogio::now() - inicio;
@@ -371,8 +371,8 @@ TEST(Thread, PrazoEsgotadoAbortaEEsperaOTrabalhador)
     EXPECT_TRUE(msg == QStringLiteral("Timeout - Não foi possível obter a resposta do servidor")
                 || (msg.startsWith(QStringLiteral("Erro na thread de envio: Erro Interno: 12002\r\n"))))
         << msg.toStdString();
-    EXPECT_GE(decorrido, std::chrono::milliseconds(2450));
-    EXPECT_LT(decorrido, std::chrono::milliseconds(3500));
+    EXPECT_GE(decorrido, std::chrono::milliseconds(950));
+    EXPECT_LT(decorrido, std::chrono::milliseconds(2000));
     // the worker has ended: the send lock is free and the facade can go at once
     EXPECT_TRUE(f->HttpSendCriticalSection().try_lock());
     f->HttpSendCriticalSection().unlock();

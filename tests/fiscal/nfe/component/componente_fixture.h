@@ -21,10 +21,12 @@ const qvrtest::TestCerts &certs();
 inline const QString kCSC = QStringLiteral("CSCTESTE0123456789");
 
 // The component's time-out in these tests (ms), and an answer of the authority held back past it.
-// Every lost answer costs the time-out itself, so it is short; an answer the authority does not hold
-// back takes a small part of it even on a loaded machine. The delay stays well past it, so a lost
-// answer is lost however late the time-out fires.
-inline constexpr int kTempoLimite = 1500;
+// Every lost answer costs the time-out itself, so it is short: the time-out is one of inactivity
+// (connection, handshake and each wait for the next bytes alike), and the longest silence of an
+// answer the authority does not hold back (its checks and signature of one document) takes a small
+// part of it even on two loaded cores. The delay stays well past it, so a lost answer is lost however
+// late the time-out fires.
+inline constexpr int kTempoLimite = 1000;
 inline constexpr std::chrono::milliseconds kAlemDoTempoLimite{3 * kTempoLimite};
 
 // `xmllint --noout --schema`: empty when valid, else its messages.
