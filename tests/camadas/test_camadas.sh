@@ -15,9 +15,17 @@ cp "$src/../tests/fiscal/cte/fixtures/cte_fixtures.h" "$tmp/tests/fiscal/cte/fix
 
 checar() { bash "$aqui/camadas.sh" "$tmp/src" "$widgets" > "$tmp/saida" 2>&1; }
 
+# The intact copy, with a file whose comments name upper headers (no include), in one run of the
+# check (a run reads the whole tree): both pass.
+comentario=fiscal/framework/plantado_comentario.cpp
+printf '// #include "shell/bancodados.h"\n/* #include <QDialog> */\n' > "$tmp/src/$comentario"
 if ! checar; then
   cat "$tmp/saida"
-  echo "FALHA: a verificação recusa a cópia intacta de src/." >&2
+  if grep -q "src/$comentario:" "$tmp/saida"; then
+    echo "FALHA: uma inclusão dentro de um comentário foi contada." >&2
+  else
+    echo "FALHA: a verificação recusa a cópia intacta de src/." >&2
+  fi
   exit 1
 fi
 
@@ -75,13 +83,10 @@ for c in "${casos[@]}"; do
   rm -f "$tmp/src/$arquivo"
 done
 [ "$falhas" -eq 0 ] || { cat "$tmp/saida"; exit 1; }
-# a comment naming an upper header is no include
-printf '// #include "shell/bancodados.h"\n/* #include <QDialog> */\n' > "$tmp/src/fiscal/framework/plantado.cpp"
-if ! checar; then
+# the commented file stood beside the planted cases too: named by none of them
+if grep -q "src/$comentario:" "$tmp/saida"; then
   cat "$tmp/saida"
   echo "FALHA: uma inclusão dentro de um comentário foi contada." >&2
-  falhas=$((falhas + 1))
+  exit 1
 fi
-rm -f "$tmp/src/fiscal/framework/plantado.cpp"
-[ "$falhas" -eq 0 ] || exit 1
 echo "A verificação das camadas recusou os ${#casos[@]} casos plantados."
