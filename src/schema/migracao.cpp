@@ -52,15 +52,29 @@ QString nomeSql(const TabelaDef& t, const QString& estacao)
 
 QString semAsterisco(QString texto, const QString& estacao) { return texto.replace(QLatin1Char('*'), estacao); }
 
-bool temPalavras(const QString& clausula, const char* padrao)
+// The words a pass looks for in a column's clause, each compiled once: a migration asks them of
+// every column of every table, and compiling one costs far more than matching it.
+const QRegularExpression& reNotNull()
 {
-    const QRegularExpression re(QString::fromLatin1(padrao), QRegularExpression::CaseInsensitiveOption);
-    return re.match(clausula).hasMatch();
+    static const QRegularExpression re(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re;
 }
+const QRegularExpression& rePrimaryKey()
+{
+    static const QRegularExpression re(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+const QRegularExpression& reUnique()
+{
+    static const QRegularExpression re(QStringLiteral("\\bUNIQUE\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool temPalavras(const QString& clausula, const QRegularExpression& re) { return re.match(clausula).hasMatch(); }
 
 bool naoNulo(const QString& clausula)
 {
-    return temPalavras(clausula, "\\bNOT\\s+NULL\\b") || temPalavras(clausula, "\\bPRIMARY\\s+KEY\\b");
+    return temPalavras(clausula, reNotNull()) || temPalavras(clausula, rePrimaryKey());
 }
 
 QString padraoDe(const QString& clausula)
@@ -159,13 +173,13 @@ struct Migracao::Impl {
             cc.padrao = c.tipoFinal.serial ? QStringLiteral("nextval") : padraoDe(c.clausulaSemReferencia);
             cc.posicao = resultado->colunas.size() + 1;
             resultado->colunas << cc;
-            if (temPalavras(c.clausulaSemReferencia, "\\bPRIMARY\\s+KEY\\b")) {
+            if (temPalavras(c.clausulaSemReferencia, rePrimaryKey())) {
                 ChaveCatalogo k;
                 k.nome = resultado->nome + QStringLiteral("_pkey");
                 k.unica = k.primaria = true;
                 k.colunas = QStringList{cc.nome};
                 resultado->chaves << k;
-            } else if (temPalavras(c.clausulaSemReferencia, "\\bUNIQUE\\b")) {
+            } else if (temPalavras(c.clausulaSemReferencia, reUnique())) {
                 ChaveCatalogo k;
                 k.nome = resultado->nome + QLatin1Char('_') + cc.nome + QStringLiteral("_key");
                 k.unica = true;
@@ -262,7 +276,7 @@ struct Migracao::Impl {
         cc->tipo = tipo.nome.isEmpty() ? c.tipoFinal : tipo;
         cc->naoNulo = naoNulo(corpo);
         cc->padrao = cc->tipo.serial ? QStringLiteral("nextval") : padraoDe(corpo);
-        *comChave = temPalavras(corpo, "\\bPRIMARY\\s+KEY\\b");
+        *comChave = temPalavras(corpo, rePrimaryKey());
         if (comRef) *fk = chaveEstrangeira(r);
         return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tabela, c.nome, corpo);
     }
