@@ -43,4 +43,14 @@ QByteArray DerDoPem(const QString& arquivo)
     return QByteArray::fromBase64(t.mid(a + inicio.size(), b - a - inicio.size()).simplified().replace(' ', QByteArray()));
 }
 
+void PrepararProcesso(QProcess& p, const QString& programa)
+{
+    if (QFileInfo(programa).fileName() != QLatin1String("xmlsec1")) return;
+    QProcessEnvironment env = p.processEnvironment();
+    if (env.isEmpty()) env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SSL_CERT_FILE"), QStringLiteral("/dev/null"));
+    env.insert(QStringLiteral("SSL_CERT_DIR"), QStringLiteral("/dev/null"));
+    p.setProcessEnvironment(env);
+}
+
 }  // namespace qvrtest

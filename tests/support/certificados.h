@@ -4,6 +4,7 @@
 // dozen small files) instead of twenty RSA keys made again. Run alone, a program makes its own.
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 
 namespace qvrtest {
@@ -14,5 +15,10 @@ QString fazerCertificados(const QString& pasta, const QString& script);
 
 // The DER bytes of the first certificate of a PEM file; empty when there is none.
 QByteArray DerDoPem(const QString& arquivo);
+
+// A test's run of an outside program, before its start: xmlsec1 runs without the system's list of
+// roots, which it reads whole at every start (four fifths of a verification's time); a test names
+// the roots it trusts (--trusted-pem). Other programs run as they are.
+void PrepararProcesso(QProcess& p, const QString& programa);
 
 }  // namespace qvrtest

@@ -45,6 +45,7 @@ Saida executar(const QString &programa, const QStringList &args, const QByteArra
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, args);
     if (!entrada.isEmpty())
         p.write(entrada);

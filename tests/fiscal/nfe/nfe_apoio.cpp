@@ -49,6 +49,7 @@ Saida executar(const QString &programa, const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, args);
     p.waitForFinished(120000);
     Saida s;

@@ -1,6 +1,7 @@
 // The sale coupon: model rules, the two written forms, reading back and the transcribed schema.
 
 #include "sat_apoio.h"
+#include "support/certificados.h"
 
 #include "fiscal/sat/pcncfe.h"
 #include "fiscal/sat/pcncfer.h"
@@ -295,6 +296,7 @@ namespace {
 QString rodarProcesso(const QString &programa, const QStringList &args, int *codigo)
 {
     QProcess p;
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, args);
     p.waitForFinished(60000);
     *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -2,6 +2,7 @@
 // recovery of lost answers (never a coupon twice).
 
 #include "sat_apoio.h"
+#include "support/certificados.h"
 #include "sat_simulador.h"
 
 #include "fiscal/sat/ridozsat.h"
@@ -122,6 +123,7 @@ TEST(SATComponente, ArquivosAssinaturaESegredo)
     EXPECT_TRUE(enviado);
 
     QProcess p;
+    qvrtest::PrepararProcesso(p, QStringLiteral("xmlsec1"));
     p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
                                         amb.estadoDir() + QStringLiteral("/cert.pem"), QStringLiteral("--id-attr:Id"),
                                         QStringLiteral("infCFe"), vendido});
@@ -143,6 +145,7 @@ TEST(SATComponente, ArquivosAssinaturaESegredo)
         f.write(reescrito);
     }
     QProcess v;
+    qvrtest::PrepararProcesso(v, QStringLiteral("xmlsec1"));
     v.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
                                         amb.estadoDir() + QStringLiteral("/cert.pem"), QStringLiteral("--id-attr:Id"),
                                         QStringLiteral("infCFe"), arqReescrito});

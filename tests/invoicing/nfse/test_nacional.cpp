@@ -4,6 +4,7 @@
 // printed with it, cancelled by the pedRegEvento event; a refusal is told; a lost answer is asked
 // about before anything is sent again, never sent twice.
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
+#include "support/certificados.h"
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "invoicing/nfse/desk.h"
@@ -72,6 +73,7 @@ QString rodarNacional(const QString& programa, QStringList argumentos, const QBy
     f.close();
     argumentos << arq;
     QProcess p;
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, argumentos);
     p.waitForFinished(30000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString()

@@ -56,6 +56,7 @@ void gravarArquivo(const QString &path, const QByteArray &bytes)
 Resultado executar(const QString &programa, const QStringList &args, const QByteArray &entrada)
 {
     QProcess p;
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, args);
     Resultado r;
     if (!p.waitForStarted(10000))

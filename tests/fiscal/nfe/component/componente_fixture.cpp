@@ -1,4 +1,5 @@
 #include "componente_fixture.h"
+#include "support/certificados.h"
 
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
@@ -39,6 +40,7 @@ QString rodar(const QString &programa, const QStringList &args, const QByteArray
     f.close();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    qvrtest::PrepararProcesso(p, programa);
     p.start(programa, QStringList(args) << arq);
     p.waitForFinished(60000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());

@@ -3,6 +3,7 @@
 // (241), and the stored file read back.
 
 #include "componente_fixture.h"
+#include "support/certificados.h"
 
 #include "fiscal/nfe/component/inutilizacao.h"
 
@@ -105,6 +106,7 @@ QByteArray assinarComXmlSec1Inutilizacao(const QByteArray &modelo)
     f.write(modelo);
     f.close();
     QProcess p;
+    qvrtest::PrepararProcesso(p, QStringLiteral("xmlsec1"));
     p.start(QStringLiteral("xmlsec1"),
             {QStringLiteral("--sign"), QStringLiteral("--pkcs12"), QString::fromStdString(certs().clientPfx),
              QStringLiteral("--pwd"), QString::fromStdString(certs().clientPfxPassword), QStringLiteral("--id-attr:Id"),
