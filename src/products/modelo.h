@@ -38,6 +38,14 @@ public:
     // server (PQcancel): a keystroke never waits behind the search it made stale.
     void PesquisarAoFundo(const pesquisa::Consulta& c, std::function<void(const QString& erro)> pronto = {});
     bool Pesquisando() const { return static_cast<bool>(m_enviado); }
+    // Readies a connection for the search's kind before its first search: each statement the grid
+    // sends for it prepared where the search keeps them, and run once for a page of no rows, so the
+    // server has read the descriptions of its tables and indexes into the session; nothing is read
+    // or written and no transaction stays open. The search's texts only choose its statements.
+    // Its statement of one plan (Consulta::umPlano) runs prepared, and the runs `vez` 1 to
+    // kVezesUmPlano - 1 run it alone again, so the first search finds its one plan made.
+    static void Aquecer(QSqlDatabase db, const pesquisa::Consulta& c, int vez = 0);
+    static constexpr int kVezesUmPlano = 6;
     void Cancelar();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -8,6 +8,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,6 +296,41 @@ TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
     EXPECT_EQ(mensagens_.count(), 0) << (mensagens_.count() ? mensagens_.last().text.toStdString() : std::string());
     EXPECT_FALSE(b->SemServidor());
     EXPECT_EQ(e.vezes, 0);
+}
+
+// The steps registered to ready the connection run after each connect from the event loop, one a
+// turn, never inside a posting; one that fails is passed over, and a reconnect (a new session) runs
+// them all again.
+TEST_F(BancoDadosDb, ReadiesEachNewSessionFromTheEventLoopOutsidePostings)
+{
+    Encerramento e;
+    auto b = novo(e);
+    QStringList feitos;
+    b->RegistrarPreparo("teste", [&feitos] {
+        return std::vector<TBancoDados::PassoPreparo>{
+            [&feitos](QSqlDatabase db) { feitos << QString::number(ValorSQL("SELECT pg_backend_pid()", {}, db).toInt()); },
+            [](QSqlDatabase db) { ExecuteSQL("SELECT * FROM tabela_que_nao_existe", db); },
+            [&feitos](QSqlDatabase) { feitos << "fim"; }};
+    });
+    const auto esperar = [&b] {
+        while (!b->Preparada()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    ASSERT_TRUE(b->DataModuleCreate());
+    EXPECT_TRUE(feitos.isEmpty());  // the connect itself waits for none
+    AbreTransaction(b->Conexao());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(feitos.isEmpty());
+    CancelaTransaction(b->Conexao());
+    esperar();
+    const QString pid = QString::number(ValorSQL("SELECT pg_backend_pid()", {}, b->Conexao()).toInt());
+    EXPECT_EQ(feitos, (QStringList{pid, "fim"}));
+    QString erro;
+    ASSERT_TRUE(b->Conectar(&erro)) << erro.toStdString();
+    esperar();
+    ASSERT_EQ(feitos.size(), 4);
+    EXPECT_NE(feitos[2], pid);
+    EXPECT_EQ(feitos[3], "fim");
+    EXPECT_EQ(ProfundidadeTransacao(b->Conexao()), 0);
 }
 
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
