@@ -194,8 +194,9 @@ void buscas(QSqlDatabase db, int produtos)
             v.push_back([&passos, p](QSqlDatabase c) {
                 QElapsedTimer t;
                 t.start();
-                p(c);
+                const bool mais = p(c);
                 passos.push_back(t.nsecsElapsed() / 1e6);
+                return mais;
             });
         return v;
     });
@@ -237,6 +238,9 @@ void buscas(QSqlDatabase db, int produtos)
         std::printf("preparo depois, no laço de eventos: %zu passos, %.2f ms ao todo; o passo mais longo %.2f ms (o máximo "
                     "que uma pintura ou uma tecla espera por ele)\n",
                     n, mediana(total), mediana(maior));
+        QString cada;
+        for (double ms : passos) cada += QString::asprintf(" %.1f", ms);
+        std::printf("os passos da última (ms):%s\n", qPrintable(cada));
     }
     std::printf("   (a conexão do programa, depois do preparo que ele faz ao conectar; a cada busca uma conexão nova)\n");
     for (const Busca& b : lista) {
@@ -252,8 +256,13 @@ void buscas(QSqlDatabase db, int produtos)
             linha += QString::asprintf(" %7.2f", ms);
         }
         const double alvoMs = QString::fromUtf8(b.nome).contains(u'%') ? std::max(meta, 10.0) : meta;
-        std::printf("%-32s%s%s  (preparo %.1f ms, passo mais longo %.1f ms)\n", b.nome, qPrintable(linha),
-                    pior <= alvoMs ? "  meta atingida" : "  ACIMA DA META", p.total, p.maior);
+        // the plans the positions' statement ran with (generic: the connection's one plan)
+        const auto planos = pgdireto::Executa(programa.Conexao(),
+                                              QStringLiteral("SELECT COALESCE(sum(generic_plans), 0) || '/' || COALESCE(sum(custom_plans), 0) "
+                                                             "FROM pg_prepared_statements WHERE statement LIKE '%trechos%'"));
+        std::printf("%-32s%s%s  (preparo %.1f ms, passo mais longo %.1f ms; posições: planos genéricos/próprios %s)\n", b.nome,
+                    qPrintable(linha), pior <= alvoMs ? "  meta atingida" : "  ACIMA DA META", p.total, p.maior,
+                    qPrintable(planos.linhas[0][0].value_or(QString())));
     }
     programa.Conexao().close();
     std::printf("   (conexões novas sem preparo)\n");

@@ -4,8 +4,25 @@
 #include "products/pesquisa.h"
 
 #include <memory>
+#include <optional>
 
 namespace pesquisa {
+namespace {
+
+// The step of one kind of search: its statements made at its first call, then one run a call.
+PassoAquecimento daBusca(std::function<Consulta(QSqlDatabase)> busca)
+{
+    struct Estado {
+        std::optional<Consulta> consulta;
+        int vez = 0;
+    };
+    return [busca = std::move(busca), estado = std::make_shared<Estado>()](QSqlDatabase db) {
+        if (!estado->consulta) estado->consulta = busca(db);
+        return ModeloPesquisa::Aquecer(db, *estado->consulta, estado->vez++);
+    };
+}
+
+}  // namespace
 
 std::vector<PassoAquecimento> PassosAquecimento()
 {
@@ -14,35 +31,28 @@ std::vector<PassoAquecimento> PassosAquecimento()
     const QString curto = QStringLiteral("A");
     const QString longo = QStringLiteral("ABC");
     // the registry's statements name its grid's columns as the table has them, asked once per run
+    // in a step of its own (the catalogue's first question of a session is the longest)
     auto colunas = std::make_shared<std::vector<Coluna>>();
-    const auto cadastro = [colunas](QSqlDatabase db, const QString& chave) {
-        if (colunas->empty()) *colunas = ColunasProdutos(db);
-        return MontaPesquisa(*colunas, QStringLiteral("Nome"), chave, OrdemDeBytes(db), NomesGradeCadastro());
+    const auto cadastro = [colunas](const QString& chave) {
+        return daBusca([colunas, chave](QSqlDatabase db) {
+            if (colunas->empty()) *colunas = ColunasProdutos(db);
+            return MontaPesquisa(*colunas, QStringLiteral("Nome"), chave, OrdemDeBytes(db), NomesGradeCadastro());
+        });
     };
-    // each kind, and whether its text has the positions' statement, whose plan settles after runs
-    struct Busca {
-        std::function<Consulta(QSqlDatabase)> consulta;
-        bool posicoes = false;
+    return {
+        daBusca([](QSqlDatabase) { return PesquisaPorCodigo(QStringLiteral("1")); }),
+        daBusca([curto](QSqlDatabase db) { return PesquisaPorNome(curto, OrdemDeBytes(db)); }),
+        daBusca([](QSqlDatabase) { return ConsultaPrecoPorCodigo(QStringLiteral("1")); }),
+        daBusca([longo](QSqlDatabase db) { return ConsultaPrecoPorNome(longo, OrdemDeBytes(db)); }),
+        daBusca([curto](QSqlDatabase db) { return ConsultaPrecoPorNome(curto, OrdemDeBytes(db)); }),
+        [colunas](QSqlDatabase db) {
+            *colunas = ColunasProdutos(db);
+            return false;
+        },
+        cadastro(longo),
+        cadastro(curto),
+        cadastro(QStringLiteral("%")),
     };
-    const std::vector<Busca> buscas{
-        {[](QSqlDatabase) { return PesquisaPorCodigo(QStringLiteral("1")); }},
-        {[curto](QSqlDatabase db) { return PesquisaPorNome(curto, OrdemDeBytes(db)); }},
-        {[](QSqlDatabase) { return ConsultaPrecoPorCodigo(QStringLiteral("1")); }},
-        {[longo](QSqlDatabase db) { return ConsultaPrecoPorNome(longo, OrdemDeBytes(db)); }, true},
-        {[curto](QSqlDatabase db) { return ConsultaPrecoPorNome(curto, OrdemDeBytes(db)); }},
-        {[cadastro, longo](QSqlDatabase db) { return cadastro(db, longo); }, true},
-        {[cadastro, curto](QSqlDatabase db) { return cadastro(db, curto); }},
-        {[cadastro](QSqlDatabase db) { return cadastro(db, QStringLiteral("%")); }},
-    };
-    std::vector<PassoAquecimento> passos;
-    for (const Busca& b : buscas) {
-        passos.push_back([c = b.consulta](QSqlDatabase db) { ModeloPesquisa::Aquecer(db, c(db)); });
-        if (!b.posicoes) continue;
-        // the later runs that settle its plan, one a step
-        for (int vez = 1; vez < ModeloPesquisa::kVezesUmPlano; ++vez)
-            passos.push_back([c = b.consulta, vez](QSqlDatabase db) { ModeloPesquisa::Aquecer(db, c(db), vez); });
-    }
-    return passos;
 }
 
 }  // namespace pesquisa

@@ -90,26 +90,32 @@ void ModeloPesquisa::preparar(const pesquisa::Consulta& c)
     m_fim = false;
 }
 
-void ModeloPesquisa::Aquecer(QSqlDatabase db, const pesquisa::Consulta& c, int vez)
+bool ModeloPesquisa::Aquecer(QSqlDatabase db, const pesquisa::Consulta& c, int vez)
 {
-    if (!c.ok()) return;
+    if (!c.ok()) return false;
     QStringList partes{c.sql};
     partes += c.seguintes;
-    for (QString sql : partes) {
-        const bool umPlano = c.preparada && !c.umPlano.isEmpty() && sql == c.umPlano;
-        if (vez > 0 && !umPlano) continue;
-        desempatar(sql, c.desempate);
-        // a page of no rows: planned and started as the grid's first page is, read nothing
-        const auto [posicional, valores] = pgdireto::ParaPosicionais(sql, valoresDaPagina(sql, c.valores, 0, 0));
-        if (umPlano) {
-            // its plan does not depend on the values: these runs count among the five before it settles
-            pgdireto::ExecutaPreparado(db, posicional, valores);
-            continue;
-        }
+    // each statement once, and the statement of one plan again up to the runs that settle its plan
+    std::vector<std::pair<qsizetype, bool>> vezes;  // the statement, and whether it runs as its prepared one
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const bool umPlano = c.preparada && !c.umPlano.isEmpty() && partes[i] == c.umPlano;
+        for (int k = 0; k < (umPlano ? kVezesUmPlano : 1); ++k) vezes.emplace_back(i, umPlano);
+    }
+    if (vez < 0 || static_cast<size_t>(vez) >= vezes.size()) return false;
+    const auto [parte, umPlano] = vezes[static_cast<size_t>(vez)];
+    QString sql = partes[parte];
+    desempatar(sql, c.desempate);
+    // a page of no rows: planned and started as the grid's first page is, read nothing
+    const auto [posicional, valores] = pgdireto::ParaPosicionais(sql, valoresDaPagina(sql, c.valores, 0, 0));
+    if (umPlano) {
+        // its plan does not depend on the values: these runs count among the five before it settles
+        pgdireto::ExecutaPreparado(db, posicional, valores);
+    } else {
         if (c.preparada) pgdireto::Preparar(db, posicional, static_cast<int>(valores.size()));
         // run apart from the prepared one, whose plan the connection chooses from the user's searches
         pgdireto::Executa(db, posicional, valores);
     }
+    return static_cast<size_t>(vez) + 1 < vezes.size();
 }
 
 void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)

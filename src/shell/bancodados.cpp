@@ -438,12 +438,13 @@ void TBancoDados::passoPreparo()
         preparo_->start(kEsperaConexaoOcupadaMs);
         return;
     }
+    bool mais = false;
     try {
-        passosPreparo_[proximoPasso_](db);
+        mais = passosPreparo_[proximoPasso_](db);
     } catch (...) {
-        // only the first search of its kind is slower
+        // what it readies is only slower at its first use
     }
-    ++proximoPasso_;
+    if (!mais) ++proximoPasso_;
     if (proximoPasso_ < passosPreparo_.size()) preparo_->start(0);
 }
 

@@ -117,10 +117,11 @@ public:
     // indexes they read known to the new server session): each step runs alone from the event loop
     // of the module's thread, one a turn and only while the connection is idle outside any
     // transaction, so that a window's first paint or a keystroke waits at most for one step. A step
-    // that fails is passed over (what it readies says its own error when it is used). `passos`
-    // makes the steps of one session: run for the open connection at once, then after every connect;
-    // a name given again replaces its steps, an empty function takes them out.
-    using PassoPreparo = std::function<void(QSqlDatabase)>;
+    // that fails is passed over (what it readies says its own error when it is used); one that
+    // returns true has more to do and is called again at a later turn. `passos` makes the steps of
+    // one session: run for the open connection at once, then after every connect; a name given
+    // again replaces its steps, an empty function takes them out.
+    using PassoPreparo = std::function<bool(QSqlDatabase)>;
     void RegistrarPreparo(const QString& nome, std::function<std::vector<PassoPreparo>()> passos);
     // Whether the steps of this session have all run (also when there was none to run).
     bool Preparada() const { return !preparoPendente_ && proximoPasso_ >= passosPreparo_.size(); }

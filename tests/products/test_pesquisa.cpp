@@ -509,8 +509,10 @@ TEST_F(Pesquisa, PreparoDaConexaoDeixaASessaoComoEstava)
         const QString antes = ajustes();
         ASSERT_EQ(preparadas(), 0);
         for (const PassoAquecimento& passo : PassosAquecimento()) {
-            passo(db);
-            EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+            for (bool mais = true; mais;) {
+                mais = passo(db);
+                EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+            }
         }
         EXPECT_EQ(ajustes(), antes);
         const int prontas = preparadas();

@@ -298,9 +298,9 @@ TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
     EXPECT_EQ(e.vezes, 0);
 }
 
-// The steps registered to ready the connection run after each connect from the event loop, one a
-// turn, never inside a posting; one that fails is passed over, and a reconnect (a new session) runs
-// them all again.
+// The steps registered to ready the connection run after each connect from the event loop, one call
+// a turn, never inside a posting; one that fails is passed over, one with more to do is called
+// again, and a reconnect (a new session) runs them all again.
 TEST_F(BancoDadosDb, ReadiesEachNewSessionFromTheEventLoopOutsidePostings)
 {
     Encerramento e;
@@ -308,9 +308,18 @@ TEST_F(BancoDadosDb, ReadiesEachNewSessionFromTheEventLoopOutsidePostings)
     QStringList feitos;
     b->RegistrarPreparo("teste", [&feitos] {
         return std::vector<TBancoDados::PassoPreparo>{
-            [&feitos](QSqlDatabase db) { feitos << QString::number(ValorSQL("SELECT pg_backend_pid()", {}, db).toInt()); },
-            [](QSqlDatabase db) { ExecuteSQL("SELECT * FROM tabela_que_nao_existe", db); },
-            [&feitos](QSqlDatabase) { feitos << "fim"; }};
+            [&feitos](QSqlDatabase db) {
+                feitos << QString::number(ValorSQL("SELECT pg_backend_pid()", {}, db).toInt());
+                return false;
+            },
+            [](QSqlDatabase db) {
+                ExecuteSQL("SELECT * FROM tabela_que_nao_existe", db);
+                return true;
+            },
+            [&feitos, vez = 0](QSqlDatabase) mutable {
+                feitos << QString::number(++vez);
+                return vez < 2;
+            }};
     });
     const auto esperar = [&b] {
         while (!b->Preparada()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -323,13 +332,13 @@ TEST_F(BancoDadosDb, ReadiesEachNewSessionFromTheEventLoopOutsidePostings)
     CancelaTransaction(b->Conexao());
     esperar();
     const QString pid = QString::number(ValorSQL("SELECT pg_backend_pid()", {}, b->Conexao()).toInt());
-    EXPECT_EQ(feitos, (QStringList{pid, "fim"}));
+    EXPECT_EQ(feitos, (QStringList{pid, "1", "2"}));
     QString erro;
     ASSERT_TRUE(b->Conectar(&erro)) << erro.toStdString();
     esperar();
-    ASSERT_EQ(feitos.size(), 4);
-    EXPECT_NE(feitos[2], pid);
-    EXPECT_EQ(feitos[3], "fim");
+    ASSERT_EQ(feitos.size(), 6);
+    EXPECT_NE(feitos[3], pid);
+    EXPECT_EQ(feitos.mid(4), (QStringList{"1", "2"}));
     EXPECT_EQ(ProfundidadeTransacao(b->Conexao()), 0);
 }
 
