@@ -309,6 +309,10 @@ long medir(QSqlDatabase db, const CasoBench& c)
         devolverMemoria();
         pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
         linhas = e.dados.front()->quantidade();
+        // that layout and the count read the rows again: let go, so the read below finds the form's
+        // connection free
+        for (const auto& dados : e.dados)
+            if (dados && dados->emLotes()) dados->liberar();
         // every row read by the engine, as the layout's first pass reads them (nothing laid out),
         // beside the same statements bare, in turns as above
         const double pisoLeituraAntes = pisoAntes ? pisoSqlDe() : 0;

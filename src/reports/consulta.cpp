@@ -10,9 +10,11 @@
 #include <QSqlError>
 #include <QTemporaryFile>
 
+#include <charconv>
 #include <cstring>
 
 #include <stdexcept>
+#include <string>
 
 namespace relatorios {
 
@@ -59,34 +61,103 @@ enum OidColunaPg : unsigned {
     kOidDate = 1082, kOidTime = 1083, kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidNumeric = 1700
 };
 
-QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
+// A NUMERIC as the server writes it ("-12.345"), straight from its bytes, exactly as
+// Decimal::fromString reads it; false for anything else (NaN, past the range), read by it then.
+bool decimalDosBytes(const char* p, int n, Decimal& d)
 {
+    constexpr __int128 kUm = 10000000000;  // 10^kScale
+    constexpr __int128 kLimite = kUm * kUm * 10000000;  // 10^27
+    int i = 0;
+    const bool negativo = n > 0 && p[0] == '-';
+    if (negativo) ++i;
+    __int128 inteiros = 0;
+    int digitos = 0;
+    for (; i < n && p[i] != '.'; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        inteiros = inteiros * 10 + (p[i] - '0');
+        ++digitos;
+        if (inteiros > kLimite) return false;
+    }
+    __int128 fracao = 0;
+    int casas = 0, arredonda = -1;
+    if (i < n) {
+        for (++i; i < n; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            if (casas < Decimal::kScale) {
+                fracao = fracao * 10 + (p[i] - '0');
+                ++casas;
+            } else if (arredonda < 0) {
+                arredonda = p[i] - '0';
+            }
+            ++digitos;
+        }
+    }
+    if (digitos == 0) return false;
+    for (; casas < Decimal::kScale; ++casas) fracao *= 10;
+    __int128 v = inteiros * kUm + fracao;
+    if (arredonda >= 5) ++v;
+    d = Decimal::fromRaw(negativo ? -v : v);
+    return true;
+}
+
+// A whole number from its digits; 0 where it is not one, as QString::toInt gives it.
+template <typename T>
+T inteiroDosBytes(const char* p, int n)
+{
+    T x = 0;
+    const auto [fim, erro] = std::from_chars(p, p + n, x);
+    return erro == std::errc() && fim == p + n ? x : T(0);
+}
+
+// A value of a row as the server's text (n < 0: null), converted by the column's type OID as the
+// SQL layer converts it, without a string in between where the text does not need one.
+QVariant valorDosBytes(const char* p, int n, unsigned tipo)
+{
+    const bool nulo = n < 0;
+    const auto texto = [&] { return QString::fromUtf8(p, n); };
     switch (tipo) {
-    case kOidBool: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
+    case kOidBool: return nulo ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(n == 1 && p[0] == 't');
     case kOidInt2:
-    case kOidInt4: return v ? QVariant(v->toInt()) : QVariant(QMetaType(QMetaType::Int));
+    case kOidInt4: return nulo ? QVariant(QMetaType(QMetaType::Int)) : QVariant(inteiroDosBytes<int>(p, n));
     case kOidInt8:
         // as the SQL layer hands it: unsigned when not negative
-        if (!v) return QVariant(QMetaType(QMetaType::LongLong));
-        return v->startsWith(QLatin1Char('-')) ? QVariant(v->toLongLong()) : QVariant(v->toULongLong());
+        if (nulo) return QVariant(QMetaType(QMetaType::LongLong));
+        return n > 0 && p[0] == '-' ? QVariant(inteiroDosBytes<qlonglong>(p, n)) : QVariant(inteiroDosBytes<qulonglong>(p, n));
     case kOidFloat4:
-    case kOidFloat8: return v ? QVariant(v->toDouble()) : QVariant(QMetaType(QMetaType::Double));
-    case kOidDate: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
-    case kOidTime: return v ? QVariant(QTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QTime));
+    case kOidFloat8: return nulo ? QVariant(QMetaType(QMetaType::Double)) : QVariant(QByteArray::fromRawData(p, n).toDouble());
+    case kOidDate:
+        if (nulo) return QVariant(QMetaType(QMetaType::QDate));
+        if (n == 10 && p[4] == '-' && p[7] == '-') {
+            const int a = inteiroDosBytes<int>(p, 4), m = inteiroDosBytes<int>(p + 5, 2), dia = inteiroDosBytes<int>(p + 8, 2);
+            if (a > 0 && m > 0 && dia > 0) return QVariant(QDate(a, m, dia));
+        }
+        return QVariant(QDate::fromString(texto(), Qt::ISODate));
+    case kOidTime: return nulo ? QVariant(QMetaType(QMetaType::QTime)) : QVariant(QTime::fromString(texto(), Qt::ISODateWithMs));
     case kOidTimestamp:
-    case kOidTimestampTz: return v ? QVariant(QDateTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QDateTime));
+    case kOidTimestampTz:
+        return nulo ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(QDateTime::fromString(texto(), Qt::ISODateWithMs));
     case kOidBytea:
-        return v ? QVariant(v->startsWith(QLatin1String("\\x")) ? QByteArray::fromHex(v->mid(2).toLatin1()) : v->toUtf8())
-                 : QVariant(QMetaType(QMetaType::QByteArray));
+        if (nulo) return QVariant(QMetaType(QMetaType::QByteArray));
+        return n >= 2 && p[0] == '\\' && p[1] == 'x' ? QVariant(QByteArray::fromHex(QByteArray(p + 2, n - 2))) : QVariant(QByteArray(p, n));
     case kOidNumeric: {
         // exact, as the report reads money and quantities
-        if (!v) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
+        if (nulo) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
+        Decimal d;
+        if (decimalDosBytes(p, n, d)) return QVariant::fromValue(d);
         bool ok = false;
-        const Decimal d = Decimal::fromString(*v, &ok);
-        return ok ? QVariant::fromValue(d) : QVariant(*v);
+        const QString t = texto();
+        d = Decimal::fromString(t, &ok);
+        return ok ? QVariant::fromValue(d) : QVariant(t);
     }
-    default: return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+    default: return nulo ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto());
     }
+}
+
+QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
+{
+    if (!v) return valorDosBytes(nullptr, -1, tipo);
+    const QByteArray u = v->toUtf8();
+    return valorDosBytes(u.constData(), int(u.size()), tipo);
 }
 
 // The origin's search path, for a copy to set in its first trip (one trip on the origin).
@@ -245,16 +316,22 @@ public:
 
     void gravar(const pgdireto::Fluxo& f)
     {
+        const int colunas = f.Colunas();
+        qint32 tamanho = qint32(colunas * sizeof(qint32));
+        for (int c = 0; c < colunas; ++c)
+            if (!f.Nulo(c)) tamanho += f.Tamanho(c);
         const qsizetype inicio = memoria_.size();
-        qint32 tamanho = 0;
-        memoria_.append(reinterpret_cast<const char*>(&tamanho), sizeof tamanho);
-        for (int c = 0; c < f.Colunas(); ++c) {
+        memoria_.resize(inicio + qsizetype(sizeof tamanho) + tamanho);
+        char* p = memoria_.data() + inicio;
+        std::memcpy(p, &tamanho, sizeof tamanho);
+        p += sizeof tamanho;
+        for (int c = 0; c < colunas; ++c) {
             const qint32 n = f.Nulo(c) ? -1 : f.Tamanho(c);
-            memoria_.append(reinterpret_cast<const char*>(&n), sizeof n);
-            if (n > 0) memoria_.append(f.Dado(c), n);
+            std::memcpy(p, &n, sizeof n);
+            p += sizeof n;
+            if (n > 0) std::memcpy(p, f.Dado(c), size_t(n));
+            if (n > 0) p += n;
         }
-        tamanho = qint32(memoria_.size() - inicio - qsizetype(sizeof tamanho));
-        std::memcpy(memoria_.data() + inicio, &tamanho, sizeof tamanho);
         ++linhas_;
         if (memoria_.size() >= kEmMemoria) descarregar();
     }
@@ -266,8 +343,9 @@ public:
         posicao_ = 0;
     }
 
-    // The next row kept (there is one: fewer read than kept), as the server's texts.
-    void ler(std::vector<pgdireto::Valor>& linha, int colunas)
+    // The next row kept (there is one: fewer read than kept): each value's bytes and length (-1:
+    // null), valid until the next call.
+    void ler(std::vector<std::pair<const char*, int>>& linha, int colunas)
     {
         qint32 tamanho = 0;
         std::memcpy(&tamanho, bytes(posicao_, sizeof tamanho), sizeof tamanho);
@@ -277,12 +355,8 @@ public:
             qint32 n = 0;
             std::memcpy(&n, p, sizeof n);
             p += sizeof n;
-            if (n < 0) {
-                linha[size_t(c)].reset();
-                continue;
-            }
-            linha[size_t(c)] = QString::fromUtf8(p, n);
-            p += n;
+            linha[size_t(c)] = {p, n};
+            if (n > 0) p += n;
         }
         posicao_ += qint64(sizeof tamanho) + tamanho;
         ++lidas_;
@@ -513,15 +587,15 @@ private:
         while (n < porLote_) {
             const bool guardada = pos_ < guardadas_.quantidade();
             if (!guardada && !linhaDoFluxo()) break;
-            QVector<QVariant> linha(campos_.size());
+            QVector<QVariant> linha;
+            linha.reserve(campos_.size());
             if (guardada) {
                 guardadas_.ler(valores_, int(campos_.size()));
-                for (int c = 0; c < campos_.size(); ++c) linha[c] = valorDaColuna(valores_[size_t(c)], tipos_[size_t(c)]);
+                for (int c = 0; c < campos_.size(); ++c) linha.append(converter(c, valores_[size_t(c)].first, valores_[size_t(c)].second));
             } else {
                 guardadas_.gravar(*fluxo_);
                 for (int c = 0; c < campos_.size(); ++c)
-                    linha[c] = valorDaColuna(fluxo_->Nulo(c) ? pgdireto::Valor() : pgdireto::Valor(QString::fromUtf8(fluxo_->Dado(c), fluxo_->Tamanho(c))),
-                                             tipos_[size_t(c)]);
+                    linha.append(converter(c, fluxo_->Dado(c), fluxo_->Nulo(c) ? -1 : fluxo_->Tamanho(c)));
                 emMaos_ = false;
             }
             linhas.push_back(std::move(linha));
@@ -530,6 +604,22 @@ private:
         }
         if (n == porLote_ && pos_ == guardadas_.quantidade() && (!naMantida_ || mantida_->reservadaPor(vez_))) (void)linhaDoFluxo();
         return n;
+    }
+
+    // The value of column c from its text (n < 0: null). The same text as the row before in that
+    // column gives the same value, shared: a report's labels, dates and zeros repeat row after
+    // row, and are then neither converted nor allocated again.
+    QVariant converter(int c, const char* p, int n)
+    {
+        if (ultimos_.size() != size_t(campos_.size())) ultimos_.assign(size_t(campos_.size()), Ultimo());
+        Ultimo& u = ultimos_[size_t(c)];
+        if (u.tem && (n < 0 ? u.nulo : !u.nulo && u.texto.size() == size_t(n) && std::memcmp(u.texto.data(), p, size_t(n)) == 0))
+            return u.valor;
+        u.valor = valorDosBytes(p, n, tipos_[size_t(c)]);
+        u.tem = true;
+        u.nulo = n < 0;
+        if (n >= 0) u.texto.assign(p, size_t(n));
+        return u.valor;
     }
 
     // Ends the transaction where it is still open: the kept connection stays, one of its own is closed.
@@ -558,7 +648,13 @@ private:
     qint64 pos_ = 0;          // rows handed over in this pass
     QStringList campos_;
     std::vector<unsigned> tipos_;
-    std::vector<pgdireto::Valor> valores_;
+    std::vector<std::pair<const char*, int>> valores_;  // a kept row read back
+    struct Ultimo {
+        bool tem = false, nulo = false;
+        std::string texto;
+        QVariant valor;
+    };
+    std::vector<Ultimo> ultimos_;  // each column's last value, by its text
     std::vector<QVector<QVariant>> pendente_;  // the first batch, read as it opened
     bool lido_ = false;
 };

@@ -421,7 +421,8 @@ TEST_F(Familia, LinhasEmLotesIguaisAsLidasDeUmaVez)
     m.add(QStringLiteral("SELECT g AS numero, g::bigint * 1000000 AS grande, (g / 7.0)::numeric(15,4) AS valor,"));
     m.add(QStringLiteral(" (DATE '2026-01-01' + g) AS dia, (TIMESTAMP '2026-01-01 10:30:00' + g * INTERVAL '1 minute') AS quando,"));
     m.add(QStringLiteral(" (g % 2 = 0) AS par, CASE WHEN g % 5 = 0 THEN NULL ELSE :wNOME || g END AS nome,"));
-    m.add(QStringLiteral(" CASE WHEN g % 3 = 0 THEN NULL ELSE g * 1.5 END::numeric(15,2) AS talvez, (g / 3.0)::float8 AS real"));
+    m.add(QStringLiteral(" CASE WHEN g % 3 = 0 THEN NULL ELSE g * 1.5 END::numeric(15,2) AS talvez, (g / 3.0)::float8 AS real,"));
+    m.add(QStringLiteral(" (-g / 3.0) AS longo, (g % 4 - 2)::smallint AS curto"));
     m.add(QStringLiteral("FROM generate_series(1, 3500) g WHERE DATE '2026-01-01' + g >= :pDe ORDER BY g DESC"));
     m.bind(QStringLiteral(":wNOME"), kMalicioso);
     m.bind(QStringLiteral(":pDe"), QDate(2026, 1, 2));
