@@ -85,24 +85,28 @@ void acrescentarLinhas(PGresult* r, Resultado& res)
     }
 }
 
+// The error of a failed result (or of the connection, where there is none); the result is freed.
+EDatabaseError erroDe(PGconn* conn, PGresult* r)
+{
+    QString msg;
+    QString estado;
+    QString contexto;
+    if (r) {
+        msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
+        PQclear(r);
+    }
+    if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    EDatabaseError e(msg, estado);
+    e.DefinirContexto(contexto);
+    return e;
+}
+
 Resultado lerResultado(PGconn* conn, PGresult* r)
 {
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        QString msg;
-        QString estado;
-        QString contexto;
-        if (r) {
-            msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
-            estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
-            PQclear(r);
-        }
-        if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        EDatabaseError e(msg, estado);
-        e.DefinirContexto(contexto);
-        throw e;
-    }
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw erroDe(conn, r);
     Resultado res;
     res.afetadas = QByteArray(PQcmdTuples(r)).toInt();
     acrescentarLinhas(r, res);
@@ -517,19 +521,10 @@ Fluxo::~Fluxo()
 
 void Fluxo::falhar(PGresult* r)
 {
-    QString msg, estado, contexto;
-    if (r) {
-        msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
-        estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
-        PQclear(r);
-    }
-    if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    const EDatabaseError e = erroDe(m_conn, r);
     if (m_atual) PQclear(m_atual);
     m_atual = nullptr;
     terminar();
-    EDatabaseError e(msg, estado);
-    e.DefinirContexto(contexto);
     throw e;
 }
 
