@@ -821,6 +821,20 @@ TEST_F(Familia, LeituraLongaCompletaEmOrdemEAbandonadaLiberaAConexao)
         EXPECT_FALSE(mantida->nome().isEmpty());
         v->liberar();
     }
+    // its backend ended by the server half-way: the rest raises the loss, the next read logs in again
+    {
+        const auto v = m.lerEmLotes(mantida, 1000);
+        for (int i = 0; i < 2500; ++i) ASSERT_TRUE(v->disponivel(i));
+        const int caido = lendo();
+        ASSERT_NE(caido, 0);
+        ASSERT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), caido}}, db).toBool());
+        EXPECT_THROW(v->quantidade(), EDatabaseError);
+        v->liberar();
+        EXPECT_EQ(v->valor(1, QStringLiteral("g")).toInt(), kLinhas - 1);
+        v->liberar();
+        EXPECT_NE(backendDe(mantida->nome()), caido);
+        EXPECT_EQ(lendo(), 0);
+    }
     mantida->fechar();
     EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
 }

@@ -603,13 +603,14 @@ void Fluxo::terminar()
         if (cancelar) PQcancel(cancelar, erro, sizeof erro);
     };
     pedirCancelamento();
-    // each command ends in one null result: never more of them than commands before the Sync
-    for (int vazios = 0, descartadas = 0; PQstatus(conn) == CONNECTION_OK && vazios <= m_antes + 1 + m_depois;) {
+    // each command ends in one null result: two in a row, nothing is left to come
+    for (int vazios = 0, descartadas = 0; PQstatus(conn) == CONNECTION_OK;) {
         PGresult* r = PQgetResult(conn);
         if (!r) {
-            ++vazios;
+            if (++vazios == 2) break;
             continue;
         }
+        vazios = 0;
         const ExecStatusType st = PQresultStatus(r);
         PQclear(r);
         if (st == PGRES_PIPELINE_SYNC) break;
