@@ -314,23 +314,24 @@ public:
 
     qint64 quantidade() const { return linhas_; }
 
-    void gravar(const pgdireto::Fluxo& f)
+    // A row: each value's bytes and length (-1: null).
+    void gravar(const std::vector<std::pair<const char*, int>>& linha)
     {
-        const int colunas = f.Colunas();
-        qint32 tamanho = qint32(colunas * sizeof(qint32));
-        for (int c = 0; c < colunas; ++c)
-            if (!f.Nulo(c)) tamanho += f.Tamanho(c);
+        qint32 tamanho = qint32(linha.size() * sizeof(qint32));
+        for (const auto& [dado, n] : linha)
+            if (n > 0) tamanho += n;
         const qsizetype inicio = memoria_.size();
         memoria_.resize(inicio + qsizetype(sizeof tamanho) + tamanho);
         char* p = memoria_.data() + inicio;
         std::memcpy(p, &tamanho, sizeof tamanho);
         p += sizeof tamanho;
-        for (int c = 0; c < colunas; ++c) {
-            const qint32 n = f.Nulo(c) ? -1 : f.Tamanho(c);
+        for (const auto& [dado, n] : linha) {
             std::memcpy(p, &n, sizeof n);
             p += sizeof n;
-            if (n > 0) std::memcpy(p, f.Dado(c), size_t(n));
-            if (n > 0) p += n;
+            if (n > 0) {
+                std::memcpy(p, dado, size_t(n));
+                p += n;
+            }
         }
         ++linhas_;
         if (memoria_.size() >= kEmMemoria) descarregar();
@@ -552,7 +553,8 @@ private:
     {
         if (emMaos_) return true;
         if (completo_ || !fluxo_) return false;
-        (void)conexao();
+        if (naMantida_ && !mantida_->reservadaPor(vez_))
+            throw EDatabaseError(QStringLiteral("A conexão de leitura do relatório foi fechada."));
         bool ha = false;
         try {
             ha = fluxo_->Proxima();
@@ -587,17 +589,16 @@ private:
         while (n < porLote_) {
             const bool guardada = pos_ < guardadas_.quantidade();
             if (!guardada && !linhaDoFluxo()) break;
-            QVector<QVariant> linha;
-            linha.reserve(campos_.size());
             if (guardada) {
                 guardadas_.ler(valores_, int(campos_.size()));
-                for (int c = 0; c < campos_.size(); ++c) linha.append(converter(c, valores_[size_t(c)].first, valores_[size_t(c)].second));
             } else {
-                guardadas_.gravar(*fluxo_);
-                for (int c = 0; c < campos_.size(); ++c)
-                    linha.append(converter(c, fluxo_->Dado(c), fluxo_->Nulo(c) ? -1 : fluxo_->Tamanho(c)));
+                fluxo_->Linha(valores_);
+                guardadas_.gravar(valores_);
                 emMaos_ = false;
             }
+            QVector<QVariant> linha;
+            linha.reserve(campos_.size());
+            for (int c = 0; c < campos_.size(); ++c) linha.append(converter(c, valores_[size_t(c)].first, valores_[size_t(c)].second));
             linhas.push_back(std::move(linha));
             ++pos_;
             ++n;
@@ -648,7 +649,7 @@ private:
     qint64 pos_ = 0;          // rows handed over in this pass
     QStringList campos_;
     std::vector<unsigned> tipos_;
-    std::vector<std::pair<const char*, int>> valores_;  // a kept row read back
+    std::vector<std::pair<const char*, int>> valores_;  // the row being handed over, as the server's text
     struct Ultimo {
         bool tem = false, nulo = false;
         std::string texto;

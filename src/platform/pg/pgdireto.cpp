@@ -585,9 +585,13 @@ bool Fluxo::Proxima()
     return false;
 }
 
-bool Fluxo::Nulo(int coluna) const { return PQgetisnull(m_atual, m_linha, coluna) != 0; }
-const char* Fluxo::Dado(int coluna) const { return PQgetvalue(m_atual, m_linha, coluna); }
-int Fluxo::Tamanho(int coluna) const { return PQgetlength(m_atual, m_linha, coluna); }
+void Fluxo::Linha(std::vector<std::pair<const char*, int>>& valores) const
+{
+    const int n = PQnfields(m_atual);
+    valores.resize(size_t(n));
+    for (int c = 0; c < n; ++c)
+        valores[size_t(c)] = {PQgetvalue(m_atual, m_linha, c), PQgetisnull(m_atual, m_linha, c) ? -1 : PQgetlength(m_atual, m_linha, c)};
+}
 
 // Up to the trip's Sync, what is left dropped; then out of the pipeline. While cancelling, the
 // cancel goes again every so many rows dropped: one that reached the server before the statement

@@ -129,10 +129,8 @@ public:
     int Colunas() const { return int(m_nomes.size()); }
     const QString& Nome(int coluna) const { return m_nomes[size_t(coluna)]; }
     unsigned Tipo(int coluna) const { return m_tipos[size_t(coluna)]; }
-    // The current row's value: null, or its bytes (UTF-8 text) and their length.
-    bool Nulo(int coluna) const;
-    const char* Dado(int coluna) const;
-    int Tamanho(int coluna) const;
+    // The current row: each value's bytes (UTF-8 text) and their length, -1 for a null.
+    void Linha(std::vector<std::pair<const char*, int>>& valores) const;
     // The server stops the statement, and what it had sent already is read and dropped: the
     // connection is then idle, inside the transaction `antes` began (aborted) where there was one.
     void Cancelar();
