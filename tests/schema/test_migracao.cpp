@@ -212,6 +212,12 @@ TEST(Migracao, BancoVazioChegaATodaTabelaEColunaComSeuTipo)
         const bool criada = t.tipo == TipoTabela::Base || t.tipo == TipoTabela::Criada ||
                             (t.estacao() && defs().NaOrdemCriacao(t.nome));
         const TabelaCatalogo* tc = cat.tabela(t.NomeBanco(QStringLiteral("1")));
+        if (t.tipo == TipoTabela::Auditoria) {
+            // the audit copies too, so that no station needs to make one: their table's columns, then their own
+            ASSERT_NE(tc, nullptr) << t.nome.toStdString();
+            for (const ColunaDef& c : t.colunas) EXPECT_NE(tc->coluna(c.nome), nullptr) << t.nome.toStdString() << "." << c.nome.toStdString();
+            continue;
+        }
         if (!criada) {
             EXPECT_EQ(tc, nullptr) << t.nome.toStdString();
             continue;
