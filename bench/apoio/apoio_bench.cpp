@@ -33,6 +33,22 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
     return db;
 }
 
+QSqlDatabase ConectarAdministrador(const QString& nome, const QString& banco)
+{
+    if (qEnvironmentVariable("QVR_TEST_PGADMIN").isEmpty()) return Conectar(nome, banco);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGADMIN"));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGADMINPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão do administrador: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
 void ApagarBanco(QSqlDatabase adm, const QString& banco)
 {
     const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco);

@@ -65,6 +65,9 @@ void ApagarBanco(QSqlDatabase adm, const QString& banco);
 // Opens the named connection to `banco`; a bench cannot go on without it, so a failure ends the
 // program with status 2 after saying why.
 QSqlDatabase Conectar(const QString& nome, const QString& banco);
+// The same as the test run's administrator (QVR_TEST_PGADMIN), for what the stations' role may not do
+// on the shop's tables (taking rows out of an audit copy); the stations' role when none is named.
+QSqlDatabase ConectarAdministrador(const QString& nome, const QString& banco);
 PGconn* Handle(QSqlDatabase db);
 // The best of `vezes` sends of `sql` bare through libpq (a list's floor), in milliseconds; `linhas` its rows.
 double MelhorBruto(QSqlDatabase db, const QByteArray& sql, int vezes, int& linhas);
