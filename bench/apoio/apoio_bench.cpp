@@ -33,20 +33,27 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
     return db;
 }
 
-QSqlDatabase ConectarAdministrador(const QString& nome, const QString& banco)
+bool ExecutarComoAdministrador(const QString& banco, const QString& sql)
 {
-    if (qEnvironmentVariable("QVR_TEST_PGADMIN").isEmpty()) return Conectar(nome, banco);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGADMIN"));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGADMINPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão do administrador: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
+    const QString nome = QStringLiteral("qvrbench_administrador");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+        db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+        const bool temAdministrador = !qEnvironmentVariableIsEmpty("QVR_TEST_PGADMIN");
+        db.setUserName(temAdministrador ? qEnvironmentVariable("QVR_TEST_PGADMIN")
+                                        : qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+        db.setPassword(qEnvironmentVariable(temAdministrador ? "QVR_TEST_PGADMINPASSWORD" : "QVR_TEST_PGPASSWORD"));
+        db.setDatabaseName(banco);
+        if (!db.open())
+            std::fprintf(stderr, "conexão do administrador: %s\n", qPrintable(db.lastError().text()));
+        else
+            ok = Executar(db, sql);
+        db.close();
     }
-    return db;
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
 }
 
 void ApagarBanco(QSqlDatabase adm, const QString& banco)

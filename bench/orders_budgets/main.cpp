@@ -228,12 +228,11 @@ int main(int argc, char** argv)
                     .arg(n)
                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
             // the audit copy only takes rows from the stations: its replays' rows go as the administrator
-            QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("bench_adm"), banco);
             const QString desfazAuditoria = QStringLiteral("DELETE FROM tab_produtos_audit WHERE id_audit > %1").arg(q.value(3).toString());
             std::vector<double> pisos;
             for (int k = 0; k < 9; ++k) {
                 pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
-                if (pisos.back() < 0 || !qvrbench::Executar(db, desfaz) || !qvrbench::Executar(adm, desfazAuditoria))
+                if (pisos.back() < 0 || !qvrbench::Executar(db, desfaz) || !qvrbench::ExecutarComoAdministrador(banco, desfazAuditoria))
                     throw std::runtime_error("piso da devolução");
             }
             std::sort(pisos.begin(), pisos.end());
@@ -245,7 +244,6 @@ int main(int argc, char** argv)
         status = 1;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_adm"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
         funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
