@@ -36,7 +36,10 @@ CREATE ROLE :"dono" NOLOGIN NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBY
 \if :administrador
 ALTER ROLE :"dono" NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
 \if :{?senha_dono}
+SELECT :'senha_dono' <> '' AS com_senha_dono \gset
+\if :com_senha_dono
 ALTER ROLE :"dono" LOGIN PASSWORD :'senha_dono';
+\endif
 \endif
 -- the owner reaches the stations' work tables (a migration extends them, a restore drops them with
 -- the old database); the stations reach nothing of the owner's

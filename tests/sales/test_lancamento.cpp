@@ -519,6 +519,7 @@ TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
 
     // The same moves, one product, cell and batch at a time, from the same stock.
     ExecuteSQL(inicio, banco());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), banco());
     using namespace UFuncoesProdutos;
     const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + n;
     const QString motivoKit = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: 201");
