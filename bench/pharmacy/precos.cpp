@@ -1,7 +1,8 @@
 // Speed of the medicine price import: 20,000 medicines (or --medicamentos N) from the price
 // service's stand-in, once into an empty registry (every medicine created) and once more (every one
 // altered), each beside its own statements replayed bare through libpq (qvrbench::PisoInstrucoes)
-// in the same run; and the round trips a medicine.
+// in the same run, the creation's into a second database as new as the first; and the round trips
+// a medicine.
 //   bench_pharmacy_precos [--medicamentos N]
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
@@ -46,21 +47,29 @@ int main(int argc, char** argv)
     platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCCnpjSH"), QStringLiteral("44555666000177"));
     GravarSenhaABC(QStringLiteral("senha"));
 
+    // The creation's floor replays into a registry as new as the one the import met: a second
+    // database made alike (replayed over deleted rows, the indexes already hold the names' keys and
+    // the inserts cost less than into empty ones).
     const QString banco = QStringLiteral("bench_precos_%1").arg(QCoreApplication::applicationPid());
+    const QString bancoPiso = banco + QStringLiteral("_piso");
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
+        qvrbench::CriarBancoDoBench(adm, bancoPiso);
     }
+    const auto migrar = [](QSqlDatabase d) {
+        const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+        esquema::Migracao m(defs, d, QStringLiteral("1"));
+        esquema::InstalarPassos(m.etapas);
+        esquema::TravaEsquema trava(d);
+        if (m.Verificar().atrasado) m.Executar();
+    };
     int status = 0;
     try {
         QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
-        {
-            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
-            esquema::Migracao m(defs, db, QStringLiteral("1"));
-            esquema::InstalarPassos(m.etapas);
-            esquema::TravaEsquema trava(db);
-            if (m.Verificar().atrasado) m.Executar();
-        }
+        QSqlDatabase dbPiso = qvrbench::Conectar(QStringLiteral("bench_piso"), bancoPiso);
+        migrar(db);
+        migrar(dbPiso);
         ClienteABC cliente(LerContaABC());
         auto medir = [&](const char* titulo) {
             ResultadoImportacao r;
@@ -77,14 +86,15 @@ int main(int argc, char** argv)
             return std::make_tuple(std::string(titulo), r, ms, viagens, instrucoes);
         };
         // The import sends each statement on its own, outside a transaction: its floors commit each
-        // statement as well. Into the empty registry; the floor replays it there again (the rows
-        // taken away first, and the rows it wrote taken away after it, untimed).
+        // statement as well. Into the empty registry; the floor replays it into the other one.
         auto [t1, r1, ms1, v1, i1] = medir("incluindo");
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo_abc IS NOT NULL"), db);
-        const double piso1 = qvrbench::PisoInstrucoes(db, i1, qvrbench::FimPiso::CadaInstrucao);
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo_abc IS NOT NULL"), db);
-        Importar(db, cliente, true);
-        // the alterations again: the replay writes the values the import wrote, nothing to clean
+        const double piso1 = qvrbench::PisoInstrucoes(dbPiso, i1, qvrbench::FimPiso::CadaInstrucao);
+        if (funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo_abc IS NOT NULL"), {}, dbPiso).toInt()
+            != r1.incluidos)
+            throw std::runtime_error("o piso da inclusão não gravou os mesmos medicamentos");
+        dbPiso.close();
+        // the alterations over the registry the import filled: the replay writes the values the
+        // import wrote, nothing to clean
         auto [t2, r2, ms2, v2, i2] = medir("alterando");
         const double piso2 = qvrbench::PisoInstrucoes(db, i2, qvrbench::FimPiso::CadaInstrucao);
         if (piso1 < 0 || piso2 < 0) throw std::runtime_error("o piso falhou");
@@ -98,9 +108,11 @@ int main(int argc, char** argv)
         status = 1;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_piso"));
     {
         QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm2"), QStringLiteral("postgres"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+        qvrbench::ApagarBanco(adm, banco);
+        qvrbench::ApagarBanco(adm, bancoPiso);
     }
     return status;
 }
