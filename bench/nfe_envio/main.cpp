@@ -3,9 +3,9 @@
 // nfeProc) without the network, the journal (its durable writes), the transport (a bare HTTPS POST
 // of the same request bytes with libcurl on one kept-alive connection, less the authority's own
 // time in it) and the authority (its serving threads' CPU time), each beside its own floor (the
-// bare signature and schema validation of the same bytes, a bare durable write, the bare POST). Aims: at most 2 journal
-// syncs a document, local work at most 3 ms a document. A send cannot come near the bare POST:
-// its local work and its two durable syncs alone already cost more than half of it.
+// bare signature and schema validation of the same bytes, a bare durable write, the bare POST).
+// Aims: at most 2 journal syncs a document, local work at most 3 ms a document. A send cannot come
+// near the bare POST: its local work and its two durable syncs alone already cost more than half of it.
 
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/component/nfeutil.h"

@@ -50,9 +50,9 @@ int main(int argc, char** argv)
     // Each pass is timed alone; its statements and round trips come from another run of the same
     // pass (libpq's trace and the recording cost time of their own). The creation is timed into an
     // empty registry, recorded into a second one and its floor replayed into a third, each as new as
-    // the first (replayed over deleted rows, the indexes already hold the names' keys and the inserts
-    // cost less than into empty ones); the alteration is timed, recorded and replayed over the
-    // registry the timed creation filled, each writing the same values.
+    // the first (over deleted rows the replay would meet tables and indexes already grown, which the
+    // import had to grow); the alteration is timed, recorded and replayed over the registry the timed
+    // creation filled, each writing the same values.
     const QString banco = QStringLiteral("bench_precos_%1").arg(QCoreApplication::applicationPid());
     const QStringList bancos = {banco, banco + QStringLiteral("_rastro"), banco + QStringLiteral("_piso")};
     {
