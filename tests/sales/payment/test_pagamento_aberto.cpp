@@ -2571,3 +2571,80 @@ TEST_F(PagamentoTeste, MedicoDigitadoESaidoComTab)
         EXPECT_EQ(medico->text(), c.medico ? QStringLiteral("4") : QString()) << c.codigo;
     }
 }
+
+// The seller's and the customer's codes typed and left with Tab are taken as with Enter, and the
+// sale posts with them; an unknown code left the same way says so and is not taken.
+TEST_F(PagamentoTeste, VendedorEClienteDigitadosESaidosComTab)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (2, 'MARIA', 0)"), bancoPG());
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    const auto digitarESair = [](QLineEdit* campo, const QString& codigo) {
+        campo->setFocus();
+        campo->clear();
+        QTest::keyClicks(campo, codigo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    const auto cabecalho = [] {
+        return textoPG(QStringLiteral("SELECT COALESCE(codigo_vendedor, 0) || '|' || COALESCE(codigo_cliente, 0) FROM "
+                                      "tmpvendas1_4 WHERE numero = 0"));
+    };
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("9"));
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código Não Encontrado !")});
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|1"));
+    caixas.clear();
+    digitarESair(tela->CodigoCliente(), QStringLiteral("9"));
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|0"));
+    EXPECT_TRUE(tela->CodigoCliente()->text().isEmpty());
+
+    // A code typed and then searched for: the one chosen stands, the one typed is not taken back.
+    tela->pesquisar = [](const shell::ConfigPesquisa&) -> std::optional<QSqlRecord> {
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, 2);
+        return r;
+    };
+    caixas.clear();
+    tela->CodigoVendedor()->setFocus();
+    tela->CodigoVendedor()->clear();
+    QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("1"));
+    QTest::keyClick(tela->CodigoVendedor(), Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(cabecalho(), QStringLiteral("2|0"));
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("1"));
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|0"));
+
+    caixas.clear();
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("2"));
+    digitarESair(tela->CodigoCliente(), QStringLiteral("2"));
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(cabecalho(), QStringLiteral("2|2"));
+    EXPECT_EQ(tela->CodigoVendedor()->text(), QStringLiteral("2"));
+    tela->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    PagamentoVenda::ContextoPagamento c;
+    c.abrirGaveta = [] {};
+    c.dialogo = [](PagamentoAberto& p) {
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
+        if (!p.Confirmar()) p.Retornar();
+    };
+    const auto r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor || '|' || codigo_cliente || '|' || "
+                                     "nome_cliente FROM vendas1 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("2|MARIA|2|ANA"));
+
+    // The window closed with a code typed in a field still holding the cursor takes nothing.
+    tela->CodigoVendedor()->setFocus();
+    QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("9"));
+    caixas.clear();
+    tela.reset();
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+}
