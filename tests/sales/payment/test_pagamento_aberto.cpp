@@ -2648,3 +2648,59 @@ TEST_F(PagamentoTeste, VendedorEClienteDigitadosESaidosComTab)
     tela.reset();
     EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
 }
+
+// A credit sale's payment window opened, left by "Retornar a Venda" and opened again: the plan's
+// instalments are listed once each time, and those posted are the ones last shown.
+TEST_F(PagamentoTeste, ParcelasDaVendaAPrazoAoReabrirOPagamento)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET parcelamento_padrao = '30/60' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    tela->CodigoCliente()->setFocus();
+    tela->CodigoCliente()->clear();
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    QList<QStringList> mostradas;
+    const auto abrirPagamento = [&](bool confirmar) {
+        QTimer::singleShot(0, [&, confirmar] {
+            auto* d = pagamentoAberto();
+            ASSERT_NE(d, nullptr);
+            if (d->Paginas()->currentIndex() != 1) d->Paginas()->setCurrentIndex(1);
+            d->ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
+            QStringList linhas;
+            for (int i = 0; i < d->GradeParcelas()->rowCount(); ++i)
+                linhas << d->GradeParcelas()->item(i, 0)->text() + QLatin1Char(' ') + d->GradeParcelas()->item(i, 1)->text();
+            mostradas << linhas;
+            if (confirmar) {
+                QTest::keyRelease(d->ListaParcelas(), Qt::Key_P, Qt::AltModifier);
+                QTest::keyClick(d->ListaParcelas(), Qt::Key_Escape);
+            } else {
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == QLatin1String("&Retornar a Venda")) QTest::mouseClick(b, Qt::LeftButton);
+            }
+            // whatever is left open goes back to the sale, so that a fault fails here and does not hang
+            if (auto* aberto = pagamentoAberto()) aberto->close();
+        });
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    };
+    abrirPagamento(false);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("0")) << textosPG(caixas).join('|').toStdString();
+    abrirPagamento(false);
+    abrirPagamento(true);
+    ASSERT_EQ(mostradas.size(), 3);
+    const QString numero = textoPG(QStringLiteral("SELECT max(numero) FROM vendas1"));
+    ASSERT_FALSE(numero.isEmpty()) << textosPG(caixas).join('|').toStdString();
+    const QString lancadas = textoPG(QStringLiteral("SELECT string_agg(to_char(vencimento, 'DD/MM/YYYY') || ' ' || "
+                                                    "replace(valor::numeric(14,2)::text, '.', ','), '|' ORDER BY "
+                                                    "vencimento) FROM receber WHERE documento = %1")
+                                         .arg(numero));
+    EXPECT_EQ(lancadas, QStringLiteral("10/04/2026 50,00|10/05/2026 50,00"));
+    for (const QStringList& m : mostradas) EXPECT_EQ(m.join(QLatin1Char('|')), lancadas);
+}
