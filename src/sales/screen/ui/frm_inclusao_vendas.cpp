@@ -838,22 +838,18 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     });
     // Left by Tab or a click, the code typed is taken where the cursor went (Enter is the handler
     // above); passing by the code already taken changes nothing.
-    connect(codigoCliente_, &QLineEdit::editingFinished, this, [this] {
-        const int codigo = codigoCliente_->text().toInt();
-        if (cabecalhoEmCurso_ || codigoCliente_->hasFocus() || codigo == venda_->Cabecalho().codigoCliente) return;
-        cabecalhoEmCurso_ = true;
-        if (!venda_->SelecionarCliente(codigo)) codigoCliente_->clear();
-        cabecalhoEmCurso_ = false;
-        Atualizar();
-    });
-    connect(codigoVendedor_, &QLineEdit::editingFinished, this, [this] {
-        const int codigo = codigoVendedor_->text().toInt();
-        if (cabecalhoEmCurso_ || codigoVendedor_->hasFocus() || codigo == venda_->Cabecalho().codigoVendedor) return;
-        cabecalhoEmCurso_ = true;
-        if (!venda_->SelecionarVendedor(codigo)) codigoVendedor_->clear();
-        cabecalhoEmCurso_ = false;
-        Atualizar();
-    });
+    const auto aoSair = [this](QLineEdit* campo, int CabecalhoAberto::*atual, bool (VendaAberta::*selecionar)(int)) {
+        connect(campo, &QLineEdit::editingFinished, this, [this, campo, atual, selecionar] {
+            const int codigo = campo->text().toInt();
+            if (cabecalhoEmCurso_ || campo->hasFocus() || codigo == venda_->Cabecalho().*atual) return;
+            cabecalhoEmCurso_ = true;
+            if (!(venda_.get()->*selecionar)(codigo)) campo->clear();
+            cabecalhoEmCurso_ = false;
+            Atualizar();
+        });
+    };
+    aoSair(codigoCliente_, &CabecalhoAberto::codigoCliente, &VendaAberta::SelecionarCliente);
+    aoSair(codigoVendedor_, &CabecalhoAberto::codigoVendedor, &VendaAberta::SelecionarVendedor);
     // The document of the customer: an empty one moves on to the items, a valid CPF too.
     connect(cpfCnpj_, &QLineEdit::returnPressed, this, [this] {
         if (venda_->Cabecalho().codigoCliente <= 0) {
