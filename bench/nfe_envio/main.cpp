@@ -3,11 +3,12 @@
 // nfeProc) without the network, the journal (its durable writes), the transport (a bare HTTPS POST
 // of the same request bytes with libcurl on one kept-alive connection, less the authority's own
 // time in it) and the authority (its serving threads' CPU time), each beside its own floor (the
-// bare signature of the same bytes, a bare durable write, the bare POST). Aims: at most 2 journal
-// syncs a document, local work at most 3 ms a document. A send cannot come near the bare POST:
-// its local work and its two durable syncs alone already cost more than half of it.
+// bare signature and schema validation of the same bytes, a bare durable write, the bare POST).
+// Aims: at most 2 journal syncs a document, local work at most 3 ms a document. A send cannot come
+// near the bare POST: its local work and its two durable syncs alone already cost more than half of it.
 
 #include "fiscal/framework/ssl/http_reqresp.h"
+#include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "apoio/post_nu.h"
@@ -203,11 +204,26 @@ int main(int argc, char **argv)
         sincronia = t.nsecsElapsed() / 1e6 / n;
     }
 
+    // the signing floor: the bare signature of the same bytes and the schema validation of the signed
+    // document, as the local part signs and validates it (its generation, QR group and nfeProc are ours)
     NotaFiscal &d = nova(nfe, 200000);
     const QByteArray bytes = d.GerarXML();
+    d.Assinar();
+    const AnsiString assinado(ExtrairElementoNFe(d.XMLAssinado()));
+    const double versao = d.NFe().infNFe.Versao();
+    const QString xsd = nfe.GerarNomeArqSchema(
+        EhAutorizacao(VersaoDFDeNumero(versao), moNFCe, d.NFe().Ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao, versao);
+    QString erroPiso;
+    if (!nfe.SSL().Validar(assinado, xsd, erroPiso)) {
+        std::fprintf(stderr, "o piso não valida o documento assinado: %s\n", qPrintable(erroPiso));
+        return 1;
+    }
     t.restart();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         (void)nfe.SSL().Assinar(AnsiString(bytes), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        QString erro;
+        (void)nfe.SSL().Validar(assinado, xsd, erro);
+    }
     const double assinatura = t.nsecsElapsed() / 1e6;
 
     const double cada = total / n, piso = nus / n;
@@ -257,7 +273,7 @@ int main(int argc, char **argv)
     std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir; CPU %.2f ms)\n", diario / n,
                 cpuDiario);
     std::printf("Piso do disco:            %8.2f ms por gravação durável\n", disco / n);
-    std::printf("Piso - assinatura nua:    %8.2f ms cada (TDFeSSL::Assinar dos mesmos bytes)\n", assinatura / n);
+    std::printf("Piso - assinar e validar: %8.2f ms cada (TDFeSSL::Assinar e Validar dos mesmos bytes)\n", assinatura / n);
     std::printf("Local / piso:             %8.2f\n", local / assinatura);
     aut.stop();
     return 0;
