@@ -208,6 +208,18 @@ protected:
         return PagamentoVenda::PagtosClick(*venda, c);
     }
 
+    // Pays the screen's sale with the cash given and posts it.
+    PagamentoVenda::ResultadoPagamento pagarTelaEmDinheiro(Currency dinheiro)
+    {
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [dinheiro](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), dinheiro);
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(tela->Venda(), c);
+    }
+
     std::unique_ptr<VendaAberta> venda;
     std::unique_ptr<TelaVenda::TFrmInclusaoVendas> tela;
     QStringList pedidos, recusados;
@@ -2500,13 +2512,7 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     // Posted: the vehicle keeps the mileage and model of the sale.
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
-    PagamentoVenda::ContextoPagamento c;
-    c.abrirGaveta = [] {};
-    c.dialogo = [](PagamentoAberto& p) {
-        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
-        if (!p.Confirmar()) p.Retornar();
-    };
-    auto r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    auto r = pagarTelaEmDinheiro(MP("25"));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || modelo || '|' || count(*) OVER () "
                                      "FROM veiculos")),
@@ -2531,7 +2537,7 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     caixas.answer(true);
-    r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    r = pagarTelaEmDinheiro(MP("25"));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?")));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || codigo_cliente FROM veiculos WHERE "
@@ -2630,13 +2636,7 @@ TEST_F(PagamentoTeste, VendedorEClienteDigitadosESaidosComTab)
     tela->EditCodigoProduto()->setFocus();
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
-    PagamentoVenda::ContextoPagamento c;
-    c.abrirGaveta = [] {};
-    c.dialogo = [](PagamentoAberto& p) {
-        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
-        if (!p.Confirmar()) p.Retornar();
-    };
-    const auto r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    const auto r = pagarTelaEmDinheiro(MP("25"));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor || '|' || codigo_cliente || '|' || "
                                      "nome_cliente FROM vendas1 WHERE numero = %1")
