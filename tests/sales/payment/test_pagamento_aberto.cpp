@@ -208,6 +208,18 @@ protected:
         return PagamentoVenda::PagtosClick(*venda, c);
     }
 
+    // Pays the screen's sale with the cash given and posts it.
+    PagamentoVenda::ResultadoPagamento pagarTelaEmDinheiro(Currency dinheiro)
+    {
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [dinheiro](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), dinheiro);
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(tela->Venda(), c);
+    }
+
     std::unique_ptr<VendaAberta> venda;
     std::unique_ptr<TelaVenda::TFrmInclusaoVendas> tela;
     QStringList pedidos, recusados;
@@ -2500,13 +2512,7 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     // Posted: the vehicle keeps the mileage and model of the sale.
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
-    PagamentoVenda::ContextoPagamento c;
-    c.abrirGaveta = [] {};
-    c.dialogo = [](PagamentoAberto& p) {
-        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
-        if (!p.Confirmar()) p.Retornar();
-    };
-    auto r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    auto r = pagarTelaEmDinheiro(MP("25"));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || modelo || '|' || count(*) OVER () "
                                      "FROM veiculos")),
@@ -2531,7 +2537,7 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     caixas.answer(true);
-    r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    r = pagarTelaEmDinheiro(MP("25"));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?")));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || codigo_cliente FROM veiculos WHERE "
@@ -2572,4 +2578,131 @@ TEST_F(PagamentoTeste, MedicoDigitadoESaidoComTab)
         EXPECT_EQ(caixas.shown().empty() ? QString() : caixas.shown().at(0).text, QString::fromUtf8(c.mensagem)) << c.codigo;
         EXPECT_EQ(medico->text(), c.medico ? QStringLiteral("4") : QString()) << c.codigo;
     }
+}
+
+// The seller's and the customer's codes typed and left with Tab are taken as with Enter, and the
+// sale posts with them; an unknown code left the same way says so and is not taken.
+TEST_F(PagamentoTeste, VendedorEClienteDigitadosESaidosComTab)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (2, 'MARIA', 0)"), bancoPG());
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    const auto digitarESair = [](QLineEdit* campo, const QString& codigo) {
+        campo->setFocus();
+        campo->clear();
+        QTest::keyClicks(campo, codigo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    const auto cabecalho = [] {
+        return textoPG(QStringLiteral("SELECT COALESCE(codigo_vendedor, 0) || '|' || COALESCE(codigo_cliente, 0) FROM "
+                                      "tmpvendas1_4 WHERE numero = 0"));
+    };
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("9"));
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código Não Encontrado !")});
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|1"));
+    caixas.clear();
+    digitarESair(tela->CodigoCliente(), QStringLiteral("9"));
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|0"));
+    EXPECT_TRUE(tela->CodigoCliente()->text().isEmpty());
+
+    // A code typed and then searched for: the one chosen stands, the one typed is not taken back.
+    tela->pesquisar = [](const shell::ConfigPesquisa&) -> std::optional<QSqlRecord> {
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, 2);
+        return r;
+    };
+    caixas.clear();
+    tela->CodigoVendedor()->setFocus();
+    tela->CodigoVendedor()->clear();
+    QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("1"));
+    QTest::keyClick(tela->CodigoVendedor(), Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(cabecalho(), QStringLiteral("2|0"));
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("1"));
+    EXPECT_EQ(cabecalho(), QStringLiteral("1|0"));
+
+    caixas.clear();
+    digitarESair(tela->CodigoVendedor(), QStringLiteral("2"));
+    digitarESair(tela->CodigoCliente(), QStringLiteral("2"));
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(cabecalho(), QStringLiteral("2|2"));
+    EXPECT_EQ(tela->CodigoVendedor()->text(), QStringLiteral("2"));
+    tela->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    const auto r = pagarTelaEmDinheiro(MP("25"));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor || '|' || codigo_cliente || '|' || "
+                                     "nome_cliente FROM vendas1 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("2|MARIA|2|ANA"));
+
+    // The window closed with a code typed in a field still holding the cursor takes nothing.
+    tela->CodigoVendedor()->setFocus();
+    QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("9"));
+    caixas.clear();
+    tela.reset();
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+}
+
+// A credit sale's payment window opened, left by "Retornar a Venda" and opened again: the plan's
+// instalments are listed once each time, and those posted are the ones last shown.
+TEST_F(PagamentoTeste, ParcelasDaVendaAPrazoAoReabrirOPagamento)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET parcelamento_padrao = '30/60' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    tela->CodigoCliente()->setFocus();
+    tela->CodigoCliente()->clear();
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    QList<QStringList> mostradas;
+    const auto abrirPagamento = [&](bool confirmar) {
+        QTimer::singleShot(0, [&, confirmar] {
+            auto* d = pagamentoAberto();
+            ASSERT_NE(d, nullptr);
+            if (d->Paginas()->currentIndex() != 1) d->Paginas()->setCurrentIndex(1);
+            d->ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
+            QStringList linhas;
+            for (int i = 0; i < d->GradeParcelas()->rowCount(); ++i)
+                linhas << d->GradeParcelas()->item(i, 0)->text() + QLatin1Char(' ') + d->GradeParcelas()->item(i, 1)->text();
+            mostradas << linhas;
+            if (confirmar) {
+                QTest::keyRelease(d->ListaParcelas(), Qt::Key_P, Qt::AltModifier);
+                QTest::keyClick(d->ListaParcelas(), Qt::Key_Escape);
+            } else {
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == QLatin1String("&Retornar a Venda")) QTest::mouseClick(b, Qt::LeftButton);
+            }
+            // whatever is left open goes back to the sale, so that a fault fails here and does not hang
+            if (auto* aberto = pagamentoAberto()) aberto->close();
+        });
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    };
+    abrirPagamento(false);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("0")) << textosPG(caixas).join('|').toStdString();
+    abrirPagamento(false);
+    abrirPagamento(true);
+    ASSERT_EQ(mostradas.size(), 3);
+    const QString numero = textoPG(QStringLiteral("SELECT max(numero) FROM vendas1"));
+    ASSERT_FALSE(numero.isEmpty()) << textosPG(caixas).join('|').toStdString();
+    const QString lancadas = textoPG(QStringLiteral("SELECT string_agg(to_char(vencimento, 'DD/MM/YYYY') || ' ' || "
+                                                    "replace(valor::numeric(14,2)::text, '.', ','), '|' ORDER BY "
+                                                    "vencimento) FROM receber WHERE documento = %1")
+                                         .arg(numero));
+    EXPECT_EQ(lancadas, QStringLiteral("10/04/2026 50,00|10/05/2026 50,00"));
+    for (const QStringList& m : mostradas) EXPECT_EQ(m.join(QLatin1Char('|')), lancadas);
 }

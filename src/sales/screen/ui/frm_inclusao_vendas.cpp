@@ -817,17 +817,39 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
 
     connect(codigo_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirCodigo);
     // A failed look-up clears the code and keeps the cursor in its box.
+    // The box a look-up may open takes the focus from the field, which then reports it was left:
+    // while one code is being taken the fields' leaving is not heard.
     connect(codigoCliente_, &QLineEdit::returnPressed, this, [this] {
+        if (cabecalhoEmCurso_) return;
+        cabecalhoEmCurso_ = true;
         if (!venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigoCliente_->clear();
         else if (venda_->Parametros().ramoAtividade == 5 && !painelVeiculo_->isHidden()) placa_->setFocus();
         else codigo_->setFocus();
+        cabecalhoEmCurso_ = false;
         Atualizar();
     });
     connect(codigoVendedor_, &QLineEdit::returnPressed, this, [this] {
+        if (cabecalhoEmCurso_) return;
+        cabecalhoEmCurso_ = true;
         if (venda_->SelecionarVendedor(codigoVendedor_->text().toInt())) codigoCliente_->setFocus();
         else codigoVendedor_->clear();
+        cabecalhoEmCurso_ = false;
         Atualizar();
     });
+    // Left by Tab or a click, the code typed is taken where the cursor went (Enter is the handler
+    // above); passing by the code already taken changes nothing.
+    const auto aoSair = [this](QLineEdit* campo, int CabecalhoAberto::*atual, bool (VendaAberta::*selecionar)(int)) {
+        connect(campo, &QLineEdit::editingFinished, this, [this, campo, atual, selecionar] {
+            const int codigo = campo->text().toInt();
+            if (cabecalhoEmCurso_ || campo->hasFocus() || codigo == venda_->Cabecalho().*atual) return;
+            cabecalhoEmCurso_ = true;
+            if (!(venda_.get()->*selecionar)(codigo)) campo->clear();
+            cabecalhoEmCurso_ = false;
+            Atualizar();
+        });
+    };
+    aoSair(codigoCliente_, &CabecalhoAberto::codigoCliente, &VendaAberta::SelecionarCliente);
+    aoSair(codigoVendedor_, &CabecalhoAberto::codigoVendedor, &VendaAberta::SelecionarVendedor);
     // The document of the customer: an empty one moves on to the items, a valid CPF too.
     connect(cpfCnpj_, &QLineEdit::returnPressed, this, [this] {
         if (venda_->Cabecalho().codigoCliente <= 0) {
@@ -1014,6 +1036,9 @@ void TFrmInclusaoVendas::montarModoFiscal()
 
 TFrmInclusaoVendas::~TFrmInclusaoVendas()
 {
+    // Closing the window takes the focus out of the field that holds it, whose leaving would then
+    // reach a sale already destroyed: from here on nothing of the children is heard.
+    for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
     if (venda_) venda_->aoMudar = {};
 }
 
@@ -1435,8 +1460,16 @@ void TFrmInclusaoVendas::PesquisarCliente()
     const auto r = pesquisar ? pesquisar(PesquisaClientesVenda(venda_->Parametros().pesquisaSimplesCliente))
                              : std::optional<QSqlRecord>();
     if (!r) return;
-    if (venda_->SelecionarCliente(r->value(QStringLiteral("codigo")).toInt())) codigo_->setFocus();
-    else codigoCliente_->setFocus();
+    // The code chosen stands in the field before the cursor leaves it, so that its leaving does not
+    // take back a code typed before the search.
+    cabecalhoEmCurso_ = true;
+    if (venda_->SelecionarCliente(r->value(QStringLiteral("codigo")).toInt())) {
+        codigoCliente_->setText(QString::number(venda_->Cabecalho().codigoCliente));
+        codigo_->setFocus();
+    } else {
+        codigoCliente_->setFocus();
+    }
+    cabecalhoEmCurso_ = false;
     Atualizar();
 }
 
@@ -1444,7 +1477,12 @@ void TFrmInclusaoVendas::PesquisarVendedor()
 {
     const auto r = pesquisar ? pesquisar(PesquisaVendedoresVenda()) : std::optional<QSqlRecord>();
     if (!r) return;
-    if (venda_->SelecionarVendedor(r->value(QStringLiteral("codigo")).toInt())) codigoCliente_->setFocus();
+    cabecalhoEmCurso_ = true;
+    if (venda_->SelecionarVendedor(r->value(QStringLiteral("codigo")).toInt())) {
+        codigoVendedor_->setText(QString::number(venda_->Cabecalho().codigoVendedor));
+        codigoCliente_->setFocus();
+    }
+    cabecalhoEmCurso_ = false;
     Atualizar();
 }
 

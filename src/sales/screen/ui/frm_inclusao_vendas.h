@@ -230,6 +230,7 @@ private:
     QLineEdit* codigo_ = nullptr;
     QLineEdit* codigoCliente_ = nullptr;
     QLineEdit* codigoVendedor_ = nullptr;
+    bool cabecalhoEmCurso_ = false;  // a customer's or seller's code being taken (its box takes the focus)
     QLineEdit* cpfCnpj_ = nullptr;
     QLabel* rotuloCpfCnpj_ = nullptr;
     QRadioButton* fisica_ = nullptr;
