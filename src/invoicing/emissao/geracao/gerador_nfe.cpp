@@ -115,7 +115,7 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     relogio.start();
     passo.start();
     const auto marcar = [&passo](double& ms) { ms = passo.nsecsElapsed() / 1e6; passo.restart(); };
-    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero);
+    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero, &m_parametros);
     marcar(res.tempos.leitura);
     res.comandos = d.comandos;
     if (!d.nota.Existe()) {

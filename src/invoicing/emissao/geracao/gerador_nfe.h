@@ -85,6 +85,7 @@ private:
     RIDOzNFe& m_nfe;
     int m_estacao;
     InstalacaoGeracaoNFe m_instalacao;
+    ParametrosGuardadosNFe m_parametros;  // the station's row, read again only when it changed
 };
 
 }  // namespace nfegeracao

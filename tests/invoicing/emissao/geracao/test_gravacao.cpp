@@ -168,6 +168,35 @@ TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
     EXPECT_EQ(gerador().Gerar(1, 381).comandos, um);
 }
 
+// A generator keeps the station's parameters between its notes and reads them again once they
+// change: the next note carries the new values, and the unchanged row is not read again.
+TEST_F(Geracao, OsParametrosGuardadosSaoLidosDeNovoQuandoMudam)
+{
+    for (int n : {382, 383, 384}) {
+        nota(n);
+        item(n);
+        fechar(n);
+    }
+    nfegeracao::GeradorNFe g = gerador();
+    const QString nome = QStringLiteral("string(//*[local-name()='emit']/*[local-name()='xNome'])");
+    const nfegeracao::ResultadoGeracaoNFe a = g.Gerar(1, 382, false);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = g.Gerar(1, 383, false);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(xpath(b.xml, nome), xpath(a.xml, nome));
+    EXPECT_EQ(b.comandos, a.comandos);
+    parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'EMPRESA RENOMEADA LTDA'"));
+    const nfegeracao::ResultadoGeracaoNFe c = g.Gerar(1, 384, false);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    EXPECT_EQ(xpath(c.xml, nome), QStringLiteral("EMPRESA RENOMEADA LTDA"));
+    EXPECT_EQ(c.comandos, a.comandos + 1);  // the changed row, read again
+    // a station whose parameters row is gone stops instead of generating with the kept one
+    executar(QStringLiteral("DELETE FROM parametros_nota"));
+    const nfegeracao::ResultadoGeracaoNFe d = g.Gerar(1, 384, false);
+    EXPECT_FALSE(d.gerada);
+    EXPECT_TRUE(d.Mensagem().contains(QStringLiteral("Parâmetros"))) << d.Mensagem().toStdString();
+}
+
 }  // namespace geracaotest
 
 namespace geracaotest {
