@@ -260,9 +260,9 @@ QString sqlSoVersaoParametrosGeracao()
         + QStringLiteral(" FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
 }
 
-QString sqlItensGeracao()
+const QString& sqlItensGeracao()
 {
-    return QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+    static const QString texto = QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
         + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
         + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
         + QStringLiteral(
@@ -284,6 +284,7 @@ QString sqlItensGeracao()
               // primary key's order never tempts that plan into walking every item of the store
               "WHERE i.numero = (SELECT CAST(:pNumero AS integer)) AND i.loja = (SELECT CAST(:pLoja AS integer)) "
               "AND i.codigo_produto IS NOT NULL ORDER BY i.pk + 0");
+    return texto;
 }
 
 }  // namespace
@@ -315,7 +316,13 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
     pgdireto::Lote lote(db);
     const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino) {
-        auto [posicional, valores] = pgdireto::ParaPosicionais(sql, p);
+        // the texts are the program's own and few: each is made positional once per thread
+        thread_local QHash<QString, QString> posicionais;
+        auto it = posicionais.constFind(sql);
+        if (it == posicionais.cend())
+            it = posicionais.insert(sql, pgdireto::ParaPosicionais(sql, p).first);
+        const QString& posicional = *it;
+        std::vector<pgdireto::Valor> valores = pgdireto::ParaPosicionais(QString(), p).second;
         // prepared for the connection's life: a wide statement's planning costs more than its run,
         // and a desk generates note after note
         lote.AdicionarPreparado(posicional, std::move(valores),
