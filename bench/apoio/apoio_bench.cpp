@@ -33,6 +33,29 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
     return db;
 }
 
+bool ExecutarComoAdministrador(const QString& banco, const QString& sql)
+{
+    const QString nome = QStringLiteral("qvrbench_administrador");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+        db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+        const bool temAdministrador = !qEnvironmentVariableIsEmpty("QVR_TEST_PGADMIN");
+        db.setUserName(temAdministrador ? qEnvironmentVariable("QVR_TEST_PGADMIN")
+                                        : qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+        db.setPassword(qEnvironmentVariable(temAdministrador ? "QVR_TEST_PGADMINPASSWORD" : "QVR_TEST_PGPASSWORD"));
+        db.setDatabaseName(banco);
+        if (!db.open())
+            std::fprintf(stderr, "conexão do administrador: %s\n", qPrintable(db.lastError().text()));
+        else
+            ok = Executar(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
 void ApagarBanco(QSqlDatabase adm, const QString& banco)
 {
     const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco);

@@ -65,6 +65,11 @@ void ApagarBanco(QSqlDatabase adm, const QString& banco);
 // Opens the named connection to `banco`; a bench cannot go on without it, so a failure ends the
 // program with status 2 after saying why.
 QSqlDatabase Conectar(const QString& nome, const QString& banco);
+// Runs a set-up statement on `banco` as the server's administrator of the run (QVR_TEST_PGADMIN; the
+// role of QVR_TEST_PGUSER when none is named) on a connection of its own, closed after: what the
+// stations' role may not do on the schema's tables, which it does not own (an index, a column, the
+// statistics). False, said on stderr, when it failed.
+bool ExecutarComoAdministrador(const QString& banco, const QString& sql);
 PGconn* Handle(QSqlDatabase db);
 // The best of `vezes` sends of `sql` bare through libpq (a list's floor), in milliseconds; `linhas` its rows.
 double MelhorBruto(QSqlDatabase db, const QByteArray& sql, int vezes, int& linhas);

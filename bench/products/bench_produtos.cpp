@@ -8,12 +8,15 @@
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
 #include "apoio/banco_bench.h"
+#include "products/aquecimento.h"
 #include "products/estoque.h"
 #include "products/modelo.h"
 #include "products/pesquisa.h"
 #include "platform/pg/pgdireto.h"
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +58,12 @@ struct Medida {
     double p50 = 0;
     double p95 = 0;
 };
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 Medida medir(int vezes, const std::function<void()>& f)
 {
@@ -166,6 +176,96 @@ void buscas(QSqlDatabase db, int produtos)
         if (*ajuste) funcoes::ExecuteSQL(QString::fromLatin1(ajuste), c);
         return c;
     };
+    // The program's own connection: connected as a station connects, then its event loop runs the
+    // steps that ready it for the searches (timed one by one) before the first search.
+    QTemporaryDir pasta;
+    qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
+    funcoes::vParametrosEstacao = QStringLiteral("1");
+    TBancoDados programa({QStringLiteral("bench"), QStringLiteral("-ip"),
+                          qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")), QStringLiteral("-pt"),
+                          QString::number(qEnvironmentVariableIntValue("QVR_TEST_PGPORT")), QStringLiteral("-ub"),
+                          qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")), QStringLiteral("-pw"),
+                          qEnvironmentVariable("QVR_TEST_PGPASSWORD"), QStringLiteral("-bd"), g_banco},
+                         pasta.path());
+    std::vector<double> passos;
+    programa.RegistrarPreparo(QStringLiteral("pesquisas de produtos"), [&passos] {
+        std::vector<TBancoDados::PassoPreparo> v;
+        for (pesquisa::PassoAquecimento& p : pesquisa::PassosAquecimento())
+            v.push_back([&passos, p](QSqlDatabase c) {
+                QElapsedTimer t;
+                t.start();
+                const bool mais = p(c);
+                passos.push_back(t.nsecsElapsed() / 1e6);
+                return mais;
+            });
+        return v;
+    });
+    // connects again (a new session), then lets the event loop ready it; the connect's time and the
+    // steps' sum and longest
+    struct Preparo {
+        double conectar = 0, total = 0, maior = 0;
+        size_t passos = 0;
+    };
+    const auto conectaPrograma = [&] {
+        Preparo r;
+        passos.clear();
+        QString erro;
+        QElapsedTimer t;
+        t.start();
+        if (!programa.Conectar(&erro)) {
+            std::fprintf(stderr, "conexão do programa: %s\n", qPrintable(erro));
+            std::exit(2);
+        }
+        r.conectar = t.nsecsElapsed() / 1e6;
+        programa.Timer()->stop();  // no keep-alive probe among the timed searches
+        while (!programa.Preparada()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        for (double p : passos) r.total += p, r.maior = std::max(r.maior, p);
+        r.passos = passos.size();
+        return r;
+    };
+    {
+        std::vector<double> conectar, total, maior;
+        size_t n = 0;
+        for (int i = 0; i < 5; ++i) {
+            const Preparo p = conectaPrograma();
+            conectar.push_back(p.conectar);
+            total.push_back(p.total);
+            maior.push_back(p.maior);
+            n = p.passos;
+        }
+        std::printf("-- o preparo da conexão do programa (5 conexões novas, mediana)\n");
+        std::printf("conectar como a estação (o login espera por isto; o preparo não entra nele): %.2f ms\n", mediana(conectar));
+        std::printf("preparo depois, no laço de eventos: %zu passos, %.2f ms ao todo; o passo mais longo %.2f ms (o máximo "
+                    "que uma pintura ou uma tecla espera por ele)\n",
+                    n, mediana(total), mediana(maior));
+        QString cada;
+        for (double ms : passos) cada += QString::asprintf(" %.1f", ms);
+        std::printf("os passos da última (ms):%s\n", qPrintable(cada));
+    }
+    std::printf("   (a conexão do programa, depois do preparo que ele faz ao conectar; a cada busca uma conexão nova)\n");
+    for (const Busca& b : lista) {
+        const Preparo p = conectaPrograma();
+        QString linha;
+        double pior = 0;
+        for (int i = 0; i < 6; ++i) {
+            QElapsedTimer t;
+            t.start();
+            primeirasLinhas(programa.Conexao(), b.c);
+            const double ms = t.nsecsElapsed() / 1e6;
+            pior = std::max(pior, ms);
+            linha += QString::asprintf(" %7.2f", ms);
+        }
+        const double alvoMs = QString::fromUtf8(b.nome).contains(u'%') ? std::max(meta, 10.0) : meta;
+        // the plans the positions' statement ran with (generic: the connection's one plan)
+        const auto planos = pgdireto::Executa(programa.Conexao(),
+                                              QStringLiteral("SELECT COALESCE(sum(generic_plans), 0) || '/' || COALESCE(sum(custom_plans), 0) "
+                                                             "FROM pg_prepared_statements WHERE statement LIKE '%trechos%'"));
+        std::printf("%-32s%s%s  (preparo %.1f ms, passo mais longo %.1f ms; posições: planos genéricos/próprios %s)\n", b.nome,
+                    qPrintable(linha), pior <= alvoMs ? "  meta atingida" : "  ACIMA DA META", p.total, p.maior,
+                    qPrintable(planos.linhas[0][0].value_or(QString())));
+    }
+    programa.Conexao().close();
+    std::printf("   (conexões novas sem preparo)\n");
     for (const char* ajuste : {"", "SET plan_cache_mode = force_generic_plan", "SET jit = off"}) {
         if (*ajuste) std::printf("   (com %s)\n", ajuste);
         {

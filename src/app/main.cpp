@@ -48,6 +48,7 @@
 #include "shell/principal/ui/frmmenu.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "platform/acesso/controle_acesso.h"
+#include "products/aquecimento.h"
 #include "cash/contexto_caixa.h"
 #include "registries/servicos_shell.h"
 #include "registries/ui/fabrica.h"
@@ -389,6 +390,9 @@ int main(int argc, char** argv)
         // With one store no store change reconfigures from the parameters: it is done now.
         if (!janela->ListaEmpresas()) dmGerais->Atualizar();
         janela->AtulizainformacoesParceiro();
+        // the station's connection readied, while the window opens and the user logs in, for the
+        // product searches: their first run is then as quick as the later ones (again after a reconnect)
+        banco.RegistrarPreparo(QStringLiteral("pesquisas de produtos"), &pesquisa::PassosAquecimento);
         // the design size is the restored size; the main window opens maximised
         janela->resize(1041, 700);
         janela->showMaximized();

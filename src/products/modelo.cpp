@@ -22,6 +22,16 @@ pgdireto::ParametrosNomeados valoresDaPagina(const QString& sql, const funcoes::
     return v;
 }
 
+// A statement that places its own page (:pLimiteGrade) has its order made total already; any other
+// gets the search's key after its order, and the page.
+void desempatar(QString& sql, const QString& desempate)
+{
+    if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
+    sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+    sql += desempate;
+    sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
+}
+
 void acrescentarLinhas(const pgdireto::Resultado& r, std::vector<std::vector<QVariant>>& destino)
 {
     for (const auto& linha : r.linhas) {
@@ -75,16 +85,37 @@ void ModeloPesquisa::preparar(const pesquisa::Consulta& c)
     m_inicioParte = 0;
     if (!c.ok()) return;
     m_consulta = c;
-    // a statement that places its own page (:pLimiteGrade) has its order made total already
-    const auto desempatar = [&c](QString& sql) {
-        if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
-        sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
-        sql += c.desempate;
-        sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
-    };
-    desempatar(m_consulta.sql);
-    for (QString& s : m_consulta.seguintes) desempatar(s);
+    desempatar(m_consulta.sql, c.desempate);
+    for (QString& s : m_consulta.seguintes) desempatar(s, c.desempate);
     m_fim = false;
+}
+
+bool ModeloPesquisa::Aquecer(QSqlDatabase db, const pesquisa::Consulta& c, int vez)
+{
+    if (!c.ok()) return false;
+    QStringList partes{c.sql};
+    partes += c.seguintes;
+    // each statement once, and the statement of one plan again up to the runs that settle its plan
+    std::vector<std::pair<qsizetype, bool>> vezes;  // the statement, and whether it runs as its prepared one
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const bool umPlano = c.preparada && !c.umPlano.isEmpty() && partes[i] == c.umPlano;
+        for (int k = 0; k < (umPlano ? kVezesUmPlano : 1); ++k) vezes.emplace_back(i, umPlano);
+    }
+    if (vez < 0 || static_cast<size_t>(vez) >= vezes.size()) return false;
+    const auto [parte, umPlano] = vezes[static_cast<size_t>(vez)];
+    QString sql = partes[parte];
+    desempatar(sql, c.desempate);
+    // a page of no rows: planned and started as the grid's first page is, read nothing
+    const auto [posicional, valores] = pgdireto::ParaPosicionais(sql, valoresDaPagina(sql, c.valores, 0, 0));
+    if (umPlano) {
+        // its plan does not depend on the values: these runs count among the five before it settles
+        pgdireto::ExecutaPreparado(db, posicional, valores);
+    } else {
+        if (c.preparada) pgdireto::Preparar(db, posicional, static_cast<int>(valores.size()));
+        // run apart from the prepared one, whose plan the connection chooses from the user's searches
+        pgdireto::Executa(db, posicional, valores);
+    }
+    return static_cast<size_t>(vez) + 1 < vezes.size();
 }
 
 void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)

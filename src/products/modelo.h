@@ -38,6 +38,14 @@ public:
     // server (PQcancel): a keystroke never waits behind the search it made stale.
     void PesquisarAoFundo(const pesquisa::Consulta& c, std::function<void(const QString& erro)> pronto = {});
     bool Pesquisando() const { return static_cast<bool>(m_enviado); }
+    // Readies a connection for the search's kind before its first search: each statement the grid
+    // sends for it prepared where the search keeps them, and run once for a page of no rows, so the
+    // server has read the descriptions of its tables and indexes into the session; its statement of
+    // one plan (Consulta::umPlano) runs prepared, kVezesUmPlano times, so the first search finds its
+    // plan made. Nothing is read or written and no transaction stays open; the search's texts only
+    // choose its statements. One run a call, `vez` from 0: whether more remain.
+    static bool Aquecer(QSqlDatabase db, const pesquisa::Consulta& c, int vez);
+    static constexpr int kVezesUmPlano = 6;
     void Cancelar();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

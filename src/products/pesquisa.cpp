@@ -175,7 +175,10 @@ void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, 
     c.sql = select + prefixo(coluna, texto, QStringLiteral(":pComeco"), c.valores) + e +
             QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
     const bool indexada = texto.toUcs4().size() >= 3;
-    if (indexada) c.seguintes << nasPrimeirasPosicoes(select, nomePosicao, e);
+    if (indexada) {
+        c.umPlano = nasPrimeirasPosicoes(select, nomePosicao, e);
+        c.seguintes << c.umPlano;
+    }
     c.seguintes << paginaPelaChave(select, coluna + QStringLiteral(" LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
                                                QStringLiteral(" AND ") + posicao + QStringLiteral(" > ") +
                                                QString::number(indexada ? kUltimaPosicaoIndexada : 1),

@@ -49,6 +49,9 @@ struct Consulta {
     // Statements read after `sql` is exhausted, in order, with the same values and columns: the rows
     // of one order taken in parts, each part its own order (the grid appends the key to each).
     QStringList seguintes;
+    // The one of its statements (among `seguintes`) that the server estimates alike whatever the
+    // search's values: the connection keeps one plan for it after its first five runs.
+    QString umPlano;
     bool ok() const { return recusa.isEmpty() && !vazia; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/nome_conexao.h"
+#include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -58,6 +59,9 @@ TBancoDados::TBancoDados(QStringList args, QString pasta, QObject* parent)
     timer_ = new QTimer(this);
     timer_->setInterval(10000);
     connect(timer_, &QTimer::timeout, this, &TBancoDados::TimerTimer);
+    preparo_ = new QTimer(this);
+    preparo_->setSingleShot(true);
+    connect(preparo_, &QTimer::timeout, this, &TBancoDados::passoPreparo);
     Encerrar = [](int status) { funcoes::MatarProcesso(status); };
 }
 
@@ -391,7 +395,57 @@ bool TBancoDados::Conectar(QString* erro)
         db.close();
         return false;
     }
+    iniciarPreparo();
     return true;
+}
+
+namespace {
+// A connection busy with a posting or a search sent without waiting is looked at again after this.
+constexpr int kEsperaConexaoOcupadaMs = 50;
+}  // namespace
+
+void TBancoDados::RegistrarPreparo(const QString& nome, std::function<std::vector<PassoPreparo>()> passos)
+{
+    if (passos) preparos_[nome] = std::move(passos);
+    else preparos_.erase(nome);
+    if (Conexao().isOpen()) iniciarPreparo();
+}
+
+void TBancoDados::iniciarPreparo()
+{
+    // from the first step: a new session has nothing of the last one readied
+    passosPreparo_.clear();
+    proximoPasso_ = 0;
+    preparoPendente_ = false;
+    preparo_->stop();
+    // a tool without an event loop opens its connection for one job: nothing to ready it for
+    if (preparos_.empty() || thread() != QThread::currentThread() || !QAbstractEventDispatcher::instance()) return;
+    preparoPendente_ = true;
+    preparo_->start(0);
+}
+
+void TBancoDados::passoPreparo()
+{
+    if (preparoPendente_) {
+        preparoPendente_ = false;
+        for (const auto& [nome, passos] : preparos_)
+            for (PassoPreparo& p : passos()) passosPreparo_.push_back(std::move(p));
+    }
+    if (proximoPasso_ >= passosPreparo_.size()) return;
+    QSqlDatabase db = Conexao();
+    if (!db.isOpen()) return;  // the next connect starts again
+    if (funcoes::ProfundidadeTransacao(db) > 0 || (pgdireto::AceitaLibpq(db) && !pgdireto::ForaDeTransacao(db))) {
+        preparo_->start(kEsperaConexaoOcupadaMs);
+        return;
+    }
+    bool mais = false;
+    try {
+        mais = passosPreparo_[proximoPasso_](db);
+    } catch (...) {
+        // what it readies is only slower at its first use
+    }
+    if (!mais) ++proximoPasso_;
+    if (proximoPasso_ < passosPreparo_.size()) preparo_->start(0);
 }
 
 void TBancoDados::aplicarSessao()

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,19 @@ public:
     Retomada RetomarConexao(QString* mensagem = nullptr);
     static const QString& MensagemReconectado();
 
+    // What readies the connection for the user's first steps (statements prepared, the tables and
+    // indexes they read known to the new server session): each step runs alone from the event loop
+    // of the module's thread, one a turn and only while the connection is idle outside any
+    // transaction, so that a window's first paint or a keystroke waits at most for one step. A step
+    // that fails is passed over (what it readies says its own error when it is used); one that
+    // returns true has more to do and is called again at a later turn. `passos` makes the steps of
+    // one session: run for the open connection at once, then after every connect; a name given
+    // again replaces its steps, an empty function takes them out.
+    using PassoPreparo = std::function<bool(QSqlDatabase)>;
+    void RegistrarPreparo(const QString& nome, std::function<std::vector<PassoPreparo>()> passos);
+    // Whether the steps of this session have all run (also when there was none to run).
+    bool Preparada() const { return !preparoPendente_ && proximoPasso_ >= passosPreparo_.size(); }
+
 signals:
     // The connection is back after the server went away (the keep-alive's tick or a retake).
     void Reconectado();
@@ -144,12 +158,19 @@ private:
                              bool* tabelaPronta);
     void aposConectar();
     void aplicarSessao();
+    void iniciarPreparo();
+    void passoPreparo();
 
     QStringList args_;
     QString pasta_;
     QString nomeConexao_;
     ConfiguracaoConexao config_;
     QTimer* timer_ = nullptr;
+    QTimer* preparo_ = nullptr;
+    std::map<QString, std::function<std::vector<PassoPreparo>()>> preparos_;
+    std::vector<PassoPreparo> passosPreparo_;
+    size_t proximoPasso_ = 0;
+    bool preparoPendente_ = false;  // the steps are taken from the registered ones at the first turn
     std::vector<std::pair<int, QString>> usuarios_;
     bool sequenciasProntas_ = false;  // the table of number series is known to exist
     bool semServidor_ = false;        // the server went away and the keep-alive is reconnecting

@@ -25,14 +25,13 @@ void PrepararPrograma()
     funcoes::vParametrosEstacao = QStringLiteral("1");
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orders"));
     UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
-    Executar(QStringLiteral(
-                 "CREATE TABLE IF NOT EXISTS parametros_orcamento (estacao INTEGER PRIMARY KEY);"
-                 "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque BOOLEAN,"
-                 " ADD COLUMN IF NOT EXISTS qtd_dias_validade_precos INTEGER;"
-                 "CREATE TABLE IF NOT EXISTS parametros_gerais_movimento (estacao INTEGER PRIMARY KEY);"
-                 "ALTER TABLE parametros_gerais_movimento ADD COLUMN IF NOT EXISTS modo_arredondamento VARCHAR(1),"
-                 " ADD COLUMN IF NOT EXISTS trabalhar_comprimento_vendas_orcamentos BOOLEAN"),
-             db);
+    // installation tables the migration made: their columns change as their owner
+    qvrtest::comoAdministrador(
+        QStringLiteral("ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque BOOLEAN,"
+                       " ADD COLUMN IF NOT EXISTS qtd_dias_validade_precos INTEGER;"
+                       "ALTER TABLE parametros_gerais_movimento ADD COLUMN IF NOT EXISTS modo_arredondamento VARCHAR(1),"
+                       " ADD COLUMN IF NOT EXISTS trabalhar_comprimento_vendas_orcamentos BOOLEAN"),
+        db);
 }
 
 void PrepararBase()

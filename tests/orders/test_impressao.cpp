@@ -73,10 +73,13 @@ protected:
         PrepararBase();
         platform::Printers::setProvider(&provedor);
         funcoes::vImpressoraPadrao = QStringLiteral("Recibo");
+        qvrtest::comoAdministrador(
+            QStringLiteral("ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS impressora VARCHAR(30), ADD COLUMN IF "
+                           "NOT EXISTS outra_impressora VARCHAR(200), ADD COLUMN IF NOT EXISTS porta VARCHAR(25), ADD COLUMN "
+                           "IF NOT EXISTS numero_vias INTEGER, ADD COLUMN IF NOT EXISTS numero_linhas_pular INTEGER, ADD "
+                           "COLUMN IF NOT EXISTS mensagem1 VARCHAR(48)"),
+            Banco());
         Executar(QStringLiteral(
-            "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS impressora VARCHAR(30), ADD COLUMN IF NOT EXISTS "
-            "outra_impressora VARCHAR(200), ADD COLUMN IF NOT EXISTS porta VARCHAR(25), ADD COLUMN IF NOT EXISTS numero_vias "
-            "INTEGER, ADD COLUMN IF NOT EXISTS numero_linhas_pular INTEGER, ADD COLUMN IF NOT EXISTS mensagem1 VARCHAR(48);"
             "UPDATE parametros_orcamento SET impressora = '04 - Generico', outra_impressora = 'Balcao', porta = "
             "'02 - Compacta', numero_vias = 2, numero_linhas_pular = 2, mensagem1 = 'VOLTE SEMPRE';"
             "DELETE FROM parametros_nota; INSERT INTO parametros_nota (estacao, emitente_nomefantasia, emitente_logradouro, "
@@ -162,8 +165,10 @@ TEST_F(Impressao, NenhumaImpressoraEscolhidaDizOQueDefinir)
     const QString aviso = QStringLiteral(
         "Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De Recibos\" na aba \"%1\" dos "
         "parâmetros (01 - Padrão Windows, 03 - Outra Impressora ou 04 - Generico).");
-    Executar(QStringLiteral("ALTER TABLE parametros_condicional ADD COLUMN IF NOT EXISTS impressora VARCHAR(30), ADD COLUMN "
-                            "IF NOT EXISTS numero_vias INTEGER; DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional "
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE parametros_condicional ADD COLUMN IF NOT EXISTS impressora "
+                                              "VARCHAR(30), ADD COLUMN IF NOT EXISTS numero_vias INTEGER"),
+                               Banco());
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional "
                             "(estacao, numero_vias) VALUES (1, 1)"));
     for (const char* valor : {"NULL", "''", "'  '", "'Balcao'"}) {
         Executar(QStringLiteral("UPDATE parametros_orcamento SET impressora = %1; UPDATE parametros_condicional SET "

@@ -537,9 +537,9 @@ TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
     f.De()->setDate(QDate(2026, 9, 1));
     EXPECT_EQ(g->rowCount(), 2);
     // a query the server refuses is told and leaves no rows of the earlier one
-    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda TO data_perda_x"));
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda TO data_perda_x"), conexao());
     f.Ate()->setDate(QDate(2026, 12, 11));
-    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda_x TO data_perda"));
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda_x TO data_perda"), conexao());
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível consultar as movimentações: "))) << caixas.last().text.toStdString();
     EXPECT_EQ(g->rowCount(), 0);
     f.Ate()->setDate(QDate(2026, 12, 10));

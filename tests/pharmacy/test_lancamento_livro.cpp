@@ -39,9 +39,11 @@ void limpar()
 void semChave(bool sem)
 {
     if (sem)
-        sql(QStringLiteral("ALTER TABLE inventario DROP CONSTRAINT IF EXISTS inventario_nrm_lote_key"));
+        qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE inventario DROP CONSTRAINT IF EXISTS inventario_nrm_lote_key"),
+                                   conexao());
     else if (!funcoes::ConstraintExiste(QStringLiteral("inventario"), QStringLiteral("inventario_nrm_lote_key"), conexao()))
-        sql(QStringLiteral("ALTER TABLE inventario ADD CONSTRAINT inventario_nrm_lote_key UNIQUE (nrm, lote)"));
+        qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE inventario ADD CONSTRAINT inventario_nrm_lote_key UNIQUE (nrm, lote)"),
+                                   conexao());
 }
 
 void linha(const QString& nrm, const QString& lote, const QString& qtd)
@@ -265,15 +267,17 @@ TEST(LivroControlados, FalhaEntreDoisItensNaoDeixaNada)
 {
     limpar();
     linha(QStringLiteral("1000"), QStringLiteral("L1"), QStringLiteral("5"));
-    sql(QStringLiteral("CREATE OR REPLACE FUNCTION livro_teste_falha() RETURNS trigger AS $$ BEGIN "
-                       "RAISE EXCEPTION 'falha de teste'; END $$ LANGUAGE plpgsql"));
-    sql(QStringLiteral("CREATE TRIGGER livro_teste_falha BEFORE INSERT ON inventario FOR EACH ROW "
-                       "WHEN (NEW.nrm = 'FALHA') EXECUTE FUNCTION livro_teste_falha()"));
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION livro_teste_falha() RETURNS trigger AS $$ BEGIN "
+                                              "RAISE EXCEPTION 'falha de teste'; END $$ LANGUAGE plpgsql; CREATE TRIGGER "
+                                              "livro_teste_falha BEFORE INSERT ON inventario FOR EACH ROW WHEN (NEW.nrm = "
+                                              "'FALHA') EXECUTE FUNCTION livro_teste_falha()"),
+                               conexao());
     const int lanc = movimento(Movimento::Entrada, "N", {{"1000", "L1", "2"}, {"FALHA", "L1", "2"}});
     const auto antes = qvrtest::Retratar(conexao());
     EXPECT_THROW(farmacia::Lancar(conexao(), Movimento::Entrada, lanc), EDatabaseError);
     EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
-    sql(QStringLiteral("DROP TRIGGER livro_teste_falha ON inventario; DROP FUNCTION livro_teste_falha()"));
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER livro_teste_falha ON inventario; DROP FUNCTION livro_teste_falha()"),
+                               conexao());
 }
 
 // Another station holds the lot's line: the sale waits for it and then moves the stock it left.

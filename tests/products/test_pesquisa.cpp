@@ -1,4 +1,6 @@
 // The product searches, look-ups and pictures against the migrated database.
+#include "platform/pg/pgdireto.h"
+#include "products/aquecimento.h"
 #include "products/foto.h"
 #include "products/modelo.h"
 #include "products/pesquisa.h"
@@ -483,6 +485,65 @@ TEST_F(Pesquisa, UmaTeclaCancelaABuscaQueAindaCorre)
     EXPECT_EQ(nomes(ConsultaPrecoPorNome(QStringLiteral("PAR"), true)),
               (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PARAFUSO 10%"), QStringLiteral("COMPARADOR")}));
     EXPECT_LT(t.elapsed(), 2000);
+}
+
+// A connection readied for the searches before the user types: the statements of every kind are
+// prepared, no transaction is left open, nothing was written or set, and the searches then prepare
+// nothing more and give the rows they give on a connection never readied.
+TEST_F(Pesquisa, PreparoDaConexaoDeixaASessaoComoEstava)
+{
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("pesquisa_preparo"));
+        // any write of a step fails, and the step raises it here
+        ExecuteSQL(QStringLiteral("SET default_transaction_read_only = on"), db);
+        // what the session set (the extensions' own settings appear as a library loads, at their defaults)
+        const auto ajustes = [&db] {
+            return funcoes::ValorSQL(QStringLiteral("SELECT string_agg(name || '=' || setting, ';' ORDER BY name) FROM pg_settings "
+                                                    "WHERE source <> 'default'"),
+                                     {}, db)
+                .toString();
+        };
+        const auto preparadas = [&db] {
+            return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"), {}, db).toInt();
+        };
+        const QString antes = ajustes();
+        ASSERT_EQ(preparadas(), 0);
+        for (const PassoAquecimento& passo : PassosAquecimento()) {
+            for (bool mais = true; mais;) {
+                mais = passo(db);
+                EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+            }
+        }
+        EXPECT_EQ(ajustes(), antes);
+        const int prontas = preparadas();
+        EXPECT_GE(prontas, 10);
+
+        const bool bytes = OrdemDeBytes(db);
+        const auto cols = ColunasProdutos(db);
+        const QStringList grade = NomesGradeCadastro();
+        const Consulta buscas[] = {
+            PesquisaPorCodigo(QStringLiteral("2")),
+            PesquisaPorNome(QStringLiteral("PAR"), bytes),
+            ConsultaPrecoPorCodigo(QStringLiteral("7891234567895")),
+            ConsultaPrecoPorNome(QStringLiteral("FUS"), bytes),
+            ConsultaPrecoPorNome(QStringLiteral("RC"), bytes),
+            MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"), bytes, grade),
+            MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("RC"), bytes, grade),
+            MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"), bytes, grade),
+        };
+        for (const Consulta& c : buscas) {
+            ModeloPesquisa m(db);
+            m.Pesquisar(c);
+            m.LerTudo();
+            QStringList l;
+            for (int i = 0; i < m.rowCount(); ++i) l << m.Valor(i, QStringLiteral("nome")).toString();
+            EXPECT_FALSE(l.isEmpty()) << c.sql.toStdString();
+            EXPECT_EQ(l, nomes(c)) << c.sql.toStdString();
+        }
+        EXPECT_EQ(preparadas(), prontas);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pesquisa_preparo"));
 }
 
 }  // namespace

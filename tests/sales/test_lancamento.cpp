@@ -103,9 +103,8 @@ protected:
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
         for (int e = 1; e <= 8; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
         // The budget settings (a table of the installation's database), before any posting reads them.
-        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_orcamento (retirar_estoque CHAR(1));"
-                                  "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque CHAR(1)"),
-                   db);
+        qvrtest::comoAdministrador(
+            QStringLiteral("ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque CHAR(1)"), db);
         ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
                                   "VALUES (1, '102', '99', '49', '49') ON CONFLICT DO NOTHING"),
                    db);
@@ -1288,17 +1287,18 @@ TEST_F(Lancamento, EstornoComConflitoSemFimMostraMensagemENadaEstorna)
     struct Gatilho {
         Gatilho()
         {
-            ExecuteSQL(QStringLiteral("CREATE FUNCTION conflito_teste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                      "RAISE EXCEPTION 'could not serialize access due to concurrent update' USING "
-                                      "ERRCODE = '40001'; END $$; CREATE TRIGGER conflito_teste BEFORE UPDATE ON vendas1 "
-                                      "FOR EACH ROW EXECUTE FUNCTION conflito_teste()"),
-                       banco());
+            qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION conflito_teste() RETURNS trigger LANGUAGE plpgsql "
+                                                      "AS $$ BEGIN RAISE EXCEPTION 'could not serialize access due to "
+                                                      "concurrent update' USING ERRCODE = '40001'; END $$; CREATE TRIGGER "
+                                                      "conflito_teste BEFORE UPDATE ON vendas1 FOR EACH ROW EXECUTE "
+                                                      "FUNCTION conflito_teste()"),
+                                       banco());
         }
         ~Gatilho()
         {
-            ExecuteSQL(QStringLiteral("DROP TRIGGER IF EXISTS conflito_teste ON vendas1; DROP FUNCTION IF EXISTS "
-                                      "conflito_teste()"),
-                       banco());
+            qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER IF EXISTS conflito_teste ON vendas1; DROP FUNCTION IF "
+                                                      "EXISTS conflito_teste()"),
+                                       banco());
         }
     };
     {

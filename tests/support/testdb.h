@@ -38,8 +38,11 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate = true);
 // One empty database (not cloned from the template) per program, made on first use, for the tests
 // that build their own small tables.
 const DbParams& bancoVazio();
-// Runs sql on params' database (default: testDb()) as the superuser of the run: what a station may
-// not do there, such as emptying the audit trail between tests (scripts/protecao-loja.sql).
+// Runs sql on params' database (default: testDb()) as the superuser of the run, on a connection of
+// its own closed after: what a station may not do there, such as emptying the audit trail between
+// tests (scripts/protecao-loja.sql), or changing a table of the shop, which the stations' role need
+// not own (a trigger that makes a step fail, a column, a constraint, a sequence's name). A function
+// made so runs with the rights of whoever calls it, as one the station made would.
 void comoAdministrador(const QString& sql, const DbParams* params = nullptr);
 void comoAdministrador(const QString& sql, const QSqlDatabase& banco);
 // Drops the databases this program created.

@@ -6,6 +6,7 @@
 // (the header, a liquidated detail and the trailer of the bank's fixture given by --retorno, the
 // title number and sequence changed per line) and prints the file read alone, the settling under
 // its locks, and the floor: one UPDATE of the same N receivables.
+#include "apoio/apoio_bench.h"
 #include "banking/core/boleto.h"
 #include "finance/slips/retorno_boletos.h"
 #include "platform/cp1252.h"
@@ -94,10 +95,13 @@ int main(int argc, char** argv)
                 "'4455667', '4455667', 'J', '11222333000181'); INSERT INTO boletos (lancamento, codigo_conta, carteira) "
                 "SELECT g, 1, '09' FROM generate_series(1, %1) g; INSERT INTO receber (codigo_cliente, nome_cliente, "
                 "vencimento, documento, abc, valor, recebido, gerar_boleto, boleto_referencia, nosso_numero) SELECT 1, "
-                "'CLIENTE', DATE '2024-05-10', g, '1/1', 150.00, 'N', 'S', g, g FROM generate_series(1, %1) g; "
-                "CREATE INDEX IF NOT EXISTS bench_receber_nn ON receber (nosso_numero); ANALYZE receber; ANALYZE boletos")
+                "'CLIENTE', DATE '2024-05-10', g, '1/1', 150.00, 'N', 'S', g, g FROM generate_series(1, %1) g")
                 .arg(n),
             db);
+        if (!qvrbench::ExecutarComoAdministrador(banco, QStringLiteral("CREATE INDEX IF NOT EXISTS bench_receber_nn ON "
+                                                                       "receber (nosso_numero); ANALYZE receber; ANALYZE "
+                                                                       "boletos")))
+            return 2;
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("retorno.ret"));
         QFile f(arquivo);

@@ -233,6 +233,13 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
     }
 }
 
+void Preparar(QSqlDatabase db, const QString& sql, int parametros)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    if (PGconn* conn = conexaoLivre(db)) prepararUmaVez(conn, sql, parametros);
+}
+
 Lote::Lote(QSqlDatabase db) : m_db(db) {}
 
 void Lote::Adicionar(const QString& sql, std::vector<Valor> parametros, Retorno retorno)

@@ -110,6 +110,11 @@ private:
 using Observador = std::function<void(const QString& sql, const std::vector<Valor>& parametros, bool preparado)>;
 void ObservarInstrucoes(Observador observador);
 
+// The statement ($1, $2, ... as ExecutaPreparado takes it) prepared on the connection now, as
+// ExecutaPreparado prepares it the first time, so that its first run is only executed; nothing runs.
+// Does nothing where it is prepared already or the connection is not one libpq takes.
+void Preparar(QSqlDatabase db, const QString& sql, int parametros);
+
 // Named parameters on a prepared statement (ExecutaPreparado): for a look-up by key run again and
 // again, whose plan does not depend on the values.
 Resultado ExecutaNomeadoPreparado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);

@@ -280,10 +280,10 @@ TEST_F(RecebeContaTeste, CartoesEChequesConformeControlarCartoes)
 
 TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
 {
-    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_recebimento_teste() RETURNS trigger AS $$ "
-                                       "BEGIN RAISE EXCEPTION 'falha de teste em %', TG_TABLE_NAME; END $$ LANGUAGE "
-                                       "plpgsql"),
-                        conexaoRec());
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION falha_recebimento_teste() RETURNS trigger AS $$ "
+                                              "BEGIN RAISE EXCEPTION 'falha de teste em %', TG_TABLE_NAME; END $$ "
+                                              "LANGUAGE plpgsql"),
+                               conexaoRec());
     for (const char* tabela : {"caimov1", "caimov4", "caimov5", "caimov2", "receber", "cheques_pre", "caimov3",
                                "clientes"}) {
         SetUp();
@@ -303,7 +303,7 @@ TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
         const QString gatilho = QStringLiteral("CREATE TRIGGER falha_teste BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
                                                "EXECUTE FUNCTION falha_recebimento_teste()")
                                     .arg(QLatin1String(tabela));
-        funcoes::ExecuteSQL(gatilho, conexaoRec());
+        qvrtest::comoAdministrador(gatilho, conexaoRec());
         const auto antes = qvrtest::Retratar(conexaoRec());
         try {
             RecebeConta(conexaoRec(), pedido);
@@ -311,7 +311,8 @@ TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
         } catch (const EDatabaseError& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(tabela), Qt::CaseInsensitive)) << e.what();
         }
-        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_teste ON %1").arg(QLatin1String(tabela)), conexaoRec());
+        qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_teste ON %1").arg(QLatin1String(tabela)),
+                                   conexaoRec());
         EXPECT_EQ(tabelasMudadas(antes), QStringList()) << tabela;
     }
 }

@@ -253,21 +253,22 @@ TEST_F(ImportacaoEntrada, RespostaDoCommitPerdidaEhConferida)
 TEST_F(ImportacaoEntrada, FalhaEmCadaPassoEDuasEstacoes)
 {
     const char* arquivo = "26180875335849000115550010000016871192213331-nfe.xml";
-    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_importacao_teste() RETURNS trigger AS $$ BEGIN "
-                                       "RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
-                        bancoImp());
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION falha_importacao_teste() RETURNS trigger AS $$ "
+                                              "BEGIN RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
+                               bancoImp());
     for (const char* tabela : {"fornecedores", "entrad1", "entrad2", "produtos", "produto_fornecedor"}) {
         SCOPED_TRACE(tabela);
-        funcoes::ExecuteSQL(QStringLiteral("CREATE TRIGGER falha_importacao_teste BEFORE INSERT ON %1 FOR EACH ROW "
-                                           "EXECUTE FUNCTION falha_importacao_teste()")
-                                .arg(QLatin1String(tabela)),
-                            bancoImp());
+        qvrtest::comoAdministrador(QStringLiteral("CREATE TRIGGER falha_importacao_teste BEFORE INSERT ON %1 FOR EACH "
+                                                  "ROW EXECUTE FUNCTION falha_importacao_teste()")
+                                       .arg(QLatin1String(tabela)),
+                                   bancoImp());
         // the manager's session made before the picture: it writes the user and seller rows
         const OpcoesImportacao o = opcoesImp("37148260000119", true, true);
         const auto antes = qvrtest::Retratar(bancoImp());
         EXPECT_FALSE(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o); }).isEmpty());
         EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoImp())), QStringList());
-        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_importacao_teste ON %1").arg(QLatin1String(tabela)), bancoImp());
+        qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_importacao_teste ON %1").arg(QLatin1String(tabela)),
+                                   bancoImp());
     }
 
     std::atomic<int> feitas{0}, avisadas{0};

@@ -295,15 +295,15 @@ TEST_F(LancamentoEntrada, FalhaEmCadaPassoNaoDeixaNada)
     const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "5", "10"), itemEnt(2, "5", "10")}, "100");
     IncluirGrade(bancoEnt(), n, {2, 1, 2, D("5")});
     IncluirLote(bancoEnt(), n, {1, QStringLiteral("L9"), QDate(), D("5"), QString()});
-    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_entrada_teste() RETURNS trigger AS $$ BEGIN "
-                                       "RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
-                        bancoEnt());
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION falha_entrada_teste() RETURNS trigger AS $$ "
+                                              "BEGIN RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
+                               bancoEnt());
     const auto injetar = [&](const char* tabela, const char* evento, bool estorno, int numero) {
         SCOPED_TRACE(std::string(tabela) + " " + evento);
-        funcoes::ExecuteSQL(QStringLiteral("CREATE TRIGGER falha_entrada_teste BEFORE %1 ON %2 FOR EACH ROW EXECUTE "
-                                           "FUNCTION falha_entrada_teste()")
-                                .arg(QLatin1String(evento), QLatin1String(tabela)),
-                            bancoEnt());
+        qvrtest::comoAdministrador(QStringLiteral("CREATE TRIGGER falha_entrada_teste BEFORE %1 ON %2 FOR EACH ROW "
+                                                  "EXECUTE FUNCTION falha_entrada_teste()")
+                                       .arg(QLatin1String(evento), QLatin1String(tabela)),
+                                   bancoEnt());
         const auto antes = qvrtest::Retratar(bancoEnt());
         try {
             if (estorno)
@@ -316,7 +316,8 @@ TEST_F(LancamentoEntrada, FalhaEmCadaPassoNaoDeixaNada)
         } catch (const std::exception&) {
         }
         EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoEnt())), QStringList());
-        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_entrada_teste ON %1").arg(QLatin1String(tabela)), bancoEnt());
+        qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_entrada_teste ON %1").arg(QLatin1String(tabela)),
+                                   bancoEnt());
     };
     for (const char* t : {"pagar", "pagamentos1", "caimov1", "produtos_estoque", "produto_grade", "produto_lote"})
         injetar(t, "INSERT", false, n);

@@ -162,14 +162,15 @@ TEST_F(Central, ConfirmacaoComFalhaNaoMudaNada)
 {
     ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
     // a name too long for the registry fails the second product: the first stays as it was
-    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET nome_produto = repeat('X', 100) WHERE codigo_produto = 501;"
-                              "ALTER TABLE produtos ADD CONSTRAINT teste_nome_curto CHECK (length(nome) < 60)"),
+    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET nome_produto = repeat('X', 100) WHERE codigo_produto = 501"),
                bancoLoja());
+    qvrtest::comoAdministrador(
+        QStringLiteral("ALTER TABLE produtos ADD CONSTRAINT teste_nome_curto CHECK (length(nome) < 60)"), bancoLoja());
     std::vector<int> pks;
     for (const QString& s : textoCentral(QStringLiteral("SELECT string_agg(pk::text, ',') FROM confereentradas")).split(QLatin1Char(',')))
         pks.push_back(s.toInt());
     EXPECT_ANY_THROW(ferramentas::ConfirmarEntradas(servico, pks, QDate(2026, 2, 1)));
-    ExecuteSQL(QStringLiteral("ALTER TABLE produtos DROP CONSTRAINT teste_nome_curto"), bancoLoja());
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE produtos DROP CONSTRAINT teste_nome_curto"), bancoLoja());
     EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 500")), QStringLiteral("0"));
     EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradas WHERE conferido")), QStringLiteral("0"));
     EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM produtos_estoque")), QStringLiteral("0"));

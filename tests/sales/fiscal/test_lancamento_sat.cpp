@@ -207,12 +207,14 @@ TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
     abrir();
     const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
-    ExecuteSQL(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
-                              "EXCEPTION 'falha no estorno'; END $$; CREATE TRIGGER falha_estorno BEFORE UPDATE OF "
-                              "lancado ON vendas1 FOR EACH ROW WHEN (NEW.lancado = 'N') EXECUTE FUNCTION falha_estorno()"),
-               bancoSAT());
+    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                              "BEGIN RAISE EXCEPTION 'falha no estorno'; END $$; CREATE TRIGGER "
+                                              "falha_estorno BEFORE UPDATE OF lancado ON vendas1 FOR EACH ROW WHEN "
+                                              "(NEW.lancado = 'N') EXECUTE FUNCTION falha_estorno()"),
+                               bancoSAT());
     const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
-    ExecuteSQL(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"), bancoSAT());
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"),
+                               bancoSAT());
     EXPECT_FALSE(falhou.estornado);
     EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("falha no estorno"))) << qPrintable(falhou.mensagem);
     EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("S"));

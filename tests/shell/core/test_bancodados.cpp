@@ -8,6 +8,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,6 +296,50 @@ TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
     EXPECT_EQ(mensagens_.count(), 0) << (mensagens_.count() ? mensagens_.last().text.toStdString() : std::string());
     EXPECT_FALSE(b->SemServidor());
     EXPECT_EQ(e.vezes, 0);
+}
+
+// The steps registered to ready the connection run after each connect from the event loop, one call
+// a turn, never inside a posting; one that fails is passed over, one with more to do is called
+// again, and a reconnect (a new session) runs them all again.
+TEST_F(BancoDadosDb, ReadiesEachNewSessionFromTheEventLoopOutsidePostings)
+{
+    Encerramento e;
+    auto b = novo(e);
+    QStringList feitos;
+    b->RegistrarPreparo("teste", [&feitos] {
+        return std::vector<TBancoDados::PassoPreparo>{
+            [&feitos](QSqlDatabase db) {
+                feitos << QString::number(ValorSQL("SELECT pg_backend_pid()", {}, db).toInt());
+                return false;
+            },
+            [](QSqlDatabase db) {
+                ExecuteSQL("SELECT * FROM tabela_que_nao_existe", db);
+                return true;
+            },
+            [&feitos, vez = 0](QSqlDatabase) mutable {
+                feitos << QString::number(++vez);
+                return vez < 2;
+            }};
+    });
+    const auto esperar = [&b] {
+        while (!b->Preparada()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    ASSERT_TRUE(b->DataModuleCreate());
+    EXPECT_TRUE(feitos.isEmpty());  // the connect itself waits for none
+    AbreTransaction(b->Conexao());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(feitos.isEmpty());
+    CancelaTransaction(b->Conexao());
+    esperar();
+    const QString pid = QString::number(ValorSQL("SELECT pg_backend_pid()", {}, b->Conexao()).toInt());
+    EXPECT_EQ(feitos, (QStringList{pid, "1", "2"}));
+    QString erro;
+    ASSERT_TRUE(b->Conectar(&erro)) << erro.toStdString();
+    esperar();
+    ASSERT_EQ(feitos.size(), 6);
+    EXPECT_NE(feitos[3], pid);
+    EXPECT_EQ(feitos.mid(4), (QStringList{"1", "2"}));
+    EXPECT_EQ(ProfundidadeTransacao(b->Conexao()), 0);
 }
 
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)

@@ -81,11 +81,11 @@ TEST(Ferramentas, CicloSngpcEFalhaNoMeioNaoMudaNada)
     EXPECT_EQ(TextoAvisoSngpc(apoio::db()), QStringLiteral("Faltam 7 dias para transmissão do SNGPC!"));
     apoio::sql(QStringLiteral("INSERT INTO vendas1_sngpc DEFAULT VALUES"));
     // A failure midway (a sequence that is missing) leaves everything as it was.
-    apoio::sql(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq RENAME TO entrada2_sngpc_pk_seq_x"));
+    qvrtest::comoAdministrador(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq RENAME TO entrada2_sngpc_pk_seq_x"), apoio::db());
     EXPECT_THROW(FecharInventario(apoio::db(), 1, true), std::exception);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendas1_sngpc")).toInt(), 1);
     EXPECT_EQ(LerInventario(apoio::db(), 1, 1).situacao, QStringLiteral("A"));
-    apoio::sql(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq_x RENAME TO entrada2_sngpc_pk_seq"));
+    qvrtest::comoAdministrador(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq_x RENAME TO entrada2_sngpc_pk_seq"), apoio::db());
     FecharInventario(apoio::db(), 1, false);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendas1_sngpc")).toInt(), 0);
     EXPECT_EQ(LerInventario(apoio::db(), 2, 1).situacao, QStringLiteral("F"));

@@ -78,10 +78,10 @@ TEST(TDMGerais, BancoVazioUsaOsPadroesEFalhaNomeiaATabela)
     EXPECT_TRUE(dm.vQueryAtivas);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT loja FROM parametros_nota WHERE estacao = 3")).toInt(), 1);
 
-    apoio::sql(QStringLiteral("CREATE FUNCTION recusa_sms() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END $$ "
-                              "LANGUAGE plpgsql"));
-    apoio::sql(QStringLiteral("CREATE TRIGGER recusa_sms BEFORE INSERT ON parametros_sms FOR EACH ROW EXECUTE FUNCTION "
-                              "recusa_sms()"));
+    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION recusa_sms() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                              "'recusado'; END $$ LANGUAGE plpgsql; CREATE TRIGGER recusa_sms BEFORE INSERT "
+                                              "ON parametros_sms FOR EACH ROW EXECUTE FUNCTION recusa_sms()"),
+                               apoio::db());
     TDMGerais falha;
     try {
         falha.DataModuleCreate(apoio::db(), 4);
@@ -90,7 +90,7 @@ TEST(TDMGerais, BancoVazioUsaOsPadroesEFalhaNomeiaATabela)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("PARAMETROS_SMS"))) << e.what();
     }
     for (const char* t : kObrigatorias) EXPECT_EQ(linhas(t, 4), 0) << t;  // one transaction: nothing left
-    apoio::sql(QStringLiteral("DROP TRIGGER recusa_sms ON parametros_sms"));
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER recusa_sms ON parametros_sms"), apoio::db());
 }
 
 // Two sets over one row (the fiscal parameters and the checkout logo): each post finds the row by

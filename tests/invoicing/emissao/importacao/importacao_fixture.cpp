@@ -116,7 +116,7 @@ void Importacao::SetUp()
 void Importacao::TearDown()
 {
     m_nota.reset();
-    funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER IF EXISTS qvr_teste_falha_importacao ON nota2"), db);
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER IF EXISTS qvr_teste_falha_importacao ON nota2"), db);
     // the sales go before the next test deletes the customers they name
     for (const char* sql : {"DELETE FROM nota2", "DELETE FROM vendas3 WHERE numero BETWEEN 9501 AND 9509",
                             "DELETE FROM vendas2 WHERE numero BETWEEN 9501 AND 9509", "DELETE FROM vendas1 WHERE numero BETWEEN 9501 AND 9509"})
@@ -139,13 +139,14 @@ nfeimportacao::ResultadoImportacaoArquivo Importacao::importar(const QString& ar
 
 void Importacao::falharItem(const QString& condicao)
 {
-    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION qvr_teste_falha_importacao() RETURNS trigger AS $$ BEGIN IF %1 "
-                                       "THEN RAISE EXCEPTION 'falha injetada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                            .arg(condicao),
-                        db);
-    funcoes::ExecuteSQL(QStringLiteral("CREATE TRIGGER qvr_teste_falha_importacao BEFORE UPDATE ON nota2 FOR EACH ROW "
-                                       "EXECUTE FUNCTION qvr_teste_falha_importacao()"),
-                        db);
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION qvr_teste_falha_importacao() RETURNS trigger AS $$ "
+                                              "BEGIN IF %1 THEN RAISE EXCEPTION 'falha injetada'; END IF; RETURN NEW; END $$ "
+                                              "LANGUAGE plpgsql")
+                                   .arg(condicao),
+                               db);
+    qvrtest::comoAdministrador(QStringLiteral("CREATE TRIGGER qvr_teste_falha_importacao BEFORE UPDATE ON nota2 FOR EACH ROW "
+                                              "EXECUTE FUNCTION qvr_teste_falha_importacao()"),
+                               db);
 }
 
 int Importacao::contar(const QString& sql, const funcoes::Parametros& p) { return funcoes::ValorSQL(sql, p, db).toInt(); }
