@@ -197,6 +197,31 @@ TEST_F(Geracao, OsParametrosGuardadosSaoLidosDeNovoQuandoMudam)
     EXPECT_TRUE(d.Mensagem().contains(QStringLiteral("Parâmetros"))) << d.Mensagem().toStdString();
 }
 
+// The emission session's services make a generator per note: the kept row goes from one to the next.
+TEST_F(Geracao, AsGeracoesDeUmaSessaoGuardamOsParametrosEntreSi)
+{
+    for (int n : {385, 386, 387}) {
+        nota(n);
+        item(n);
+        fechar(n);
+    }
+    nfegeracao::ContextoServicosGeracaoNFe ctx;
+    ctx.db = db;
+    ctx.nfe = nfe.get();
+    ctx.estacao = 1;
+    nfegeracao::ServicosGeracaoNFe servicos(std::move(ctx));
+    const nfegeracao::ResultadoGeracaoNFe a = servicos.Regerar(1, 385);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = servicos.Regerar(1, 386);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(b.comandos, a.comandos);
+    parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'OUTRA RAZAO LTDA'"));
+    const nfegeracao::ResultadoGeracaoNFe c = servicos.Regerar(1, 387);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    EXPECT_EQ(xpath(c.xml, QStringLiteral("string(//*[local-name()='emit']/*[local-name()='xNome'])")), QStringLiteral("OUTRA RAZAO LTDA"));
+    EXPECT_EQ(c.comandos, a.comandos + 1);
+}
+
 }  // namespace geracaotest
 
 namespace geracaotest {
