@@ -1,12 +1,13 @@
--- The shop's login role: it owns the shop's database and every object in it, and holds no power over
--- the server (no superuser, no role creation). CREATEDB stays: restoring a backup makes a new
--- database and puts it in the old one's place. Run by a superuser with psql:
+-- The shop's login role, the stations': it holds no power over the server (no superuser, no role
+-- creation). CREATEDB stays (a restore as the stations' role of a database that is still theirs).
+-- It is given the shop's database and every object in it, which scripts/protecao-loja.sql then
+-- hands to the owner role, after which the stations keep only their work tables. Run by a superuser
+-- with psql:
 --   psql -h SERVIDOR -U postgres -d postgres -v ON_ERROR_STOP=1 -v papel=qvr -v banco=loja -f scripts/papel-loja.sql
 -- Variables: papel (the role), senha (its password; else the environment's QVR_SENHA_PAPEL, else
 -- asked: a password on the command line stays in the shell's history), banco (optional: the shop's
 -- database, made when missing, else given to the role with everything in it). Run again, it only
--- sets the password and hands over what the role does not own yet. The audit trail is then taken
--- out of the role's reach by scripts/protecao-loja.sql, after the migration.
+-- sets the password and hands over what neither the role nor the owner owns yet.
 \set QUIET on
 \if :{?senha}
 \else

@@ -1,43 +1,69 @@
--- The audit trail and the users' rights out of the stations' reach. The stations' role
--- (scripts/papel-loja.sql) owns the shop's tables, and an owner may change or drop what it owns: the
--- audit tables therefore belong to a second role, the owner ("<papel>_dono", no login), and the
--- stations' role keeps only reading them and adding rows. The users and rights tables (UCTabUsers,
--- UCTabRights) belong to the owner too: the stations read them and change them only through the
--- security functions below, which run as the owner and check the acting user
--- (a session opened with that user's password) and the right of the window that changes them. The
--- table of sellers belongs to the owner as well, with every write granted back to the stations but
--- a change of a seller's manager mark or user link (what a manager's release trusts), which needs
--- the right of the users or the sellers window under a session. The schema "public" belongs to the
--- owner as well (the owner of a schema may drop any table in it); the stations keep creating their
--- own work tables in it.
--- Run by a superuser with psql, on the shop's database, after the migration (and again after one
--- that adds an audit table, or after a restore: the restored database belongs to the stations):
+-- The shop's tables out of the stations' reach. The stations' role (scripts/papel-loja.sql) connects
+-- with the password of every station's BD.ini, and an owner may change or drop what it owns: every
+-- table, view, sequence, routine and type of the shop therefore belongs to a second role, the owner
+-- ("<papel>_dono"), which migrates, backs up and restores, and the stations keep only what the program
+-- needs (reading and writing rows, taking numbers, calling routines), no change of the structure.
+-- Their own work tables (a station's sale, budget, order or draft tables, "tmp..._<station>",
+-- "os1_<station>", "temp<n>") stay theirs: the screens make, empty and drop them.
+-- Stricter still: the audit trail (logs_gerente, auditoria, logexclusoesvenda, uclog and the audit
+-- copies tab_<table>_audit) is only read and added to; the users and rights tables (UCTabUsers,
+-- UCTabRights) are read and changed only through the security functions below, which run as the
+-- owner and check the acting user (a session opened with that user's password) and the right of the
+-- window that changes them; the sellers are written freely but for a seller's manager mark, user link
+-- and login, which need the right of the users or the sellers window under a session.
+-- Run by a superuser with psql, on the shop's database, after the migration (and again after one that
+-- adds a table, or after a restore):
 --   psql -h SERVIDOR -U postgres -d loja -v ON_ERROR_STOP=1 -v papel=qvr -f scripts/protecao-loja.sql
--- Variables: papel (the stations' role), dono (optional: the owner of the audit trail). Run again,
--- it changes nothing that is already in place; it says how many tables it moved.
+-- or by the owner itself on a database it made (a restore's new database): the parts that need the
+-- server's administrator (making the owner role, its password) are then left as they are.
+-- Variables: papel (the stations' role), dono (optional: the owner, "<papel>_dono"), senha_dono
+-- (optional, superuser only: the owner's password, which lets it log in; else the environment's
+-- QVR_SENHA_DONO). Run again, it changes nothing that is already in place; it says what it moved.
 \set QUIET on
 \if :{?dono}
 \else
 SELECT :'papel' || '_dono' AS dono \gset
 \endif
+\if :{?senha_dono}
+\else
+\getenv senha_dono QVR_SENHA_DONO
+\endif
+SELECT rolsuper AS administrador FROM pg_roles WHERE rolname = current_user \gset
 SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'dono') AS criar_dono \gset
 \if :criar_dono
-CREATE ROLE :"dono" NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+CREATE ROLE :"dono" NOLOGIN NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+\endif
+\if :administrador
+ALTER ROLE :"dono" NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+\if :{?senha_dono}
+SELECT :'senha_dono' <> '' AS com_senha_dono \gset
+\if :com_senha_dono
+ALTER ROLE :"dono" LOGIN PASSWORD :'senha_dono';
+\endif
+\endif
+-- the owner reaches the stations' work tables (a migration extends them, a restore drops them with
+-- the old database); the stations reach nothing of the owner's
+SELECT NOT pg_has_role(:'dono', :'papel', 'MEMBER') AS dono_sem_papel \gset
+\if :dono_sem_papel
+GRANT :"papel" TO :"dono";
+\endif
 \endif
 SELECT set_config('qvr.papel', :'papel', false) AS papel_ok, set_config('qvr.dono', :'dono', false) AS dono_ok \gset
 -- What the stations' role may have left on a table while it owned it would act on the writes made
--- to it (a trigger raising a user's rights, a rule, a row policy): it goes (its triggers too, when
--- asked).
-CREATE OR REPLACE FUNCTION pg_temp.qvr_protecao_limpar(p_tabela regclass, p_gatilhos boolean) RETURNS void
+-- to it, the owner's included (a trigger raising a user's rights, a rule, a row policy): it goes. Of
+-- the triggers, every one when asked (p_gatilhos), else those whose routine the stations' role owns
+-- (p_papel): the migration's own (the copies it keeps by trigger) are made again by the next run.
+CREATE OR REPLACE FUNCTION pg_temp.qvr_protecao_limpar(p_tabela regclass, p_gatilhos boolean, p_papel text DEFAULT NULL)
+RETURNS void
 LANGUAGE plpgsql AS $f$
 DECLARE
     s record;
 BEGIN
-    IF p_gatilhos THEN
-        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = p_tabela AND NOT t.tgisinternal LOOP
-            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, p_tabela);
-        END LOOP;
-    END IF;
+    FOR s IN SELECT t.tgname AS nome FROM pg_trigger t JOIN pg_proc f ON f.oid = t.tgfoid
+             WHERE t.tgrelid = p_tabela AND NOT t.tgisinternal
+               AND (p_gatilhos OR (p_papel IS NOT NULL AND f.proowner = (SELECT oid FROM pg_roles WHERE rolname = p_papel))) LOOP
+        EXECUTE format('DROP TRIGGER %I ON %s', s.nome, p_tabela);
+    END LOOP;
     FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = p_tabela AND w.rulename <> '_RETURN' LOOP
         EXECUTE format('DROP RULE %I ON %s', s.nome, p_tabela);
     END LOOP;
@@ -49,6 +75,18 @@ BEGIN
     END IF;
 END
 $f$;
+-- A station's work table: made, emptied and dropped by the screens (names as they spell them,
+-- folded to lower case, with the station's number).
+CREATE OR REPLACE FUNCTION pg_temp.qvr_tabela_de_trabalho(p_nome name) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT lower(p_nome) ~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'
+$f$;
+-- The audit trail: read and added to, never changed.
+CREATE OR REPLACE FUNCTION pg_temp.qvr_tabela_de_auditoria(p_nome name) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT lower(p_nome) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog')
+           OR lower(p_nome) ~ '^tab_[a-z0-9_]+_audit$'
+$f$;
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
@@ -58,8 +96,8 @@ DECLARE
     movidas int := 0;
     direitos int := 0;
 BEGIN
-    IF (SELECT rolsuper OR rolcanlogin FROM pg_roles WHERE rolname = dono) THEN
-        RAISE EXCEPTION 'o papel "%" entra no servidor ou é administrador: escolha outro nome (-v dono=...)', dono;
+    IF (SELECT rolsuper FROM pg_roles WHERE rolname = dono) THEN
+        RAISE EXCEPTION 'o papel "%" é administrador do servidor: escolha outro nome (-v dono=...)', dono;
     END IF;
     IF pg_has_role(papel, dono, 'MEMBER') THEN
         RAISE EXCEPTION 'o papel "%" é membro de "%": a trilha de auditoria não ficaria protegida', papel, dono;
@@ -71,7 +109,7 @@ BEGIN
     FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
-               AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog') LOOP
+               AND pg_temp.qvr_tabela_de_auditoria(c.relname) LOOP
         IF r.mover THEN
             -- the table's indexes and owned sequences follow it
             EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, dono);
@@ -119,8 +157,8 @@ BEGIN
     FOR r IN SELECT c.oid::regclass AS nome
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
-               AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers',
-                                        'uctabrights', 'uctabsessoes') LOOP
+               AND (pg_temp.qvr_tabela_de_auditoria(c.relname)
+                    OR lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes')) LOOP
         PERFORM pg_temp.qvr_protecao_limpar(r.nome, true);
     END LOOP;
     PERFORM set_config('qvr.movidas', movidas::text, false);
@@ -341,7 +379,7 @@ BEGIN
 END
 $f$;
 
--- The manager's mark of a seller, and the seller's link to a user, which a manager's release trusts
+-- The manager's mark of a seller, and the seller's link to a user (and its login), which a manager's release trusts
 -- (the manager is the user linked to a seller marked "S", or the seller marked "S" whose
 -- identification number is typed, so a manager's number counts as well): the table belongs to the owner, the
 -- stations keep every write on it, and a change of either column needs the right of a window that
@@ -371,10 +409,12 @@ CREATE OR REPLACE FUNCTION public.qvr_acesso_vendedor_gerente() RETURNS trigger
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        IF upper(btrim(coalesce(NEW.gerente, 'N'))) <> 'S' AND NEW.ucuserid IS NULL THEN
+        IF upper(btrim(coalesce(NEW.gerente, 'N'))) <> 'S' AND NEW.ucuserid IS NULL AND btrim(coalesce(NEW.login, '')) = '' THEN
             RETURN NEW;
         END IF;
+    -- the login names the user a seller's identification number acts as: it changes with the link
     ELSIF NEW.gerente IS NOT DISTINCT FROM OLD.gerente AND NEW.ucuserid IS NOT DISTINCT FROM OLD.ucuserid
+          AND NEW.login IS NOT DISTINCT FROM OLD.login
           -- a manager's identification number releases as the manager: another number on that row
           -- (a cashier's own copied onto it) needs the right too; a number an earlier release left
           -- in clear, which anyone reads, may still be replaced by its keyed form
@@ -427,14 +467,111 @@ BEGIN
                    AND d.deptype IN ('a', 'i') LOOP
             EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
-        -- a rule or a row policy the stations left would turn the stations' writes aside; their
-        -- triggers act with the stations' own powers only, and the guard below runs after them
-        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false);
+        -- a rule, a row policy or a trigger the stations left would act on the owner's writes too;
+        -- the guard below runs after every other trigger
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false, papel);
         -- after the write, so it sees the row as every other trigger left it
         EXECUTE format('CREATE OR REPLACE TRIGGER zz_qvr_vendedor_gerente AFTER INSERT OR UPDATE ON %s FOR EACH ROW '
                        'EXECUTE FUNCTION public.qvr_acesso_vendedor_gerente()', r.nome);
         EXECUTE format('ALTER TABLE %s ENABLE ALWAYS TRIGGER zz_qvr_vendedor_gerente', r.nome);
     END LOOP;
+END
+$$;
+
+-- Everything else of the shop to the owner: tables and views (their indexes, owned sequences and row
+-- types follow them), free sequences, routines and types. The stations keep reading and writing rows
+-- (no TRIGGER: a station's trigger would run on the owner's writes with the owner's powers), taking
+-- and setting numbers, calling routines; what a later migration makes gets the same by default.
+DO $$
+DECLARE
+    papel text := current_setting('qvr.papel');
+    dono text := current_setting('qvr.dono');
+    id_papel oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.papel'));
+    id_dono oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.dono'));
+    r record;
+    movidos int := 0;
+BEGIN
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relkind, c.relowner = id_papel AS mover
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+               AND c.relowner IN (id_papel, id_dono)
+               AND NOT pg_temp.qvr_tabela_de_trabalho(c.relname)
+               AND NOT pg_temp.qvr_tabela_de_auditoria(c.relname)
+               AND lower(c.relname) NOT IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabliberacoes', 'vendedores')
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                               AND d.deptype = 'e') LOOP
+        IF r.mover THEN
+            IF r.relkind IN ('r', 'p') THEN
+                PERFORM pg_temp.qvr_protecao_limpar(r.nome, false, papel);
+            END IF;
+            EXECUTE format('ALTER %s %s OWNER TO %I',
+                           CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                          WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, r.nome, dono);
+            movidos := movidos + 1;
+        END IF;
+        IF r.mover OR has_table_privilege(id_papel, r.oid, 'TRIGGER')
+           OR NOT (has_table_privilege(id_papel, r.oid, 'SELECT') AND has_table_privilege(id_papel, r.oid, 'INSERT')
+                   AND has_table_privilege(id_papel, r.oid, 'UPDATE') AND has_table_privilege(id_papel, r.oid, 'DELETE')
+                   AND has_table_privilege(id_papel, r.oid, 'TRUNCATE')
+                   AND has_table_privilege(id_papel, r.oid, 'REFERENCES')) THEN
+            EXECUTE format('REVOKE TRIGGER ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
+            EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES ON TABLE %s TO %I', r.nome, papel);
+        END IF;
+    END LOOP;
+    -- the sequences no table owns (those of the tables followed them)
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind = 'S' AND c.relowner = id_papel
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                               AND d.deptype IN ('a', 'i', 'e')) LOOP
+        EXECUTE format('ALTER SEQUENCE %s OWNER TO %I', r.nome, dono);
+        movidos := movidos + 1;
+    END LOOP;
+    -- every sequence of the owner's but the audit trail's and the users' (granted above)
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind = 'S' AND c.relowner = id_dono
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_class t ON t.oid = d.refobjid
+                               WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype IN ('a', 'i')
+                                 AND (pg_temp.qvr_tabela_de_auditoria(t.relname)
+                                      OR lower(t.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes')))
+               AND NOT (has_sequence_privilege(id_papel, c.oid, 'USAGE') AND has_sequence_privilege(id_papel, c.oid, 'SELECT')
+                        AND has_sequence_privilege(id_papel, c.oid, 'UPDATE')) LOOP
+        EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO %I', r.nome, papel);
+    END LOOP;
+    -- routines: a station's routine that ran as its owner (SECURITY DEFINER) runs as its caller
+    FOR r IN SELECT p.oid::regprocedure AS nome, p.prokind, p.prosecdef FROM pg_proc p
+             JOIN pg_namespace n ON n.oid = p.pronamespace
+             WHERE n.nspname = 'public' AND p.proowner = id_papel
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                               AND d.deptype = 'e') LOOP
+        IF r.prosecdef THEN
+            EXECUTE format('ALTER ROUTINE %s SECURITY INVOKER', r.nome);
+        END IF;
+        EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, dono);
+        IF r.prokind <> 'a' THEN
+            EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', r.nome, papel);
+        END IF;
+        movidos := movidos + 1;
+    END LOOP;
+    -- domains, enumerations and ranges (a table's row type follows its table)
+    FOR r IN SELECT t.oid::regtype AS nome FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+             WHERE n.nspname = 'public' AND t.typtype IN ('d', 'e', 'r', 'm') AND t.typowner = id_papel
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
+                               AND d.deptype IN ('e', 'i')) LOOP
+        EXECUTE format('ALTER TYPE %s OWNER TO %I', r.nome, dono);
+        movidos := movidos + 1;
+    END LOOP;
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public '
+                   'GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES ON TABLES TO %I', dono, papel);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I',
+                   dono, papel);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT EXECUTE ON ROUTINES TO %I', dono, papel);
+    -- a work table the owner made (a migration run for a station) goes back to the stations
+    FOR r IN SELECT c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND c.relowner = id_dono
+               AND pg_temp.qvr_tabela_de_trabalho(c.relname) LOOP
+        EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, papel);
+    END LOOP;
+    PERFORM set_config('qvr.negocio', movidos::text, false);
 END
 $$;
 
@@ -444,8 +581,19 @@ SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
             THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'papel') END
 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
 WHERE n.nspname = 'public' AND p.proname LIKE 'qvr\_acesso\_%' \gexec
-SELECT current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
+-- The database itself: its owner may drop or rename it (a restore does, as the owner).
+SELECT d.datdba <> r.oid AS banco_a_mover, d.datname AS banco FROM pg_database d, pg_roles r
+WHERE d.datname = current_database() AND r.rolname = :'dono' \gset
+\if :banco_a_mover
+ALTER DATABASE :"banco" OWNER TO :"dono";
+\echo 'O banco de dados ':banco' passou ao papel ':dono': as estações não o apagam nem o renomeiam.'
+\endif
+SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.negocio')::int > 0 AS houve_negocio,
+       current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
        current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos \gset
+\if :houve_negocio
+\echo 'As tabelas, sequências e rotinas da loja (':negocio' objetos) passaram ao papel ':dono': as estações leem e gravam os dados, mas não mudam nem apagam a estrutura.'
+\endif
 \if :houve
 \echo 'A trilha de auditoria (':movidas' tabelas) passou ao papel ':dono': as estações só a leem e acrescentam registros.'
 \endif

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the program. When no BD.ini points at a server, a private PostgreSQL
 # cluster is created (first time only) and started, and BD.ini is written to point at it as the
-# shop's role "qvr" (owner of the database, no superuser power) with a generated password; an
+# stations' role "qvr" (no superuser power, no change of the structure) with a generated password; an
 # installation of an earlier release, whose stations were the superuser, is moved to that role once.
-# The schema is then brought up to date (qvr-migrate, as the stations' role), and only after it the
-# audit trail and the users' rights pass to a second role, of which the stations' role only reads
-# them and adds to the trail (scripts/protecao-loja.sql, at every start: the tables a migration or a
-# restore made are moved). Then qvr starts: it checks the schema with its splash window and shows
-# every failure in a window (on the terminal when there is no display).
+# The shop's database and everything in it but the stations' work tables belong to a second role,
+# the owner "qvr_dono", whose generated password is kept only in the owner-only file "pg-dono" of the
+# data folder, never in BD.ini: at every start the protection (scripts/protecao-loja.sql) hands it
+# whatever is not yet its own (once, with a message, for an installation of an earlier release), the
+# schema is brought up to date by qvr-migrate as the owner, and the protection runs again for what the
+# migration made (the audit copies, the users' tables). Then qvr starts: it checks the schema with its
+# splash window and shows every failure in a window (on the terminal when there is no display).
 #
-# The embedded installation keeps its own copy of the connection settings, owner-only, in the file
-# "pg-embutido" of the data folder: from it qvr writes BD.ini again when BD.ini is lost or damaged.
+# The embedded installation keeps its own copy of the stations' connection settings, owner-only, in
+# the file "pg-embutido" of the data folder: from it qvr writes BD.ini again when BD.ini is lost or
+# damaged.
 # Exit status: qvr's own (0 done, 1 database, 3 station, 4 settings; see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +25,7 @@ data=${QVR_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/QVR}
 mkdir -p "$data"
 bdini="$data/BD.ini"
 marca="$data/pg-embutido"
+marca_dono="$data/pg-dono"
 
 ini_get() {  # ini_get <file> <key>: the value of a key of [BancoDados]; empty when unreadable
   [ -r "$1" ] || return 0
@@ -37,46 +41,53 @@ write_marker() {  # write_marker <user> <password> <port> <cluster>
      "$1" "$2" "$3" "$4" > "$marca.tmp")
   mv -f "$marca.tmp" "$marca"
 }
+# The owner's settings, in the same format, for qvr-migrate, qvr-backup and the restore window.
+write_dono() {  # write_dono <password> <port>
+  (umask 077
+   printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=%s\r\nSenha=%s\r\nPorta=%s\r\n' \
+     "$dono" "$1" "$2" > "$marca_dono.tmp")
+  mv -f "$marca_dono.tmp" "$marca_dono"
+}
 
-# The stations' role of the embedded database: it owns the database "qvr" and everything in it but
-# the audit trail, and holds no superuser power. papel_loja <password> makes the role (or sets its password) and the
-# database, or hands an existing database and its objects over to the role.
+# The stations' role of the embedded database, with no superuser power. papel_loja <password> makes the
+# role (or sets its password) and the database, or hands an existing database of an earlier release
+# and its objects over to the role, from which the protection below then hands them to the owner.
 papel=qvr
+dono=${papel}_dono
 papel_loja() {
   # the script on standard input: as root psql runs as the cluster's owner, who may not read the clone
   QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
     -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
 }
-# The schema brought up to date before the protection: a migration of an earlier release's schema
-# may change the audit tables, which the stations' role owns until the protection moves them. A
-# migration that must change a table the protection moved already (it says that it needs the owner)
-# runs once more with the stations' role lent the owner's powers for that run only.
-migrar() {  # migrar <password>: 0 when the schema is current
+# The owner of the shop's database: made (or its password set) by the protection, with the password of
+# pg-dono, generated once.
+dono_loja() {
+  if [ -z "$(ini_get "$marca_dono" Senha)" ]; then
+    write_dono "$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')" "$port"
+    echo "O banco de dados local passa a ser do usuário \"$dono\", que faz as atualizações da estrutura, as cópias" \
+      "de segurança e as restaurações; sua senha fica só em $marca_dono (nunca no BD.ini das estações)."
+  elif [ "$(ini_get "$marca_dono" Porta)" != "$port" ]; then
+    write_dono "$(ini_get "$marca_dono" Senha)" "$port"
+  fi
+}
+# Everything of the shop to the owner, the stations keeping what the program needs; says what it moved.
+protecao_loja() {
+  QVR_SENHA_DONO=$(ini_get "$marca_dono" Senha) "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q \
+    -v ON_ERROR_STOP=1 -v papel="$papel" < "$root/scripts/protecao-loja.sql"
+}
+migrar() {  # migrar <user> <password>: 0 when the schema is current
   local log=$data/qvr-migrate.log
-  if PGPASSWORD=$1 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub "$papel" -bd qvr \
+  # the password in the environment the program takes it from (a BD.ini's Senha, the stations', would
+  # win over libpq's PGPASSWORD), never on the command line
+  if QVR_SENHA_REINICIO=$2 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub "$1" -bd qvr \
        > "$log" 2>&1; then
     # what is not routine: the progress of a migration, a BD.ini written again
     grep -v -e '^Servidor ' -e '^Aguarde\.\.\.Verificando' -e '^Estrutura do banco de dados em dia' "$log" || true
     return 0
   fi
-  if grep -q 'precisa do dono' "$log"; then
-    echo "A atualização do banco de dados local altera tabelas protegidas: feita com os poderes do dono delas."
-    local rc=0
-    sql_dono "GRANT \"${papel}_dono\" TO \"$papel\"" &&
-      { PGPASSWORD=$1 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub "$papel" -bd qvr \
-          > "$log" 2>&1 || rc=$?; } || rc=1
-    sql_dono "REVOKE \"${papel}_dono\" FROM \"$papel\"" || rc=1
-    [ "$rc" -ne 0 ] || return 0
-  fi
   sed 's/^/  /' "$log" >&2
   echo "O banco de dados local não pôde ser atualizado (acima): o programa tenta de novo ao abrir." >&2
   return 1
-}
-sql_dono() { "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q -v ON_ERROR_STOP=1 -c "$1" >/dev/null; }
-# The audit tables out of the stations' reach; says so when it moves any.
-protecao_loja() {
-  "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q -v ON_ERROR_STOP=1 -v papel="$papel" \
-    < "$root/scripts/protecao-loja.sql"
 }
 
 export QVR_DATA_DIR="$data"
@@ -141,8 +152,8 @@ if [ "$embedded" -eq 1 ]; then
           if [ "$novo" -eq 1 ] || [ -z "$antigo" ] || [ "$antigo" = "${usuario:-postgres}" ]; then
             (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini.tmp"); mv -f "$bdini.tmp" "$bdini"
           fi
-          [ "$novo" -eq 1 ] || echo "O banco de dados local agora é usado pelo usuário \"$papel\", dono do banco e" \
-            "sem poderes de administrador do servidor; o BD.ini ($bdini) foi atualizado."
+          [ "$novo" -eq 1 ] || echo "O banco de dados local agora é usado pelo usuário \"$papel\", sem poderes de" \
+            "administrador do servidor; o BD.ini ($bdini) foi atualizado."
         else
           echo "O banco de dados local não pôde ser passado ao usuário \"$papel\": as estações seguem como antes." >&2
         fi
@@ -151,9 +162,13 @@ if [ "$embedded" -eq 1 ]; then
         papel_loja "$senha" || true
       fi
       if [ "$(ini_get "$marca" Usuario)" = "$papel" ]; then
-        migrar "$(ini_get "$marca" Senha)" || true
-        if ! protecao_loja; then
-          echo "A trilha de auditoria do banco de dados local não pôde ser protegida (acima): as estações seguem como antes." >&2
+        dono_loja
+        if protecao_loja; then
+          migrar "$dono" "$(ini_get "$marca_dono" Senha)" || true
+          protecao_loja || echo "O que a atualização fez no banco de dados local não pôde ser protegido (acima)." >&2
+        else
+          echo "O banco de dados local não pôde passar ao seu dono (acima): as estações seguem como antes." >&2
+          migrar "$papel" "$(ini_get "$marca" Senha)" || true
         fi
       fi
     fi

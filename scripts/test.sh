@@ -45,24 +45,35 @@ password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 "$root/scripts/pgcluster.sh" init "$cluster" "$work/pw" --teste
 port=$("$root/scripts/pgcluster.sh" start "$cluster")
 
-# The program under test connects as the shop's role, as a station does: it owns the template and
-# every database cloned from it, and holds no superuser power. The superuser only makes and drops the
-# databases of the run.
+# The program under test connects as the stations' role, as a station does: no superuser power, and
+# no change of the structure of the shop's tables, which belong to the owner role (qvr_dono), as on a
+# store's server (scripts/protecao-loja.sql): the owner migrates the template, and every database
+# cloned from it keeps that. The superuser only makes and drops the databases of the run.
 senha_loja=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+senha_dono=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 export QVR_TEST_PGHOST=127.0.0.1 QVR_TEST_PGPORT=$port QVR_TEST_PGUSER=qvr QVR_TEST_PGPASSWORD=$senha_loja
 export QVR_TEST_PGADMIN=postgres QVR_TEST_PGADMINPASSWORD=$password
+export QVR_TEST_PGDONO=qvr_dono QVR_TEST_PGDONOPASSWORD=$senha_dono
 export QVR_TEST_TEMPLATE=qvr_template
 export QT_QPA_PLATFORM=offscreen
 PGPASSWORD=$password QVR_SENHA_PAPEL=$senha_loja psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q \
   -v ON_ERROR_STOP=1 -v papel=qvr -v banco=qvr_template -f "$root/scripts/papel-loja.sql"
+proteger_modelo() {
+  PGPASSWORD=$password QVR_SENHA_DONO=$senha_dono psql -h 127.0.0.1 -p "$port" -U postgres -d qvr_template -q \
+    -v ON_ERROR_STOP=1 -v papel=qvr -f "$root/scripts/protecao-loja.sql" >/dev/null
+}
 if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   echo "Criando o banco modelo dos testes..."
+  # the owner first (its password, the schema), then the migration as the owner, then the protection
+  # again for what the migration made
+  proteger_modelo
   mkdir -p "$work/migrate"
-  ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_loja \
-    "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr -bd qvr_template
-  # the audit trail out of the shop's role's reach, as on a store's server: every clone keeps it so
-  PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d qvr_template -q -v ON_ERROR_STOP=1 -v papel=qvr \
-    -f "$root/scripts/protecao-loja.sql" >/dev/null
+  ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_dono \
+    "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr_dono -bd qvr_template
+  proteger_modelo
+  # the owner's now: the benches, as the stations' role, still copy it into databases of their own
+  PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
+    -c "ALTER DATABASE qvr_template IS_TEMPLATE true"
 fi
 
 if ! wait "$certs"; then

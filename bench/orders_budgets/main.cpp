@@ -224,14 +224,16 @@ int main(int argc, char** argv)
             const QString desfaz =
                 QStringLiteral("UPDATE condicional2 SET qtd_devolvida = %2, devolvido = 'N', data_devolucao = NULL WHERE numero = %1 "
                                "AND codigo_produto = 7; UPDATE produtos SET estoque = %3 WHERE codigo = 7;"
-                               "DELETE FROM produtos_estoque WHERE lancamento > %4; DELETE FROM tab_produtos_audit WHERE "
-                               "id_audit > %5")
+                               "DELETE FROM produtos_estoque WHERE lancamento > %4")
                     .arg(n)
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            // the audit copy only takes rows from the stations: its replays' rows go as the administrator
+            const QString desfazAuditoria = QStringLiteral("DELETE FROM tab_produtos_audit WHERE id_audit > %1").arg(q.value(3).toString());
             std::vector<double> pisos;
             for (int k = 0; k < 9; ++k) {
                 pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
-                if (pisos.back() < 0 || !qvrbench::Executar(db, desfaz)) throw std::runtime_error("piso da devolução");
+                if (pisos.back() < 0 || !qvrbench::Executar(db, desfaz) || !qvrbench::ExecutarComoAdministrador(banco, desfazAuditoria))
+                    throw std::runtime_error("piso da devolução");
             }
             std::sort(pisos.begin(), pisos.end());
             std::printf("%-28s %10.1f %9.2f %9.2f %9d %12.2f  (razão %.2f; alvo: <= 2 viagens, p95 < 15 ms)\n",

@@ -23,9 +23,13 @@
 // card documents: they are counted from libpq's trace beside that floor (one per declared statement)
 // at both sizes, with the card documents of the window. The dashboard's open is timed beside its
 // five bare statements, its round trips beside five. Each report's form opens first, outside the
-// timed Confirmar: it logs in its read-only connection for the cursors (its time on a line of its
-// own); the Confirmar reads on it and ends its transaction once the PDF is written. The log-in of one
-// connection is printed after the reports of each size.
+// timed Confirmar: it logs in its read-only connection for the reads (its time on a line of its
+// own); the Confirmar reads on it and lets it go once the PDF is written. The log-in of one
+// connection is printed after the reports of each size. Each report also prints the engine's read
+// of every row alone (a Confirmar's statements and its views walked to their ends, nothing laid
+// out) beside the same statements through PQexecParams (what psql does), with the machine's load.
+// The generated databases plan with the server's default parallel settings, which the test
+// cluster lowers (printed when it did).
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "finance/relatorios/dashboard.h"
@@ -51,6 +55,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -104,6 +109,15 @@ bool zerarPicoMemoria()
     devolverMemoria();
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The machine's load as the kernel gives it (the 1, 5 and 15 minutes averages).
+QString carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() >= 3 ? QString::fromLatin1(campos[0] + ' ' + campos[1] + ' ' + campos[2]) : QStringLiteral("?");
 }
 
 // The statement with $n for its :names, and the values as text, for libpq.
@@ -217,7 +231,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const relatorios::VarianteDecl* escolhida = relatorios::escolherVariante(*d, v);
     if (escolhida)
         for (const auto& cd : escolhida->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
-    std::vector<double> consultas, primeiras, ultimas, inteiros, pisosSql, pinturas;
+    std::vector<double> consultas, primeiras, ultimas, inteiros, pisosSql, pinturas, leituras, pisosLeitura;
     long pico = -1;
     int linhas = 0, paginas = 0;
     qint64 tamanhoPdf = 0;
@@ -230,7 +244,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const double abertura = ta.nsecsElapsed() / 1e9;
     if (zeradoAbertura) pico = picoMemoriaKb();
     // on the connection the form reads on, where it has one: the same server process as the
-    // report's cursor, which another one may not match (another processor, other caches)
+    // report's read, which another one may not match (another processor, other caches)
     const auto pisoSqlDe = [&] {
         devolverMemoria();
         double s = 0;
@@ -280,7 +294,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
             QFile::remove(copia);
             QFile::copy(arq, copia);
         }
-        // the outputs done: the cursor's transaction ended, as the form ends it
+        // the outputs done: the rows let go, as the form lets them go
         for (const auto& dados : e.dados)
             if (dados && dados->emLotes()) dados->liberar();
         const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
@@ -295,6 +309,25 @@ long medir(QSqlDatabase db, const CasoBench& c)
         devolverMemoria();
         pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
         linhas = e.dados.front()->quantidade();
+        // that layout and the count read the rows again: let go, so the read below finds the form's
+        // connection free
+        for (const auto& dados : e.dados)
+            if (dados && dados->emLotes()) dados->liberar();
+        // every row read by the engine, as the layout's first pass reads them (nothing laid out),
+        // beside the same statements bare, in turns as above
+        const double pisoLeituraAntes = pisoAntes ? pisoSqlDe() : 0;
+        devolverMemoria();
+        QElapsedTimer tl;
+        tl.start();
+        {
+            const relatorios::Execucao el = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
+            for (const auto& dados : el.dados)
+                if (dados) (void)dados->quantidade();
+            leituras.push_back(tl.nsecsElapsed() / 1e9);
+            for (const auto& dados : el.dados)
+                if (dados && dados->emLotes()) dados->liberar();
+        }
+        pisosLeitura.push_back(pisoAntes ? pisoLeituraAntes : pisoSqlDe());
         if (volta == 0) voltas = qvrbench::Curto(inteiro < 2.0 ? 5 : 3, 2);  // the short run: one round with the floor before, one after
     }
     const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
@@ -307,6 +340,10 @@ long medir(QSqlDatabase db, const CasoBench& c)
                 c.rotulo, linhas, paginas, mediana(primeiras), mediana(ultimas), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
                 inteiro / std::max(1e-9, pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
                 inteiros.size() > 1 ? QStringLiteral("; medianas de %1 Confirmar").arg(inteiros.size()).toUtf8().constData() : "");
+    const double leituraLinhas = mediana(leituras), pisoLeitura = mediana(pisosLeitura);
+    std::printf("%-34s leitura de todas as linhas %7.3f s | piso (as mesmas consultas por PQexecParams, como no psql) %7.3f s  "
+                "razão %.2f (alvo 1,30)  carga %s\n",
+                "", leituraLinhas, pisoLeitura, leituraLinhas / std::max(1e-9, pisoLeitura), qPrintable(carga()));
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
         // declared statement
@@ -416,6 +453,18 @@ int main(int argc, char** argv)
                                                             {{QStringLiteral(":pN"), banco}}, adm)
                                                   .toInt() > 0;
         if (!existente) funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
+        // the test cluster turns parallel plans off for its many small tests: the bench's database
+        // plans as a shop's server does, with the server's own defaults
+        QStringList paralelos;
+        QSqlQuery q(adm);
+        q.exec(QStringLiteral("SELECT name, setting, boot_val FROM pg_settings WHERE name LIKE '%parallel%' AND context IN ('user', 'superuser') "
+                              "AND setting IS DISTINCT FROM boot_val AND boot_val IS NOT NULL"));
+        while (q.next()) {
+            funcoes::ExecuteSQL(QStringLiteral("ALTER DATABASE %1 SET %2 = '%3'").arg(banco, q.value(0).toString(), q.value(2).toString()), adm);
+            paralelos << QStringLiteral("%1 %2 → %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        }
+        if (!paralelos.isEmpty())
+            std::printf("\nno banco do bench, os valores de fábrica do servidor: %s\n", qPrintable(paralelos.join(QStringLiteral(", "))));
         long picoGeracao = 0, picoRelatorios = -1;
         try {
             {

@@ -147,25 +147,8 @@ ServicoEstoque::ServicoEstoque(QSqlDatabase db, Sessao sessao) : m_db(db), m_ses
 
 void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
 {
-    if (funcoes::TabelaExiste(kAuditoria, db)) return;
-    if (funcoes::ProfundidadeTransacao(db) > 0)
-        throw EEstoque(QStringLiteral("A tabela de auditoria dos produtos deve ser criada antes do lançamento."));
-    // One command: the server runs it as one unit, and the lock keeps a second station waiting
-    // until the first has made the table.
-    funcoes::ExecuteSQL(
-        QStringLiteral(
-            "SET LOCAL client_min_messages = warning;"
-            "SELECT pg_advisory_xact_lock(hashtext('qvr.tab_produtos_audit'));"
-            "CREATE TABLE IF NOT EXISTS tab_produtos_audit AS (SELECT * FROM produtos WHERE 1 = -1);"
-            "ALTER TABLE tab_produtos_audit ADD COLUMN IF NOT EXISTS ID_AUDIT SERIAL PRIMARY KEY,"
-            " ADD COLUMN IF NOT EXISTS DATA_AUDIT TIMESTAMP WITHOUT TIME ZONE NOT NULL DEFAULT NOW(),"
-            " ADD COLUMN IF NOT EXISTS ACAO_AUDIT CHAR(1) NOT NULL,"
-            " ADD COLUMN IF NOT EXISTS DETALHE_AUDIT VARCHAR(250) NOT NULL,"
-            " ADD COLUMN IF NOT EXISTS FORM_AUDIT VARCHAR(100) NOT NULL,"
-            " ADD COLUMN IF NOT EXISTS ID_USUARIO_AUDIT INTEGER NOT NULL"),
-        db);
-    std::lock_guard<std::mutex> lock(g_colunasMutex);
-    g_colunasAuditoria.remove(db.connectionName());
+    // made by the migration (the database's owner): a station only adds rows to it
+    if (!funcoes::TabelaExiste(kAuditoria, db)) throw EEstoque(funcoes::MensagemAuditoriaFaltando(kAuditoria));
 }
 
 namespace {

@@ -81,11 +81,11 @@ struct Resultado {
 
 class ServicoEstoque {
 public:
-    // Outside a transaction the audit copy's table is made here when missing (once per connection).
+    // Outside a transaction the audit copy's table is checked here (once per connection).
     ServicoEstoque(QSqlDatabase db, Sessao sessao);
 
-    // Makes tab_produtos_audit when missing, outside any transaction, under an advisory lock, so
-    // two stations starting together make it once. Raises EEstoque inside a transaction.
+    // Checks that tab_produtos_audit exists (the migration makes it; a station never does).
+    // Raises EEstoque naming what to run when missing.
     static void PrepararAuditoria(QSqlDatabase db);
 
     // A relative change. A missing product raises EEstoque and writes nothing.

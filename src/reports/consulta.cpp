@@ -4,11 +4,17 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 
+#include <QDir>
 #include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QTemporaryFile>
+
+#include <charconv>
+#include <cstring>
 
 #include <stdexcept>
+#include <string>
 
 namespace relatorios {
 
@@ -55,34 +61,103 @@ enum OidColunaPg : unsigned {
     kOidDate = 1082, kOidTime = 1083, kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidNumeric = 1700
 };
 
-QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
+// A NUMERIC as the server writes it ("-12.345"), straight from its bytes, exactly as
+// Decimal::fromString reads it; false for anything else (NaN, past the range), read by it then.
+bool decimalDosBytes(const char* p, int n, Decimal& d)
 {
+    constexpr __int128 kUm = 10000000000;  // 10^kScale
+    constexpr __int128 kLimite = kUm * kUm * 10000000;  // 10^27
+    int i = 0;
+    const bool negativo = n > 0 && p[0] == '-';
+    if (negativo) ++i;
+    __int128 inteiros = 0;
+    int digitos = 0;
+    for (; i < n && p[i] != '.'; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        inteiros = inteiros * 10 + (p[i] - '0');
+        ++digitos;
+        if (inteiros > kLimite) return false;
+    }
+    __int128 fracao = 0;
+    int casas = 0, arredonda = -1;
+    if (i < n) {
+        for (++i; i < n; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            if (casas < Decimal::kScale) {
+                fracao = fracao * 10 + (p[i] - '0');
+                ++casas;
+            } else if (arredonda < 0) {
+                arredonda = p[i] - '0';
+            }
+            ++digitos;
+        }
+    }
+    if (digitos == 0) return false;
+    for (; casas < Decimal::kScale; ++casas) fracao *= 10;
+    __int128 v = inteiros * kUm + fracao;
+    if (arredonda >= 5) ++v;
+    d = Decimal::fromRaw(negativo ? -v : v);
+    return true;
+}
+
+// A whole number from its digits; 0 where it is not one, as QString::toInt gives it.
+template <typename T>
+T inteiroDosBytes(const char* p, int n)
+{
+    T x = 0;
+    const auto [fim, erro] = std::from_chars(p, p + n, x);
+    return erro == std::errc() && fim == p + n ? x : T(0);
+}
+
+// A value of a row as the server's text (n < 0: null), converted by the column's type OID as the
+// SQL layer converts it, without a string in between where the text does not need one.
+QVariant valorDosBytes(const char* p, int n, unsigned tipo)
+{
+    const bool nulo = n < 0;
+    const auto texto = [&] { return QString::fromUtf8(p, n); };
     switch (tipo) {
-    case kOidBool: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
+    case kOidBool: return nulo ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(n == 1 && p[0] == 't');
     case kOidInt2:
-    case kOidInt4: return v ? QVariant(v->toInt()) : QVariant(QMetaType(QMetaType::Int));
+    case kOidInt4: return nulo ? QVariant(QMetaType(QMetaType::Int)) : QVariant(inteiroDosBytes<int>(p, n));
     case kOidInt8:
         // as the SQL layer hands it: unsigned when not negative
-        if (!v) return QVariant(QMetaType(QMetaType::LongLong));
-        return v->startsWith(QLatin1Char('-')) ? QVariant(v->toLongLong()) : QVariant(v->toULongLong());
+        if (nulo) return QVariant(QMetaType(QMetaType::LongLong));
+        return n > 0 && p[0] == '-' ? QVariant(inteiroDosBytes<qlonglong>(p, n)) : QVariant(inteiroDosBytes<qulonglong>(p, n));
     case kOidFloat4:
-    case kOidFloat8: return v ? QVariant(v->toDouble()) : QVariant(QMetaType(QMetaType::Double));
-    case kOidDate: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
-    case kOidTime: return v ? QVariant(QTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QTime));
+    case kOidFloat8: return nulo ? QVariant(QMetaType(QMetaType::Double)) : QVariant(QByteArray::fromRawData(p, n).toDouble());
+    case kOidDate:
+        if (nulo) return QVariant(QMetaType(QMetaType::QDate));
+        if (n == 10 && p[4] == '-' && p[7] == '-') {
+            const int a = inteiroDosBytes<int>(p, 4), m = inteiroDosBytes<int>(p + 5, 2), dia = inteiroDosBytes<int>(p + 8, 2);
+            if (a > 0 && m > 0 && dia > 0) return QVariant(QDate(a, m, dia));
+        }
+        return QVariant(QDate::fromString(texto(), Qt::ISODate));
+    case kOidTime: return nulo ? QVariant(QMetaType(QMetaType::QTime)) : QVariant(QTime::fromString(texto(), Qt::ISODateWithMs));
     case kOidTimestamp:
-    case kOidTimestampTz: return v ? QVariant(QDateTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QDateTime));
+    case kOidTimestampTz:
+        return nulo ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(QDateTime::fromString(texto(), Qt::ISODateWithMs));
     case kOidBytea:
-        return v ? QVariant(v->startsWith(QLatin1String("\\x")) ? QByteArray::fromHex(v->mid(2).toLatin1()) : v->toUtf8())
-                 : QVariant(QMetaType(QMetaType::QByteArray));
+        if (nulo) return QVariant(QMetaType(QMetaType::QByteArray));
+        return n >= 2 && p[0] == '\\' && p[1] == 'x' ? QVariant(QByteArray::fromHex(QByteArray(p + 2, n - 2))) : QVariant(QByteArray(p, n));
     case kOidNumeric: {
         // exact, as the report reads money and quantities
-        if (!v) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
+        if (nulo) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
+        Decimal d;
+        if (decimalDosBytes(p, n, d)) return QVariant::fromValue(d);
         bool ok = false;
-        const Decimal d = Decimal::fromString(*v, &ok);
-        return ok ? QVariant::fromValue(d) : QVariant(*v);
+        const QString t = texto();
+        d = Decimal::fromString(t, &ok);
+        return ok ? QVariant::fromValue(d) : QVariant(t);
     }
-    default: return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+    default: return nulo ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto());
     }
+}
+
+QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
+{
+    if (!v) return valorDosBytes(nullptr, -1, tipo);
+    const QByteArray u = v->toUtf8();
+    return valorDosBytes(u.constData(), int(u.size()), tipo);
 }
 
 // The origin's search path, for a copy to set in its first trip (one trip on the origin).
@@ -115,19 +190,19 @@ QString abrirCopia(QSqlDatabase origem, const QString& prefixo)
     return nome;
 }
 
-// Ends the copy's read-only transaction, if any, and closes it.
-void fecharCopia(const QString& nome)
+// Ends the copy's read-only transaction, if any (with `encerrar`), and closes it.
+void fecharCopia(const QString& nome, bool encerrar = true)
 {
     {
         QSqlDatabase c = QSqlDatabase::database(nome, false);
-        if (c.isOpen()) {
+        if (encerrar && c.isOpen() && !pgdireto::ForaDeTransacao(c)) {
             try {
                 pgdireto::Executa(c, QStringLiteral("COMMIT"));
             } catch (const std::exception&) {
                 // the connection goes away with its transaction
             }
-            c.close();
         }
+        c.close();
     }
     QSqlDatabase::removeDatabase(nome);
 }
@@ -181,8 +256,6 @@ void ConexaoLeitura::abrir()
 
 void ConexaoLeitura::fechar()
 {
-    // a COMMIT not answered yet is read and dropped
-    encerramento_.reset();
     reservada_ = false;
     caminhoDefinido_.reset();
     nome_.clear();
@@ -198,7 +271,6 @@ void ConexaoLeitura::fechar()
 QSqlDatabase ConexaoLeitura::reservar(int& vez)
 {
     if (reservada_) return {};
-    receberEncerramento();
     if (!nome_.isEmpty() && !pgdireto::Conectada(QSqlDatabase::database(nome_, false))) fechar();
     if (nome_.isEmpty()) abrir();
     reservada_ = true;
@@ -212,33 +284,11 @@ std::optional<pgdireto::Valor> ConexaoLeitura::caminhoADefinir() const
     return caminho_;
 }
 
-void ConexaoLeitura::encerrarSemEsperar(int vez)
-{
-    if (!reservadaPor(vez) || nome_.isEmpty() || encerramento_) return;
-    try {
-        encerramento_ = std::make_unique<pgdireto::Enviado>(QSqlDatabase::database(nome_, false), QStringLiteral("COMMIT"));
-    } catch (const std::exception&) {
-        // `devolver` ends it, waiting
-    }
-}
-
-void ConexaoLeitura::receberEncerramento()
-{
-    if (!encerramento_) return;
-    const std::unique_ptr<pgdireto::Enviado> e = std::move(encerramento_);
-    try {
-        e->Receber();
-    } catch (const std::exception&) {
-        // the transaction's state tells what is left to do
-    }
-}
-
 void ConexaoLeitura::devolver(int vez, bool perdida)
 {
     if (!reservadaPor(vez)) return;
     reservada_ = false;
     if (nome_.isEmpty()) return;
-    receberEncerramento();
     if (!perdida) {
         QSqlDatabase c = QSqlDatabase::database(nome_, false);
         if (pgdireto::ForaDeTransacao(c)) return;
@@ -255,71 +305,187 @@ void ConexaoLeitura::devolver(int vez, bool perdida)
 
 namespace {
 
-class LinhasDoCursor : public report::FonteLinhas {
+// The rows a stream brought, as the server's texts, for the passes after the first: in memory up to
+// kEmMemoria bytes, the rest in a temporary file, so a result of millions of rows is never held.
+// Each row: its size, then each value's length (-1: null) and bytes.
+class LinhasGuardadas {
 public:
-    // With `mantida` the cursor reads on that connection while it is free, otherwise on one of its own.
-    LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote,
-                   std::shared_ptr<ConexaoLeitura> mantida = {})
+    static constexpr qsizetype kEmMemoria = 1 << 20;
+
+    qint64 quantidade() const { return linhas_; }
+
+    // A row: each value's bytes and length (-1: null).
+    void gravar(const std::vector<std::pair<const char*, int>>& linha)
+    {
+        qint32 tamanho = qint32(linha.size() * sizeof(qint32));
+        for (const auto& [dado, n] : linha)
+            if (n > 0) tamanho += n;
+        const qsizetype inicio = memoria_.size();
+        memoria_.resize(inicio + qsizetype(sizeof tamanho) + tamanho);
+        char* p = memoria_.data() + inicio;
+        std::memcpy(p, &tamanho, sizeof tamanho);
+        p += sizeof tamanho;
+        for (const auto& [dado, n] : linha) {
+            std::memcpy(p, &n, sizeof n);
+            p += sizeof n;
+            if (n > 0) {
+                std::memcpy(p, dado, size_t(n));
+                p += n;
+            }
+        }
+        ++linhas_;
+        if (memoria_.size() >= kEmMemoria) descarregar();
+    }
+
+    // From the first row again.
+    void voltar()
+    {
+        lidas_ = 0;
+        posicao_ = 0;
+    }
+
+    // The next row kept (there is one: fewer read than kept): each value's bytes and length (-1:
+    // null), valid until the next call.
+    void ler(std::vector<std::pair<const char*, int>>& linha, int colunas)
+    {
+        qint32 tamanho = 0;
+        std::memcpy(&tamanho, bytes(posicao_, sizeof tamanho), sizeof tamanho);
+        const char* p = bytes(posicao_ + qint64(sizeof tamanho), tamanho);
+        linha.resize(size_t(colunas));
+        for (int c = 0; c < colunas; ++c) {
+            qint32 n = 0;
+            std::memcpy(&n, p, sizeof n);
+            p += sizeof n;
+            linha[size_t(c)] = {p, n};
+            if (n > 0) p += n;
+        }
+        posicao_ += qint64(sizeof tamanho) + tamanho;
+        ++lidas_;
+    }
+
+private:
+    void descarregar()
+    {
+        if (!arquivo_) {
+            arquivo_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/qvr-relatorio-XXXXXX"));
+            if (!arquivo_->open())
+                throw EDatabaseError(QStringLiteral("Não foi possível gravar as linhas do relatório em %1: %2")
+                                         .arg(QDir::tempPath(), arquivo_->errorString()));
+        }
+        if (!arquivo_->seek(noArquivo_) || arquivo_->write(memoria_) != memoria_.size())
+            throw EDatabaseError(QStringLiteral("Não foi possível gravar as linhas do relatório em %1: %2")
+                                     .arg(QDir::tempPath(), arquivo_->errorString()));
+        noArquivo_ += memoria_.size();
+        memoria_.clear();
+    }
+
+    // `n` bytes from position `pos` of what is kept (the file's, then the memory's), contiguous.
+    const char* bytes(qint64 pos, qint64 n)
+    {
+        if (pos >= noArquivo_) return memoria_.constData() + (pos - noArquivo_);
+        if (pos < lidoInicio_ || pos + n > lidoInicio_ + leitura_.size()) {
+            // rows are written whole: one read from the file has it all
+            if (!arquivo_->seek(pos)) throw EDatabaseError(QStringLiteral("Não foi possível ler as linhas do relatório guardadas."));
+            leitura_ = arquivo_->read(std::max<qint64>(n, std::min<qint64>(kEmMemoria / 4, noArquivo_ - pos)));
+            lidoInicio_ = pos;
+            if (leitura_.size() < n) throw EDatabaseError(QStringLiteral("Não foi possível ler as linhas do relatório guardadas."));
+        }
+        return leitura_.constData() + (pos - lidoInicio_);
+    }
+
+    QByteArray memoria_;                      // the rows after the file's
+    std::unique_ptr<QTemporaryFile> arquivo_;
+    qint64 noArquivo_ = 0;                    // bytes in the file
+    qint64 linhas_ = 0, lidas_ = 0;
+    qint64 posicao_ = 0;                      // of the next row to read
+    QByteArray leitura_;                      // bytes of the file from lidoInicio_
+    qint64 lidoInicio_ = 0;
+};
+
+// The rows of a statement read in batches as a layout walks them: the plain statement streamed
+// (its plan may be parallel, which a cursor's never is) in a read-only transaction that ends in the
+// same trip once its last row is sent. The first pass reads the stream; each row it brings is also
+// kept (LinhasGuardadas), so a pass from the start again reads what was kept and goes on with the
+// stream where it stopped: the statement runs once, every pass sees the same rows in the same order,
+// and no more than a batch and a few rows is held in memory.
+class LinhasDoFluxo final : public report::FonteLinhas {
+public:
+    // With `mantida` the stream reads on that connection while it is free, otherwise on one of its own.
+    LinhasDoFluxo(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote,
+                  std::shared_ptr<ConexaoLeitura> mantida = {})
         : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote)),
           mantida_(std::move(mantida))
     {
         abrir();
     }
-    ~LinhasDoCursor() override { fechar(); }
+    ~LinhasDoFluxo() override { liberar(); }
 
     QStringList campos() const override { return campos_; }
 
     bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
     {
-        if (!lido_) {
-            if (esgotado_) return false;
-            buscar();
+        if (lido_) {
+            lido_ = false;
+            if (pendente_.empty()) return false;
+            for (auto& l : pendente_) linhas.push_back(std::move(l));
+            pendente_.clear();
+            return true;
         }
-        lido_ = false;
-        if (pendente_.linhas.empty()) return false;
-        for (const auto& l : pendente_.linhas) {
-            QVector<QVariant> linha(qsizetype(l.size()));
-            for (size_t c = 0; c < l.size(); ++c) linha[qsizetype(c)] = valorDaColuna(l[c], pendente_.tipos[c]);
-            linhas.push_back(std::move(linha));
-        }
-        pendente_.linhas.clear();
-        return true;
+        return lerLote(linhas) > 0;
     }
 
-    // Back to the first row, its batch brought in the same trip.
     void reiniciar() override
     {
-        pendente_.linhas.clear();
+        pendente_.clear();
         lido_ = false;
-        esgotado_ = false;
-        if (naMantida_ && (encerrada_ || !mantida_->reservadaPor(vez_))) {
-            // its transaction already ended, or the kept connection was taken away (the form
-            // closed): from the start on a new transaction
+        conexaoFechada();
+        if (!completo_ && !fluxo_) {
+            // nothing to read again from (let go, or its stream failed): the statement runs again
             fechar();
-        }
-        if (nome_.isEmpty()) {
             abrir();
             return;
         }
-        pgdireto::Lote lote(conexao());
-        lote.Adicionar(QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
-        lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
-        lote.Enviar();
+        pos_ = 0;
+        guardadas_.voltar();
     }
 
-    bool esgotada() const override { return esgotado_ && !lido_; }
+    bool esgotada() const override { return completo_ && !lido_ && pos_ == guardadas_.quantidade(); }
 
     void liberar() override
     {
+        conexaoFechada();
+        if (fluxo_) {
+            // one of its own is closed with what it still sends; the kept one is stopped and kept
+            if (naMantida_) {
+                fluxo_->Cancelar();
+            } else {
+                fluxo_->Abandonar();
+                fecharCopia(nome_, false);
+                nome_.clear();
+            }
+            fluxo_.reset();
+        }
         fechar();
-        pendente_ = pgdireto::Resultado();
+        guardadas_ = LinhasGuardadas();
+        pendente_.clear();
         lido_ = false;
-        esgotado_ = false;
+        completo_ = false;
+        emMaos_ = false;
+        pos_ = 0;
     }
 
 private:
-    // The cursor's connection; the kept one only while this read still holds it (a form closed
-    // meanwhile took it away: its cursor is gone).
+    // The kept connection closed meanwhile (the form closed): the stream went with it.
+    void conexaoFechada()
+    {
+        if (!naMantida_ || mantida_->reservadaPor(vez_)) return;
+        if (fluxo_) fluxo_->Abandonar();
+        fluxo_.reset();
+        nome_.clear();
+        naMantida_ = false;
+    }
+
+    // The stream's connection; the kept one only while this read still holds it.
     QSqlDatabase conexao() const
     {
         if (naMantida_ && !mantida_->reservadaPor(vez_))
@@ -327,9 +493,9 @@ private:
         return QSqlDatabase::database(nome_, false);
     }
 
-    // A read-only transaction, the search path, the cursor and its first batch: on the kept
-    // connection while it is free (logged in again once where the server dropped it), otherwise on
-    // one of its own; after the log-in, in one trip.
+    // The transaction, the search path, the statement and the commit in one trip, and its first
+    // batch: on the kept connection while it is free (logged in again once where the server dropped
+    // it), otherwise on one of its own.
     void abrir()
     {
         if (mantida_) {
@@ -339,25 +505,18 @@ private:
                 nome_ = nome;
                 naMantida_ = true;
                 const std::optional<pgdireto::Valor> caminho = mantida_->caminhoADefinir();
-                bool caiu = false;
                 try {
-                    enviarAbertura(conexao(), caminho.value_or(pgdireto::Valor()), caminho.has_value());
-                    if (caminho) mantida_->definido();
-                    // every row in hand (the view keeps them for every pass): the transaction ends now,
-                    // its answer taken when the read lets go
-                    if (esgotado_) {
-                        mantida_->encerrarSemEsperar(vez_);
-                        encerrada_ = true;
-                    }
+                    iniciar(conexao(), caminho.value_or(pgdireto::Valor()), caminho.has_value());
                     return;
                 } catch (const EDatabaseError& e) {
                     // nothing read yet: a connection found dropped is logged in again, once
-                    caiu = e.IsConnectionLost() || !pgdireto::Conectada(conexao());
+                    const bool caiu = e.IsConnectionLost() || !pgdireto::Conectada(conexao());
                     if (!caiu || tentativa > 0) {
                         liberar();
                         throw;
                     }
                 }
+                fluxo_.reset();
                 nome_.clear();
                 naMantida_ = false;
                 mantida_->devolver(vez_, true);
@@ -366,44 +525,105 @@ private:
         const pgdireto::Valor caminho = caminhoDe(QSqlDatabase::database(origem_, false));
         nome_ = abrirCopia(QSqlDatabase::database(origem_, false), QStringLiteral("qvr_relatorio_lotes"));
         try {
-            enviarAbertura(conexao(), caminho, bool(caminho));
+            iniciar(conexao(), caminho, bool(caminho));
         } catch (...) {
-            fechar();
+            liberar();
             throw;
         }
     }
 
-    void enviarAbertura(QSqlDatabase c, const pgdireto::Valor& caminho, bool comCaminho)
+    void iniciar(QSqlDatabase c, const pgdireto::Valor& caminho, bool comCaminho)
     {
-        pgdireto::Lote lote(c);
-        // the transaction first: its isolation is set before any statement of it runs
-        lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        if (comCaminho) adicionarCaminho(lote, caminho);
+        std::vector<pgdireto::Fluxo::Instrucao> antes{{QStringLiteral("BEGIN READ ONLY"), {}}};
+        if (comCaminho) antes.push_back({QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho}});
+        comCaminho_ = comCaminho;
         const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
-        lote.Adicionar(QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
-        lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
-        lote.Enviar();
-    }
-
-    QString comandoBusca() const { return QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_); }
-
-    void buscar()
-    {
-        if (nome_.isEmpty()) abrir();
-        else recebido(pgdireto::Executa(conexao(), comandoBusca()));
-    }
-
-    // A batch shorter than asked is the cursor's last: no trip asks for the nothing after it.
-    void recebido(pgdireto::Resultado r)
-    {
-        pendente_ = std::move(r);
-        if (campos_.isEmpty())
-            for (const QString& c : pendente_.colunas) campos_ << c;
+        guardadas_ = LinhasGuardadas();
+        pos_ = 0;
+        completo_ = false;
+        emMaos_ = false;
+        fluxo_ = std::make_unique<pgdireto::Fluxo>(c, antes, texto, valores, QStringList{QStringLiteral("COMMIT")});
+        pendente_.clear();
+        lerLote(pendente_);
         lido_ = true;
-        esgotado_ = pendente_.linhas.size() < size_t(porLote_);
     }
 
-    // Ends the transaction: the kept connection stays, one of its own is closed.
+    // Whether the stream has a row in hand, not handed over yet (false at its end).
+    bool linhaDoFluxo()
+    {
+        if (emMaos_) return true;
+        if (completo_ || !fluxo_) return false;
+        if (naMantida_ && !mantida_->reservadaPor(vez_))
+            throw EDatabaseError(QStringLiteral("A conexão de leitura do relatório foi fechada."));
+        bool ha = false;
+        try {
+            ha = fluxo_->Proxima();
+        } catch (...) {
+            // the stream ended with the error: a pass from the start runs the statement again
+            fluxo_.reset();
+            guardadas_ = LinhasGuardadas();
+            throw;
+        }
+        if (campos_.isEmpty() && fluxo_->Colunas() > 0) {
+            for (int c = 0; c < fluxo_->Colunas(); ++c) {
+                campos_ << fluxo_->Nome(c);
+                tipos_.push_back(fluxo_->Tipo(c));
+            }
+        }
+        if (!ha) {
+            completo_ = true;
+            fluxo_.reset();
+            // its transaction committed: the search path it set stays
+            if (naMantida_ && comCaminho_) mantida_->definido();
+            return false;
+        }
+        emMaos_ = true;
+        return true;
+    }
+
+    // Appends the next rows of the pass (at most a batch): what was kept, then the stream. A batch
+    // filled from the stream looks at the row after it, so the end is known without asking again.
+    int lerLote(std::vector<QVector<QVariant>>& linhas)
+    {
+        int n = 0;
+        while (n < porLote_) {
+            const bool guardada = pos_ < guardadas_.quantidade();
+            if (!guardada && !linhaDoFluxo()) break;
+            if (guardada) {
+                guardadas_.ler(valores_, int(campos_.size()));
+            } else {
+                fluxo_->Linha(valores_);
+                guardadas_.gravar(valores_);
+                emMaos_ = false;
+            }
+            QVector<QVariant> linha;
+            linha.reserve(campos_.size());
+            for (int c = 0; c < campos_.size(); ++c) linha.append(converter(c, valores_[size_t(c)].first, valores_[size_t(c)].second));
+            linhas.push_back(std::move(linha));
+            ++pos_;
+            ++n;
+        }
+        if (n == porLote_ && pos_ == guardadas_.quantidade() && (!naMantida_ || mantida_->reservadaPor(vez_))) (void)linhaDoFluxo();
+        return n;
+    }
+
+    // The value of column c from its text (n < 0: null). The same text as the row before in that
+    // column gives the same value, shared: a report's labels, dates and zeros repeat row after
+    // row, and are then neither converted nor allocated again.
+    QVariant converter(int c, const char* p, int n)
+    {
+        if (ultimos_.size() != size_t(campos_.size())) ultimos_.assign(size_t(campos_.size()), Ultimo());
+        Ultimo& u = ultimos_[size_t(c)];
+        if (u.tem && (n < 0 ? u.nulo : !u.nulo && u.texto.size() == size_t(n) && std::memcmp(u.texto.data(), p, size_t(n)) == 0))
+            return u.valor;
+        u.valor = valorDosBytes(p, n, tipos_[size_t(c)]);
+        u.tem = true;
+        u.nulo = n < 0;
+        if (n >= 0) u.texto.assign(p, size_t(n));
+        return u.valor;
+    }
+
+    // Ends the transaction where it is still open: the kept connection stays, one of its own is closed.
     void fechar()
     {
         if (nome_.isEmpty()) return;
@@ -411,22 +631,33 @@ private:
         else fecharCopia(nome_);
         nome_.clear();
         naMantida_ = false;
-        encerrada_ = false;
     }
 
     QString origem_;
     QString sql_;
     funcoes::Parametros parametros_;
-    QString nome_;  // the cursor's connection while open
+    QString nome_;  // the stream's connection while open
     int porLote_;
     std::shared_ptr<ConexaoLeitura> mantida_;
-    bool naMantida_ = false;  // the cursor is open on the kept connection
+    bool naMantida_ = false;  // the stream is on the kept connection
     int vez_ = 0;             // in this turn of it
-    bool encerrada_ = false;  // its transaction's end sent: every row is in hand
+    bool comCaminho_ = false; // its trip sets the search path
+    std::unique_ptr<pgdireto::Fluxo> fluxo_;  // while rows are still to come
+    bool emMaos_ = false;     // the stream's current row not handed over yet
+    bool completo_ = false;   // every row came and is kept
+    LinhasGuardadas guardadas_;
+    qint64 pos_ = 0;          // rows handed over in this pass
     QStringList campos_;
-    pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet
+    std::vector<unsigned> tipos_;
+    std::vector<std::pair<const char*, int>> valores_;  // the row being handed over, as the server's text
+    struct Ultimo {
+        bool tem = false, nulo = false;
+        std::string texto;
+        QVariant valor;
+    };
+    std::vector<Ultimo> ultimos_;  // each column's last value, by its text
+    std::vector<QVector<QVariant>> pendente_;  // the first batch, read as it opened
     bool lido_ = false;
-    bool esgotado_ = false;  // the last batch fetched was the cursor's last
 };
 
 }  // namespace
@@ -434,14 +665,14 @@ private:
 std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db, int porLote) const
 {
     if (!pgdireto::AceitaLibpq(db)) return ler(db);
-    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote));
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote));
 }
 
 std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote) const
 {
     QSqlDatabase db = conexao->origem();
     if (!pgdireto::AceitaLibpq(db)) return ler(db);
-    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote, conexao));
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote, conexao));
 }
 
 LeituraConjunta::LeituraConjunta(QSqlDatabase db) : db_(db) {}

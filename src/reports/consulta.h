@@ -34,16 +34,19 @@ public:
     void abrir(QSqlQuery& consulta) const;
     // Runs it and reads every row.
     std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
-    // Its rows through a cursor, a batch at a time, as a layout walks them: on a connection of its
-    // own (a copy of this one's settings and search path, closed when the rows are let go) in one
-    // read-only transaction, so what the form's connection does meanwhile never runs inside it; the
-    // rows are those of the statement's moment, also when read again. Not for statements over the
+    // Its rows a batch at a time, as a layout walks them: the plain statement streamed (so its plan
+    // may be parallel) on a connection of its own (a copy of this one's settings and search path,
+    // closed when the rows are let go) in one read-only transaction, so what the form's connection
+    // does meanwhile never runs inside it. The statement runs once: the rows it brings are kept in a
+    // temporary file beyond a megabyte, and a pass from the start reads them there, the same rows in
+    // the same order (memory holds a batch, whatever the result's size). Not for statements over the
     // connection's TEMP tables. A connection libpq cannot take reads every row at once. The batch
     // holds a row per item of a catalogue of a couple of thousand (a curve, a list per product): such
-    // a result is read from the server once for every pass, without a rewind nor a trip per pass.
+    // a result is in memory whole after the first batch, for every pass.
     std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 2500) const;
-    // The same on a connection kept for the cursors (see ConexaoLeitura): no log-in, and its
-    // transaction ends when the view lets its rows go.
+    // The same on a connection kept for the reads (see ConexaoLeitura): no log-in; its transaction
+    // ends in the trip that sends the last row, and the connection is the view's until it lets its
+    // rows go.
     std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 2500) const;
     void limpar();
 
@@ -52,13 +55,13 @@ private:
     funcoes::Parametros parametros_;
 };
 
-// The read-only connection a report form keeps for its cursors while it is open: a copy of the
-// form's connection (its settings, and the search path the form's connection has when it logs in),
-// logged in once, so a Confirmar pays no log-in. Each read runs in a read-only transaction of its own
-// on it (a fresh snapshot) that ends when the read lets its rows go, or as soon as every row is in
-// hand (a result that fits in one batch): between reads it holds no transaction. One the server
-// dropped meanwhile is logged in again once, transparently, when a read starts on it. One read at a
-// time: a second read while another holds it opens a connection of its own, as without it.
+// The read-only connection a report form keeps for its reads while it is open: a copy of the form's
+// connection (its settings, and the search path the form's connection has when it logs in), logged
+// in once, so a Confirmar pays no log-in. Each read runs in a read-only transaction of its own on it
+// (a fresh snapshot) that ends as its last row is sent, or when the read lets its rows go before
+// (its statement then cancelled): between reads it holds no transaction. One the server dropped
+// meanwhile is logged in again once, transparently, when a read starts on it. One read at a time: a
+// second read while another holds it opens a connection of its own, as without it.
 class ConexaoLeitura {
 public:
     // Logs in; a failure is not raised here: the first read tries again and raises it. The statements
@@ -79,9 +82,6 @@ public:
     QSqlDatabase reservar(int& vez);
     // Whether the read of that turn still holds it (not closed nor handed to another read since).
     bool reservadaPor(int vez) const { return reservada_ && vez == vez_; }
-    // The read of that turn has every row: its transaction's end is sent without waiting for it (the
-    // outputs go on meanwhile); `devolver` takes its answer.
-    void encerrarSemEsperar(int vez);
     // The read of that turn is done: its transaction ended; with `perdida` (the server dropped it),
     // or when that fails, the connection is closed and the next read logs in again. Nothing for a
     // turn that no longer holds it.
@@ -93,7 +93,6 @@ public:
 
 private:
     void abrir();
-    void receberEncerramento();
     QString origem_;
     QString nomeFixo_;
     QString nome_;
@@ -101,7 +100,6 @@ private:
     int vez_ = 0;
     pgdireto::Valor caminho_;                         // the form's connection's search path
     std::optional<pgdireto::Valor> caminhoDefinido_;  // the search path set on it, when known
-    std::unique_ptr<pgdireto::Enviado> encerramento_; // the COMMIT sent and not answered yet
 };
 
 // The statements of one report run read in one snapshot of the database, some of them on

@@ -451,8 +451,8 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (d.antesConsultar) d.antesConsultar(e, db);
     const bool emLotes = leitura == LeituraLinhas::EmLotes && leEmLotes(d);
     const std::vector<ConsultaDecl>& consultas = e.variante->consultas;
-    // the statements run beside the others first (the rows read through a cursor have a snapshot
-    // of their own: there every statement runs in its turn)
+    // the statements run beside the others first (the rows read in batches have a snapshot of
+    // their own: there every statement runs in its turn)
     LeituraConjunta conjunta(db);
     std::vector<int> aoLado(consultas.size(), -1);
     if (!emLotes)

@@ -243,7 +243,7 @@ bool valorAceito(const FiltroDecl& f, const QString& valor);
 MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v);
 // Every fragment alone and all together (the statements' checks): one text per combination.
 std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDecl& c);
-// How the printed rows are read: all at once, or through a cursor a batch at a time as the layout
+// How the printed rows are read: all at once, or streamed a batch at a time as the layout
 // walks them (for the preview, the PDF and the print job of a long period). A declaration whose
 // hooks work on the rows or on TEMP tables, and the grid variant, read them all either way.
 enum class LeituraLinhas { Inteira, EmLotes };
@@ -255,7 +255,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
                             LeituraLinhas leitura = LeituraLinhas::Inteira, const std::shared_ptr<ConexaoLeitura>& conexao = {});
 // Whether the declaration's printed rows can be read in batches (see LeituraLinhas).
 bool leEmLotes(const Declaracao& d);
-// The read-only connection a form of the declaration keeps for its cursor, logged in now, with the
+// The read-only connection a form of the declaration keeps for its reads, logged in now, with the
 // printed rows' statement for the values it opens with planned there (none where the declaration
 // reads every row at once, or libpq cannot take `db`).
 std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);

@@ -255,7 +255,7 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
-    // the cursor's connection logged in now, not on each Confirmar
+    // the reads' connection logged in now, not on each Confirmar
     leitura_ = abrirConexaoLeitura(d_, db, filtros_->valores());
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_))) {
         connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
@@ -302,8 +302,8 @@ std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
 
 void FormDeclarado::depoisDoRelatorio()
 {
-    // the rows read through a cursor hold a transaction: ended once printed (the kept connection
-    // stays, idle, for the next Confirmar)
+    // the rows read in batches hold the kept connection (and, while the server still sends, a
+    // transaction): let go once printed (the connection stays, idle, for the next Confirmar)
     for (const auto& v : execucao_.dados)
         if (v && v->emLotes()) v->liberar();
 }

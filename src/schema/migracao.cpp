@@ -2,6 +2,7 @@
 
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/sequencias.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -383,6 +384,70 @@ struct Migracao::Impl {
         return out;
     }
 
+    // The audit copy of a table ("tab_<table>_audit"): the table's columns, then the audit's own.
+    // The migration makes it, so that no station needs to change the structure to audit a row.
+    static QString origemAuditoria(const TabelaDef& t)
+    {
+        const QString n = t.nome.toLower();
+        if (!n.startsWith(QLatin1String("tab_")) || !n.endsWith(QLatin1String("_audit")) || n.size() <= 10) return {};
+        return n.mid(4, n.size() - 10);
+    }
+
+    QList<const TabelaDef*> auditoriasFaltantes() const
+    {
+        QList<const TabelaDef*> out;
+        for (const TabelaDef& t : defs().Tabelas()) {
+            if (t.tipo != TipoTabela::Auditoria) continue;
+            const QString origem = origemAuditoria(t);
+            if (!origem.isEmpty() && ctx.catalogo.temTabela(origem) && !ctx.catalogo.temTabela(ctx.NomeBanco(t))) out << &t;
+        }
+        return out;
+    }
+
+    bool funcaoSequenciasPendente() const
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT prosrc FROM pg_proc WHERE oid = to_regprocedure('fncatualizasequecias()')"),
+                                 {}, ctx.db)
+                   .toString() != CorpoFuncaoSequencias();
+    }
+
+    QStringList objetosPendentes() const
+    {
+        QStringList d;
+        for (const TabelaDef* t : auditoriasFaltantes())
+            d << QStringLiteral("tabela de auditoria %1 não existe").arg(ctx.NomeBanco(*t));
+        if (funcaoSequenciasPendente()) d << QStringLiteral("função FNCAtualizaSequecias desatualizada");
+        return d;
+    }
+
+    void criarObjetos()
+    {
+        for (const TabelaDef* t : auditoriasFaltantes()) {
+            const QString copia = ctx.NomeBanco(*t);
+            const TabelaCatalogo* origem = ctx.catalogo.tabela(origemAuditoria(*t));
+            QStringList colunas;
+            for (const ColunaDef& c : t->colunas)
+                if (!origem || !origem->temColuna(c.nome)) colunas << QStringLiteral("ADD COLUMN ") + c.Definicao(false);
+            // only added to: whoever the schema's defaults let write it loses every change but INSERT
+            ctx.Executar(QStringLiteral("CREATE TABLE %1 AS (SELECT * FROM %2 WHERE 1 = -1);\n"
+                                        "%3"
+                                        "DO $auditoria$ DECLARE g record; BEGIN\n"
+                                        "  FOR g IN SELECT DISTINCT a.grantee FROM pg_class c, aclexplode(c.relacl) a\n"
+                                        "           WHERE c.oid = '%1'::regclass AND a.grantee <> c.relowner LOOP\n"
+                                        "    EXECUTE format('REVOKE UPDATE, DELETE, TRUNCATE ON TABLE %1 FROM %s',\n"
+                                        "                   CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END);\n"
+                                        "  END LOOP;\n"
+                                        "END $auditoria$")
+                             .arg(copia, origemAuditoria(*t),
+                                  colunas.isEmpty() ? QString()
+                                                    : QStringLiteral("ALTER TABLE %1 %2;\n").arg(copia, colunas.join(QStringLiteral(", ")))));
+            TabelaCatalogo tc;
+            tc.nome = copia;
+            ctx.catalogo.adicionarTabela(tc);
+        }
+        if (funcaoSequenciasPendente()) ctx.Executar(SqlFuncaoSequencias());
+    }
+
     QStringList diferencas(QList<const EtapaMigracao*> etapas)
     {
         QStringList d;
@@ -406,6 +471,7 @@ struct Migracao::Impl {
         for (const Pendente& p : referenciasPendentes())
             d << QStringLiteral("referência %1 (%2) a %3 não existe")
                      .arg(nomeSql(*p.t, ctx.estacao), p.r.colunas.join(QStringLiteral(", ")), p.r.tabela);
+        d << objetosPendentes();
         Q_UNUSED(etapas);
         return d;
     }
@@ -574,6 +640,7 @@ void Migracao::Executar()
     // the copies are filled before their indexes are built over them
     etapas.criaEspelhos->Executar(ctx_);
     etapas.criaIndices->Executar(ctx_);
+    impl_->criarObjetos();
 
     // What the run could not bring in line would make every start migrate again.
     ctx_.catalogo = Catalogo::Ler(ctx_.db);
@@ -607,19 +674,25 @@ void TravaEsquema::Liberar()
         funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_unlock(:wChave)"), {{QStringLiteral(":wChave"), kChave}}, db_);
 }
 
-QString MensagemErroMigracao(const QString& erro)
+QString MensagemErroMigracao(const QString& erro, const QString& usuario)
 {
     QString m = QStringLiteral("Ocorreu um erro no momento de atualizar a estrutura de dados, se o erro persistir entre em "
                                "contato com o suporte.") +
                 QLatin1Char('\r') + QStringLiteral("Erro: ") + erro;
-    // The audit trail, the users' rights and the sellers belong to their owner role (scripts/protecao-loja.sql):
-    // the stations' role cannot change them, and a migration that must is run by the server's
-    // administrator.
-    if (erro.contains(QLatin1String("must be owner of")) || erro.contains(QLatin1String("deve ser o dono")))
+    // The shop's tables belong to the owner role (scripts/protecao-loja.sql): the stations' role
+    // reads and writes their rows but cannot change their structure, and the migration is the owner's.
+    if (erro.contains(QLatin1String("must be owner of")) || erro.contains(QLatin1String("deve ser o dono")) ||
+        erro.contains(QLatin1String("permission denied")) || erro.contains(QLatin1String("permissão negada"))) {
+        QString dono = usuario.trimmed();
+        if (dono.isEmpty()) dono = QStringLiteral("<usuário>");
+        if (!dono.endsWith(QLatin1String("_dono"))) dono += QStringLiteral("_dono");
         m += QLatin1Char('\r') +
-             QStringLiteral("Esta atualização altera tabelas protegidas (trilha de auditoria, usuários e direitos, "
-                            "vendedores) e precisa do dono delas: rode o qvr-migrate com o administrador do servidor (-ub "
-                            "postgres) e, depois dele, scripts/papel-loja.sql e scripts/protecao-loja.sql.");
+             QStringLiteral("Esta atualização muda a estrutura das tabelas da loja, que pertencem ao dono do banco de dados, "
+                            "e não pode ser feita pelo usuário das estações: rode o qvr-migrate conectado como o dono "
+                            "(-ub %1; na instalação local, a senha está no arquivo pg-dono da pasta de dados) e, depois "
+                            "dele, scripts/protecao-loja.sql.")
+                 .arg(dono);
+    }
     return m;
 }
 

@@ -141,8 +141,9 @@ private:
     bool presa_ = false;
 };
 
-// The message shown when a run fails.
-QString MensagemErroMigracao(const QString& erro);
+// The message shown when a run fails; `usuario`, the connection's, names the owner to migrate with
+// when the run lacked the owner's rights.
+QString MensagemErroMigracao(const QString& erro, const QString& usuario = QString());
 // The text of an error of the check or the run (the message of the program's exceptions).
 QString TextoDoErro(const std::exception& e);
 

@@ -568,23 +568,11 @@ int TBancoDados::geraSequencia(QSqlDatabase db, const QString& tabela, const QSt
     if (!funcoes::IdentificadorValido(tabela) || !funcoes::IdentificadorValido(coluna))
         throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: %1.%2").arg(tabela, coluna));
     const QString serie = (tabela + u'.' + coluna).toLower();
-    if (!(tabelaPronta && *tabelaPronta) && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
-        // Created once, outside the caller's posting, by one station at a time.
-        const QString nomeExtra = db.connectionName() + QStringLiteral("_seq");
-        QSqlDatabase extra = QSqlDatabase::cloneDatabase(db, nomeExtra);
-        if (extra.open()) {
-            try {
-                funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('qvr_sequencias'))"), extra);
-                funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, "
-                                                   "loja INTEGER NOT NULL, ultimo INTEGER, PRIMARY KEY (serie, loja))"),
-                                    extra);
-            } catch (const Exception&) {
-            }
-            extra.close();
-        }
-        extra = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeExtra);
-    }
+    // made by the migration (the database's owner): a station only takes numbers from it
+    if (!(tabelaPronta && *tabelaPronta) && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db))
+        throw EDatabaseError(QStringLiteral("A tabela de numeração (qvr_sequencias) não existe neste banco de dados: atualize a "
+                                            "estrutura do banco de dados com o qvr-migrate, conectado como o dono do banco "
+                                            "(-ub <usuário>_dono)."));
     // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
     // so the number is taken and used under it. The series row makes a serializable posting whose
     // snapshot is older than another station's number fail with a serialization error instead of

@@ -565,6 +565,13 @@ bool IdentificadorValido(const QString& nome)
     return true;
 }
 
+QString MensagemAuditoriaFaltando(const QString& tabelaAuditoria)
+{
+    return QStringLiteral("A tabela de auditoria %1 não existe neste banco de dados: atualize a estrutura do banco de dados "
+                          "com o qvr-migrate, conectado como o dono do banco (-ub <usuário>_dono).")
+        .arg(tabelaAuditoria.toLower());
+}
+
 void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,
                   const QString& formulario, const QString& detalhe, const QString& acao, QSqlDatabase db,
                   int idUsuario)
@@ -573,17 +580,9 @@ void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVari
         throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido para a auditoria: %1.%2")
                                  .arg(tabela, colunaChave));
     const QString audit = QStringLiteral("tab_") + tabela + QStringLiteral("_audit");
-    if (!TabelaExiste(audit, db)) {
-        ExecuteSQL(QStringLiteral("CREATE TABLE %1 AS (SELECT * FROM %2 WHERE 1 = -1)").arg(audit, tabela), db);
-        ExecuteSQL(QStringLiteral("ALTER TABLE  %1 ADD COLUMN ID_AUDIT         SERIAL PRIMARY KEY;"
-                                  "ALTER TABLE  %1 ADD COLUMN DATA_AUDIT       TIMESTAMP WITHOUT TIME ZONE NOT NULL DEFAULT NOW();"
-                                  "ALTER TABLE  %1 ADD COLUMN ACAO_AUDIT       CHAR(1) NOT NULL;"
-                                  "ALTER TABLE  %1 ADD COLUMN DETALHE_AUDIT    VARCHAR(250) NOT NULL;"
-                                  "ALTER TABLE  %1 ADD COLUMN FORM_AUDIT       VARCHAR(100) NOT NULL;"
-                                  "ALTER TABLE  %1 ADD COLUMN ID_USUARIO_AUDIT INTEGER   NOT NULL;")
-                       .arg(audit),
-                   db);
-    }
+    // made by the migration (the database's owner): a station only adds rows to it
+    if (!TabelaExiste(audit, db))
+        throw EDatabaseError(MensagemAuditoriaFaltando(audit));
     QSqlQuery origem(db);
     Executa(origem, QStringLiteral("SELECT * FROM %1 WHERE %2 = :wCHAVE").arg(tabela, colunaChave),
             {{":wCHAVE", valorChave}});

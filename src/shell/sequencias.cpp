@@ -11,8 +11,7 @@ namespace {
 
 // The default's text comes from pg_get_expr (servers from 12 on have no adsrc). A sequence moves
 // only when the column's highest value has reached the number it would hand out next.
-const char* const kFuncao = R"SQL(
-CREATE OR REPLACE FUNCTION FNCAtualizaSequecias() RETURNS SETOF text LANGUAGE plpgsql AS $fnc$
+const char* const kCorpo = R"SQL(
 DECLARE
   r record;
   seq regclass;
@@ -44,20 +43,28 @@ BEGIN
     END;
   END LOOP;
 END
-$fnc$
 )SQL";
 
 }  // namespace
 
+QString CorpoFuncaoSequencias() { return QString::fromUtf8(kCorpo); }
+
+QString SqlFuncaoSequencias()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION FNCAtualizaSequecias() RETURNS SETOF text LANGUAGE plpgsql AS $fnc$") +
+           CorpoFuncaoSequencias() + QStringLiteral("$fnc$");
+}
+
 ResultadoSequencias ArrumarSequencias(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT 1 FROM pg_language WHERE lanname = 'plpgsql'")))
+    // made by the migration (the database's owner): a station only calls it
+    if (!q.exec(QStringLiteral("SELECT to_regprocedure('fncatualizasequecias()') IS NOT NULL")))
         throw std::runtime_error(q.lastError().text().toStdString());
-    if (!q.next())
-        funcoes::ExecuteSQL(QStringLiteral("CREATE LANGUAGE plpgsql"), db);
-    if (!q.exec(QString::fromUtf8(kFuncao)))
-        throw std::runtime_error(q.lastError().text().toStdString());
+    if (!q.next() || !q.value(0).toBool())
+        throw std::runtime_error(
+            "A função de correção das sequências (FNCAtualizaSequecias) não existe neste banco de dados: atualize a "
+            "estrutura do banco de dados com o qvr-migrate, conectado como o dono do banco (-ub <usuário>_dono).");
     if (!q.exec(QStringLiteral("SELECT * FROM FNCAtualizaSequecias()")))
         throw std::runtime_error(q.lastError().text().toStdString());
     ResultadoSequencias r;

@@ -4,11 +4,16 @@
 // names are quoted; the tables that failed are reported by name.
 
 #include <QSqlDatabase>
+#include <QString>
 #include <QStringList>
 
 struct ResultadoSequencias {
     QStringList falhas;   // "table.column: message"
 };
 
-// Throws std::runtime_error when the repair function cannot be created or run.
+// Throws std::runtime_error when the repair function is missing (the migration makes it) or fails.
 ResultadoSequencias ArrumarSequencias(QSqlDatabase db);
+
+// The repair function as the migration makes it, and its body as the server keeps it.
+QString SqlFuncaoSequencias();
+QString CorpoFuncaoSequencias();

@@ -476,6 +476,75 @@ TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
     EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
 }
 
+// A protected database (the database and its tables the owner's, scripts/protecao-loja.sql): the
+// stations' role cannot swap it, the owner restores it, and the restored database comes protected
+// for the stations before it takes the old one's place: the stations write rows and change nothing of
+// its structure, their work tables stay theirs.
+TEST_F(Restauracao, PeloDonoORestauradoJaVemProtegido)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    const QString zip = backupDoSistema();
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_dono_estacao"), &alvo);
+        EXPECT_EQ(DonoNecessario(d), dono);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_estacao"));
+    const ResultadoRestauracao recusa = restaurar(zip);
+    EXPECT_FALSE(recusa.ok);
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.conexao.usuario = dono;
+    o.conexao.senha = senhaDono;
+    o.papelEstacoes = alvo.user;
+    o.arquivo = zip;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    const ResultadoRestauracao r = RestaurarBanco(o);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.passos.contains(QStringLiteral("Protegendo o banco de dados restaurado...")));
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_dono_v"), &alvo);
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from bkp_vendas")), QStringLiteral("1000"));
+    EXPECT_EQ(valor(d, QStringLiteral("select pg_get_userbyid(datdba) from pg_database where datname = current_database()")), dono);
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and c.relkind = 'r' and c.relowner <> '%1'::regrole "
+                                      "and c.relname !~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'")
+                             .arg(dono)),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and c.relkind = 'r' and c.relowner <> '%1'::regrole "
+                                      "and c.relname ~ '^tmp[a-z0-9]*_[0-9]+$'")
+                             .arg(alvo.user)),
+              QStringLiteral("0"));
+    EXPECT_GT(valor(d, QStringLiteral("select count(*) from pg_class where relname ~ '^tmp[a-z0-9]*_[0-9]+$' and relkind = 'r'")).toInt(), 0);
+    EXPECT_EQ(DonoNecessario(d), dono);
+    struct Caso {
+        const char* sql;
+        bool aceito;
+    } casos[] = {
+        {"insert into bkp_vendas (numero) values (5000)", true},
+        {"select setval('inventario_pk_seq', 1, false)", true},
+        {"drop table produtos", false},
+        {"alter table vendas1 add column x int", false},
+        {"delete from logs_gerente", false},
+        {"delete from tab_produtos_audit", false},
+    };
+    for (const Caso& c : casos) {
+        QSqlQuery q(d);
+        EXPECT_EQ(q.exec(QString::fromLatin1(c.sql)), c.aceito) << c.sql << " " << q.lastError().text().toStdString();
+    }
+    // nothing of the swap is left behind
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_database where datname like '%1\\_%%'").arg(alvo.database)),
+              QStringLiteral("0"));
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_v"));
+}
+
 TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
 {
     PedidoRestauracao p;
@@ -502,6 +571,36 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
     EXPECT_EQ(lido.argumentos, p.argumentos);
     EXPECT_EQ(lido.usuarioSistema, QStringLiteral("admin"));
     EXPECT_EQ(lido.opcoes.conexao.usuario, alvo.user);
+    EXPECT_TRUE(lido.opcoes.papelEstacoes.isEmpty());
+
+    // restored by the owner: its name and the stations' apart, its password under its own variable
+    // or in the data folder's pg-dono, never among the arguments
+    p.opcoes.papelEstacoes = alvo.user;
+    p.opcoes.conexao.usuario = QStringLiteral("loja_dono");
+    p.opcoes.conexao.senha = QStringLiteral("senha-do-dono");
+    const QStringList b = ArgumentosRestauracao(p);
+    EXPECT_FALSE(b.contains(p.opcoes.conexao.senha));
+    EXPECT_EQ(b.value(b.indexOf(QStringLiteral("--usuario-dono")) + 1), QStringLiteral("loja_dono"));
+    EXPECT_EQ(b.value(b.indexOf(QStringLiteral("--usuario-banco")) + 1), alvo.user);
+    PedidoRestauracao semSenha;
+    EXPECT_FALSE(LerArgumentosRestauracao(b, &semSenha, &erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("QVR_SENHA_DONO"))) << erro.toStdString();
+    QDir().mkpath(dados);
+    {
+        QFile f(QDir(dados).filePath(QStringLiteral("pg-dono")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[BancoDados]\r\nIP Servidor=127.0.0.1\r\nUsuario=loja_dono\r\nSenha=do-arquivo\r\nPorta=5432\r\n");
+    }
+    PedidoRestauracao doArquivo;
+    ASSERT_TRUE(LerArgumentosRestauracao(b, &doArquivo, &erro)) << erro.toStdString();
+    EXPECT_EQ(doArquivo.opcoes.conexao.usuario, QStringLiteral("loja_dono"));
+    EXPECT_EQ(doArquivo.opcoes.conexao.senha, QStringLiteral("do-arquivo"));
+    EXPECT_EQ(doArquivo.opcoes.papelEstacoes, alvo.user);
+    qputenv(kVariavelSenhaDono, "da-variavel");
+    PedidoRestauracao daVariavel;
+    ASSERT_TRUE(LerArgumentosRestauracao(b, &daVariavel, &erro)) << erro.toStdString();
+    qunsetenv(kVariavelSenhaDono);
+    EXPECT_EQ(daVariavel.opcoes.conexao.senha, QStringLiteral("da-variavel"));
 }
 
 }  // namespace

@@ -192,6 +192,32 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     f.caminho_backup->setText(dump);
     ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
                bancoForms());
+    // a database the stations' role does not own (the shop's protection): restored by its owner,
+    // whose account comes from the data folder's pg-dono, never among the arguments
+    if (const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO"); !dono.isEmpty()) {
+        qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, dono), bancoForms());
+        QDir().mkpath(o.pastaDados);
+        QFile pg(QDir(o.pastaDados).filePath(QStringLiteral("pg-dono")));
+        ASSERT_TRUE(pg.open(QIODevice::WriteOnly));
+        pg.write(QStringLiteral("[BancoDados]\r\nUsuario=%1\r\nSenha=senha-do-dono\r\n").arg(dono).toUtf8());
+        pg.close();
+        caixas.clear();
+        caixas.answer(true);
+        EXPECT_TRUE(f.incluirClick());
+        qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, conexao().usuario),
+                                   bancoForms());
+        ASSERT_TRUE(pedido.has_value());
+        EXPECT_EQ(pedido->opcoes.conexao.usuario, dono);
+        EXPECT_EQ(pedido->opcoes.conexao.senha, QStringLiteral("senha-do-dono"));
+        EXPECT_EQ(pedido->opcoes.papelEstacoes, conexao().usuario);
+        const QStringList args = ArgumentosRestauracao(*pedido);
+        EXPECT_EQ(args.value(args.indexOf(QStringLiteral("--usuario-dono")) + 1), dono);
+        EXPECT_FALSE(args.contains(QStringLiteral("senha-do-dono")));
+        EXPECT_TRUE(fechou);
+        pedido.reset();
+        fechou = false;
+        QFile::remove(pg.fileName());
+    }
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
     ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(2, 4242)), outra);
     caixas.clear();

@@ -36,10 +36,12 @@ void PrepararPrograma()
 
 void PrepararBase()
 {
+    // the audit copy only takes rows from the stations: emptied as the administrator
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), Banco());
     Executar(QStringLiteral(
         "DELETE FROM orcamentos2_kit; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1;"
         "DELETE FROM condicional2; DELETE FROM condicional1; DELETE FROM produtos_kit; DELETE FROM produtos_estoque;"
-        "DELETE FROM tab_produtos_audit; DELETE FROM vendas2; DELETE FROM vendas6; DELETE FROM vendas1;"
+        "DELETE FROM vendas2; DELETE FROM vendas6; DELETE FROM vendas1;"
         "DELETE FROM servicos; DELETE FROM produtos; DELETE FROM receber; DELETE FROM clientes; DELETE FROM vendedores;"
         "DELETE FROM parametros_venda; DELETE FROM parametros_orcamento; DELETE FROM parametros_gerais_movimento;"
         "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo, referencia1) VALUES"

@@ -39,8 +39,9 @@ protected:
             "UPDATE clientes SET telefone = '1133334444', nascimento = '1990-01-01', nome_dependente1 = 'LIA', "
             "nascimento_dependente1 = '2015-05-05', nome_dependente2 = 'TEO' WHERE codigo = 1;"
             "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true)"));
+        // the audit copy only takes rows from the stations: emptied as the administrator
         if (funcoes::TabelaExiste(QStringLiteral("tab_agenda_audit"), Banco()))
-            Executar(QStringLiteral("DELETE FROM tab_agenda_audit"));
+            qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_agenda_audit"), Banco());
     }
     int ContarDia(int vendedor, const QDate& d)
     {

@@ -41,8 +41,10 @@ protected:
     }
     void SetUp() override
     {
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoCadastro());
         ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote;"
-                                  "DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM vendas2;"
+                                  "DELETE FROM produtos_estoque; DELETE FROM vendas2;"
                                   "DELETE FROM entrad2; DELETE FROM produtos"),
                    bancoCadastro());
     }

@@ -44,8 +44,10 @@ protected:
     }
     void SetUp() override
     {
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoEstoque());
         ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque;"
-                                  "DELETE FROM tab_produtos_audit; DELETE FROM produtos"),
+                                  "DELETE FROM produtos"),
                    bancoEstoque());
     }
     void produto(qint64 codigo, const QString& estoque, bool ativo = true)
@@ -411,32 +413,23 @@ TEST_F(Estoque, ValidaQtdUnidadeMedida)
               QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
 }
 
-TEST_F(Estoque, AuditoriaCriadaUmaVezForaDoLancamento)
+TEST_F(Estoque, AuditoriaFeitaPelaMigracaoNuncaPelaEstacao)
 {
-    ExecuteSQL(QStringLiteral("DROP TABLE tab_produtos_audit"), bancoEstoque());
     produto(2, QStringLiteral("1"));
-    // inside a posting the table is never made
-    funcoes::AbreTransaction(bancoEstoque());
-    EXPECT_THROW(ServicoEstoque::PrepararAuditoria(bancoEstoque()), EEstoque);
-    funcoes::CancelaTransaction(bancoEstoque());
-    std::vector<std::thread> ts;
-    std::atomic<int> falhas{0};
-    for (int i = 0; i < 3; ++i)
-        ts.emplace_back([i, &falhas] {
-            const QString nome = QStringLiteral("prep%1").arg(i);
-            {
-                QSqlDatabase db = qvrtest::openConnection(nome);
-                try {
-                    ServicoEstoque::PrepararAuditoria(db);
-                } catch (...) {
-                    ++falhas;
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    for (auto& t : ts) t.join();
-    EXPECT_EQ(falhas.load(), 0);
+    // the migration made the copy; a database that lacks it says what to run and makes nothing
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE tab_produtos_audit RENAME TO tab_produtos_audit_fora"),
+                               bancoEstoque());
+    try {
+        ServicoEstoque::PrepararAuditoria(bancoEstoque());
+        ADD_FAILURE() << "a auditoria faltando passou";
+    } catch (const EEstoque& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("tab_produtos_audit não existe"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("qvr-migrate"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(funcoes::TabelaExiste(QStringLiteral("tab_produtos_audit"), bancoEstoque()));
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE tab_produtos_audit_fora RENAME TO tab_produtos_audit"),
+                               bancoEstoque());
+    ServicoEstoque::PrepararAuditoria(bancoEstoque());
     ServicoEstoque s(bancoEstoque(), sessaoEstoque());
     funcoes::EmTransacao(bancoEstoque(), [&] {
         BaixaEstoqueProduto(s, Configuracao(), QStringLiteral("2"), QStringLiteral("0"), D("1"), true, 1,

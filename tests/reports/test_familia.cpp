@@ -412,7 +412,7 @@ TEST_F(Familia, TabelaDeTrabalhoDeDuasEstacoesAoMesmoTempo)
     EXPECT_FALSE(funcoes::TabelaExiste(QStringLiteral("TMP_CLIENTES_TESTE_1"), a));
 }
 
-TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
+TEST_F(Familia, LinhasEmLotesIguaisAsLidasDeUmaVez)
 {
     QSqlDatabase db = conexao();
     const QStringList conexoesAntes = QSqlDatabase::connectionNames();
@@ -421,7 +421,8 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
     m.add(QStringLiteral("SELECT g AS numero, g::bigint * 1000000 AS grande, (g / 7.0)::numeric(15,4) AS valor,"));
     m.add(QStringLiteral(" (DATE '2026-01-01' + g) AS dia, (TIMESTAMP '2026-01-01 10:30:00' + g * INTERVAL '1 minute') AS quando,"));
     m.add(QStringLiteral(" (g % 2 = 0) AS par, CASE WHEN g % 5 = 0 THEN NULL ELSE :wNOME || g END AS nome,"));
-    m.add(QStringLiteral(" CASE WHEN g % 3 = 0 THEN NULL ELSE g * 1.5 END::numeric(15,2) AS talvez, (g / 3.0)::float8 AS real"));
+    m.add(QStringLiteral(" CASE WHEN g % 3 = 0 THEN NULL ELSE g * 1.5 END::numeric(15,2) AS talvez, (g / 3.0)::float8 AS real,"));
+    m.add(QStringLiteral(" (-g / 3.0) AS longo, (g % 4 - 2)::smallint AS curto"));
     m.add(QStringLiteral("FROM generate_series(1, 3500) g WHERE DATE '2026-01-01' + g >= :pDe ORDER BY g DESC"));
     m.bind(QStringLiteral(":wNOME"), kMalicioso);
     m.bind(QStringLiteral(":pDe"), QDate(2026, 1, 2));
@@ -463,7 +464,7 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
         EXPECT_TRUE(vazia->vazia());
         EXPECT_EQ(vazia->campos(), QStringList{QStringLiteral("a")});
     }
-    // the cursors' connections closed with their views
+    // the streams' connections closed with their views
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
     // a statement the server refuses raises its error and leaves no connection behind
@@ -482,7 +483,8 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
         MontadorConsulta tabela;
         tabela.add(QStringLiteral("SELECT a FROM x ORDER BY a"));
         const auto v = tabela.lerEmLotes(mantida, 2);
-        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle in transaction"));
+        // every row in hand: the transaction already ended in the trip that brought them
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (3)"), db);
         EXPECT_EQ(v->quantidade(), 2);  // the read's snapshot
@@ -574,9 +576,9 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
                   1);
     }
     const int pid = backendDe(nome);
-    // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it (sent
-    // without waiting once every row is in hand); after it no transaction is left open on the server
-    EXPECT_EQ(viagensDe(nome, [&] { form->confirmarClick(); }), 2);
+    // each Confirmar: one trip for the transaction, the statement, its rows and the commit; after it
+    // no transaction is left open on the server
+    EXPECT_EQ(viagensDe(nome, [&] { form->confirmarClick(); }), 1);
     EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
@@ -593,7 +595,7 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
         FormDeclarado outro(d, db);
         funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
         ASSERT_TRUE(outro.conexaoLeitura());
-        EXPECT_EQ(viagensDe(outro.conexaoLeitura()->nome(), [&] { outro.confirmarClick(); }), 2);
+        EXPECT_EQ(viagensDe(outro.conexaoLeitura()->nome(), [&] { outro.confirmarClick(); }), 1);
         EXPECT_EQ(detalhe(), (QStringList{"70", "80"}));
         form->confirmarClick();
         EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
@@ -711,42 +713,130 @@ TEST_F(Familia, ConsultaAoLadoNaMesmaLeituraDasOutras)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
 }
 
-// What each pass over a cursor's rows asks of the server: a batch shorter than asked is the last
-// (no trip for the nothing after it), and rows that fit in one batch are read once for every pass.
-TEST_F(Familia, CursorNaoBuscaDepoisDoUltimoLoteNemReleOQueCabeNumLote)
+// What each pass over the rows asks of the server: the statement runs once, whatever the number of
+// passes, batches and where a pass went back to the first row.
+TEST_F(Familia, LeituraEmLotesRodaAConsultaUmaVezParaTodasAsPassadas)
 {
     QSqlDatabase db = conexao();
     struct Caso {
         int linhas, porLote;
-        int buscasPrimeira;  // FETCHes of the first pass, the first batch's among them
-        int buscasDepois;    // FETCHes and MOVEs of each later pass from the first row
     };
-    // a result of exactly a batch learns its end from an empty one, and passes after it read again
-    const std::vector<Caso> casos{{3, 1000, 1, 0}, {0, 10, 1, 0}, {1000, 1000, 2, 3}, {5, 2, 3, 4}, {4, 2, 3, 4}};
-    QStringList enviadas;
+    // an empty result, one that fits a batch, exactly a batch, a few batches, a result past the
+    // megabyte kept in memory (the rest of it in a file)
+    const std::vector<Caso> casos{{0, 10}, {3, 1000}, {1000, 1000}, {5, 2}, {4, 2}, {60000, 2500}};
+    int rodadas = 0;
     pgdireto::ObservarInstrucoes([&](const QString& sql, const std::vector<pgdireto::Valor>&, bool) {
-        if (sql.startsWith(QStringLiteral("FETCH")) || sql.startsWith(QStringLiteral("MOVE"))) enviadas << sql;
+        if (sql.contains(QStringLiteral("generate_series"))) ++rodadas;
     });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linhas);
         SCOPED_TRACE(c.porLote);
-        enviadas.clear();
+        rodadas = 0;
         MontadorConsulta m;
-        m.add(QStringLiteral("SELECT g FROM generate_series(1, :wN) g ORDER BY g")).bind(QStringLiteral(":wN"), c.linhas);
+        m.add(QStringLiteral("SELECT g, repeat('x', 20) || g AS texto FROM generate_series(1, :wN) g ORDER BY g")).bind(QStringLiteral(":wN"), c.linhas);
         const auto v = m.lerEmLotes(db, c.porLote);
-        int n = 0;
-        while (v->disponivel(n)) ++n;
-        EXPECT_EQ(n, c.linhas);
-        EXPECT_EQ(v->quantidade(), c.linhas);
-        EXPECT_EQ(int(enviadas.size()), c.buscasPrimeira) << enviadas.join(QStringLiteral("; ")).toStdString();
-        for (int passada = 1; passada <= 2; ++passada) {
-            enviadas.clear();
-            for (int i = 0; v->disponivel(i); ++i) ASSERT_EQ(v->valor(i, QStringLiteral("g")).toInt(), i + 1);
+        // the first pass stops half-way and goes back to the first row
+        for (int i = 0; i < c.linhas / 2; ++i) ASSERT_TRUE(v->disponivel(i));
+        for (int passada = 0; passada < 3; ++passada) {
+            int n = 0;
+            for (; v->disponivel(n); ++n) ASSERT_EQ(v->valor(n, QStringLiteral("g")).toInt(), n + 1) << passada;
+            EXPECT_EQ(n, c.linhas);
             EXPECT_EQ(v->quantidade(), c.linhas);
-            EXPECT_EQ(int(enviadas.size()), c.buscasDepois) << passada << ": " << enviadas.join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(v->valor(c.linhas - 1, QStringLiteral("texto")).toString(), c.linhas ? QString(20, u'x') + QString::number(c.linhas) : QString());
         }
+        EXPECT_EQ(rodadas, 1);
     }
     pgdireto::ObservarInstrucoes({});
+}
+
+// A report over more rows than a batch reads them all, in order, with its values bound; one left
+// half-way stops its statement on the server, and the connection reads the next report at once.
+TEST_F(Familia, LeituraLongaCompletaEmOrdemEAbandonadaLiberaAConexao)
+{
+    QSqlDatabase db = conexao();
+    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    constexpr int kLinhas = 100000;
+    MontadorConsulta m;
+    // some 30 MB: more than the socket's buffers hold, so the server is still sending when a read is left
+    m.add(QStringLiteral("SELECT g, repeat(:wNOME, 10) || g AS nome, (DATE '2026-01-01' + (g % 365)) AS dia, (g / 100.0)::numeric(15,2) AS valor"));
+    m.add(QStringLiteral("FROM generate_series(1, :wN) g WHERE DATE '2026-01-01' + (g % 365) >= :pDe ORDER BY g DESC"));
+    m.bind(QStringLiteral(":wNOME"), kMalicioso).bind(QStringLiteral(":wN"), kLinhas).bind(QStringLiteral(":pDe"), QDate(2026, 1, 2));
+    const auto mantida = std::make_shared<ConexaoLeitura>(db);
+    const int pid = backendDe(mantida->nome());
+    // the backend still running the statement, 0 when none
+    const auto lendo = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity WHERE state <> 'idle' "
+                                                "AND query LIKE '%generate_series(1, $%' AND pid <> pg_backend_pid()"),
+                                 {}, db)
+            .toInt();
+    };
+    {
+        const auto v = m.lerEmLotes(mantida, 1000);
+        int n = 0, esperado = kLinhas;
+        for (; v->disponivel(n); ++n, --esperado) {
+            // g % 365 = 0 falls before the date
+            if (esperado % 365 == 0) --esperado;
+            ASSERT_EQ(v->valor(n, QStringLiteral("g")).toInt(), esperado) << n;
+        }
+        EXPECT_EQ(n, kLinhas - kLinhas / 365);
+        EXPECT_EQ(v->valor(0, QStringLiteral("nome")).toString(), kMalicioso.repeated(10) + QString::number(kLinhas));
+        EXPECT_EQ(v->valor(0, QStringLiteral("valor")).value<Decimal>(), Decimal::fromString(QStringLiteral("1000.00")));
+        EXPECT_EQ(v->valor(1, QStringLiteral("dia")).toDate(), QDate(2026, 1, 1).addDays((kLinhas - 1) % 365));
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+        EXPECT_EQ(lendo(), 0);
+        v->liberar();
+    }
+    for (const bool naMantida : {true, false}) {
+        SCOPED_TRACE(naMantida);
+        const auto v = naMantida ? m.lerEmLotes(mantida, 1000) : m.lerEmLotes(db, 1000);
+        for (int i = 0; i < 2500; ++i) ASSERT_TRUE(v->disponivel(i));
+        const int backend = lendo();
+        ASSERT_NE(backend, 0);
+        EXPECT_EQ(backend == pid, naMantida);
+        v->liberar();
+        if (naMantida) {
+            // stopped, its transaction gone: the same backend reads the next report whole
+            EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+            const auto depois = MontadorConsulta().add(QStringLiteral("SELECT g FROM generate_series(1, 3) g")).lerEmLotes(mantida, 2);
+            EXPECT_EQ(depois->quantidade(), 3);
+            EXPECT_EQ(backendDe(mantida->nome()), pid);
+            depois->liberar();
+        } else {
+            // its own connection closed with it, and its backend leaves
+            EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+            EXPECT_TRUE(backendSaiu(backend));
+        }
+        EXPECT_EQ(lendo(), 0);
+    }
+    // the form closed while a read is half-way: the rest of it raises, nothing else breaks
+    {
+        const auto v = m.lerEmLotes(mantida, 1000);
+        for (int i = 0; i < 2500; ++i) ASSERT_TRUE(v->disponivel(i));
+        mantida->fechar();
+        EXPECT_THROW(v->quantidade(), EDatabaseError);
+        v->liberar();
+        EXPECT_TRUE(backendSaiu(pid));
+        // read again from the start: on the form's connection logged in again
+        EXPECT_EQ(v->valor(0, QStringLiteral("g")).toInt(), kLinhas);
+        EXPECT_FALSE(mantida->nome().isEmpty());
+        v->liberar();
+    }
+    // its backend ended by the server half-way: the rest raises the loss, the next read logs in again
+    {
+        const auto v = m.lerEmLotes(mantida, 1000);
+        for (int i = 0; i < 2500; ++i) ASSERT_TRUE(v->disponivel(i));
+        const int caido = lendo();
+        ASSERT_NE(caido, 0);
+        ASSERT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), caido}}, db).toBool());
+        EXPECT_THROW(v->quantidade(), EDatabaseError);
+        v->liberar();
+        EXPECT_EQ(v->valor(1, QStringLiteral("g")).toInt(), kLinhas - 1);
+        v->liberar();
+        EXPECT_NE(backendDe(mantida->nome()), caido);
+        EXPECT_EQ(lendo(), 0);
+    }
+    mantida->fechar();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
 }
 
 TEST_F(Familia, FalhaNaoDeixaTabela)

@@ -112,6 +112,8 @@ protected:
     void SetUp() override
     {
         for (int e = 1; e <= 2; ++e) LimparTabelasTMP(TabelasVenda(e), banco());
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), banco());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov4; DELETE FROM "
                        "caimov5; DELETE FROM caimov_formas_pagamentos; DELETE FROM caimov2; DELETE FROM mesa3; DELETE FROM mesa2; DELETE "
@@ -123,7 +125,7 @@ protected:
                        "parametros_venda; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
-                       "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
+                       "DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
                        "vendedores; DELETE FROM caixa; DELETE FROM contadores_dia;"
                        "INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (101, 'CAFE', 'UN', 100, true), "
                        "(102, 'ACUCAR', 'KG', 50, true);"
@@ -489,8 +491,10 @@ TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
     const QString inicio = QStringLiteral(
         "UPDATE produtos SET estoque = CASE codigo WHEN 101 THEN 100 WHEN 102 THEN 50 WHEN 201 THEN 10 WHEN 103 THEN "
         "30 ELSE 40 END, ultima_saida = NULL; UPDATE produto_grade SET qtd = 10; UPDATE produto_lote SET qtd = 20; "
-        "DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit");
+        "DELETE FROM produtos_estoque");
     ExecuteSQL(inicio, banco());
+    // the audit copy only takes rows from the stations: emptied as the administrator
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), banco());
     // Line totals apart, so the posting lists the lines in the order written here.
     abrirVenda(banco(), 1, QStringLiteral("V"),
                {{101, "1", "4.50", "4.50"}, {101, "2", "4.50", "9.00"}, {103, "3", "5.00", "15.00"},
@@ -515,6 +519,7 @@ TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
 
     // The same moves, one product, cell and batch at a time, from the same stock.
     ExecuteSQL(inicio, banco());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), banco());
     using namespace UFuncoesProdutos;
     const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + n;
     const QString motivoKit = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: 201");

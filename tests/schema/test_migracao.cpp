@@ -212,6 +212,12 @@ TEST(Migracao, BancoVazioChegaATodaTabelaEColunaComSeuTipo)
         const bool criada = t.tipo == TipoTabela::Base || t.tipo == TipoTabela::Criada ||
                             (t.estacao() && defs().NaOrdemCriacao(t.nome));
         const TabelaCatalogo* tc = cat.tabela(t.NomeBanco(QStringLiteral("1")));
+        if (t.tipo == TipoTabela::Auditoria) {
+            // the audit copies too, so that no station needs to make one: their table's columns, then their own
+            ASSERT_NE(tc, nullptr) << t.nome.toStdString();
+            for (const ColunaDef& c : t.colunas) EXPECT_NE(tc->coluna(c.nome), nullptr) << t.nome.toStdString() << "." << c.nome.toStdString();
+            continue;
+        }
         if (!criada) {
             EXPECT_EQ(tc, nullptr) << t.nome.toStdString();
             continue;
@@ -652,4 +658,34 @@ TEST(Migracao, SeisColunasDoCteNuncaEntram)
         EXPECT_EQ(cte->coluna(QString::fromLatin1(n)), nullptr) << n;
         EXPECT_FALSE(noBanco.join(QLatin1Char(' ')).contains(QString::fromLatin1(n), Qt::CaseInsensitive)) << n;
     }
+}
+
+// On a protected database (the shop's tables the owner's, scripts/protecao-loja.sql) a station finding
+// the schema behind cannot bring it up: the server refuses, the structure stays as it was, and the
+// message says to run the migration as the owner.
+TEST(Migracao, EstacaoSemODonoDizComoAtualizar)
+{
+    const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("sem_dono"), true);
+    apoio::Conexao c(p);
+    if (funcoes::ValorSQL(QStringLiteral("SELECT pg_has_role(current_user, relowner, 'USAGE') FROM pg_class "
+                                         "WHERE oid = 'vendedores'::regclass"),
+                          {}, c.db)
+            .toBool())
+        GTEST_SKIP() << "banco modelo sem a proteção da loja";
+    qvrtest::comoAdministrador(QStringLiteral("ALTER TABLE vendedores DROP COLUMN nascimento"), &p);
+    Migracao m(defs(), c.db, QStringLiteral("1"));
+    ASSERT_TRUE(m.Verificar().atrasado);
+    QString erro;
+    try {
+        m.Executar();
+        ADD_FAILURE() << "a estação mudou a estrutura";
+    } catch (const std::exception& e) {
+        erro = TextoDoErro(e);
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("must be owner"))) << erro.toStdString();
+    EXPECT_FALSE(funcoes::CampoExiste(QStringLiteral("vendedores"), QStringLiteral("nascimento"), c.db));
+    const QString m2 = MensagemErroMigracao(erro, p.user);
+    EXPECT_TRUE(m2.contains(QStringLiteral("rode o qvr-migrate conectado como o dono (-ub %1_dono").arg(p.user))) << m2.toStdString();
+    // any other failure keeps only the general words
+    EXPECT_FALSE(MensagemErroMigracao(QStringLiteral("relation \"x\" does not exist"), p.user).contains(QStringLiteral("qvr-migrate")));
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # scripts/protecao-loja.sql on an installation whose stations' role owned the users' table and left
 # a trigger on it (raising a cashier to privileged at the owner's next write): the table moves to the
-# owner, the trigger goes, and the security functions' writes stay as they were asked. Run on the
-# test run's cluster (QVR_TEST_*), in a database of its own.
+# owner, the trigger goes, and the security functions' writes stay as they were asked. Then the
+# shop's structure and the database itself: whatever the stations try with BD.ini's password to
+# change or drop them is refused by the server, their own work tables excepted. Run on the test
+# run's cluster (QVR_TEST_*), in a database of its own.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 banco=t_protecao_$$
 adm() { PGPASSWORD=$QVR_TEST_PGADMINPASSWORD psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$QVR_TEST_PGADMIN" -v ON_ERROR_STOP=1 -tAq "$@"; }
+loja_pg() { PGPASSWORD=$QVR_TEST_PGPASSWORD psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$QVR_TEST_PGUSER" -d postgres -v ON_ERROR_STOP=1 -tAq "$@"; }
 loja() { PGPASSWORD=$QVR_TEST_PGPASSWORD psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$QVR_TEST_PGUSER" -d "$banco" -v ON_ERROR_STOP=1 -tAq "$@"; }
 trap 'adm -d postgres -c "DROP DATABASE IF EXISTS $banco WITH (FORCE)" >/dev/null 2>&1' EXIT
 falhas=0
@@ -74,5 +77,57 @@ loja -c "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vend
   > /dev/null || falha "o privilegiado não marcou o gerente"
 [ "$(adm -d "$banco" -c "SELECT string_agg(codigo || nome || gerente, ',' ORDER BY codigo) FROM vendedores")" = "1CHEFES,2CAIXA UMN" ] ||
   falha "os vendedores não ficaram como pedidos: $(adm -d "$banco" -c "SELECT string_agg(codigo || nome || gerente, ',') FROM vendedores")"
+
+# The shop's structure and its database: the owner's. The stations' role, with BD.ini's password,
+# reads and writes rows, takes numbers, makes and drops its work tables, and changes nothing else.
+dono=${QVR_TEST_PGUSER}_dono
+[ "$(adm -d postgres -c "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = '$banco'")" = "$dono" ] ||
+  falha "o banco de dados não passou ao dono"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+  WHERE n.nspname = 'public' AND c.relowner = '$QVR_TEST_PGUSER'::regrole AND c.relkind IN ('r', 'v', 'S')
+    AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = c.oid AND d.deptype = 'a')
+    AND c.relname !~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'")" = 0 ] ||
+  falha "sobraram tabelas da loja com as estações"
+adm -d "$banco" -c "INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
+  VALUES (1, 'A', 'teste', 'teste', 1); UPDATE vendedores SET login = 'caixa' WHERE codigo = 2" || exit 1
+antes=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit) || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || (SELECT login FROM vendedores WHERE codigo = 2) || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+while IFS='|' read -r caso comando; do
+  [ -n "$caso" ] || continue
+  if [ "${comando#@}" != "$comando" ]; then
+    saida=$(loja_pg -c "${comando#@}" 2>&1) && falha "a estação pôde $caso"
+  else
+    saida=$(loja -c "$comando" 2>&1) && falha "a estação pôde $caso"
+  fi
+  grep -qE "must be owner|permission denied|Usuário sem permissão" <<< "$saida" || falha "$caso: recusa sem o motivo: $saida"
+done <<EOF2
+apagar a tabela de produtos|DROP TABLE produtos
+mudar uma tabela de vendas|ALTER TABLE vendas1 ADD COLUMN x int
+pôr um gatilho nos produtos|CREATE TRIGGER t BEFORE UPDATE ON produtos FOR EACH ROW EXECUTE FUNCTION qvr_acesso_vendedor_gerente()
+trocar a rotina de correção das sequências|CREATE OR REPLACE FUNCTION fncatualizasequecias() RETURNS SETOF text LANGUAGE sql AS 'SELECT 1::text'
+reiniciar uma sequência com ALTER|ALTER SEQUENCE inventario_pk_seq RESTART
+apagar a cópia de auditoria dos produtos|DELETE FROM tab_produtos_audit
+esvaziar a cópia de auditoria dos produtos|TRUNCATE tab_produtos_audit
+trocar o login de um vendedor sem o direito|UPDATE vendedores SET login = 'chefe' WHERE codigo = 2
+apagar o banco de dados|@DROP DATABASE $banco WITH (FORCE)
+renomear o banco de dados|@ALTER DATABASE $banco RENAME TO ${banco}_x
+EOF2
+depois=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit) || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || (SELECT login FROM vendedores WHERE codigo = 2) || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+[ "$antes" = "$depois" ] || falha "o banco mudou com as recusas: $antes -> $depois"
+[ "$(adm -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = '$banco'")" = 1 ] || falha "o banco de dados sumiu"
+# what the program does keeps working
+loja -c "SELECT setval('inventario_pk_seq', 1, false); SELECT * FROM fncatualizasequecias();
+  CREATE TABLE tmpvendas1_77 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_77 ADD COLUMN x int;
+  DROP TABLE tmpvendas1_77; INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
+  VALUES (2, 'A', 'teste', 'teste', 1)" >/dev/null || falha "a estação não fez o que o programa faz"
+# the owner, with its own login, runs the migration's statements (and the protection) itself
+senha_dono=${QVR_TEST_PGDONOPASSWORD:-}
+if [ -z "$senha_dono" ]; then
+  senha_dono=dono-$$
+  adm -d postgres -c "ALTER ROLE $dono LOGIN PASSWORD '$senha_dono'" || exit 1
+fi
+PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$dono" -d "$banco" -v ON_ERROR_STOP=1 -tAq \
+  -c "ALTER TABLE vendas1 ADD COLUMN x int; ALTER TABLE vendas1 DROP COLUMN x" || falha "o dono não mudou a estrutura"
+PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$dono" -d "$banco" -v ON_ERROR_STOP=1 -q \
+  -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" >/dev/null || falha "a proteção pelo dono falhou"
 [ "$falhas" -eq 0 ] || { echo "$falhas verificação(ões) falharam" >&2; exit 1; }
 echo "protecao-loja.sql: todas as verificações passaram"

@@ -36,18 +36,23 @@ sql() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d
 sql_loja() {
   PGPASSWORD=$(marker_get Senha) psql -X -h 127.0.0.1 -p "$(marker_get Porta)" -U "$(marker_get Usuario)" -d qvr -tAqc "$1"
 }
-# The stations' role owns the database and all in it but the audit trail and the users' rights, and
-# has no power over the server.
+# The stations' role has no power over the server and owns only its work tables: the database and
+# everything else in it belong to the owner, whose password is in pg-dono only, never in BD.ini.
 papel_sem_poderes() {
   [ "$(marker_get Usuario)" = qvr ] || falha "$1: pg-embutido não usa o usuário qvr"
   grep -q '^Usuario=qvr' "$bdini" || falha "$1: o BD.ini não usa o usuário qvr"
   [ "$(sql "SELECT rolsuper::text || rolcreaterole::text || rolcanlogin::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalsetrue ] ||
     falha "$1: o usuário qvr tem poderes de administrador"
-  [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr ] || falha "$1: o banco não é do usuário qvr"
+  [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr_dono ] || falha "$1: o banco não é do dono"
+  [ "$(stat -c %a "$QVR_DATA_DIR/pg-dono")" = 600 ] || falha "$1: pg-dono não é só do dono"
+  grep -q '^Usuario=qvr_dono' "$QVR_DATA_DIR/pg-dono" || falha "$1: pg-dono não usa o usuário qvr_dono"
+  if grep -qF "$(sed -n 's/^Senha=//p' "$QVR_DATA_DIR/pg-dono" | tr -d '\r')" "$bdini" || grep -q qvr_dono "$bdini"; then
+    falha "$1: o BD.ini das estações tem o dono ou a sua senha"
+  fi
   [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
     falha "$1: há tabelas que não são do usuário qvr"
-  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers', 'uctabrights', 'uctabsessoes', 'vendedores', 'uctabliberacoes')")" = 0 ] ||
-    falha "$1: o dono da trilha de auditoria tem outras tabelas"
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr' AND c.relkind = 'r' AND c.relname !~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'")" = 0 ] ||
+    falha "$1: as estações ficaram com tabelas da loja"
   [ "$(sql_loja 'SELECT current_user')" = qvr ] || falha "$1: o usuário qvr não entra com a senha do BD.ini"
   local proibido
   for proibido in "CREATE ROLE intruso LOGIN" "COPY (SELECT 1) TO PROGRAM 'true'" "ALTER SYSTEM SET fsync = off" \
@@ -61,7 +66,8 @@ trilha_protegida() {
   [ "$(sql_loja "INSERT INTO logs_gerente (acao) VALUES ('teste') RETURNING acao")" = teste ] ||
     falha "$1: a estação não acrescenta à trilha de auditoria"
   for proibido in "DELETE FROM logs_gerente" "UPDATE auditoria SET operacao = 0" "TRUNCATE logexclusoesvenda" \
-                  "DROP TABLE uclog" "ALTER TABLE auditoria DISABLE TRIGGER ALL" "DROP SCHEMA public CASCADE"; do
+                  "DROP TABLE uclog" "ALTER TABLE auditoria DISABLE TRIGGER ALL" "DROP SCHEMA public CASCADE" \
+                  "DROP TABLE produtos" "ALTER TABLE vendas1 ADD COLUMN x int" "ALTER DATABASE qvr RENAME TO y"; do
     if sql_loja "$proibido" >/dev/null 2>&1; then falha "$1: o usuário qvr pôde \"$proibido\""; fi
   done
   [ "$(sql "SELECT count(*) FROM logs_gerente WHERE acao = 'teste'")" -ge 1 ] || falha "$1: a trilha de auditoria perdeu linhas"
@@ -84,8 +90,8 @@ grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
 grep -q 'Usuário inicial do sistema: admin' "$w/saida" || falha "a senha inicial não foi mostrada"
 duravel "cluster novo"
 papel_sem_poderes "cluster novo"
-# migrated before it is protected: the first start's tables are out of the stations' reach at once
-saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "cluster novo"
+# migrated by the owner: the first start's tables are out of the stations' reach at once
+saida_tem "passa a ser do usuário \"qvr_dono\"" "cluster novo"
 trilha_protegida "cluster novo"
 sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
 
@@ -101,8 +107,8 @@ janela "cluster antigo"
 duravel "cluster antigo"
 
 # 2a. An earlier release's schema, below the step that replaces the audit table's keys, whose tables
-# are still the stations' role's: migrated first, then protected. And once protected, a schema below
-# that step again: the migration, which needs the owner, is done with the owner's powers lent for it.
+# are still the stations' role's: protected, then migrated by the owner. And once protected, a schema
+# below that step again: the owner migrates it, the stations' role never gets the owner's powers.
 antes_da_chave="ALTER TABLE auditoria DROP CONSTRAINT auditoria_vendedor_fkey;
   ALTER TABLE auditoria ADD CONSTRAINT auditoria_codigo_vendedor_fkey FOREIGN KEY (codigo_vendedor)
   REFERENCES vendedores (codigo) ON UPDATE CASCADE ON DELETE CASCADE"
@@ -123,7 +129,6 @@ trilha_protegida "esquema antigo"
 sql "$antes_da_chave"
 run_qvr 0 "esquema antigo já protegido"
 janela "esquema antigo já protegido"
-saida_tem "feita com os poderes do dono delas" "esquema antigo já protegido"
 chave_nova "esquema antigo já protegido"
 
 # 2b. An installation of an earlier release, whose stations were the superuser (the table above is
@@ -143,6 +148,7 @@ trilha_protegida "instalação antiga"
 run_qvr 0 "depois da mudança"
 grep -qF 'agora é usado pelo usuário' "$w/saida" && falha "depois da mudança: a mudança foi feita de novo"
 grep -qF 'A trilha de auditoria' "$w/saida" && falha "depois da mudança: a trilha de auditoria foi movida de novo"
+grep -qF 'As tabelas, sequências e rotinas' "$w/saida" && falha "depois da mudança: as tabelas foram movidas de novo"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

@@ -13,10 +13,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QUuid>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace exchange {
 
@@ -183,6 +185,8 @@ private:
         return false;
     }
     bool abrirManutencao(QString* erro);
+    // The shop's protection applied by the owner to the restored database; empty when done.
+    QString protegerNovo(const QString& novo);
     // Why the restored database is not this system's; empty when it is.
     QString conferirNovo(const QString& novo);
 
@@ -205,6 +209,24 @@ bool Restauracao::abrirManutencao(QString* erro)
     if (manut_.open()) return true;
     *erro = manut_.lastError().text();
     return false;
+}
+
+QString Restauracao::protegerNovo(const QString& novo)
+{
+    const QString script = ScriptProtecao();
+    if (script.isEmpty()) return QStringLiteral("A proteção do banco de dados (protecao-loja.sql) não veio com o programa.");
+    QTemporaryFile arq(QDir(PastaBackup(o_.pastaDados)).filePath(QStringLiteral("protecao-XXXXXX.sql")));
+    if (!arq.open() || arq.write(script.toUtf8()) < 0 || !arq.flush())
+        return QStringLiteral("A proteção do banco de dados não pôde ser gravada em %1.").arg(PastaBackup(o_.pastaDados));
+    QStringList args = o_.conexao.Argumentos();
+    args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
+         << QStringLiteral("-v") << QStringLiteral("papel=") + o_.papelEstacoes << QStringLiteral("-v")
+         << QStringLiteral("dono=") + o_.conexao.usuario << QStringLiteral("--dbname") << novo << QStringLiteral("--file")
+         << arq.fileName();
+    const ExecucaoFerramenta e = f_.Executar(QStringLiteral("psql"), args, o_.conexao.senha);
+    if (e.Ok()) return {};
+    return QStringLiteral("O banco de dados restaurado não pôde ser protegido (as estações teriam o poder do dono nele).") +
+           u'\r' + QStringLiteral("Erro: ") + (e.erros.trimmed().isEmpty() ? QStringLiteral("o psql não rodou") : e.erros.trimmed());
 }
 
 QString Restauracao::conferirNovo(const QString& novo)
@@ -294,6 +316,13 @@ ResultadoRestauracao Restauracao::Rodar()
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
+    if (!o_.papelEstacoes.isEmpty()) {
+        passo(QStringLiteral("Protegendo o banco de dados restaurado..."));
+        if (const QString m = protegerNovo(novo); !m.isEmpty()) {
+            descartarNovo();
+            return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+        }
+    }
     if (o_.antesDaTroca) o_.antesDaTroca();
 
     passo(QStringLiteral("Trocando o banco de dados..."));
@@ -335,6 +364,44 @@ ResultadoRestauracao RestaurarBanco(const OpcoesRestauracao& opcoes)
     return x.Rodar();
 }
 
+QString DonoNecessario(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database() "
+                               "AND NOT pg_has_role(current_user, d.datdba, 'USAGE')")))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+std::optional<ContaDono> LerContaDono(const QString& pastaDados)
+{
+    QFile f(QDir(pastaDados).filePath(QStringLiteral("pg-dono")));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    ContaDono c;
+    bool secao = false;
+    for (const QByteArray& bruta : f.read(64 * 1024).split('\n')) {
+        const QString linha = QString::fromUtf8(bruta).trimmed();
+        if (linha.startsWith(u'[')) {
+            secao = linha == QLatin1String("[BancoDados]");
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(u'=');
+        if (!secao || igual <= 0) continue;
+        const QString chave = linha.left(igual).trimmed();
+        const QString valor = linha.mid(igual + 1).trimmed();
+        if (chave == QLatin1String("Usuario")) c.usuario = valor;
+        else if (chave == QLatin1String("Senha")) c.senha = valor;
+    }
+    if (c.usuario.isEmpty() || c.senha.isEmpty()) return std::nullopt;
+    return c;
+}
+
+QString ScriptProtecao()
+{
+    QFile f(QStringLiteral(":/qvr/protecao-loja.sql"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 QString ArquivoResultadoRestauracao(const QString& pastaDados)
 {
     return QDir(PastaBackup(pastaDados)).filePath(QStringLiteral("restauracao.resultado"));
@@ -374,10 +441,13 @@ namespace exchange {
 QStringList ArgumentosRestauracao(const PedidoRestauracao& p)
 {
     const OpcoesRestauracao& o = p.opcoes;
+    const bool comDono = !o.papelEstacoes.isEmpty();
     QStringList a{QStringLiteral("restaurar"), QStringLiteral("--arquivo"), o.arquivo, QStringLiteral("--pasta-dados"),
                   o.pastaDados, QStringLiteral("--host"), o.conexao.host, QStringLiteral("--porta"),
-                  QString::number(o.conexao.porta), QStringLiteral("--usuario-banco"), o.conexao.usuario, QStringLiteral("--banco"),
+                  QString::number(o.conexao.porta), QStringLiteral("--usuario-banco"),
+                  comDono ? o.papelEstacoes : o.conexao.usuario, QStringLiteral("--banco"),
                   o.conexao.banco, QStringLiteral("--versao"), QString::number(o.versaoServidor)};
+    if (comDono) a << QStringLiteral("--usuario-dono") << o.conexao.usuario;
     if (!o.caminhoPostgres.isEmpty()) a << QStringLiteral("--caminho-postgres") << o.caminhoPostgres;
     if (p.aguardarPid > 0) a << QStringLiteral("--aguardar-pid") << QString::number(p.aguardarPid);
     if (!p.usuarioSistema.isEmpty()) a << QStringLiteral("--usuario") << p.usuarioSistema;
@@ -389,6 +459,7 @@ QStringList ArgumentosRestauracao(const PedidoRestauracao& p)
 bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QString* erro)
 {
     OpcoesRestauracao& o = p->opcoes;
+    QString dono;
     int i = args.value(0) == QLatin1String("restaurar") ? 1 : 0;
     for (; i < args.size(); ++i) {
         const QString& k = args[i];
@@ -405,6 +476,7 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
         else if (k == QLatin1String("--porta")) o.conexao.porta = v.toInt();
         else if (k == QLatin1String("--usuario-banco")) o.conexao.usuario = v;
         else if (k == QLatin1String("--usuario")) p->usuarioSistema = v;
+        else if (k == QLatin1String("--usuario-dono")) dono = v.trimmed();
         else if (k == QLatin1String("--arquivo-senha")) p->arquivoSenha = v;
         else if (k == QLatin1String("--banco")) o.conexao.banco = v;
         else if (k == QLatin1String("--versao")) o.versaoServidor = v.toInt();
@@ -422,6 +494,25 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
         if (erro) *erro = QStringLiteral("Informe --arquivo, --pasta-dados, --banco e --porta.");
         return false;
     }
+    if (!dono.isEmpty()) {
+        // the database's steps as its owner, the stations' role named for the protection
+        if (o.conexao.usuario.trimmed().isEmpty()) {
+            if (erro) *erro = QStringLiteral("Informe --usuario-banco (o usuário das estações) com --usuario-dono.");
+            return false;
+        }
+        o.papelEstacoes = o.conexao.usuario.trimmed();
+        o.conexao.usuario = dono;
+        o.conexao.senha = qEnvironmentVariable(kVariavelSenhaDono);
+        if (o.conexao.senha.isEmpty())
+            if (const auto c = LerContaDono(o.pastaDados); c && c->usuario == dono) o.conexao.senha = c->senha;
+        if (o.conexao.senha.isEmpty()) {
+            if (erro)
+                *erro = QStringLiteral("A senha do dono do banco de dados (%1) não foi dada: ponha-a na variável %2 ou no "
+                                       "arquivo pg-dono da pasta de dados.")
+                            .arg(dono, QString::fromLatin1(kVariavelSenhaDono));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -431,7 +522,9 @@ bool IniciarRestauracao(const QString& ferramenta, const PedidoRestauracao& p, Q
     proc.setProgram(ferramenta);
     proc.setArguments(ArgumentosRestauracao(p));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), p.opcoes.conexao.senha);
+    // the owner's password under its own name, never as the stations' one
+    if (p.opcoes.papelEstacoes.isEmpty()) env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), p.opcoes.conexao.senha);
+    else env.insert(QString::fromLatin1(kVariavelSenhaDono), p.opcoes.conexao.senha);
     if (!p.sessao.isEmpty()) env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), p.sessao);
     if (!p.senhaUsuario.isEmpty()) env.insert(QString::fromLatin1(kVariavelSenhaUsuarioRestauracao), p.senhaUsuario);
     // never a terminal's: a password it waits for comes only from the program's session

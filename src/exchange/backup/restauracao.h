@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace exchange {
 
@@ -61,6 +62,11 @@ QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& e
 
 struct OpcoesRestauracao {
     ConexaoPg conexao;        // the database replaced, and the account that restores it
+    // When `conexao` is the database's owner (its tables and the database itself are the owner's,
+    // scripts/protecao-loja.sql): the stations' role, to which the restored database is protected
+    // as the live one was before it takes the old one's place. Empty: the restore account is the
+    // stations' own, on a database that is theirs.
+    QString papelEstacoes;
     QString arquivo;          // the chosen backup
     QString caminhoPostgres;
     int versaoServidor = 0;
@@ -95,12 +101,29 @@ AvisoRestauracao TomarResultadoRestauracao(const QString& pastaDados);
 // The server's major version on a connection (0 when unknown).
 int VersaoServidor(QSqlDatabase db);
 
+// The owner of the connection's database when the connection's role may not rename or drop it
+// (the shop's protected database); empty when it may.
+QString DonoNecessario(QSqlDatabase db);
+
+// The owner's account of the embedded installation: the owner-only file "pg-dono" of the data
+// folder ([BancoDados]: Usuario, Senha), which run.sh writes; nothing when there is none.
+struct ContaDono {
+    QString usuario;
+    QString senha;
+};
+std::optional<ContaDono> LerContaDono(const QString& pastaDados);
+
+// The protection of a shop's database (scripts/protecao-loja.sql, carried inside the program).
+QString ScriptProtecao();
+
 }  // namespace exchange
 
 namespace exchange {
 
 // The environment variable that carries the restore account's password to qvr-backup.
 inline constexpr const char* kVariavelSenhaRestauracao = "QVR_BACKUP_SENHA";
+// The owner's password when it restores (--usuario-dono); else the data folder's pg-dono.
+inline constexpr const char* kVariavelSenhaDono = "QVR_SENHA_DONO";
 // The one that carries the program's database session of the user who asked for the restore.
 inline constexpr const char* kVariavelSessaoRestauracao = "QVR_BACKUP_SESSAO";
 // Or, on a database without sessions, the user's password typed in the restore window.

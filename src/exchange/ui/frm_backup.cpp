@@ -262,6 +262,27 @@ bool TFrmRestauraBkp::incluirClick()
         PedidoRestauracao p;
         p.opcoes = base_;
         p.opcoes.arquivo = arquivo;
+        // a database the stations' role does not own is restored by its owner: the installation's
+        // pg-dono, else the owner's account typed here (kept nowhere)
+        if (const QString dono = DonoNecessario(db_); !dono.isEmpty()) {
+            std::optional<ContaDono> c = LerContaDono(base_.pastaDados);
+            if (!c) {
+                bool ok = false;
+                ContaDono digitada;
+                digitada.usuario = QInputDialog::getText(this, windowTitle(),
+                                                         QStringLiteral("Usuário dono do banco de dados %1:").arg(base_.conexao.banco),
+                                                         QLineEdit::Normal, dono, &ok).trimmed();
+                if (!ok || digitada.usuario.isEmpty()) return false;
+                digitada.senha = QInputDialog::getText(this, windowTitle(),
+                                                       QStringLiteral("Senha do usuário %1:").arg(digitada.usuario),
+                                                       QLineEdit::Password, QString(), &ok);
+                if (!ok || digitada.senha.isEmpty()) return false;
+                c = digitada;
+            }
+            p.opcoes.papelEstacoes = base_.conexao.usuario;
+            p.opcoes.conexao.usuario = c->usuario;
+            p.opcoes.conexao.senha = c->senha;
+        }
         // on behalf of the logged-in user: qvr-backup checks the restore window's right again, by the
         // user's session in the database, or, where the database keeps none, by the password
         platform::ControleAcesso* uc = shell::vUserControl();

@@ -97,24 +97,28 @@ void acrescentarLinhas(PGresult* r, Resultado& res)
     }
 }
 
+// The error of a failed result (or of the connection, where there is none); the result is freed.
+EDatabaseError erroDe(PGconn* conn, PGresult* r)
+{
+    QString msg;
+    QString estado;
+    QString contexto;
+    if (r) {
+        msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
+        PQclear(r);
+    }
+    if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    EDatabaseError e(msg, estado);
+    e.DefinirContexto(contexto);
+    return e;
+}
+
 Resultado lerResultado(PGconn* conn, PGresult* r)
 {
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        QString msg;
-        QString estado;
-        QString contexto;
-        if (r) {
-            msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
-            estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
-            PQclear(r);
-        }
-        if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        EDatabaseError e(msg, estado);
-        e.DefinirContexto(contexto);
-        throw e;
-    }
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw erroDe(conn, r);
     Resultado res;
     res.afetadas = QByteArray(PQcmdTuples(r)).toInt();
     acrescentarLinhas(r, res);
@@ -493,6 +497,167 @@ Resultado Enviado::Receber()
     if (!linhaALinha) return res;
     linhas.afetadas = res.afetadas;
     return linhas;
+}
+
+Fluxo::Fluxo(QSqlDatabase db, const std::vector<Instrucao>& antes, const QString& sql, const std::vector<Valor>& parametros,
+             const QStringList& depois)
+{
+    for (const auto& [texto, valores] : antes) observar(texto, valores, false);
+    observar(sql, parametros, false);
+    for (const QString& texto : depois) observar(texto, {}, false);
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(db);
+    if (!conn) throw EDatabaseError(QStringLiteral("A conexão não aceita instruções lidas linha a linha (libpq)."));
+    if (PQenterPipelineMode(conn) != 1)
+        throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
+                             QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    const auto enviar = [conn](const QString& texto, const std::vector<Valor>& valores) {
+        const Textos t(valores);
+        return PQsendQueryParams(conn, texto.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr,
+                                 t.ponteiros.data(), nullptr, nullptr, 0) == 1;
+    };
+    bool ok = true;
+    for (const auto& [texto, valores] : antes)
+        if (ok && (ok = enviar(texto, valores))) ++m_antes;
+    if (ok) ok = enviar(sql, parametros);
+    for (const QString& texto : depois)
+        if (ok && (ok = enviar(texto, {}))) ++m_depois;
+    const QString erroEnvio = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const bool sincronizado = PQpipelineSync(conn) == 1;
+    m_conn = conn;
+    if (ok && sincronizado) return;
+    // what was sent is read and dropped, then the pipeline left
+    terminar();
+    throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") + erroEnvio);
+}
+
+Fluxo::~Fluxo()
+{
+    if (m_conn) Cancelar();
+    if (m_atual) PQclear(m_atual);
+}
+
+void Fluxo::falhar(PGresult* r)
+{
+    const EDatabaseError e = erroDe(m_conn, r);
+    if (m_atual) PQclear(m_atual);
+    m_atual = nullptr;
+    terminar();
+    throw e;
+}
+
+// A statement of `antes` or `depois`: its outcome, up to its end.
+void Fluxo::lerComandoSimples()
+{
+    PGresult* r = PQgetResult(m_conn);
+    // rows one by one where a query of the SQL layer left that mode behind
+    while (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+        PQclear(r);
+        r = PQgetResult(m_conn);
+    }
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) falhar(r);
+    PQclear(r);
+    while (PGresult* resto = PQgetResult(m_conn)) PQclear(resto);
+}
+
+bool Fluxo::Proxima()
+{
+    if (!m_conn) return false;
+    if (m_atual) {
+        if (++m_linha < m_linhasAtual) return true;
+        PQclear(m_atual);
+        m_atual = nullptr;
+    }
+    for (; m_antes > 0; --m_antes) lerComandoSimples();
+    if (!m_principal) {
+        m_principal = true;
+        // where libpq refuses it the result comes whole, read all the same
+        PQsetSingleRowMode(m_conn);
+    }
+    while (!m_fimPrincipal) {
+        PGresult* r = PQgetResult(m_conn);
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) falhar(r);
+        if (m_nomes.empty()) {
+            for (int c = 0; c < PQnfields(r); ++c) {
+                m_nomes.push_back(QString::fromUtf8(PQfname(r, c)));
+                m_tipos.push_back(PQftype(r, c));
+            }
+        }
+        if (st == PGRES_TUPLES_OK) {
+            // the statement's end: nothing of it comes after this one
+            while (PGresult* resto = PQgetResult(m_conn)) PQclear(resto);
+            m_fimPrincipal = true;
+        }
+        if (PQntuples(r) > 0) {
+            m_atual = r;
+            m_linha = 0;
+            m_linhasAtual = PQntuples(r);
+            return true;
+        }
+        PQclear(r);
+    }
+    for (; m_depois > 0; --m_depois) lerComandoSimples();
+    terminar();
+    return false;
+}
+
+void Fluxo::Linha(std::vector<std::pair<const char*, int>>& valores) const
+{
+    const int n = PQnfields(m_atual);
+    valores.resize(size_t(n));
+    for (int c = 0; c < n; ++c)
+        valores[size_t(c)] = {PQgetvalue(m_atual, m_linha, c), PQgetisnull(m_atual, m_linha, c) ? -1 : PQgetlength(m_atual, m_linha, c)};
+}
+
+// Up to the trip's Sync, what is left dropped; then out of the pipeline. While cancelling, the
+// cancel goes again every so many rows dropped: one that reached the server before the statement
+// began did nothing.
+void Fluxo::terminar()
+{
+    if (!m_conn) return;
+    PGconn* conn = m_conn;
+    m_conn = nullptr;
+    PGcancel* cancelar = m_cancelando ? PQgetCancel(conn) : nullptr;
+    const auto pedirCancelamento = [cancelar] {
+        char erro[256];
+        if (cancelar) PQcancel(cancelar, erro, sizeof erro);
+    };
+    pedirCancelamento();
+    // each command ends in one null result: two in a row, nothing is left to come
+    for (int vazios = 0, descartadas = 0; PQstatus(conn) == CONNECTION_OK;) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            if (++vazios == 2) break;
+            continue;
+        }
+        vazios = 0;
+        const ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        if (st == PGRES_PIPELINE_SYNC) break;
+        if (st == PGRES_SINGLE_TUPLE && ++descartadas % 10000 == 0) pedirCancelamento();
+    }
+    if (cancelar) PQfreeCancel(cancelar);
+    PQexitPipelineMode(conn);
+}
+
+void Fluxo::Cancelar()
+{
+    if (m_atual) PQclear(m_atual);
+    m_atual = nullptr;
+    if (!m_conn) return;
+    // nothing runs any more once the statements are done: only their ends left to read
+    m_cancelando = m_principal ? !m_fimPrincipal : true;
+    terminar();
+}
+
+void Fluxo::Abandonar()
+{
+    if (m_atual) PQclear(m_atual);
+    m_atual = nullptr;
+    m_conn = nullptr;
 }
 
 std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros)

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -102,6 +103,53 @@ public:
 
 private:
     ::pg_conn* m_conn = nullptr;  // while the statement runs there
+};
+
+// A statement's rows read as the server sends them (libpq's single-row mode): the plan is the
+// plain statement's (a parallel one where the server picks it), and what is held here is one row at
+// a time, whatever the result's size. The statements `antes` and `depois` travel with it in the
+// same trip (a pipeline), so a transaction around it costs no trip of its own. The connection takes
+// nothing else until the stream ends (the last row read, or cancelled); one libpq cannot take is
+// refused. Errors raise EDatabaseError (with the server's SQLSTATE) from the call that meets them,
+// the connection then idle again.
+class Fluxo {
+public:
+    using Instrucao = std::pair<QString, std::vector<Valor>>;
+    Fluxo(QSqlDatabase db, const std::vector<Instrucao>& antes, const QString& sql, const std::vector<Valor>& parametros,
+          const QStringList& depois = {});
+    // One not read to its end is cancelled (see Cancelar).
+    ~Fluxo();
+    Fluxo(const Fluxo&) = delete;
+    Fluxo& operator=(const Fluxo&) = delete;
+    // The next row, in place until the next call; false after the last one, once `depois` ran (its
+    // error raised).
+    bool Proxima();
+    bool Terminado() const { return !m_conn; }
+    // The result's columns, known from the first call of Proxima on (also for a result without rows).
+    int Colunas() const { return int(m_nomes.size()); }
+    const QString& Nome(int coluna) const { return m_nomes[size_t(coluna)]; }
+    unsigned Tipo(int coluna) const { return m_tipos[size_t(coluna)]; }
+    // The current row: each value's bytes (UTF-8 text) and their length, -1 for a null.
+    void Linha(std::vector<std::pair<const char*, int>>& valores) const;
+    // The server stops the statement, and what it had sent already is read and dropped: the
+    // connection is then idle, inside the transaction `antes` began (aborted) where there was one.
+    void Cancelar();
+    // The connection was closed under it: nothing is sent nor read any more.
+    void Abandonar();
+
+private:
+    void lerComandoSimples();
+    void terminar();
+    [[noreturn]] void falhar(::pg_result* r);
+    ::pg_conn* m_conn = nullptr;  // while the stream runs there
+    int m_antes = 0, m_depois = 0;  // their outcomes not read yet
+    bool m_principal = false;       // its rows are being read
+    bool m_fimPrincipal = false;    // and its end was
+    bool m_cancelando = false;
+    ::pg_result* m_atual = nullptr;
+    int m_linha = 0, m_linhasAtual = 0;
+    std::vector<QString> m_nomes;
+    std::vector<unsigned> m_tipos;
 };
 
 // For the benches' floors: every statement this unit sends (its text, parameters and whether it

@@ -664,7 +664,7 @@ void Paginador::executar()
     for (size_t s = 0; s < subdetalhes.size(); ++s)
         if (const VisaoDados* v = subdetalhes[s]->visao())
             for (int k = 0; k < v->quantidade(); ++k) indices[s][v->valor(k, subdetalhes[s]->campoDetalhe).toString()].push_back(k);
-    // the master rows as they are read (a view over a cursor holds only its batch)
+    // the master rows as they are read (a view read in batches holds only its batch)
     int n = 0;
     emDetalhe_ = true;
     for (int i = 0; mestre_ && visaoMestre_ && visaoMestre_->disponivel(i); ++i) {

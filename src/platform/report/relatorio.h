@@ -36,9 +36,9 @@ public:
 // runs: what a report reads of money and quantities stays exact.
 void PrepararConsultaExata(QSqlQuery& consulta);
 
-// Where a view reads its rows in batches from (a server-side cursor): each call appends the next
-// rows, none once the end is reached; reiniciar() goes back to the first row. The column names are
-// known before the first batch.
+// Where a view reads its rows in batches from (a statement read from the server): each call
+// appends the next rows, none once the end is reached; reiniciar() goes back to the first row. The
+// column names are known before the first batch.
 class FonteLinhas {
 public:
     virtual ~FonteLinhas() = default;
@@ -46,8 +46,8 @@ public:
     // Appends the next rows (at most a batch); false when none was left.
     virtual bool proximoLote(std::vector<QVector<QVariant>>& linhas) = 0;
     virtual void reiniciar() = 0;
-    // Whether the rows handed over so far include the last one (a cursor's batch came back shorter
-    // than asked): the view then keeps what it holds and asks for no more.
+    // Whether the rows handed over so far include the last one: the view then keeps what it holds
+    // and asks for no more.
     virtual bool esgotada() const { return false; }
     // Lets go of what it holds on the server (its transaction, a connection of its own); a later
     // read starts again from the first row, the statement run again.

@@ -214,7 +214,7 @@ int main(int argc, char** argv)
         }
         return saida::kOk;
     } catch (const std::exception& e) {
-        escreve(stderr, esquema::MensagemErroMigracao(esquema::TextoDoErro(e)));
+        escreve(stderr, esquema::MensagemErroMigracao(esquema::TextoDoErro(e), banco.Conexao().userName()));
         return saida::kBanco;
     }
 }

@@ -25,6 +25,7 @@ struct Estado {
     std::unique_ptr<Migracao> migracao;
     std::unique_ptr<TravaEsquema> trava;
     bool falhou = false;
+    QString usuario;  // of the connection: what the message names for the owner
 
     Progresso& tela() { return splash ? static_cast<Progresso&>(*splash) : semTela; }
 
@@ -33,7 +34,7 @@ struct Estado {
         falhou = true;
         migracao.reset();
         trava.reset();
-        funcoes::Erro(MensagemErroMigracao(erro));
+        funcoes::Erro(MensagemErroMigracao(erro, usuario));
     }
 };
 
@@ -58,6 +59,7 @@ void LigarInicializacao(PassosInicializacao& passos, OpcoesInicializacao opcoes)
             const QString pasta = estado->opcoes.pastaDefinicoes.isEmpty() ? Definicoes::PastaPadrao() : estado->opcoes.pastaDefinicoes;
             estado->definicoes.emplace(Definicoes::Carregar(pasta));
             QSqlDatabase db = banco.Conexao();
+            estado->usuario = db.userName();
             estado->trava = std::make_unique<TravaEsquema>(db);
             estado->migracao = std::make_unique<Migracao>(*estado->definicoes, db, funcoes::vParametrosEstacao);
             Migracao& m = *estado->migracao;

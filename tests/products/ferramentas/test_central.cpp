@@ -56,8 +56,10 @@ protected:
                                   "1), (12, 503, 'LOCAL', 1, 1, 1, 1, 1, 1)")
                        .replace(QStringLiteral(":c"), QStringLiteral("'") + kCnpjCentral + QStringLiteral("'")),
                    bancoCentral());
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoLoja());
         ExecuteSQL(QStringLiteral("DELETE FROM confereentradashistorico; DELETE FROM confereentradas; DELETE FROM "
-                                  "produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM produtos;"
+                                  "produtos_estoque; DELETE FROM produtos;"
                                   "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ncm, ativo) VALUES "
                                   "(501, 'VELHA', 'PC', 3, 1, '12345678', true)"),
                    bancoLoja());

@@ -50,8 +50,10 @@ protected:
     }
     void SetUp() override
     {
-        ExecuteSQL(QStringLiteral("DELETE FROM inventario_periodico; DELETE FROM produtos_estoque; DELETE FROM "
-                                  "tab_produtos_audit; DELETE FROM confereentradas; DELETE FROM produtos;"
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoFormFerramentas());
+        ExecuteSQL(QStringLiteral("DELETE FROM inventario_periodico; DELETE FROM produtos_estoque; "
+                                  "DELETE FROM confereentradas; DELETE FROM produtos;"
                                   "INSERT INTO produtos (codigo, nome, un, custo, ml, juros, preco_vista, preco_prazo, "
                                   "estoque, ativo) VALUES (1, 'PARAFUSO', 'UN', 0, 0, 10, 0, 0, 5, true)"),
                    bancoFormFerramentas());

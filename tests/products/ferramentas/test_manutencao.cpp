@@ -33,8 +33,10 @@ protected:
     }
     void SetUp() override
     {
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoManutencao());
         ExecuteSQL(QStringLiteral("DELETE FROM retirada_produto_lote; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
-                                  "DELETE FROM tab_produtos_audit; DELETE FROM produtos"),
+                                  "DELETE FROM produtos"),
                    bancoManutencao());
         ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, ml, juros, preco_vista, preco_prazo, "
                                   "estoque, ativo) VALUES (1, 'PARAFUSO', 'UN', 0, 0, 10, 0, 0, 5, true)"),

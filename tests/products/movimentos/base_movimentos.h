@@ -42,9 +42,11 @@ protected:
     }
     void SetUp() override
     {
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), banco());
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos_extra; DELETE FROM produtos_estoque; DELETE FROM "
                                            "tab_programacao_inventario_itens; DELETE FROM tab_programacao_inventario; "
-                                           "DELETE FROM tab_produtos_audit; DELETE FROM vasilhame; DELETE FROM produtos"),
+                                           "DELETE FROM vasilhame; DELETE FROM produtos"),
                             banco());
     }
     static void produto(qint64 codigo, const QString& estoque, bool ativo = true, const QString& un = QStringLiteral("UN"))

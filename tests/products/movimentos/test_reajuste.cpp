@@ -82,9 +82,11 @@ TEST_F(Reajuste, ListaDeAlteracoesDePreco)
         UFuncoesProdutos::Sessao s = sessao();
         s.idUsuario = usuario;
         UFuncoesProdutos::CopiaAuditoria(banco(), s, codigo, QStringLiteral("U"), QString::fromLatin1(detalhe));
-        funcoes::ExecuteSQL(QStringLiteral("UPDATE tab_produtos_audit SET data_audit = CAST(:m AS TIMESTAMP) WHERE id_audit = "
-                                           "(SELECT max(id_audit) FROM tab_produtos_audit)"),
-                            {{":m", QString::fromLatin1(momento)}}, banco());
+        // the audit copy only takes rows from the stations: its moment set as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("UPDATE tab_produtos_audit SET data_audit = CAST('%1' AS TIMESTAMP) WHERE "
+                                                  "id_audit = (SELECT max(id_audit) FROM tab_produtos_audit)")
+                                       .arg(QString::fromLatin1(momento)),
+                                   banco());
     };
     copia(1, "2026-01-01 10:00", 4242, "PRIMEIRA");                      // first copy: always listed
     copia(1, "2026-01-02 10:00", 4242, "IGUAL");                         // same prices: never listed

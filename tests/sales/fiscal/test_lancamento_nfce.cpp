@@ -80,11 +80,13 @@ protected:
         fiscalconfig::EstacaoFiscal().vSAT = false;
         emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*nfe);
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoNFCe());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM vendas_nfce_off; DELETE FROM log_vendas_nfce_off; DELETE FROM numeracao_inutilizada_nfce; "
                        "DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM "
                        "caimov1; DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM "
-                       "produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM ncm; "
+                       "produtos_estoque; DELETE FROM produtos; DELETE FROM ncm; "
                        "DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; DELETE FROM contadores_dia; "
                        "DELETE FROM parametros_nota;"
                        "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm, codigo_ean) VALUES (101, 'CAFE', "

@@ -67,10 +67,11 @@ protected:
         sat->TempoLimiteVenda = 30000;
         emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*sat);
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoSAT());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM receber; "
-                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
-                       "tab_produtos_audit; DELETE FROM produtos; DELETE FROM ncm; DELETE FROM clientes; DELETE FROM "
+                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM ncm; DELETE FROM clientes; DELETE FROM "
                        "vendedores; DELETE FROM caixa; DELETE FROM contadores_dia; DELETE FROM parametros_nota;"
                        "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm, codigo_ean, classifica_origem) "
                        "VALUES (101, 'CAFE', 'UN', 100, true, '22030000', '7891000100103', '0 - Nacional'), (102, "

@@ -149,6 +149,8 @@ protected:
     void SetUp() override
     {
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoPG());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
@@ -156,8 +158,7 @@ protected:
                        "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM vendas_cashback; DELETE FROM "
                        "cashback_config; DELETE FROM caimov_formas_pagamentos; DELETE "
                        "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
-                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
-                       "tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
+                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
                        "DELETE FROM caixa; DELETE FROM parcelas;"
                        "INSERT INTO clientes (codigo, nome, pontos, credito_compra, limite) VALUES (1, 'CONSUMIDOR', 0, "
                        "0, 0), (2, 'ANA', 0, 0, 0);"
@@ -847,7 +848,8 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
         std::function<bool()> feito;
     };
     // Alt+F7 locks the station for the chosen seller: its login, the name shown and the status text.
-    ExecuteSQL(QStringLiteral("UPDATE vendedores SET login = 'joao' WHERE codigo = 1"), bancoPG());
+    // a seller's login is what its identification number acts as: set up as the administrator
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE vendedores SET login = 'joao' WHERE codigo = 1"), bancoPG());
     tela->Venda().SelecionarVendedor(1);
     tela->Atualizar();
     QStringList suspensoes;

@@ -73,6 +73,8 @@ protected:
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
         // the audit trail is the owner's: the stations only add to it
         qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM logexclusoesvenda"), bancoVA());
+        // the audit copy only takes rows from the stations: emptied as the administrator
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoVA());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
@@ -80,7 +82,7 @@ protected:
                        "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
-                       "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
+                       "DELETE FROM receber; DELETE FROM produtos_estoque; "
                        "DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; "
                        "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'CONSUMIDOR', 0, 0);"
                        "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"

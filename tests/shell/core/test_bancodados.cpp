@@ -351,6 +351,17 @@ TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
     Encerramento e;
     auto b = novo(e);
     ASSERT_TRUE(b->DataModuleCreate());
+    // the series table is the migration's: a database without it says what to run, and no station makes it
+    try {
+        b->GeraSequencia("nota_seq", "numero", 1);
+        ADD_FAILURE() << "numerou sem a tabela de numeração";
+    } catch (const EDatabaseError& x) {
+        EXPECT_TRUE(x.Message().contains("qvr_sequencias")) << x.Message().toStdString();
+        EXPECT_TRUE(x.Message().contains("qvr-migrate")) << x.Message().toStdString();
+    }
+    EXPECT_FALSE(funcoes::TabelaExiste("qvr_sequencias", db));
+    ExecuteSQL("CREATE TABLE qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, ultimo INTEGER, "
+               "PRIMARY KEY (serie, loja))", db);
     EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 1), 42);
     EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 3), 1);
     EXPECT_THROW(b->GeraSequencia("nota_seq; drop table x", "numero", 1), EDatabaseError);

@@ -249,6 +249,22 @@ TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
 TEST_F(FuncoesSql, AuditCopiesTheRowOrNulls)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, preco) VALUES (7, 'CAFÉ', 12.34)"), db());
+    // the copy is the migration's: missing, it is named, never made by a station
+    ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS tab_produtos_audit"), db());
+    try {
+        AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), 7, QStringLiteral("Produtos"), {}, QStringLiteral("U"),
+                     db(), 3);
+        ADD_FAILURE() << "auditou sem a cópia de auditoria";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("tab_produtos_audit não existe"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(TabelaExiste(QStringLiteral("tab_produtos_audit"), db()));
+    ExecuteSQL(QStringLiteral("CREATE TABLE tab_produtos_audit AS (SELECT * FROM produtos WHERE 1 = -1);"
+                              "ALTER TABLE tab_produtos_audit ADD COLUMN ID_AUDIT SERIAL PRIMARY KEY, ADD COLUMN DATA_AUDIT "
+                              "TIMESTAMP NOT NULL DEFAULT NOW(), ADD COLUMN ACAO_AUDIT CHAR(1) NOT NULL, ADD COLUMN "
+                              "DETALHE_AUDIT VARCHAR(250) NOT NULL, ADD COLUMN FORM_AUDIT VARCHAR(100) NOT NULL, ADD COLUMN "
+                              "ID_USUARIO_AUDIT INTEGER NOT NULL"),
+               db());
     AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), 7, QStringLiteral("Produtos"),
                  QStringLiteral("Alteração PRODUTO"), QStringLiteral("U"), db(), 3);
     AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), 999, QStringLiteral("Produtos"),

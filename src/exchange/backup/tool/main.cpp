@@ -1,8 +1,10 @@
 // qvr-backup: the database restore run outside the program, which it waits for; then the program
 // is started again. "qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P
-// --usuario-banco U --banco B --usuario LOGIN [--arquivo-senha ARQUIVO] [--versao N]
+// --usuario-banco U --banco B --usuario LOGIN [--usuario-dono DONO] [--arquivo-senha ARQUIVO] [--versao N]
 // [--caminho-postgres C] [--aguardar-pid PID] [--reiniciar PROGRAMA ARGS...]"; the database password
-// comes in QVR_BACKUP_SENHA only. LOGIN is the user of the system on whose behalf it restores, with
+// comes in QVR_BACKUP_SENHA only. With --usuario-dono, the database's steps (the safety dump, the new
+// database, pg_restore, its protection for the stations' role U, the swap) are the owner's, whose
+// password comes in QVR_SENHA_DONO or from the data folder's pg-dono file. LOGIN is the user of the system on whose behalf it restores, with
 // the restore window's right, as the other tools take one: its password from ARQUIVO (owner-only) or
 // the first line of standard input, or, when the program starts it, the program's session of that
 // user in QVR_BACKUP_SESSAO. The system's table definitions (data/schema) say what a restored
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) != QLatin1String("restaurar")) {
         std::fprintf(stderr, "uso: qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario-banco U "
-                             "--banco B --usuario LOGIN [--arquivo-senha ARQUIVO]\n");
+                             "--banco B --usuario LOGIN [--usuario-dono DONO] [--arquivo-senha ARQUIVO]\n");
         return 2;
     }
     exchange::PedidoRestauracao p;
@@ -107,6 +109,7 @@ int main(int argc, char** argv)
         return 2;
     }
     qunsetenv(exchange::kVariavelSenhaRestauracao);
+    qunsetenv(exchange::kVariavelSenhaDono);
     qunsetenv(exchange::kVariavelSessaoRestauracao);
     qunsetenv(exchange::kVariavelSenhaUsuarioRestauracao);
     p.opcoes.progresso = escrever;

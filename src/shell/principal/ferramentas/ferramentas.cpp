@@ -92,21 +92,24 @@ void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje)
 void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario)
 {
     funcoes::EmTransacao(db, [&] {
-        if (deletarInventario) {
+        if (deletarInventario)
             funcoes::ExecuteSQL(QStringLiteral("delete from inventario"), db);
-            funcoes::ExecuteSQL(QStringLiteral("ALTER SEQUENCE inventario_pk_seq RESTART WITH 1"), db);
-        } else {
+        else
             funcoes::ExecuteSQL(QStringLiteral("update inventario set data_inventario = current_date"), db);
-        }
         for (const char* s : {"delete from vendas2_sngpc", "delete from vendas1_sngpc", "delete from entrada2_sngpc",
-                              "delete from entrada1_sngpc", "ALTER SEQUENCE vendas1_sngpc_lancamento_seq RESTART WITH 1",
-                              "ALTER SEQUENCE vendas2_sngpc_pk_seq RESTART WITH 1",
-                              "ALTER SEQUENCE entrada1_sngpc_lancamento_seq RESTART WITH 1",
-                              "ALTER SEQUENCE entrada2_sngpc_pk_seq RESTART WITH 1"})
+                              "delete from entrada1_sngpc"})
             funcoes::ExecuteSQL(QLatin1String(s), db);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET SITUACAO_INVENTARIO = 'F', INVENTARIO_CONFIRMADO = "
                                            "'N' WHERE loja = :wL"),
                             {{QStringLiteral(":wL"), loja}}, db);
+        // The numbers start again from 1 with the stations' own rights (the sequences are the
+        // owner's). A sequence's new value stays even if the transaction is undone, so it is the
+        // last statement, and one: a sequence that is missing fails it before any value is set.
+        QString numeros = QStringLiteral(
+            "SELECT setval('vendas1_sngpc_lancamento_seq', 1, false), setval('vendas2_sngpc_pk_seq', 1, false), "
+            "setval('entrada1_sngpc_lancamento_seq', 1, false), setval('entrada2_sngpc_pk_seq', 1, false)");
+        if (deletarInventario) numeros += QStringLiteral(", setval('inventario_pk_seq', 1, false)");
+        funcoes::ExecuteSQL(numeros, db);
     });
 }
 
