@@ -3,6 +3,8 @@
 // it needs one, with little data, to show that it still runs end to end. Its figures mean nothing and
 // no aim is judged: only an error fails it.
 
+#include <QFile>
+#include <QString>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -20,5 +22,16 @@ inline std::vector<int> Curto(std::initializer_list<int> normal, std::initialize
 }
 // The exit status of a bench that judged its aims: 0 when they were met, or in the short run.
 inline int StatusDasMetas(bool metasCumpridas, int seNao) { return metasCumpridas || Curto() ? 0 : seNao; }
+
+// The machine's load average (1, 5 and 15 minutes) as /proc/loadavg gives it: figures of a shared
+// machine are read beside it.
+inline QString CargaDaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> campos = f.readAll().simplified().split(' ');
+    return campos.size() >= 3 ? QString::fromLatin1(campos[0] + ' ' + campos[1] + ' ' + campos[2]) : QStringLiteral("?");
+}
 
 }  // namespace qvrbench

@@ -185,6 +185,7 @@ int main(int argc, char **argv)
 
     const double rsa = opensslRsa2048SignPorSegundo(segundos);
     const double nosso = porSegundo(segundos, [&] { ssl.CalcHash(AnsiString("x"), dgstSHA1, outBinary, true); });
+    std::printf("carga da máquina (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
     std::printf("openssl speed rsa2048: %.0f sign/s; CalcHash assinando (RSA-SHA1): %.0f/s\n\n", rsa, nosso);
 
     bool ok = true;
@@ -232,6 +233,7 @@ int main(int argc, char **argv)
             }
         }
     }
+    std::printf("carga da máquina ao fim (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
     const double razao = usPorItem50 > 0 ? usPorItem990 / usPorItem50 : 0;
     std::printf("\ncusto por item a 990 itens / a 50 itens: %.2f (meta: até 1.30)\n", razao);
     if (razao > 1.3)

@@ -165,6 +165,7 @@ int main(int argc, char** argv)
         // the certificate, the schema set and the connection's statements met once, as a running
         // program has them before its first note
         if (!g.Gerar(1, 1, false).gerada) rc = 1;
+        std::printf("carga da máquina (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
         std::printf("GerarNFE e o piso (ms); os passos do melhor GerarNFE, medidos dentro dele (ms):\n");
         std::printf("%6s %10s %10s %7s | %8s %8s %8s %8s %8s %8s | %s\n", "itens",
                     "GerarNFE", "piso", "razão", "leitura", "confer.", "preench.", "assin.", "valid.", "resto", "comandos");
@@ -212,6 +213,7 @@ int main(int argc, char** argv)
                 std::printf("gravados %s e ca.pem em %s\n", qPrintable(melhorR.nomeArquivo), qPrintable(pastaGravar));
             }
         }
+        std::printf("carga da máquina ao fim (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
         std::printf("GerarNFE: ler, conferir, preencher e somar, assinar, validar (melhor de várias); piso: o mesmo documento "
                     "escrito, assinado e validado pelo componente, logo depois de cada GerarNFE; meta <= 1,50 em todos os "
                     "tamanhos: %s; resto: o que GerarNFE gastou fora dos passos\n",

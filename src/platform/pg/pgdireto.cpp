@@ -79,8 +79,20 @@ void acrescentarLinhas(PGresult* r, Resultado& res)
     for (int i = 0; i < n; ++i) {
         std::vector<Valor> linha;
         linha.reserve(static_cast<size_t>(m));
-        for (int c = 0; c < m; ++c)
-            linha.push_back(PQgetisnull(r, i, c) ? Valor() : Valor(QString::fromUtf8(PQgetvalue(r, i, c))));
+        // a column that repeats the row above's text (a unit, a tax code, a zero) shares its string
+        const std::vector<Valor>* acima = res.linhas.empty() ? nullptr : &res.linhas.back();
+        for (int c = 0; c < m; ++c) {
+            if (PQgetisnull(r, i, c)) {
+                linha.emplace_back();
+                continue;
+            }
+            const QUtf8StringView bytes(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            const Valor* anterior = acima && static_cast<size_t>(c) < acima->size() ? &(*acima)[static_cast<size_t>(c)] : nullptr;
+            if (anterior && *anterior && QAnyStringView::equal(QStringView(**anterior), bytes))
+                linha.push_back(*anterior);
+            else
+                linha.emplace_back(bytes.toString());
+        }
         res.linhas.push_back(std::move(linha));
     }
 }

@@ -161,8 +161,9 @@ QString TentaPegarMensagemErroDetalhada(const QString &prefixo, const ErroLib &e
 // ---------------------------------------------------------------------------------------------------
 // Parsing: no entity substitution, no DTD loading, no network; a DOCTYPE stops the parser.
 
-// `somenteLeitura`: the tree is not changed afterwards, so small texts are kept inside their nodes.
-DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
+// Small texts are kept inside their nodes (one allocation less each; the tree functions that
+// change or free a node know that form).
+DocPtr lerXml(const QByteArray &xml, QString &erro)
 {
     erro.clear();
     tUltimoErro.limpar();
@@ -171,7 +172,7 @@ DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
     {
         const Cronometro c(&Etapas::parse);
         DesvioErros desvio(&erroParse);
-        r = LerXmlSeguro(xml.constData(), int(xml.size()), nullptr, somenteLeitura ? XML_PARSE_COMPACT : 0,
+        r = LerXmlSeguro(xml.constData(), int(xml.size()), nullptr, XML_PARSE_COMPACT,
                          [&](xmlParserCtxtPtr ctxt) {
                              if (!erroParse.existe())
                                  guardarErroEstruturado(&erroParse, xmlCtxtGetLastError(ctxt));
@@ -446,19 +447,25 @@ bool temDeclaracaoUTF8(const QByteArray &xml)
 }
 
 // The document's nodes as they are, without re-indenting; empty elements with start and end tags.
-QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
+int escreverEm(void *destino, const char *dados, int n);
+
+// Written straight into the result, the declaration first, in a buffer of about the size expected:
+// no intermediate buffer grown by doubling, copied out and shifted for the declaration.
+QByteArray serializar(xmlDocPtr doc, bool comDeclaracao, qsizetype tamanhoPrevisto)
 {
     const Cronometro c(&Etapas::serializacao);
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
+    QByteArray r;
+    r.reserve(tamanhoPrevisto);
+    if (comDeclaracao)
+        r.append(kDeclaracaoUTF8);
+    xmlSaveCtxtPtr save = xmlSaveToIO(escreverEm, nullptr, &r, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
+    if (!save)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao gravar o XML assinado"));
     for (xmlNodePtr n = doc->children; n; n = n->next)
         if (n->type != XML_DTD_NODE)
             xmlSaveTree(save, n);
-    xmlSaveClose(save);
-    QByteArray r(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
-    xmlBufferFree(buf);
-    if (comDeclaracao)
-        r.prepend(kDeclaracaoUTF8);
+    if (xmlSaveClose(save) < 0) // flushes the rest into `r`
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao gravar o XML assinado"));
     return r;
 }
 
@@ -1031,7 +1038,7 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     xmlNodeSetContent(certNo, X(der.constData()));
 
     // 10-12. the document as signed: no line break and no blank between tags is left
-    const QByteArray assinado = serializar(doc.get(), comDeclaracao);
+    const QByteArray assinado = serializar(doc.get(), comDeclaracao, xml.size() + modelo.size() + der.size() + 1024);
     // the tree is kept for a validation or verification of these bytes that follows
     FUltimo->liberar();
     FUltimo->bytes = assinado;
@@ -1061,7 +1068,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         doc->ids = nullptr;
     } else {
         anterior->liberar();
-        doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+        doc = lerXml(ConteudoXML.bytes(), MsgErro);
     }
     if (!doc)
         return false;
@@ -1220,7 +1227,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
         doc->ids = nullptr;
     } else {
         FUltimo->liberar();
-        doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+        doc = lerXml(ConteudoXML.bytes(), MsgErro);
     }
     if (!doc)
         return false;

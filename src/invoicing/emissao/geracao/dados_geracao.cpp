@@ -11,12 +11,31 @@ namespace nfegeracao {
 
 namespace {
 
+// The column index of a result with these columns: the same statements come back note after note,
+// so their index (and the positions the fill's look-ups remember in it) is built once per thread.
+RegistroNFe::Colunas indiceColunasGeracao(const std::vector<QString>& nomes)
+{
+    struct Conhecido {
+        std::vector<QString> nomes;
+        RegistroNFe::Colunas indice;
+    };
+    thread_local std::vector<Conhecido> conhecidos;
+    for (const Conhecido& c : conhecidos)
+        if (c.nomes == nomes)
+            return c.indice;
+    QHash<QString, int> colunas;
+    for (size_t i = 0; i < nomes.size(); ++i)
+        colunas.insert(nomes[i].toLower(), int(i));
+    RegistroNFe::Colunas novo = std::make_shared<const ColunasNFe>(std::move(colunas));
+    if (conhecidos.size() >= 32)
+        conhecidos.erase(conhecidos.begin());
+    conhecidos.push_back({nomes, novo});
+    return novo;
+}
+
 std::vector<RegistroNFe> registrosGeracao(pgdireto::Resultado r)
 {
-    QHash<QString, int> colunas;
-    for (size_t i = 0; i < r.colunas.size(); ++i)
-        colunas.insert(r.colunas[i].toLower(), int(i));
-    const RegistroNFe::Colunas comum = std::make_shared<const ColunasNFe>(std::move(colunas));
+    const RegistroNFe::Colunas comum = indiceColunasGeracao(r.colunas);
     std::vector<RegistroNFe> linhas;
     linhas.reserve(r.linhas.size());
     for (auto& l : r.linhas)
@@ -212,9 +231,38 @@ QString sqlParametrosGeracao()
                           "FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
 }
 
-QString sqlItensGeracao()
+// The version of the rows the parameters come from: any change of either row (or another row taking
+// its place) gives another text.
+QString versaoParametrosGeracao()
 {
-    return QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+    return QStringLiteral("p.xmin::text || '/' || p.ctid::text || '/' || COALESCE((SELECT pp.xmin::text || '/' || pp.ctid::text "
+                          "FROM parametros_produtos pp WHERE pp.estacao = p.estacao), '')");
+}
+
+const QString& colunaVersaoParametros()
+{
+    static const QString c = QStringLiteral("qvr_versao_parametros");
+    return c;
+}
+
+// The parameters with their version, for a generator that keeps them.
+QString sqlParametrosVersaoGeracao()
+{
+    return QStringLiteral("SELECT p.*, (SELECT pp.controla_arma FROM parametros_produtos pp WHERE pp.estacao = p.estacao) AS controla_arma, ")
+        + versaoParametrosGeracao() + QStringLiteral(" AS ") + colunaVersaoParametros()
+        + QStringLiteral(" FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
+}
+
+// The version alone: a few bytes instead of the station's wide row.
+QString sqlSoVersaoParametrosGeracao()
+{
+    return QStringLiteral("SELECT ") + versaoParametrosGeracao() + QStringLiteral(" AS ") + colunaVersaoParametros()
+        + QStringLiteral(" FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
+}
+
+const QString& sqlItensGeracao()
+{
+    static const QString texto = QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
         + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
         + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
         + QStringLiteral(
@@ -236,6 +284,7 @@ QString sqlItensGeracao()
               // primary key's order never tempts that plan into walking every item of the store
               "WHERE i.numero = (SELECT CAST(:pNumero AS integer)) AND i.loja = (SELECT CAST(:pLoja AS integer)) "
               "AND i.codigo_produto IS NOT NULL ORDER BY i.pk + 0");
+    return texto;
 }
 
 }  // namespace
@@ -256,7 +305,7 @@ RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero)
                                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}}, comandos));
 }
 
-DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero)
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados)
 {
     DadosGeracaoNFe d;
     d.loja = loja;
@@ -267,7 +316,13 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
     pgdireto::Lote lote(db);
     const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino) {
-        auto [posicional, valores] = pgdireto::ParaPosicionais(sql, p);
+        // the texts are the program's own and few: each is made positional once per thread
+        thread_local QHash<QString, QString> posicionais;
+        auto it = posicionais.constFind(sql);
+        if (it == posicionais.cend())
+            it = posicionais.insert(sql, pgdireto::ParaPosicionais(sql, p).first);
+        const QString& posicional = *it;
+        std::vector<pgdireto::Valor> valores = pgdireto::ParaPosicionais(QString(), p).second;
         // prepared for the connection's life: a wide statement's planning costs more than its run,
         // and a desk generates note after note
         lote.AdicionarPreparado(posicional, std::move(valores),
@@ -275,7 +330,16 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         ++d.comandos;
     };
     std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;
-    pedir(sqlParametrosGeracao(), {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}}, parametros);
+    // a generator that kept the parameters asks their version first, in the same trip; the version is
+    // asked before the notes' rows and the wide row is read again whenever it differs, so a change
+    // made meanwhile is met at the latest by the next note
+    const pgdireto::ParametrosNomeados chaveParametros{{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}};
+    const bool temGuardados = guardados && guardados->linha.Existe() && guardados->estacao == estacao && guardados->loja == loja;
+    std::vector<RegistroNFe> versao;
+    if (temGuardados)
+        pedir(sqlSoVersaoParametrosGeracao(), chaveParametros, versao);
+    else
+        pedir(guardados ? sqlParametrosVersaoGeracao() : sqlParametrosGeracao(), chaveParametros, parametros);
     pedir(QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, nota);
     // a note without a customer looks up the customer of code 0, as it always did
     pedir(QStringLiteral("SELECT c.* FROM nota1 n JOIN clientes c ON c.codigo = COALESCE(n.codigo_cliente, 0) "
@@ -291,6 +355,26 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     pedir(QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
           referenciadas);
     lote.Enviar();
+    if (temGuardados) {
+        const QString atual = versao.empty() ? QString() : versao.front().Texto(colunaVersaoParametros());
+        if (!versao.empty() && atual == guardados->versao) {
+            parametros.push_back(guardados->linha);
+        } else if (!versao.empty()) {
+            // changed since the last note: the row again (the notes' rows are already read)
+            auto [posicional, valores] = pgdireto::ParaPosicionais(sqlParametrosVersaoGeracao(), chaveParametros);
+            parametros = registrosGeracao(pgdireto::ExecutaPreparado(db, posicional, valores));
+            ++d.comandos;
+        }
+    }
+    if (guardados) {
+        *guardados = ParametrosGuardadosNFe();
+        if (!parametros.empty()) {
+            guardados->estacao = estacao;
+            guardados->loja = loja;
+            guardados->versao = parametros.front().Texto(colunaVersaoParametros());
+            guardados->linha = parametros.front();
+        }
+    }
     d.parametros = primeiraGeracao(std::move(parametros));
     d.nota = primeiraGeracao(std::move(nota));
     if (!d.nota.Existe()) {

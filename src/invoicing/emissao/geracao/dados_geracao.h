@@ -89,12 +89,22 @@ struct DadosGeracaoNFe {
     int comandos = 0;                   // the statements sent
 };
 
+// The station's parameters row kept by one generator between its notes, with the version of the
+// rows it came from (each row's transaction and place): a note asks the version alone and reads the
+// wide row again only when it changed.
+struct ParametrosGuardadosNFe {
+    int estacao = 0, loja = 0;
+    QString versao;
+    RegistroNFe linha;
+};
+
 // The parameters alone (the validators need no more).
 RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja);
 // The note's customer alone (no row when the note has none).
 RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero);
 // Everything of the note (blank referenced-key rows skipped: the storing deletes them). A missing
 // note leaves `nota` without a row.
-DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero);
+// `guardados`, when given, keeps the parameters row between calls on the same connection.
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados = nullptr);
 
 }  // namespace nfegeracao

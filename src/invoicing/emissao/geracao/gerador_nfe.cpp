@@ -102,7 +102,8 @@ QString ValidaClientesNFe(const RegistroNFe& c)
 }
 
 GeradorNFe::GeradorNFe(QSqlDatabase db, RIDOzNFe& nfe, int estacao, InstalacaoGeracaoNFe instalacao)
-    : m_db(db), m_nfe(nfe), m_estacao(estacao), m_instalacao(std::move(instalacao))
+    : m_db(db), m_nfe(nfe), m_estacao(estacao), m_instalacao(std::move(instalacao)),
+      m_parametros(std::make_shared<ParametrosGuardadosNFe>())
 {
 }
 
@@ -115,7 +116,7 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     relogio.start();
     passo.start();
     const auto marcar = [&passo](double& ms) { ms = passo.nsecsElapsed() / 1e6; passo.restart(); };
-    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero);
+    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero, m_parametros.get());
     marcar(res.tempos.leitura);
     res.comandos = d.comandos;
     if (!d.nota.Existe()) {

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class RIDOzNFe;
 class TNFe;
@@ -75,6 +76,10 @@ public:
     bool Preencher(const DadosGeracaoNFe& dados, TNFe& nfe, QStringList& mensagens);
     bool Gravar(int loja, int numero, ResultadoGeracaoNFe& r);
 
+    // The station's parameters kept across the generators of one emission session (each keeps its
+    // own otherwise), used by one thread at a time.
+    void GuardarParametrosEm(std::shared_ptr<ParametrosGuardadosNFe> guardados) { m_parametros = std::move(guardados); }
+
     QSqlDatabase Conexao() const { return m_db; }
     int Estacao() const { return m_estacao; }
     RIDOzNFe& Componente() { return m_nfe; }
@@ -85,6 +90,7 @@ private:
     RIDOzNFe& m_nfe;
     int m_estacao;
     InstalacaoGeracaoNFe m_instalacao;
+    std::shared_ptr<ParametrosGuardadosNFe> m_parametros;  // the station's row, read again only when it changed
 };
 
 }  // namespace nfegeracao

@@ -17,6 +17,7 @@ GeradorNFe ServicosGeracaoNFe::Gerador(QSqlDatabase db) const
 {
     GeradorNFe g(db, *m_ctx.nfe, m_ctx.estacao, m_ctx.instalacao);
     g.agora = m_ctx.agora;
+    g.GuardarParametrosEm(m_parametros);
     return g;
 }
 

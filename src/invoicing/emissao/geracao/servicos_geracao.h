@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class RIDOzNFe;
@@ -52,6 +53,8 @@ private:
     GeradorNFe Gerador(QSqlDatabase db) const;
     std::optional<nfedesk::ResultadoNFe> Consultar(int numero, int loja);
     ContextoServicosGeracaoNFe m_ctx;
+    // the station's parameters, kept from one generation of the session to the next
+    std::shared_ptr<ParametrosGuardadosNFe> m_parametros = std::make_shared<ParametrosGuardadosNFe>();
 };
 
 }  // namespace nfegeracao

@@ -168,6 +168,60 @@ TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
     EXPECT_EQ(gerador().Gerar(1, 381).comandos, um);
 }
 
+// A generator keeps the station's parameters between its notes and reads them again once they
+// change: the next note carries the new values, and the unchanged row is not read again.
+TEST_F(Geracao, OsParametrosGuardadosSaoLidosDeNovoQuandoMudam)
+{
+    for (int n : {382, 383, 384}) {
+        nota(n);
+        item(n);
+        fechar(n);
+    }
+    nfegeracao::GeradorNFe g = gerador();
+    const QString nome = QStringLiteral("string(//*[local-name()='emit']/*[local-name()='xNome'])");
+    const nfegeracao::ResultadoGeracaoNFe a = g.Gerar(1, 382, false);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = g.Gerar(1, 383, false);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(xpath(b.xml, nome), xpath(a.xml, nome));
+    EXPECT_EQ(b.comandos, a.comandos);
+    parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'EMPRESA RENOMEADA LTDA'"));
+    const nfegeracao::ResultadoGeracaoNFe c = g.Gerar(1, 384, false);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    EXPECT_EQ(xpath(c.xml, nome), QStringLiteral("EMPRESA RENOMEADA LTDA"));
+    EXPECT_EQ(c.comandos, a.comandos + 1);  // the changed row, read again
+    // a station whose parameters row is gone stops instead of generating with the kept one
+    executar(QStringLiteral("DELETE FROM parametros_nota"));
+    const nfegeracao::ResultadoGeracaoNFe d = g.Gerar(1, 384, false);
+    EXPECT_FALSE(d.gerada);
+    EXPECT_TRUE(d.Mensagem().contains(QStringLiteral("Parâmetros"))) << d.Mensagem().toStdString();
+}
+
+// The emission session's services make a generator per note: the kept row goes from one to the next.
+TEST_F(Geracao, AsGeracoesDeUmaSessaoGuardamOsParametrosEntreSi)
+{
+    for (int n : {385, 386, 387}) {
+        nota(n);
+        item(n);
+        fechar(n);
+    }
+    nfegeracao::ContextoServicosGeracaoNFe ctx;
+    ctx.db = db;
+    ctx.nfe = nfe.get();
+    ctx.estacao = 1;
+    nfegeracao::ServicosGeracaoNFe servicos(std::move(ctx));
+    const nfegeracao::ResultadoGeracaoNFe a = servicos.Regerar(1, 385);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = servicos.Regerar(1, 386);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(b.comandos, a.comandos);
+    parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'OUTRA RAZAO LTDA'"));
+    const nfegeracao::ResultadoGeracaoNFe c = servicos.Regerar(1, 387);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    EXPECT_EQ(xpath(c.xml, QStringLiteral("string(//*[local-name()='emit']/*[local-name()='xNome'])")), QStringLiteral("OUTRA RAZAO LTDA"));
+    EXPECT_EQ(c.comandos, a.comandos + 1);
+}
+
 }  // namespace geracaotest
 
 namespace geracaotest {
