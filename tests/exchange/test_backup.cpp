@@ -695,3 +695,53 @@ TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
     }
     caixa.Logoff();
 }
+
+// The restore window of a protected installation hands qvr-backup the owner's account (pg-dono)
+// with the user's session: the tool, connected as the owner, takes that session as the stations'
+// role would, and ends it.
+TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("rest_ferramenta_dono"), &alvo);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
+    platform::ControleAcesso chefe(db);
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    const QString entregue = chefe.ChaveSessaoBanco();
+    ASSERT_FALSE(entregue.isEmpty());
+    chefe.EntregarSessaoBanco();
+    chefe.Logoff();
+    const QString sql = tmp.filePath(QStringLiteral("texto.sql"));
+    {
+        QFile f(sql);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SELECT 1;\n");
+    }
+    const QString sessoes = QStringLiteral("select count(*) from uctabsessoes");
+    const QString antes = valor(db, sessoes);
+    for (const char* motivo : {"não é um backup do sistema", "não vale mais"}) {
+        SCOPED_TRACE(motivo);
+        PedidoRestauracao p;
+        p.opcoes.conexao = conexao(alvo);
+        p.opcoes.conexao.usuario = dono;
+        p.opcoes.papelEstacoes = alvo.user;
+        p.opcoes.arquivo = sql;
+        p.opcoes.pastaDados = dados;
+        p.usuarioSistema = QStringLiteral("chefe");
+        QProcess ferramenta;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kVariavelSenhaDono), senhaDono);
+        env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), entregue);
+        ferramenta.setProcessEnvironment(env);
+        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
+        ferramenta.closeWriteChannel();
+        ASSERT_TRUE(ferramenta.waitForFinished(60000));
+        const AvisoRestauracao a = TomarResultadoRestauracao(dados);
+        EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(motivo))) << a.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
+    // the handed-over session served that one restore and is gone
+    EXPECT_EQ(valor(db, sessoes).toInt(), antes.toInt() - 1);
+    db.close();
+}

@@ -86,8 +86,13 @@ bool ControleAcesso::protegido() const
 {
     if (!protegido_) {
         QSqlQuery q(db_);
+        // the stations' role, which may not write the users; or their owner, connected for a restore
+        // (qvr-backup checks the session the program handed over): the same sessions in both
         executar(q, QStringLiteral("SELECT to_regproc('qvr_acesso_entrar') IS NOT NULL AND to_regclass('uctabusers') IS NOT "
-                                   "NULL AND NOT has_table_privilege('uctabusers', 'UPDATE')"));
+                                   "NULL AND (NOT has_table_privilege('uctabusers', 'UPDATE') OR EXISTS (SELECT 1 FROM "
+                                   "pg_class c JOIN pg_proc f ON f.oid = to_regproc('qvr_acesso_entrar') JOIN pg_roles r ON "
+                                   "r.oid = c.relowner WHERE c.oid = to_regclass('uctabusers') AND f.proowner = c.relowner "
+                                   "AND r.rolname = current_user AND NOT r.rolsuper))"));
         protegido_ = q.next() && q.value(0).toBool();
     }
     return *protegido_;
