@@ -40,12 +40,15 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "support/esperas.h"
 
@@ -233,6 +236,76 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     EXPECT_FALSE(fechou);
     outra.close();
     capturaExchange(&f, "exchange_restauracao");
+}
+
+// Without pg-dono the window asks the owner's account: a mistyped password is refused there, the
+// program kept open and nothing started; the right one goes on to the restore as the owner.
+TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    OpcoesRestauracao o;
+    o.conexao = conexao();
+    o.pastaDados = tmp.filePath(QStringLiteral("dados-sem-dono"));
+    QDir().mkpath(o.pastaDados);
+    const QString dump = tmp.filePath(QStringLiteral("dono.backup"));
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
+                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
+        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
+               bancoForms());
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, dono), bancoForms());
+    TFrmRestauraBkp f(bancoForms(), o);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    bool fechou = false;
+    std::optional<PedidoRestauracao> pedido;
+    f.fecharPrograma = [&] { fechou = true; };
+    f.iniciar = [&](const PedidoRestauracao& p, QString*) {
+        pedido = p;
+        return true;
+    };
+    f.show();
+    f.caminho_backup->setText(dump);
+    // the owner's user as offered (Enter), then the password typed
+    const auto digitar = [](const QString& senha) {
+        auto respostas = std::make_shared<QStringList>(QStringList{QString(), senha});
+        auto responder = std::make_shared<std::function<void()>>();
+        *responder = [respostas, responder] {
+            QWidget* d = QApplication::activeModalWidget();
+            auto* campo = d && d->isVisible() ? d->findChild<QLineEdit*>() : nullptr;
+            if (campo) {
+                QTest::keyClicks(campo, respostas->takeFirst());
+                QTest::keyClick(campo, Qt::Key_Return);
+            }
+            if (!respostas->isEmpty()) QTimer::singleShot(10, *responder);
+        };
+        QTimer::singleShot(0, *responder);
+    };
+    caixas.clear();
+    caixas.answer(true);
+    digitar(QStringLiteral("senha-errada"));
+    EXPECT_FALSE(f.incluirClick());
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não conferem"))) << caixas.last().text.toStdString();
+    EXPECT_FALSE(pedido.has_value());
+    EXPECT_FALSE(fechou);
+    caixas.clear();
+    caixas.answer(true);
+    digitar(senhaDono);
+    EXPECT_TRUE(f.incluirClick());
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, conexao().usuario),
+                               bancoForms());
+    ASSERT_TRUE(pedido.has_value());
+    EXPECT_EQ(pedido->opcoes.conexao.usuario, dono);
+    EXPECT_EQ(pedido->opcoes.conexao.senha, senhaDono);
+    EXPECT_TRUE(fechou);
 }
 
 TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)

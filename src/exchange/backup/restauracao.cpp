@@ -373,6 +373,36 @@ QString DonoNecessario(QSqlDatabase db)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta)
+{
+    const QString nome = QStringLiteral("qvr-restauracao-dono");
+    QString recusa;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        db.setHostName(conexao.host);
+        db.setPort(conexao.porta);
+        db.setUserName(conta.usuario);
+        db.setPassword(conta.senha);
+        db.setDatabaseName(conexao.banco);
+        if (!db.open()) {
+            recusa = QStringLiteral("O usuário %1 ou a senha digitada não conferem no banco de dados %2: nada foi restaurado. "
+                                    "Confira o usuário e a senha do dono do banco de dados.")
+                         .arg(conta.usuario, conexao.banco);
+        } else {
+            try {
+                if (const QString dono = DonoNecessario(db); !dono.isEmpty())
+                    recusa = QStringLiteral("O usuário %1 não é o dono do banco de dados %2 (%3): nada foi restaurado.")
+                                 .arg(conta.usuario, conexao.banco, dono);
+            } catch (const std::exception& e) {
+                recusa = QString::fromUtf8(e.what());
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return recusa;
+}
+
 std::optional<ContaDono> LerContaDono(const QString& pastaDados)
 {
     QFile f(QDir(pastaDados).filePath(QStringLiteral("pg-dono")));

@@ -112,6 +112,9 @@ struct ContaDono {
     QString senha;
 };
 std::optional<ContaDono> LerContaDono(const QString& pastaDados);
+// The owner's account typed for a restore, tried on the connection's database before the program
+// closes for it: empty when it logs in as a role that may replace the database, else why not.
+QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta);
 
 // The protection of a shop's database (scripts/protecao-loja.sql, carried inside the program).
 QString ScriptProtecao();

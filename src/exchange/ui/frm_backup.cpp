@@ -277,6 +277,11 @@ bool TFrmRestauraBkp::incluirClick()
                                                        QStringLiteral("Senha do usuário %1:").arg(digitada.usuario),
                                                        QLineEdit::Password, QString(), &ok);
                 if (!ok || digitada.senha.isEmpty()) return false;
+                // a mistyped account is said here, before the program closes for a restore that would fail
+                if (const QString recusa = ConferirContaDono(base_.conexao, digitada); !recusa.isEmpty()) {
+                    funcoes::Alerta(recusa);
+                    return false;
+                }
                 c = digitada;
             }
             p.opcoes.papelEstacoes = base_.conexao.usuario;
