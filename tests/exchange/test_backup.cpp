@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -605,6 +606,22 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
 
 }  // namespace
 
+namespace {
+// qvr-backup as the restore window starts it (its passwords and session in the environment): its
+// exit status, -1 when it did not end
+int rodarFerramenta(const PedidoRestauracao& p, const QHash<QString, QString>& variaveis)
+{
+    QProcess ferramenta;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto i = variaveis.cbegin(); i != variaveis.cend(); ++i) env.insert(i.key(), i.value());
+    ferramenta.setProcessEnvironment(env);
+    ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
+    ferramenta.closeWriteChannel();
+    if (!ferramenta.waitForFinished(60000)) return -1;
+    return ferramenta.exitCode();
+}
+}  // namespace
+
 // qvr-backup restores on behalf of a user of the system holding the restore window's right, as the
 // other tools take one: no user, a wrong password, a cashier, a made-up session are refused before
 // the file is even looked at, the database in use untouched; the session of the program's privileged
@@ -653,15 +670,9 @@ TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             p.arquivoSenha = senhas;
         }
-        QProcess ferramenta;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password);
-        if (!c.sessao.isEmpty()) env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), c.sessao);
-        ferramenta.setProcessEnvironment(env);
-        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
-        ferramenta.closeWriteChannel();
-        ASSERT_TRUE(ferramenta.waitForFinished(60000));
-        EXPECT_EQ(ferramenta.exitCode(), 1);
+        QHash<QString, QString> variaveis{{QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password}};
+        if (!c.sessao.isEmpty()) variaveis.insert(QString::fromLatin1(kVariavelSessaoRestauracao), c.sessao);
+        EXPECT_EQ(rodarFerramenta(p, variaveis), 1);
         const AvisoRestauracao a = TomarResultadoRestauracao(dados);
         EXPECT_TRUE(a.existe && !a.ok);
         EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(c.motivo))) << a.mensagem.toStdString();
@@ -681,14 +692,9 @@ TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
         p.opcoes.arquivo = sql;
         p.opcoes.pastaDados = dados;
         p.usuarioSistema = QStringLiteral("chefe");
-        QProcess ferramenta;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password);
-        env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), entregue);
-        ferramenta.setProcessEnvironment(env);
-        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
-        ferramenta.closeWriteChannel();
-        ASSERT_TRUE(ferramenta.waitForFinished(60000));
+        ASSERT_GE(rodarFerramenta(p, {{QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password},
+                                      {QString::fromLatin1(kVariavelSessaoRestauracao), entregue}}),
+                  0);
         const AvisoRestauracao a = TomarResultadoRestauracao(dados);
         EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(motivo))) << a.mensagem.toStdString();
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
@@ -729,14 +735,9 @@ TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
         p.opcoes.arquivo = sql;
         p.opcoes.pastaDados = dados;
         p.usuarioSistema = QStringLiteral("chefe");
-        QProcess ferramenta;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kVariavelSenhaDono), senhaDono);
-        env.insert(QString::fromLatin1(kVariavelSessaoRestauracao), entregue);
-        ferramenta.setProcessEnvironment(env);
-        ferramenta.start(qEnvironmentVariable("QVR_BACKUP"), ArgumentosRestauracao(p));
-        ferramenta.closeWriteChannel();
-        ASSERT_TRUE(ferramenta.waitForFinished(60000));
+        ASSERT_GE(rodarFerramenta(p, {{QString::fromLatin1(kVariavelSenhaDono), senhaDono},
+                                      {QString::fromLatin1(kVariavelSessaoRestauracao), entregue}}),
+                  0);
         const AvisoRestauracao a = TomarResultadoRestauracao(dados);
         EXPECT_TRUE(a.mensagem.contains(QString::fromUtf8(motivo))) << a.mensagem.toStdString();
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));

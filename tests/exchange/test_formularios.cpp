@@ -83,6 +83,22 @@ void digitar(QWidget* w, const QString& texto)
     }
 }
 
+// The restore window with the program's closing and qvr-backup's start caught: what it would ask.
+struct JanelaRestauracao {
+    JanelaRestauracao(QSqlDatabase db, const OpcoesRestauracao& o) : f(db, o)
+    {
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.fecharPrograma = [this] { fechou = true; };
+        f.iniciar = [this](const PedidoRestauracao& p, QString*) {
+            pedido = p;
+            return true;
+        };
+    }
+    TFrmRestauraBkp f;
+    bool fechou = false;
+    std::optional<PedidoRestauracao> pedido;
+};
+
 class Formularios : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -94,6 +110,18 @@ protected:
     {
         const qvrtest::DbParams& p = qvrtest::testDb();
         return {p.host, p.port, p.user, p.password, p.database};
+    }
+    // A custom dump of the test database, as the restore takes it.
+    ::testing::AssertionResult dumpDoBanco(const QString& dump) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
+                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
+        if (p.waitForFinished(120000) && p.exitCode() == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     }
     platform::ScriptedMessageBox caixas;
     QTemporaryDir tmp;
@@ -152,15 +180,10 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     OpcoesRestauracao o;
     o.conexao = conexao();
     o.pastaDados = tmp.filePath(QStringLiteral("dados"));
-    TFrmRestauraBkp f(bancoForms(), o);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    bool fechou = false;
-    std::optional<PedidoRestauracao> pedido;
-    f.fecharPrograma = [&] { fechou = true; };
-    f.iniciar = [&](const PedidoRestauracao& p, QString*) {
-        pedido = p;
-        return true;
-    };
+    JanelaRestauracao j(bancoForms(), o);
+    TFrmRestauraBkp& f = j.f;
+    bool& fechou = j.fechou;
+    std::optional<PedidoRestauracao>& pedido = j.pedido;
     f.show();
     EXPECT_FALSE(f.incluirClick());
     EXPECT_EQ(caixas.last().text, kMsgArquivoVazio);
@@ -183,15 +206,7 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     EXPECT_FALSE(fechou);
     // a real dump passes the file check; another station connected stops it there, named
     const QString dump = tmp.filePath(QStringLiteral("banco.backup"));
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
-                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
-        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
-    }
+    ASSERT_TRUE(dumpDoBanco(dump));
     f.caminho_backup->setText(dump);
     ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
                bancoForms());
@@ -250,31 +265,18 @@ TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)
     o.pastaDados = tmp.filePath(QStringLiteral("dados-sem-dono"));
     QDir().mkpath(o.pastaDados);
     const QString dump = tmp.filePath(QStringLiteral("dono.backup"));
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
-                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
-        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
-    }
+    ASSERT_TRUE(dumpDoBanco(dump));
     ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
                bancoForms());
     qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, dono), bancoForms());
-    TFrmRestauraBkp f(bancoForms(), o);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    bool fechou = false;
-    std::optional<PedidoRestauracao> pedido;
-    f.fecharPrograma = [&] { fechou = true; };
-    f.iniciar = [&](const PedidoRestauracao& p, QString*) {
-        pedido = p;
-        return true;
-    };
+    JanelaRestauracao j(bancoForms(), o);
+    TFrmRestauraBkp& f = j.f;
+    bool& fechou = j.fechou;
+    std::optional<PedidoRestauracao>& pedido = j.pedido;
     f.show();
     f.caminho_backup->setText(dump);
     // the owner's user as offered (Enter), then the password typed
-    const auto digitar = [](const QString& senha) {
+    const auto responderDono = [](const QString& senha) {
         auto respostas = std::make_shared<QStringList>(QStringList{QString(), senha});
         auto responder = std::make_shared<std::function<void()>>();
         *responder = [respostas, responder] {
@@ -290,7 +292,7 @@ TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)
     };
     caixas.clear();
     caixas.answer(true);
-    digitar(QStringLiteral("senha-errada"));
+    responderDono(QStringLiteral("senha-errada"));
     EXPECT_FALSE(f.incluirClick());
     ASSERT_FALSE(caixas.shown().empty());
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não conferem"))) << caixas.last().text.toStdString();
@@ -298,7 +300,7 @@ TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)
     EXPECT_FALSE(fechou);
     caixas.clear();
     caixas.answer(true);
-    digitar(senhaDono);
+    responderDono(senhaDono);
     EXPECT_TRUE(f.incluirClick());
     qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, conexao().usuario),
                                bancoForms());

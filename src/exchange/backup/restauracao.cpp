@@ -373,17 +373,26 @@ QString DonoNecessario(QSqlDatabase db)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QSqlDatabase AdicionarConexao(const QString& nome, const ConexaoPg& conexao)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(conexao.host);
+    db.setPort(conexao.porta);
+    db.setUserName(conexao.usuario);
+    db.setPassword(conexao.senha);
+    db.setDatabaseName(conexao.banco);
+    return db;
+}
+
 QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta)
 {
     const QString nome = QStringLiteral("qvr-restauracao-dono");
     QString recusa;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-        db.setHostName(conexao.host);
-        db.setPort(conexao.porta);
-        db.setUserName(conta.usuario);
-        db.setPassword(conta.senha);
-        db.setDatabaseName(conexao.banco);
+        ConexaoPg comoDono = conexao;
+        comoDono.usuario = conta.usuario;
+        comoDono.senha = conta.senha;
+        QSqlDatabase db = AdicionarConexao(nome, comoDono);
         if (!db.open()) {
             recusa = QStringLiteral("O usuário %1 ou a senha digitada não conferem no banco de dados %2: nada foi restaurado. "
                                     "Confira o usuário e a senha do dono do banco de dados.")

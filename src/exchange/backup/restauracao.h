@@ -112,6 +112,10 @@ struct ContaDono {
     QString senha;
 };
 std::optional<ContaDono> LerContaDono(const QString& pastaDados);
+// A connection of Qt's PostgreSQL driver to that server, database and account, added under the
+// name given and not yet open.
+QSqlDatabase AdicionarConexao(const QString& nome, const ConexaoPg& conexao);
+
 // The owner's account typed for a restore, tried on the connection's database before the program
 // closes for it: empty when it logs in as a role that may replace the database, else why not.
 QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta);

@@ -44,12 +44,7 @@ QString conferirUsuario(const exchange::PedidoRestauracao& p)
     QString recusa;
     {
         const exchange::ConexaoPg& c = p.opcoes.conexao;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-        db.setHostName(c.host);
-        db.setPort(c.porta);
-        db.setUserName(c.usuario);
-        db.setPassword(c.senha);
-        db.setDatabaseName(c.banco);
+        QSqlDatabase db = exchange::AdicionarConexao(nome, c);
         const QString login = p.usuarioSistema.trimmed();
         if (login.isEmpty()) {
             recusa = QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario);
