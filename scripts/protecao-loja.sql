@@ -590,13 +590,16 @@ ALTER DATABASE :"banco" OWNER TO :"dono";
 \endif
 SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.negocio')::int > 0 AS houve_negocio,
        current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
-       current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos \gset
+       current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos,
+       CASE current_setting('qvr.negocio') WHEN '1' THEN 'objeto' ELSE 'objetos' END AS objetos_negocio,
+       CASE current_setting('qvr.movidas') WHEN '1' THEN 'tabela' ELSE 'tabelas' END AS tabelas_movidas,
+       CASE current_setting('qvr.direitos') WHEN '1' THEN 'tabela' ELSE 'tabelas' END AS tabelas_direitos \gset
 \if :houve_negocio
-\echo 'As tabelas, sequências e rotinas da loja (':negocio' objetos) passaram ao papel ':dono': as estações leem e gravam os dados, mas não mudam nem apagam a estrutura.'
+\echo 'As tabelas, sequências e rotinas da loja (':negocio' ':objetos_negocio') passaram ao papel ':dono': as estações leem e gravam os dados, mas não mudam nem apagam a estrutura.'
 \endif
 \if :houve
-\echo 'A trilha de auditoria (':movidas' tabelas) passou ao papel ':dono': as estações só a leem e acrescentam registros.'
+\echo 'A trilha de auditoria (':movidas' ':tabelas_movidas') passou ao papel ':dono': as estações só a leem e acrescentam registros.'
 \endif
 \if :houve_direitos
-\echo 'Os usuários e seus direitos (':direitos' tabelas) passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
+\echo 'Os usuários e seus direitos (':direitos' ':tabelas_direitos') passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
 \endif

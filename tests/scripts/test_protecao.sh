@@ -24,7 +24,7 @@ loja -c "CREATE FUNCTION promove() RETURNS trigger LANGUAGE plpgsql AS
   CREATE TRIGGER promove AFTER UPDATE ON uctabusers FOR EACH ROW WHEN (pg_trigger_depth() = 0) EXECUTE FUNCTION promove();
   CREATE RULE esconde AS ON DELETE TO uctabusers DO INSTEAD NOTHING" || exit 1
 saida=$(adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql") || falha "a proteção falhou"
-grep -q 'Os usuários e seus direitos (1 tabelas) passaram ao papel' <<< "$saida" || falha "a tabela de usuários não foi movida: $saida"
+grep -q 'Os usuários e seus direitos (1 tabela) passaram ao papel' <<< "$saida" || falha "a tabela de usuários não foi movida: $saida"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_trigger WHERE tgrelid = 'uctabusers'::regclass AND NOT tgisinternal")" = 0 ] ||
   falha "o gatilho deixado na tabela de usuários ficou"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_rewrite WHERE ev_class = 'uctabusers'::regclass")" = 0 ] ||

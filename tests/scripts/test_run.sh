@@ -123,7 +123,7 @@ sql "ALTER TABLE auditoria OWNER TO qvr; ALTER TABLE logs_gerente OWNER TO qvr; 
      ALTER TABLE uclog OWNER TO qvr; ALTER SCHEMA public OWNER TO pg_database_owner; $antes_da_chave"
 run_qvr 0 "esquema antigo"
 janela "esquema antigo"
-saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "esquema antigo"
+saida_tem ") passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "esquema antigo"
 chave_nova "esquema antigo"
 trilha_protegida "esquema antigo"
 sql "$antes_da_chave"
