@@ -556,7 +556,8 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
     // the statement planned there as the form opened (its values bound), not run
     const QString ultima = funcoes::ValorSQL(QStringLiteral("SELECT query FROM pg_stat_activity WHERE backend_type = 'client backend' "
-                                                            "AND pid <> pg_backend_pid() AND query LIKE '%FROM x WHERE%'"),
+                                                            "AND datname = current_database() AND pid <> pg_backend_pid() "
+                                                            "AND query LIKE '%FROM x WHERE%'"),
                                              {}, db)
                                .toString();
     EXPECT_TRUE(ultima.startsWith(QLatin1String("EXPLAIN SELECT a FROM x"))) << ultima.toStdString();
@@ -570,7 +571,7 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
         ASSERT_TRUE(recusado.conexaoLeitura());
         // the first form's backend alone has planned it
         EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
-                                                   "AND query LIKE 'EXPLAIN SELECT a FROM x%'"),
+                                                   "AND datname = current_database() AND query LIKE 'EXPLAIN SELECT a FROM x%'"),
                                     {}, db)
                       .toInt(),
                   1);
@@ -766,7 +767,8 @@ TEST_F(Familia, LeituraLongaCompletaEmOrdemEAbandonadaLiberaAConexao)
     // the backend still running the statement, 0 when none
     const auto lendo = [&] {
         return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity WHERE state <> 'idle' "
-                                                "AND query LIKE '%generate_series(1, $%' AND pid <> pg_backend_pid()"),
+                                                "AND datname = current_database() AND query LIKE '%generate_series(1, $%' "
+                                                "AND pid <> pg_backend_pid()"),
                                  {}, db)
             .toInt();
     };
