@@ -570,9 +570,7 @@ int TBancoDados::geraSequencia(QSqlDatabase db, const QString& tabela, const QSt
     const QString serie = (tabela + u'.' + coluna).toLower();
     // made by the migration (the database's owner): a station only takes numbers from it
     if (!(tabelaPronta && *tabelaPronta) && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db))
-        throw EDatabaseError(QStringLiteral("A tabela de numeração (qvr_sequencias) não existe neste banco de dados: atualize a "
-                                            "estrutura do banco de dados com o qvr-migrate, conectado como o dono do banco "
-                                            "(-ub <usuário>_dono)."));
+        throw EDatabaseError(funcoes::MensagemObjetoDaMigracaoFaltando(QStringLiteral("A tabela de numeração (qvr_sequencias)")));
     // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
     // so the number is taken and used under it. The series row makes a serializable posting whose
     // snapshot is older than another station's number fail with a serialization error instead of

@@ -565,11 +565,15 @@ bool IdentificadorValido(const QString& nome)
     return true;
 }
 
+QString MensagemObjetoDaMigracaoFaltando(const QString& objeto)
+{
+    return objeto + QStringLiteral(" não existe neste banco de dados: atualize a estrutura do banco de dados com o "
+                                   "qvr-migrate, conectado como o dono do banco (-ub <usuário>_dono).");
+}
+
 QString MensagemAuditoriaFaltando(const QString& tabelaAuditoria)
 {
-    return QStringLiteral("A tabela de auditoria %1 não existe neste banco de dados: atualize a estrutura do banco de dados "
-                          "com o qvr-migrate, conectado como o dono do banco (-ub <usuário>_dono).")
-        .arg(tabelaAuditoria.toLower());
+    return MensagemObjetoDaMigracaoFaltando(QStringLiteral("A tabela de auditoria ") + tabelaAuditoria.toLower());
 }
 
 void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,

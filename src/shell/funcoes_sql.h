@@ -174,11 +174,14 @@ void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tenta
     }
 }
 
+// What to do when an object the migration makes (an audit copy, a function, a table) is missing:
+// `objeto` names it ("A tabela de auditoria x"); a station never makes it itself.
+QString MensagemObjetoDaMigracaoFaltando(const QString& objeto);
+// What to do when an audit copy is missing.
+QString MensagemAuditoriaFaltando(const QString& tabelaAuditoria);
 // Keeps an audit copy of the row selected by the key condition: "tab_" + table + "_audit", which
 // the migration makes (a copy still missing is an error naming it, never made by a station).
 // The condition is given as a column and its value (bound), not as text.
-// What to do when an audit copy is missing.
-QString MensagemAuditoriaFaltando(const QString& tabelaAuditoria);
 void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,
                   const QString& formulario, const QString& detalhe, const QString& acao, QSqlDatabase db,
                   int idUsuario);

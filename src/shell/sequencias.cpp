@@ -63,8 +63,8 @@ ResultadoSequencias ArrumarSequencias(QSqlDatabase db)
         throw std::runtime_error(q.lastError().text().toStdString());
     if (!q.next() || !q.value(0).toBool())
         throw std::runtime_error(
-            "A função de correção das sequências (FNCAtualizaSequecias) não existe neste banco de dados: atualize a "
-            "estrutura do banco de dados com o qvr-migrate, conectado como o dono do banco (-ub <usuário>_dono).");
+            funcoes::MensagemObjetoDaMigracaoFaltando(QStringLiteral("A função de correção das sequências (FNCAtualizaSequecias)"))
+                .toStdString());
     if (!q.exec(QStringLiteral("SELECT * FROM FNCAtualizaSequecias()")))
         throw std::runtime_error(q.lastError().text().toStdString());
     ResultadoSequencias r;

@@ -2,6 +2,7 @@
 
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
+#include "platform/inifile.h"
 #include "platform/nome_conexao.h"
 
 #include <QDir>
@@ -414,23 +415,12 @@ QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta)
 
 std::optional<ContaDono> LerContaDono(const QString& pastaDados)
 {
-    QFile f(QDir(pastaDados).filePath(QStringLiteral("pg-dono")));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString arquivo = QDir(pastaDados).filePath(QStringLiteral("pg-dono"));
+    if (!QFileInfo(arquivo).isFile()) return std::nullopt;
+    const TMemIniFile ini(arquivo);
     ContaDono c;
-    bool secao = false;
-    for (const QByteArray& bruta : f.read(64 * 1024).split('\n')) {
-        const QString linha = QString::fromUtf8(bruta).trimmed();
-        if (linha.startsWith(u'[')) {
-            secao = linha == QLatin1String("[BancoDados]");
-            continue;
-        }
-        const qsizetype igual = linha.indexOf(u'=');
-        if (!secao || igual <= 0) continue;
-        const QString chave = linha.left(igual).trimmed();
-        const QString valor = linha.mid(igual + 1).trimmed();
-        if (chave == QLatin1String("Usuario")) c.usuario = valor;
-        else if (chave == QLatin1String("Senha")) c.senha = valor;
-    }
+    c.usuario = ini.ReadString(QStringLiteral("BancoDados"), QStringLiteral("Usuario"), {}).trimmed();
+    c.senha = ini.ReadString(QStringLiteral("BancoDados"), QStringLiteral("Senha"), {}).trimmed();
     if (c.usuario.isEmpty() || c.senha.isEmpty()) return std::nullopt;
     return c;
 }
