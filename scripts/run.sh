@@ -35,19 +35,16 @@ ini_get() {  # ini_get <file> <key>: the value of a key of [BancoDados]; empty w
 
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-write_marker() {  # write_marker <user> <password> <port> <cluster>
-  (umask 077
-   printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=%s\r\nSenha=%s\r\nPorta=%s\r\nPasta=%s\r\n' \
-     "$1" "$2" "$3" "$4" > "$marca.tmp")
-  mv -f "$marca.tmp" "$marca"
-}
-# The owner's settings, in the same format, for qvr-migrate, qvr-backup and the restore window.
-write_dono() {  # write_dono <password> <port>
+write_ini() {  # write_ini <file> <user> <password> <port> [<cluster>]: owner-only, replaced whole
   (umask 077
    printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=%s\r\nSenha=%s\r\nPorta=%s\r\n' \
-     "$dono" "$1" "$2" > "$marca_dono.tmp")
-  mv -f "$marca_dono.tmp" "$marca_dono"
+     "$2" "$3" "$4" > "$1.tmp"
+   [ $# -lt 5 ] || printf 'Pasta=%s\r\n' "$5" >> "$1.tmp")
+  mv -f "$1.tmp" "$1"
 }
+write_marker() { write_ini "$marca" "$@"; }  # write_marker <user> <password> <port> <cluster>
+# The owner's settings, in the same format, for qvr-migrate, qvr-backup and the restore window.
+write_dono() { write_ini "$marca_dono" "$dono" "$@"; }  # write_dono <password> <port>
 
 # The stations' role of the embedded database, with no superuser power. papel_loja <password> makes the
 # role (or sets its password) and the database, or hands an existing database of an earlier release
