@@ -68,6 +68,8 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         {"cobBancoDoNordeste", "tests/finance/slips/retornos/CNAB400BANCONORDESTE.RET", 400, 1, 0, toRetornoLiquidado, "175.00", "0.00", "2.60", "0000011"},
         {"cobBanrisul", "tests/finance/slips/retornos/CNAB400BANRISUL.RET", 400, 1, 0, toRetornoLiquidado, "1450.00", "0.00", "1.60", "2283256350"},
         {"cobBradesco", "tests/finance/slips/retornos/CNAB400BRADESCO.RET", 400, 6, 0, toRetornoRegistroConfirmado, "1450.00", "0.00", "1.60", "00000000030"},
+        // the bank's model return of its layout 1.1 (the number in twenty at 57-76, the operation at 77-78)
+        {"cobCrediSIS", "tests/banking/credisis/retorno400-v11-modelo.ret", 400, 1, 0, toRetornoRegistroConfirmado, "0.00", "0.00", "0.00", "09710002009871000149"},
         // the bank's older layout, on Banco do Brasil's positions: no occurrence at 109-110
         {"cobCrediSIS", "tests/finance/slips/retornos/CNAB400CREDISIS.RET", 400, 1, 0, toRetornoOutrasOcorrencias, "444.00", "0.00", "0.00", "00005005001"},
         {"cobSantander", "tests/finance/slips/retornos/CNAB400SANTANDER.RET", 400, 52, 40, toRetornoLiquidado, "47.67", "1.02", "2.10", "000000000313"},
@@ -77,7 +79,7 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         // interest it repeats at 267; Fibra's header of zeros
         {"cobBancoPine", "tests/banking/pine/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "0.00", "0000000002"},
         {"cobBancoPineBradesco", "tests/banking/pine/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "0.00", "00000000002"},
-        {"cobBancoFibra", "tests/banking/fibra/retorno400.ret", 400, 4, 0, toRetornoRegistroConfirmado, "0.00", "1.50", "2.50", "0000000001"},
+        {"cobBancoFibra", "tests/banking/fibra/retorno400.ret", 400, 4, 0, toRetornoEntradaConfirmadaNaCip, "0.00", "1.50", "2.50", "0000000001"},
         {"cobBancoFibra", "tests/banking/fibra/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "2.50", "0000000002"},
         {"cobCrediSIS", "tests/banking/credisis/retorno400.ret", 400, 5, 1, toRetornoLiquidado, "151.75", "1.00", "1.00", "12345600002"},
         {"cobBanese", "tests/banking/banese/retorno240.ret", 240, 5, 1, toRetornoLiquidado, "151.75", "1.00", "1.00", "000000002"},

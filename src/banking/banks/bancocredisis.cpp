@@ -15,13 +15,11 @@ using C = const ContextoRegistro &;
 
 const RIDOzBancoCredisis &credisis(C c) { return static_cast<const RIDOzBancoCredisis &>(c.banco); }
 QString convenioCredisis(C c) { return c.cedente.Convenio.trimmed(); }
-bool sete400Credisis(C c) { return convenioCredisis(c).size() > 6; }
 QString movimentoCredisis(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 QString digitoContaCredisis(C c) { return c.cedente.ContaDigito.trimmed().isEmpty() ? QStringLiteral("0") : c.cedente.ContaDigito.trimmed().left(1); }
 QString inscricao240Credisis(C c) { return c.cedente.TipoInscricao() == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }
 bool protestoDepoisCredisis(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento(); }
 bool multaCredisis(const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); }
-QString doisCredisis(const QString &s) { return s.trimmed().rightJustified(2, u'0'); }
 
 // The species as the bank codes a few; any other as written.
 QString especieCredisis(const QString &e, bool cnab240)
@@ -31,168 +29,199 @@ QString especieCredisis(const QString &e, bool cnab240)
     return (cnab240 ? m240 : m400).value(e, e);
 }
 
-int carteiraCredisis(C c)
+// ----- CNAB 400, the bank's layout 1.1 (June 2017)
+
+const TabelaCodigos &tabela400Credisis()
 {
-    bool ok = false;
-    const int k = c.titulo->Carteira().trimmed().toInt(&ok);
-    if (!ok) throw RecusaTitulo(c, QStringLiteral("a carteira \"%1\" não é um número").arg(c.titulo->Carteira()));
-    return k;
+    static const auto t = TabelaCodigos::Embutida(QStringLiteral("credisis400"));
+    return *t;
 }
 
-// Carteiras 11, 31 and 51, and 12, 15 and 17 the bank issues, go without a number: the bank's.
-bool bancoNumeraCredisis(C c)
+// "01" a CPF, "02" a CNPJ, in the beneficiary's, the payer's and the guarantor's fields.
+QString inscricaoCredisis(RIDOzPessoa p) { return p == pJuridica ? QStringLiteral("02") : QStringLiteral("01"); }
+// The layout takes letters and digits only: names and addresses without accents.
+QString semAcentoCredisis(const QString &s) { return TiraAcentos(s.trimmed()).toUpper(); }
+// Amounts and rates of the optional detail in four decimal places.
+QString quatroCasasCredisis(Currency v) { return TextoCentavos(v) + QStringLiteral("00"); }
+QString quatroCasasCredisis(const Decimal &v) { return PercentualX100(v * 100); }
+bool cancelamentoCredisis(C c) { return c.titulo->OcorrenciaOriginal.Tipo == toRemessaBaixar; }
+
+// The operation of the detail: inclusion 01, write-off 02, cancellation 03 and a change of data 04;
+// any other command is refused, never sent as an inclusion.
+QString operacao400Credisis(C c)
 {
-    const int k = carteiraCredisis(c);
-    return k == 11 || k == 31 || k == 51 || ((k == 12 || k == 15 || k == 17) && c.cedente.ResponEmissao != tbCliEmite);
+    const RIDOzTipoOcorrencia tipo = c.titulo->OcorrenciaOriginal.Tipo;
+    const QString codigo = c.banco.TipoOcorrenciaToCodRemessa(tipo);
+    if (codigo.isEmpty())
+        throw RecusaTitulo(c, QStringLiteral("o comando %1 não existe no CNAB 400 do CrediSIS, que aceita só inclusão, baixa manual, "
+                                             "cancelamento e alteração de dados").arg(NomeMembro(tipo)));
+    return codigo;
 }
 
-// ----- CNAB 400
+// The bank's species codes; a duplicate without "I" is the bank's by indication.
+QString especie400Credisis(C c)
+{
+    static const QHash<QString, QString> m = {{"DMI", "03"}, {"DM", "03"}, {"DSI", "05"}, {"DS", "05"}, {"NP", "12"},
+                                              {"RC", "17"}, {"ME", "21"}, {"NF", "23"}};
+    const QString e = c.titulo->EspecieDoc.trimmed().toUpper();
+    if (!m.contains(e))
+        throw RecusaTitulo(c, QStringLiteral("a espécie \"%1\" não é aceita pelo CrediSIS (DMI, DSI, NP, RC, ME ou NF)").arg(c.titulo->EspecieDoc));
+    return m.value(e);
+}
+
+// Protest (or, with days of negativação, the credit bureau): the kind of days, their count and where
+// the title goes; "03" none.
+bool negativacaoCredisis(const RIDOzTitulo &t) { return !protestoDepoisCredisis(t) && t.DiasDeNegativacao() > 0; }
+QString tipoCarenciaCredisis(C c)
+{
+    const RIDOzTitulo &t = *c.titulo;
+    if (!protestoDepoisCredisis(t) && !negativacaoCredisis(t)) return {};
+    return t.TipoDiasProtesto() == diUteis ? QStringLiteral("1") : QStringLiteral("2");
+}
+QString diasCarenciaCredisis(C c)
+{
+    const RIDOzTitulo &t = *c.titulo;
+    if (protestoDepoisCredisis(t)) return QString::number(DiasEntre(t.Vencimento(), t.DataProtesto())).rightJustified(2, u'0');
+    if (negativacaoCredisis(t)) return QString::number(t.DiasDeNegativacao()).rightJustified(2, u'0');
+    return {};
+}
+QString envioCredisis(C c)
+{
+    if (protestoDepoisCredisis(*c.titulo)) return QStringLiteral("01");
+    return negativacaoCredisis(*c.titulo) ? QStringLiteral("02") : QStringLiteral("03");
+}
 
 RegistroCnab cabecalho400Credisis()
 {
     RegistroCnab r{QStringLiteral("CrediSIS 400: header"), 400, true, {}, {}};
     r.campos = {
-        Fixo(1, 11, QStringLiteral("01REMESSA01")), Texto(12, 15, QStringLiteral("serviço"), [](C) { return QStringLiteral("COBRANCA"); }),
-        Numerico(27, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(31, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
+        Fixo(1, 19, QStringLiteral("01REMESSA01COBRANCA")), Brancos(20, 7),
+        Numerico(27, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true), Brancos(31, 1),
         Numerico(32, 8, QStringLiteral("conta"), [](C c) { return QString::number(OnlyNumber(c.cedente.Conta()).toLongLong()); }, true),
-        Texto(40, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-        Numerico(41, 6, QStringLiteral("convênio"), [](C c) { return sete400Credisis(c) ? QString() : convenioCredisis(c); }, true),
-        Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
-        Fixo(77, 3, QStringLiteral("097")),
-        Texto(80, 15, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("097CENTRALCRED"); }),
+        Texto(40, 1, QStringLiteral("dígito da conta"), digitoContaCredisis), Brancos(41, 6),
+        Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return semAcentoCredisis(c.cedente.Nome); }),
+        Fixo(77, 18, QStringLiteral("097CENTRALCREDI   ")),
         Texto(95, 6, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyy")); }),
         Numerico(101, 7, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Brancos(108, 22),
-        CampoRegistro{130, 7, FormatoCampo::Brancos, QStringLiteral("convênio de sete dígitos"), [](C c) {
-            return sete400Credisis(c) ? convenioCredisis(c).rightJustified(7, u'0') : QString(); }, {}, true},
-        Brancos(137, 258), Fixo(395, 6, QStringLiteral("000001")),
+        Brancos(108, 284), Fixo(392, 3, QStringLiteral("001")), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-// Protest instruction and days: no protest "07"; three to five days their own code; any other count
-// "06" and the days. A title whose first instruction is another code keeps its two instructions.
-struct ProtestoCredisis { QString instrucao, dias; };
-ProtestoCredisis protestoCredisis(const RIDOzTitulo &t)
+RegistroCnab detalhe400Credisis()
 {
-    const QString i1 = t.Instrucao1.trimmed(), i2 = doisCredisis(t.Instrucao2);
-    if (!protestoDepoisCredisis(t)) return {QStringLiteral("07") + i2, QString()};
-    const int n = DiasEntre(t.Vencimento(), t.DataProtesto());
-    const QString proprio = n >= 3 && n <= 5 ? QString::number(n).rightJustified(2, u'0') : QStringLiteral("06");
-    if (!i1.isEmpty() && i1.rightJustified(2, u'0') != proprio) return {doisCredisis(i1) + i2, QString()};
-    return {proprio + i2, proprio == QLatin1String("06") ? QString::number(n).rightJustified(2, u'0') : QString()};
-}
-
-// Positions 1 to 31 of both detail forms.
-QList<CampoRegistro> inicioDetalheCredisis(const QString &tipo)
-{
-    return {
-        Fixo(1, 1, tipo),
-        Texto(2, 2, QStringLiteral("inscrição do beneficiário"), [](C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
-        Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Numerico(18, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(22, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
-        Numerico(23, 8, QStringLiteral("conta"), [](C c) { return QString::number(OnlyNumber(c.cedente.Conta()).toLongLong()); }, true),
-        Texto(31, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-    };
-}
-
-// Positions 102 to 400 of both detail forms.
-QList<CampoRegistro> fimDetalheCredisis()
-{
-    QList<CampoRegistro> f = {
-        Texto(102, 5, QStringLiteral("característica"), [](C c) {
-            const int k = carteiraCredisis(c);
-            if (k != 11 && k != 17) return QString();
-            switch (c.cedente.CaracTitulo) {
-            case tcVinculada: return QStringLiteral("02VIN");
-            case tcDescontada: return QStringLiteral("04DSC");
-            case tcVendor: return QStringLiteral("08VDR");
-            default: return QString();
-            } }),
-        CampoRegistro{107, 2, FormatoCampo::Brancos, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); }, {}, true},
-        Texto(109, 2, QStringLiteral("movimento"), movimentoCredisis),
-        CampoRegistro{111, 10, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }, {}, true},
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return Data6OuZeros(c.titulo->Vencimento()); }),
-        Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
-        Fixo(140, 7, QStringLiteral("0010000")), Brancos(147, 1),
-        CampoRegistro{148, 2, FormatoCampo::Zeros, QStringLiteral("espécie"), [](C c) { return especieCredisis(c.titulo->EspecieDoc, false); }, {}, true},
-        Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return Data6OuZeros(c.titulo->DataDocumento); }),
-        // the title keeps its instructions
-        CampoRegistro{157, 4, FormatoCampo::Brancos, QStringLiteral("instruções"), [](C c) { return protestoCredisis(*c.titulo).instrucao; }, {}, true},
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) {
-            return c.titulo->ValorMoraJuros > Currency() ? TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)) : QString(); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
-            const RIDOzTitulo &t = *c.titulo;
-            if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
-            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? Data6OuZeros(t.DataDesconto) : QStringLiteral("777777"); }),
-    };
-    f += DescontoIofAbatimento400();
-    f += Pagador400();
-    f += QList<CampoRegistro>{
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado();
-            return QStringList{s.Logradouro.trimmed(), s.Numero.trimmed(), s.Complemento.trimmed()}.join(QStringLiteral(", ")); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, true},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
-        Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
-        Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) { return protestoCredisis(*c.titulo).dias; }),
-        Brancos(394, 1),
-        Sequencia400(),
-    };
-    return f;
-}
-
-QString nossoNumero400Credisis(C c) { return bancoNumeraCredisis(c) ? QString() : credisis(c).FormataNossoNumero(*c.titulo); }
-
-RegistroCnab detalhe400Credisis(bool sete)
-{
-    RegistroCnab r{sete ? QStringLiteral("CrediSIS 400: detalhe 7") : QStringLiteral("CrediSIS 400: detalhe 1"), 400, true,
-                   inicioDetalheCredisis(sete ? QStringLiteral("7") : QStringLiteral("1")), {}};
-    if (sete) {
-        r.campos += QList<CampoRegistro>{
-            CampoRegistro{32, 7, FormatoCampo::Direita, QStringLiteral("convênio"), convenioCredisis, {}, true},
-            Texto(39, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-            Numerico(64, 17, QStringLiteral("nosso número"), nossoNumero400Credisis, true),
-            Fixo(81, 4, QStringLiteral("0000")), Brancos(85, 7),
-            Numerico(92, 3, QStringLiteral("modalidade"), [](C c) { return c.cedente.Modalidade.trimmed(); }, true),
-            Zeros(95, 7),
-        };
-        r.escrever = sete400Credisis;
-    } else {
-        r.campos += QList<CampoRegistro>{
-            CampoRegistro{32, 6, FormatoCampo::Direita, QStringLiteral("convênio"), convenioCredisis, {}, true},
-            Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-            CampoRegistro{63, 11, FormatoCampo::Direita, QStringLiteral("nosso número"), [](C c) {
-                return bancoNumeraCredisis(c) ? QString(11, u'0') : nossoNumero400Credisis(c); }, {}, true},
-            Texto(74, 1, QStringLiteral("dígito do nosso número"), [](C c) { return bancoNumeraCredisis(c) ? QString() : c.banco.CalcularDigitoVerificador(*c.titulo); }),
-            Fixo(75, 4, QStringLiteral("0000")), Brancos(79, 7),
-            Numerico(86, 3, QStringLiteral("modalidade"), [](C c) { return c.cedente.Modalidade.trimmed(); }, true),
-            Zeros(89, 13),
-        };
-        r.escrever = [](C c) { return !sete400Credisis(c); };
-    }
-    r.campos += fimDetalheCredisis();
-    return r;
-}
-
-// The fine of the title after its detail: "1" an amount, "2" a rate, "9" none; dated by its own date.
-RegistroCnab multa400Credisis()
-{
-    RegistroCnab r{QStringLiteral("CrediSIS 400: multa"), 400, true, {}, {}};
+    // not upper-cased as a whole: the e-mail goes as held
+    RegistroCnab r{QStringLiteral("CrediSIS 400: detalhe"), 400, false, {}, {}};
     r.campos = {
-        Fixo(1, 3, QStringLiteral("599")),
-        Texto(4, 1, QStringLiteral("código da multa"), [](C c) {
-            if (!multaCredisis(*c.titulo)) return QStringLiteral("9");
-            return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? Data6OuZeros(c.titulo->DataMulta) : QStringLiteral("000000"); }),
-        Numerico(11, 12, QStringLiteral("multa"), [](C c) { return multaCredisis(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
-        Brancos(23, 372),
-        Sequencia400(),
+        Fixo(1, 1, QStringLiteral("1")),
+        Texto(2, 2, QStringLiteral("inscrição do beneficiário"), [](C c) { return inscricaoCredisis(c.cedente.TipoInscricao()); }),
+        // CPF and CNPJ from the left, blanks after them, as the bank's model file
+        Texto(4, 14, QStringLiteral("CPF/CNPJ do beneficiário"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
+        Numerico(18, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
+        Numerico(22, 8, QStringLiteral("conta"), [](C c) { return QString::number(OnlyNumber(c.cedente.Conta()).toLongLong()); }, true),
+        Texto(30, 1, QStringLiteral("dígito da conta"), digitoContaCredisis), Brancos(31, 26),
+        Numerico(57, 20, QStringLiteral("nosso número"), [](C c) { return credisis(c).NossoNumero20(*c.titulo); }, true),
+        Texto(77, 2, QStringLiteral("operação"), operacao400Credisis),
+        Texto(79, 6, QStringLiteral("data da operação"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyy")); }),
+        Brancos(85, 6),
+        Numerico(91, 2, QStringLiteral("parcela"), [](C c) { return QString::number(std::max(1, c.titulo->Parcela())); }, true),
+        // payment and receipt of the amount as written only
+        Fixo(93, 2, QStringLiteral("33")),
+        Texto(95, 2, QStringLiteral("espécie"), especie400Credisis),
+        Texto(97, 1, QStringLiteral("tipo de carência"), tipoCarenciaCredisis),
+        Texto(98, 2, QStringLiteral("dias de carência"), diasCarenciaCredisis),
+        Texto(100, 2, QStringLiteral("envio a protesto ou negativação"), envioCredisis),
+        Brancos(102, 9),
+        Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return semAcentoCredisis(c.titulo->NumeroDocumento); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return Data6OuZeros(c.titulo->Vencimento()); }),
+        // a cancellation carries no amount
+        CampoRegistro{127, 13, FormatoCampo::Brancos, QStringLiteral("valor"), [](C c) {
+                          return cancelamentoCredisis(c) ? QString() : TextoCentavos(c.titulo->ValorDocumento()).rightJustified(13, u'0'); }, {}, true},
+        Texto(140, 6, QStringLiteral("data limite de pagamento"), [](C c) {
+            const RIDOzTitulo &t = *c.titulo;
+            return t.DataLimitePagto > t.Vencimento() ? Data6OuZeros(t.DataLimitePagto) : QString(); }),
+        Brancos(146, 5),
+        Texto(151, 6, QStringLiteral("emissão"), [](C c) { return Data6OuZeros(c.titulo->DataDocumento); }),
+        Brancos(157, 1),
+        Texto(158, 2, QStringLiteral("inscrição do pagador"), [](C c) { return inscricaoCredisis(c.titulo->Sacado().Pessoa); }),
+        Texto(160, 14, QStringLiteral("CPF/CNPJ do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado().CNPJCPF); }),
+        Texto(174, 40, QStringLiteral("nome do pagador"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().NomeSacado); }),
+        Brancos(214, 25),
+        Texto(239, 35, QStringLiteral("logradouro"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().Logradouro); }),
+        Texto(274, 6, QStringLiteral("número"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().Numero); }),
+        Texto(280, 25, QStringLiteral("bairro"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().Bairro); }),
+        Texto(305, 25, QStringLiteral("cidade"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().Cidade); }),
+        Texto(330, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
+        Numerico(332, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, true),
+        Brancos(340, 11),
+        CampoRegistro{351, 43, FormatoCampo::Brancos, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado().Email.trimmed(); }, {}, false},
+        Brancos(394, 1), Sequencia400(),
+    };
+    return r;
+}
+
+bool descontoCredisis(const RIDOzTitulo &t) { return t.ValorDesconto > Currency() || t.ValorDesconto2 > Currency() || t.ValorDesconto3 > Currency(); }
+QString mensagemCredisis(const RIDOzTitulo &t) { return semAcentoCredisis(t.Mensagem.join(u' ')); }
+
+// The guarantor, the slip's text, interest and fine a day or a rate, and three discounts: written
+// when the title has one of them.
+RegistroCnab opcional400Credisis()
+{
+    using T = const RIDOzTitulo &;
+    const auto desconto = [](int inicio, Currency RIDOzTitulo::*valor, TDateTime RIDOzTitulo::*data) {
+        return QList<CampoRegistro>{
+            Texto(inicio, 6, QStringLiteral("data do desconto"), [valor, data](C c) {
+                return c.titulo->*valor > Currency() ? Data6OuZeros(c.titulo->*data) : QString(); }),
+            Numerico(inicio + 6, 13, QStringLiteral("desconto"), [valor](C c) { return quatroCasasCredisis(c.titulo->*valor); }, true),
+            Texto(inicio + 19, 1, QStringLiteral("tipo do desconto"), [valor](C c) {
+                return c.titulo->*valor > Currency() ? QStringLiteral("F") : QStringLiteral("I"); }),
+        };
+    };
+    RegistroCnab r{QStringLiteral("CrediSIS 400: detalhe opcional"), 400, true, {}, {}};
+    r.campos = {
+        Fixo(1, 1, QStringLiteral("2")),
+        Texto(2, 2, QStringLiteral("inscrição do avalista"), [](C c) {
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
+            return a.NomeAvalista.trimmed().isEmpty() ? QString() : inscricaoCredisis(a.Pessoa); }),
+        Texto(4, 14, QStringLiteral("CPF/CNPJ do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }),
+        Texto(18, 40, QStringLiteral("nome do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.NomeAvalista); }),
+        Texto(58, 35, QStringLiteral("logradouro do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.Logradouro); }),
+        Texto(93, 6, QStringLiteral("número do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.Numero); }),
+        Texto(99, 25, QStringLiteral("complemento do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.Complemento); }),
+        Texto(124, 25, QStringLiteral("bairro do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.Bairro); }),
+        Texto(149, 25, QStringLiteral("cidade do avalista"), [](C c) { return semAcentoCredisis(c.titulo->Sacado().SacadoAvalista.Cidade); }),
+        Texto(174, 2, QStringLiteral("UF do avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.UF; }),
+        Texto(176, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CEP); }),
+        Brancos(184, 1),
+        Texto(185, 99, QStringLiteral("instrução"), [](C c) { return mensagemCredisis(*c.titulo); }),
+        Brancos(284, 1),
+        // interest as an amount a day (a rate the title holds is turned into one), counted from the due date
+        Numerico(285, 15, QStringLiteral("juros"), [](C c) {
+            return c.titulo->ValorMoraJuros > Currency() ? quatroCasasCredisis(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)) : QString(); }, true),
+        Texto(300, 1, QStringLiteral("tipo dos juros"), [](C c) { return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("F") : QStringLiteral("I"); }),
+        Texto(301, 1, QStringLiteral("carência dos juros"), [](C c) { return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("2") : QString(); }),
+        Texto(302, 2, QStringLiteral("dias de carência dos juros"), [](C c) {
+            T t = *c.titulo;
+            if (!(t.ValorMoraJuros > Currency())) return QString();
+            return QString::number(std::max(0, DiasEntre(t.Vencimento(), t.DataMoraJuros) - 1)).rightJustified(2, u'0'); }),
+        Numerico(304, 15, QStringLiteral("multa"), [](C c) { return multaCredisis(*c.titulo) ? quatroCasasCredisis(c.titulo->PercentualMulta) : QString(); }, true),
+        Texto(319, 1, QStringLiteral("tipo da multa"), [](C c) {
+            if (!multaCredisis(*c.titulo)) return QStringLiteral("I");
+            return c.titulo->MultaValorFixo ? QStringLiteral("F") : QStringLiteral("P"); }),
+        Texto(320, 1, QStringLiteral("carência da multa"), [](C c) { return multaCredisis(*c.titulo) ? QStringLiteral("2") : QString(); }),
+        Texto(321, 2, QStringLiteral("dias de carência da multa"), [](C c) {
+            T t = *c.titulo;
+            if (!multaCredisis(t)) return QString();
+            return QString::number(std::max(0, DiasEntre(t.Vencimento(), t.DataMulta) - 1)).rightJustified(2, u'0'); }),
+    };
+    r.campos += desconto(323, &RIDOzTitulo::ValorDesconto, &RIDOzTitulo::DataDesconto);
+    r.campos += desconto(343, &RIDOzTitulo::ValorDesconto2, &RIDOzTitulo::DataDesconto2);
+    r.campos += desconto(363, &RIDOzTitulo::ValorDesconto3, &RIDOzTitulo::DataDesconto3);
+    r.campos += QList<CampoRegistro>{Brancos(383, 12), Sequencia400()};
+    r.escrever = [](C c) {
+        T t = *c.titulo;
+        return !t.Sacado().SacadoAvalista.NomeAvalista.trimmed().isEmpty() || !mensagemCredisis(t).isEmpty() || t.ValorMoraJuros > Currency() ||
+               multaCredisis(t) || descontoCredisis(t);
     };
     return r;
 }
@@ -357,10 +386,13 @@ QList<RegistroCnab> rodape240Credisis()
     return {l, a};
 }
 
-// The shop's number in the CNAB 400 field of the read: after the convênio of up to four, in the
-// last seven; of five or six, the last five; of seven, the last ten; a longer one, the field itself.
+// The shop's number in the CNAB 400 field of the read. Layout 1.1: the twenty digits of bank, digit,
+// agency, convênio and number, the number its last six. The older layout: after the convênio of up to
+// four, in the last seven; of five or six, the last five; of seven, the last ten; a longer one, the
+// field itself.
 QString numeroDoTitulo400Credisis(const RIDOzBancoClass &b, const QString &digitos, const QString &)
 {
+    if (digitos.size() == 20 && digitos.startsWith(QLatin1String("097"))) return digitos.right(6);
     const int n = static_cast<int>(b.Cedente().Convenio.trimmed().size());
     return n <= 4 ? digitos.right(7) : n <= 6 ? digitos.right(5) : n == 7 ? digitos.right(10) : digitos;
 }
@@ -399,8 +431,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCredisis()
             return m.isEmpty() ? t->Carteira() : t->Carteira() + u'/' + m;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("credisis"));
-        LayoutBanco l400 = LayoutEscrito(c400, {detalhe400Credisis(true), detalhe400Credisis(false), multa400Credisis()}, {cabecalho400Credisis()},
-                                         {trailer400Credisis()});
+        LayoutBanco l400 = LayoutEscrito(c400, {detalhe400Credisis(), opcional400Credisis()}, {cabecalho400Credisis()}, {trailer400Credisis()});
         l400.nossoNumeroRetorno.regra = numeroDoTitulo400Credisis;
         d->layouts.append(l400);
         LayoutBanco l240 = LayoutEscrito(c240, {segmentoPCredisis(), segmentoQCredisis(), segmentoRCredisis()}, cabecalho240Credisis(), rodape240Credisis());
@@ -414,22 +445,6 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCredisis()
 }  // namespace
 
 RIDOzBancoCredisis::RIDOzBancoCredisis(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoCredisis()) {}
-
-QString RIDOzBancoCredisis::FormataNossoNumero(const RIDOzTitulo &t) const
-{
-    const QString conv = Cedente().Convenio.trimmed(), n = OnlyNumber(t.NossoNumero());
-    if (conv.size() <= 4) return conv.rightJustified(4, u'0') + n.rightJustified(7, u'0');
-    if (conv.size() <= 6) {
-        // five of the number's digits travel: one more is refused, never cut
-        const QString fora = n.size() > 5 ? n.left(n.size() - 5) : QString();
-        if (fora.count(u'0') != fora.size())
-            throw Exception(QStringLiteral("%1: o nosso número %2 não cabe nos 5 dígitos que o convênio %3 do %4 deixa a ele")
-                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), n, conv, NomeNasMensagens()));
-        return conv.rightJustified(6, u'0') + n.right(5).rightJustified(5, u'0');
-    }
-    if (conv.size() == 7) return conv + n.right(10).rightJustified(10, u'0');
-    return n;
-}
 
 QString RIDOzBancoCredisis::NossoNumero20(const RIDOzTitulo &t) const
 {
@@ -446,12 +461,32 @@ QString RIDOzBancoCredisis::NossoNumero20(const RIDOzTitulo &t) const
     return QStringLiteral("097") + CalcularDigitoVerificador(t) + ag.rightJustified(4, u'0') + conv.rightJustified(6, u'0') + numero.rightJustified(6, u'0');
 }
 
+const TabelaCodigos &RIDOzBancoCredisis::TabelaDoLayout() const
+{
+    return LayoutAtual() == c400 && !m_leitura400Antiga ? tabela400Credisis() : Tabela();
+}
+
+RIDOzTipoOcorrencia RIDOzBancoCredisis::CodOcorrenciaToTipo(int codigo) const { return TabelaDoLayout().CodOcorrenciaToTipo(LayoutAtual(), codigo); }
+QString RIDOzBancoCredisis::TipoOcorrenciaToCod(RIDOzTipoOcorrencia tipo) const { return TabelaDoLayout().TipoOcorrenciaToCod(LayoutAtual(), tipo); }
+// CNAB 400 has four operations: any other command has no code there (the remittance refuses it).
+QString RIDOzBancoCredisis::TipoOcorrenciaToCodRemessa(RIDOzTipoOcorrencia tipo) const
+{
+    if (LayoutAtual() != c400) return Tabela().TipoOcorrenciaToCodRemessa(LayoutAtual(), tipo);
+    bool achou = false;
+    const QString codigo = tabela400Credisis().Valor(TabelaCodigos::tRemessa, c400, QString::number(static_cast<int>(tipo)), &achou);
+    return achou ? codigo : QString();
+}
+RIDOzTipoOcorrencia RIDOzBancoCredisis::CodOcorrenciaToTipoRemessa(int codigo) const
+{
+    return LayoutAtual() == c400 ? tabela400Credisis().CodOcorrenciaToTipoRemessa(c400, codigo) : Tabela().CodOcorrenciaToTipoRemessa(LayoutAtual(), codigo);
+}
+
 QString RIDOzBancoCredisis::TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const
 {
     const QString codigo = OnlyNumber(TipoOcorrenciaToCod(tipo));
     if (codigo.isEmpty()) return {};
     bool achou = false;
-    const QString texto = Tabela().Valor(TabelaCodigos::tDescricao, LayoutAtual(), QString::number(codigo.toInt()), &achou);
+    const QString texto = TabelaDoLayout().Valor(TabelaCodigos::tDescricao, LayoutAtual(), QString::number(codigo.toInt()), &achou);
     return achou ? texto : QString();
 }
 
@@ -477,10 +512,79 @@ QString RIDOzBancoCredisis::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tip
     }
 }
 
+// Layout 1.1, told by its version at 392-394 of the header: the beneficiary's agency and account in
+// the header, and a detail of the twenty-digit number (57-76), the operation (77-78) and its date,
+// the document, due date and face value, tariff, credit date, and discount, amount received and
+// interest (the discount and the interest in four decimal places).
+void RIDOzBancoCredisis::LerRetorno400Versao11(LeituraRetorno &leitura) const
+{
+    const LinhasRetorno &linhas = leitura.Linhas();
+    const QString header = linhas.value(0);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
+    ca.Agencia = header.mid(26, 4).trimmed();
+    ca.Conta = header.mid(31, 8).trimmed();
+    ca.ContaDigito = header.mid(39, 1).trimmed();
+    // the header has no CNPJ/CPF: the first detail's (each detail's is checked below)
+    ca.CNPJCPF = Cedente().CNPJCPF();
+    ca.TipoInscricao = Cedente().TipoInscricao();
+    for (int i = 1; i + 1 < linhas.size(); ++i)
+        if (linhas[i].startsWith(u'1')) {
+            ca.CNPJCPF = OnlyNumber(linhas[i].mid(3, 14));
+            ca.TipoInscricao = linhas[i].mid(1, 2) == QLatin1String("02") ? pJuridica : pFisica;
+            break;
+        }
+    ca.Convenio = ca.CodigoCedente = Cedente().Convenio;
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(100, 7));
+    if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
+    ValidarDadosRetorno(ca.Agencia, QString::number(OnlyNumber(ca.Conta).toLongLong()), false, QString());
+    leitura.TamanhoNossoNumero = 20;
+
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    // four decimal places: the field's last two digits are below the cent the amount keeps
+    const auto quatroCasas = [](QStringView campo) { return Currency::fromString(QString::number(campo.left(11).toString().toLongLong())) / 100; };
+    static const QList<CampoRetorno> campos = {
+        {57, 20, L::Digitos, false, [](T &t, const V &v, R &) { t.setNossoNumeroComLargura(v.texto, 20); }},
+        {79, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
+        {85, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
+        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
+        {166, 10, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
+        {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
+        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
+    };
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        if (!linha.startsWith(u'1')) {
+            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
+            continue;
+        }
+        const QString cnpj = OnlyNumber(linha.mid(3, 14));
+        if (!Boleto().LeCedenteRetorno && !cnpj.isEmpty() && cnpj.toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
+            throw Exception(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+        RIDOzTitulo &t = *leitura.NovoTitulo();
+        LerCampos(campos, linha, t, leitura);
+        t.ValorDesconto = quatroCasas(QStringView(linha).mid(240, 13));
+        t.ValorMoraJuros = quatroCasas(QStringView(linha).mid(266, 13));
+        const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(76, 2));
+        bool achou = false;
+        t.OcorrenciaOriginal.Tipo = tabela400Credisis().CodOcorrenciaToTipo(c400, codigo, &achou);
+        if (!achou) leitura.Avisar(i + 1, leitura.AvisoOcorrencia(*this, codigo, t.OcorrenciaOriginal.Tipo));
+        if (t.NumeroDocumento.trimmed().isEmpty()) t.NumeroDocumento = t.NossoNumero().right(6);
+    }
+}
+
 // Banco do Brasil's two convênio forms: the field of 11 (63-73) under a convênio of up to six, the
 // last ten of the field of 17 (71-80) under a longer one.
 void RIDOzBancoCredisis::LerRetorno400(LeituraRetorno &leitura) const
 {
+    const QString versao = leitura.Linhas().value(0).mid(391, 3);
+    m_leitura400Antiga = !(versao.size() == 3 && OnlyNumber(versao) == versao && versao.toInt() > 0);
+    if (!m_leitura400Antiga) return LerRetorno400Versao11(leitura);
     RIDOzBancoBrasil::FormasConvenio400 f;
     f.nossoNumero = [](RIDOzTitulo &t, const QString &linha, bool sete, const QString &) {
         t.setNossoNumeroComLargura(OnlyNumber(sete ? linha.mid(70, 10) : linha.mid(62, 11)), sete ? 20 : 11);
@@ -490,6 +594,7 @@ void RIDOzBancoCredisis::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoCredisis::LerRetorno240(LeituraRetorno &leitura) const
 {
+    m_leitura400Antiga = false;
     const RIDOzBoleto &b = Boleto();
     CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
     const QString header = leitura.Linhas().value(0);

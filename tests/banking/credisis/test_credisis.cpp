@@ -1,6 +1,7 @@
 // CrediSIS (097): the fixture's slips (the number's digit, the slip's twenty-digit number and its free
-// field) and code tables, its CNAB 400 remittance in both convênio forms with the fine record, its
-// CNAB 240 by position (P, Q, R) and the readers of both layouts.
+// field) and code tables, its CNAB 400 remittance of layout 1.1 against the bank's model file, its
+// CNAB 240 by position (P, Q, R) and the readers of both layouts (CNAB 400 in layout 1.1, read from
+// the bank's model return, and in the older layout).
 #include "banking/fixture_banco.h"
 #include "banking/banks/bancocredisis.h"
 #include "banking/core/banco.h"
@@ -34,11 +35,15 @@ TEST(CredisisBoleto, FixtureWorkedExamplesAndTables)
     RIDOzBanco &b = x.b.Banco();
     EXPECT_EQ(b.CalcularTamMaximoNossoNumero(QStringLiteral("17"), QString(), QString()), 6);
     struct Ocorrencia { RIDOzLayoutRemessa layout; int codigo; RIDOzTipoOcorrencia tipo; const char *devolvido; const char *texto; } ocorrencias[] = {
-        {c400, 3, toRetornoComandoRecusado, "02", "02-Confirmação de Entrada de Título"},
-        {c400, 7, toRetornoLiquidadoPorConta, "08", "08-Liquidação por Saldo"},
-        {c400, 9, toRetornoBaixaAutomatica, "02", "02-Confirmação de Entrada de Título"},
-        {c400, 97, toRetornoProtestoSustado, "24", "24-Sustar Protesto"},
-        {c400, 4, toRetornoOutrasOcorrencias, "02", "02-Confirmação de Entrada de Título"},
+        // CNAB 400 of layout 1.1: each operation its own code and text
+        {c400, 1, toRetornoRegistroConfirmado, "01", "01-Inclusão de boleto Confirmada"},
+        {c400, 2, toRetornoLiquidado, "02", "02-Liquidação"},
+        {c400, 3, toRetornoBaixaManualConfirmada, "03", "03-Baixa manual"},
+        {c400, 4, toRetornoBaixado, "04", "04-Cancelamento do título"},
+        {c400, 5, toRetornoTituloDescontado, "05", "05-Boleto Descontado na Cooperativa"},
+        {c400, 6, toRetornoRegistroRecusado, "06", "06-Inclusão do Boleto Rejeitado"},
+        {c400, 8, toRetornoAlteracaoDadosRejeitados, "08", "08-Alteração Rejeitada"},
+        {c400, 9, toRetornoOutrasOcorrencias, "", ""},
         {c240, 2, toRetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
         {c240, 9, toRetornoBaixaAutomatica, "09", "09 – Baixa"},
         {c240, 50, toRetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
@@ -50,7 +55,8 @@ TEST(CredisisBoleto, FixtureWorkedExamplesAndTables)
         EXPECT_EQ(b.TipoOcorrenciaToDescricao(o.tipo), QString::fromUtf8(o.texto)) << o.codigo;
     }
     struct Comando { RIDOzLayoutRemessa layout; RIDOzTipoOcorrencia tipo; const char *codigo; } comandos[] = {
-        {c400, toRemessaAlterarModalidade, "40"}, {c400, toRemessaCancelarInstrucaoProtesto, "10"}, {c400, toRemessaConcederDesconto, "01"},
+        {c400, toRemessaRegistrar, "01"}, {c400, toRemessaBaixaporPagtoDiretoCedente, "02"}, {c400, toRemessaBaixar, "03"},
+        {c400, toRemessaAlterarVencimento, "04"}, {c400, toRemessaConcederDesconto, "04"}, {c400, toRemessaProtestar, ""},
         {c240, toRemessaBaixar, "50"}, {c240, toRemessaCancelarInstrucao, "51"}, {c240, toRemessaAlterarDadosEmissaoBloqueto, "31"},
         {c240, toRemessaProtestar, "01"}, {c240, toRemessaDispensarJuros, "01"},
     };
@@ -79,96 +85,91 @@ TEST(CredisisBoleto, FixtureWorkedExamplesAndTables)
     }
 }
 
-TEST(CredisisRemessa, Cnab400BothConvenioForms)
+QByteArray modeloCredisis(const char *nome) { return LerBytes(CaminhoFixture(QStringLiteral("credisis"), nome)); }
+
+// Every field of the layout that the bank's model file leaves blank (or fixed) is so in ours, and the
+// values of our titles stand where the manual puts them.
+TEST(CredisisRemessa, Cnab400Layout11AsTheBanksModel)
 {
+    const QStringList modelo = QString::fromLatin1(modeloCredisis("remessa400-v11-modelo.rem")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(modelo.size(), 4);
     QuadroCredisis x;
     x.b.LayoutRemessa = c400;
+    x.b.Cedente().setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
     RIDOzTitulo &a = x.titulo("123", "150.00");
-    a.ValorMoraJuros = Valor("0.05");
-    a.PercentualMulta = Decimal::fromString(u"2");
-    a.DataMulta = Data(2024, 5, 11);
-    a.DataMoraJuros = Data(2024, 5, 20);
-    a.ValorDesconto = Valor("1.50");
-    a.DataDesconto = Data(2024, 5, 5);
-    a.Instrucao2 = QStringLiteral("3");
-    a.Mensagem = QStringList{QStringLiteral("Não receber após 30 dias"), QStringLiteral("outra")};
-    RIDOzTitulo &d = x.titulo("45", "1000.00", "11");
-    d.OcorrenciaOriginal.Tipo = toRemessaAlterarModalidade;
-    d.MultaValorFixo = true;
-    d.PercentualMulta = Decimal::fromString(u"12.5");
-    d.setDataProtesto(Data(2024, 5, 20));
-    d.EspecieDoc = QStringLiteral("DMI");
-    d.Aceite = atSim;
+    a.EspecieDoc = QStringLiteral("DSI");
+    a.DataLimitePagto = Data(2024, 6, 10);
+    a.setDataProtesto(Data(2024, 5, 15));
+    a.Sacado().Email = QStringLiteral("jose@exemplo.com.br");
+    RIDOzTitulo &d = x.titulo("45", "1000.00");
+    d.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    d.ValorMoraJuros = Valor("0.05");
+    d.DataMoraJuros = Data(2024, 5, 11);
+    d.PercentualMulta = Decimal::fromString(u"2");
+    d.DataMulta = Data(2024, 5, 11);
+    d.ValorDesconto = Valor("1.50");
+    d.DataDesconto = Data(2024, 5, 5);
+    d.Mensagem = QStringList{QStringLiteral("Não receber após 30 dias")};
     d.Sacado().Pessoa = pJuridica;
     d.Sacado().CNPJCPF = QStringLiteral("11.222.333/0001-81");
-    RIDOzTitulo &p = x.titulo("7", "10.00");
-    p.setDataProtesto(Data(2024, 5, 14));
-    RIDOzTitulo &o = x.titulo("8", "10.00");
-    o.setDataProtesto(Data(2024, 5, 20));
-    o.Instrucao1 = QStringLiteral("09");
     const QStringList l = LinhasRemessa(x.b, 9);
-    ASSERT_EQ(l.size(), 1 + 4 * 2 + 1);
+    ASSERT_EQ(l.size(), 1 + 1 + 2 + 1) << "the first title has no optional detail";
     for (const QString &s : l) EXPECT_EQ(s.size(), 400);
-    EXPECT_EQ(Pos(l[0], 1, 107), QStringLiteral("01REMESSA01") + QStringLiteral("COBRANCA").leftJustified(15) + QStringLiteral("1234") + QStringLiteral("5") +
-                                     QStringLiteral("00012345") + QStringLiteral("6") + QStringLiteral("123456") +
-                                     QStringLiteral("PADARIA SãO JOãO LTDA").leftJustified(30) + QStringLiteral("097") +
-                                     QStringLiteral("097CENTRALCRED").leftJustified(15) + QStringLiteral("140524") + QStringLiteral("0000009"));
-    EXPECT_EQ(Pos(l[0], 108, 293), QString(287, u' ') + QStringLiteral("000001"));
+
+    // the model's blanks and fixed texts, record by record
+    struct Faixa { int linhaModelo, linha, inicio, tamanho; } faixas[] = {
+        {0, 0, 1, 26}, {0, 0, 31, 1}, {0, 0, 41, 6}, {0, 0, 77, 18}, {0, 0, 108, 293},
+        {1, 1, 31, 26}, {1, 1, 85, 6}, {1, 1, 93, 2}, {1, 1, 102, 9}, {1, 1, 146, 5}, {1, 1, 157, 1}, {1, 1, 214, 25}, {1, 1, 340, 11},
+        {1, 1, 394, 1}, {1, 2, 31, 26}, {2, 3, 1, 1}, {2, 3, 184, 1}, {2, 3, 284, 1}, {2, 3, 383, 12},
+        {3, 4, 1, 394},
+    };
+    for (const Faixa &f : faixas)
+        EXPECT_EQ(Pos(l[f.linha], f.inicio, f.tamanho), Pos(modelo[f.linhaModelo], f.inicio, f.tamanho)) << f.linha << " " << f.inicio;
+
+    EXPECT_EQ(Pos(l[0], 27, 74), QStringLiteral("1234") + u' ' + QStringLiteral("00012345") + QStringLiteral("6") + QString(6, u' ') +
+                                     QStringLiteral("PADARIA SAO JOAO LTDA").leftJustified(30) + QStringLiteral("097CENTRALCREDI   ") +
+                                     QStringLiteral("140524"));
+    EXPECT_EQ(Pos(l[0], 101, 7), "0000009");
     const QString &da = l[1];
-    EXPECT_EQ(Pos(da, 1, 37), QStringLiteral("1") + QStringLiteral("02") + QStringLiteral("11222333000181") + QStringLiteral("1234") + QStringLiteral("5") +
-                                  QStringLiteral("00012345") + QStringLiteral("6") + QStringLiteral("123456"));
-    EXPECT_EQ(Pos(da, 38, 64), QStringLiteral("SEU-123").leftJustified(25) + QStringLiteral("12345600123") + QStringLiteral("6") + QStringLiteral("0000") +
-                                   QString(7, u' ') + QStringLiteral("019") + QString(13, u'0')) << "convênio of six: the number's last five";
-    EXPECT_EQ(Pos(da, 102, 59), QString(5, u' ') + QStringLiteral("17") + QStringLiteral("01") + QStringLiteral("NF-123").leftJustified(10) +
-                                    QStringLiteral("100524") + QStringLiteral("0000000015000") + QStringLiteral("0010000") + u' ' + QStringLiteral("DM") +
-                                    QStringLiteral("N") + QStringLiteral("300424") + QStringLiteral("0703")) << "no protest: 07";
-    EXPECT_EQ(Pos(da, 161, 32), QStringLiteral("0000000000005") + QStringLiteral("050524") + QStringLiteral("0000000000150"));
-    EXPECT_EQ(Pos(da, 219, 53), QStringLiteral("01") + QStringLiteral("00012345678909") + QStringLiteral("JOSE DA SILVA").leftJustified(37));
-    EXPECT_EQ(Pos(da, 275, 77), QStringLiteral("RUA DAS FLORES, 10, AP 3").leftJustified(40) + QStringLiteral("CENTRO").leftJustified(12) + QStringLiteral("76801000") +
-                                    QStringLiteral("PORTO VELHO").leftJustified(15) + QStringLiteral("RO"));
-    EXPECT_EQ(Pos(da, 352, 49), QStringLiteral("NãO RECEBER APóS 30 DIAS").leftJustified(40) + QStringLiteral("  ") + u' ' + QStringLiteral("000002"));
-    EXPECT_EQ(Pos(l[2], 1, 22), QStringLiteral("5992") + QStringLiteral("110524") + QStringLiteral("000000000200")) << "a rate, dated by the fine's date";
-    EXPECT_EQ(Pos(l[2], 395, 6), "000003");
-    const QString &dd = l[3];
-    EXPECT_EQ(Pos(dd, 63, 12), QString(11, u'0') + u' ') << "carteira 11: numbered by the bank";
-    EXPECT_EQ(Pos(dd, 102, 9), QString(5, u' ') + QStringLiteral("11") + QStringLiteral("40"));
-    EXPECT_EQ(Pos(dd, 148, 13), QStringLiteral("03") + QStringLiteral("A") + QStringLiteral("300424") + QStringLiteral("0600"));
-    EXPECT_EQ(Pos(dd, 219, 2), "02");
-    EXPECT_EQ(Pos(dd, 392, 2), "10") << "ten days of protest: 06 and the days";
-    EXPECT_EQ(Pos(l[4], 1, 22), QStringLiteral("5991") + QStringLiteral("000000") + QStringLiteral("000000001250")) << "an amount under its code";
-    EXPECT_EQ(Pos(l[5], 157, 4), "0400") << "four days: their own code";
-    EXPECT_EQ(Pos(l[5], 392, 2), "  ");
-    EXPECT_EQ(Pos(l[7], 157, 4), "0900") << "another instruction of the title kept";
-    EXPECT_EQ(Pos(l[7], 392, 2), "  ");
-    EXPECT_EQ(Pos(l[8], 1, 4), "5999");
-    EXPECT_EQ(l[9], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000010"));
-    EXPECT_EQ(a.Instrucao1, QString()) << "the title is not written into";
-    EXPECT_EQ(d.EspecieDoc, "DMI");
+    EXPECT_EQ(Pos(da, 1, 30), QStringLiteral("102") + QStringLiteral("11222333000181") + QStringLiteral("1234") + QStringLiteral("00012345") +
+                                  QStringLiteral("6"));
+    EXPECT_EQ(Pos(da, 57, 28), x.b.Banco().BancoClass() ? static_cast<const RIDOzBancoCredisis *>(x.b.Banco().BancoClass())->NossoNumero20(a) +
+                                                                   QStringLiteral("01") + QStringLiteral("140524")
+                                                             : QString());
+    EXPECT_EQ(Pos(da, 57, 3), "097");
+    EXPECT_EQ(Pos(da, 71, 6), "000123") << "the shop's number in the last six";
+    EXPECT_EQ(Pos(da, 91, 11), QStringLiteral("01") + QStringLiteral("33") + QStringLiteral("05") + QStringLiteral("2") + QStringLiteral("05") +
+                                   QStringLiteral("01")) << "DSI, five calendar days to the notary";
+    EXPECT_EQ(Pos(da, 111, 46), QStringLiteral("NF-123").leftJustified(10) + QStringLiteral("100524") + QStringLiteral("0000000015000") +
+                                    QStringLiteral("100624") + QString(5, u' ') + QStringLiteral("300424"));
+    EXPECT_EQ(Pos(da, 158, 56), QStringLiteral("01") + QStringLiteral("12345678909").leftJustified(14) + QStringLiteral("JOSE DA SILVA").leftJustified(40));
+    EXPECT_EQ(Pos(da, 332, 8), "76801000");
+    EXPECT_EQ(Pos(da, 351, 43), QStringLiteral("jose@exemplo.com.br").leftJustified(43));
+    EXPECT_EQ(Pos(da, 395, 6), "000002");
+    const QString &dd = l[2];
+    EXPECT_EQ(Pos(dd, 77, 2), "03") << "a write-off request cancels the title";
+    EXPECT_EQ(Pos(dd, 97, 5), QString(3, u' ') + QStringLiteral("03")) << "no protest: none";
+    EXPECT_EQ(Pos(dd, 127, 13), QString(13, u' ')) << "a cancellation carries no amount";
+    EXPECT_EQ(Pos(dd, 158, 16), QStringLiteral("02") + QStringLiteral("11222333000181"));
+    const QString &op = l[3];
+    EXPECT_EQ(Pos(op, 185, 30), QStringLiteral("NAO RECEBER APOS 30 DIAS").leftJustified(30));
+    EXPECT_EQ(Pos(op, 285, 38), QStringLiteral("000000000000500") + QStringLiteral("F") + QStringLiteral("2") + QStringLiteral("00") +
+                                    QStringLiteral("000000000020000") + QStringLiteral("P") + QStringLiteral("2") + QStringLiteral("00"))
+        << "interest a day and a fine's rate in four places";
+    EXPECT_EQ(Pos(op, 323, 60), QStringLiteral("050524") + QStringLiteral("0000000015000") + QStringLiteral("F") + QString(6, u' ') +
+                                    QString(13, u'0') + QStringLiteral("I") + QString(6, u' ') + QString(13, u'0') + QStringLiteral("I"));
+    EXPECT_EQ(Pos(op, 395, 6), "000004");
+    EXPECT_EQ(l[4], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000005"));
 
-    // the same run again, and after a failed one, byte for byte
+    // commands the layout has not are refused, naming the title; the run again gives the same bytes
     const QByteArray primeira = x.b.MontarRemessa(9);
-    p.setCarteira(QStringLiteral("AB"));
-    EXPECT_TRUE(FalhaDaRemessa(x.b).contains(QStringLiteral("a carteira \"AB\" não é um número"))) << FalhaDaRemessa(x.b);
-    p.setCarteira(QStringLiteral("17"));
+    d.OcorrenciaOriginal.Tipo = toRemessaProtestar;
+    EXPECT_TRUE(FalhaDaRemessa(x.b).contains(QStringLiteral("toRemessaProtestar não existe no CNAB 400 do CrediSIS"))) << FalhaDaRemessa(x.b);
+    d.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    a.EspecieDoc = QStringLiteral("CH");
+    EXPECT_TRUE(FalhaDaRemessa(x.b).contains(QStringLiteral("a espécie \"CH\" não é aceita pelo CrediSIS"))) << FalhaDaRemessa(x.b);
+    a.EspecieDoc = QStringLiteral("DSI");
     EXPECT_EQ(x.b.MontarRemessa(9), primeira);
-
-    QuadroCredisis s;
-    s.b.LayoutRemessa = c400;
-    s.b.Cedente().Convenio = QStringLiteral("1234567");
-    s.titulo("123", "1.00");
-    const QStringList ls = LinhasRemessa(s.b);
-    EXPECT_EQ(Pos(ls[0], 41, 6), "000000");
-    EXPECT_EQ(Pos(ls[0], 108, 37), QString(22, u' ') + QStringLiteral("1234567") + QString(8, u' '));
-    EXPECT_EQ(Pos(ls[1], 1, 1), "7");
-    EXPECT_EQ(Pos(ls[1], 32, 70), QStringLiteral("1234567") + QStringLiteral("SEU-123").leftJustified(25) + QStringLiteral("12345670000000123") +
-                                      QStringLiteral("0000") + QString(7, u' ') + QStringLiteral("019") + QString(7, u'0'));
-    QuadroCredisis c;
-    c.b.LayoutRemessa = c400;
-    c.b.Cedente().Convenio = QStringLiteral("12345");
-    c.titulo("123456", "1.00");
-    EXPECT_TRUE(FalhaDaRemessa(c.b).contains(QStringLiteral("não cabe nos 5 dígitos"))) << FalhaDaRemessa(c.b);
-    c.b.ListadeBoletos()[0]->setNossoNumero(QStringLiteral("023456"));
-    EXPECT_EQ(Pos(LinhasRemessa(c.b)[1], 63, 11), QStringLiteral("01234523456")) << "a convênio of five in six, the number's last five";
 }
 
 TEST(CredisisRemessa, Cnab240ByPosition)
@@ -311,6 +312,70 @@ TEST(CredisisRetorno, Cnab400BothForms)
     lido.b.LeCedenteRetorno = true;
     ASSERT_EQ(LerRetornoDe(lido.b, retornoCredisis("retorno400.ret")), QString());
     EXPECT_EQ(lido.b.Cedente().CodigoCedente, "123456");
+}
+
+// The account of the bank's model files.
+struct Conta : QuadroCredisis {
+    Conta()
+    {
+        b.Cedente().setAgencia(QStringLiteral("0002"));
+        b.Cedente().setConta(QStringLiteral("63291"));
+        b.Cedente().ContaDigito = QStringLiteral("0");
+        b.Cedente().setTipoInscricao(pFisica);
+        b.Cedente().setCNPJCPF(QStringLiteral("019.009.282-30"));
+    }
+};
+
+// The bank's model return of layout 1.1, and the same file with its record made a liquidation (the
+// operation, the amount received, interest in four places, the tariff and the credit date put where
+// the manual has them).
+TEST(CredisisRetorno, Cnab400Layout11TheBanksModel)
+{
+    const QByteArray modelo = modeloCredisis("retorno400-v11-modelo.ret");
+    Conta c;
+    ASSERT_EQ(LerRetornoDe(c.b, modelo), QString());
+    const TListadeBoletos &l = c.b.ListadeBoletos();
+    ASSERT_EQ(l.Count(), 1);
+    const RIDOzTitulo &t = *l[0];
+    EXPECT_EQ(t.NossoNumero(), "09710002009871000149");
+    EXPECT_EQ(c.b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), c400), "000149") << "the shop's number: the last six";
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
+    EXPECT_EQ(t.OcorrenciaOriginal.CodigoBanco(), "01");
+    EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), QString::fromUtf8("01-Inclusão de boleto Confirmada"));
+    EXPECT_EQ(t.DataOcorrencia, Data(2017, 5, 26));
+    EXPECT_EQ(t.NumeroDocumento.trimmed(), "TESTE");
+    EXPECT_EQ(t.Vencimento(), Data(2017, 6, 26));
+    EXPECT_EQ(t.ValorDocumento(), Valor("100.00"));
+    EXPECT_EQ(c.b.NumeroArquivo, 8);
+    EXPECT_EQ(c.b.DataArquivo, Data(2017, 5, 26));
+
+    QByteArray pago = Trocar(modelo, 1, 77, "02");
+    pago = Trocar(pago, 1, 166, "0000000250");
+    pago = Trocar(pago, 1, 176, "290517");
+    pago = Trocar(pago, 1, 241, "0000000010000");
+    pago = Trocar(pago, 1, 254, "0000000010050");
+    pago = Trocar(pago, 1, 267, "0000000015000");
+    Conta p;
+    ASSERT_EQ(LerRetornoDe(p.b, pago), QString());
+    const RIDOzTitulo &q = *p.b.ListadeBoletos()[0];
+    EXPECT_EQ(q.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(q.OcorrenciaOriginal.CodigoBanco(), "02");
+    EXPECT_EQ(q.OcorrenciaOriginal.Descricao(), QString::fromUtf8("02-Liquidação"));
+    EXPECT_EQ(q.ValorRecebido, Valor("100.50"));
+    EXPECT_EQ(q.ValorPago, Valor("100.50"));
+    EXPECT_EQ(q.ValorMoraJuros, Valor("1.50"));
+    EXPECT_EQ(q.ValorDesconto, Valor("1.00"));
+    EXPECT_EQ(q.ValorDespesaCobranca, Valor("2.50"));
+    EXPECT_EQ(q.DataCredito, Data(2017, 5, 29));
+
+    // an operation the layout has not: noted, and read as another occurrence
+    Conta o;
+    ASSERT_EQ(LerRetornoDe(o.b, Trocar(modelo, 1, 77, "77")), QString());
+    EXPECT_EQ(o.b.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
+    ConferirRecusas<Conta>({
+        {"outra conta", Trocar(modelo, 0, 32, "00099999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ", Trocar(modelo, 1, 4, "11222333000181"), "CNPJ\\CPF do arquivo inválido"},
+    });
 }
 
 TEST(CredisisRetorno, FilesOfAnotherBankInscriptionOrAccount)

@@ -78,8 +78,9 @@ TEST(FibraRetorno, Cnab400FixtureAndRefusals)
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->SeuNumero.trimmed(), "SEU-1");
-    EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado) << "the bank's 01";
-    EXPECT_EQ(l[0]->OcorrenciaOriginal.Descricao(), "02-Entrada Confirmada");
+    EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoEntradaConfirmadaNaCip) << "the bank's 01";
+    EXPECT_EQ(l[0]->OcorrenciaOriginal.CodigoBanco(), "01");
+    EXPECT_EQ(l[0]->OcorrenciaOriginal.Descricao(), QString::fromUtf8("01-Confirma Entrada Título na CIP"));
     EXPECT_EQ(l[0]->Carteira(), QString()) << "the file's carteira is read only with the file's beneficiary";
     EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado) << "the code at 109-110 when 90-91 are blank";
     EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50"));
@@ -131,6 +132,12 @@ TEST(FibraCodigos, MembersByTheCodesTheReaderMaps)
     FibraX x;
     const RIDOzBanco &b = x.b.Banco();
     EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoLiquidado), QString::fromUtf8("06-Liquidação Normal"));
+    // 01 and 02 apart, each with its own code back
+    EXPECT_EQ(b.CodOcorrenciaToTipo(1), toRetornoEntradaConfirmadaNaCip);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(2), toRetornoRegistroConfirmado);
+    EXPECT_EQ(b.TipoOcorrenciaToCod(toRetornoEntradaConfirmadaNaCip), "01");
+    EXPECT_EQ(b.TipoOcorrenciaToCod(toRetornoRegistroConfirmado), "02");
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), "02-Entrada Confirmada");
     EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoBaixaSimples), QString::fromUtf8("09-Baixa Automática"));
     EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoChequeDevolvido), QString());
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(18), toRemessaCancelarInstrucaoProtestoBaixa);

@@ -316,10 +316,15 @@ const std::vector<CasoRb>& casosRb()
          {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 193, 11, 52, 3},
         {"Unicred ES 240", 240, "tests/banking/unicredes/retorno240.ret",
          {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 38, 11, 47, 4},
-        // convênio of six and the number's last five at 63-73 both ways; the thirteen digits put at 176
-        // leave the credit date in zeros and end in the tariff field (182-188)
-        {"CrediSIS 400", 400, "tests/banking/credisis/retorno400.ret",
-         {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 63, 11, 63, 2},
+        // layout 1.1: the twenty-digit number at 57-76 both ways, the operation at 77-78, a tariff of ten
+        // digits at 166; its discount and interest are in four places (left as the model has them, zeros)
+        com({"CrediSIS 400", 400, "tests/banking/credisis/retorno400-v11.ret",
+             {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 57, 20, 57, 1, 254, false, {}, "02", 166},
+            [](CasoRb& k) {
+                k.tarifaLen = 10;
+                k.descontoPos = k.jurosPos = 0;
+                k.ocorrenciaPos = 77;
+            }),
         // the number's six at the end of segment P's twenty-digit box and at 52-57 of segment T
         {"CrediSIS 240", 240, "tests/banking/credisis/retorno240.ret",
          {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 52, 6, 52, 5},
