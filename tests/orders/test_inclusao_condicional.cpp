@@ -19,6 +19,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +294,75 @@ TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)
     EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
     EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 1);
     EXPECT_FALSE(f.isVisible());
+}
+
+// F6 finds a conditional by number and lists every conditional of its customer (a reversed one
+// without lines and outside the period among them) until the filter changes; after a reprint the
+// outsourced sellers' report is offered only when the parameters ask, with the customer and the
+// commission of the sale that closed the conditional.
+TEST_F(InclusaoCondicionalTeste, ManutencaoPesquisaPorClienteERelatorioDeVendedores)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO vendas1 (numero, emissao, sub_total, desconto, total, codigo_vendedor, nome_vendedor, comissao) VALUES "
+        "(77, '2026-03-10', 20, 0, 20, 1, 'ANA', 5.75); "
+        "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, total, lancado, "
+        "venda, numero_venda, tipo) VALUES (901, '2026-03-10', 1, 'MARIA', 1, 'ANA', 20, 'S', 'S', 77, 0), "
+        "(902, '2020-01-02', 1, 'MARIA', 1, 'ANA', 10, 'N', 'N', NULL, 0), (903, '2026-03-10', 2, 'JOSE', 1, 'ANA', 4, 'S', 'N', NULL, 0); "
+        "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, qtd, valor_un, valor_total) VALUES "
+        "(901, 101, 'CAFE', 2, 10, 20), (903, 102, 'PAO', 1, 4, 4)"));
+    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    std::vector<std::pair<QString, int>> relatorios;
+    f.abrirRelatorioVendedores = [&](const VendedoresTercerizadosCondicional& d) { relatorios.emplace_back(d.codigoCliente, d.comissao); };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto numeros = [&] {
+        QStringList n;
+        for (int r = 0; r < f.lista->rowCount(); ++r) n << f.lista->item(r, 0)->text();
+        return n.join(u' ');
+    };
+    EXPECT_EQ(numeros(), QStringLiteral("901 903"));
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        titulo = p->windowTitle();
+        QTest::keyClicks(p->Campo(), QStringLiteral("902"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(f.lista, Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Contas A Condicionais"));
+    EXPECT_EQ(numeros(), QStringLiteral("901 902")) << "every conditional of the customer found";
+    ASSERT_NE(f.Atual(), nullptr);
+    EXPECT_EQ(f.Atual()->numero, 902);
+    EXPECT_EQ(f.lista->item(1, 2)->text(), QString()) << "no type in the search's list";
+    EXPECT_TRUE(f.lancar->isEnabled()) << "the commands follow the row found";
+    f.filtro->button(0)->click();
+    EXPECT_EQ(numeros(), QStringLiteral("901 903")) << "the filter gives the period's list back";
+
+    // the report: off, not asked; on, asked, and Não opens nothing
+    f.lista->setCurrentCell(0, 0);
+    caixas.clear();
+    QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(relatorios.empty());
+    Executar(QStringLiteral("UPDATE parametros_condicional SET imprimir_relatorio_vendedores = true WHERE estacao = 1"));
+    caixas.answer(false);
+    QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja imprimir o Relatório de Vendedores Tercerizados?"));
+    EXPECT_TRUE(relatorios.empty());
+    caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(relatorios.size(), 1u);
+    EXPECT_EQ(relatorios[0], std::make_pair(QStringLiteral("1"), 5)) << "the customer and the sale's commission, whole";
+    f.lista->setCurrentCell(1, 0);
+    caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(relatorios.size(), 2u);
+    EXPECT_EQ(relatorios[1], std::make_pair(QStringLiteral("2"), 0)) << "no sale: no commission";
 }
 
 }  // namespace teste_inclusao_condicional

@@ -6,22 +6,12 @@
 
 namespace orders::condicionais {
 
-std::vector<LinhaManutencaoCondicional> ListarCondicionais(QSqlDatabase db, const std::optional<QDate>& de,
-                                                           const std::optional<QDate>& ate, const QString& filtro)
+namespace {
+
+// The list's columns in the order the statements give them.
+std::vector<LinhaManutencaoCondicional> linhasDaLista(const pgdireto::Resultado& r)
 {
     namespace sqlv = UFuncoesVendas::sql;
-    const bool periodo = de && ate && de->isValid() && ate->isValid();
-    const QString estado = CondicaoEstado(filtro);
-    const auto r = sqlv::Q(
-        db,
-        QStringLiteral("SELECT c1.numero, c1.emissao, CASE COALESCE(c1.tipo, 0) WHEN 0 THEN 'CONDICIONAL' WHEN 1 THEN "
-                       "'COMODATO' END, c1.codigo_cliente, c1.nome_cliente, c1.codigo_vendedor, c1.nome_vendedor, "
-                       "COALESCE(c1.total, 0), COALESCE(c1.total_prazo, 0), c1.lancado, c1.nome_usuario, c1.venda, "
-                       "c1.numero_venda FROM condicional1 c1 JOIN condicional2 c2 ON c2.numero = c1.numero WHERE (NOT "
-                       "$1::boolean OR c1.emissao BETWEEN $2::date AND $3::date) GROUP BY c1.numero%1 ORDER BY c1.numero")
-            .arg(estado.isEmpty() ? QString() : QStringLiteral(" HAVING ") + estado),
-        {periodo ? QStringLiteral("t") : QStringLiteral("f"), periodo ? de->toString(Qt::ISODate) : QStringLiteral("2000-01-01"),
-         periodo ? ate->toString(Qt::ISODate) : QStringLiteral("2000-01-01")});
     std::vector<LinhaManutencaoCondicional> v;
     for (const auto& l : r.linhas) {
         LinhaManutencaoCondicional x;
@@ -42,6 +32,70 @@ std::vector<LinhaManutencaoCondicional> ListarCondicionais(QSqlDatabase db, cons
     }
     return v;
 }
+
+}  // namespace
+
+std::vector<LinhaManutencaoCondicional> ListarCondicionais(QSqlDatabase db, const std::optional<QDate>& de,
+                                                           const std::optional<QDate>& ate, const QString& filtro)
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    const bool periodo = de && ate && de->isValid() && ate->isValid();
+    const QString estado = CondicaoEstado(filtro);
+    const auto r = sqlv::Q(
+        db,
+        QStringLiteral("SELECT c1.numero, c1.emissao, CASE COALESCE(c1.tipo, 0) WHEN 0 THEN 'CONDICIONAL' WHEN 1 THEN "
+                       "'COMODATO' END, c1.codigo_cliente, c1.nome_cliente, c1.codigo_vendedor, c1.nome_vendedor, "
+                       "COALESCE(c1.total, 0), COALESCE(c1.total_prazo, 0), c1.lancado, c1.nome_usuario, c1.venda, "
+                       "c1.numero_venda FROM condicional1 c1 JOIN condicional2 c2 ON c2.numero = c1.numero WHERE (NOT "
+                       "$1::boolean OR c1.emissao BETWEEN $2::date AND $3::date) GROUP BY c1.numero%1 ORDER BY c1.numero")
+            .arg(estado.isEmpty() ? QString() : QStringLiteral(" HAVING ") + estado),
+        {periodo ? QStringLiteral("t") : QStringLiteral("f"), periodo ? de->toString(Qt::ISODate) : QStringLiteral("2000-01-01"),
+         periodo ? ate->toString(Qt::ISODate) : QStringLiteral("2000-01-01")});
+    return linhasDaLista(r);
+}
+
+shell::ConfigPesquisa PesquisaCondicionais()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("condicional1");
+    c.chave = QStringLiteral("numero");
+    c.colunaPesquisa = QStringLiteral("numero");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunas = QStringLiteral("numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, total, lancado, nome_usuario");
+    c.descricoes = {QStringLiteral("Lançamento"), QStringLiteral("Emissão"),  QStringLiteral("Código Cliente"),
+                    QStringLiteral("Cliente"),    QStringLiteral("Código Vendedor"), QStringLiteral("Vendedor"),
+                    QStringLiteral("Total"),      QStringLiteral("Lançado"),  QStringLiteral("Usuário")};
+    c.filtro = QStringLiteral("1 = 1");
+    c.titulo = QStringLiteral("Pesquisa De Contas A Condicionais");
+    return c;
+}
+
+std::vector<LinhaManutencaoCondicional> ListarCondicionaisDoCliente(QSqlDatabase db, const QString& codigoCliente)
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    if (codigoCliente.trimmed().isEmpty()) return {};
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT numero, emissao, NULL, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                                          "COALESCE(total, 0), COALESCE(total_prazo, 0), lancado, nome_usuario, venda, numero_venda "
+                                          "FROM condicional1 WHERE codigo_cliente = $1 ORDER BY numero"),
+                           {codigoCliente.trimmed()});
+    return linhasDaLista(r);
+}
+
+std::optional<VendedoresTercerizadosCondicional> LerVendedoresTercerizados(QSqlDatabase db, int numero)
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT c.codigo_cliente, COALESCE(v.comissao, 0) FROM condicional1 c LEFT JOIN vendas1 v ON "
+                                          "v.numero = c.numero_venda WHERE c.numero = $1::integer"),
+                           {QString::number(numero)});
+    if (r.vazio()) return std::nullopt;
+    VendedoresTercerizadosCondicional d;
+    d.codigoCliente = sqlv::Txt(r.linhas[0][0]);
+    d.comissao = static_cast<int>(sqlv::Moeda(r.linhas[0][1]).wholeUnits());
+    return d;
+}
+
 
 ObservacoesCondicional LerObservacoesCondicional(QSqlDatabase db, int numero)
 {

@@ -31,6 +31,7 @@ ConfigCondicional ConfigCondicional::Ler(QSqlDatabase db, int estacao)
     c.senhaManutencao = p.Logico(QStringLiteral("senha_manutencao_condicional"));
     c.liberarAlteracao = p.Logico(QStringLiteral("liberar_alteracao"));
     c.iniciarComodato = p.Logico(QStringLiteral("iniciar_comodato"));
+    c.imprimirRelatorioVendedores = p.Logico(QStringLiteral("imprimir_relatorio_vendedores"));
     return c;
 }
 

@@ -20,6 +20,8 @@ struct ConfigCondicional {
     bool senhaManutencao = false;  // parametros_condicional.senha_manutencao_condicional
     bool liberarAlteracao = false;
     bool iniciarComodato = false;
+    // after a reprint, offer the outsourced sellers' report (imprimir_relatorio_vendedores)
+    bool imprimirRelatorioVendedores = false;
     static ConfigCondicional Ler(QSqlDatabase db, int estacao);
 };
 

@@ -3,10 +3,14 @@
 #include "cash/contexto_caixa.h"
 #include "orders/ui/frm_itens_condicional.h"
 #include "orders/ui/grade_rascunho.h"
+#include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,8 +38,18 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
                          QStringLiteral("Manutenção de Condicional - Botão duplicar"),
                          [](QWidget* w) { w->setProperty("vDuplicarCond", true); });
     };
+    abrirRelatorioVendedores = [](const condicionais::VendedoresTercerizadosCondicional& d) {
+        shell::AbrirForm(QStringLiteral("TFrmRelatorioVendedoresTercerizados"), shell::vUserControl(),
+                         QStringLiteral("Manutenção de Condicional - Relatório de Vendedores Tercerizados"),
+                         [d](QWidget* w) {
+                             if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("btnEdtCodVendedor"))) c->setText(d.codigoCliente);
+                             if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("comissao"))) c->setText(QString::number(d.comissao));
+                         },
+                         true);
+    };
     estornar = Botao(QStringLiteral("[Ctrl + E] - Estornar"));
     imprimir = Botao(QStringLiteral("[Ctrl + I] - Imprimir"));
+    pesquisar = Botao(QStringLiteral("[F6] - Pesquisar"));
     opcoes = Botao(QStringLiteral("[F10] - Opções"));
     menu = new QMenu(opcoes);
     lancar = menu->addAction(QStringLiteral("[Ctrl + L] - Lançar"), this, &FrmManutencaoCondicional::Lancar);
@@ -45,6 +59,12 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
     opcoes->setMenu(menu);
     connect(estornar, &QPushButton::clicked, this, &FrmManutencaoCondicional::Estornar);
     connect(imprimir, &QPushButton::clicked, this, &FrmManutencaoCondicional::Imprimir);
+    connect(pesquisar, &QPushButton::clicked, this, &FrmManutencaoCondicional::Pesquisar);
+    // a change of period or filter leaves the search's list (connected before the list's own reload)
+    const auto deixarPesquisa = [this] { clientePesquisado_.clear(); };
+    connect(ini, &QDateEdit::dateChanged, this, deixarPesquisa);
+    connect(fim, &QDateEdit::dateChanged, this, deixarPesquisa);
+    connect(filtro, &QButtonGroup::idClicked, this, deixarPesquisa);
     const bool prazo = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_condicional"), db, sessao_.estacao)
                            .Logico(QStringLiteral("mostrar_preco_prazo"));
     lista->setColumnHidden(8, !prazo);
@@ -56,7 +76,9 @@ void FrmManutencaoCondicional::Carregar()
 {
     static const char* const letras[] = {"T", "F", "E"};
     const int id = filtro->checkedId();
-    linhas_ = condicionais::ListarCondicionais(db_, De(), Ate(), QLatin1String(letras[id < 0 || id > 2 ? 0 : id]));
+    linhas_ = clientePesquisado_.isEmpty()
+                  ? condicionais::ListarCondicionais(db_, De(), Ate(), QLatin1String(letras[id < 0 || id > 2 ? 0 : id]))
+                  : condicionais::ListarCondicionaisDoCliente(db_, clientePesquisado_);
     std::vector<QStringList> textos;
     std::vector<QString> estados;
     for (const auto& l : linhas_) {
@@ -110,7 +132,28 @@ void FrmManutencaoCondicional::Lancar()
 
 void FrmManutencaoCondicional::Imprimir()
 {
-    if (const auto* l = Atual()) impressao->Imprimir(l->numero);
+    const auto* l = Atual();
+    if (!l) return;
+    const int n = l->numero;
+    impressao->Imprimir(n);
+    if (!condicionais::ConfigCondicional::Ler(db_, sessao_.estacao).imprimirRelatorioVendedores) return;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja imprimir o Relatório de Vendedores Tercerizados?"))) return;
+    if (const auto d = condicionais::LerVendedoresTercerizados(db_, n); d && abrirRelatorioVendedores) abrirRelatorioVendedores(*d);
+}
+
+void FrmManutencaoCondicional::Pesquisar()
+{
+    const auto r = shell::ExecutarPesquisa(db_, condicionais::PesquisaCondicionais(), this);
+    if (!r) return;
+    const int n = r->value(QStringLiteral("numero")).toInt();
+    const QString cliente = r->value(QStringLiteral("codigo_cliente")).toString().trimmed();
+    if (cliente.isEmpty()) {
+        irPara(n);
+        return;
+    }
+    clientePesquisado_ = cliente;
+    Carregar();
+    irPara(n);
 }
 
 void FrmManutencaoCondicional::Produtos()
@@ -157,6 +200,7 @@ bool FrmManutencaoCondicional::Tecla(QKeyEvent* e)
     if (mods != Qt::NoModifier) return false;
     switch (k) {
     case Qt::Key_Escape: close(); return true;
+    case Qt::Key_F6: Pesquisar(); return true;
     case Qt::Key_F2: Duplicar(); return true;
     case Qt::Key_F9: Produtos(); return true;
     case Qt::Key_F10: opcoes->showMenu(); return true;
