@@ -287,4 +287,40 @@ PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos,
     return r;
 }
 
+shell::ConfigPesquisa PesquisaAliquotas()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("aliquotas");
+    c.chave = QStringLiteral("aliquota");
+    c.colunaPesquisa = QStringLiteral("aliquota");
+    c.colunas = QStringLiteral("aliquota, descricao");
+    c.descricoes = {QStringLiteral("Aliquota"), QStringLiteral("Descrição")};
+    c.titulo = QStringLiteral("Pesquisa De Aliquotas");
+    return c;
+}
+
+shell::ConfigPesquisa PesquisaFornecedores()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("fornecedores");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("nome, codigo");
+    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+    c.titulo = QStringLiteral("Pesquisa De Fornecedores");
+    return c;
+}
+
+shell::ConfigPesquisa PesquisaProdutosHistorico()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("produtos");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("codigo, nome");
+    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
+    c.titulo = QStringLiteral("Pesquisa De Produtos");
+    return c;
+}
+
 }  // namespace ferramentas

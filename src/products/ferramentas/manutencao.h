@@ -9,6 +9,7 @@
 #include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "products/precos.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -70,6 +71,12 @@ PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos,
 // EManutencao for a value that is not a number or a product that is gone.
 ResultadoCelula AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 codigo, ColunaManutencao coluna,
                               const QString& valor, Decimal estoqueVisto = Decimal());
+
+// The grid's in-cell look-ups: "Pesquisa De Aliquotas" over the tax rates, "Pesquisa De Fornecedores"
+// over the suppliers by name; and the history's "Pesquisa De Produtos" by name.
+shell::ConfigPesquisa PesquisaAliquotas();
+shell::ConfigPesquisa PesquisaFornecedores();
+shell::ConfigPesquisa PesquisaProdutosHistorico();
 
 // The stock history's query: the period when both dates are given, the product when given, in
 // "lancamento" order.

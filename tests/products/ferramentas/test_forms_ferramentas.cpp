@@ -5,6 +5,7 @@
 #include "platform/decimal.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using funcoes::ExecuteSQL;
@@ -95,6 +97,58 @@ TEST_F(FormsFerramentas, ManutencaoCelulasEHistorico)
     EXPECT_EQ(h.Nome()->text(), QStringLiteral("TODOS"));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
     capturaFormFerramentas(&h, QStringLiteral("historico_estoque"));
+}
+
+// F6 on the tax-rate and supplier cells opens their own look-ups, whose pick is written into the row
+// (the rate then moves on to the reorder point); elsewhere it is the product search. The history's
+// code field looks its product up with F6.
+TEST_F(FormsFerramentas, ManutencaoPesquisasDasCelulas)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM aliquotas WHERE aliquota = 'Q7'; INSERT INTO aliquotas (aliquota, descricao) VALUES ('Q7', "
+                              "'QUINZE'); DELETE FROM fornecedores WHERE codigo = 4321; INSERT INTO fornecedores (codigo, nome) VALUES "
+                              "(4321, 'ZULU DISTRIBUIDORA')"),
+               bancoFormFerramentas());
+    // the look-up as the user types in it: the text, then the first row taken
+    QString titulo;
+    const auto escolher = [&](const QString& texto) {
+        QTimer::singleShot(0, [&titulo, texto] {
+            auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+            if (!p) return;
+            titulo = p->windowTitle();
+            QTest::keyClicks(p->Campo(), texto);
+            p->Pesquisar();
+            if (p->Modelo()->rowCount() > 0) p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+            p->accept();
+        });
+    };
+    ferramentas_ui::TFrmManutencaoProdutos f(bancoFormFerramentas(), sessao);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto coluna = [&](const char* nome) { return f.Modelo()->record().indexOf(QLatin1String(nome)); };
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("aliquota")));
+    EXPECT_EQ(f.Dica()->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    escolher(QStringLiteral("Q7"));
+    QTest::keyClick(f.Grade(), Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Aliquotas"));
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT aliquota FROM produtos WHERE codigo = 1")), QStringLiteral("Q7"));
+    EXPECT_EQ(f.Grade()->currentIndex().column(), coluna("ponto_pedido")) << "on to the reorder point";
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("codigo_fornecedor")));
+    escolher(QStringLiteral("ZULU"));
+    QTest::keyClick(f.Grade(), Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Fornecedores"));
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT codigo_fornecedor || '|' || nome_fornecedor FROM produtos WHERE codigo = 1")),
+              QStringLiteral("4321|ZULU DISTRIBUIDORA"));
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("nome")));
+    EXPECT_EQ(f.Dica()->text(), QString());
+
+    ferramentas_ui::TFrmHistoricoEstoque h(bancoFormFerramentas());
+    h.show();
+    h.Codigo()->setFocus();
+    escolher(QStringLiteral("PARA"));
+    QTest::keyClick(h.Codigo(), Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(h.Codigo()->text(), QStringLiteral("1"));
+    EXPECT_EQ(h.Nome()->text(), QStringLiteral("PARAFUSO"));
 }
 
 // A large catalogue opens on its first page; a product past it is still found and edited, and the

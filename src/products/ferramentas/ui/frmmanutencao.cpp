@@ -6,6 +6,7 @@
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -45,10 +46,18 @@ TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos
     b->addWidget(excluir);
     b->addWidget(pesquisar);
     b->addStretch();
+    dica_ = new QLabel(this);
+    dica_->setObjectName(QStringLiteral("dica"));
+    b->addWidget(dica_);
     l->addLayout(b);
     connect(excluir, &QPushButton::clicked, this, &TFrmManutencaoProdutos::Excluir);
     connect(pesquisar, &QPushButton::clicked, this, &TFrmManutencaoProdutos::Pesquisar);
-    connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { atualizarLegenda(); });
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        atualizarLegenda();
+        const QString c = colunaAtual();
+        dica_->setText(c == QLatin1String("aliquota") || c == QLatin1String("codigo_fornecedor") ? QStringLiteral("Tecle [F6] Para Pesquisar")
+                                                                                                 : QString());
+    });
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { atualizarLegenda(); });
     if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 1));
 }
@@ -84,8 +93,35 @@ void TFrmManutencaoProdutos::Excluir()
     modelo_->Reabrir();
 }
 
+QString TFrmManutencaoProdutos::colunaAtual() const
+{
+    const QModelIndex i = grade_->currentIndex();
+    return i.isValid() ? modelo_->record().fieldName(i.column()) : QString();
+}
+
 void TFrmManutencaoProdutos::Pesquisar()
 {
+    const QModelIndex i = grade_->currentIndex();
+    const QString coluna = colunaAtual();
+    if (i.isValid() && (coluna == QLatin1String("aliquota") || coluna == QLatin1String("codigo_fornecedor"))) {
+        const qint64 codigo = modelo_->Codigo(i.row());
+        const bool aliquota = coluna == QLatin1String("aliquota");
+        // a cell being typed gives way to the look-up, which writes the row itself
+        grade_->setFocus();
+        const auto r = shell::ExecutarPesquisa(servico_.Banco(), aliquota ? ferramentas::PesquisaAliquotas() : ferramentas::PesquisaFornecedores(),
+                                               this);
+        if (!r) return;
+        Editar(codigo, coluna, r->value(aliquota ? QStringLiteral("aliquota") : QStringLiteral("codigo")).toString());
+        if (aliquota) {
+            // on to the reorder point, as the typed rate does
+            const int linha = modelo_->LinhaDoCodigo(codigo), ponto = modelo_->record().indexOf(QStringLiteral("ponto_pedido"));
+            if (linha >= 0 && ponto >= 0) {
+                grade_->setCurrentIndex(modelo_->index(linha, ponto));
+                grade_->edit(grade_->currentIndex());
+            }
+        }
+        return;
+    }
     auto* p = new TFrmPesquisaProdutos(servico_.Banco(), this);
     p->setAttribute(Qt::WA_DeleteOnClose, false);
     p->exec();
@@ -147,6 +183,24 @@ TFrmHistoricoEstoque::TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent) : Q
     connect(carregar, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Carregar);
     connect(imprimir, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Imprimir);
     connect(codigo_, &QLineEdit::editingFinished, this, &TFrmHistoricoEstoque::CodigoDigitado);
+    codigo_->installEventFilter(this);
+}
+
+bool TFrmHistoricoEstoque::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == codigo_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        PesquisarProduto();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TFrmHistoricoEstoque::PesquisarProduto()
+{
+    const auto r = shell::ExecutarPesquisa(db_, ferramentas::PesquisaProdutosHistorico(), this);
+    if (!r) return;
+    codigo_->setText(r->value(QStringLiteral("codigo")).toString());
+    nome_->setText(r->value(QStringLiteral("nome")).toString());
 }
 
 void TFrmHistoricoEstoque::CodigoDigitado()

@@ -1,7 +1,9 @@
 #pragma once
 // "Manutenção de Produtos" and "Histórico do Estoque": thin windows over the quick maintenance's
 // rules (manutencao.h). The grid's editable cells write through AlterarCelula, the stock as a
-// compare-and-set against the value the grid shows; deletion through the registry's own rule.
+// compare-and-set against the value the grid shows; deletion through the registry's own rule. F6
+// searches what the current cell holds: a tax rate, a supplier, else a product; in the history, the
+// product of its code field.
 
 #include "products/estoque.h"
 #include "products/ferramentas/modelo_manutencao.h"
@@ -28,13 +30,16 @@ public:
     // The cell of the product and column (by name) typed as text.
     bool Editar(qint64 codigo, const QString& coluna, const QString& texto);
     void Excluir();
-    void Pesquisar();
+    void Pesquisar();  // the look-up of the current cell's column, or the product search
+    QLabel* Dica() const { return dica_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void atualizarLegenda();
+    QString colunaAtual() const;
+    QLabel* dica_ = nullptr;
 
     UFuncoesProdutos::ServicoEstoque servico_;
     ModeloManutencao* modelo_;
@@ -48,12 +53,16 @@ public:
     void Carregar();
     void Imprimir();
     void CodigoDigitado();
+    void PesquisarProduto();  // F6 in the code field
     QDateEdit* Ini() const { return ini_; }
     QDateEdit* Fim() const { return fim_; }
     QLineEdit* Codigo() const { return codigo_; }
     QLabel* Nome() const { return nome_; }
     relatorios::ModeloGrade* Modelo() const { return modelo_; }
     bool usarDatas = true;  // the period applies (both dates given)
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QSqlDatabase db_;
