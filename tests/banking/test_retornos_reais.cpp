@@ -61,12 +61,12 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         {"cobBancoDoBrasil", "tests/finance/slips/retornos/CBR64310.RET", 400, 26, 0, toRetornoLiquidado, "90.64", "0.00", "5.00", "0000000003"},
         {"cobBancoDoBrasil", "tests/finance/slips/retornos/CNAB240.RET", 240, 35, 0, toRetornoLiquidadoSemRegistro, "344.00", "0.09", "1.03", "0000020673"},
         {"cobSantander", "tests/finance/slips/retornos/CNAB240SANTANDER.RET", 240, 2, 1, toRetornoLiquidado, "10.00", "0.00", "0.00", "000000000140"},
-        {"cobSicred", "tests/finance/slips/retornos/CNAB240SICREDI.CRT", 240, 2, 1, toRetornoDebitoTarifas, "0.00", "0.00", "3.80", "172000595"},
+        {"cobSicred", "tests/banking/sicredi/CNAB240SICREDI.ret", 240, 2, 1, toRetornoDebitoTarifas, "0.00", "0.00", "3.80", "172000595"},
         // Itaú's paid field is the credit, net of the tariff beside it
         {"cobItau", "tests/finance/slips/retornos/CNAB400ITAU.RET", 400, 52, 40, toRetornoLiquidado, "49.77", "1.02", "2.10", "00003136"},
-        {"cobBRB", "tests/finance/slips/retornos/CNAB400BANCOBRASILIA.RET", 400, 1, 0, toRetornoLiquidadoSemRegistro, "264.92", "0.00", "0.00", "107851907015"},
-        {"cobBancoDoNordeste", "tests/finance/slips/retornos/CNAB400BANCONORDESTE.RET", 400, 1, 0, toRetornoLiquidado, "175.00", "0.00", "2.60", "0000011"},
-        {"cobBanrisul", "tests/finance/slips/retornos/CNAB400BANRISUL.RET", 400, 1, 0, toRetornoLiquidado, "1450.00", "0.00", "1.60", "2283256350"},
+        {"cobBRB", "tests/banking/brb/CNAB400BANCOBRASILIA.ret", 400, 1, 0, toRetornoLiquidadoSemRegistro, "264.92", "0.00", "0.00", "107851907015"},
+        {"cobBancoDoNordeste", "tests/banking/nordeste/CNAB400BANCONORDESTE.ret", 400, 1, 0, toRetornoLiquidado, "175.00", "0.00", "2.60", "0000011"},
+        {"cobBanrisul", "tests/banking/banrisul/CNAB400BANRISUL.ret", 400, 1, 0, toRetornoLiquidado, "1450.00", "0.00", "1.60", "2283256350"},
         {"cobBradesco", "tests/finance/slips/retornos/CNAB400BRADESCO.RET", 400, 6, 0, toRetornoRegistroConfirmado, "1450.00", "0.00", "1.60", "00000000030"},
         // the bank's model return of its layout 1.1 (the number in twenty at 57-76, the operation at 77-78)
         {"cobCrediSIS", "tests/banking/credisis/retorno400-v11-modelo.ret", 400, 1, 0, toRetornoRegistroConfirmado, "0.00", "0.00", "0.00", "09710002009871000149"},
@@ -86,6 +86,12 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         // headers cut short by the bank (the name not padded): refused naming the line and position
         {"cobBancoCECRED", "tests/finance/slips/retornos/CNAB240AILOS.RET", 240, 0, 0, toTipoOcorrenciaNenhum, "", "", "", "", "na posição 143"},
         {"cobBancoob", "tests/finance/slips/retornos/CNAB240SICOOB.RET", 240, 0, 0, toTipoOcorrenciaNenhum, "", "", "", "", "na posição 143"},
+        // the same files in the folders of the banks that read them as their own: Athena Bradesco
+        // reads Bradesco's files, Pense Bank Banco do Brasil's, and Sicoob's header with the name
+        // padded back to its thirty positions (every other byte the bank's)
+        {"cobBancoAthenaBradesco", "tests/banking/athena/CNAB400BRADESCO.ret", 400, 6, 0, toRetornoRegistroConfirmado, "1450.00", "0.00", "1.60", "00000000030"},
+        {"cobPenseBankAPI", "tests/banking/pensebank/CBR64310.ret", 400, 26, 0, toRetornoLiquidado, "90.64", "0.00", "5.00", "0000000003"},
+        {"cobBancoob", "tests/banking/sicoob/CNAB240SICOOB.ret", 240, 3, 0, toRetornoLiquidado, "2.00", "0.00", "1.70", "0000008"},
     };
     for (const LeituraReal &k : casos) conferirLeitura(k);
 }
