@@ -201,4 +201,26 @@ void ExcluirCheque(QSqlDatabase db, const Cheque& c)
     if (q.numRowsAffected() != 1) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
 }
 
+shell::ConfigPesquisa PesquisaCheques()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("vendas5");
+    c.chave = QStringLiteral("numero_cheque");
+    c.colunaPesquisa = QStringLiteral("numero_cheque");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunas = QStringLiteral("numero_cheque, nome_cliente, titular");
+    c.descricoes = {QStringLiteral("Nº Cheque"), QStringLiteral("Cliente"), QStringLiteral("Titular")};
+    c.filtro = QStringLiteral("1 = 1");
+    c.titulo = QStringLiteral("Pesquisa De Cheque");
+    return c;
+}
+
+std::vector<Cheque> SoDoNumero(const std::vector<Cheque>& cheques, int numeroCheque)
+{
+    std::vector<Cheque> r;
+    for (const Cheque& c : cheques)
+        if (c.numeroCheque == numeroCheque) r.push_back(c);
+    return r;
+}
+
 }  // namespace Cheques

@@ -7,6 +7,7 @@
 
 #include "platform/currency.h"
 #include "platform/exception.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -38,6 +39,10 @@ struct Cheque {
 
 // The cheques due in the period (inclusive), by origin number and due date, hand-registered last.
 std::vector<Cheque> CarregarPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate);
+// "Pesquisa De Cheque": the sales' cheques by number, holder and customer; the number chosen
+// restricts the desk's list to the cheques of that number (SoDoNumero).
+shell::ConfigPesquisa PesquisaCheques();
+std::vector<Cheque> SoDoNumero(const std::vector<Cheque>& cheques, int numeroCheque);
 // The status bar's words for the cheque's origin.
 QString DescricaoOrigem(const Cheque& c);
 

@@ -5,11 +5,15 @@
 #include "finance/cheques/ui/frm_baixa_cheque.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +63,47 @@ TEST(JanelaCheques, PeriodoDigitadoSemAvisoNoMeioEInvertidoAvisado)
     QCoreApplication::processEvents();
     ASSERT_FALSE(caixas.shown().empty());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+}
+
+// F6 finds a sale's cheque by its number: the grid keeps only the period's cheques of that number
+// (of any origin), one is settled there, and a change of period gives the whole list back.
+TEST(JanelaCheques, F6PesquisaPeloNumeroEBaixa)
+{
+    QSqlDatabase db = bancoJanelaCheque();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas5 WHERE pk BETWEEN 7201 AND 7202; DELETE FROM caimov5 WHERE pk = 7203; "
+                                       "INSERT INTO vendas1 (numero) VALUES (920) ON CONFLICT DO NOTHING; INSERT INTO caimov1 "
+                                       "(lancamento) VALUES (320) ON CONFLICT DO NOTHING; INSERT INTO vendas5 (pk, numero, "
+                                       "vencimento, valor, numero_cheque, titular, nome_cliente, baixa) VALUES (7201, 920, "
+                                       "'2027-05-10', 70.00, 5551, 'JOAO TITULAR', 'JOAO', 'N'), (7202, 920, '2027-05-11', 30.00, "
+                                       "5552, 'JOAO TITULAR', 'JOAO', 'N'); INSERT INTO caimov5 (pk, lancamento, vencimento, valor, "
+                                       "numero_cheque, baixa) VALUES (7203, 320, '2027-05-12', 10.00, 5553, 'N')"),
+                        db);
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(db, [] { return QDate(2027, 5, 10); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.ate->setDate(QDate(2027, 5, 31));
+    ASSERT_EQ(janela.grade->rowCount(), 3);
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        titulo = p->windowTitle();
+        QTest::keyClicks(p->Campo(), QStringLiteral("5552"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(janela.grade, Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Cheque"));
+    ASSERT_EQ(janela.grade->rowCount(), 1);
+    EXPECT_EQ(janela.grade->item(0, 0)->text(), QStringLiteral("5552"));
+    caixas.answer(true);
+    QTest::keyClick(janela.grade, Qt::Key_F2);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT baixa FROM vendas5 WHERE pk = 7202"), {}, db).toString(), QStringLiteral("S"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT baixa FROM vendas5 WHERE pk = 7201"), {}, db).toString(), QStringLiteral("N"));
+    ASSERT_EQ(janela.grade->rowCount(), 1) << "the search's list stays after the settlement";
+    EXPECT_EQ(janela.grade->item(0, 4)->text(), QStringLiteral("S"));
+    janela.ate->setDate(QDate(2027, 5, 30));
+    EXPECT_EQ(janela.grade->rowCount(), 3) << "the period's whole list";
 }

@@ -2,6 +2,7 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -37,6 +38,7 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     origem = new QLabel(this);
     baixa = new QPushButton(QStringLiteral("[F2] - Baixa"), this);
     estornar = new QPushButton(QStringLiteral("[F3] - Estornar"), this);
+    pesquisar = new QPushButton(QStringLiteral("[F6] - Pesquisar"), this);
     incluir = new QPushButton(QStringLiteral(" &Incluir"), this);
     alterar = new QPushButton(QStringLiteral("&Alterar"), this);
     excluir = new QPushButton(QStringLiteral("&Excluir"), this);
@@ -46,7 +48,7 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     topo->addWidget(new QLabel(QStringLiteral("Ate:"), this));
     topo->addWidget(ate);
     topo->addStretch();
-    for (QPushButton* b : {baixa, estornar, incluir, alterar, excluir}) topo->addWidget(b);
+    for (QPushButton* b : {baixa, estornar, pesquisar, incluir, alterar, excluir}) topo->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(topo);
     v->addWidget(grade);
@@ -56,6 +58,7 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     // told when the focus leaves the two dates.
     for (QDateEdit* d : {de, ate}) {
         connect(d, &QDateEdit::dateChanged, this, [this] {
+            numeroPesquisado_ = 0;
             if (de->date() <= ate->date()) Carregar();
         });
         connect(d, &QDateEdit::editingFinished, this, [this] {
@@ -66,6 +69,7 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     connect(grade, &QTableWidget::currentCellChanged, this, [this] { linhaMudou(); });
     connect(baixa, &QPushButton::clicked, this, &TFrmBaixaCheque::BaixaClick);
     connect(estornar, &QPushButton::clicked, this, &TFrmBaixaCheque::EstornoClick);
+    connect(pesquisar, &QPushButton::clicked, this, &TFrmBaixaCheque::PesquisarClick);
     connect(incluir, &QPushButton::clicked, this, &TFrmBaixaCheque::IncluirClick);
     connect(alterar, &QPushButton::clicked, this, &TFrmBaixaCheque::AlterarClick);
     connect(excluir, &QPushButton::clicked, this, &TFrmBaixaCheque::ExcluirClick);
@@ -76,6 +80,7 @@ void TFrmBaixaCheque::Carregar()
 {
     try {
         cheques_ = CarregarPeriodo(db_, de->date(), ate->date());
+        if (numeroPesquisado_) cheques_ = SoDoNumero(cheques_, numeroPesquisado_);
     } catch (const std::exception& e) {
         cheques_.clear();
         funcoes::Alerta(funcoes::MensagemErroUsuario(e));
@@ -150,6 +155,15 @@ void TFrmBaixaCheque::EstornoClick()
         funcoes::Alerta(funcoes::MensagemErroUsuario(e));
     }
     Carregar();
+}
+
+void TFrmBaixaCheque::PesquisarClick()
+{
+    const auto r = shell::ExecutarPesquisa(db_, PesquisaCheques(), this);
+    if (!r) return;
+    numeroPesquisado_ = r->value(QStringLiteral("numero_cheque")).toInt();
+    Carregar();
+    grade->setFocus();
 }
 
 bool TFrmBaixaCheque::editar(Cheque& c)
@@ -241,6 +255,7 @@ void TFrmBaixaCheque::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) BaixaClick();
     else if (e->key() == Qt::Key_F3) EstornoClick();
+    else if (e->key() == Qt::Key_F6) PesquisarClick();
     else if (e->key() == Qt::Key_Escape) close();
     else QWidget::keyPressEvent(e);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Baixa de Cheques": the period's cheques of every origin in a grid over the desk's list; F2
-// settles, F3 reverses, and the hand-registered ones are registered, corrected and deleted in a
-// small entry dialog. Every question is asked before the rule runs.
+// settles, F3 reverses, F6 finds a cheque by number (the grid keeps that number's cheques until the
+// period changes), and the hand-registered ones are registered, corrected and deleted in a small
+// entry dialog. Every question is asked before the rule runs.
 
 #include "finance/cheques/baixa_cheques.h"
 
@@ -25,11 +26,12 @@ public:
     QDateEdit *de, *ate;
     QTableWidget* grade;
     QLabel* origem;
-    QPushButton *baixa, *estornar, *incluir, *alterar, *excluir;
+    QPushButton *baixa, *estornar, *pesquisar, *incluir, *alterar, *excluir;
 
     void Carregar();
     void BaixaClick();
     void EstornoClick();
+    void PesquisarClick();
     void IncluirClick();
     void AlterarClick();
     void ExcluirClick();
@@ -45,6 +47,7 @@ private:
     QSqlDatabase db_;
     std::function<QDate()> hoje_;
     std::vector<Cheque> cheques_;
+    int numeroPesquisado_ = 0;  // the number the search chose (0: the whole period)
 };
 
 }  // namespace Cheques
