@@ -40,10 +40,11 @@ for raiz, _, arquivos in os.walk(src):
             continue
         with open(caminho, encoding='utf-8', errors='ignore') as f:
             textos.append(f.read().lower())
-corpo = '\n'.join(textos)
+# every word standing in a string or a statement's text, in one pass
+palavras = set(re.findall(r'["\s(,.]([a-z_0-9]+)(?=["\s),=])', '\n'.join(textos)))
 
 def tem_leitor(coluna):
-    return re.search(r'["\s(,.]' + re.escape(coluna.lower()) + r'["\s),=]', corpo) is not None
+    return coluna.lower() in palavras
 
 sem = {}
 for pagina, coluna, legenda in ajustes:
