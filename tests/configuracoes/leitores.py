@@ -41,10 +41,15 @@ for raiz, _, arquivos in os.walk(src):
         with open(caminho, encoding='utf-8', errors='ignore') as f:
             textos.append(f.read().lower())
 # every word standing in a string or a statement's text, in one pass
-palavras = set(re.findall(r'["\s(,.]([a-z_0-9]+)(?=["\s),=])', '\n'.join(textos)))
+corpo = '\n'.join(textos)
+palavras = set(re.findall(r'["\s(,.]([a-z_0-9]+)(?=["\s),=])', corpo))
+# a numbered family read by its number ("valor_debito_ate%1")
+familias = set(re.findall(r'["\s(,.]([a-z_0-9]+)%\d', corpo))
 
 def tem_leitor(coluna):
-    return coluna.lower() in palavras
+    c = coluna.lower()
+    m = re.match(r'^(.*?)\d+$', c)
+    return c in palavras or (m is not None and m.group(1) in familias)
 
 sem = {}
 for pagina, coluna, legenda in ajustes:
