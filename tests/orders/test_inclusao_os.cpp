@@ -447,6 +447,74 @@ TEST_F(TelasOs, PesquisasPorF6)
     Capturar(&f, "os_pesquisas");
 }
 
+// The three searches the order's parameters open by themselves, each off and on: a new order opens
+// the vehicle search (only with the vehicle box); a customer chosen, by the search or typed, opens
+// the vehicle search of that customer; a product picked from the search starts a new line and the
+// search opens again until it is closed.
+TEST_F(TelasOs, PesquisasAbertasPelosParametros)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, modelo, codigo_cliente) VALUES (41, 'BBB2222', 'UNO', 1); "
+                            "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BIA', 'F', true)"));
+    struct Caso {
+        const char* nome;
+        const char* parametros;
+        bool mecanico;
+        QStringList veiculosEsperados;  // the filters of the vehicle searches opened
+        int linhasComProduto;
+    } casos[] = {
+        {"nada ligado", "", true, {}, 1},
+        {"nova OS", "abrir_pesquisa_veiculo_nova_os = true", true, {QStringLiteral("1 = 1")}, 1},
+        {"nova OS sem o quadro do veículo", "abrir_pesquisa_veiculo_nova_os = true", false, {}, 1},
+        {"depois do cliente", "pesquisa_veiculos_aberta = true", true,
+         {QStringLiteral("codigo_cliente = 1"), QStringLiteral("codigo_cliente = 2")}, 1},
+        {"pesquisa de produtos aberta", "pesquisa_produtos_aberta = true", true, {}, 2},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Executar(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = '%1', abrir_pesquisa_veiculo_nova_os = false, "
+                                "pesquisa_veiculos_aberta = false, pesquisa_produtos_aberta = false")
+                     .arg(k.mecanico ? QLatin1String("S") : QLatin1String("N")));
+        if (*k.parametros) Executar(QStringLiteral("UPDATE parametros_os SET ") + QString::fromLatin1(k.parametros));
+        TabelasOrdemServico(1).Limpar(Banco());
+        FrmInclusaoOS f(Banco(), sessaoTela());
+        QStringList veiculos;
+        int produtosPedidos = 0;
+        f.pesquisar = [&](const shell::ConfigPesquisa& c) -> std::optional<QString> {
+            if (c.tabela == QLatin1String("clientes")) return QStringLiteral("1");
+            if (c.tabela == QLatin1String("veiculos")) {
+                veiculos << c.filtro;
+                return std::nullopt;
+            }
+            if (c.tabela == QLatin1String("produtos") && produtosPedidos++ < 2) return produtosPedidos == 1 ? QStringLiteral("101") : QStringLiteral("102");
+            return std::nullopt;
+        };
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        f.AbrirOrdem(0);
+        QCoreApplication::processEvents();
+        f.codigo_cliente->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCoreApplication::processEvents();
+        // a customer typed over it
+        f.codigo_cliente->setFocus();
+        f.codigo_cliente->selectAll();
+        QTest::keyClicks(f.codigo_cliente, QStringLiteral("2"));
+        QTest::keyClick(f.codigo_cliente, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        f.paginas->setCurrentIndex(0);
+        f.produtos->setFocus();
+        QTest::keyClick(&f, Qt::Key_F2);
+        QTRY_VERIFY(f.produtos->Editando());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(veiculos, k.veiculosEsperados);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM ") + f.Edicao().Tabela(kProdutos) + QStringLiteral(" WHERE codigo_produto IS NOT NULL")),
+                  QString::number(k.linhasComProduto));
+        f.close();
+    }
+}
+
 // Beside the customer: "?" refuses an empty code and shows the card of a typed one; the debt face
 // follows the overdue sum against the four thresholds (equal to one: its face; past the fourth:
 // none); the status bar tells F6 while a code field has the focus; F12 opens the options menu,

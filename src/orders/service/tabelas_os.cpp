@@ -51,6 +51,9 @@ ConfigOs ConfigOs::Ler(QSqlDatabase db, int estacao)
     c.qtdServico = o.Logico(QStringLiteral("qtd_servico"));
     c.verificarVinculoMecanico = o.Logico(QStringLiteral("verificar_vinculo_mecanico"));
     c.placaNaListagem = o.Logico(QStringLiteral("alterar_numero_para_placa_listagem"));
+    c.abrirPesquisaVeiculoNovaOs = o.Logico(QStringLiteral("abrir_pesquisa_veiculo_nova_os"));
+    c.pesquisaVeiculosAberta = o.Logico(QStringLiteral("pesquisa_veiculos_aberta"));
+    c.pesquisaProdutosAberta = o.Logico(QStringLiteral("pesquisa_produtos_aberta"));
     c.garantia = o.Logico(QStringLiteral("garantia_serviço"));
     c.senhaCelular = o.Logico(QStringLiteral("senha_celular"));
     c.validadePrecos = o.Inteiro(QStringLiteral("qtd_dias_validade_precos"), 0);

@@ -31,6 +31,9 @@ struct ConfigOs {
     bool qtdServico = false;
     bool verificarVinculoMecanico = false;
     bool placaNaListagem = false;    // ALTERAR_NUMERO_PARA_PLACA_LISTAGEM
+    // the vehicle search opened by itself: on a new order, after a customer is chosen; the product
+    // search opened again on a new line after each product picked from it
+    bool abrirPesquisaVeiculoNovaOs = false, pesquisaVeiculosAberta = false, pesquisaProdutosAberta = false;
     bool garantia = false, senhaCelular = false;
     int validadePrecos = 0;
     QString impressora, porta, outraImpressora;

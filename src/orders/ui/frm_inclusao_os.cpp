@@ -300,9 +300,11 @@ void FrmInclusaoOS::conectar()
     connect(anexos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaAnexo);
     connect(codigo_cliente, &QLineEdit::editingFinished, this, [this] {
         if (carregando_) return;
-        edicao_->DefinirCliente(codigo_cliente->text());
+        const QString antes = edicao_->Cabecalho()[QStringLiteral("codigo_cliente")];
+        const bool ok = edicao_->DefinirCliente(codigo_cliente->text());
         Carregar();
         ChecaStatusCliente();
+        if (ok && !codigo_cliente->text().trimmed().isEmpty() && codigo_cliente->text() != antes) veiculoDoCliente();
     });
     connect(nome_cliente, &QLineEdit::textEdited, this, [this] {
         if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(nome_cliente->text().toUpper()));
@@ -454,6 +456,52 @@ void FrmInclusaoOS::Iniciar()
     Carregar();
     ChecaStatusCliente();
     codigo_cliente->setFocus();
+    if (edicao_->Config().abrirPesquisaVeiculoNovaOs && veiculoVisivel())
+        QTimer::singleShot(0, this, [this] {
+            placa_veiculo->setFocus();
+            PesquisarVeiculo(true);
+        });
+}
+
+bool FrmInclusaoOS::veiculoVisivel() const
+{
+    return edicao_->Config().incluirMecanico && !edicao_->Config().incluirEletricista;
+}
+
+// With the parameter, a customer chosen opens the vehicle search of that customer's vehicles.
+void FrmInclusaoOS::veiculoDoCliente()
+{
+    if (!edicao_->Config().pesquisaVeiculosAberta || !veiculoVisivel()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (codigo_cliente->text().toInt() > 0) PesquisarVeiculo(true);
+    });
+}
+
+bool FrmInclusaoOS::PesquisarVeiculo(bool porPlaca)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("veiculos");
+    c.chave = porPlaca ? QStringLiteral("placa") : QStringLiteral("frota");
+    c.colunaPesquisa = QStringLiteral("placa");
+    c.colunas = QStringLiteral("placa, codigo_cliente, nome_cliente, codigo, marca, modelo, frota");
+    c.descricoes = {QStringLiteral("Placa"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Codigo"),
+                    QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Frota")};
+    // the order's customer as a number the program wrote, never the field's text
+    const int cliente = codigo_cliente->text().toInt();
+    c.filtro = cliente > 0 ? QStringLiteral("codigo_cliente = %1").arg(cliente) : QStringLiteral("1 = 1");
+    c.titulo = QStringLiteral("Pesquisa De Veiculos");
+    std::optional<QString> v;
+    if (pesquisar) {
+        v = pesquisar(c);
+    } else if (const auto r = shell::ExecutarPesquisa(db_, c, this)) {
+        v = r->value(c.chave).toString();
+    }
+    if (!v) return false;
+    if (porPlaca) edicao_->DefinirPlaca(*v);
+    else edicao_->DefinirFrota(*v);
+    Carregar();
+    codigo_vendedor->setFocus();
+    return true;
 }
 
 void FrmInclusaoOS::Carregar()
@@ -653,6 +701,7 @@ void FrmInclusaoOS::Pesquisar()
             Carregar();
             ChecaStatusCliente();
             (ok ? codigo_vendedor : codigo_cliente)->setFocus();
+            if (ok) veiculoDoCliente();
         }
     } else if (f == codigo_vendedor) {
         const shell::ConfigPesquisa c = PesquisaVendedores();
@@ -662,24 +711,7 @@ void FrmInclusaoOS::Pesquisar()
             codigo_cliente->setFocus();
         }
     } else if (f == placa_veiculo || f == frota) {
-        const bool porPlaca = f == placa_veiculo;
-        shell::ConfigPesquisa c;
-        c.tabela = QStringLiteral("veiculos");
-        c.chave = porPlaca ? QStringLiteral("placa") : QStringLiteral("frota");
-        c.colunaPesquisa = QStringLiteral("placa");
-        c.colunas = QStringLiteral("placa, codigo_cliente, nome_cliente, codigo, marca, modelo, frota");
-        c.descricoes = {QStringLiteral("Placa"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Codigo"),
-                        QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Frota")};
-        // the order's customer as a number the program wrote, never the field's text
-        const int cliente = codigo_cliente->text().toInt();
-        c.filtro = cliente > 0 ? QStringLiteral("codigo_cliente = %1").arg(cliente) : QStringLiteral("1 = 1");
-        c.titulo = QStringLiteral("Pesquisa De Veiculos");
-        if (const auto v = olhar(c)) {
-            if (porPlaca) edicao_->DefinirPlaca(*v);
-            else edicao_->DefinirFrota(*v);
-            Carregar();
-            codigo_vendedor->setFocus();
-        }
+        PesquisarVeiculo(f == placa_veiculo);
     } else if (f == codigo_mecanico) {
         shell::ConfigPesquisa c;
         c.tabela = QStringLiteral("mecanico");
@@ -707,9 +739,18 @@ void FrmInclusaoOS::Pesquisar()
                         QStringLiteral("Preço Vista"), QStringLiteral("Preco Prazo")};
         c.filtro = QStringLiteral("ativo = true");
         c.titulo = QStringLiteral("Pesquisa De Produtos");
-        if (const auto v = olhar(c); v && edicao_->DefinirProduto(pk, *v)) {
+        int linha = pk;
+        while (const auto v = olhar(c)) {
+            if (!edicao_->DefinirProduto(linha, *v)) break;
             Carregar();
-            produtos->Editar(produtos->LinhaDaChave(pk), PQtd);
+            if (!edicao_->Config().pesquisaProdutosAberta) {
+                produtos->Editar(produtos->LinhaDaChave(linha), PQtd);
+                break;
+            }
+            // the search stays open for the order's next product, on a line of its own
+            linha = edicao_->IncluirProduto();
+            Carregar();
+            produtos->setCurrentCell(produtos->LinhaDaChave(linha), PCodigo);
         }
     } else if (f == servicos || servicos->isAncestorOf(f)) {
         const int pk = servicos->ChaveAtual();

@@ -94,6 +94,8 @@ public:
     void ImportarOrcamento();
     // F6: the look-up of the field or grid that has the focus.
     void Pesquisar();
+    // The vehicle search by plate (or fleet), filtered by the order's customer; true when one was picked.
+    bool PesquisarVeiculo(bool porPlaca = true);
     // "?": "Código não informado !" without a customer, else the customer's card.
     void ConsultarCliente();
     // The debt face of the order's customer, when the station shows it.
@@ -108,6 +110,8 @@ protected:
     void closeEvent(class QCloseEvent* e) override;
 
 private:
+    bool veiculoVisivel() const;
+    void veiculoDoCliente();
     QWidget* cabecalho();
     QWidget* paginaProdutos();
     QWidget* paginaServicos();
