@@ -1,6 +1,7 @@
 // qvr-venda killed (SIGKILL) while it posts: paused at each named step inside the transaction the
 // sale stays whole in the station's work tables and nothing of it is written; paused just after
 // the commit the sale is posted whole and the work tables are empty.
+#include "platform/nome_conexao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
@@ -204,6 +205,39 @@ TEST_F(VendaMorta, SemArquivoCoreEnquantoGuardaSenhas)
 }
 
 // A discount that is no amount is refused with a message, and nothing is posted.
+// The server ends the tool's session under it (the server recovering, or gone mid-way) before the
+// sale is posted: the tool says in Portuguese that the database failed and nothing was written, and
+// ends with the database's status, never the runtime's abort.
+TEST_F(VendaMorta, BancoQueCaiAntesDoLancamentoNadaGrava)
+{
+    QProcess proc;
+    Iniciar(proc, QStringList{QStringLiteral("--itens"), QStringLiteral("101x1")} + qvrtest::UsuarioQvrVenda());
+    // its session once connected, idle while the tool waits for the user's password
+    const QString nome = platform::NomeAplicacaoConexao(1, proc.processId());
+    const QString sessao = QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity WHERE application_name = :n "
+                                          "AND state = 'idle' AND query ILIKE '%uctabusers%'");
+    int pid = 0;
+    for (int i = 0; i < 600 && pid == 0 && proc.state() != QProcess::NotRunning; ++i) {
+        pid = ValorSQL(sessao, {{QStringLiteral(":n"), nome}}, bancoDaMorta()).toInt();
+        if (pid == 0) QThread::msleep(100);
+    }
+    ASSERT_GT(pid, 0) << proc.readAllStandardError().toStdString();
+    ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral(":p"), pid}}, bancoDaMorta());
+    const QString viva = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p");
+    for (int i = 0; i < 100 && ValorSQL(viva, {{QStringLiteral(":p"), pid}}, bancoDaMorta()).toInt() > 0; ++i)
+        QThread::msleep(100);
+    proc.write(qvrtest::SenhaQvrVenda());
+    proc.closeWriteChannel();
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(proc.exitCode(), 1) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("qvr-venda: o banco de dados falhou ("))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("; nada foi gravado."))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("terminate called"))) << saida.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+}
+
 TEST_F(VendaMorta, DescontoQueNaoEValorRecusado)
 {
     for (const char* desconto : {"abc", "1e9", "NaN", "", "-1"}) {
