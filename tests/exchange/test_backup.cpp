@@ -467,12 +467,8 @@ TEST_F(Restauracao, BackupQuePerdeuUmaChaveRecusadoNadaMuda)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         qvrtest::DbParams perdeu = qvrtest::createDatabase(QStringLiteral("rest_perdeu_%1").arg(QLatin1String(c.nome)), true);
-        {
-            QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_perdeu"), &perdeu);
-            exec(d, QString::fromUtf8(c.quebra));
-            d.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("rest_perdeu"));
+        // as its owner: the stations change no key
+        qvrtest::comoAdministrador(QString::fromUtf8(c.quebra), &perdeu);
         const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(QLatin1String(c.nome)));
         dumpCustom(perdeu, dump);
         const ResultadoRestauracao r = restaurar(dump);
@@ -481,9 +477,11 @@ TEST_F(Restauracao, BackupQuePerdeuUmaChaveRecusadoNadaMuda)
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
         EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
-        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_chave_depois"), &alvo);
-        EXPECT_EQ(retrato(d), antes);
-        d.close();
+        {
+            QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_chave_depois"), &alvo);
+            EXPECT_EQ(retrato(d), antes);
+            d.close();
+        }
         QSqlDatabase::removeDatabase(QStringLiteral("rest_chave_depois"));
     }
 }
@@ -660,6 +658,33 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
     ASSERT_TRUE(LerArgumentosRestauracao(b, &daVariavel, &erro)) << erro.toStdString();
     qunsetenv(kVariavelSenhaDono);
     EXPECT_EQ(daVariavel.opcoes.conexao.senha, QStringLiteral("da-variavel"));
+}
+
+// The tools' guide names every option the window hands qvr-backup, the owner's among them, and
+// takes only the backup's own formats.
+TEST_F(Restauracao, GuiaDasFerramentasNomeiaCadaOpcao)
+{
+    QFile f(QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("docs/ferramentas.md")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString guia = QString::fromUtf8(f.readAll());
+    const QString secao = guia.section(QStringLiteral("## qvr-backup"), 1).section(QStringLiteral("\n## "), 0, 0).simplified();
+    PedidoRestauracao p;
+    p.opcoes.conexao = conexao(alvo);
+    p.opcoes.conexao.usuario = QStringLiteral("loja_dono");
+    p.opcoes.papelEstacoes = alvo.user;
+    p.opcoes.arquivo = QStringLiteral("/tmp/b.zip");
+    p.opcoes.pastaDados = dados;
+    p.opcoes.caminhoPostgres = QStringLiteral("/usr/lib/postgresql/15/bin");
+    p.aguardarPid = 1;
+    p.usuarioSistema = QStringLiteral("admin");
+    p.arquivoSenha = QStringLiteral("/tmp/senha");
+    p.programa = QStringLiteral("/opt/qvr/qvr");
+    for (const QString& a : ArgumentosRestauracao(p))
+        if (a.startsWith(QLatin1String("--"))) EXPECT_TRUE(secao.contains(a + u' ')) << a.toStdString();
+    for (const char* v : {kVariavelSenhaRestauracao, kVariavelSenhaDono, kVariavelSessaoRestauracao})
+        EXPECT_TRUE(secao.contains(QLatin1String(v))) << v;
+    EXPECT_FALSE(secao.contains(QStringLiteral("a custom dump or plain SQL"))) << secao.toStdString();
+    EXPECT_TRUE(secao.contains(QStringLiteral("plain SQL is refused"))) << secao.toStdString();
 }
 
 }  // namespace

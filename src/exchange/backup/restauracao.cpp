@@ -135,7 +135,11 @@ QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& e
         }
         chaves << t.chaves;
     }
-    for (const esquema::ChaveExigida& k : esquema::ChavesAusentes(cat, chaves)) {
+    QList<esquema::ChaveExigida> ausentes = esquema::ChavesAusentes(cat, chaves);
+    // a lost key first, then the references that went with it
+    std::stable_partition(ausentes.begin(), ausentes.end(),
+                          [](const esquema::ChaveExigida& k) { return k.tipo != esquema::ChaveExigida::Tipo::Estrangeira; });
+    for (const esquema::ChaveExigida& k : ausentes) {
         QString d = k.Descricao();
         // the rows that broke it, where they can be read: the first keys only
         if (semChave.size() < 8) {
