@@ -378,9 +378,17 @@ struct Migracao::Impl {
     // does not keep the schema behind, or every start would migrate again and fail.
     QSet<QString> impedidasDitas;
     QStringList impedidas;
+    // Tables this run made: empty, nothing in them keeps a key out.
+    QSet<QString> criadas;
     bool podeSerFeita(const ChaveExigida& k)
     {
-        const QStringList linhas = LinhasQueImpedem(ctx.db, k);
+        if (criadas.contains(k.tabela)) return true;
+        QStringList linhas;
+        try {
+            linhas = LinhasQueImpedem(ctx.db, k);
+        } catch (const std::exception&) {
+            return true;  // the rows this role cannot read: the statement that makes it will say why not
+        }
         if (linhas.isEmpty()) return true;
         const QString m = MensagemChaveImpedida(k, linhas);
         if (!impedidasDitas.contains(m)) {
@@ -591,6 +599,8 @@ void Migracao::CriandoTabelas()
         if (!lote.isEmpty()) {
             ctx_.Executar(lote.join(QStringLiteral(";\n")));
             ctx_.catalogo = cat;
+            for (const TabelaDef& t : ctx_.definicoes.Tabelas())
+                if (t.tipo == TipoTabela::Base) impl_->criadas.insert(ctx_.NomeBanco(t));
         }
     }
 
@@ -608,6 +618,7 @@ void Migracao::CriandoTabelas()
             sql += QStringLiteral(";\nCREATE INDEX %1_NUMERO ON %1(NUMERO)").arg(t->nome.toUpper());
         ctx_.Executar(sql);
         ctx_.catalogo.adicionarTabela(tc);
+        impl_->criadas.insert(tc.nome);
     }
 }
 
