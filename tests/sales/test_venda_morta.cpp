@@ -1,7 +1,6 @@
 // qvr-venda killed (SIGKILL) while it posts: paused at each named step inside the transaction the
 // sale stays whole in the station's work tables and nothing of it is written; paused just after
 // the commit the sale is posted whole and the work tables are empty.
-#include "platform/nome_conexao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
@@ -212,20 +211,8 @@ TEST_F(VendaMorta, BancoQueCaiAntesDoLancamentoNadaGrava)
 {
     QProcess proc;
     Iniciar(proc, QStringList{QStringLiteral("--itens"), QStringLiteral("101x1")} + qvrtest::UsuarioQvrVenda());
-    // its session once connected, idle while the tool waits for the user's password
-    const QString nome = platform::NomeAplicacaoConexao(1, proc.processId());
-    const QString sessao = QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity WHERE application_name = :n "
-                                          "AND state = 'idle' AND query ILIKE '%uctabusers%'");
-    int pid = 0;
-    for (int i = 0; i < 600 && pid == 0 && proc.state() != QProcess::NotRunning; ++i) {
-        pid = ValorSQL(sessao, {{QStringLiteral(":n"), nome}}, bancoDaMorta()).toInt();
-        if (pid == 0) QThread::msleep(100);
-    }
-    ASSERT_GT(pid, 0) << proc.readAllStandardError().toStdString();
-    ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral(":p"), pid}}, bancoDaMorta());
-    const QString viva = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p");
-    for (int i = 0; i < 100 && ValorSQL(viva, {{QStringLiteral(":p"), pid}}, bancoDaMorta()).toInt() > 0; ++i)
-        QThread::msleep(100);
+    ASSERT_TRUE(qvrtest::DerrubarSessaoDaFerramenta(bancoDaMorta(), proc.processId()))
+        << proc.readAllStandardError().toStdString();
     proc.write(qvrtest::SenhaQvrVenda());
     proc.closeWriteChannel();
     ASSERT_TRUE(proc.waitForFinished(60000));
