@@ -374,9 +374,9 @@ struct Migracao::Impl {
         if (!chaves_) chaves_ = ChavesExigidas(defs(), ctx.estacao);
         return *chaves_;
     }
-    // A key the stored rows keep out is told once a run, and waits for them to be corrected: it
-    // does not keep the schema behind, or every start would migrate again and fail.
-    QSet<QString> impedidasDitas;
+    // A key the stored rows keep out waits for them to be corrected: it does not keep the schema
+    // behind, or every start would migrate again and fail. The check hands it to its caller, to
+    // tell once the schema's lock is free; the run tells it at its end.
     QStringList impedidas;
     // Tables this run made: empty, nothing in them keeps a key out.
     QSet<QString> criadas;
@@ -391,11 +391,7 @@ struct Migracao::Impl {
         }
         if (linhas.isEmpty()) return true;
         const QString m = MensagemChaveImpedida(k, linhas);
-        if (!impedidasDitas.contains(m)) {
-            impedidasDitas.insert(m);
-            impedidas << m;
-            ctx.alerta(m);
-        }
+        if (!impedidas.contains(m)) impedidas << m;
         return false;
     }
 
@@ -705,6 +701,7 @@ void Migracao::Executar()
     // What the run could not bring in line would make every start migrate again.
     ctx_.catalogo = Catalogo::Ler(ctx_.db);
     const QStringList resta = diferencas(true);
+    for (const QString& m : impl_->impedidas) ctx_.alerta(m);
     if (!resta.isEmpty()) {
         QStringList primeiras = resta.mid(0, 8);
         if (resta.size() > 8) primeiras << QStringLiteral("e mais %1").arg(resta.size() - 8);

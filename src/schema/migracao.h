@@ -88,8 +88,9 @@ struct Verificacao {
     bool atrasado = false;
     QStringList diferencas;  // what the check found, one line each
     // Keys of the definitions the database lacks that its rows keep out (repeated values, rows that
-    // refer to nothing), each told through the alert, naming the rows: they wait for the rows to be
-    // corrected and do not keep the schema behind.
+    // refer to nothing), one message each naming the rows: they wait for the rows to be corrected and
+    // do not keep the schema behind. The caller tells them once the schema's lock is free (a run
+    // tells them through the alert at its end).
     QStringList chavesImpedidas;
 };
 

@@ -497,10 +497,17 @@ TEST(Migracao, ChavePerdidaSobreLinhasQueAQuebramEsperaACorrecao)
             Migracao m(defs(), c.db, QStringLiteral("1"));
             QStringList alertas;
             m.DefinirAlerta([&](const QString& a) { alertas << a; });
+            TravaEsquema trava(c.db);
             const Verificacao v = m.Verificar();
             EXPECT_FALSE(v.atrasado) << v.diferencas.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(v.chavesImpedidas, QStringList{QString::fromUtf8(k.recusa)});
-            EXPECT_EQ(alertas, QStringList{QString::fromUtf8(k.recusa)});
+            // nothing is told while the schema's lock keeps the other stations waiting
+            EXPECT_TRUE(alertas.isEmpty());
+            // a run (for another reason) tells it at its end, and still leaves nothing behind
+            if (inicio == 1) {
+                m.Executar();
+                EXPECT_EQ(alertas, QStringList{QString::fromUtf8(k.recusa)});
+            }
         }
         c.sql(QString::fromUtf8(k.corrige));
         const Verificacao v = verificar(c.db);

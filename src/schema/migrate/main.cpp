@@ -180,7 +180,8 @@ int main(int argc, char** argv)
         escreve(stdout, QStringLiteral("Aguarde...Verificando Banco de Dados"));
         const esquema::Verificacao v = m.Verificar();
         if (!v.atrasado && !v.chavesImpedidas.isEmpty()) {
-            // told above, naming the rows: never "em dia" while a key is missing
+            // never "em dia" while a key is missing
+            for (const QString& a : v.chavesImpedidas) escreve(stderr, a);
             escreve(stdout, QStringLiteral("Estrutura do banco de dados em dia, exceto %1 chave(s) que as linhas ditas acima "
                                            "impedem de refazer (%2 ms).")
                                 .arg(v.chavesImpedidas.size())
