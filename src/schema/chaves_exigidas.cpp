@@ -47,14 +47,14 @@ bool naColunaDaMigracao(const TabelaDef& t, const QStringList& colunas)
 
 QString textoLinhas(qlonglong n) { return n == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(n); }
 
-QSqlQuery leituraLinhas(QSqlDatabase db, const QString& sql)
+QSqlQuery leituraLinhas(QSqlDatabase db, const QString& tabela, const QString& sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
         QString m = q.lastError().databaseText().trimmed();
         if (m.isEmpty()) m = q.lastError().text();
-        throw std::runtime_error(QStringLiteral("as linhas de %1 não puderam ser lidas: %2").arg(sql.section(u' ', 0, 0), m).toStdString());
+        throw std::runtime_error(QStringLiteral("as linhas de %1 não puderam ser lidas: %2").arg(tabela, m).toStdString());
     }
     return q;
 }
@@ -170,7 +170,7 @@ QStringList LinhasQueImpedem(QSqlDatabase db, const ChaveExigida& k)
         if (k.colunasAlvo.size() != k.colunas.size()) return r;
         QStringList liga;
         for (int i = 0; i < k.colunas.size(); ++i) liga << QStringLiteral("a.%1 = x.%2").arg(k.colunasAlvo[i], k.colunas[i]);
-        QSqlQuery q = leituraLinhas(db, QStringLiteral("SELECT count(*), concat_ws(', ', %1) FROM %2 x WHERE %3 AND NOT EXISTS "
+        QSqlQuery q = leituraLinhas(db, k.tabela, QStringLiteral("SELECT count(*), concat_ws(', ', %1) FROM %2 x WHERE %3 AND NOT EXISTS "
                                                   "(SELECT 1 FROM %4 a WHERE %5) GROUP BY 2 ORDER BY 2 LIMIT 5")
                                        .arg(daLinha.join(QStringLiteral(", ")), k.tabela, preenchidas.join(QStringLiteral(" AND ")), k.tabelaAlvo,
                                             liga.join(QStringLiteral(" AND "))));
@@ -179,10 +179,10 @@ QStringList LinhasQueImpedem(QSqlDatabase db, const ChaveExigida& k)
         return r;
     }
     if (k.tipo == ChaveExigida::Tipo::Primaria) {
-        QSqlQuery q = leituraLinhas(db, QStringLiteral("SELECT count(*) FROM %1 x WHERE %2").arg(k.tabela, vazias.join(QStringLiteral(" OR "))));
+        QSqlQuery q = leituraLinhas(db, k.tabela, QStringLiteral("SELECT count(*) FROM %1 x WHERE %2").arg(k.tabela, vazias.join(QStringLiteral(" OR "))));
         if (q.next() && q.value(0).toLongLong() > 0) r << QStringLiteral("%1 sem %2").arg(textoLinhas(q.value(0).toLongLong()), cols);
     }
-    QSqlQuery q = leituraLinhas(db, QStringLiteral("SELECT count(*), concat_ws(', ', %1) FROM %2 x WHERE %3 GROUP BY %1 "
+    QSqlQuery q = leituraLinhas(db, k.tabela, QStringLiteral("SELECT count(*), concat_ws(', ', %1) FROM %2 x WHERE %3 GROUP BY %1 "
                                               "HAVING count(*) > 1 ORDER BY 2 LIMIT 5")
                                    .arg(cols, k.tabela, preenchidas.join(QStringLiteral(" AND "))));
     while (q.next()) r << QStringLiteral("%1 com %2 = %3").arg(textoLinhas(q.value(0).toLongLong()), cols, q.value(1).toString());
