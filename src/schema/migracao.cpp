@@ -1,5 +1,6 @@
 #include "schema/migracao.h"
 
+#include "schema/chaves_exigidas.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/sequencias.h"
@@ -91,18 +92,6 @@ QStringList minusculas(const QStringList& l)
     QStringList o;
     for (const QString& s : l) o << s.toLower();
     return o;
-}
-
-// The tables the migration creates or that a new installation gets: their foreign keys are part of
-// the schema it keeps. The work tables that the screens make, audit copies and older tables are not.
-bool guardaReferencias(const Definicoes& d, const TabelaDef& t)
-{
-    switch (t.tipo) {
-    case TipoTabela::Base:
-    case TipoTabela::Criada: return true;
-    case TipoTabela::Estacao: return d.NaOrdemCriacao(t.nome);
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -376,24 +365,56 @@ struct Migracao::Impl {
         }
     }
 
-    // The foreign keys of the definitions that the database lacks and could have now.
-    struct Pendente {
-        const TabelaDef* t;
-        Referencia r;
-    };
-    QList<Pendente> referenciasPendentes() const
+    // The keys the definitions give (the tables the migration creates or that a new installation
+    // gets; of the work tables the screens make, audit copies and older tables, none), compared with
+    // the catalog as the restore compares a backup's.
+    std::optional<QList<ChaveExigida>> chaves_;
+    const QList<ChaveExigida>& chaves()
     {
-        QList<Pendente> out;
-        for (const TabelaDef& t : defs().Tabelas()) {
-            if (!guardaReferencias(defs(), t)) continue;
-            const TabelaCatalogo* tc = ctx.catalogo.tabela(ctx.NomeBanco(t));
-            if (!tc) continue;
-            for (const Referencia& r : t.Referencias()) {
-                bool colunas = true;
-                for (const QString& c : r.colunas) colunas = colunas && tc->temColuna(c);
-                if (!colunas || tc->temEstrangeira(r.colunas, nomeAlvo(r)) || !alvoPronto(ctx.catalogo, r)) continue;
-                out << Pendente{&t, r};
-            }
+        if (!chaves_) chaves_ = ChavesExigidas(defs(), ctx.estacao);
+        return *chaves_;
+    }
+    // A key the stored rows keep out waits for them to be corrected: it does not keep the schema
+    // behind, or every start would migrate again and fail. The check hands it to its caller, to
+    // tell once the schema's lock is free; the run tells it at its end.
+    QStringList impedidas;
+    // Tables this run made: empty, nothing in them keeps a key out.
+    QSet<QString> criadas;
+    bool podeSerFeita(const ChaveExigida& k)
+    {
+        if (criadas.contains(k.tabela)) return true;
+        QStringList linhas;
+        try {
+            linhas = LinhasQueImpedem(ctx.db, k);
+        } catch (const std::exception&) {
+            return true;  // the rows this role cannot read: the statement that makes it will say why not
+        }
+        if (linhas.isEmpty()) return true;
+        const QString m = MensagemChaveImpedida(k, linhas);
+        if (!impedidas.contains(m)) impedidas << m;
+        return false;
+    }
+
+    // The foreign keys of the definitions that the database lacks and could have now.
+    QList<ChaveExigida> referenciasPendentes()
+    {
+        QList<ChaveExigida> out;
+        for (const ChaveExigida& k : ChavesAusentes(ctx.catalogo, chaves()))
+            if (k.tipo == ChaveExigida::Tipo::Estrangeira && alvoPronto(ctx.catalogo, k.referencia) && podeSerFeita(k)) out << k;
+        return out;
+    }
+
+    // The primary and unique keys of the definitions that the database lost (or never had) and
+    // could have now. A table with another primary key is the key step's (a key with the store in
+    // place of an older one).
+    QList<ChaveExigida> chavesPendentes()
+    {
+        QList<ChaveExigida> out;
+        for (const ChaveExigida& k : ChavesAusentes(ctx.catalogo, chaves())) {
+            if (k.tipo == ChaveExigida::Tipo::Estrangeira) continue;
+            const TabelaCatalogo* t = ctx.catalogo.tabela(k.tabela);
+            if (k.tipo == ChaveExigida::Tipo::Primaria && t && !t->chavePrimaria().isEmpty()) continue;
+            if (podeSerFeita(k)) out << k;
         }
         return out;
     }
@@ -482,9 +503,10 @@ struct Migracao::Impl {
         for (const Remocao& r : kRemocoes)
             if (remocaoPendente(r))
                 d << QStringLiteral("coluna obsoleta %1.%2").arg(nomeBancoRemocao(r.tabela), QString::fromLatin1(r.coluna));
-        for (const Pendente& p : referenciasPendentes())
+        for (const ChaveExigida& k : chavesPendentes()) d << QStringLiteral("%1 não existe").arg(k.Descricao());
+        for (const ChaveExigida& k : referenciasPendentes())
             d << QStringLiteral("referência %1 (%2) a %3 não existe")
-                     .arg(nomeSql(*p.t, ctx.estacao), p.r.colunas.join(QStringLiteral(", ")), p.r.tabela);
+                     .arg(k.tabelaSql, k.referencia.colunas.join(QStringLiteral(", ")), k.referencia.tabela);
         d << objetosPendentes();
         Q_UNUSED(etapas);
         return d;
@@ -549,6 +571,7 @@ Verificacao Migracao::Verificar()
     Verificacao v;
     v.diferencas = diferencas(true);
     v.atrasado = !v.diferencas.isEmpty();
+    v.chavesImpedidas = impl_->impedidas;
     return v;
 }
 
@@ -572,6 +595,8 @@ void Migracao::CriandoTabelas()
         if (!lote.isEmpty()) {
             ctx_.Executar(lote.join(QStringLiteral(";\n")));
             ctx_.catalogo = cat;
+            for (const TabelaDef& t : ctx_.definicoes.Tabelas())
+                if (t.tipo == TipoTabela::Base) impl_->criadas.insert(ctx_.NomeBanco(t));
         }
     }
 
@@ -589,6 +614,7 @@ void Migracao::CriandoTabelas()
             sql += QStringLiteral(";\nCREATE INDEX %1_NUMERO ON %1(NUMERO)").arg(t->nome.toUpper());
         ctx_.Executar(sql);
         ctx_.catalogo.adicionarTabela(tc);
+        impl_->criadas.insert(tc.nome);
     }
 }
 
@@ -628,12 +654,26 @@ void Migracao::CriandoColunas()
 
 void Migracao::CriandoReferencias()
 {
-    for (const Impl::Pendente& p : impl_->referenciasPendentes()) {
+    for (const ChaveExigida& k : impl_->referenciasPendentes()) {
         // Made once each: a second definition of the same key finds it in the catalog.
-        const TabelaCatalogo* tc = ctx_.catalogo.tabela(ctx_.NomeBanco(*p.t));
-        if (!tc || tc->temEstrangeira(p.r.colunas, impl_->nomeAlvo(p.r))) continue;
-        ctx_.Executar(QStringLiteral("ALTER TABLE %1 ADD %2").arg(nomeSql(*p.t, ctx_.estacao), semAsterisco(p.r.Clausula(), ctx_.estacao)));
-        ctx_.catalogo.adicionarChave(ctx_.NomeBanco(*p.t), impl_->chaveEstrangeira(p.r));
+        const TabelaCatalogo* tc = ctx_.catalogo.tabela(k.tabela);
+        if (!tc || tc->temEstrangeira(k.colunas, k.tabelaAlvo)) continue;
+        ctx_.Executar(QStringLiteral("ALTER TABLE %1 ADD %2").arg(k.tabelaSql, k.Clausula()));
+        ctx_.catalogo.adicionarChave(k.tabela, impl_->chaveEstrangeira(k.referencia));
+    }
+}
+
+void Migracao::CriandoChaves()
+{
+    for (const ChaveExigida& k : impl_->chavesPendentes()) {
+        ctx_.Executar(QStringLiteral("ALTER TABLE %1 ADD %2").arg(k.tabelaSql, k.Clausula()));
+        ChaveCatalogo c;
+        c.nome = k.nome.isEmpty() ? k.tabela + (k.tipo == ChaveExigida::Tipo::Primaria ? QStringLiteral("_pkey") : QStringLiteral("_key"))
+                                  : k.nome.toLower();
+        c.unica = true;
+        c.primaria = k.tipo == ChaveExigida::Tipo::Primaria;
+        c.colunas = k.colunas;
+        ctx_.catalogo.adicionarChave(k.tabela, c);
     }
 }
 
@@ -646,7 +686,9 @@ void Migracao::Executar()
     etapas.inserindoDadosNasTabelas->Executar(ctx_);
     etapas.apagaColunasObsoletas->Executar(ctx_);
     etapas.criaConstraint->Executar(ctx_);
-    // The keys that waited for the key step (a reference to NOTA1 (NUMERO, LOJA)).
+    // The keys a database lost, then the references that waited for them or for the key step (a
+    // reference to NOTA1 (NUMERO, LOJA)).
+    CriandoChaves();
     CriandoReferencias();
     etapas.atualizarDadosNasTabelas->Executar(ctx_);
     etapas.adicionaValorDefault->Executar(ctx_);
@@ -659,6 +701,7 @@ void Migracao::Executar()
     // What the run could not bring in line would make every start migrate again.
     ctx_.catalogo = Catalogo::Ler(ctx_.db);
     const QStringList resta = diferencas(true);
+    for (const QString& m : impl_->impedidas) ctx_.alerta(m);
     if (!resta.isEmpty()) {
         QStringList primeiras = resta.mid(0, 8);
         if (resta.size() > 8) primeiras << QStringLiteral("e mais %1").arg(resta.size() - 8);

@@ -87,6 +87,11 @@ struct EtapasMigracao {
 struct Verificacao {
     bool atrasado = false;
     QStringList diferencas;  // what the check found, one line each
+    // Keys of the definitions the database lacks that its rows keep out (repeated values, rows that
+    // refer to nothing), one message each naming the rows: they wait for the rows to be corrected and
+    // do not keep the schema behind. The caller tells them once the schema's lock is free (a run
+    // tells them through the alert at its end).
+    QStringList chavesImpedidas;
 };
 
 class Migracao {
@@ -117,6 +122,8 @@ public:
     void CriandoColunas();
     // Foreign keys that had to wait (their table or key did not exist yet) and can now be made.
     void CriandoReferencias();
+    // The primary and unique keys of the definitions that the database lost and can have again.
+    void CriandoChaves();
 
 private:
     struct Impl;

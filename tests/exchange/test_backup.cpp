@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -408,7 +409,8 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
                                                                  .arg(alvo.database).toUtf8()), naoE},
         {"dump truncado", escrever(QStringLiteral("truncado.backup"), dumpInteiro.left(dumpInteiro.size() * 2 / 3)),
          QStringLiteral("não")},
-        {"zip truncado", escrever(QStringLiteral("truncado.zip"), inteiro.left(inteiro.size() / 2)), QStringLiteral("íntegro")},
+        {"zip truncado", escrever(QStringLiteral("truncado.zip"), inteiro.left(inteiro.size() / 2)),
+         QStringLiteral("não é um arquivo compactado íntegro: não é um arquivo zip (cortado ou de outro formato)")},
         {"zip de outra coisa", escrever(QStringLiteral("outro.zip"), QByteArray("PK\x03\x04 lixo lixo lixo")), QStringLiteral("íntegro")},
         {"zip bomba", bomba, QStringLiteral("se expandiria")},
         {"dump de outro sistema", outroDump, QStringLiteral("Tabelas ausentes")},
@@ -421,6 +423,12 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
         const ResultadoRestauracao r = restaurar(c.arquivo);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.mensagem.contains(c.motivo)) << r.mensagem.toStdString();
+        // a zip's reason in the program's words, none of the library's
+        if (QByteArray(c.nome).startsWith("zip")) {
+            const QRegularExpression ingles(QStringLiteral("\\b(archive|error|file|not)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+            EXPECT_FALSE(r.mensagem.contains(ingles)) << r.mensagem.toStdString();
+        }
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
         // a safety dump made before the refusal is named
         if (!r.dumpSeguranca.isEmpty()) { EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString(); }
@@ -428,6 +436,54 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
     EXPECT_FALSE(QFileInfo::exists(marca));
     // the bomb was judged from its directory: nothing of it reached the disk
     EXPECT_EQ(QDir(PastaBackup(dados)).entryList({QStringLiteral("restauracao_*")}, QDir::Files), QStringList{});
+}
+
+// A backup of a database that lost one of the keys every database of the system has (its rows may
+// break it: two products of code 1) is refused before the swap, naming the key and the rows; the
+// database in use keeps every row.
+TEST_F(Restauracao, BackupQuePerdeuUmaChaveRecusadoNadaMuda)
+{
+    struct Caso {
+        const char* nome;
+        const char* quebra;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"chave_primaria",
+         "DO $$ BEGIN EXECUTE (SELECT format('ALTER TABLE produtos DROP CONSTRAINT %I CASCADE', conname) FROM pg_constraint "
+         "WHERE conrelid = 'produtos'::regclass AND contype = 'p'); END $$; "
+         "INSERT INTO produtos (codigo, nome, preco_vista) VALUES (1, 'PRIMEIRO', 10.00), (1, 'SEGUNDO', 0.01)",
+         "Chaves ausentes: chave primária de produtos (codigo) (2 linhas com codigo = 1)"},
+        {"referencia", "ALTER TABLE vendas4 DROP CONSTRAINT vendas4_numero_fkey",
+         "Chaves ausentes: referência de vendas4 (numero) a vendas1"},
+    };
+    QString antes;
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_chave_antes"), &alvo);
+        antes = retrato(d);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_chave_antes"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        qvrtest::DbParams perdeu = qvrtest::createDatabase(QStringLiteral("rest_perdeu_%1").arg(QLatin1String(c.nome)), true);
+        // as its owner: the stations change no key
+        qvrtest::comoAdministrador(QString::fromUtf8(c.quebra), &perdeu);
+        const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(QLatin1String(c.nome)));
+        dumpCustom(perdeu, dump);
+        const ResultadoRestauracao r = restaurar(dump);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        {
+            QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_chave_depois"), &alvo);
+            EXPECT_EQ(retrato(d), antes);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_chave_depois"));
+    }
 }
 
 TEST_F(Restauracao, OutraConexaoRecusada)
@@ -602,6 +658,33 @@ TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
     ASSERT_TRUE(LerArgumentosRestauracao(b, &daVariavel, &erro)) << erro.toStdString();
     qunsetenv(kVariavelSenhaDono);
     EXPECT_EQ(daVariavel.opcoes.conexao.senha, QStringLiteral("da-variavel"));
+}
+
+// The tools' guide names every option the window hands qvr-backup, the owner's among them, and
+// takes only the backup's own formats.
+TEST_F(Restauracao, GuiaDasFerramentasNomeiaCadaOpcao)
+{
+    QFile f(QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("docs/ferramentas.md")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString guia = QString::fromUtf8(f.readAll());
+    const QString secao = guia.section(QStringLiteral("## qvr-backup"), 1).section(QStringLiteral("\n## "), 0, 0).simplified();
+    PedidoRestauracao p;
+    p.opcoes.conexao = conexao(alvo);
+    p.opcoes.conexao.usuario = QStringLiteral("loja_dono");
+    p.opcoes.papelEstacoes = alvo.user;
+    p.opcoes.arquivo = QStringLiteral("/tmp/b.zip");
+    p.opcoes.pastaDados = dados;
+    p.opcoes.caminhoPostgres = QStringLiteral("/usr/lib/postgresql/15/bin");
+    p.aguardarPid = 1;
+    p.usuarioSistema = QStringLiteral("admin");
+    p.arquivoSenha = QStringLiteral("/tmp/senha");
+    p.programa = QStringLiteral("/opt/qvr/qvr");
+    for (const QString& a : ArgumentosRestauracao(p))
+        if (a.startsWith(QLatin1String("--"))) EXPECT_TRUE(secao.contains(a + u' ')) << a.toStdString();
+    for (const char* v : {kVariavelSenhaRestauracao, kVariavelSenhaDono, kVariavelSessaoRestauracao})
+        EXPECT_TRUE(secao.contains(QLatin1String(v))) << v;
+    EXPECT_FALSE(secao.contains(QStringLiteral("a custom dump or plain SQL"))) << secao.toStdString();
+    EXPECT_TRUE(secao.contains(QStringLiteral("plain SQL is refused"))) << secao.toStdString();
 }
 
 }  // namespace

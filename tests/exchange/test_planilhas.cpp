@@ -347,7 +347,8 @@ print(json.dumps(out))
     const QJsonObject c = ler(exchange::ExportarPlanilha(db, o));
     EXPECT_EQ(c[QStringLiteral("titulo")].toString(), QStringLiteral("clientes"));
     const auto cel = [](const QJsonObject& j, const char* ref, const char* campo) {
-        return j[QStringLiteral("celulas")].toObject()[QString::fromLatin1(ref)].toObject()[QString::fromLatin1(campo)];
+        // by value: a reference into the temporary objects would outlive them
+        return j.value(QStringLiteral("celulas")).toObject().value(QString::fromLatin1(ref)).toObject().value(QString::fromLatin1(campo));
     };
     const auto largura = [](const QJsonObject& j, const char* col) { return j[QStringLiteral("larguras")].toObject()[QString::fromLatin1(col)].toDouble(); };
     struct Titulo {
@@ -493,7 +494,7 @@ TEST_F(BalancoSemestralTeste, PlanilhaLidaPorOutroLeitor)
     EXPECT_EQ(o[QStringLiteral("mescladas")].toArray(), QJsonArray{QStringLiteral("A16:G17")});
     EXPECT_EQ(o[QStringLiteral("altura1")].toDouble(), 51.0);
     const QJsonObject c = o[QStringLiteral("celulas")].toObject();
-    const auto v = [&](const char* ref, const char* campo) { return c[QString::fromLatin1(ref)].toObject()[QString::fromLatin1(campo)]; };
+    const auto v = [&](const char* ref, const char* campo) { return c.value(QString::fromLatin1(ref)).toObject().value(QString::fromLatin1(campo)); };
     struct Esperado {
         const char* ref;
         const char* valor;  // nullptr: empty

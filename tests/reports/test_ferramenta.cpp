@@ -305,3 +305,38 @@ TEST(FerramentaRelatorio, RelatorioDeCustosSoComODireito)
         EXPECT_EQ(s.codigo == 0, QFile::exists(pdf)) << s.erro.toStdString();
     }
 }
+
+// The server ends the tool's session under it (the server recovering, or gone mid-way) while it
+// waits for its user: it says in Portuguese that the database failed and nothing was written, and
+// ends with the database's status, never the runtime's abort.
+TEST(FerramentaRelatorio, BancoQueCaiNadaGrava)
+{
+    prepararDeclarados();
+    qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("gerente2"), QStringLiteral("senha-gerente"), false,
+                            {QStringLiteral("RelatriodeBalanodeVendasporPeriodo1")});
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QTemporaryDir dir;
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QVR_DATA_DIR"), dir.path());
+    env.insert(QStringLiteral("QVR_SETTINGS_DIR"), dir.path());
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_RELATORIO"),
+               {QStringLiteral("TFrmRelatorioLucroPeriodo"), QStringLiteral("--usuario"), QStringLiteral("gerente2"), dir.path(),
+                QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port), QStringLiteral("-ub"), p.user,
+                QStringLiteral("-bd"), p.database});
+    ASSERT_TRUE(qvrtest::DerrubarSessaoDaFerramenta(bancoDeclarados(), proc.processId()))
+        << proc.readAllStandardError().toStdString();
+    proc.write("senha-gerente\n");
+    proc.closeWriteChannel();
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    const QString erro = QString::fromUtf8(proc.readAllStandardError());
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << erro.toStdString();
+    EXPECT_EQ(proc.exitCode(), 1) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("qvr-relatorio: o banco de dados falhou ("))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("; nada foi gravado."))) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("TFrmRelatorioLucroPeriodo.pdf"))));
+}

@@ -204,6 +204,27 @@ TEST_F(VendaMorta, SemArquivoCoreEnquantoGuardaSenhas)
 }
 
 // A discount that is no amount is refused with a message, and nothing is posted.
+// The server ends the tool's session under it (the server recovering, or gone mid-way) before the
+// sale is posted: the tool says in Portuguese that the database failed and nothing was written, and
+// ends with the database's status, never the runtime's abort.
+TEST_F(VendaMorta, BancoQueCaiAntesDoLancamentoNadaGrava)
+{
+    QProcess proc;
+    Iniciar(proc, QStringList{QStringLiteral("--itens"), QStringLiteral("101x1")} + qvrtest::UsuarioQvrVenda());
+    ASSERT_TRUE(qvrtest::DerrubarSessaoDaFerramenta(bancoDaMorta(), proc.processId()))
+        << proc.readAllStandardError().toStdString();
+    proc.write(qvrtest::SenhaQvrVenda());
+    proc.closeWriteChannel();
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(proc.exitCode(), 1) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("qvr-venda: o banco de dados falhou ("))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("; nada foi gravado."))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("terminate called"))) << saida.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+}
+
 TEST_F(VendaMorta, DescontoQueNaoEValorRecusado)
 {
     for (const char* desconto : {"abc", "1e9", "NaN", "", "-1"}) {

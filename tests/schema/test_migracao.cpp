@@ -423,6 +423,9 @@ TEST(Migracao, VerificacaoVeQualquerDiferenca)
         {"tabela", "DROP TABLE bens", true, "tabela BENS não existe"},
         {"referencia", "ALTER TABLE vendas4 DROP CONSTRAINT vendas4_numero_fkey", true, "referência VENDAS4 (NUMERO) a VENDAS1"},
         {"chave_nomeada", "ALTER TABLE nota_importacao DROP CONSTRAINT nota_importacao_numero_loja_fkey", true, "NOTA_IMPORTACAO (NUMERO, LOJA)"},
+        // a key lost is put back, and the references that stood on it with it
+        {"chave_primaria", "ALTER TABLE produtos DROP CONSTRAINT produtos_pkey CASCADE", true, "chave primária de produtos (codigo) não existe"},
+        {"chave_unica", "ALTER TABLE nfce_documentos DROP CONSTRAINT nfce_documentos_chave_key", true, "chave única de nfce_documentos (chave) não existe"},
         {"obsoleta", "ALTER TABLE vendas1 ADD COLUMN obs VARCHAR(10)", true, "coluna obsoleta vendas1.OBS"},
         {"estacao", "ALTER TABLE tmpcaimov5_1 DROP COLUMN dados", true, "TMPCAIMOV5_1.DADOS"},
         {"coluna_da_criacao", "ALTER TABLE bens DROP COLUMN nome_prnc", false, ""},
@@ -452,6 +455,68 @@ TEST(Migracao, VerificacaoVeQualquerDiferenca)
     EXPECT_EQ(colunasDe(c.db, QStringLiteral("tmpvendas6_1")), QStringList{QStringLiteral("pk integer")});
     (void)migrar(c.db);
     EXPECT_TRUE(colunasDe(c.db, QStringLiteral("tmpvendas6_1")).contains(QStringLiteral("situacao integer")));
+}
+
+// A key the database lost over rows that break it is refused on every start, naming the rows, and
+// does not keep the schema behind; once the rows are corrected the next start puts it back.
+TEST(Migracao, ChavePerdidaSobreLinhasQueAQuebramEsperaACorrecao)
+{
+    struct Caso {
+        const char* nome;
+        const char* quebra;
+        const char* recusa;
+        const char* corrige;
+        const char* chave;  // the constraint back afterwards: table and kind
+    };
+    const Caso casos[] = {
+        {"repetidos",
+         "ALTER TABLE produtos DROP CONSTRAINT produtos_pkey CASCADE; "
+         "INSERT INTO produtos (codigo, nome, preco_vista) VALUES (1, 'PRIMEIRO', 10.00), (1, 'SEGUNDO', 0.01)",
+         "A chave primária de produtos (codigo) não pôde ser refeita: 2 linhas com codigo = 1. Corrija essas linhas para "
+         "que ela seja refeita.",
+         "DELETE FROM produtos WHERE nome = 'SEGUNDO'", "produtos p"},
+        {"sem_a_venda",
+         "ALTER TABLE vendas4 DROP CONSTRAINT vendas4_numero_fkey; INSERT INTO vendas4 (numero, valor) VALUES (999, 1)",
+         "A referência de vendas4 (numero) a vendas1 não pôde ser refeita: 1 linha com numero = 999 sem vendas1. Corrija "
+         "essas linhas para que ela seja refeita.",
+         "DELETE FROM vendas4 WHERE numero = 999", "vendas4 f"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Copia c(modeloZero().banco, QString::fromLatin1(k.nome));
+        c.sql(QString::fromUtf8(k.quebra));
+        auto constraints = [&] {
+            const QStringList t = QString::fromLatin1(k.chave).split(u' ');
+            return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = :t::regclass AND "
+                                                    "contype = :k"),
+                                     {{QStringLiteral(":t"), t[0]}, {QStringLiteral(":k"), t[1]}}, c.db)
+                .toInt();
+        };
+        const int antes = constraints();
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            Migracao m(defs(), c.db, QStringLiteral("1"));
+            QStringList alertas;
+            m.DefinirAlerta([&](const QString& a) { alertas << a; });
+            TravaEsquema trava(c.db);
+            const Verificacao v = m.Verificar();
+            EXPECT_FALSE(v.atrasado) << v.diferencas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(v.chavesImpedidas, QStringList{QString::fromUtf8(k.recusa)});
+            // nothing is told while the schema's lock keeps the other stations waiting
+            EXPECT_TRUE(alertas.isEmpty());
+            // a run (for another reason) tells it at its end, and still leaves nothing behind
+            if (inicio == 1) {
+                m.Executar();
+                EXPECT_EQ(alertas, QStringList{QString::fromUtf8(k.recusa)});
+            }
+        }
+        c.sql(QString::fromUtf8(k.corrige));
+        const Verificacao v = verificar(c.db);
+        EXPECT_TRUE(v.atrasado);
+        EXPECT_TRUE(v.chavesImpedidas.isEmpty());
+        (void)migrar(c.db);
+        EXPECT_EQ(constraints(), antes + 1);
+        EXPECT_FALSE(verificar(c.db).atrasado);
+    }
 }
 
 namespace {

@@ -177,3 +177,25 @@ TEST(InicializacaoEsquema, FalhaMostraAMensagemENaoReinicia)
     EXPECT_EQ(p.reinicio.chamadas.size(), 1);
     EXPECT_EQ(p.caixas.count(), 0);
 }
+
+// A key the database lost over rows that break it: the program opens, and tells it (naming the
+// rows) once the schema's lock is free, at every start until the rows are corrected.
+TEST(InicializacaoEsquema, ChaveQueAsLinhasImpedemDitaEAJanelaAbre)
+{
+    Banco b(QStringLiteral("chave_impedida"), true);
+    b.sql(QStringLiteral("ALTER TABLE produtos DROP CONSTRAINT produtos_pkey CASCADE; "
+                         "INSERT INTO produtos (codigo, nome) VALUES (1, 'PRIMEIRO'), (1, 'SEGUNDO')"));
+    for (int inicio = 0; inicio < 2; ++inicio) {
+        SCOPED_TRACE(inicio);
+        Partida p;
+        p.executar(b);
+        EXPECT_EQ(p.status, 0);
+        EXPECT_TRUE(p.janelaPrincipal);
+        EXPECT_TRUE(p.reinicio.chamadas.isEmpty());
+        ASSERT_EQ(p.caixas.count(), 1);
+        EXPECT_EQ(p.caixas.last().kind, platform::MessageKind::Warning);
+        EXPECT_EQ(p.caixas.last().text,
+                  QStringLiteral("A chave primária de produtos (codigo) não pôde ser refeita: 2 linhas com codigo = 1. "
+                                 "Corrija essas linhas para que ela seja refeita."));
+    }
+}

@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "platform/nome_conexao.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -7,11 +9,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <mutex>
@@ -194,6 +198,28 @@ int Viagens(QSqlDatabase db, const std::function<void()>& fn)
     for (const QByteArray& linha : l.readAll().split('\n'))
         if (linha.startsWith("F\t") && (linha.contains("\tSync") || linha.contains("\tQuery\t"))) ++n;
     return n;
+}
+
+bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid)
+{
+    auto valor = [&](const QString& sql, const QVariant& v) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.bindValue(0, v);
+        return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const QString ociosa = QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity WHERE application_name = ? "
+                                          "AND state = 'idle' AND query ILIKE '%uctabusers%'");
+    const QString nome = platform::NomeAplicacaoConexao(1, pid);
+    qlonglong sessao = 0;
+    for (int i = 0; i < 600 && sessao == 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i) {
+        sessao = valor(ociosa, nome);
+        if (sessao == 0) QThread::msleep(100);
+    }
+    if (sessao == 0 || valor(QStringLiteral("SELECT pg_terminate_backend(?)::int"), sessao) != 1) return false;
+    for (int i = 0; i < 100 && valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), sessao) > 0; ++i)
+        QThread::msleep(100);
+    return true;
 }
 
 }  // namespace qvrtest

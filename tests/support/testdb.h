@@ -48,6 +48,11 @@ void comoAdministrador(const QString& sql, const QSqlDatabase& banco);
 // Drops the databases this program created.
 void dropCreatedDatabases();
 
+// Ends the session of the tool of process `pid` (station 1) as a server that goes into recovery
+// would, once the tool waits idle for its user's password after its start-up reads (the users'
+// table): true when ended, false when the tool never got there or ended first.
+bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid);
+
 // The round trips fn makes on the connection: each Sync or simple query that libpq's trace shows
 // the client sent.
 int Viagens(QSqlDatabase db, const std::function<void()>& fn);

@@ -20,6 +20,7 @@
 #include "platform/report/pintor.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
+#include "shell/falha_banco.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuario_ferramenta.h"
 
@@ -64,7 +65,9 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int principal(int argc, char** argv)
 {
     platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
@@ -215,4 +218,12 @@ int main(int argc, char** argv)
     }
     relatorios::setParametrosNFE(nullptr);
     return kFeitoRelatorio;
+}
+
+}  // namespace
+
+// A report only reads: a database that fails under it leaves nothing written.
+int main(int argc, char** argv)
+{
+    return saida::RodarComBanco(QStringLiteral("qvr-relatorio"), [&] { return principal(argc, argv); });
 }

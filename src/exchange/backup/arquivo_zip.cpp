@@ -12,7 +12,41 @@
 namespace exchange {
 
 namespace {
-QString erroZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+// libzip's reasons in the program's words: its own texts are English.
+struct MotivoZip {
+    int codigo;
+    const char* texto;
+};
+constexpr MotivoZip kMotivosZip[] = {
+    {ZIP_ER_MULTIDISK, "arquivos compactados em vários volumes não são aceitos"},
+    {ZIP_ER_RENAME, "o arquivo temporário não pôde ser renomeado"},
+    {ZIP_ER_CLOSE, "o arquivo compactado não pôde ser fechado"},
+    {ZIP_ER_SEEK, "erro ao posicionar no arquivo"},
+    {ZIP_ER_READ, "erro de leitura"},
+    {ZIP_ER_WRITE, "erro de gravação"},
+    {ZIP_ER_CRC, "a conferência (CRC) dos dados falhou"},
+    {ZIP_ER_NOENT, "o arquivo não existe"},
+    {ZIP_ER_EXISTS, "o arquivo já existe"},
+    {ZIP_ER_OPEN, "o arquivo não pôde ser aberto"},
+    {ZIP_ER_TMPOPEN, "o arquivo temporário não pôde ser criado"},
+    {ZIP_ER_ZLIB, "os dados compactados estão danificados"},
+    {ZIP_ER_MEMORY, "memória insuficiente"},
+    {ZIP_ER_COMPNOTSUPP, "o método de compactação não é aceito"},
+    {ZIP_ER_EOF, "o arquivo termina antes do esperado"},
+    {ZIP_ER_NOZIP, "não é um arquivo zip (cortado ou de outro formato)"},
+    {ZIP_ER_INCONS, "o arquivo zip está inconsistente (cortado ou danificado)"},
+    {ZIP_ER_ENCRNOTSUPP, "o arquivo está criptografado"},
+    {ZIP_ER_NOPASSWD, "o arquivo está protegido por senha"},
+    {ZIP_ER_WRONGPASSWD, "o arquivo está protegido por senha"},
+    {ZIP_ER_COMPRESSED_DATA, "os dados compactados estão danificados"},
+};
+QString erroZip(zip_error_t* e)
+{
+    const int codigo = zip_error_code_zip(e);
+    for (const MotivoZip& m : kMotivosZip)
+        if (m.codigo == codigo) return QString::fromUtf8(m.texto);
+    return QStringLiteral("erro %1 da biblioteca de compactação").arg(codigo);
+}
 QString parcial(const QString& destino) { return destino + QStringLiteral(".parcial"); }
 
 // Opens an archive; null with *erro (the message given, then libzip's reason) when it cannot.

@@ -113,27 +113,45 @@ QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& e
 {
     if (exigidas.isEmpty())
         return QStringLiteral("As definições das tabelas do sistema não foram encontradas junto do programa de restauração.");
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select c.table_name, c.column_name from information_schema.columns c "
-                               "where c.table_schema = 'public'")))
-        return QStringLiteral("O esquema do banco restaurado não pôde ser lido: ") + q.lastError().text();
-    QHash<QString, QSet<QString>> tem;
-    while (q.next()) tem[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
-    QStringList semTabela, semColuna;
+    esquema::Catalogo cat;
+    try {
+        cat = esquema::Catalogo::Ler(db);
+    } catch (const std::exception& e) {
+        return QStringLiteral("O esquema do banco restaurado não pôde ser lido: ") + QString::fromUtf8(e.what());
+    }
+    QStringList semTabela, semColuna, semChave;
+    QList<esquema::ChaveExigida> chaves;
     for (const TabelaExigida& t : exigidas) {
-        const auto it = tem.constFind(t.nome);
-        if (it == tem.constEnd()) {
+        const esquema::TabelaCatalogo* tc = cat.tabela(t.nome);
+        if (!tc) {
             if (t.obrigatoria) semTabela << t.nome;
             continue;
         }
         for (const QString& c : t.colunas) {
             // "novo|antigo": a column the migration renames is met under either name
             const QStringList nomes = c.split(u'|');
-            if (std::none_of(nomes.begin(), nomes.end(), [&](const QString& n) { return it->contains(n); }))
+            if (std::none_of(nomes.begin(), nomes.end(), [&](const QString& n) { return tc->temColuna(n); }))
                 semColuna << t.nome + u'.' + nomes.first();
         }
+        chaves << t.chaves;
     }
-    if (semTabela.isEmpty() && semColuna.isEmpty()) return {};
+    QList<esquema::ChaveExigida> ausentes = esquema::ChavesAusentes(cat, chaves);
+    // a lost key first, then the references that went with it
+    std::stable_partition(ausentes.begin(), ausentes.end(),
+                          [](const esquema::ChaveExigida& k) { return k.tipo != esquema::ChaveExigida::Tipo::Estrangeira; });
+    for (const esquema::ChaveExigida& k : ausentes) {
+        QString d = k.Descricao();
+        // the rows that broke it, where they can be read: the first keys only
+        if (semChave.size() < 8) {
+            try {
+                if (const QStringList l = esquema::LinhasQueImpedem(db, k); !l.isEmpty())
+                    d += QStringLiteral(" (") + l.join(QStringLiteral("; ")) + u')';
+            } catch (const std::exception&) {
+            }
+        }
+        semChave << d;
+    }
+    if (semTabela.isEmpty() && semColuna.isEmpty() && semChave.isEmpty()) return {};
     auto alguns = [](const QStringList& l) {
         return l.size() <= 8 ? l.join(QStringLiteral(", "))
                              : l.mid(0, 8).join(QStringLiteral(", ")) + QStringLiteral(" e mais %1").arg(l.size() - 8);
@@ -141,6 +159,7 @@ QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& e
     QString m = QStringLiteral("O backup não é um banco de dados deste sistema que ele possa atualizar.");
     if (!semTabela.isEmpty()) m += u'\r' + QStringLiteral("Tabelas ausentes: ") + alguns(semTabela);
     if (!semColuna.isEmpty()) m += u'\r' + QStringLiteral("Colunas ausentes: ") + alguns(semColuna);
+    if (!semChave.isEmpty()) m += u'\r' + QStringLiteral("Chaves ausentes: ") + alguns(semChave);
     return m;
 }
 

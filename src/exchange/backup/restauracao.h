@@ -12,6 +12,7 @@
 // written for the restarted program to show.
 
 #include "exchange/backup/ferramentas_pg.h"
+#include "schema/chaves_exigidas.h"
 
 #include <QDateTime>
 #include <QList>
@@ -50,14 +51,18 @@ QStringList OutrasConexoes(QSqlDatabase db, const QString& banco = QString());
 QString MensagemOutrasConexoes(const QStringList& conexoes);
 
 // What the migration needs of a table to bring it up to date: it only adds some columns, so every
-// other column must be there already; a required table (one the migration never creates) must exist.
+// other column must be there already; a required table (one the migration never creates) must exist;
+// and the keys every database of the system has had (the migration's list, without the keys it makes
+// on an older database) must hold, since a backup that lost one may hold rows that break it.
 struct TabelaExigida {
     QString nome;          // as the database holds it (lower case)
     bool obrigatoria = false;
     QStringList colunas;   // lower case; "novo|antigo" where either name will do
+    QList<esquema::ChaveExigida> chaves;
 };
-// Why the database cannot be this system's (missing tables or columns, named); empty when it can.
-// Empty `exigidas` is a fault of the installation and says so.
+// Why the database cannot be this system's (missing tables, columns or keys, named, with the rows
+// that break a missing key); empty when it can. Empty `exigidas` is a fault of the installation and
+// says so.
 QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& exigidas);
 
 struct OpcoesRestauracao {

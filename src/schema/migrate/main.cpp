@@ -179,7 +179,14 @@ int main(int argc, char** argv)
         m.DefinirAlerta([](const QString& a) { escreve(stderr, a); });
         escreve(stdout, QStringLiteral("Aguarde...Verificando Banco de Dados"));
         const esquema::Verificacao v = m.Verificar();
-        if (!v.atrasado) {
+        if (!v.atrasado && !v.chavesImpedidas.isEmpty()) {
+            // never "em dia" while a key is missing
+            for (const QString& a : v.chavesImpedidas) escreve(stderr, a);
+            escreve(stdout, QStringLiteral("Estrutura do banco de dados em dia, exceto %1 chave(s) que as linhas ditas acima "
+                                           "impedem de refazer (%2 ms).")
+                                .arg(v.chavesImpedidas.size())
+                                .arg(relogio.elapsed()));
+        } else if (!v.atrasado) {
             escreve(stdout, QStringLiteral("Estrutura do banco de dados em dia (%1 ms).").arg(relogio.elapsed()));
         } else {
             escreve(stdout, QStringLiteral("%1 diferença(s) encontrada(s); atualizando a estrutura.").arg(v.diferencas.size()));

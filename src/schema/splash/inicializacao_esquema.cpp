@@ -67,12 +67,15 @@ void LigarInicializacao(PassosInicializacao& passos, OpcoesInicializacao opcoes)
             m.DefinirProgresso(&estado->tela());
             m.DefinirExecutor(estado->opcoes.executor);
             m.DefinirAlerta([](const QString& a) { funcoes::Alerta(a); });
-            if (m.Verificar().atrasado) return true;
+            const Verificacao v = m.Verificar();
+            if (v.atrasado) return true;
             Progresso& t = estado->tela();
             t.Barra(0, 100, 100);
             t.Ocultar();
             estado->migracao.reset();
             estado->trava.reset();
+            // told every start until the rows are corrected, with no other station kept waiting
+            for (const QString& a : v.chavesImpedidas) funcoes::Alerta(a);
             return false;
         } catch (const std::exception& e) {
             // No main window opens on a schema that could not be checked.

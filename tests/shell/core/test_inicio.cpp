@@ -387,3 +387,23 @@ TEST_F(Inicio, MigrateImportaATabelaCest)
     EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes + 1);
     EXPECT_EQ(ValorSQL("SELECT cest FROM tab_cest WHERE ncm = '22030000'", {}, db).toString(), QStringLiteral("2806400"));
 }
+
+// A key the database lost over rows that break it: qvr-migrate names the rows and never says the
+// schema is current without saying what waits for them.
+TEST_F(Inicio, MigrateNomeiaAChaveQueAsLinhasImpedem)
+{
+    const qvrtest::DbParams alvo = qvrtest::createDatabase(QStringLiteral("chave_impedida"), true);
+    qvrtest::comoAdministrador(
+        QStringLiteral("DO $$ BEGIN EXECUTE (SELECT format('ALTER TABLE produtos DROP CONSTRAINT %I CASCADE', conname) "
+                       "FROM pg_constraint WHERE conrelid = 'produtos'::regclass AND contype = 'p'); END $$; "
+                       "INSERT INTO produtos (codigo, nome) VALUES (1, 'PRIMEIRO'), (1, 'SEGUNDO')"),
+        &alvo);
+    grava(bdIni(), textoBdIni(alvo, alvo.port).toUtf8());
+    const Saida s = migrate({}, dir_.path(), dir_.filePath("cfg"), QStringLiteral("1"));
+    EXPECT_EQ(s.status, saida::kOk) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains("A chave primária de produtos (codigo) não pôde ser refeita: 2 linhas com codigo = 1."))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains("Estrutura do banco de dados em dia, exceto 1 chave(s) que as linhas ditas acima impedem de "
+                               "refazer"))
+        << s.out.toStdString();
+}

@@ -2,7 +2,8 @@
 // What a restored database must hold to be this system's, read from the table definitions the
 // migration runs on: every base table (the migration never creates one), and in every base or
 // created table each column the column pass would not add (a column the rename step renames may
-// still carry its old name).
+// still carry its old name) and each key of the migration's list that neither the column pass nor
+// the key step makes on an older database.
 
 #include "exchange/backup/restauracao.h"
 

@@ -24,6 +24,7 @@
 #include "platform/decimal.h"
 #include "platform/despejo.h"
 #include "platform/settings.h"
+#include "platform/pg/erro_banco.h"
 #include "platform/pg/pgdireto.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "sales/fiscal/emissor_fiscal.h"
@@ -38,6 +39,7 @@
 #include "platform/rawprinter.h"
 #include "platform/report/pintor.h"
 #include "shell/bancodados.h"
+#include "shell/falha_banco.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuario_ferramenta.h"
@@ -317,7 +319,9 @@ int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta
     return achada ? saida::kOk : saida::kBanco;
 }
 
-int main(int argc, char** argv)
+namespace {
+
+int principal(int argc, char** argv)
 {
     platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
@@ -504,8 +508,19 @@ int main(int argc, char** argv)
         if (!r.aviso.isEmpty()) escreve(stdout, r.aviso);
         mostrado();
         return saida::kOk;
+    } catch (const EDatabaseError&) {
+        throw;  // said once, by main
     } catch (const std::exception& e) {
         escreve(stderr, QString::fromUtf8(e.what()));
         return saida::kBanco;
     }
+}
+
+}  // namespace
+
+// The posting is one transaction: a database that fails under it (or under the user's check
+// before it) leaves nothing of the sale written.
+int main(int argc, char** argv)
+{
+    return saida::RodarComBanco(QStringLiteral("qvr-venda"), [&] { return principal(argc, argv); });
 }
