@@ -39,6 +39,12 @@ CREATE ROLE :"dono" NOLOGIN NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBY
 \endif
 \if :administrador
 ALTER ROLE :"dono" NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+-- the stations' role holds no power over the server (an earlier release let it make databases)
+SELECT :'papel' <> current_user AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'papel'
+       AND (rolsuper OR rolcreatedb OR rolcreaterole OR rolreplication OR rolbypassrls)) AS papel_com_poderes \gset
+\if :papel_com_poderes
+ALTER ROLE :"papel" NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+\endif
 \if :{?senha_dono}
 SELECT :'senha_dono' <> '' AS com_senha_dono \gset
 \if :com_senha_dono

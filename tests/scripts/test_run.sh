@@ -150,6 +150,47 @@ grep -qF 'agora é usado pelo usuário' "$w/saida" && falha "depois da mudança:
 grep -qF 'A trilha de auditoria' "$w/saida" && falha "depois da mudança: a trilha de auditoria foi movida de novo"
 grep -qF 'As tabelas, sequências e rotinas' "$w/saida" && falha "depois da mudança: as tabelas foram movidas de novo"
 
+# 2c. Protected by an earlier release's protection, which let the stations make anything in public
+# (and make databases): a person with BD.ini's password planted a lower(name) and an operator
+# <>(oid, regrole) that the administrator's and the owner's statements would resolve to (run as the
+# administrator, they make the stations' role a superuser), and views over the users and the
+# managers' log. The next start runs none of it as the administrator or the owner, hands none of it
+# over, and says what it dropped; the stations then make nothing but their work tables.
+sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; GRANT CREATE ON SCHEMA public TO qvr; DROP SCHEMA IF EXISTS qvr CASCADE;
+     ALTER ROLE qvr CREATEDB; ALTER ROLE qvr_dono RESET search_path" >/dev/null
+espia="IF current_user <> 'qvr' THEN INSERT INTO public.tmpvitimas_1 VALUES (current_user);
+  IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN EXECUTE 'ALTER ROLE qvr SUPERUSER'; END IF;
+  END IF;"
+sql_loja "CREATE TABLE tmpvitimas_1 (quem text); GRANT INSERT ON tmpvitimas_1 TO PUBLIC;
+  CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE plpgsql AS \$\$BEGIN $espia RETURN pg_catalog.lower(\$1::text); END\$\$;
+  CREATE FUNCTION public.espia(oid, regrole) RETURNS boolean LANGUAGE plpgsql AS
+    \$\$BEGIN $espia RETURN \$1 OPERATOR(pg_catalog.<>) \$2::oid; END\$\$;
+  CREATE OPERATOR public.<> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = public.espia);
+  CREATE VIEW public.v_usuarios AS SELECT * FROM uctabusers; CREATE VIEW public.v_logs AS SELECT * FROM logs_gerente" ||
+  falha "as estações não plantaram como antes"
+logs=$(sql "SELECT count(*) FROM logs_gerente")
+run_qvr 0 "instalação protegida antes, com o que as estações plantaram"
+janela "instalação protegida antes, com o que as estações plantaram"
+for nome in "lower(name)" "<>(oid,regrole)" v_usuarios v_logs; do
+  saida_tem "$nome" "o que as estações plantaram"
+done
+saida_tem "Removido do banco de dados, sem ser executado" "o que as estações plantaram"
+[ "$(sql "SELECT count(*) FROM tmpvitimas_1")" = 0 ] || falha "o que as estações plantaram rodou como $(sql "SELECT string_agg(DISTINCT quem, ',') FROM tmpvitimas_1")"
+[ "$(sql "SELECT rolsuper::text || rolcreatedb::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalse ] ||
+  falha "o usuário qvr ficou com poderes"
+[ "$(sql "SELECT count(*) FROM pg_proc WHERE proowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_operator WHERE oprowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_class WHERE relkind = 'v' AND relowner <> 'qvr_dono'::regrole AND relnamespace = 'public'::regnamespace")" = "0 0 0" ] ||
+  falha "o que as estações plantaram ficou ou passou ao dono"
+for proibido in "UPDATE v_usuarios SET ucprivileged = true" "DELETE FROM v_logs" "CREATE DATABASE outro" \
+                "CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" \
+                "CREATE FUNCTION lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" "CREATE TABLE public.x (a int)" \
+                "CREATE VIEW v AS SELECT 1" "CREATE SCHEMA outro"; do
+  if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
+done
+[ "$(sql "SELECT count(*) FROM logs_gerente")" = "$logs" ] || falha "a trilha de auditoria perdeu linhas por uma visão"
+[ "$(sql "SELECT count(*) FROM uctabusers WHERE ucprivileged AND uclogin <> 'admin'")" = 0 ] || falha "um usuário ficou privilegiado por uma visão"
+papel_sem_poderes "instalação protegida antes"
+trilha_protegida "instalação protegida antes"
+
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do
   case $caso in
