@@ -39,11 +39,12 @@ CREATE ROLE :"dono" NOLOGIN NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBY
 \endif
 \if :administrador
 ALTER ROLE :"dono" NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
--- the stations' role holds no power over the server (an earlier release let it make databases)
+-- the stations' role holds no power over the server (scripts/papel-loja.sql also takes the making of
+-- databases, which an earlier release left it)
 SELECT :'papel' <> current_user AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'papel'
-       AND (rolsuper OR rolcreatedb OR rolcreaterole OR rolreplication OR rolbypassrls)) AS papel_com_poderes \gset
+       AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls)) AS papel_com_poderes \gset
 \if :papel_com_poderes
-ALTER ROLE :"papel" NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+ALTER ROLE :"papel" NOSUPERUSER NOCREATEROLE NOREPLICATION NOBYPASSRLS;
 \endif
 \if :{?senha_dono}
 SELECT :'senha_dono' <> '' AS com_senha_dono \gset
@@ -184,22 +185,12 @@ BEGIN
     IF (SELECT nspowner <> dono::regrole FROM pg_namespace WHERE nspname = 'public') THEN
         EXECUTE format('ALTER SCHEMA public OWNER TO %I', dono);
     END IF;
-    -- The shop's schema: only the owner makes anything in it (the sessions of the owner, of the
-    -- administrator and of the security functions resolve names there); nor does anyone but the
-    -- owner make a schema in the database.
-    EXECUTE format('REVOKE CREATE ON SCHEMA public FROM PUBLIC, %I', papel);
-    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', papel);
-    EXECUTE format('REVOKE CREATE ON DATABASE %I FROM PUBLIC, %I', current_database(), papel);
-    -- The stations' work tables: in a schema named as their role, the first of their search path
-    -- ("$user", public), so the screens make them there as before; it belongs to the owner, and no
-    -- session of the owner or of the administrator has it in its path.
-    IF to_regnamespace(papel) IS NULL THEN
-        EXECUTE format('CREATE SCHEMA %I AUTHORIZATION %I', papel, dono);
-    ELSIF (SELECT nspowner <> dono::regrole FROM pg_namespace WHERE nspname = papel) THEN
-        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', papel, dono);
-    END IF;
-    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', papel);
-    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA %I TO %I', papel, papel);
+    -- The shop's schema, where the sessions of the owner, of the administrator and of the security
+    -- functions resolve names: the stations make there their work tables and nothing else (the guard
+    -- of their statements below refuses a routine, view, operator, type, trigger or rule as it is
+    -- asked); no one else but the owner makes anything there, nor (below) a schema in the database.
+    EXECUTE format('REVOKE CREATE ON SCHEMA public FROM PUBLIC');
+    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', papel);
     FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
@@ -681,13 +672,18 @@ $$;
 
 -- The stations' statements that change the structure: only those of their work tables (make, change,
 -- empty and drop a table, its indexes and sequences); a routine, view, operator, type, trigger or rule
--- of theirs is refused as it is asked. An event trigger is the administrator's: a protection run by the
--- owner alone keeps the one in place.
+-- of theirs is refused as it is asked (a database of their own excepted: a test's, a restore's before
+-- it is protected). An event trigger and its routine are the administrator's: a protection run by the
+-- owner alone keeps the ones in place; one the administrator does not own is made again.
 \if :administrador
+SELECT format('DROP FUNCTION public.qvr_protecao_ddl() CASCADE') FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
+WHERE p.oid = to_regprocedure('public.qvr_protecao_ddl()') AND NOT r.rolsuper \gexec
 SELECT format($f$CREATE OR REPLACE FUNCTION public.qvr_protecao_ddl() RETURNS event_trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $c$
 BEGIN
-    IF current_user = %L AND tg_tag NOT IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
+    IF current_user = %L
+       AND current_user <> (SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database())
+       AND tg_tag NOT IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
                                            'CREATE INDEX', 'ALTER INDEX', 'DROP INDEX', 'REINDEX', 'CREATE SEQUENCE',
                                            'ALTER SEQUENCE', 'DROP SEQUENCE', 'COMMENT', 'GRANT', 'REVOKE') THEN
         RAISE EXCEPTION 'Usuário sem permissão para %%: as estações só fazem, mudam e apagam as suas tabelas de trabalho.',
@@ -717,6 +713,9 @@ WHERE d.datname = current_database() AND r.rolname = :'dono' \gset
 ALTER DATABASE :"banco" OWNER TO :"dono";
 \echo 'O banco de dados ':banco' passou ao papel ':dono': as estações não o apagam nem o renomeiam.'
 \endif
+-- nor make a schema in it
+SELECT format('REVOKE CREATE ON DATABASE %I FROM PUBLIC, %I', current_database(), :'papel')
+WHERE (SELECT datdba FROM pg_database WHERE datname = current_database()) <> (SELECT oid FROM pg_roles WHERE rolname = :'papel') \gexec
 SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.negocio')::int > 0 AS houve_negocio,
        current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
        current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos,

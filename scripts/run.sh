@@ -69,6 +69,11 @@ dono_loja() {
 }
 # Everything of the shop to the owner, the stations keeping what the program needs; says what it moved.
 protecao_loja() {
+  # the stations make no database (an earlier release's role could)
+  "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 -v papel="$papel" <<'SQL' >/dev/null
+SET search_path = pg_catalog, pg_temp;
+SELECT format('ALTER ROLE %I NOCREATEDB', rolname) FROM pg_roles WHERE rolname = :'papel' AND rolcreatedb \gexec
+SQL
   QVR_SENHA_DONO=$(ini_get "$marca_dono" Senha) "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q \
     -v ON_ERROR_STOP=1 -v papel="$papel" < "$root/scripts/protecao-loja.sql"
 }

@@ -7,7 +7,6 @@
 // the same statements (the report's two and the due instalments and cheques) alone through
 // PQexecParams. The database is a clone of the template (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE), dropped at the end.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "reports/declaracao.h"
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--vezes")) vezes = std::max(1, a[i + 1].toInt());
     const QString banco = QStringLiteral("bench_caixa_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

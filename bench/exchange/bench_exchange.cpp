@@ -5,7 +5,6 @@
 // table, beside the floor: the same rows read and sent by one bare COPY per table on the same
 // connections. Then a backup with two copies beside the floor of a bare pg_dump of the same
 // database and two plain file copies. Aims: within 1.5x and 1.3x. Makes and drops its databases.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "exchange/backup/backup.h"
@@ -109,7 +108,7 @@ int main(int argc, char** argv)
     const QString nomeLocal = QStringLiteral("bench_exchange_local_%1").arg(QCoreApplication::applicationPid());
     const QString nomeCentral = QStringLiteral("bench_exchange_central_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sql(adm, QStringLiteral("create database %1 template %2").arg(nomeLocal, modelo));
         sql(adm, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(nomeCentral));
     }

@@ -6,7 +6,6 @@
 //    beside the floor, one UPDATE ... FROM unnest of the same values;
 //  - a 500-title account opened at the counter (read and valued), beside its bare SELECT;
 //  - the round trips of a receipt of 10 titles (none per title beyond its own writes).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/conta.h"
@@ -45,7 +44,7 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_finance_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sql(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                      .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))));
     }

@@ -5,7 +5,6 @@
 // reads and one update the file needs whatever its size. Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own,
 // and for the RPS file a clone of QVR_TEST_TEMPLATE (skipped when the template is not there).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "invoicing/config/tabelas/importacao_ncm.h"
@@ -164,7 +163,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_tabelas_%1").arg(QCoreApplication::applicationPid());
     int rc = 0;
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaBench(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     {

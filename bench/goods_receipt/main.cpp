@@ -7,7 +7,6 @@
 // libpq in one transaction committed as the posting's is, on the entry set back as it was. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
@@ -91,7 +90,7 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--vezes")) vezes = std::max(1, a[i + 1].toInt());
     const QString banco = QStringLiteral("bench_entrada_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

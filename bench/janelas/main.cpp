@@ -10,7 +10,6 @@
 // an empty child window is timed the same way (the floor: what showing any window costs). It prints
 // the twenty slowest windows (median of the rounds) beside the floor's median, and fails when one of
 // them passes 150 ms. --so opens only the entries whose component or class contains the text.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "app/formularios_programa.h"
 #include "app/gerencia_nfe_programa.h"
@@ -147,7 +146,7 @@ int main(int argc, char** argv)
     }
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = mantido.isEmpty() ? QStringLiteral("bench_janelas_%1").arg(QCoreApplication::applicationPid()) : mantido;
-    QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+    QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
     const bool existente =
         !mantido.isEmpty() && funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :pN"),
                                                 {{QStringLiteral(":pN"), banco}}, adm)

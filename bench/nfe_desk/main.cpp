@@ -7,7 +7,6 @@
 //    (aim: under 300 ms and within twice the floor);
 //  - the round trips of an authorisation's recording with 1, 3 and 10 items of a CFOP that takes
 //    stock (aim: at most 6 plus 1 per such item).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/nfe/gravacao_nfe.h"
 #include "invoicing/nfe/lista_nfe.h"
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_nfe_desk_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

@@ -5,7 +5,6 @@
 //  - the round trips of AtualizaValores on notes of 10 and of 990 items (the same number);
 //  - the item rows it wrote (only the changed ones).
 
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
@@ -53,7 +52,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_nfe_emissao_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

@@ -7,7 +7,6 @@
 // read and written, the totals recomputed) at 10 and 200 lines and a conditional return scan: p95
 // and round trips, beside their aims (the scan also beside its own statements sent bare). Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "orders/budgets/edicao_orcamento.h"
@@ -106,7 +105,7 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBox caixas;  // the postings' notices are answered, never shown
     const QString banco = QStringLiteral("bench_orcamentos_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

@@ -10,7 +10,6 @@
 // with nothing new beside the bare selection. Aims: listing <= 1.3 times the query, p95 < 300 ms;
 // the refresh 1 round trip. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
 // QVR_TEST_PGPASSWORD; makes and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
@@ -144,7 +143,7 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_ordens_servico_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

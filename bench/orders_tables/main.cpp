@@ -9,7 +9,6 @@
 // again (its rows read), and what making the day adds to that beside the INSERT.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "orders/agenda/agenda.h"
@@ -86,7 +85,7 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_mesas_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

@@ -6,7 +6,6 @@
 //   bench_pharmacy [--movimentos N] [--rodadas R]
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/memoria.h"
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
                                  QStringLiteral(QVR_DADOS_BENCH "/schemas/sngpc"));
     const QString banco = QStringLiteral("bench_pharmacy_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

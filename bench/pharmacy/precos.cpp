@@ -6,7 +6,6 @@
 //   bench_pharmacy_precos [--medicamentos N]
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops three databases of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "pharmacy/precos/importacao_abc.h"
@@ -57,7 +56,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_precos_%1").arg(QCoreApplication::applicationPid());
     const QStringList bancos = {banco, banco + QStringLiteral("_rastro"), banco + QStringLiteral("_piso")};
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         for (const QString& b : bancos) qvrbench::CriarBancoDoBench(adm, b);
     }
     const auto migrar = [](QSqlDatabase d) {

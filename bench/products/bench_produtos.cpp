@@ -7,7 +7,6 @@
 // beside a bare single-row UPDATE rate; the stock and its history are checked at the end.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "products/aquecimento.h"
 #include "products/estoque.h"
@@ -402,7 +401,7 @@ int main(int argc, char** argv)
     }
     g_banco = QStringLiteral("bench_produtos_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, g_banco);
     }
     int status = 0;

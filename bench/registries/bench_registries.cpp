@@ -2,7 +2,6 @@
 // packing list of 2,000 lines with the balance check, each beside the bare statements sent through
 // libpq in the same run (the floor). Makes and drops a database of its own, cloned from
 // QVR_TEST_TEMPLATE.
-#include "apoio/administrador.h"
 #include "apoio/curto.h"
 #include "registries/vendas/posvenda.h"
 #include "registries/vendas/romaneio.h"
@@ -59,7 +58,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("qvr_bench_registros");
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaBench(QStringLiteral("adm"), QStringLiteral("postgres"));
         QSqlQuery q(adm);
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo))) {

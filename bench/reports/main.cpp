@@ -30,7 +30,6 @@
 // out) beside the same statements through PQexecParams (what psql does), with the machine's load.
 // The generated databases plan with the server's default parallel settings, which the test
 // cluster lowers (printed when it did).
-#include "apoio/administrador.h"
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "finance/relatorios/dashboard.h"
@@ -431,7 +430,7 @@ int main(int argc, char** argv)
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
-    QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+    QSqlDatabase adm = conectarBench(QStringLiteral("adm"), QStringLiteral("postgres"));
     const std::vector<CasoBench> casos{
         {"vendas por dia (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("V")}}},
         {"produtos vendidos (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("P")}}},

@@ -8,7 +8,6 @@
 // sale of each kind, by step, counted from libpq's trace (aims: an NFC-e sale at most 25, a
 // contingency pair at most 35). Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops
 // a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "cash/contexto_caixa.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
@@ -282,7 +281,7 @@ int main(int argc, char** argv)
 
     const QString banco = QStringLiteral("bench_fiscal_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaFiscal(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

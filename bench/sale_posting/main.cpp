@@ -23,7 +23,6 @@
 // postings/s, retries per commit, refusals, p99 and the ratio to the floor, then checks the
 // invariants: stock (grid and lot) exact, history chained, numbers unique, each posting committed
 // once or refused with nothing written. Exits 1 when one breaks or a posting was refused.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
@@ -378,7 +377,7 @@ int main(int argc, char** argv)
     }
     const QString banco = QStringLiteral("bench_vendas_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

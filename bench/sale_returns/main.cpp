@@ -6,7 +6,6 @@
 // answer to the commit (the locked part), and the longest time another connection waited for a
 // product look-up meanwhile; the floor is the same row writes as single statements in one libpq
 // transaction. Then the list of a 31-day period of 1,000 sales a day beside the bare statement.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
@@ -117,7 +116,7 @@ int main(int argc, char** argv)
     const int repeticoes = std::max(1, a.contains(B("--repeticoes")) ? a.value(a.indexOf(B("--repeticoes")) + 1).toInt() : 20);
     const QString banco = B("bench_devolucoes_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(B("adm"), B("postgres"));
+        QSqlDatabase adm = conecta(B("adm"), B("postgres"));
         funcoes::ExecuteSQL(B("CREATE DATABASE %1 TEMPLATE %2").arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", B("qvr_template"))),
                             adm);
     }

@@ -7,7 +7,6 @@
 // commands, first code to commit, beside the posting alone and the aim
 // (posting p95 + 10 x entry p95 + 150 ms). Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
@@ -63,7 +62,7 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBox caixas;
     const QString banco = QStringLiteral("bench_tela_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

@@ -2,7 +2,6 @@
 // a complete database created from nothing (time and number of statements).
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/curto.h"
 #include "schema/migracao.h"
 #include "shell/funcoes_sql.h"
@@ -46,7 +45,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_schema_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     int status = 0;

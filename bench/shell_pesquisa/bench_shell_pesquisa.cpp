@@ -1,7 +1,6 @@
 // The simple look-up of products as the user types: from the keystroke to the first rows, over
 // 100,000 products, beside the same statement sent bare through libpq (its floor). Makes and drops
 // a database of its own, cloned from QVR_TEST_TEMPLATE.
-#include "apoio/administrador.h"
 #include "apoio/curto.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/pesquisa/pesquisa.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("qvr_bench_pesquisa");
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
         QSqlQuery q(adm);
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo))) {

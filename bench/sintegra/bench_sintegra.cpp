@@ -5,7 +5,6 @@
 // of the same statements read whole through bare libpq and the same bytes written by one write.
 // Aim: within 2x the floor. Then the same month with 100,000 invoice items (10x): the time per item
 // within 1.2x the first. Makes and drops its database.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/memoria.h"
 #include "exchange/sintegra/geracao/geracao_sintegra.h"
@@ -136,7 +135,7 @@ int main(int argc, char** argv)
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
     const QString nome = QStringLiteral("bench_sintegra_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sql(adm, QStringLiteral("create database %1 template %2").arg(nome, modelo));
     }
     int rc = 0;

@@ -6,7 +6,6 @@
 // takes its row locks first, so its time is also how long it holds them; the ratio to the floor
 // is printed beside it. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
 // QVR_TEST_PGPASSWORD; makes and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "products/movimentos/alteracao_grupo.h"
 #include "products/movimentos/inventario.h"
@@ -60,7 +59,7 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--produtos")) produtos = std::max(10, a[i + 1].toInt());
     const QString banco = QStringLiteral("bench_estoque_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaEstoque(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

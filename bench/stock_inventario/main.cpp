@@ -4,7 +4,6 @@
 //   bench_inventario [--produtos N]
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
-#include "apoio/administrador.h"
 #include "apoio/banco_bench.h"
 #include "products/ferramentas/inventario.h"
 #include "schema/migracao.h"
@@ -55,7 +54,7 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--produtos")) produtos = a[i + 1].toInt();
     const QString banco = QStringLiteral("bench_inventario_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaInventario(QStringLiteral("adm"), QStringLiteral("postgres"));
         qvrbench::CriarBancoDoBench(adm, banco);
     }
     int status = 0;

@@ -7,7 +7,6 @@
 //    insert, the results) sent one by one through bare libpq, committed per employee as the month is;
 //  - the round trips per employee for a 28-day and a 31-day month (aim: the same, at most 8);
 //  - the round trips of one punch from the number typed to the commit (aim: at most 6).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
@@ -54,7 +53,7 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--funcionarios")); i >= 0 && i + 1 < args.size()) n = args[i + 1].toInt();
     const QString banco = QStringLiteral("bench_timeclock_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sql(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                      .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))));
     }

@@ -6,7 +6,6 @@
 //    generated and of authorised XML, best of five, beside the floor: the bare select of its shown
 //    columns through libpq (aim: under 300 ms and within twice the floor);
 //  - the round trips of an authorisation's recording (aim: at most 6).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/transport/gravacao_transporte.h"
 #include "invoicing/transport/lista_transporte.h"
@@ -30,7 +29,7 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--ctes")); i >= 0 && i + 1 < args.size()) n = args[i + 1].toInt();
     const QString banco = QStringLiteral("bench_transport_desk_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

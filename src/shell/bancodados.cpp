@@ -453,9 +453,9 @@ void TBancoDados::aplicarSessao()
 {
     QSqlDatabase db = Conexao();
     funcoes::ExecuteSQL(QStringLiteral("SET client_encoding TO 'UTF8'"), db);
-    // The stations' work tables are in the schema named as their role, first; the shop's in public.
-    // pg_catalog, not named, is searched before both: nothing made in them stands in for its own.
-    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO \"$user\", public"), db);
+    // pg_catalog, not named, is searched before the shop's schema: nothing made there stands in for
+    // the catalog's own
+    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
     // what the stations made, which the owner's or the administrator's powers would run: not one
     // statement more (the next one looks up a table by a lowered name)
     const QStringList objetos = funcoes::ObjetosDeOutroPapel(db);

@@ -9,13 +9,15 @@ namespace funcoes {
 namespace {
 
 // Whose objects this session must not run: a role it holds power over (a member role, or any role
-// for the administrator) that is neither itself, nor the database's owner, nor an administrator.
+// for the administrator) that is neither itself nor an administrator, and holds no power of the
+// database's owner (the stations' role, on the shop's database).
 const char* const kObjetos = R"SQL(
 WITH abaixo AS (
     SELECT r.oid FROM pg_catalog.pg_roles r
     WHERE r.rolname OPERATOR(pg_catalog.<>) current_user AND NOT r.rolsuper
-      AND r.oid OPERATOR(pg_catalog.<>) (SELECT d.datdba FROM pg_catalog.pg_database d WHERE d.datname OPERATOR(pg_catalog.=) current_database())
-      AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')),
+      AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')
+      AND NOT pg_catalog.pg_has_role(r.oid, (SELECT d.datdba FROM pg_catalog.pg_database d
+                                             WHERE d.datname OPERATOR(pg_catalog.=) current_database()), 'MEMBER')),
 caminho AS (
     SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname OPERATOR(pg_catalog.=) ANY (ARRAY['pg_catalog', 'public']::name[]))
 SELECT 'função ' || p.oid::pg_catalog.regprocedure::text FROM pg_catalog.pg_proc p

@@ -218,11 +218,10 @@ bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db)
 {
     if (tabela.trimmed().isEmpty()) return false;
     exigeAberta(db);
-    // the shop's tables, and the station's work tables in the schema of their own (first in its path)
     return ValorSQL(QStringLiteral("select lower(table_name) as nome_tabela from information_schema.tables "
-                                   "where lower(table_type) = :nBT and table_schema = ANY (current_schemas(false)) "
+                                   "where lower(table_type) = :nBT and lower(table_schema) = :nP "
                                    "and trim(lower(table_name)) = trim(lower(:nTab)) order by table_name"),
-                    {{":nBT", QStringLiteral("base table")}, {":nTab", tabela}}, db)
+                    {{":nBT", QStringLiteral("base table")}, {":nP", QStringLiteral("public")}, {":nTab", tabela}}, db)
         .isValid();
 }
 

@@ -17,10 +17,9 @@ falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
 
 adm -d postgres -c "CREATE DATABASE $banco TEMPLATE $QVR_TEST_TEMPLATE OWNER $QVR_TEST_PGUSER" || exit 1
 # como_antes <db>: the database as an earlier release's protection left it: the stations' role makes
-# what it likes in public, no guard on its statements, no schema of its own
+# what it likes in public, no guard on its statements
 como_antes() {
-  adm -d "$1" -c "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; GRANT CREATE ON SCHEMA public TO $QVR_TEST_PGUSER;
-    DROP SCHEMA IF EXISTS $QVR_TEST_PGUSER CASCADE" >/dev/null
+  adm -d "$1" -c "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl" >/dev/null
 }
 como_antes "$banco" || exit 1
 # an earlier release: the users' table is the stations' role's, and a cashier left a trigger on it
@@ -189,7 +188,7 @@ while IFS='|' read -r caso espera; do
     grep -qF -- "$nome" <<< "$saida" || falha "$caso: não disse \"$nome\": $saida"
   done
   [ -z "$(vitimas)" ] || falha "$caso: o que as estações fizeram rodou como $(vitimas)"
-  [ "$(adm -d postgres -c "SELECT rolsuper::text || rolcreatedb::text FROM pg_roles WHERE rolname = '$QVR_TEST_PGUSER'")" = falsefalse ] ||
+  [ "$(adm -d postgres -c "SELECT rolsuper FROM pg_roles WHERE rolname = '$QVR_TEST_PGUSER'")" = f ] ||
     falha "$caso: o usuário das estações ficou com poderes"
 done <<EOF2
 migração|recusa lower(name) <>(oid,regrole) v_usuarios v_logs
@@ -213,14 +212,11 @@ while IFS='|' read -r caso comando; do
   fi
   grep -qE "permission denied|Usuário sem permissão" <<< "$saida" || falha "$caso: recusa sem o motivo: $saida"
 done <<EOF2
-criar um banco de dados|@CREATE DATABASE ${banco}_novo
 criar uma função em public|CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT ''x'''
-criar uma tabela em public|CREATE TABLE public.qualquer (x int)
 criar um esquema|CREATE SCHEMA outro
-criar uma função no seu esquema|CREATE FUNCTION lower(name) RETURNS text LANGUAGE sql AS 'SELECT ''x'''
-criar um operador no seu esquema|CREATE OPERATOR <> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = pg_catalog.oidne)
-criar uma visão no seu esquema|CREATE VIEW v_usuarios AS SELECT * FROM uctabusers
-criar um tipo no seu esquema|CREATE TYPE t AS ENUM ('a')
+criar um operador|CREATE OPERATOR <> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = pg_catalog.oidne)
+criar uma visão|CREATE VIEW v_usuarios AS SELECT * FROM uctabusers
+criar um tipo|CREATE TYPE t AS ENUM ('a')
 pôr um gatilho numa tabela de trabalho|CREATE TABLE tmpgatilho_1 (x int); CREATE TRIGGER g BEFORE INSERT ON tmpgatilho_1 FOR EACH ROW EXECUTE FUNCTION suppress_redundant_updates_trigger()
 EOF2
 loja2 -c "CREATE TABLE tmpvendas1_78 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_78 ADD COLUMN x int;

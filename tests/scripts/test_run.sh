@@ -156,8 +156,7 @@ grep -qF 'As tabelas, sequências e rotinas' "$w/saida" && falha "depois da muda
 # administrator, they make the stations' role a superuser), and views over the users and the
 # managers' log. The next start runs none of it as the administrator or the owner, hands none of it
 # over, and says what it dropped; the stations then make nothing but their work tables.
-sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; GRANT CREATE ON SCHEMA public TO qvr; DROP SCHEMA IF EXISTS qvr CASCADE;
-     ALTER ROLE qvr CREATEDB; ALTER ROLE qvr_dono RESET search_path" >/dev/null
+sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; ALTER ROLE qvr CREATEDB; ALTER ROLE qvr_dono RESET search_path" >/dev/null
 espia="IF current_user <> 'qvr' THEN INSERT INTO public.tmpvitimas_1 VALUES (current_user);
   IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN EXECUTE 'ALTER ROLE qvr SUPERUSER'; END IF;
   END IF;"
@@ -182,8 +181,8 @@ saida_tem "Removido do banco de dados, sem ser executado" "o que as estações p
   falha "o que as estações plantaram ficou ou passou ao dono"
 for proibido in "UPDATE v_usuarios SET ucprivileged = true" "DELETE FROM v_logs" "CREATE DATABASE outro" \
                 "CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" \
-                "CREATE FUNCTION lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" "CREATE TABLE public.x (a int)" \
-                "CREATE VIEW v AS SELECT 1" "CREATE SCHEMA outro"; do
+                "CREATE FUNCTION lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" "CREATE VIEW v AS SELECT 1" \
+                "CREATE SCHEMA outro" "CREATE TRIGGER t BEFORE UPDATE ON tmpvitimas_1 FOR EACH ROW EXECUTE FUNCTION suppress_redundant_updates_trigger()"; do
   if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
 done
 [ "$(sql "SELECT count(*) FROM logs_gerente")" = "$logs" ] || falha "a trilha de auditoria perdeu linhas por uma visão"

@@ -6,7 +6,6 @@
 // account's row lock: a credit dated before all of them (every running balance moves) and the
 // deletion of that first entry (the walk back); beside them the floor, the bare window UPDATE of the
 // same rows sent alone through libpq, and the balance checked against the ledger's rule.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "cash/contas/razao_banco.h"
 #include "shell/funcoes_sql.h"
@@ -83,7 +82,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_razao_%1").arg(QCoreApplication::applicationPid());
     int status = 0;
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sqlRazao(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                           .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))));
     }

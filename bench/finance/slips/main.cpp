@@ -6,7 +6,6 @@
 // (the header, a liquidated detail and the trailer of the bank's fixture given by --retorno, the
 // title number and sequence changed per line) and prints the file read alone, the settling under
 // its locks, and the floor: one UPDATE of the same N receivables.
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "banking/core/boleto.h"
 #include "finance/slips/retorno_boletos.h"
@@ -82,7 +81,7 @@ int main(int argc, char** argv)
     const QString banco = QStringLiteral("bench_boletos_%1").arg(QCoreApplication::applicationPid());
     int status = 0;
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaBoletosBench(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

@@ -12,7 +12,6 @@
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -148,7 +147,7 @@ int main(int argc, char** argv)
     }
     const QString banco = QStringLiteral("bench_nfe_geracao_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = conectaBenchGeracao(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

@@ -6,7 +6,6 @@
 //  - a typed product code until the row is priced, taxed and the note's totals read;
 //  - beside it the floor, the product's primary-key read alone through libpq (PQexecParams);
 //  - the round trips of one entry (none per item of the note).
-#include "apoio/administrador.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/emissao/itens/lancamento_itens.h"
 #include "platform/pg/pgdireto.h"
@@ -46,7 +45,7 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--vezes")); i >= 0 && i + 1 < args.size()) vezes = args[i + 1].toInt();
     const QString banco = QStringLiteral("bench_nfe_itens_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = qvrbench::ConectarAdministrador(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);

@@ -185,7 +185,7 @@ int GerenciaCTe::Duplicar(int numero)
                                       QStringLiteral("arquivo_gerado"), QStringLiteral("arquivo_cancelado"),
                                       QStringLiteral("cancelado"), QStringLiteral("cstat"), QStringLiteral("nome_arquivo")};
     QSqlQuery c(m_db);
-    funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
+    funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                                        "AND table_name = 'cte' ORDER BY ordinal_position"));
     QStringList colunas;
     while (c.next())

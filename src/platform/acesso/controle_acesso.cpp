@@ -30,7 +30,7 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
 {
     QSqlQuery q(db);
     executar(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(:n) "
-                               "AND table_schema = 'public'"),
+                               "AND table_schema = current_schema()"),
              {{QStringLiteral(":n"), nome}});
     return q.next();
 }
