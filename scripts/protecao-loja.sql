@@ -72,7 +72,6 @@ DO $$
 DECLARE
     id_papel oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.papel'));
     r record;
-    apagados int := 0;
 BEGIN
     IF id_papel IS NULL THEN
         RETURN;
@@ -122,11 +121,9 @@ BEGIN
         EXCEPTION WHEN undefined_object OR undefined_function OR undefined_table THEN
             CONTINUE;
         END;
-        apagados := apagados + 1;
         RAISE WARNING 'Removido do banco de dados, sem ser executado, o que o usuário das estações fez: %.', r.nome
             USING DETAIL = 'Definição: ' || coalesce(r.definicao, '');
     END LOOP;
-    PERFORM set_config('qvr.apagados', apagados::text, false);
 END
 $$;
 -- What the stations' role may have left on a table while it owned it would act on the writes made
@@ -189,7 +186,7 @@ BEGIN
     -- functions resolve names: the stations make there their work tables and nothing else (the guard
     -- of their statements below refuses a routine, view, operator, type, trigger or rule as it is
     -- asked); no one else but the owner makes anything there, nor (below) a schema in the database.
-    EXECUTE format('REVOKE CREATE ON SCHEMA public FROM PUBLIC');
+    REVOKE CREATE ON SCHEMA public FROM PUBLIC;
     EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', papel);
     FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
