@@ -44,9 +44,13 @@ papel_sem_poderes() {
   [ "$(sql "SELECT rolsuper::text || rolcreaterole::text || rolcanlogin::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalsetrue ] ||
     falha "$1: o usuário qvr tem poderes de administrador"
   [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr_dono ] || falha "$1: o banco não é do dono"
-  [ "$(stat -c %a "$QVR_DATA_DIR/pg-dono")" = 600 ] || falha "$1: pg-dono não é só do dono"
-  grep -q '^Usuario=qvr_dono' "$QVR_DATA_DIR/pg-dono" || falha "$1: pg-dono não usa o usuário qvr_dono"
-  if grep -qF "$(sed -n 's/^Senha=//p' "$QVR_DATA_DIR/pg-dono" | tr -d '\r')" "$bdini" || grep -q qvr_dono "$bdini"; then
+  # the owner's file is the cluster's, readable by the cluster's account only, never in the data folder
+  [ ! -e "$QVR_DATA_DIR/pg-dono" ] || falha "$1: pg-dono está na pasta de dados, ao lado do BD.ini"
+  [ "$(stat -c %a "$QVR_PGDATA/pg-dono")" = 600 ] || falha "$1: pg-dono não é só da conta do banco de dados"
+  [ "$(stat -c %U "$QVR_PGDATA/pg-dono")" = "$(stat -c %U "$QVR_PGDATA/PG_VERSION")" ] ||
+    falha "$1: pg-dono não é da conta do banco de dados"
+  grep -q '^Usuario=qvr_dono' "$QVR_PGDATA/pg-dono" || falha "$1: pg-dono não usa o usuário qvr_dono"
+  if grep -qF "$(sed -n 's/^Senha=//p' "$QVR_PGDATA/pg-dono" | tr -d '\r')" "$bdini" || grep -q qvr_dono "$bdini"; then
     falha "$1: o BD.ini das estações tem o dono ou a sua senha"
   fi
   [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
@@ -189,6 +193,14 @@ done
 [ "$(sql "SELECT count(*) FROM uctabusers WHERE ucprivileged AND uclogin <> 'admin'")" = 0 ] || falha "um usuário ficou privilegiado por uma visão"
 papel_sem_poderes "instalação protegida antes"
 trilha_protegida "instalação protegida antes"
+
+# 2d. An earlier release kept the owner's file in the data folder, beside BD.ini: it moves to the
+# cluster's folder, the owner still migrates.
+mv "$QVR_PGDATA/pg-dono" "$QVR_DATA_DIR/pg-dono"
+run_qvr 0 "pg-dono na pasta de dados"
+janela "pg-dono na pasta de dados"
+saida_tem "saiu da pasta de dados" "pg-dono na pasta de dados"
+papel_sem_poderes "pg-dono na pasta de dados"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

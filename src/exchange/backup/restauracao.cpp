@@ -560,8 +560,9 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
             if (const auto c = LerContaDono(o.pastaDados); c && c->usuario == dono) o.conexao.senha = c->senha;
         if (o.conexao.senha.isEmpty()) {
             if (erro)
-                *erro = QStringLiteral("A senha do dono do banco de dados (%1) não foi dada: ponha-a na variável %2 ou no "
-                                       "arquivo pg-dono da pasta de dados.")
+                *erro = QStringLiteral("A senha do dono do banco de dados (%1) não foi dada: ponha-a na variável %2 (na "
+                                       "instalação local, ela está no arquivo pg-dono da pasta do banco de dados local, que só "
+                                       "a conta dele lê).")
                             .arg(dono, QString::fromLatin1(kVariavelSenhaDono));
             return false;
         }
