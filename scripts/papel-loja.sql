@@ -1,7 +1,8 @@
 -- The shop's login role, the stations': it holds no power over the server (no superuser, no role
--- creation). CREATEDB stays (a restore as the stations' role of a database that is still theirs).
--- It is given the shop's database and every object in it, which scripts/protecao-loja.sql then
--- hands to the owner role, after which the stations keep only their work tables. Run by a superuser
+-- creation, no database creation: a restore is the owner's). It is given the shop's database and its
+-- tables, which scripts/protecao-loja.sql then hands to the owner role, after which the stations keep
+-- only their work tables; the routines, views and types an earlier release's migration made as the
+-- administrator go from the administrator to the owner there, never through the stations. Run by a superuser
 -- with psql:
 --   psql -h SERVIDOR -U postgres -d postgres -v ON_ERROR_STOP=1 -v papel=qvr -v banco=loja -f scripts/papel-loja.sql
 -- Variables: papel (the role), senha (its password; else the environment's QVR_SENHA_PAPEL, else
@@ -9,6 +10,8 @@
 -- database, made when missing, else given to the role with everything in it). Run again, it only
 -- sets the password and hands over what neither the role nor the owner owns yet.
 \set QUIET on
+-- names resolved in the system's catalog only: nothing a role made runs with the administrator's powers
+SET search_path = pg_catalog, pg_temp;
 \if :{?senha}
 \else
 \getenv senha QVR_SENHA_PAPEL
@@ -19,9 +22,9 @@
 \endif
 SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'papel') AS criar_papel \gset
 \if :criar_papel
-CREATE ROLE :"papel" LOGIN NOSUPERUSER NOCREATEROLE CREATEDB NOREPLICATION NOBYPASSRLS PASSWORD :'senha';
+CREATE ROLE :"papel" LOGIN NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS PASSWORD :'senha';
 \else
-ALTER ROLE :"papel" LOGIN NOSUPERUSER NOCREATEROLE CREATEDB NOREPLICATION NOBYPASSRLS PASSWORD :'senha';
+ALTER ROLE :"papel" LOGIN NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS PASSWORD :'senha';
 \endif
 \if :{?banco}
 SELECT NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'banco') AS criar_banco \gset
@@ -30,15 +33,15 @@ CREATE DATABASE :"banco" OWNER :"papel" ENCODING 'UTF8' TEMPLATE template0;
 \else
 ALTER DATABASE :"banco" OWNER TO :"papel";
 \connect :"banco"
+SET search_path = pg_catalog, pg_temp;
 \if :{?dono}
 \else
 SELECT :'papel' || '_dono' AS dono \gset
 \endif
 SELECT set_config('qvr.papel', :'papel', false), set_config('qvr.dono', :'dono', false) \gset
--- Everything the migrations of earlier releases made as the superuser, outside the system's schemas
--- and the extensions: tables and views (their indexes and owned sequences follow them), free
--- sequences, routines, types, schemas and large objects. What the owner of the audit trail holds
--- (scripts/protecao-loja.sql) stays its own.
+-- The tables the migrations of earlier releases made as the superuser, outside the system's schemas
+-- and the extensions (their indexes and owned sequences follow them), free sequences, schemas and
+-- large objects. What the owner of the audit trail holds (scripts/protecao-loja.sql) stays its own.
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
@@ -55,29 +58,13 @@ BEGIN
     END LOOP;
     FOR r IN SELECT c.oid::regclass AS nome, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
-               AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+               AND c.relkind IN ('r', 'p', 'f', 'S')
                AND c.relowner <> (SELECT oid FROM pg_roles WHERE rolname = papel) AND c.relowner IS DISTINCT FROM dono
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                                AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i'))))
              ORDER BY c.relkind = 'S' LOOP
         EXECUTE format('ALTER %s %s OWNER TO %I',
-                       CASE r.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
-                                      WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, r.nome, papel);
-    END LOOP;
-    FOR r IN SELECT p.oid::regprocedure AS nome FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-             WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
-               AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = papel) AND p.proowner IS DISTINCT FROM dono
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
-                               AND d.deptype = 'e') LOOP
-        EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, papel);
-    END LOOP;
-    FOR r IN SELECT t.oid::regtype AS nome FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
-             WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
-               AND t.typtype IN ('d', 'e', 'r') AND t.typowner <> (SELECT oid FROM pg_roles WHERE rolname = papel)
-               AND t.typowner IS DISTINCT FROM dono
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e') LOOP
-        EXECUTE format('ALTER TYPE %s OWNER TO %I', r.nome, papel);
+                       CASE r.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, r.nome, papel);
     END LOOP;
     FOR r IN SELECT l.oid FROM pg_largeobject_metadata l
              WHERE l.lomowner <> (SELECT oid FROM pg_roles WHERE rolname = papel) LOOP

@@ -86,7 +86,11 @@ case "$cmd" in
   psql)
     port=${3:?port}
     shift 3
-    as_owner psql -X -h "$dir" -p "$port" -U postgres "$@"
+    # the administrator's session resolves names in the system's catalog first (not named, it is
+    # searched before the path), then in the shop's schema, never the stations'; a function or an
+    # operator of the shop's schema never stands in for the catalog's own (the scripts it runs set a
+    # stricter path of their own before their first statement)
+    as_owner env PGOPTIONS="-c search_path=public,pg_temp ${PGOPTIONS:-}" psql -X -h "$dir" -p "$port" -U postgres "$@"
     ;;
   duravel)
     conf="$dir/postgresql.conf"

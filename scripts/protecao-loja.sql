@@ -19,7 +19,11 @@
 -- Variables: papel (the stations' role), dono (optional: the owner, "<papel>_dono"), senha_dono
 -- (optional, superuser only: the owner's password, which lets it log in; else the environment's
 -- QVR_SENHA_DONO). Run again, it changes nothing that is already in place; it says what it moved.
+-- The stations' role may have made functions, operators, types or views (in public, while it could):
+-- before anything else this session resolves names in the system's catalog only, and names the shop's
+-- objects with their schema, so nothing the stations made runs here with the administrator's powers.
 \set QUIET on
+SET search_path = pg_catalog, pg_temp;
 \if :{?dono}
 \else
 SELECT :'papel' || '_dono' AS dono \gset
@@ -35,6 +39,13 @@ CREATE ROLE :"dono" NOLOGIN NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBY
 \endif
 \if :administrador
 ALTER ROLE :"dono" NOSUPERUSER CREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+-- the stations' role holds no power over the server (scripts/papel-loja.sql also takes the making of
+-- databases, which an earlier release left it)
+SELECT :'papel' <> current_user AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'papel'
+       AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls)) AS papel_com_poderes \gset
+\if :papel_com_poderes
+ALTER ROLE :"papel" NOSUPERUSER NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+\endif
 \if :{?senha_dono}
 SELECT :'senha_dono' <> '' AS com_senha_dono \gset
 \if :com_senha_dono
@@ -49,6 +60,72 @@ GRANT :"papel" TO :"dono";
 \endif
 \endif
 SELECT set_config('qvr.papel', :'papel', false) AS papel_ok, set_config('qvr.dono', :'dono', false) AS dono_ok \gset
+-- What the stations' role made that runs code or stands in for the program's own (views, routines,
+-- operators, types and the casts between them), wherever it is: dropped, never handed to the owner,
+-- its definition kept in this run's output and in the server's log. A view runs with its owner's
+-- rights, a routine or an operator with its caller's: given to the owner, or resolved by a session of
+-- the owner or of the administrator, either would act with their powers. Nothing here calls any of
+-- them (the catalog's own functions only, the definitions read as text). The program's own views and
+-- routines are made by the migration, as the owner. The stations' tables are data: those of the shop
+-- pass to the owner below, their work tables stay theirs.
+DO $$
+DECLARE
+    id_papel oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.papel'));
+    r record;
+BEGIN
+    IF id_papel IS NULL THEN
+        RETURN;
+    END IF;
+    FOR r IN
+        -- casts first: one between two of the catalog's types may use a routine of the stations'
+        SELECT 1 AS ordem, format('CAST (%s AS %s)', c.castsource::regtype, c.casttarget::regtype) AS objeto,
+               'a conversão de tipo ' || format('(%s AS %s)', c.castsource::regtype, c.casttarget::regtype) AS nome,
+               coalesce('WITH FUNCTION ' || c.castfunc::regprocedure::text, '') AS definicao
+        FROM pg_cast c
+        WHERE NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_cast'::regclass AND d.objid = c.oid AND d.deptype = 'e')
+          AND (EXISTS (SELECT 1 FROM pg_proc f WHERE f.oid = c.castfunc AND f.proowner = id_papel)
+               OR EXISTS (SELECT 1 FROM pg_type t WHERE t.oid IN (c.castsource, c.casttarget) AND t.typowner = id_papel))
+        UNION ALL
+        SELECT 2, format('%s %s', CASE c.relkind WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'VIEW' END, c.oid::regclass),
+               CASE c.relkind WHEN 'm' THEN 'a visão materializada ' ELSE 'a visão ' END || c.oid::regclass::text,
+               pg_get_viewdef(c.oid)
+        FROM pg_class c
+        WHERE c.relowner = id_papel AND c.relkind IN ('v', 'm')
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e')
+        UNION ALL
+        SELECT 3, format('OPERATOR %s', o.oid::regoperator), 'o operador ' || o.oid::regoperator::text,
+               format('FUNCTION = %s', o.oprcode::regproc)
+        FROM pg_operator o
+        WHERE o.oprowner = id_papel
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = o.oid AND d.deptype = 'e')
+        UNION ALL
+        SELECT 4, format('ROUTINE %s', p.oid::regprocedure), 'a rotina ' || p.oid::regprocedure::text,
+               CASE WHEN p.prokind IN ('f', 'p') THEN pg_get_functiondef(p.oid) ELSE 'AGGREGATE' END
+        FROM pg_proc p
+        WHERE p.proowner = id_papel
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
+        UNION ALL
+        -- domains, enumerations, ranges, free composite and base types (a table's row type is its table's)
+        SELECT 5, format('TYPE %s', t.oid::regtype), 'o tipo ' || t.oid::regtype::text,
+               coalesce(pg_get_constraintdef((SELECT k.oid FROM pg_constraint k WHERE k.contypid = t.oid LIMIT 1)), t.typtype::text)
+        FROM pg_type t
+        WHERE t.typowner = id_papel AND t.typelem = 0
+          AND (t.typtype IN ('d', 'e', 'r', 'm', 'b', 'p')
+               OR (t.typtype = 'c' AND (SELECT c.relkind FROM pg_class c WHERE c.oid = t.typrelid) = 'c'))
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid AND d.deptype IN ('e', 'i'))
+        ORDER BY 1, 2 LOOP
+        -- gone already with one dropped before it (a routine's operator, a type's cast)
+        CONTINUE WHEN r.ordem = 1 AND NOT EXISTS (SELECT 1 FROM pg_cast c WHERE format('CAST (%s AS %s)', c.castsource::regtype, c.casttarget::regtype) = r.objeto);
+        BEGIN
+            EXECUTE format('DROP %s CASCADE', r.objeto);
+        EXCEPTION WHEN undefined_object OR undefined_function OR undefined_table THEN
+            CONTINUE;
+        END;
+        RAISE WARNING 'Removido do banco de dados, sem ser executado, o que o usuário das estações fez: %.', r.nome
+            USING DETAIL = 'Definição: ' || coalesce(r.definicao, '');
+    END LOOP;
+END
+$$;
 -- What the stations' role may have left on a table while it owned it would act on the writes made
 -- to it, the owner's included (a trigger raising a user's rights, a rule, a row policy): it goes. Of
 -- the triggers, every one when asked (p_gatilhos), else those whose routine the stations' role owns
@@ -105,6 +182,11 @@ BEGIN
     IF (SELECT nspowner <> dono::regrole FROM pg_namespace WHERE nspname = 'public') THEN
         EXECUTE format('ALTER SCHEMA public OWNER TO %I', dono);
     END IF;
+    -- The shop's schema, where the sessions of the owner, of the administrator and of the security
+    -- functions resolve names: the stations make there their work tables and nothing else (the guard
+    -- of their statements below refuses a routine, view, operator, type, trigger or rule as it is
+    -- asked); no one else but the owner makes anything there, nor (below) a schema in the database.
+    REVOKE CREATE ON SCHEMA public FROM PUBLIC;
     EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', papel);
     FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -478,23 +560,30 @@ BEGIN
 END
 $$;
 
--- Everything else of the shop to the owner: tables and views (their indexes, owned sequences and row
--- types follow them), free sequences, routines and types. The stations keep reading and writing rows
--- (no TRIGGER: a station's trigger would run on the owner's writes with the owner's powers), taking
--- and setting numbers, calling routines; what a later migration makes gets the same by default.
+-- Everything else of the shop to the owner: the stations' tables (their indexes, owned sequences and
+-- row types follow them) and free sequences, which are data, and what an earlier release's migration
+-- made as the administrator (tables, views, routines, types). What the stations made that runs code
+-- was dropped above, never handed over. The stations keep reading and writing rows (no TRIGGER: a
+-- station's trigger would run on the owner's writes with the owner's powers; on a view, reading only:
+-- a view writes with its owner's rights), taking and setting numbers, calling routines; what a later
+-- migration makes gets the same by default.
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
     dono text := current_setting('qvr.dono');
     id_papel oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.papel'));
     id_dono oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.dono'));
+    -- the administrator's objects: an earlier release's migration ran as the administrator
+    administradores oid[] := CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = current_user)
+                                  THEN ARRAY(SELECT oid FROM pg_roles WHERE rolsuper) ELSE '{}' END;
     r record;
     movidos int := 0;
 BEGIN
-    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relkind, c.relowner = id_papel AS mover
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relkind, c.relowner <> id_dono AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
-               AND c.relowner IN (id_papel, id_dono)
+               AND (c.relowner IN (id_papel, id_dono) OR c.relowner = ANY (administradores))
+               AND (c.relowner <> id_papel OR c.relkind IN ('r', 'p'))
                AND NOT pg_temp.qvr_tabela_de_trabalho(c.relname)
                AND NOT pg_temp.qvr_tabela_de_auditoria(c.relname)
                AND lower(c.relname) NOT IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabliberacoes', 'vendedores')
@@ -509,7 +598,14 @@ BEGIN
                                           WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, r.nome, dono);
             movidos := movidos + 1;
         END IF;
-        IF r.mover OR has_table_privilege(id_papel, r.oid, 'TRIGGER')
+        IF r.relkind IN ('v', 'm') THEN
+            IF r.mover OR has_table_privilege(id_papel, r.oid, 'INSERT') OR has_table_privilege(id_papel, r.oid, 'UPDATE')
+               OR has_table_privilege(id_papel, r.oid, 'DELETE') OR has_table_privilege(id_papel, r.oid, 'TRUNCATE')
+               OR has_table_privilege(id_papel, r.oid, 'TRIGGER') OR NOT has_table_privilege(id_papel, r.oid, 'SELECT') THEN
+                EXECUTE format('REVOKE ALL ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
+                EXECUTE format('GRANT SELECT ON TABLE %s TO %I', r.nome, papel);
+            END IF;
+        ELSIF r.mover OR has_table_privilege(id_papel, r.oid, 'TRIGGER')
            OR NOT (has_table_privilege(id_papel, r.oid, 'SELECT') AND has_table_privilege(id_papel, r.oid, 'INSERT')
                    AND has_table_privilege(id_papel, r.oid, 'UPDATE') AND has_table_privilege(id_papel, r.oid, 'DELETE')
                    AND has_table_privilege(id_papel, r.oid, 'TRUNCATE')
@@ -520,7 +616,7 @@ BEGIN
     END LOOP;
     -- the sequences no table owns (those of the tables followed them)
     FOR r IN SELECT c.oid, c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-             WHERE n.nspname = 'public' AND c.relkind = 'S' AND c.relowner = id_papel
+             WHERE n.nspname = 'public' AND c.relkind = 'S' AND (c.relowner = id_papel OR c.relowner = ANY (administradores))
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                                AND d.deptype IN ('a', 'i', 'e')) LOOP
         EXECUTE format('ALTER SEQUENCE %s OWNER TO %I', r.nome, dono);
@@ -537,24 +633,20 @@ BEGIN
                         AND has_sequence_privilege(id_papel, c.oid, 'UPDATE')) LOOP
         EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO %I', r.nome, papel);
     END LOOP;
-    -- routines: a station's routine that ran as its owner (SECURITY DEFINER) runs as its caller
-    FOR r IN SELECT p.oid::regprocedure AS nome, p.prokind, p.prosecdef FROM pg_proc p
+    -- routines and types of the administrator's (the guard of the stations' statements stays its own)
+    FOR r IN SELECT p.oid::regprocedure AS nome, p.prokind FROM pg_proc p
              JOIN pg_namespace n ON n.oid = p.pronamespace
-             WHERE n.nspname = 'public' AND p.proowner = id_papel
+             WHERE n.nspname = 'public' AND p.proowner = ANY (administradores) AND p.proname <> 'qvr_protecao_ddl'
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                                AND d.deptype = 'e') LOOP
-        IF r.prosecdef THEN
-            EXECUTE format('ALTER ROUTINE %s SECURITY INVOKER', r.nome);
-        END IF;
         EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, dono);
         IF r.prokind <> 'a' THEN
             EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', r.nome, papel);
         END IF;
         movidos := movidos + 1;
     END LOOP;
-    -- domains, enumerations and ranges (a table's row type follows its table)
     FOR r IN SELECT t.oid::regtype AS nome FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
-             WHERE n.nspname = 'public' AND t.typtype IN ('d', 'e', 'r', 'm') AND t.typowner = id_papel
+             WHERE n.nspname = 'public' AND t.typtype IN ('d', 'e', 'r', 'm') AND t.typowner = ANY (administradores)
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
                                AND d.deptype IN ('e', 'i')) LOOP
         EXECUTE format('ALTER TYPE %s OWNER TO %I', r.nome, dono);
@@ -575,6 +667,36 @@ BEGIN
 END
 $$;
 
+-- The stations' statements that change the structure: only those of their work tables (make, change,
+-- empty and drop a table, its indexes and sequences); a routine, view, operator, type, trigger or rule
+-- of theirs is refused as it is asked (a database of their own excepted: a test's, a restore's before
+-- it is protected). An event trigger and its routine are the administrator's: a protection run by the
+-- owner alone keeps the ones in place; one the administrator does not own is made again.
+\if :administrador
+SELECT format('DROP FUNCTION public.qvr_protecao_ddl() CASCADE') FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
+WHERE p.oid = to_regprocedure('public.qvr_protecao_ddl()') AND NOT r.rolsuper \gexec
+SELECT format($f$CREATE OR REPLACE FUNCTION public.qvr_protecao_ddl() RETURNS event_trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $c$
+BEGIN
+    IF current_user = %L
+       AND current_user <> (SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database())
+       AND tg_tag NOT IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
+                                           'CREATE INDEX', 'ALTER INDEX', 'DROP INDEX', 'REINDEX', 'CREATE SEQUENCE',
+                                           'ALTER SEQUENCE', 'DROP SEQUENCE', 'COMMENT', 'GRANT', 'REVOKE') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para %%: as estações só fazem, mudam e apagam as suas tabelas de trabalho.',
+            lower(tg_tag) USING ERRCODE = '42501';
+    END IF;
+END
+$c$$f$, :'papel') \gexec
+SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl') AS criar_guarda \gset
+\if :criar_guarda
+CREATE EVENT TRIGGER qvr_protecao_ddl ON ddl_command_start EXECUTE FUNCTION public.qvr_protecao_ddl();
+\endif
+ALTER EVENT TRIGGER qvr_protecao_ddl ENABLE ALWAYS;
+-- the owner's sessions resolve names in the catalog (searched first when not named), then in the
+-- shop's schema, their own temporary tables last
+ALTER ROLE :"dono" SET search_path = public, pg_temp;
+\endif
 SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
        format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure),
        CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere')
@@ -588,6 +710,9 @@ WHERE d.datname = current_database() AND r.rolname = :'dono' \gset
 ALTER DATABASE :"banco" OWNER TO :"dono";
 \echo 'O banco de dados ':banco' passou ao papel ':dono': as estações não o apagam nem o renomeiam.'
 \endif
+-- nor make a schema in it
+SELECT format('REVOKE CREATE ON DATABASE %I FROM PUBLIC, %I', current_database(), :'papel')
+WHERE (SELECT datdba FROM pg_database WHERE datname = current_database()) <> (SELECT oid FROM pg_roles WHERE rolname = :'papel') \gexec
 SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.negocio')::int > 0 AS houve_negocio,
        current_setting('qvr.movidas')::int AS movidas, current_setting('qvr.movidas')::int > 0 AS houve,
        current_setting('qvr.direitos')::int AS direitos, current_setting('qvr.direitos')::int > 0 AS houve_direitos,

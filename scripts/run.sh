@@ -4,8 +4,9 @@
 # stations' role "qvr" (no superuser power, no change of the structure) with a generated password; an
 # installation of an earlier release, whose stations were the superuser, is moved to that role once.
 # The shop's database and everything in it but the stations' work tables belong to a second role,
-# the owner "qvr_dono", whose generated password is kept only in the owner-only file "pg-dono" of the
-# data folder, never in BD.ini: at every start the protection (scripts/protecao-loja.sql) hands it
+# the owner "qvr_dono", whose generated password is kept only in the file "pg-dono" of the cluster's
+# folder, readable by the cluster's operating-system account only, never in the data folder that
+# BD.ini, its key and pg-embutido share (and are copied from to the stations): at every start the protection (scripts/protecao-loja.sql) hands it
 # whatever is not yet its own (once, with a message, for an installation of an earlier release), the
 # schema is brought up to date by qvr-migrate as the owner, and the protection runs again for what the
 # migration made (the audit copies, the users' tables). Then qvr starts: it checks the schema with its
@@ -25,7 +26,7 @@ data=${QVR_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/QVR}
 mkdir -p "$data"
 bdini="$data/BD.ini"
 marca="$data/pg-embutido"
-marca_dono="$data/pg-dono"
+marca_dono=""   # the cluster's pg-dono, once the cluster's folder is known
 
 ini_get() {  # ini_get <file> <key>: the value of a key of [BancoDados]; empty when unreadable
   [ -r "$1" ] || return 0
@@ -44,7 +45,10 @@ write_ini() {  # write_ini <file> <user> <password> <port> [<cluster>]: owner-on
 }
 write_marker() { write_ini "$marca" "$@"; }  # write_marker <user> <password> <port> <cluster>
 # The owner's settings, in the same format, for qvr-migrate, qvr-backup and the restore window.
-write_dono() { write_ini "$marca_dono" "$dono" "$@"; }  # write_dono <password> <port>
+write_dono() {  # write_dono <password> <port>: readable by the cluster's account only
+  write_ini "$marca_dono" "$dono" "$@"
+  [ "$(id -u)" -ne 0 ] || chown postgres:postgres "$marca_dono"
+}
 
 # The stations' role of the embedded database, with no superuser power. papel_loja <password> makes the
 # role (or sets its password) and the database, or hands an existing database of an earlier release
@@ -69,6 +73,11 @@ dono_loja() {
 }
 # Everything of the shop to the owner, the stations keeping what the program needs; says what it moved.
 protecao_loja() {
+  # the stations make no database (an earlier release's role could)
+  "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 -v papel="$papel" <<'SQL' >/dev/null
+SET search_path = pg_catalog, pg_temp;
+SELECT format('ALTER ROLE %I NOCREATEDB', rolname) FROM pg_roles WHERE rolname = :'papel' AND rolcreatedb \gexec
+SQL
   QVR_SENHA_DONO=$(ini_get "$marca_dono" Senha) "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q \
     -v ON_ERROR_STOP=1 -v papel="$papel" < "$root/scripts/protecao-loja.sql"
 }
@@ -110,6 +119,7 @@ if [ "$embedded" -eq 1 ]; then
   # QVR_PGDATA: another folder for the cluster (the scripted checks of an installation use it).
   if [ -n "${QVR_PGDATA:-}" ]; then cluster=$QVR_PGDATA
   elif [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
+  marca_dono="$cluster/pg-dono"
   novo=0
   if [ ! -f "$cluster/PG_VERSION" ]; then
     echo "Criando o banco de dados local em $cluster ..."
@@ -159,6 +169,15 @@ if [ "$embedded" -eq 1 ]; then
         papel_loja "$senha" || true
       fi
       if [ "$(ini_get "$marca" Usuario)" = "$papel" ]; then
+        # an earlier release kept the owner's file beside BD.ini
+        if [ -f "$data/pg-dono" ]; then
+          if [ -z "$(ini_get "$marca_dono" Senha)" ] && [ -n "$(ini_get "$data/pg-dono" Senha)" ]; then
+            write_dono "$(ini_get "$data/pg-dono" Senha)" "$port"
+          fi
+          rm -f "$data/pg-dono"
+          echo "A senha do dono do banco de dados local saiu da pasta de dados ($data) para $marca_dono," \
+            "que só a conta do banco de dados local lê."
+        fi
         dono_loja
         if protecao_loja; then
           migrar "$dono" "$(ini_get "$marca_dono" Senha)" || true

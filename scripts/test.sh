@@ -71,6 +71,10 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_dono \
     "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr_dono -bd qvr_template
   proteger_modelo
+  # A shop's stations make no database; the restore tests and the benches still restore and copy
+  # as the stations' role into databases of their own (tests/scripts/test_run.sh checks the shop's
+  # role as run.sh leaves it).
+  PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 -c "ALTER ROLE qvr CREATEDB"
   # the owner's now: the benches, as the stations' role, still copy it into databases of their own
   PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
     -c "ALTER DATABASE qvr_template IS_TEMPLATE true"

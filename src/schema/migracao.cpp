@@ -746,8 +746,8 @@ QString MensagemErroMigracao(const QString& erro, const QString& usuario)
         m += QLatin1Char('\r') +
              QStringLiteral("Esta atualização muda a estrutura das tabelas da loja, que pertencem ao dono do banco de dados, "
                             "e não pode ser feita pelo usuário das estações: rode o qvr-migrate conectado como o dono "
-                            "(-ub %1; na instalação local, a senha está no arquivo pg-dono da pasta de dados) e, depois "
-                            "dele, scripts/protecao-loja.sql.")
+                            "(-ub %1; na instalação local, a senha está no arquivo pg-dono da pasta do banco de dados "
+                            "local, que só a conta dele lê) e, depois dele, scripts/protecao-loja.sql.")
                  .arg(dono);
     }
     return m;

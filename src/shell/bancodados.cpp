@@ -4,6 +4,7 @@
 #include "platform/nome_conexao.h"
 #include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
+#include "shell/confianca.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
@@ -452,7 +453,13 @@ void TBancoDados::aplicarSessao()
 {
     QSqlDatabase db = Conexao();
     funcoes::ExecuteSQL(QStringLiteral("SET client_encoding TO 'UTF8'"), db);
+    // pg_catalog, not named, is searched before the shop's schema: nothing made there stands in for
+    // the catalog's own
     funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
+    // what the stations made, which the owner's or the administrator's powers would run: not one
+    // statement more (the next one looks up a table by a lowered name)
+    const QStringList objetos = funcoes::ObjetosDeOutroPapel(db);
+    if (!objetos.isEmpty()) throw Exception(funcoes::MensagemObjetosDeOutroPapel(objetos));
 }
 
 void TBancoDados::aposConectar()

@@ -16,6 +16,12 @@ falhas=0
 falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
 
 adm -d postgres -c "CREATE DATABASE $banco TEMPLATE $QVR_TEST_TEMPLATE OWNER $QVR_TEST_PGUSER" || exit 1
+# como_antes <db>: the database as an earlier release's protection left it: the stations' role makes
+# what it likes in public, no guard on its statements
+como_antes() {
+  adm -d "$1" -c "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl" >/dev/null
+}
+como_antes "$banco" || exit 1
 # an earlier release: the users' table is the stations' role's, and a cashier left a trigger on it
 adm -d "$banco" -c "ALTER TABLE uctabusers OWNER TO $QVR_TEST_PGUSER;
   INSERT INTO uctabusers (uclogin, ucusername) VALUES ('chefe', 'CHEFE'), ('caixa', 'CAIXA')" || exit 1
@@ -40,6 +46,7 @@ fi
 # stations owned the table (and could drop what guarded it); after the protection they still write
 # every other column, and change those two only after the database checked, under a session, the
 # right of the users or the sellers window, for as many rows as they asked.
+como_antes "$banco" || exit 1
 adm -d "$banco" -c "ALTER TABLE vendedores OWNER TO $QVR_TEST_PGUSER" || exit 1
 loja -c "DROP TRIGGER IF EXISTS zz_qvr_vendedor_gerente ON vendedores;
   CREATE RULE some_marca AS ON UPDATE TO vendedores DO INSTEAD NOTHING;
@@ -129,5 +136,92 @@ PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$
   -c "ALTER TABLE vendas1 ADD COLUMN x int; ALTER TABLE vendas1 DROP COLUMN x" || falha "o dono não mudou a estrutura"
 PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$dono" -d "$banco" -v ON_ERROR_STOP=1 -q \
   -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" >/dev/null || falha "a proteção pelo dono falhou"
+
+# What a person with BD.ini's password planted while an earlier protection let the stations make
+# anything in public: a lower(name) and an operator <>(oid, regrole) that the administrator's and the
+# owner's statements would resolve to (they note who ran them), and views over the users and the
+# managers' log, which the earlier protection handed to the owner with every right. Nothing of it
+# runs as the administrator or the owner, through the migration or the protection, and nothing of it
+# is handed over: the migration refuses, naming it; the protection drops it, its definition in the
+# output; afterwards the stations make nothing but their work tables.
+banco2=${banco}_p
+trap 'adm -d postgres -c "DROP DATABASE IF EXISTS $banco WITH (FORCE)" >/dev/null 2>&1; adm -d postgres -c "DROP DATABASE IF EXISTS $banco2 WITH (FORCE)" >/dev/null 2>&1' EXIT
+adm -d postgres -c "CREATE DATABASE $banco2 TEMPLATE $QVR_TEST_TEMPLATE OWNER $dono" || exit 1
+como_antes "$banco2" || exit 1
+loja2() { PGPASSWORD=$QVR_TEST_PGPASSWORD psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$QVR_TEST_PGUSER" -d "$banco2" -v ON_ERROR_STOP=1 -tAq "$@"; }
+espia() {  # espia <what>: the body that notes who ran it
+  echo "IF current_user <> '$QVR_TEST_PGUSER' THEN INSERT INTO public.tmpvitimas_1 VALUES (current_user, '$1'); END IF;"
+}
+adm -d "$banco2" -c "INSERT INTO uctabusers (uclogin, ucusername, ucprivileged) VALUES ('caixa', 'CAIXA', false);
+  INSERT INTO logs_gerente (acao) VALUES ('um'), ('dois'), ('tres')" || exit 1
+loja2 -c "CREATE TABLE tmpvitimas_1 (quem text, como text); GRANT INSERT ON tmpvitimas_1 TO PUBLIC;
+  CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE plpgsql AS \$\$BEGIN $(espia 'lower(name)')
+    RETURN pg_catalog.lower(\$1::text); END\$\$;
+  CREATE FUNCTION public.espia(oid, regrole) RETURNS boolean LANGUAGE plpgsql AS \$\$BEGIN $(espia 'operador')
+    RETURN \$1 OPERATOR(pg_catalog.<>) \$2::oid; END\$\$;
+  CREATE OPERATOR public.<> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = public.espia);
+  CREATE VIEW public.v_usuarios AS SELECT * FROM uctabusers;
+  CREATE VIEW public.v_logs AS SELECT * FROM logs_gerente" || exit 1
+vitimas() { adm -d "$banco2" -c "SELECT coalesce(string_agg(quem || ':' || como, ',' ORDER BY quem, como), '') FROM (SELECT DISTINCT * FROM tmpvitimas_1) v"; }
+build=${QVR_BUILD_DIR:-$root/build}
+migrar_dono() {
+  mkdir -p "$1"
+  ESTACAO=1 QVR_DATA_DIR="$1" QVR_SETTINGS_DIR="$1" PGPASSWORD=$senha_dono \
+    "$build/src/schema/migrate/qvr-migrate" -ip "$QVR_TEST_PGHOST" -pt "$QVR_TEST_PGPORT" -ub "$dono" -bd "$banco2" 2>&1
+}
+pasta=$(mktemp -d /tmp/qvr-protecao.XXXXXX)
+trap 'rm -rf "$pasta"; adm -d postgres -c "DROP DATABASE IF EXISTS $banco WITH (FORCE)" >/dev/null 2>&1; adm -d postgres -c "DROP DATABASE IF EXISTS $banco2 WITH (FORCE)" >/dev/null 2>&1' EXIT
+while IFS='|' read -r caso espera; do
+  [ -n "$caso" ] || continue
+  case $caso in
+    migração) saida=$(migrar_dono "$pasta/m1"); rc=$? ;;
+    proteção) saida=$(adm -d "$banco2" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" 2>&1); rc=$? ;;
+    "migração depois") saida=$(migrar_dono "$pasta/m2"); rc=$? ;;
+  esac
+  if [ "${espera%% *}" = recusa ]; then
+    [ "$rc" -ne 0 ] || falha "$caso: rodou com o que as estações fizeram"
+  else
+    [ "$rc" -eq 0 ] || falha "$caso: falhou: $saida"
+  fi
+  for nome in $espera; do
+    [ "$nome" = recusa ] || [ "$nome" = ok ] && continue
+    grep -qF -- "$nome" <<< "$saida" || falha "$caso: não disse \"$nome\": $saida"
+  done
+  [ -z "$(vitimas)" ] || falha "$caso: o que as estações fizeram rodou como $(vitimas)"
+  [ "$(adm -d postgres -c "SELECT rolsuper FROM pg_roles WHERE rolname = '$QVR_TEST_PGUSER'")" = f ] ||
+    falha "$caso: o usuário das estações ficou com poderes"
+done <<EOF2
+migração|recusa lower(name) <>(oid,regrole) v_usuarios v_logs
+proteção|ok lower(name) <>(oid,regrole) v_usuarios v_logs ucprivileged
+migração depois|ok
+EOF2
+[ "$(adm -d "$banco2" -c "SELECT count(*) FROM pg_proc WHERE proowner = '$QVR_TEST_PGUSER'::regrole") $(adm -d "$banco2" -c "SELECT count(*) FROM pg_class WHERE relowner = '$QVR_TEST_PGUSER'::regrole AND relkind IN ('v', 'm')")" = "0 0" ] ||
+  falha "as rotinas ou as visões das estações ficaram"
+# no write through what the stations made, before or after; the rows as they were
+loja2 -c "UPDATE v_usuarios SET ucprivileged = true WHERE uclogin = 'caixa'" >/dev/null 2>&1 && falha "a estação escreveu nos usuários por uma visão"
+loja2 -c "DELETE FROM v_logs" >/dev/null 2>&1 && falha "a estação apagou a trilha por uma visão"
+[ "$(adm -d "$banco2" -c "SELECT (SELECT ucprivileged::text FROM uctabusers WHERE uclogin = 'caixa') || (SELECT count(*) FROM logs_gerente)")" = false3 ] ||
+  falha "os usuários ou a trilha mudaram"
+# what the stations may no longer make, with the protection in place
+while IFS='|' read -r caso comando; do
+  [ -n "$caso" ] || continue
+  if [ "${comando#@}" != "$comando" ]; then
+    saida=$(loja_pg -c "${comando#@}" 2>&1) && falha "a estação pôde $caso"
+  else
+    saida=$(loja2 -c "$comando" 2>&1) && falha "a estação pôde $caso"
+  fi
+  grep -qE "permission denied|Usuário sem permissão" <<< "$saida" || falha "$caso: recusa sem o motivo: $saida"
+done <<EOF2
+criar uma função em public|CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT ''x'''
+criar um esquema|CREATE SCHEMA outro
+criar um operador|CREATE OPERATOR <> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = pg_catalog.oidne)
+criar uma visão|CREATE VIEW v_usuarios AS SELECT * FROM uctabusers
+criar um tipo|CREATE TYPE t AS ENUM ('a')
+pôr um gatilho numa tabela de trabalho|CREATE TABLE tmpgatilho_1 (x int); CREATE TRIGGER g BEFORE INSERT ON tmpgatilho_1 FOR EACH ROW EXECUTE FUNCTION suppress_redundant_updates_trigger()
+EOF2
+loja2 -c "CREATE TABLE tmpvendas1_78 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_78 ADD COLUMN x int;
+  CREATE INDEX ON tmpvendas1_78 (x); DELETE FROM tmpvendas1_78; DROP TABLE tmpvendas1_78" >/dev/null ||
+  falha "a estação não fez a sua tabela de trabalho"
+
 [ "$falhas" -eq 0 ] || { echo "$falhas verificação(ões) falharam" >&2; exit 1; }
 echo "protecao-loja.sql: todas as verificações passaram"

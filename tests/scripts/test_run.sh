@@ -44,9 +44,13 @@ papel_sem_poderes() {
   [ "$(sql "SELECT rolsuper::text || rolcreaterole::text || rolcanlogin::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalsetrue ] ||
     falha "$1: o usuário qvr tem poderes de administrador"
   [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr_dono ] || falha "$1: o banco não é do dono"
-  [ "$(stat -c %a "$QVR_DATA_DIR/pg-dono")" = 600 ] || falha "$1: pg-dono não é só do dono"
-  grep -q '^Usuario=qvr_dono' "$QVR_DATA_DIR/pg-dono" || falha "$1: pg-dono não usa o usuário qvr_dono"
-  if grep -qF "$(sed -n 's/^Senha=//p' "$QVR_DATA_DIR/pg-dono" | tr -d '\r')" "$bdini" || grep -q qvr_dono "$bdini"; then
+  # the owner's file is the cluster's, readable by the cluster's account only, never in the data folder
+  [ ! -e "$QVR_DATA_DIR/pg-dono" ] || falha "$1: pg-dono está na pasta de dados, ao lado do BD.ini"
+  [ "$(stat -c %a "$QVR_PGDATA/pg-dono")" = 600 ] || falha "$1: pg-dono não é só da conta do banco de dados"
+  [ "$(stat -c %U "$QVR_PGDATA/pg-dono")" = "$(stat -c %U "$QVR_PGDATA/PG_VERSION")" ] ||
+    falha "$1: pg-dono não é da conta do banco de dados"
+  grep -q '^Usuario=qvr_dono' "$QVR_PGDATA/pg-dono" || falha "$1: pg-dono não usa o usuário qvr_dono"
+  if grep -qF "$(sed -n 's/^Senha=//p' "$QVR_PGDATA/pg-dono" | tr -d '\r')" "$bdini" || grep -q qvr_dono "$bdini"; then
     falha "$1: o BD.ini das estações tem o dono ou a sua senha"
   fi
   [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
@@ -149,6 +153,54 @@ run_qvr 0 "depois da mudança"
 grep -qF 'agora é usado pelo usuário' "$w/saida" && falha "depois da mudança: a mudança foi feita de novo"
 grep -qF 'A trilha de auditoria' "$w/saida" && falha "depois da mudança: a trilha de auditoria foi movida de novo"
 grep -qF 'As tabelas, sequências e rotinas' "$w/saida" && falha "depois da mudança: as tabelas foram movidas de novo"
+
+# 2c. Protected by an earlier release's protection, which let the stations make anything in public
+# (and make databases): a person with BD.ini's password planted a lower(name) and an operator
+# <>(oid, regrole) that the administrator's and the owner's statements would resolve to (run as the
+# administrator, they make the stations' role a superuser), and views over the users and the
+# managers' log. The next start runs none of it as the administrator or the owner, hands none of it
+# over, and says what it dropped; the stations then make nothing but their work tables.
+sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; ALTER ROLE qvr CREATEDB; ALTER ROLE qvr_dono RESET search_path" >/dev/null
+espia="IF current_user <> 'qvr' THEN INSERT INTO public.tmpvitimas_1 VALUES (current_user);
+  IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN EXECUTE 'ALTER ROLE qvr SUPERUSER'; END IF;
+  END IF;"
+sql_loja "CREATE TABLE tmpvitimas_1 (quem text); GRANT INSERT ON tmpvitimas_1 TO PUBLIC;
+  CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE plpgsql AS \$\$BEGIN $espia RETURN pg_catalog.lower(\$1::text); END\$\$;
+  CREATE FUNCTION public.espia(oid, regrole) RETURNS boolean LANGUAGE plpgsql AS
+    \$\$BEGIN $espia RETURN \$1 OPERATOR(pg_catalog.<>) \$2::oid; END\$\$;
+  CREATE OPERATOR public.<> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = public.espia);
+  CREATE VIEW public.v_usuarios AS SELECT * FROM uctabusers; CREATE VIEW public.v_logs AS SELECT * FROM logs_gerente" ||
+  falha "as estações não plantaram como antes"
+logs=$(sql "SELECT count(*) FROM logs_gerente")
+run_qvr 0 "instalação protegida antes, com o que as estações plantaram"
+janela "instalação protegida antes, com o que as estações plantaram"
+for nome in "lower(name)" "<>(oid,regrole)" v_usuarios v_logs; do
+  saida_tem "$nome" "o que as estações plantaram"
+done
+saida_tem "Removido do banco de dados, sem ser executado" "o que as estações plantaram"
+[ "$(sql "SELECT count(*) FROM tmpvitimas_1")" = 0 ] || falha "o que as estações plantaram rodou como $(sql "SELECT string_agg(DISTINCT quem, ',') FROM tmpvitimas_1")"
+[ "$(sql "SELECT rolsuper::text || rolcreatedb::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalse ] ||
+  falha "o usuário qvr ficou com poderes"
+[ "$(sql "SELECT count(*) FROM pg_proc WHERE proowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_operator WHERE oprowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_class WHERE relkind = 'v' AND relowner <> 'qvr_dono'::regrole AND relnamespace = 'public'::regnamespace")" = "0 0 0" ] ||
+  falha "o que as estações plantaram ficou ou passou ao dono"
+for proibido in "UPDATE v_usuarios SET ucprivileged = true" "DELETE FROM v_logs" "CREATE DATABASE outro" \
+                "CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" \
+                "CREATE FUNCTION lower(name) RETURNS text LANGUAGE sql AS 'SELECT 1::text'" "CREATE VIEW v AS SELECT 1" \
+                "CREATE SCHEMA outro" "CREATE TRIGGER t BEFORE UPDATE ON tmpvitimas_1 FOR EACH ROW EXECUTE FUNCTION suppress_redundant_updates_trigger()"; do
+  if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
+done
+[ "$(sql "SELECT count(*) FROM logs_gerente")" = "$logs" ] || falha "a trilha de auditoria perdeu linhas por uma visão"
+[ "$(sql "SELECT count(*) FROM uctabusers WHERE ucprivileged AND uclogin <> 'admin'")" = 0 ] || falha "um usuário ficou privilegiado por uma visão"
+papel_sem_poderes "instalação protegida antes"
+trilha_protegida "instalação protegida antes"
+
+# 2d. An earlier release kept the owner's file in the data folder, beside BD.ini: it moves to the
+# cluster's folder, the owner still migrates.
+mv "$QVR_PGDATA/pg-dono" "$QVR_DATA_DIR/pg-dono"
+run_qvr 0 "pg-dono na pasta de dados"
+janela "pg-dono na pasta de dados"
+saida_tem "saiu da pasta de dados" "pg-dono na pasta de dados"
+papel_sem_poderes "pg-dono na pasta de dados"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

@@ -323,8 +323,32 @@ ResultadoRestauracao Restauracao::Rodar()
     // whoever restores it, and the audit trail's protection is applied again on it
     // (scripts/protecao-loja.sql).
     QStringList ra = o_.conexao.Argumentos();
-    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
-       << QStringLiteral("--dbname") << novo << a.dump;
+    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges");
+    // The guard of the stations' statements (an event trigger and its routine) is the server
+    // administrator's: the owner may not make it, and the protection makes it again.
+    const QString lista = QDir(pasta).filePath(QStringLiteral("restauracao_%1.lista").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    struct LimpaLista {
+        QString arquivo;
+        ~LimpaLista() { QFile::remove(arquivo); }
+    } limpaLista{lista};
+    if (const ExecucaoFerramenta l = f_.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), a.dump}, QString()); l.Ok()) {
+        QStringList itens;
+        bool semGuarda = false;
+        for (const QString& linha : l.saida.split(u'\n')) {
+            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()"))) {
+                semGuarda = true;
+                continue;
+            }
+            itens << linha;
+        }
+        QFile f(lista);
+        if (semGuarda && CriarApenasDono(lista) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(itens.join(u'\n').toUtf8());
+            f.close();
+            ra << QStringLiteral("--use-list") << lista;
+        }
+    }
+    ra << QStringLiteral("--dbname") << novo << a.dump;
     const ExecucaoFerramenta rest = f_.Executar(QStringLiteral("pg_restore"), ra, o_.conexao.senha);
     if (!rest.Ok()) {
         descartarNovo();
@@ -555,8 +579,9 @@ bool LerArgumentosRestauracao(const QStringList& args, PedidoRestauracao* p, QSt
             if (const auto c = LerContaDono(o.pastaDados); c && c->usuario == dono) o.conexao.senha = c->senha;
         if (o.conexao.senha.isEmpty()) {
             if (erro)
-                *erro = QStringLiteral("A senha do dono do banco de dados (%1) não foi dada: ponha-a na variável %2 ou no "
-                                       "arquivo pg-dono da pasta de dados.")
+                *erro = QStringLiteral("A senha do dono do banco de dados (%1) não foi dada: ponha-a na variável %2 (na "
+                                       "instalação local, ela está no arquivo pg-dono da pasta do banco de dados local, que só "
+                                       "a conta dele lê).")
                             .arg(dono, QString::fromLatin1(kVariavelSenhaDono));
             return false;
         }

@@ -93,6 +93,18 @@ ClusterDuravel::ClusterDuravel(const DbParams& origem)
                 QStringLiteral("--no-privileges")},
                &copia, {}, origem.password))
         return;
+    // the guard of the stations' statements (an event trigger) is the server administrator's: the
+    // shop's role, which loads the copy, may not make it
+    {
+        QList<QByteArray> linhas;
+        bool guarda = false;
+        for (const QByteArray& l : copia.split('\n')) {
+            if (l.startsWith("CREATE EVENT TRIGGER ") || l.startsWith("ALTER EVENT TRIGGER ")) guarda = true;
+            if (!guarda) linhas << l;
+            else if (l.trimmed().endsWith(';')) guarda = false;
+        }
+        copia = linhas.join('\n');
+    }
     // in one transaction: on a durable cluster every statement of the dump committed alone waits for
     // its own flush (about three quarters of the copy's time)
     rodar(QStringLiteral("psql"),
