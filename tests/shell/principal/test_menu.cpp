@@ -100,6 +100,36 @@ TEST(Menu, VerificaMenusPorSegmento)
     }
 }
 
+// A menu none of whose entries the user may open is shown as its entries are (disabled, or hidden
+// when forbidden entries are hidden), so the Segurança submenu does not look open to a cashier.
+TEST(Menu, MenuSemEntradaPermitidaSegueSuasEntradas)
+{
+    const QStringList permitidos{QStringLiteral("CadastroDeClientes1"), QStringLiteral("InclusoDeVendas1")};
+    struct Caso {
+        const char* componente;
+        bool usavel;
+    };
+    const Caso casos[] = {{"Seguranca", false},  {"MnuUtilitrios", false}, {"Caixa1", false},
+                          {"Clientes1", true},   {"MnuCadastro", true},    {"Vendas1", true},
+                          {"Movimentao1", true}, {"Oramentos1", false}};
+    for (const bool ocultar : {false, true}) {
+        EntradaVerificaMenus e;
+        e.ocultarProibidos = ocultar;
+        e.direito = [&](const QString& c) { return permitidos.contains(c); };
+        const auto s = VerificaMenus(MenuPrincipal(), e);
+        for (const Caso& c : casos) {
+            const auto it = s.itens.find(QLatin1String(c.componente));
+            const bool usavel = it == s.itens.end() || (it->second.visivel && it->second.habilitado);
+            EXPECT_EQ(usavel, c.usavel) << c.componente << " ocultar=" << ocultar;
+            if (!c.usavel) EXPECT_EQ(it->second.visivel, !ocultar) << c.componente;
+        }
+    }
+    EXPECT_EQ(CaminhoDoMenu(MenuPrincipal(), QStringLiteral("InclusoDeVendas1")),
+              QStringLiteral("Movimentação > Vendas > Inclusão De Vendas"));
+    EXPECT_TRUE(MensagemSemDireito(MenuPrincipal(), QStringLiteral("InclusoDeVendas1"))
+                    .contains(QStringLiteral("\"Movimentação > Vendas > Inclusão De Vendas\"")));
+}
+
 namespace {
 
 class HostTeste : public HostMenu {
@@ -171,6 +201,56 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
         menu.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/janela_principal.png"));
     }
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+}
+
+// The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
+// missing, instead of doing nothing; with the right the same key opens the screen.
+TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("operador_tecla"), QStringLiteral("senha-tecla"), false,
+                            {QStringLiteral("CadastroDeClientes1")});
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("vendedor_tecla"), QStringLiteral("senha-tecla"), false,
+                            {QStringLiteral("InclusoDeVendas1")});
+    int abertas = 0;
+    Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+    QStringList liberacoes;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return liberacoes << a, false; };
+    HostTeste host;
+    host.aberto = true;
+    for (const bool comDireito : {false, true}) {
+        SCOPED_TRACE(comDireito);
+        ASSERT_EQ(uc.Entrar(comDireito ? QStringLiteral("vendedor_tecla") : QStringLiteral("operador_tecla"),
+                            QStringLiteral("senha-tecla")),
+                  platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, db);
+        TFrmMenu menu(uc, nullptr);
+        menu.host = &host;
+        menu.AposLogin();
+        menu.show();
+        QApplication::setActiveWindow(&menu);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        const int antes = caixas.count();
+        QTest::keyClick(&menu, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(abertas, comDireito ? 1 : 0);
+        if (comDireito) {
+            EXPECT_EQ(caixas.count(), antes);
+        } else {
+            ASSERT_EQ(caixas.count(), antes + 1);
+            EXPECT_EQ(caixas.last().kind, platform::MessageKind::Warning);
+            EXPECT_EQ(caixas.last().text, MensagemSemDireito(MenuPrincipal(), QStringLiteral("InclusoDeVendas1")));
+        }
+        EXPECT_TRUE(liberacoes.isEmpty());
+        FecharForm(QStringLiteral("TFrmInclusaoVendas"));
+        menu.PermiteFecharSemPerguntar = true;
+        uc.Logoff();
+    }
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    UFuncoesUsuarios::Iniciar(nullptr, db);
 }
 
 // Entries of the menu that open no screen yet say so when chosen, like the commands not built.

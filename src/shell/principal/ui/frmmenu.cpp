@@ -46,6 +46,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -643,6 +644,18 @@ void TFrmMenu::montarMenu()
         }
         a->setObjectName(m.componente);
         if (!m.atalho.isEmpty()) a->setShortcut(QKeySequence(m.atalho));
+        // A disabled entry's key is dead in Qt: the same key then says which right is missing
+        // (enabled only while the entry is not, see VerificaMenus).
+        if (!m.atalho.isEmpty() && m.acao != QLatin1String("submenu")) {
+            auto* sc = new QShortcut(QKeySequence(m.atalho), this);
+            sc->setObjectName(QStringLiteral("SemDireito") + m.componente);
+            sc->setEnabled(false);
+            const QString comp = m.componente;
+            connect(sc, &QShortcut::activated, this, [this, comp] {
+                if (!uc_.VerificaPermissaoUsuario(comp)) funcoes::Alerta(MensagemSemDireito(MenuPrincipal(), comp));
+            });
+            semDireito_[m.componente] = sc;
+        }
         if (!m.dica.isEmpty()) a->setToolTip(m.dica), a->setStatusTip(m.dica);
         a->setVisible(!m.oculto);
         itens_[m.componente] = a;
@@ -824,6 +837,8 @@ void TFrmMenu::VerificaMenus()
     for (const auto& [n, hab] : s.botoes)
         if (QWidget* b = Botao(n)) b->setEnabled(hab);
     AjustarMecanico();
+    for (const auto& [c, sc] : semDireito_)
+        if (QAction* a = Item(c)) sc->setEnabled(!a->isEnabled() || !a->isVisible());
     // The pop-up mirrors its entries.
     const std::pair<const char*, const char*> pop[] = {
         {"Agenda2", "Agenda1"}, {"AlterarPapeldeParede1", "BackupePlanodeFundo1"}, {"IniciarVenda1", "InclusoDeVendas1"}};

@@ -19,6 +19,7 @@ class QTimer;
 class QFontMetrics;
 class QDateTime;
 class QToolBar;
+class QShortcut;
 
 namespace platform {
 class ControleAcesso;
@@ -146,6 +147,7 @@ private:
     QTimer* relogio_;
     std::map<QString, QAction*> itens_;
     std::map<QString, QWidget*> botoes_;
+    std::map<QString, QShortcut*> semDireito_;  // the keys of entries the user may not open
     TProtecaoTela* protecao_ = nullptr;
     QWidget* agenda_ = nullptr;
     QLabel* aviso_ = nullptr;
