@@ -342,7 +342,7 @@ TEST_F(VendaMorta, EstornoPelaFerramentaCaixaMarcadaPorUsuarioEGerente)
         qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
         ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; "
                                   "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, '%1')")
-                       .arg(c.caixaMarcada ? u'S' : u'N'),
+                       .arg(c.caixaMarcada ? QStringLiteral("S") : QStringLiteral("N")),
                    bancoDaMorta());
         ExecuteSQL(QStringLiteral("DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1"), bancoDaMorta());
         ASSERT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")}).contains(QStringLiteral("Venda nº")));

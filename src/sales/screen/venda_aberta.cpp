@@ -376,6 +376,7 @@ bool VendaAberta::AbandonarVenda()
             for (const ItemAberto& it : itens_)
                 if (it.codigoProduto != 0) registrarExclusao(it);
             UFuncoesVendas::LimparTabelasTMP(t_, db_);
+            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
         });
     } catch (const Exception& e) {
         funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
@@ -1135,18 +1136,21 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     if (linha < 0) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
     const ItemAberto it = itens_[size_t(linha)];
-    excluirItemBanco(it);
+    // The row, its distributions, the removal's log and a manager's release of it, together.
+    funcoes::EmTransacao(db_, [&] {
+        excluirItemBanco(it);
+        Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
+          {QString::number(it.codigoProduto)});
+        Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
+          {QString::number(it.codigoProduto)});
+        registrarExclusao(it);
+        UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
+    });
     itens_.erase(itens_.begin() + linha);
     if (modo == ModoItem::PorNumero)
         funcoes::Aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));
-    // Its distributions go with it.
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
-      {QString::number(it.codigoProduto)});
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
-      {QString::number(it.codigoProduto)});
     std::erase_if(grade_, [&](const LinhaGradeAberta& g) { return g.codigoProduto == it.codigoProduto; });
     std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
-    registrarExclusao(it);
     totalizar();
     GravarCabecalho();
     mudou();

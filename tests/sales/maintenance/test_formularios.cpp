@@ -3,6 +3,7 @@
 // every item and reversing the return, a refused and a cancelled return leaving the rows as they
 // were, and a size and a lot returned in part through their dialogs, checked on the rows.
 #include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
@@ -697,9 +698,12 @@ TEST(FormulariosManutencao, ReversalGuardOnEveryPathOfTheWindow)
     qvrtest::UsuarioDeTeste(db, f("caixa_estorno"), f("senha-caixa"), false, {f("ManutenoDeVendas1")});
     const auto gerente = qvrtest::GerenteDeTeste(db, f("gerente_estorno"));
     ASSERT_TRUE(gerente);
+    // the register the reversal takes its money from: this station's, open
     funcoes::ExecuteSQL(f("INSERT INTO caixa (data, turno, fechado, estacao) SELECT '2026-03-10', 1, 'N', 1 WHERE NOT EXISTS "
                           "(SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
                         db);
+    UFuncoesCaixa::vNumeroCaixa =
+        funcoes::ValorSQL(f("SELECT max(numero) FROM caixa WHERE estacao = 1 AND fechado = 'N'"), {}, db).toInt();
     const auto vendaLancada = [&] {
         return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
                                    "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', 4, 4) "
@@ -734,8 +738,8 @@ TEST(FormulariosManutencao, ReversalGuardOnEveryPathOfTheWindow)
         SCOPED_TRACE(testing::Message() << "caixa marcada " << c.caixaMarcada << ", usuário " << int(c.usuario)
                                         << ", caminho " << int(c.caminho) << ", gerente " << int(c.gerenteResponde));
         qvrtest::comoAdministrador(f("DELETE FROM logs_gerente"), db);
-        funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao, "
-                              "pedir_senha_estorno) VALUES (1, :p)"),
+        funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1"), {}, db);
+        funcoes::ExecuteSQL(f("INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, :p)"),
                             {{f(":p"), c.caixaMarcada ? f("S") : f("N")}}, db);
         platform::ControleAcesso uc(db);
         const bool comoCaixa = c.usuario == Usuario::Caixa;

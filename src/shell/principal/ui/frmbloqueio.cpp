@@ -82,15 +82,7 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
 }
 
 // The caption of the right being released, as the profile editor lists it.
-QString LegendaDaAcao(const QString& acao)
-{
-    for (const DireitoExtra& d : DireitosExtras())
-        if (d.componente.compare(acao, Qt::CaseInsensitive) == 0)
-            return d.legenda.trimmed() + QStringLiteral(" (") + d.grupo + QLatin1Char(')');
-    for (const LinhaMenu& m : MenuPrincipal())
-        if (m.componente.compare(acao, Qt::CaseInsensitive) == 0) return QString(m.legenda).remove(QLatin1Char('&')).trimmed();
-    return acao;
-}
+QString LegendaDaAcao(const QString& acao) { return UFuncoesUsuarios::LegendaDireito(acao); }
 
 QWidget* JanelaParaBloqueio(QWidget* principal)
 {

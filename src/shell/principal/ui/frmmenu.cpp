@@ -206,12 +206,29 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
 
     comandos[QStringLiteral("MnuSair")] = [this] { close(); };
     comandos[QStringLiteral("Logoff")] = [this] {
+        // The open sale is the leaving user's to settle: the next one must neither inherit it nor
+        // answer for its drop.
+        const auto venda = host ? host->PerguntarVendaAberta() : HostMenu::VendaNoLogoff::Nenhuma;
+        if (venda == HostMenu::VendaNoLogoff::Voltar) {
+            if (QWidget* tela = FormAberto(QStringLiteral("TFrmInclusaoVendas"))) {
+                for (QMdiSubWindow* s : area_->subWindowList())
+                    if (s->isAncestorOf(tela)) area_->setActiveSubWindow(s);
+                tela->activateWindow();
+                tela->setFocus();
+            } else {
+                Executar(QStringLiteral("InclusoDeVendas1"));
+            }
+            return;
+        }
         // The next user must not find the last one's windows open and working: each is closed as
         // its own close asks (unsaved work); one that stays open keeps this user in.
         for (QMdiSubWindow* s : area_->subWindowList())
             if (!s->close()) return;
         if (!FecharFormsAbertos()) return;
+        if (venda == HostMenu::VendaNoLogoff::Descartar && !host->DescartarVendaAberta()) return;
         uc_.Logoff();
+        // the login screen's status bar names nobody until someone is in
+        status_[1]->setText(QString());
         if (!ExecutarLogin(uc_, this)) {
             PermiteFecharSemPerguntar = true;
             close();
@@ -770,6 +787,10 @@ void TFrmMenu::Executar(const QString& componente)
     for (const LinhaMenu& m : MenuPrincipal())
         if (m.componente == componente) linha = &m;
     if (!linha) return;
+    // a manager's release of the entry is logged once the command has run
+    UFuncoesUsuarios::LiberacaoDaAcao liberacao(UFuncoesUsuarios::Conexao(),
+                                                QStringLiteral("Menu Principal - ") + CaminhoDoMenu(MenuPrincipal(), componente),
+                                                -1);
     try {
         // The right is checked here, whatever ran the command; it reads the database, so a lost
         // connection is told like any other failure of the command (it ended the program).

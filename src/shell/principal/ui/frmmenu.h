@@ -51,6 +51,12 @@ public:
     virtual void EfetuarBackup() {}
     // The store was switched (its fiscal parameters reopened and applied): the certificate watch.
     virtual void EmpresaTrocada() {}
+    // A logoff with the station's sale open asks what becomes of it: go back and finish it, keep it
+    // for its user, or drop it as that user (Nenhuma: no open sale).
+    enum class VendaNoLogoff { Nenhuma, Voltar, Guardar, Descartar };
+    virtual VendaNoLogoff PerguntarVendaAberta() { return VendaNoLogoff::Nenhuma; }
+    // The drop, run while the leaving user is still logged in; false when it could not be done.
+    virtual bool DescartarVendaAberta() { return true; }
 };
 
 class TFrmMenu : public QMainWindow {
