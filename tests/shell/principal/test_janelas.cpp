@@ -604,3 +604,39 @@ TEST(Janelas, PerfilPorGruposConcedeSuasEntradas)
     EXPECT_TRUE(chefe.TemDireito(caixa, QStringLiteral("InclusoDeVendas1")));
     chefe.Logoff();
 }
+
+// The release screen on a shop's 1366×768 display: the explanation of what is released is shown
+// whole, the login panel and the clock fit on the screen, and the artwork is not covered by them.
+TEST(Janelas, TelaDeLiberacaoInteiraEm1366x768)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QStringLiteral("janelas"),
+                 QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"),
+                 QStringLiteral("Alterarvalortotaldoltimoitem1"));
+    f.resize(1366, 768);
+    f.show();
+    QApplication::processEvents();
+    capturar(f, "liberacao_1366x768");
+    const QRect tela = f.rect();
+    const auto dentro = [&](QWidget* w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GBLogin, f.LabelAcao, f.LabelTopo, f.LabelHora, f.LabelData,
+                                                     f.EdtUsuario, f.EdtPass}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(tela.contains(dentro(w))) << dentro(w).x() << ',' << dentro(w).y() << ' ' << dentro(w).width() << 'x'
+                                              << dentro(w).height();
+    }
+    // every line of the explanation has its room
+    EXPECT_GE(f.LabelAcao->height(), f.LabelAcao->heightForWidth(f.LabelAcao->width()));
+    EXPECT_GE(f.LabelAcao->width(), 300);
+    for (QLabel* l : {f.LabelTopo, f.LabelHora, f.LabelData})
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    EXPECT_FALSE(f.AreaLogo().intersects(dentro(f.GBLogin)));
+    EXPECT_TRUE(tela.contains(f.AreaLogo()));
+    // the logo's name is drawn whole inside its square: its edges stay clear
+    const QImage logo = PinturaBloqueio(f.imagens.logo, f.AreaLogo().size()).toImage();
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x : {0, 1, logo.width() - 2, logo.width() - 1})
+            ASSERT_EQ(qAlpha(logo.pixel(x, y)), 0) << x << ',' << y;
+}
