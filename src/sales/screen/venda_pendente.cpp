@@ -72,6 +72,14 @@ QString PerguntaGuardarPendente(const VendaPendente& v)
         .arg(dono);
 }
 
+QString MensagemPendenteDeOutro(const VendaPendente& v)
+{
+    return QStringLiteral("A venda em aberto nesta estação (%1) é de %2: só %2 a retoma. Para retomá-la, saia "
+                          "(Utilitários > Segurança > Logoff) e entre como %2.\nDeseja descartá-la agora? (pede a "
+                          "liberação de um gerente)")
+        .arg(resumo(v), v.usuario);
+}
+
 DestinoPendente PerguntarDestinoPendente(QSqlDatabase db, int estacao)
 {
     const auto v = LerVendaPendente(db, estacao);

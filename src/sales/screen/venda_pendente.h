@@ -27,6 +27,8 @@ bool DescartarVendaPendente(QSqlDatabase db, int estacao);
 // The logoff's texts.
 QString PerguntaFinalizarPendente(const VendaPendente& v);
 QString PerguntaGuardarPendente(const VendaPendente& v);
+// What another user meets at the sale screen when the station's open sale was kept for its user.
+QString MensagemPendenteDeOutro(const VendaPendente& v);
 // The logoff's two questions, asked through the message boxes as the sale screen asks its own:
 // finish it first (Voltar), else keep it for its user (Guardar) or drop it (Descartar).
 enum class DestinoPendente { Nenhuma, Voltar, Guardar, Descartar };

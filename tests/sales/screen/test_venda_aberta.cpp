@@ -1015,6 +1015,78 @@ TEST_F(VendaAbertaTeste, VendaPendenteNoLogoffPerguntadaEDescartadaPeloSeuUsuari
     UFuncoesCaixa::DefinirHost(nullptr);
 }
 
+// A sale kept at a logoff belongs to its user: another user's sale screen does not open on it (No,
+// or no manager's release), a manager may release its drop (logged with the drop, as the user who
+// dropped it), and its own user takes it up as before.
+TEST_F(VendaAbertaTeste, VendaGuardadaSoDoSeuUsuario)
+{
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        QString login;
+        int id = 0;
+        int UsuarioId() override { return id; }
+        QString UsuarioLogin() override { return login; }
+    } usuario;
+    UFuncoesCaixa::DefinirHost(&usuario);
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    const auto como = [&](const char* login, int id) {
+        usuario.login = QLatin1String(login);
+        usuario.id = id;
+    };
+    const auto guardar = [&] {
+        como("ADMIN", 1);
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(false);  // a pending sale of an earlier case: not taken up
+        VendaAberta& v = abrir();
+        v.IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+    };
+    bool libera = false;
+    int pedidos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        ++pedidos;
+        UFuncoesUsuarios::usuario_gerente() = QStringLiteral("gerente1");
+        return libera;
+    };
+    guardar();
+    como("CAIXA1", 2);
+    for (const bool descartar : {false, true}) {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(descartar);
+        VendaAberta outra(bancoVA(), kEstacaoVA);
+        EXPECT_FALSE(outra.Abrir());
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("é de ADMIN: só ADMIN a retoma"))) << caixas.last().text.toStdString();
+        EXPECT_EQ(pedidos, descartar ? 1 : 0);
+        EXPECT_EQ(itensGravados().isEmpty(), false);
+    }
+    libera = true;
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_EQ(caixas.count(), 1);  // no "recuperá-la?": the drop was released
+        EXPECT_TRUE(v.Itens().empty());
+        venda.reset();
+    }
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_usuario || '|' || nome_usuario FROM log WHERE estacao = 3 AND operacao "
+                                     "LIKE 'VENDA ANTERIOR%' ORDER BY pk DESC LIMIT 1")),
+              QStringLiteral("2|CAIXA1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT gerente || '|' || acao FROM logs_gerente")),
+              QStringLiteral("gerente1|Descartar a venda guardada por ADMIN - venda em aberto da estação 3"));
+    // its own user takes it up
+    guardar();
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
+        EXPECT_EQ(v.Itens().size(), 1u);
+        venda.reset();
+    }
+    UFuncoesUsuarios::DialogoGerente() = {};
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
 // Every action released through the manager's screen leaves one row of the manager log naming the
 // action, the open sale, the cashier and the manager: the removal and the cancellation of the sale
 // in their own transaction (the removal's log beside it), a command that writes nothing when it
