@@ -152,7 +152,8 @@ bool VerificaPermissaoUsuario(const QString& acao)
     UltimaLiberacao().reset();
     usuario_gerente().clear();
     if (!LiberacaoAcao() || !LiberacaoAcao()(acao)) return false;
-    UltimaLiberacao() = LiberacaoPendente{acao, usuario_gerente()};
+    static quint64 serie = 0;
+    UltimaLiberacao() = LiberacaoPendente{acao, usuario_gerente(), ++serie};
     return true;
 }
 
@@ -189,17 +190,19 @@ bool RegistrarLiberacao(QSqlDatabase db, const QString& formulario, int venda)
 }
 
 LiberacaoDaAcao::LiberacaoDaAcao(QSqlDatabase db, QString formulario, int venda)
-    : db_(db), formulario_(std::move(formulario)), venda_(venda)
+    : db_(db), formulario_(std::move(formulario)), venda_(venda),
+      desde_(UltimaLiberacao() ? UltimaLiberacao()->serie : 0)
 {
-    UltimaLiberacao().reset();
 }
 
 LiberacaoDaAcao::~LiberacaoDaAcao()
 {
+    if (!UltimaLiberacao() || UltimaLiberacao()->serie <= desde_) return;
     try {
         RegistrarLiberacao(db_, formulario_, venda_);
     } catch (const std::exception&) {
-        // the command has ended: its own failure, if any, was shown; the log never outlives it
+        // the command has run and cannot be undone by its log: a lost connection was already
+        // told by the command's own statements, and the next one makes it again
     }
 }
 

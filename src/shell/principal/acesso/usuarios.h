@@ -119,6 +119,7 @@ public:
 struct LiberacaoPendente {
     QString acao;     // the right released
     QString gerente;  // the manager's login
+    quint64 serie = 0;  // releases in order: a scope writes only those given inside it
 };
 std::optional<LiberacaoPendente>& UltimaLiberacao();
 // The action's caption as the profile editor shows it ("Excluir (Tela de Vendas)"), else its name.
@@ -141,6 +142,7 @@ private:
     QSqlDatabase db_;
     QString formulario_;
     int venda_;
+    quint64 desde_;  // the last release before the scope (an enclosing command's stays its own)
 };
 
 // One row of the manager log.
