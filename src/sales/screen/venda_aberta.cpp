@@ -333,7 +333,8 @@ bool VendaAberta::PendenteDoUsuario()
     if (!p || p->usuario.isEmpty() ||
         p->usuario.compare(UFuncoesCaixa::Host().UsuarioNome().trimmed(), Qt::CaseInsensitive) == 0)
         return true;
-    if (funcoes::Pergunta(MensagemPendenteDeOutro(*p)) && UFuncoesUsuarios::VerficaUsuarioGerente()) {
+    // "Não" by default: the Enter of a scan typed behind the key that opened the screen drops nothing
+    if (funcoes::perguntaNao(MensagemPendenteDeOutro(*p)) && UFuncoesUsuarios::VerficaUsuarioGerente()) {
         UFuncoesUsuarios::UltimaLiberacao() = UFuncoesUsuarios::LiberacaoPendente{
             QStringLiteral("Descartar a venda guardada por ") + p->usuario, UFuncoesUsuarios::usuario_gerente()};
         descartarGuardada_ = true;

@@ -1056,6 +1056,7 @@ TEST_F(VendaAbertaTeste, VendaGuardadaSoDoSeuUsuario)
         EXPECT_FALSE(outra.Abrir());
         ASSERT_EQ(caixas.count(), 1);
         EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("é de ADMIN: só ADMIN a retoma"))) << caixas.last().text.toStdString();
+        EXPECT_FALSE(caixas.last().defaultYes);
         EXPECT_EQ(pedidos, descartar ? 1 : 0);
         EXPECT_EQ(itensGravados().isEmpty(), false);
     }
