@@ -55,6 +55,7 @@
 #include "products/estoque.h"
 #include "products/ui/registro.h"
 #include "sales/posting/ultima_venda.h"
+#include "sales/screen/venda_pendente.h"
 #include "exchange/ui/registro.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -181,6 +182,21 @@ public:
     {
         // A thread of its own with its own connection; the shared one only answers whether to run.
         UFuncoesCaixa::ProtecaoTelaExecute(banco_.Conexao(), banco_.Configuracao());
+    }
+    // The station's open sale at a logoff (the sale screen's work tables).
+    VendaNoLogoff PerguntarVendaAberta() override
+    {
+        switch (TelaVenda::PerguntarDestinoPendente(banco_.Conexao(), funcoes::NumeroEstacao())) {
+        case TelaVenda::DestinoPendente::Voltar: return VendaNoLogoff::Voltar;
+        case TelaVenda::DestinoPendente::Guardar: return VendaNoLogoff::Guardar;
+        case TelaVenda::DestinoPendente::Descartar: return VendaNoLogoff::Descartar;
+        case TelaVenda::DestinoPendente::Nenhuma: break;
+        }
+        return VendaNoLogoff::Nenhuma;
+    }
+    bool DescartarVendaAberta() override
+    {
+        return TelaVenda::DescartarVendaPendente(banco_.Conexao(), funcoes::NumeroEstacao());
     }
     // The backup of the close path and the daily export to the central server.
     bool BackupInstalado() override { return true; }

@@ -13,6 +13,9 @@
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "sales/screen/venda_pendente.h"
+#include "shell/principal/ui/frmlogin.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
@@ -427,4 +430,89 @@ TEST_F(Programa, EveryWindowOfTheMenuClosesByEscAndCtrlF4AndFitsTheScreen)
     EXPECT_TRUE(grandes.isEmpty()) << grandes.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(vazias.isEmpty()) << vazias.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(semJanela.isEmpty()) << semJanela.join(QStringLiteral("\n")).toStdString();
+}
+
+namespace {
+
+// The station's open sale at a logoff, as the program's own host settles it.
+struct HostLogoff : shell::HostMenu {
+    bool StatusCaixaOk(bool abrindo, bool) override { return !abrindo; }
+    VendaNoLogoff PerguntarVendaAberta() override
+    {
+        switch (TelaVenda::PerguntarDestinoPendente(banco(), 1)) {
+        case TelaVenda::DestinoPendente::Voltar: return VendaNoLogoff::Voltar;
+        case TelaVenda::DestinoPendente::Guardar: return VendaNoLogoff::Guardar;
+        case TelaVenda::DestinoPendente::Descartar: return VendaNoLogoff::Descartar;
+        case TelaVenda::DestinoPendente::Nenhuma: break;
+        }
+        return VendaNoLogoff::Nenhuma;
+    }
+    bool DescartarVendaAberta() override { return TelaVenda::DescartarVendaPendente(banco(), 1); }
+};
+
+}  // namespace
+
+// A logoff with a sale open asks, and dropping it leaves the next user a station with no question
+// waiting: the cashier's Ctrl+A and the scan right behind it land in a new sale.
+TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
+                                       "VALUES (7701, 'CAFE LOGOFF', 'UN', 100, true, 4.50, '7891234567895') ON CONFLICT "
+                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567895', ativo = true"),
+                        banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+    if (!uc.UsuarioPorLogin(QStringLiteral("caixa_logoff")))
+        qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_logoff"), QStringLiteral("senha-caixa"), false,
+                                {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Logoff")});
+    HostLogoff host;
+    janela->host = &host;
+    janela->resize(1366, 738);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    const auto tela = [] { return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas"))); };
+    const auto itens = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7701"), {}, banco())
+            .toInt();
+    };
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    processa();
+    ASSERT_NE(tela(), nullptr);
+    QTest::keyClicks(tela()->EditCodigoProduto(), QStringLiteral("7891234567895"));
+    QTest::keyClick(tela()->EditCodigoProduto(), Qt::Key_Return);
+    processa();
+    ASSERT_EQ(itens(), 1);
+
+    funcoes::gExecutarModal = [](QDialog& d) {
+        auto* f = dynamic_cast<shell::FrmLogin*>(&d);
+        if (!f) return int(QDialog::Rejected);
+        f->EdtLogin()->setText(QStringLiteral("caixa_logoff"));
+        f->EdtSenha()->setText(QStringLiteral("senha-caixa"));
+        f->Confirmar();
+        return f->result();
+    };
+    caixas.clear();
+    caixas.answer(false);  // not back to it
+    caixas.answer(false);  // not kept: dropped as the leaving user
+    janela->Executar(QStringLiteral("Logoff"));
+    processa();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(caixas.count(), 2);
+    EXPECT_TRUE(caixas.shown()[0].text.startsWith(QStringLiteral("Existe uma venda em aberto nesta estação (1 item(ns)")))
+        << caixas.shown()[0].text.toStdString();
+    EXPECT_EQ(uc.Login(), QStringLiteral("caixa_logoff"));
+    EXPECT_EQ(itens(), 0);
+
+    // Ctrl+A and the scan right behind it
+    caixas.clear();
+    QApplication::setActiveWindow(janela.get());
+    QTest::keyClick(janela.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7891234567895"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(itens(), 1);
+    janela->host = nullptr;
 }

@@ -318,4 +318,80 @@ TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
                bancoDaMorta());
 }
 
+// The tool's reversal as a table: the sale's reversal box {off, on} × the user {cashier, manager};
+// with the box on a cashier names the releasing manager with --gerente (the password on the next
+// line of standard input, or in QVR_SENHA_GERENTE): a wrong password or a user who is no manager
+// reverses nothing and logs nothing; a release is logged naming the cashier and the manager.
+TEST_F(VendaMorta, EstornoPelaFerramentaCaixaMarcadaPorUsuarioEGerente)
+{
+    const int caixa = qvrtest::UsuarioDeTeste(bancoDaMorta(), QStringLiteral("caixa2"), QStringLiteral("senha-caixa2"), false,
+                                              {QStringLiteral("ManutenoDeVendas1"), QStringLiteral("InclusoDeVendas1")});
+    const int gerente = qvrtest::UsuarioDeTeste(bancoDaMorta(), QStringLiteral("gerente2"), QStringLiteral("senha-gerente2"),
+                                                false, {QStringLiteral("ManutenoDeVendas1")});
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (93, 94); "
+                                              "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (93, 'CAIXA2', 'N', "
+                                              "%1), (94, 'GERENTE2', 'S', %2)")
+                                   .arg(caixa)
+                                   .arg(gerente),
+                               bancoDaMorta());
+    struct Caso {
+        bool caixaMarcada;
+        const char* usuario;
+        QStringList gerente;    // the --gerente switch, if any
+        QByteArray entrada;     // standard input: the user's password, then the manager's
+        const char* ambiente;   // QVR_SENHA_GERENTE, if set
+        bool estornada;
+        const char* registro;   // the manager log's row: user|manager|action ("" none)
+    };
+    const QString rotuloCaixa = QStringLiteral("%1-caixa2|gerente2|Botão Estornar").arg(caixa);
+    const QString rotuloGerente = QStringLiteral("%1-gerente2|gerente2|Botão Estornar").arg(gerente);
+    const QStringList comGerente{QStringLiteral("--gerente"), QStringLiteral("gerente2")};
+    const QStringList comCaixa{QStringLiteral("--gerente"), QStringLiteral("caixa2")};
+    const Caso casos[] = {
+        {false, "caixa2", {}, "senha-caixa2\n", nullptr, true, ""},
+        {false, "gerente2", {}, "senha-gerente2\n", nullptr, true, ""},
+        {true, "caixa2", {}, "senha-caixa2\n", nullptr, false, ""},
+        {true, "caixa2", comGerente, "senha-caixa2\nerrada\n", nullptr, false, ""},
+        {true, "caixa2", comCaixa, "senha-caixa2\nsenha-caixa2\n", nullptr, false, ""},
+        {true, "caixa2", comGerente, "senha-caixa2\nsenha-gerente2\n", nullptr, true, "caixa"},
+        {true, "caixa2", comGerente, "senha-caixa2\n", "senha-gerente2", true, "caixa"},
+        {true, "gerente2", {}, "senha-gerente2\n", nullptr, true, "gerente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "caixa marcada " << c.caixaMarcada << ", " << c.usuario << " "
+                                        << c.gerente.join(u' ').toStdString() << " " << c.entrada.constData());
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
+        ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; "
+                                  "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, '%1')")
+                       .arg(c.caixaMarcada ? QStringLiteral("S") : QStringLiteral("N")),
+                   bancoDaMorta());
+        ExecuteSQL(QStringLiteral("DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1"), bancoDaMorta());
+        ASSERT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")}).contains(QStringLiteral("Venda nº")));
+        const QString numero = textoDaMorta(QStringLiteral("SELECT numero FROM vendas1"));
+        QProcess proc;
+        QProcessEnvironment amb;
+        if (c.ambiente) amb.insert(QStringLiteral("QVR_SENHA_GERENTE"), QLatin1String(c.ambiente));
+        qvrtest::IniciarQvrVenda(proc, pasta_.path(), temporaria_.path(),
+                                 QStringList{QStringLiteral("--estornar"), numero, QStringLiteral("--usuario"),
+                                             QLatin1String(c.usuario)} +
+                                     c.gerente,
+                                 amb);
+        proc.write(c.entrada);
+        proc.closeWriteChannel();
+        proc.waitForFinished(60000);
+        const QString saida = QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+        EXPECT_EQ(saida.contains(QStringLiteral("estornada com sucesso!")), c.estornada) << saida.toStdString();
+        EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT lancado FROM vendas1")), c.estornada ? QStringLiteral("N") : QStringLiteral("S"));
+        const QString registro = QLatin1String(c.registro) == QLatin1String("caixa")     ? rotuloCaixa
+                                 : QLatin1String(c.registro) == QLatin1String("gerente") ? rotuloGerente
+                                                                                        : QString();
+        EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT string_agg(usuario || '|' || gerente || '|' || acao, ',') FROM logs_gerente")),
+                  registro);
+    }
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; "
+                              "DELETE FROM vendedores WHERE codigo IN (93, 94)"),
+               bancoDaMorta());
+}
+
 }  // namespace

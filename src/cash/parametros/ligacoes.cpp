@@ -18,6 +18,13 @@ constexpr const char* kSimNao = "Sim=S|Não=N";
 constexpr const char* kNaoSim = "Não=N|Sim=S";
 constexpr const char* kModo = "Arredondamento=A|Truncamento=T";
 constexpr const char* kMensagem = "Mensagem Do Cupom De Recibo";
+// Two boxes share one caption and guard two different reversals: each says which.
+constexpr const char* kDicaEstornoCaixa =
+    "Guarda o Estorno De Lançamento (Caixa > Estorno De Lançamento). O estorno de uma venda segue a caixa de mesmo "
+    "nome em Parâmetros Movimentação > Venda 01.";
+constexpr const char* kDicaEstornoVenda =
+    "Guarda o estorno de uma venda lançada (Manutenção De Vendas: Ctrl+E, o botão Estornar e qvr-venda --estornar): "
+    "pede a liberação de um gerente. O Estorno De Lançamento do caixa segue a caixa de mesmo nome em Parâmetros Caixa.";
 
 // Captions that name a line of a group carry the group before a colon.
 std::vector<Ligacao> paginaCartao()
@@ -81,7 +88,7 @@ const std::vector<Pagina>& PaginasCaixa()
              SN("recibo", "Imprimir Valor Com Juros Nas Parcelas Restantes Do Recibo?"),
              BO("FECHAMENTO_EMAIL", "Enviar Fechamento por Email?"),
              TX("email_enviar_fechamento", "E-mail do fechamento", 60),
-             SN("pedir_senha_estorno", "Pedir Senha quando Estornar a Venda?"),
+             ComDica(SN("pedir_senha_estorno", "Pedir Senha quando Estornar a Venda?"), kDicaEstornoCaixa),
              SN("controlar_cartoes", "Controlar Cartões e Cheques?"),
              SN("selecionar_vendedor", "Selecionar Vendedor no Recebimento?"),
              SN("pergunta_imprime_recibo", "Exibir Mensagem de Impressão do Recebimento?"),
@@ -151,7 +158,7 @@ const std::vector<Pagina>& PaginasMovimentacao()
              SN("mostra_desconto_produto", "Mostrar Desconto por Produto?"),
              SN("permitir_produto_sem_estoque", "Permitir Produto Sem Estoque?"),
              SN("PEDIR_SENHA_ALTERAR_VALORUN", "Pedir Senha Alterar Valor Produto?"),
-             SN("pedir_senha_estorno", "Pedir Senha quando Estornar a Venda?"),
+             ComDica(SN("pedir_senha_estorno", "Pedir Senha quando Estornar a Venda?"), kDicaEstornoVenda),
              SN("permite_alterar_preco_un", "Permitir Alterar Preço Unitário Do Produto?"),
              SN("permitir_alterar_preco_servico", "Permitir Alterar Preço Unitário Do Serviço?"),
              SN("ajustar_parcelas", "Alterar Uma Parcela E Ajustar As Demais Automaticamente?"),

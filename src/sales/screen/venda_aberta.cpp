@@ -1,4 +1,5 @@
 #include "sales/screen/venda_aberta.h"
+#include "sales/screen/venda_pendente.h"
 
 #include "cash/contexto_caixa.h"
 #include "sales/rascunho/situacao_cliente.h"
@@ -321,7 +322,25 @@ bool VendaAberta::Abrir()
         funcoes::Erro(erros.join(QLatin1Char('\n')));
         return false;
     }
-    return true;
+    return PendenteDoUsuario();
+}
+
+bool VendaAberta::PendenteDoUsuario()
+{
+    // A sale kept at a logoff is its user's: another user neither takes it up nor drops it, unless
+    // a manager releases the drop (the release logged with the drop).
+    const auto p = LerVendaPendente(db_, t_.estacao);
+    if (!p || p->usuario.isEmpty() ||
+        p->usuario.compare(UFuncoesCaixa::Host().UsuarioNome().trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+    // "Não" by default: the Enter of a scan typed behind the key that opened the screen drops nothing
+    if (funcoes::perguntaNao(MensagemPendenteDeOutro(*p)) && UFuncoesUsuarios::VerficaUsuarioGerente()) {
+        UFuncoesUsuarios::UltimaLiberacao() = UFuncoesUsuarios::LiberacaoPendente{
+            QStringLiteral("Descartar a venda guardada por ") + p->usuario, UFuncoesUsuarios::usuario_gerente()};
+        descartarGuardada_ = true;
+        return true;
+    }
+    return false;
 }
 
 void VendaAberta::carregar()
@@ -376,6 +395,7 @@ bool VendaAberta::AbandonarVenda()
             for (const ItemAberto& it : itens_)
                 if (it.codigoProduto != 0) registrarExclusao(it);
             UFuncoesVendas::LimparTabelasTMP(t_, db_);
+            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
         });
     } catch (const Exception& e) {
         funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
@@ -416,6 +436,7 @@ bool VendaAberta::descartarPendente()
                InteiroOuNulo(cab_.codigoCliente), TextoOuNulo(cab_.nomeCliente.left(100)),
                InteiroOuNulo(UFuncoesCaixa::Host().UsuarioId()), TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(100))});
             UFuncoesVendas::LimparTabelasTMP(t_, db_);
+            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
         });
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + funcoes::MensagemErroUsuario(e));
@@ -449,9 +470,10 @@ bool VendaAberta::IniciarVenda(bool avisar)
         Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE codigo_produto IS NULL"));
         itens_.erase(vazio, itens_.end());
     }
-    if ((!itens_.empty() || !servicos_.empty()) && avisar &&
+    if ((!itens_.empty() || !servicos_.empty()) && avisar && !descartarGuardada_ &&
         funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))
         recuperada_ = true;
+    descartarGuardada_ = false;
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
                                              "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
@@ -1135,18 +1157,21 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     if (linha < 0) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
     const ItemAberto it = itens_[size_t(linha)];
-    excluirItemBanco(it);
+    // The row, its distributions, the removal's log and a manager's release of it, together.
+    funcoes::EmTransacao(db_, [&] {
+        excluirItemBanco(it);
+        Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
+          {QString::number(it.codigoProduto)});
+        Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
+          {QString::number(it.codigoProduto)});
+        registrarExclusao(it);
+        UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
+    });
     itens_.erase(itens_.begin() + linha);
     if (modo == ModoItem::PorNumero)
         funcoes::Aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));
-    // Its distributions go with it.
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
-      {QString::number(it.codigoProduto)});
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
-      {QString::number(it.codigoProduto)});
     std::erase_if(grade_, [&](const LinhaGradeAberta& g) { return g.codigoProduto == it.codigoProduto; });
     std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
-    registrarExclusao(it);
     totalizar();
     GravarCabecalho();
     mudou();

@@ -181,6 +181,9 @@ public:
     // Holds the station and creates its tables. False (after saying why) when another screen holds
     // the station or a table could not be made.
     bool Abrir();
+    // The station's open sale kept at a logoff by another user: refused to this one unless a
+    // manager releases its drop (then the next IniciarVenda drops it without asking).
+    bool PendenteDoUsuario();
     // Starts a sale: takes up an unfinished one (asked when `avisar`, silently discarded otherwise)
     // or writes a new header. Returns whether a sale was taken up.
     bool IniciarVenda(bool avisar);
@@ -369,6 +372,7 @@ private:
     int restauracao_ = 0;  // the reservation taken again after a reconnect
     bool recuperada_ = false;
     bool recuperando_ = false;
+    bool descartarGuardada_ = false;  // another user's kept sale, its drop released by a manager
     ParametrosVendaTela par_;
     CabecalhoAberto cab_;
     QString cabGravado_;  // the header as last written

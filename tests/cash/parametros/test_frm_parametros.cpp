@@ -211,3 +211,36 @@ TEST_F(FrmParametrosTeste, PDVIncluirSalvarEEsc)
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM parametros_pdv")).toInt(), 1);
 }
+
+// The two boxes of one caption that guard two reversals: each keeps its caption and says, beside
+// it, which reversal it guards and where the other one is.
+TEST_F(FrmParametrosTeste, AsDuasCaixasDeEstornoDizemOQueGuardam)
+{
+    auto* caixa = new TFrmParametrosCaixa(conexao(), 5);
+    auto* movimentacao = new TFrmParametrosMovimentacao(conexao(), 5, nullptr, [] {});
+    caixa->show();
+    movimentacao->show();
+    struct Caso {
+        parametros::PaginasParametros* paginas;
+        const char* tabela;
+        const char* guarda;
+        const char* outra;
+    };
+    const Caso casos[] = {{caixa->paginas, "parametros_caixa", "Estorno De Lançamento", "Parâmetros Movimentação > Venda 01"},
+                          {movimentacao->paginas, "parametros_venda", "Manutenção De Vendas", "Parâmetros Caixa"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        auto* box = qobject_cast<QCheckBox*>(c.paginas->Campo(QLatin1String(c.tabela), QStringLiteral("pedir_senha_estorno")));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Pedir Senha quando Estornar a Venda?"));
+        auto* dica = box->parentWidget()->findChild<QLabel*>(QStringLiteral("dica_") + QLatin1String(c.tabela) +
+                                                             QStringLiteral(".pedir_senha_estorno"));
+        ASSERT_NE(dica, nullptr);
+        EXPECT_FALSE(dica->isHidden());
+        EXPECT_TRUE(dica->text().startsWith(QStringLiteral("Guarda o "))) << dica->text().toStdString();
+        EXPECT_TRUE(dica->text().contains(QString::fromUtf8(c.guarda))) << dica->text().toStdString();
+        EXPECT_TRUE(dica->text().contains(QString::fromUtf8(c.outra))) << dica->text().toStdString();
+        EXPECT_EQ(box->toolTip(), dica->text());
+    }
+    captura(movimentacao, "parametros_venda_estorno");
+}

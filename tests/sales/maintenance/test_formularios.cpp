@@ -3,6 +3,7 @@
 // every item and reversing the return, a refused and a cancelled return leaving the rows as they
 // were, and a size and a lot returned in part through their dialogs, checked on the rows.
 #include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -680,6 +682,105 @@ TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
     EXPECT_EQ(pedidos, 2);
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM logs_gerente"), {}, db).toInt(), 0);
     UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// The sale's reversal box of the sale parameters guards both paths of the window (Ctrl+E and its
+// button) for a cashier and lets a manager through: box off, nobody is asked; box on, a cashier
+// is asked for the manager, refused writes nothing, granted reverses the sale and logs the
+// release naming the cashier and the manager; a manager is its own release.
+TEST(FormulariosManutencao, ReversalGuardOnEveryPathOfTheWindow)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(db, f("caixa_estorno"), f("senha-caixa"), false, {f("ManutenoDeVendas1")});
+    const auto gerente = qvrtest::GerenteDeTeste(db, f("gerente_estorno"));
+    ASSERT_TRUE(gerente);
+    // the register the reversal takes its money from: this station's, open
+    funcoes::ExecuteSQL(f("INSERT INTO caixa (data, turno, fechado, estacao) SELECT '2026-03-10', 1, 'N', 1 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        db);
+    UFuncoesCaixa::vNumeroCaixa =
+        funcoes::ValorSQL(f("SELECT max(numero) FROM caixa WHERE estacao = 1 AND fechado = 'N'"), {}, db).toInt();
+    const auto vendaLancada = [&] {
+        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                   "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', 4, 4) "
+                                   "RETURNING numero"),
+                                 {{f(":d"), kDiaForm}}, db)
+            .toInt();
+    };
+    enum class Usuario { Caixa, Gerente };
+    enum class Caminho { CtrlE, Botao };
+    enum class Resposta { Nenhuma, Recusa, Libera };
+    struct Caso {
+        bool caixaMarcada;
+        Usuario usuario;
+        Caminho caminho;
+        Resposta gerenteResponde;  // the release screen's answer (Nenhuma: it must not open)
+        bool estornada;
+        bool registro;             // the manager log's row
+    };
+    const Caso casos[] = {
+        {false, Usuario::Caixa, Caminho::CtrlE, Resposta::Nenhuma, true, false},
+        {false, Usuario::Caixa, Caminho::Botao, Resposta::Nenhuma, true, false},
+        {false, Usuario::Gerente, Caminho::CtrlE, Resposta::Nenhuma, true, false},
+        {false, Usuario::Gerente, Caminho::Botao, Resposta::Nenhuma, true, false},
+        {true, Usuario::Caixa, Caminho::CtrlE, Resposta::Recusa, false, false},
+        {true, Usuario::Caixa, Caminho::CtrlE, Resposta::Libera, true, true},
+        {true, Usuario::Caixa, Caminho::Botao, Resposta::Recusa, false, false},
+        {true, Usuario::Caixa, Caminho::Botao, Resposta::Libera, true, true},
+        {true, Usuario::Gerente, Caminho::CtrlE, Resposta::Nenhuma, true, true},
+        {true, Usuario::Gerente, Caminho::Botao, Resposta::Nenhuma, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "caixa marcada " << c.caixaMarcada << ", usuário " << int(c.usuario)
+                                        << ", caminho " << int(c.caminho) << ", gerente " << int(c.gerenteResponde));
+        qvrtest::comoAdministrador(f("DELETE FROM logs_gerente"), db);
+        funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1"), {}, db);
+        funcoes::ExecuteSQL(f("INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, :p)"),
+                            {{f(":p"), c.caixaMarcada ? f("S") : f("N")}}, db);
+        platform::ControleAcesso uc(db);
+        const bool comoCaixa = c.usuario == Usuario::Caixa;
+        ASSERT_EQ(uc.Entrar(comoCaixa ? f("caixa_estorno") : f("gerente_estorno"),
+                            comoCaixa ? f("senha-caixa") : f("senha-gerente_estorno")),
+                  platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, db);
+        int pedidos = 0;
+        UFuncoesUsuarios::DialogoGerente() = [&] {
+            ++pedidos;
+            if (c.gerenteResponde != Resposta::Libera) return false;
+            UFuncoesUsuarios::usuario_gerente() = gerente->Login();
+            UFuncoesUsuarios::sessao_gerente() = gerente;
+            return true;
+        };
+        const int n = vendaLancada();
+        TFrmManutencaoVendas lista(db, 1);
+        lista.show();
+        lista.ListarVenda(n);
+        ASSERT_EQ(lista.modelo->rowCount(), 1);
+        lista.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+        if (c.caminho == Caminho::CtrlE) QTest::keyClick(lista.grade, Qt::Key_E, Qt::ControlModifier);
+        else QTest::mouseClick(lista.estornar, Qt::LeftButton);
+        EXPECT_EQ(pedidos, c.gerenteResponde == Resposta::Nenhuma ? 0 : 1);
+        EXPECT_EQ(funcoes::ValorSQL(f("SELECT lancado FROM vendas1 WHERE numero = :n"), {{f(":n"), n}}, db).toString(),
+                  c.estornada ? f("N") : f("S"))
+            << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+        const QString esperado = c.registro ? QStringLiteral("%1-%2|%3|Manutenção de Vendas - Estornar Venda|Botão Estornar")
+                                                  .arg(uc.IdUsuario())
+                                                  .arg(uc.Login(), gerente->Login())
+                                            : QString();
+        EXPECT_EQ(funcoes::ValorSQL(f("SELECT string_agg(usuario || '|' || gerente || '|' || formulario || '|' || acao, "
+                                      "',') FROM logs_gerente"),
+                                    {}, db)
+                      .toString(),
+                  esperado);
+        UFuncoesUsuarios::DialogoGerente() = {};
+        UFuncoesUsuarios::Iniciar(nullptr, db);
+        uc.Logoff();
+    }
 }
 
 // The list's payment dialog: a posted sale is only shown; an unposted one takes its cheques at

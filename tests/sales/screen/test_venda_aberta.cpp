@@ -10,11 +10,13 @@
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
+#include "sales/screen/venda_pendente.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -952,6 +954,197 @@ TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
               QStringLiteral("3"));
     EXPECT_EQ(textoVA(QStringLiteral("SELECT operacao FROM log WHERE estacao = 3")),
               QStringLiteral("VENDA ANTERIOR NÃO FINALIZADA DESCARTADA: 3 ITEM(NS), 0 SERVIÇO(S), TOTAL R$ 13,50"));
+}
+
+// A logoff with the station's sale open: what it holds and whose it is, the two questions (finish
+// it, else keep it or drop it), and the drop logged as the leaving user's with its items.
+TEST_F(VendaAbertaTeste, VendaPendenteNoLogoffPerguntadaEDescartadaPeloSeuUsuario)
+{
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        QString login;
+        int UsuarioId() override { return 7; }
+        QString UsuarioLogin() override { return login; }
+    } usuario;
+    usuario.login = QStringLiteral("ADMIN");
+    UFuncoesCaixa::DefinirHost(&usuario);
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
+    EXPECT_FALSE(TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA));
+    {
+        platform::ScriptedMessageBox caixas;
+        EXPECT_EQ(TelaVenda::PerguntarDestinoPendente(bancoVA(), kEstacaoVA), TelaVenda::DestinoPendente::Nenhuma);
+        EXPECT_EQ(caixas.count(), 0);
+        VendaAberta& v = abrir();
+        v.IncluirProduto(QStringLiteral("101"));
+        v.IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+    }
+    const auto p = TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->itens, 2);
+    EXPECT_EQ(p->total, M("9.00"));
+    EXPECT_EQ(p->usuario, QStringLiteral("ADMIN"));
+    struct Caso {
+        std::vector<bool> respostas;
+        TelaVenda::DestinoPendente destino;
+    };
+    const Caso casos[] = {{{true}, TelaVenda::DestinoPendente::Voltar},
+                          {{false, true}, TelaVenda::DestinoPendente::Guardar},
+                          {{false, false}, TelaVenda::DestinoPendente::Descartar}};
+    for (const Caso& c : casos) {
+        platform::ScriptedMessageBox caixas;
+        for (bool r : c.respostas) caixas.answer(r);
+        EXPECT_EQ(TelaVenda::PerguntarDestinoPendente(bancoVA(), kEstacaoVA), c.destino);
+        ASSERT_EQ(caixas.count(), int(c.respostas.size()));
+        EXPECT_EQ(caixas.shown()[0].text, TelaVenda::PerguntaFinalizarPendente(*p));
+        if (c.respostas.size() > 1) EXPECT_TRUE(caixas.shown()[1].text.contains(QStringLiteral("em nome de ADMIN")));
+    }
+    EXPECT_EQ(itensGravados().count(QLatin1Char(' ')), 1);  // asking touched nothing
+    {
+        platform::ScriptedMessageBox caixas;
+        EXPECT_TRUE(TelaVenda::DescartarVendaPendente(bancoVA(), kEstacaoVA));
+        EXPECT_EQ(caixas.count(), 0);
+    }
+    EXPECT_FALSE(TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT count(*) FROM tmpvendas1_3")), QStringLiteral("0"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT count(*) || '|' || min(usuario) FROM logexclusoesvenda WHERE estacao = 3")),
+              QStringLiteral("2|ADMIN"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_usuario || '|' || nome_usuario || '|' || operacao FROM log WHERE "
+                                     "estacao = 3")),
+              QStringLiteral("7|ADMIN|VENDA ANTERIOR NÃO FINALIZADA DESCARTADA: 2 ITEM(NS), 0 SERVIÇO(S), TOTAL R$ 9,00"));
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
+// A sale kept at a logoff belongs to its user: another user's sale screen does not open on it (No,
+// or no manager's release), a manager may release its drop (logged with the drop, as the user who
+// dropped it), and its own user takes it up as before.
+TEST_F(VendaAbertaTeste, VendaGuardadaSoDoSeuUsuario)
+{
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        QString login;
+        int id = 0;
+        int UsuarioId() override { return id; }
+        QString UsuarioLogin() override { return login; }
+    } usuario;
+    UFuncoesCaixa::DefinirHost(&usuario);
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    const auto como = [&](const char* login, int id) {
+        usuario.login = QLatin1String(login);
+        usuario.id = id;
+    };
+    const auto guardar = [&] {
+        como("ADMIN", 1);
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(false);  // a pending sale of an earlier case: not taken up
+        VendaAberta& v = abrir();
+        v.IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+    };
+    bool libera = false;
+    int pedidos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        ++pedidos;
+        UFuncoesUsuarios::usuario_gerente() = QStringLiteral("gerente1");
+        return libera;
+    };
+    guardar();
+    como("CAIXA1", 2);
+    for (const bool descartar : {false, true}) {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(descartar);
+        VendaAberta outra(bancoVA(), kEstacaoVA);
+        EXPECT_FALSE(outra.Abrir());
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("é de ADMIN: só ADMIN a retoma"))) << caixas.last().text.toStdString();
+        EXPECT_FALSE(caixas.last().defaultYes);
+        EXPECT_EQ(pedidos, descartar ? 1 : 0);
+        EXPECT_EQ(itensGravados().isEmpty(), false);
+    }
+    libera = true;
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_EQ(caixas.count(), 1);  // no "recuperá-la?": the drop was released
+        EXPECT_TRUE(v.Itens().empty());
+        venda.reset();
+    }
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_usuario || '|' || nome_usuario FROM log WHERE estacao = 3 AND operacao "
+                                     "LIKE 'VENDA ANTERIOR%' ORDER BY pk DESC LIMIT 1")),
+              QStringLiteral("2|CAIXA1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT gerente || '|' || acao FROM logs_gerente")),
+              QStringLiteral("gerente1|Descartar a venda guardada por ADMIN - venda em aberto da estação 3"));
+    // its own user takes it up
+    guardar();
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
+        EXPECT_EQ(v.Itens().size(), 1u);
+        venda.reset();
+    }
+    UFuncoesUsuarios::DialogoGerente() = {};
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
+// Every action released through the manager's screen leaves one row of the manager log naming the
+// action, the open sale, the cashier and the manager: the removal and the cancellation of the sale
+// in their own transaction (the removal's log beside it), a command that writes nothing when it
+// ends; a release whose action did not happen, and an action run by right, leave none.
+TEST_F(VendaAbertaTeste, LiberacaoDoGerenteRegistradaUmaVezPorAcao)
+{
+    const int caixa = qvrtest::UsuarioDeTeste(bancoVA(), QStringLiteral("caixa_liberado"), QStringLiteral("senha-caixa"),
+                                              false, {QStringLiteral("Consultarpreo1")});
+    platform::ControleAcesso uc(bancoVA());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("caixa_liberado"), QStringLiteral("senha-caixa")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, bancoVA());
+    int telas = 0;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString&) {
+        ++telas;
+        UFuncoesUsuarios::usuario_gerente() = QStringLiteral("gerente1");
+        return true;
+    };
+    const QString quem = QStringLiteral("%1-caixa_liberado|gerente1|Inclusão de Vendas|").arg(caixa);
+    const QString daVenda = QStringLiteral(" - venda em aberto da estação %1").arg(kEstacaoVA);
+    const auto registros = [] {
+        return textoVA(QStringLiteral("SELECT string_agg(usuario || '|' || gerente || '|' || formulario || '|' || acao, "
+                                      "E'\n' ORDER BY id) FROM logs_gerente"));
+    };
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    for (int i = 0; i < 3; ++i) v.IncluirProduto(QStringLiteral("101"));
+    struct Caso {
+        const char* acao;      // the right the command asks
+        const char* legenda;   // its caption in the row
+        std::function<bool()> executar;  // false: the action did not happen
+        bool porDireito;
+    };
+    const Caso casos[] = {
+        {"Excluirpelonumerodoitem1", "Excluir (Tela inclusão de vendas)", [&] { return v.ExcluirProduto(ModoItem::Atual, 0); }, false},
+        {"Alterarvalorunitrio1", "Alterar valor unitário (Tela inclusão de vendas)", [] { return true; }, false},
+        {"Excluirultimoitem1", "Excluir último item (Tela inclusão de vendas)", [] { return false; }, false},
+        {"Cancel1", "Cancelar venda atual (Tela inclusão de vendas)", [&] { return v.AbandonarVenda(); }, false},
+        {"Consultarpreo1", "", [] { return true; }, true},
+    };
+    QStringList esperados;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.acao);
+        const int antes = telas;
+        {
+            UFuncoesUsuarios::LiberacaoDaAcao liberacao(bancoVA(), QStringLiteral("Inclusão de Vendas"));
+            ASSERT_TRUE(UFuncoesUsuarios::VerificaPermissaoUsuario(QLatin1String(c.acao)));
+            if (!c.executar()) liberacao.Descartar();
+        }
+        EXPECT_EQ(telas, antes + (c.porDireito ? 0 : 1));
+        if (!c.porDireito && QLatin1String(c.acao) != QLatin1String("Excluirultimoitem1"))
+            esperados << quem + QString::fromUtf8(c.legenda) + daVenda;
+        EXPECT_EQ(registros(), esperados.join(QLatin1Char('\n')));
+    }
+    // the removal's row and its release's went together
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT count(*) FROM logexclusoesvenda WHERE estacao = 3")), QStringLiteral("3"));
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    UFuncoesUsuarios::Iniciar(nullptr, bancoVA());
 }
 
 TEST_F(VendaAbertaTeste, VendaDigitadaELancada)

@@ -531,3 +531,112 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendedores WHERE login = 'intruso_janela'")).toInt(), 0);
     caixa.Logoff();
 }
+
+// A profile made by ticking groups grants every entry of them (a cashier's "Caixa" and
+// "Movimentação"), unticking a group clears its entries, and a profile without "Logoff" is
+// questioned before it is stored ("Não": nothing stored).
+TEST(Janelas, PerfilPorGruposConcedeSuasEntradas)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_perfil"), QStringLiteral("senha-chefe"), true);
+    platform::ControleAcesso chefe(apoio::db());
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe_perfil"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    FrmUsuarios f(chefe, true);
+    f.show();
+    auto* arvore = f.findChild<QTreeWidget*>(QStringLiteral("Direitos"));
+    const auto item = [&](const char* componente) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(componente)) return *it;
+        return nullptr;
+    };
+    const auto salvar = [&] {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("&Salvar")) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto direitos = [] {
+        return apoio::valor(QStringLiteral("SELECT string_agg(r.uccompname, ',' ORDER BY r.uccompname) FROM uctabrights r "
+                                           "JOIN uctabusers u ON u.uciduser = r.uciduser WHERE u.uclogin = 'CAIXAS_GRUPO'"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    };
+    QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("Nome")), QStringLiteral("CAIXAS_GRUPO"));
+    ASSERT_NE(item("Caixa1"), nullptr);
+    ASSERT_NE(item("Movimentao1"), nullptr);
+    item("Caixa1")->setCheckState(0, Qt::Checked);
+    item("Movimentao1")->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(item("AberturaDeCaixa1")->checkState(0), Qt::Checked);
+    EXPECT_EQ(item("InclusoDeVendas1")->checkState(0), Qt::Checked);
+    EXPECT_EQ(item("Seguranca")->checkState(0), Qt::Unchecked);
+
+    caixas.answer(false);  // no "Logoff": the question, and "Não" stores nothing
+    salvar();
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QString::fromUtf8(kPerfilSemLogoff));
+    EXPECT_TRUE(direitos().isEmpty());
+
+    item("Logoff")->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(item("Seguranca")->checkState(0), Qt::PartiallyChecked);
+    const int antes = caixas.count();
+    salvar();
+    ASSERT_EQ(caixas.count(), antes + 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Dados gravados com sucesso!"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+    const QStringList d = direitos();
+    for (const char* c : {"AberturaDeCaixa1", "FechamentoDeCaixa1", "RelatrioDeSangrias1", "InclusoDeVendas1",
+                          "ManutenoDeVendas1", "Logoff"})
+        EXPECT_TRUE(d.contains(QLatin1String(c), Qt::CaseInsensitive)) << c;
+    EXPECT_FALSE(d.contains(QStringLiteral("CadastroDeUsurios"), Qt::CaseInsensitive));
+
+    // the user of the profile may open what it shows
+    const int perfil = apoio::valor(QStringLiteral("SELECT uciduser FROM uctabusers WHERE uclogin = 'CAIXAS_GRUPO'")).toInt();
+    const int caixa = qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("caixa_grupo"), QStringLiteral("senha-caixa"));
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE uctabusers SET ucprofile = %1 WHERE uciduser = %2").arg(perfil).arg(caixa),
+                               apoio::db());
+    EXPECT_TRUE(chefe.TemDireito(caixa, QStringLiteral("AberturaDeCaixa1")));
+    EXPECT_TRUE(chefe.TemDireito(caixa, QStringLiteral("InclusoDeVendas1")));
+
+    // unticking a group clears its entries
+    item("Caixa1")->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(item("AberturaDeCaixa1")->checkState(0), Qt::Unchecked);
+    salvar();
+    EXPECT_FALSE(direitos().contains(QStringLiteral("AberturaDeCaixa1"), Qt::CaseInsensitive));
+    EXPECT_FALSE(chefe.TemDireito(caixa, QStringLiteral("AberturaDeCaixa1")));
+    EXPECT_TRUE(chefe.TemDireito(caixa, QStringLiteral("InclusoDeVendas1")));
+    chefe.Logoff();
+}
+
+// The release screen on a shop's 1366×768 display: the explanation of what is released is shown
+// whole, the login panel and the clock fit on the screen, and the artwork is not covered by them.
+TEST(Janelas, TelaDeLiberacaoInteiraEm1366x768)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QStringLiteral("janelas"),
+                 QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"),
+                 QStringLiteral("Alterarvalortotaldoltimoitem1"));
+    f.resize(1366, 768);
+    f.show();
+    QApplication::processEvents();
+    capturar(f, "liberacao_1366x768");
+    const QRect tela = f.rect();
+    const auto dentro = [&](QWidget* w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : std::initializer_list<QWidget*>{f.GBLogin, f.LabelAcao, f.LabelTopo, f.LabelHora, f.LabelData,
+                                                     f.EdtUsuario, f.EdtPass}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(tela.contains(dentro(w))) << dentro(w).x() << ',' << dentro(w).y() << ' ' << dentro(w).width() << 'x'
+                                              << dentro(w).height();
+    }
+    // every line of the explanation has its room
+    EXPECT_GE(f.LabelAcao->height(), f.LabelAcao->heightForWidth(f.LabelAcao->width()));
+    EXPECT_GE(f.LabelAcao->width(), 300);
+    for (QLabel* l : {f.LabelTopo, f.LabelHora, f.LabelData})
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    EXPECT_FALSE(f.AreaLogo().intersects(dentro(f.GBLogin)));
+    EXPECT_TRUE(tela.contains(f.AreaLogo()));
+    // the logo's name is drawn whole inside its square: its edges stay clear
+    const QImage logo = PinturaBloqueio(f.imagens.logo, f.AreaLogo().size()).toImage();
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x : {0, 1, logo.width() - 2, logo.width() - 1})
+            ASSERT_EQ(qAlpha(logo.pixel(x, y)), 0) << x << ',' << y;
+}

@@ -100,6 +100,36 @@ TEST(Menu, VerificaMenusPorSegmento)
     }
 }
 
+// A menu none of whose entries the user may open is shown as its entries are (disabled, or hidden
+// when forbidden entries are hidden), so the Segurança submenu does not look open to a cashier.
+TEST(Menu, MenuSemEntradaPermitidaSegueSuasEntradas)
+{
+    const QStringList permitidos{QStringLiteral("CadastroDeClientes1"), QStringLiteral("InclusoDeVendas1")};
+    struct Caso {
+        const char* componente;
+        bool usavel;
+    };
+    const Caso casos[] = {{"Seguranca", false},  {"MnuUtilitrios", false}, {"Caixa1", false},
+                          {"Clientes1", true},   {"MnuCadastro", true},    {"Vendas1", true},
+                          {"Movimentao1", true}, {"Oramentos1", false}};
+    for (const bool ocultar : {false, true}) {
+        EntradaVerificaMenus e;
+        e.ocultarProibidos = ocultar;
+        e.direito = [&](const QString& c) { return permitidos.contains(c); };
+        const auto s = VerificaMenus(MenuPrincipal(), e);
+        for (const Caso& c : casos) {
+            const auto it = s.itens.find(QLatin1String(c.componente));
+            const bool usavel = it == s.itens.end() || (it->second.visivel && it->second.habilitado);
+            EXPECT_EQ(usavel, c.usavel) << c.componente << " ocultar=" << ocultar;
+            if (!c.usavel) EXPECT_EQ(it->second.visivel, !ocultar) << c.componente;
+        }
+    }
+    EXPECT_EQ(CaminhoDoMenu(MenuPrincipal(), QStringLiteral("InclusoDeVendas1")),
+              QStringLiteral("Movimentação > Vendas > Inclusão De Vendas"));
+    EXPECT_TRUE(MensagemSemDireito(MenuPrincipal(), QStringLiteral("InclusoDeVendas1"))
+                    .contains(QStringLiteral("\"Movimentação > Vendas > Inclusão De Vendas\"")));
+}
+
 namespace {
 
 class HostTeste : public HostMenu {
@@ -171,6 +201,94 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
         menu.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/janela_principal.png"));
     }
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+}
+
+// The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
+// missing, instead of doing nothing; with the right the same key opens the screen.
+TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("operador_tecla"), QStringLiteral("senha-tecla"), false,
+                            {QStringLiteral("CadastroDeClientes1")});
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("vendedor_tecla"), QStringLiteral("senha-tecla"), false,
+                            {QStringLiteral("InclusoDeVendas1")});
+    int abertas = 0;
+    Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+    QStringList liberacoes;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return liberacoes << a, false; };
+    HostTeste host;
+    host.aberto = true;
+    for (const bool comDireito : {false, true}) {
+        SCOPED_TRACE(comDireito);
+        ASSERT_EQ(uc.Entrar(comDireito ? QStringLiteral("vendedor_tecla") : QStringLiteral("operador_tecla"),
+                            QStringLiteral("senha-tecla")),
+                  platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, db);
+        TFrmMenu menu(uc, nullptr);
+        menu.host = &host;
+        menu.AposLogin();
+        menu.show();
+        QApplication::setActiveWindow(&menu);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        const int antes = caixas.count();
+        QTest::keyClick(&menu, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(abertas, comDireito ? 1 : 0);
+        if (comDireito) {
+            EXPECT_EQ(caixas.count(), antes);
+        } else {
+            ASSERT_EQ(caixas.count(), antes + 1);
+            EXPECT_EQ(caixas.last().kind, platform::MessageKind::Warning);
+            EXPECT_EQ(caixas.last().text, MensagemSemDireito(MenuPrincipal(), QStringLiteral("InclusoDeVendas1")));
+        }
+        EXPECT_TRUE(liberacoes.isEmpty());
+        FecharForm(QStringLiteral("TFrmInclusaoVendas"));
+        menu.PermiteFecharSemPerguntar = true;
+        uc.Logoff();
+    }
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    UFuncoesUsuarios::Iniciar(nullptr, db);
+}
+
+// An entry opened with a manager's release leaves one row of the manager log naming the entry, the
+// user and the manager; refused, it opens nothing and logs nothing.
+TEST(FrmMenu, EntradaLiberadaPeloGerenteRegistrada)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    const int id = qvrtest::UsuarioDeTeste(db, QStringLiteral("operador_liberado"), QStringLiteral("senha-liberado"), false,
+                                           {QStringLiteral("Logoff")});
+    ASSERT_EQ(uc.Entrar(QStringLiteral("operador_liberado"), QStringLiteral("senha-liberado")),
+              platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), db);
+    TFrmMenu menu(uc, nullptr);
+    int abertas = 0;
+    Formularios().Registrar(QStringLiteral("TFrmCadastroClientes"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+    for (const bool libera : {false, true}) {
+        UFuncoesUsuarios::LiberacaoAcao() = [&](const QString&) {
+            UFuncoesUsuarios::usuario_gerente() = QStringLiteral("gerente1");
+            return libera;
+        };
+        menu.Executar(QStringLiteral("CadastroDeClientes1"));
+        EXPECT_EQ(abertas, libera ? 1 : 0);
+        EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(usuario || '|' || gerente || '|' || formulario || '|' || "
+                                              "acao, ',') FROM logs_gerente"))
+                      .toString(),
+                  libera ? QStringLiteral("%1-operador_liberado|gerente1|Menu Principal - Cadastro > Clientes > Cadastro De "
+                                          "Clientes|Cadastro De Clientes")
+                               .arg(id)
+                         : QString());
+    }
+    FecharForm(QStringLiteral("TFrmCadastroClientes"));
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    UFuncoesUsuarios::Iniciar(nullptr, db);
+    uc.Logoff();
 }
 
 // Entries of the menu that open no screen yet say so when chosen, like the commands not built.
@@ -418,6 +536,91 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     EXPECT_EQ(FormAberto(QStringLiteral("TFrmTesteTabelas")), nullptr);
     funcoes::gExecutarModal = nullptr;
     menu.PermiteFecharSemPerguntar = true;
+    UFuncoesUsuarios::Iniciar(nullptr, db);
+}
+
+// A logoff with the station's sale open asks what becomes of it before anything closes: going back
+// to finish it keeps the user in with the sale screen in front; keeping it or dropping it lets the
+// next user in, the drop run while the leaving user is still the one logged in; the login screen's
+// status bar names nobody meanwhile.
+TEST(FrmMenu, LogoffComVendaAbertaPergunta)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    for (const char* l : {"admin_venda", "caixa_venda"})
+        qvrtest::UsuarioDeTeste(db, QLatin1String(l), QStringLiteral("senha-") + QLatin1String(l), false,
+                                {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Logoff")});
+    struct HostVenda : HostTeste {
+        VendaNoLogoff resposta = VendaNoLogoff::Nenhuma;
+        QStringList descartes;  // the user logged in at each drop
+        platform::ControleAcesso* uc = nullptr;
+        VendaNoLogoff PerguntarVendaAberta() override { return resposta; }
+        bool DescartarVendaAberta() override
+        {
+            descartes << uc->Login();
+            return true;
+        }
+    } host;
+    host.uc = &uc;
+    host.aberto = true;
+    struct Caso {
+        HostMenu::VendaNoLogoff resposta;
+        bool saiu;
+        int descartes;
+    };
+    const Caso casos[] = {{HostMenu::VendaNoLogoff::Voltar, false, 0},
+                          {HostMenu::VendaNoLogoff::Guardar, true, 0},
+                          {HostMenu::VendaNoLogoff::Descartar, true, 1},
+                          {HostMenu::VendaNoLogoff::Nenhuma, true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.resposta));
+        ASSERT_EQ(uc.Entrar(QStringLiteral("admin_venda"), QStringLiteral("senha-admin_venda")),
+                  platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, db);
+        TFrmMenu menu(uc, nullptr);
+        menu.host = &host;
+        menu.AposLogin();
+        menu.show();
+        QPointer<QWidget> tela;
+        Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [&] { return Aberta{tela = new QWidget, true}; });
+        menu.Executar(QStringLiteral("InclusoDeVendas1"));
+        QApplication::processEvents();
+        ASSERT_FALSE(tela.isNull());
+        host.resposta = c.resposta;
+        host.descartes.clear();
+        QString statusNoLogin;
+        int logins = 0;
+        funcoes::gExecutarModal = [&](QDialog& d) {
+            auto* f = dynamic_cast<FrmLogin*>(&d);
+            if (!f) return int(QDialog::Rejected);
+            ++logins;
+            statusNoLogin = menu.TextoStatus(1);
+            f->EdtLogin()->setText(QStringLiteral("caixa_venda"));
+            f->EdtSenha()->setText(QStringLiteral("senha-caixa_venda"));
+            f->Confirmar();
+            return f->result();
+        };
+        menu.Executar(QStringLiteral("Logoff"));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(logins, c.saiu ? 1 : 0);
+        EXPECT_EQ(uc.Login(), c.saiu ? QStringLiteral("caixa_venda") : QStringLiteral("admin_venda"));
+        EXPECT_EQ(tela.isNull(), c.saiu);
+        EXPECT_EQ(host.descartes, c.descartes ? QStringList{QStringLiteral("admin_venda")} : QStringList());
+        if (c.saiu) {
+            EXPECT_FALSE(statusNoLogin.contains(QStringLiteral("admin_venda"))) << statusNoLogin.toStdString();
+            EXPECT_TRUE(menu.TextoStatus(1).contains(QStringLiteral("caixa_venda")));
+        } else {
+            ASSERT_NE(menu.Area()->activeSubWindow(), nullptr);
+            EXPECT_TRUE(menu.Area()->activeSubWindow()->isAncestorOf(tela.data()));
+        }
+        funcoes::gExecutarModal = nullptr;
+        FecharFormsAbertos();
+        menu.PermiteFecharSemPerguntar = true;
+        uc.Logoff();
+    }
     UFuncoesUsuarios::Iniciar(nullptr, db);
 }
 

@@ -11,6 +11,8 @@
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
 //   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
 //   configuration; a reversal of a fiscal sale cancels its document the same way.
+//   --gerente LOGIN releases a reversal the station guards with the manager's password for a user
+//   who is no manager (the password in QVR_SENHA_GERENTE or on the next line of standard input).
 //   --responder sim|nao answers the posting's questions (the SAT holding another sale's coupon:
 //   cancel it?), printed with the answer; No by default.
 // Every use acts as a user: --usuario LOGIN [--arquivo-senha ARQUIVO], the password on standard
@@ -76,9 +78,11 @@ QString uso()
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
                           "[--cliente CÓDIGO] [--np N|S] [--responder sim|nao] [--falhar-em PASSO | --pausar-em PASSO "
                           "[--segundos N]] [--rastrear]\n"
-                          "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
+                          "       qvr-venda --estornar NÚMERO [--gerente LOGIN]\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "Sempre com --usuario LOGIN [--arquivo-senha ARQUIVO] (a senha na entrada padrão ou no arquivo).\n"
+                          "--gerente LOGIN: o gerente que libera o estorno (a senha em QVR_SENHA_GERENTE ou na linha "
+                          "seguinte da entrada padrão).\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
 
@@ -378,7 +382,7 @@ int principal(int argc, char** argv)
     // The user the tool acts as needs the right of the window that does the same: the sale screen
     // to post, the sales maintenance to reverse, duplicate or print; the reversal checks the
     // manager's release itself when the station asks for it.
-    std::optional<platform::SessaoUsuario> sessao;
+    std::optional<platform::SessaoUsuario> sessao, gerente;
     {
         const QString janela = estornar > 0 || duplicar > 0 || imprimir > 0 ? QStringLiteral("TFrmManutencaoVendas")
                                                                             : QStringLiteral("TFrmInclusaoVendas");
@@ -390,6 +394,13 @@ int principal(int argc, char** argv)
             return saida::kBanco;
         }
         sessao = u.sessao;
+        // a cashier's reversal released by a manager, as the window's release screen does
+        const auto g = UFuncoesUsuarios::LerGerenteFerramenta(a, acesso);
+        if (g.informado && !g.sessao) {
+            escreve(stderr, QStringLiteral("Gerente: ") + g.erro);
+            return saida::kBanco;
+        }
+        gerente = g.sessao;
     }
     try {
         if (imprimir > 0) return imprimirVenda(db, est, imprimir, pastaImpressao);
@@ -427,7 +438,7 @@ int principal(int argc, char** argv)
             p.estacao = est;
             p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
             p.sessao = sessao;
-            p.gerente = sessao;  // the tool's user releases it, if a manager
+            p.gerente = gerente ? gerente : sessao;  // --gerente, else the tool's user if a manager
             p.usuario = sessao->Login();
             p.idUsuario = sessao->Id();
             if (fiscal) p.fiscal = fiscal->Emissor();

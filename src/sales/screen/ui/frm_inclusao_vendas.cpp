@@ -1242,6 +1242,8 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
 {
     for (const ComandoTela& c : ComandosTelaVenda()) {
         if (componente != QLatin1String(c.componente)) continue;
+        // a manager's release is logged by the command's own posting, else when it ends
+        UFuncoesUsuarios::LiberacaoDaAcao liberacao(db_, QStringLiteral("Inclusão de Vendas"));
         if (c.direito && !UFuncoesUsuarios::VerificaPermissaoUsuario(componente)) return false;
         try {
             c.acao(*this);
@@ -1265,9 +1267,11 @@ void TFrmInclusaoVendas::Informar(const QString& texto)
 void TFrmInclusaoVendas::ExcluirItemAtual()
 {
     // F3 and its button remove an item as Ctrl+F1 does: under the same right, checked once
+    UFuncoesUsuarios::LiberacaoDaAcao liberacao(db_, QStringLiteral("Inclusão de Vendas"));
     if (!UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("Excluirpelonumerodoitem1"))) return;
-    venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
-                                                                             : int(venda_->Itens().size()) - 1);
+    if (!venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
+                                                                                  : int(venda_->Itens().size()) - 1))
+        liberacao.Descartar();  // nothing removed: the release released nothing
 }
 
 void TFrmInclusaoVendas::IncluirCodigo()

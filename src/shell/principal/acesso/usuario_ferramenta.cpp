@@ -27,9 +27,36 @@ QString primeiraLinha(QByteArray b)
     return QString::fromUtf8(b);
 }
 
+// One line of standard input, read through stdio's own buffer: the user's password and then the
+// manager's are read one after the other from the same input, and a line typed at a terminal is
+// taken without waiting for the next.
+QString linhaEntrada()
+{
+    char buf[4096];
+    if (!std::fgets(buf, sizeof buf, stdin)) return {};
+    return primeiraLinha(QByteArray(buf));
+}
+
 }  // namespace
 
 QStringList OpcoesUsuarioFerramenta() { return {QStringLiteral("--usuario"), QStringLiteral("--arquivo-senha")}; }
+
+UsuarioFerramenta LerGerenteFerramenta(const QStringList& args, const platform::ControleAcesso& acesso)
+{
+    UsuarioFerramenta u;
+    u.informado = args.contains(QStringLiteral("--gerente"));
+    if (!u.informado) return u;
+    const QString login = valor(args, QStringLiteral("--gerente")).trimmed();
+    if (login.isEmpty()) {
+        u.erro = QString::fromUtf8(kUsuarioInvalido);
+        return u;
+    }
+    const QByteArray doAmbiente = qgetenv(kVariavelSenhaGerente);
+    const QString senha = !doAmbiente.isEmpty() ? primeiraLinha(doAmbiente) : linhaEntrada();
+    u.sessao = acesso.Conferir(login, senha);
+    if (!u.sessao) u.erro = QString::fromUtf8(kUsuarioInvalido);
+    return u;
+}
 
 UsuarioFerramenta LerUsuarioFerramenta(const QStringList& args, const platform::ControleAcesso& acesso)
 {
@@ -59,8 +86,7 @@ UsuarioFerramenta LerUsuarioFerramenta(const QStringList& args, const platform::
         }
         senha = primeiraLinha(f.read(4096));
     } else {
-        QFile entrada;
-        if (entrada.open(stdin, QIODevice::ReadOnly)) senha = primeiraLinha(entrada.readLine(4096));
+        senha = linhaEntrada();
     }
     u.sessao = acesso.Conferir(login, senha);
     if (!u.sessao) u.erro = QString::fromUtf8(kUsuarioInvalido);

@@ -29,6 +29,13 @@ QStringList OpcoesUsuarioFerramenta();
 // Reads the switches and checks the password; no --usuario gives no session and no error.
 UsuarioFerramenta LerUsuarioFerramenta(const QStringList& args, const platform::ControleAcesso& acesso);
 
+// The manager who releases what the tool's user may not do alone (the window's manager release):
+// --gerente LOGIN, the password in the environment variable kVariavelSenhaGerente or on the next
+// line of standard input (after the user's own, when that is read there). No --gerente gives no
+// session and no error; the caller checks the manager (EhGerente) where the action runs.
+inline constexpr const char* kVariavelSenhaGerente = "QVR_SENHA_GERENTE";
+UsuarioFerramenta LerGerenteFerramenta(const QStringList& args, const platform::ControleAcesso& acesso);
+
 // The rights of the menu entries that open the form of that class (the menu checks one of them
 // before it opens the form); empty when no entry opens it.
 QStringList DireitosDaClasse(const QString& classe);

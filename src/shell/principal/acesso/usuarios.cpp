@@ -2,7 +2,9 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/segredos.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/menu/menu.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -147,7 +149,61 @@ std::function<bool()>& DialogoGerente()
 bool VerificaPermissaoUsuario(const QString& acao)
 {
     if (g_uc && g_uc->VerificaPermissaoUsuario(acao)) return true;
-    return LiberacaoAcao() ? LiberacaoAcao()(acao) : false;
+    UltimaLiberacao().reset();
+    usuario_gerente().clear();
+    if (!LiberacaoAcao() || !LiberacaoAcao()(acao)) return false;
+    static quint64 serie = 0;
+    UltimaLiberacao() = LiberacaoPendente{acao, usuario_gerente(), ++serie};
+    return true;
+}
+
+std::optional<LiberacaoPendente>& UltimaLiberacao()
+{
+    static std::optional<LiberacaoPendente> l;
+    return l;
+}
+
+QString LegendaDireito(const QString& acao)
+{
+    for (const shell::DireitoExtra& d : shell::DireitosExtras())
+        if (d.componente.compare(acao, Qt::CaseInsensitive) == 0)
+            return d.legenda.trimmed() + QStringLiteral(" (") + d.grupo + QLatin1Char(')');
+    for (const shell::LinhaMenu& m : shell::MenuPrincipal())
+        if (m.componente.compare(acao, Qt::CaseInsensitive) == 0) return QString(m.legenda).remove(QLatin1Char('&')).trimmed();
+    return acao;
+}
+
+bool RegistrarLiberacao(QSqlDatabase db, const QString& formulario, int venda)
+{
+    if (!UltimaLiberacao()) return false;
+    const LiberacaoPendente l = *UltimaLiberacao();
+    UltimaLiberacao().reset();
+    const auto s = SessaoAtual();
+    const QString usuario = s ? QString::number(s->Id()) + QLatin1Char('-') + s->Login() : QString();
+    const QString daVenda = venda > 0    ? QStringLiteral(" - Venda nº %1").arg(venda)
+                            : venda == 0 ? QStringLiteral(" - venda em aberto da estação %1").arg(funcoes::NumeroEstacao())
+                                         : QString();
+    const QDateTime agora = QDateTime::currentDateTime();
+    LogGerente(usuario.left(60), l.gerente.left(60), agora.date(), agora, formulario.left(100),
+               (LegendaDireito(l.acao) + daVenda).left(100), db);
+    return true;
+}
+
+LiberacaoDaAcao::LiberacaoDaAcao(QSqlDatabase db, QString formulario, int venda)
+    : db_(db), formulario_(std::move(formulario)), venda_(venda),
+      desde_(UltimaLiberacao() ? UltimaLiberacao()->serie : 0)
+{
+}
+
+LiberacaoDaAcao::~LiberacaoDaAcao()
+{
+    if (!UltimaLiberacao() || UltimaLiberacao()->serie <= desde_) return;
+    try {
+        RegistrarLiberacao(db_, formulario_, venda_);
+    } catch (const std::exception&) {
+        // the command has run and cannot be undone by its log: a lost connection was already
+        // told by the command's own statements, and the next one makes it again
+    }
 }
 
 bool VerficaUsuarioGerente()

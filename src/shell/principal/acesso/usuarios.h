@@ -111,6 +111,40 @@ public:
     static void LimparFalhas();
 };
 
+// The release the manager's screen gave (VerificaPermissaoUsuario through LiberacaoAcao) waits
+// for the action it released: the action writes its row of the manager log in its own transaction
+// (RegistrarLiberacao), and whatever the action left unwritten is written when it ends
+// (LiberacaoDaAcao). So every release through the screen leaves exactly one row, naming the
+// action, the sale, the logged-in user and the releasing manager.
+struct LiberacaoPendente {
+    QString acao;     // the right released
+    QString gerente;  // the manager's login
+    quint64 serie = 0;  // releases in order: a scope writes only those given inside it
+};
+std::optional<LiberacaoPendente>& UltimaLiberacao();
+// The action's caption as the profile editor shows it ("Excluir (Tela de Vendas)"), else its name.
+QString LegendaDireito(const QString& acao);
+// The row of the pending release, if any, on db (in the caller's open transaction): user = id-login
+// of the session, the manager, `formulario`, the action's caption with the sale (its number, the
+// station's open sale when 0, none when negative). Consumes it; true when a row was written.
+bool RegistrarLiberacao(QSqlDatabase db, const QString& formulario, int venda = 0);
+// The scope of a guarded command: a release given inside it and not written by the action is
+// written when the scope ends, unless the action did not happen (Descartar).
+class LiberacaoDaAcao {
+public:
+    LiberacaoDaAcao(QSqlDatabase db, QString formulario, int venda = 0);
+    ~LiberacaoDaAcao();
+    LiberacaoDaAcao(const LiberacaoDaAcao&) = delete;
+    LiberacaoDaAcao& operator=(const LiberacaoDaAcao&) = delete;
+    void Descartar() { UltimaLiberacao().reset(); }
+
+private:
+    QSqlDatabase db_;
+    QString formulario_;
+    int venda_;
+    quint64 desde_;  // the last release before the scope (an enclosing command's stays its own)
+};
+
 // One row of the manager log.
 void LogGerente(const QString& usuario, const QString& gerente, const QDate& data, const QDateTime& hora,
                 const QString& formulario, const QString& acao, QSqlDatabase db);

@@ -178,9 +178,28 @@ SaidaVerificaMenus VerificaMenus(const std::vector<LinhaMenu>& menu, const Entra
         if (e.ocultarProibidos) it.visivel = false;
         else it.habilitado = false;
     }
-    // An entry is really usable only when its parents are visible as well.
+    // A menu none of whose entries the user may open is shown as they are: its look promises
+    // nothing its entries do not give.
     std::map<QString, QString> pais;
     for (const LinhaMenu& m : menu) pais[m.componente] = m.pai;
+    if (e.direito) {
+        std::map<QString, bool> algumPermitido;  // by menu: an entry under it the user may open
+        for (const LinhaMenu& m : menu) {
+            if (comFilhos.contains(m.componente) || m.acao == QLatin1String("submenu") ||
+                m.acao == QLatin1String("separador") || m.componente == QLatin1String("MnuSair"))
+                continue;
+            auto st = s.itens.find(m.componente);
+            const bool permitido = st == s.itens.end() || (st->second.habilitado && st->second.visivel);
+            for (QString x = m.pai; !x.isEmpty(); x = pais[x]) algumPermitido[x] = algumPermitido[x] || permitido;
+        }
+        for (const auto& [c, permitido] : algumPermitido) {
+            if (permitido) continue;
+            auto& it = s.itens[c];
+            if (e.ocultarProibidos) it.visivel = false;
+            else it.habilitado = false;
+        }
+    }
+    // An entry is really usable only when its parents are visible as well.
     auto usavel = [&](const QString& c) {
         for (QString x = c; !x.isEmpty(); x = pais[x]) {
             const EstadoItem& st = s.itens[x];
@@ -199,6 +218,27 @@ SaidaVerificaMenus VerificaMenus(const std::vector<LinhaMenu>& menu, const Entra
     }
     s.avisoSngpc = e.ramoAtividade == 4;
     return s;
+}
+
+QString CaminhoDoMenu(const std::vector<LinhaMenu>& menu, const QString& componente)
+{
+    std::map<QString, const LinhaMenu*> porComp;
+    for (const LinhaMenu& m : menu) porComp[m.componente] = &m;
+    QStringList partes;
+    for (QString x = componente; !x.isEmpty();) {
+        auto it = porComp.find(x);
+        if (it == porComp.end()) break;
+        partes.prepend(QString(it->second->legenda).remove(QLatin1Char('&')).trimmed());
+        x = it->second->pai;
+    }
+    return partes.join(QStringLiteral(" > "));
+}
+
+QString MensagemSemDireito(const std::vector<LinhaMenu>& menu, const QString& componente)
+{
+    return QStringLiteral("Usuário sem permissão para acessar esta opção.\rFalta no perfil do usuário o direito \"%1\" "
+                          "(marcado em Utilitários > Segurança > Perfil De Usuários).")
+        .arg(CaminhoDoMenu(menu, componente));
 }
 
 int RamoAtividade()

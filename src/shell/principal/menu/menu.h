@@ -67,6 +67,13 @@ const std::vector<BotaoBarra>& BotoesBarra();
 
 SaidaVerificaMenus VerificaMenus(const std::vector<LinhaMenu>& menu, const EntradaVerificaMenus& e);
 
+// "Movimentação > Vendas > Inclusão De Vendas": where an entry is, as the menu and the rights tree
+// show it.
+QString CaminhoDoMenu(const std::vector<LinhaMenu>& menu, const QString& componente);
+// What the key of an entry the user may not open says: the right that is missing and where it is
+// given.
+QString MensagemSemDireito(const std::vector<LinhaMenu>& menu, const QString& componente);
+
 // The installation's business segment (1 commerce, 2 optician, 3 restaurant, 4 pharmacy, 5 fuel
 // station, 6 hotel): a setting, default 1.
 int RamoAtividade();

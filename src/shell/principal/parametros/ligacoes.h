@@ -63,6 +63,7 @@ struct Ligacao {
     int tamanho = 0;              // Texto, Digitos: the most characters (0: the column's)
     const char* novo = nullptr;   // the stored value a new row takes from the form (else the table's default)
     const char* titulo = nullptr; // Arquivo, Imagem: the picker's title
+    const char* dica = nullptr;   // a line shown beside the field (and its tooltip): what it guards
 
     QString Coluna() const { return QString::fromUtf8(coluna).toLower(); }
     QString Legenda() const { return QString::fromUtf8(legenda); }
@@ -89,6 +90,12 @@ struct Pagina {
 namespace declaracao {
 inline Ligacao SN(const char* c, const char* l) { return {c, l, Controle::Marca, Codificacao::SimNao}; }
 inline Ligacao BO(const char* c, const char* l) { return {c, l, Controle::Marca, Codificacao::Booleano}; }
+// The same field with a line beside it saying what it does (two boxes of one caption told apart).
+inline Ligacao ComDica(Ligacao l, const char* dica)
+{
+    l.dica = dica;
+    return l;
+}
 inline Ligacao ES(const char* c, const char* l, const char* itens, const char* novo = nullptr)
 {
     return {c, l, Controle::Escolha, Codificacao::Valor, itens, 0, novo};

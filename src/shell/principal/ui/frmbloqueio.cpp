@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,7 +52,10 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
         g.setPen(natal ? QColor(0xC6, 0x28, 0x28) : QColor(0xFF, 0xFF, 0xFF));
         QFont f = g.font();
         f.setBold(true);
-        f.setPixelSize(std::max(12, r.height() / 2));
+        // as large as the square holds, the name whole inside the ring
+        int px = std::max(12, r.height() / 2);
+        f.setPixelSize(px);
+        while (px > 8 && QFontMetrics(f).horizontalAdvance(QStringLiteral("QVR")) > r.width() * 3 / 4) f.setPixelSize(--px);
         g.setFont(f);
         g.drawText(r, Qt::AlignCenter, QStringLiteral("QVR"));
         if (nome.startsWith(QLatin1String("logo_animado"))) {
@@ -82,15 +86,7 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
 }
 
 // The caption of the right being released, as the profile editor lists it.
-QString LegendaDaAcao(const QString& acao)
-{
-    for (const DireitoExtra& d : DireitosExtras())
-        if (d.componente.compare(acao, Qt::CaseInsensitive) == 0)
-            return d.legenda.trimmed() + QStringLiteral(" (") + d.grupo + QLatin1Char(')');
-    for (const LinhaMenu& m : MenuPrincipal())
-        if (m.componente.compare(acao, Qt::CaseInsensitive) == 0) return QString(m.legenda).remove(QLatin1Char('&')).trimmed();
-    return acao;
-}
+QString LegendaDaAcao(const QString& acao) { return UFuncoesUsuarios::LegendaDireito(acao); }
 
 QWidget* JanelaParaBloqueio(QWidget* principal)
 {
@@ -117,6 +113,8 @@ TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(
     GBLogin->setObjectName(QStringLiteral("GBLogin"));
     GBLogin->setStyleSheet(QStringLiteral("background:#2E3E52;"));
     auto* g = new QGridLayout(GBLogin);
+    // a panel wide enough for the explanation of a release in a few lines
+    GBLogin->setFixedWidth(kLarguraPainel);
     LabelAcao = new QLabel(GBLogin);
     LabelAcao->setObjectName(QStringLiteral("LabelAcao"));
     LabelAcao->setWordWrap(true);
@@ -193,6 +191,9 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
                            QStringLiteral("\nInforme o login e a senha de um gerente (ou a senha de identificação de um "
                                           "vendedor gerente)."));
         EdtPass->setPlaceholderText(QStringLiteral("Senha"));
+        // a wrapped text's height is not asked of it by the centred panel: it is given here
+        const QMargins m = GBLogin->layout()->contentsMargins();
+        LabelAcao->setMinimumHeight(LabelAcao->heightForWidth(kLarguraPainel - m.left() - m.right()));
     }
     EdtPass->clear();
     // the keys of a screen without the password reach the screen itself, not the hidden field
@@ -223,8 +224,16 @@ void TFrmTelaBloqueioSuspender::paintEvent(QPaintEvent*)
     // The gradient covers the right half; with the company's logo it is the logo's background.
     const int meio = width() / 2;
     g.drawPixmap(meio, 0, PinturaBloqueio(imagens.gradiente, QSize(width() - meio, height())));
-    const int lado = std::min(meio, height()) / 3;
-    g.drawPixmap((meio - lado) / 2, (height() - lado) / 2, PinturaBloqueio(imagens.logo, QSize(lado, lado), quadro_));
+    const QRect logo = AreaLogo();
+    g.drawPixmap(logo.topLeft(), PinturaBloqueio(imagens.logo, logo.size(), quadro_));
+}
+
+QRect TFrmTelaBloqueioSuspender::AreaLogo() const
+{
+    // centred in the room left of the centred panel, so that neither covers the other
+    const int espaco = std::max(0, (width() - kLarguraPainel) / 2);
+    const int lado = std::max(1, std::min(espaco * 3 / 4, height() / 3));
+    return QRect((espaco - lado) / 2, (height() - lado) / 2, lado, lado);
 }
 
 void TFrmTelaBloqueioSuspender::AtualizarRelogio(const QDateTime& agora)

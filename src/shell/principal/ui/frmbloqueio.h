@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QPixmap>
+#include <QRect>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,7 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro = 
 class TFrmTelaBloqueioSuspender : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kLarguraPainel = 460;  // the login panel's width
     explicit TFrmTelaBloqueioSuspender(QWidget* parent = nullptr);
     void Configurar(UFuncoesUsuarios::TTipoBloqueio tipo, bool login, const QString& usuario, const QString& legendaLogin,
                     const QString& topo, const QString& acao);
@@ -55,6 +57,8 @@ public:
     // The animated logo's frame (advanced by its timer while the kind shows it).
     int QuadroLogo() const { return quadro_; }
     QTimer* AnimacaoLogo() const { return animacao_; }
+    // Where the system's logo is drawn: left of the login panel, clear of it.
+    QRect AreaLogo() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -300,6 +300,13 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         it->setData(0, Qt::UserRole, d.componente);
         it->setCheckState(0, Qt::Unchecked);
     }
+    // A group's box stands for its entries: ticking it ticks them all, unticking clears them, and a
+    // group with some of them ticked shows half-ticked (what it shows is what is stored).
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        if ((*it)->childCount() > 0) {
+            (*it)->setFlags((*it)->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+            if ((*it)->data(0, Qt::CheckStateRole).isNull()) (*it)->setCheckState(0, Qt::Unchecked);
+        }
     auto* botoes = new QHBoxLayout;
     auto* novo = new QPushButton(QStringLiteral("&Novo"), this);
     auto* salvar = new QPushButton(QStringLiteral("&Salvar"), this);
@@ -322,9 +329,11 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
     auto marcar = [=](const QStringList& direitos) {
         QSet<QString> s;
         for (const QString& d : direitos) s.insert(d.toLower());
+        // the entries decide: a group's state follows from its entries (set after it, in tree order)
         for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
             const QString c = (*it)->data(0, Qt::UserRole).toString();
-            if (!c.isEmpty()) (*it)->setCheckState(0, s.contains(c.toLower()) ? Qt::Checked : Qt::Unchecked);
+            if ((*it)->childCount() == 0 && !c.isEmpty())
+                (*it)->setCheckState(0, s.contains(c.toLower()) ? Qt::Checked : Qt::Unchecked);
         }
     };
     auto idAtual = std::make_shared<int>(0);
@@ -371,20 +380,26 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         u.privilegiado = !perfis && priv->isChecked();
         u.inativo = !perfis && inativo->isChecked();
         u.idPerfil = perfis ? 0 : perfil->currentData().toInt();
+        // every ticked entry, and the groups that hold one (a half-ticked group is shown as open)
+        QStringList d;
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            if ((*it)->checkState(0) != Qt::Unchecked && !(*it)->data(0, Qt::UserRole).toString().isEmpty())
+                d << (*it)->data(0, Qt::UserRole).toString();
+        // Leaving is the owner's to grant, but a profile without it keeps its users at the counter
+        // until the program is closed: the owner is told before it is stored so.
+        if (perfis && !d.contains(QStringLiteral("Logoff"), Qt::CaseInsensitive) &&
+            !funcoes::Pergunta(QString::fromUtf8(kPerfilSemLogoff)))
+            return;
         try {
             const int id = uc.SalvarUsuario(u);
             // A new user, or a password typed by the administrator, must be changed at the next login.
             if (!perfis && !senha->text().isEmpty()) uc.DefinirSenha(id, senha->text(), true);
-            QStringList d;
-            for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-                if ((*it)->checkState(0) == Qt::Checked && !(*it)->data(0, Qt::UserRole).toString().isEmpty())
-                    d << (*it)->data(0, Qt::UserRole).toString();
             uc.DefinirDireitos(id, d);
             // a privileged user is a manager already: its salespeople are left as they are
             if (!perfis && !u.privilegiado)
                 UFuncoesUsuarios::DefinirUsuarioGerente(uc, id, u.nome, u.login, gerente->isChecked());
             *idAtual = id;
-            funcoes::Alerta(QStringLiteral("Dados gravados com sucesso!"));
+            funcoes::Aviso(QStringLiteral("Dados gravados com sucesso!"));
         } catch (const std::exception& e) {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }

@@ -58,7 +58,11 @@ private:
     Estado* estado_;
 };
 
-// Users and profiles with the rights of every menu entry and the extra rights.
+// Users and profiles with the rights of every menu entry and the extra rights. A group's box ticks
+// and clears its entries; a profile saved without "Logoff" is questioned first.
+inline constexpr const char* kPerfilSemLogoff =
+    "Este perfil não tem o direito \"Logoff\" (Utilitários > Segurança > Logoff): quem o usar só troca de usuário "
+    "fechando o sistema. Deseja gravar assim mesmo?";
 class FrmUsuarios : public QDialog {
     Q_OBJECT
 public:

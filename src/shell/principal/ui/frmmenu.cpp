@@ -46,6 +46,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -205,12 +206,29 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
 
     comandos[QStringLiteral("MnuSair")] = [this] { close(); };
     comandos[QStringLiteral("Logoff")] = [this] {
+        // The open sale is the leaving user's to settle: the next one must neither inherit it nor
+        // answer for its drop.
+        const auto venda = host ? host->PerguntarVendaAberta() : HostMenu::VendaNoLogoff::Nenhuma;
+        if (venda == HostMenu::VendaNoLogoff::Voltar) {
+            if (QWidget* tela = FormAberto(QStringLiteral("TFrmInclusaoVendas"))) {
+                for (QMdiSubWindow* s : area_->subWindowList())
+                    if (s->isAncestorOf(tela)) area_->setActiveSubWindow(s);
+                tela->activateWindow();
+                tela->setFocus();
+            } else {
+                Executar(QStringLiteral("InclusoDeVendas1"));
+            }
+            return;
+        }
         // The next user must not find the last one's windows open and working: each is closed as
         // its own close asks (unsaved work); one that stays open keeps this user in.
         for (QMdiSubWindow* s : area_->subWindowList())
             if (!s->close()) return;
         if (!FecharFormsAbertos()) return;
+        if (venda == HostMenu::VendaNoLogoff::Descartar && !host->DescartarVendaAberta()) return;
         uc_.Logoff();
+        // the login screen's status bar names nobody until someone is in
+        status_[1]->setText(QString());
         if (!ExecutarLogin(uc_, this)) {
             PermiteFecharSemPerguntar = true;
             close();
@@ -643,6 +661,18 @@ void TFrmMenu::montarMenu()
         }
         a->setObjectName(m.componente);
         if (!m.atalho.isEmpty()) a->setShortcut(QKeySequence(m.atalho));
+        // A disabled entry's key is dead in Qt: the same key then says which right is missing
+        // (enabled only while the entry is not, see VerificaMenus).
+        if (!m.atalho.isEmpty() && m.acao != QLatin1String("submenu")) {
+            auto* sc = new QShortcut(QKeySequence(m.atalho), this);
+            sc->setObjectName(QStringLiteral("SemDireito") + m.componente);
+            sc->setEnabled(false);
+            const QString comp = m.componente;
+            connect(sc, &QShortcut::activated, this, [this, comp] {
+                if (!uc_.VerificaPermissaoUsuario(comp)) funcoes::Alerta(MensagemSemDireito(MenuPrincipal(), comp));
+            });
+            semDireito_[m.componente] = sc;
+        }
         if (!m.dica.isEmpty()) a->setToolTip(m.dica), a->setStatusTip(m.dica);
         a->setVisible(!m.oculto);
         itens_[m.componente] = a;
@@ -757,6 +787,10 @@ void TFrmMenu::Executar(const QString& componente)
     for (const LinhaMenu& m : MenuPrincipal())
         if (m.componente == componente) linha = &m;
     if (!linha) return;
+    // a manager's release of the entry is logged once the command has run
+    UFuncoesUsuarios::LiberacaoDaAcao liberacao(UFuncoesUsuarios::Conexao(),
+                                                QStringLiteral("Menu Principal - ") + CaminhoDoMenu(MenuPrincipal(), componente),
+                                                -1);
     try {
         // The right is checked here, whatever ran the command; it reads the database, so a lost
         // connection is told like any other failure of the command (it ended the program).
@@ -824,6 +858,8 @@ void TFrmMenu::VerificaMenus()
     for (const auto& [n, hab] : s.botoes)
         if (QWidget* b = Botao(n)) b->setEnabled(hab);
     AjustarMecanico();
+    for (const auto& [c, sc] : semDireito_)
+        if (QAction* a = Item(c)) sc->setEnabled(!a->isEnabled() || !a->isVisible());
     // The pop-up mirrors its entries.
     const std::pair<const char*, const char*> pop[] = {
         {"Agenda2", "Agenda1"}, {"AlterarPapeldeParede1", "BackupePlanodeFundo1"}, {"IniciarVenda1", "InclusoDeVendas1"}};

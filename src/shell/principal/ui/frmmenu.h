@@ -19,6 +19,7 @@ class QTimer;
 class QFontMetrics;
 class QDateTime;
 class QToolBar;
+class QShortcut;
 
 namespace platform {
 class ControleAcesso;
@@ -50,6 +51,12 @@ public:
     virtual void EfetuarBackup() {}
     // The store was switched (its fiscal parameters reopened and applied): the certificate watch.
     virtual void EmpresaTrocada() {}
+    // A logoff with the station's sale open asks what becomes of it: go back and finish it, keep it
+    // for its user, or drop it as that user (Nenhuma: no open sale).
+    enum class VendaNoLogoff { Nenhuma, Voltar, Guardar, Descartar };
+    virtual VendaNoLogoff PerguntarVendaAberta() { return VendaNoLogoff::Nenhuma; }
+    // The drop, run while the leaving user is still logged in; false when it could not be done.
+    virtual bool DescartarVendaAberta() { return true; }
 };
 
 class TFrmMenu : public QMainWindow {
@@ -146,6 +153,7 @@ private:
     QTimer* relogio_;
     std::map<QString, QAction*> itens_;
     std::map<QString, QWidget*> botoes_;
+    std::map<QString, QShortcut*> semDireito_;  // the keys of entries the user may not open
     TProtecaoTela* protecao_ = nullptr;
     QWidget* agenda_ = nullptr;
     QLabel* aviso_ = nullptr;

@@ -154,8 +154,22 @@ PaginasParametros::PaginasParametros(FonteLigacoes& editor, QWidget* parent) : Q
         const QString t = p.Tabela();
         for (const Ligacao& l : p.campos) {
             QWidget* c = criar(t, l, corpo);
-            if (l.controle == Controle::Marca) f->addRow(c);
-            else f->addRow(l.Legenda(), c);
+            QWidget* linha = c;
+            if (l.dica) {
+                // the caption stays the field's; the line beside it tells boxes of one caption apart
+                c->setToolTip(QString::fromUtf8(l.dica));
+                linha = new QWidget(corpo);
+                auto* h = new QHBoxLayout(linha);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(c);
+                auto* dica = new QLabel(QString::fromUtf8(l.dica), linha);
+                dica->setObjectName(QStringLiteral("dica_") + nomeCampo(t, l));
+                dica->setWordWrap(true);
+                dica->setEnabled(false);
+                h->addWidget(dica, 1);
+            }
+            if (l.controle == Controle::Marca) f->addRow(linha);
+            else f->addRow(l.Legenda(), linha);
             int n = 0;
             while (porNome_.count(nomeCampo(t, l) + QLatin1Char('#') + QString::number(n))) ++n;
             porNome_[nomeCampo(t, l) + QLatin1Char('#') + QString::number(n)] = c;
