@@ -533,14 +533,17 @@ void TFrmApuracao::apurarClick()
         progresso->setValue(i);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    QStringList incompletas;
     try {
-        ApurarMesBanco(db_, m.ano, m.mes, c, avanco);
+        ApurarMesBanco(db_, m.ano, m.mes, c, avanco, &incompletas);
     } catch (const std::exception& e) {
         progresso->reset();
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     progresso->reset();
+    // an open period counts nothing: the clerk learns of it before the month reads as done
+    if (!incompletas.isEmpty()) funcoes::Alerta(incompletas.join(u'\n'));
     funcoes::Aviso(QStringLiteral("Mês Apurado com sucesso !!"));
     lbFuncionario->clear();
     codigo->setFocus();
