@@ -252,7 +252,12 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
     };
     auto senhaSngpc = [this] {
-        TFrmSenhaSNGPC f(dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")), this);
+        const QString armazenada = dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario"));
+        if (TFrmSenhaSNGPC::SemSenha(armazenada)) {
+            funcoes::Alerta(TFrmSenhaSNGPC::TextoSemSenha());
+            return false;
+        }
+        TFrmSenhaSNGPC f(armazenada, this);
         f.exec();
         return f.CONFIRMA == 1;
     };
