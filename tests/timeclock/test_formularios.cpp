@@ -84,6 +84,9 @@ TEST_F(PontoFormularios, QuatroBatidasPeloTeclado)
     sql(QStringLiteral("update vendedores set hora_entrada_antes = '00:00:00', hora_entrada_sabado = '00:00:00' where codigo = 941"));
     auto* f = abrir<ponto::TFrmInclusaoHorasN>(QStringLiteral("TFrmInclusaoHorasN"));
     ASSERT_TRUE(f);
+    // the password asked is the employee's identification: the window says where a new one gets it
+    EXPECT_TRUE(f->dicaSenha->isVisibleTo(f));
+    EXPECT_TRUE(f->dicaSenha->text().contains(QStringLiteral("Cadastro De Vendedores, campo \"Senha identificador\"")));
     f->show();
     for (int i = 0; i < 4; ++i) {
         caixas->answer(true);

@@ -108,6 +108,11 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
     codigo->setEchoMode(QLineEdit::Password);
     codigo->setValidator(digitos(codigo));
     form->addRow(QStringLiteral("Senha:"), codigo);
+    // a new employee has no password until the manager gives him one: the window says where
+    dicaSenha = new QLabel(TextoDicaSenhaPonto(), this);
+    dicaSenha->setObjectName(QStringLiteral("dicaSenha"));
+    dicaSenha->setWordWrap(true);
+    form->addRow(dicaSenha);
     funcionario = new QLabel(this);
     funcionario->setObjectName(QStringLiteral("funcionario"));
     form->addRow(QStringLiteral("Funcionário:"), funcionario);
