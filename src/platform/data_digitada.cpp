@@ -1,5 +1,6 @@
 #include "platform/data_digitada.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
@@ -120,13 +121,37 @@ private:
 void DigitacaoDeData(QDateEdit* caixa)
 {
     static const char* const kMarca = "qvr_digitacao_data";
-    if (!caixa || caixa->property(kMarca).toBool()) return;
+    if (!caixa || caixa->property(kMarca).toBool() || caixa->displayFormat() != QLatin1String("dd/MM/yyyy")) return;
     caixa->setProperty(kMarca, true);
     auto* linha = caixa->findChild<QLineEdit*>();
     auto* filtro = new DigitacaoData(caixa, linha);
     caixa->installEventFilter(filtro);
     // keys sent to the box's text itself (a caller that reaches it directly) are taken the same way
     if (linha) linha->installEventFilter(filtro);
+}
+
+namespace {
+
+// A date box made anywhere in the program gets the typing when it is first shown.
+class TodasAsCaixas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            if (auto* d = qobject_cast<QDateEdit*>(o); d && !qobject_cast<QDateTimeEdit*>(o->parent())) DigitacaoDeData(d);
+        return false;
+    }
+};
+
+}  // namespace
+
+void DigitacaoDeDataEmTodasAsCaixas()
+{
+    static TodasAsCaixas* filtro = nullptr;
+    if (filtro || !qApp) return;
+    filtro = new TodasAsCaixas(qApp);
+    qApp->installEventFilter(filtro);
 }
 
 }  // namespace platform

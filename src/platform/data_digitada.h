@@ -19,7 +19,10 @@ namespace platform {
 // The digits as a date (8: ddMMyyyy, 6: ddMMyy, 4: ddMM of `hoje`'s year); nothing otherwise.
 std::optional<QDate> LerDataDigitada(QStringView digitos, const QDate& hoje);
 
-// The box takes dates typed whole from now on (the filter is owned by the box).
+// The box takes dates typed whole from now on (the filter is owned by the box). Only a box shown
+// as day, month and year ("dd/MM/yyyy") takes them: another layout keeps its own typing.
 void DigitacaoDeData(QDateEdit* caixa);
+// Every date box of the program, as each is first shown (the application keeps the filter).
+void DigitacaoDeDataEmTodasAsCaixas();
 
 }  // namespace platform

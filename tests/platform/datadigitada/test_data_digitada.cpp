@@ -81,4 +81,24 @@ TEST(DataDigitada, CurtaApagarEscEAlt)
     EXPECT_EQ(x.d.date(), QDate(2026, 3, 3));
 }
 
+// Installed once for the program: a date box any window makes takes the typing when shown; one
+// with another layout keeps its own.
+TEST(DataDigitada, TodasAsCaixasDoPrograma)
+{
+    platform::DigitacaoDeDataEmTodasAsCaixas();
+    QDateEdit d;
+    d.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d.setDate(QDate(2026, 12, 30));
+    QDateEdit mes;
+    mes.setDisplayFormat(QStringLiteral("MM/yyyy"));
+    mes.setDate(QDate(2026, 12, 1));
+    d.show();
+    mes.show();
+    d.setFocus();
+    QTest::keyClick(&d, Qt::Key_End);
+    QTest::keyClicks(&d, QStringLiteral("05012027"));
+    EXPECT_EQ(d.date(), QDate(2027, 1, 5));
+    EXPECT_FALSE(mes.property("qvr_digitacao_data").toBool());
+}
+
 }  // namespace
