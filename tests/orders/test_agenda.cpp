@@ -115,6 +115,9 @@ TEST_F(Agenda, EveryChangeWithItsAuditCopy)
     AlternarBloqueio(Banco(), n, kAutor);
     EXPECT_TRUE(Linha(Banco(), n)->nomeCliente.isEmpty());
     MarcarRemarcado(Banco(), n, kAutor);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT s.nome FROM agenda a JOIN tab_status_agenda s ON s.codigo = a.codigo_status "
+                                   "WHERE a.codigo = %1").arg(n)),
+              QStringLiteral("Remarcado 1"));
     const auto log = LogDaLinha(Banco(), n);
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log.front().acao, QStringLiteral("I"));
@@ -372,7 +375,7 @@ TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
     EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente || ':' || codigo_status || ':' || obs FROM "
                                    "agenda WHERE codigo = %1")
                         .arg(novo)),
-              QStringLiteral("1:ANA:2:REMARCADO"));
+              QStringLiteral("1:ANA:4:REMARCADO"));  // "Remarcado 1" of the status table
     EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(nome_cliente, '-') || ':' || COALESCE(codigo_status::text, '-') FROM "
                                    "agenda WHERE codigo = %1")
                         .arg(dez)),

@@ -211,6 +211,64 @@ TEST(TelaAgenda, AnotherStationsBookingIsSeenWithoutARefusal)
               QStringLiteral("10:00 ANA ; 12:00  TRAZER FOTOS; 13:00 BETO ; 14:00 ANA "));
 }
 
+// Station 1 books ANA HOSPEDE at 10:00; station 2's view, refreshed, shows her: a customer typed over
+// her asks first, No (the default) keeps her and writes nothing, Yes replaces her. "Remarcado"
+// gives the moved appointment the rescheduled status of the status table.
+TEST(TelaAgenda, TypingOverABookingAsksFirst)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral(
+        "DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo, telefone) VALUES (2, 'BETO', 'F', true, '1199998888'), "
+        "(3, 'ANA HOSPEDE', 'F', true, '1122223333')"));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmAgenda::Servicos s;
+    s.intervalo = 60;
+    s.repeticoes = 1;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    std::optional<std::pair<QDate, QTime>> novoHorario;
+    s.perguntarNovoHorario = [&](const orders::agenda::LinhaAgenda&) { return novoHorario; };
+    orders::ui::FrmAgenda f(Banco(), s);
+    f.data->setSelectedDate(kDiaTela);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.grade->item(3, 0)->text(), QStringLiteral("10:00"));
+    const QString nome = QStringLiteral("agenda_estacao_1");
+    {
+        QSqlDatabase estacao1 = qvrtest::openConnection(nome);
+        orders::agenda::DefinirCliente(estacao1, f.CodigoDaLinha(3), 3, s.autor, 0);
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("ANA HOSPEDE"); }));
+    const auto cliente = [&] {
+        return Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente FROM agenda WHERE codigo = %1").arg(f.CodigoDaLinha(3)));
+    };
+    const QString pergunta = QStringLiteral("O horário das 10:00 está agendado para ANA HOSPEDE. Substituir?");
+    // no answer scripted: the default button, Não
+    Digitar(f.grade, 3, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
+    EXPECT_TRUE(EsperarAgenda([&] { return caixas.count() > 0; }));
+    EXPECT_EQ(caixas.last().text, pergunta);
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, orders::ui::FrmAgenda::CCodigo)->text() == QStringLiteral("3"); }));
+    EXPECT_EQ(cliente(), QStringLiteral("3:ANA HOSPEDE"));
+    caixas.answer(true);
+    Digitar(f.grade, 3, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("BETO"); }));
+    EXPECT_EQ(caixas.count(), 2);
+    EXPECT_EQ(caixas.last().text, pergunta);
+    EXPECT_EQ(cliente(), QStringLiteral("2:BETO"));
+    // the same customer typed again is no replacement: nothing asked
+    Digitar(f.grade, 3, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
+    QTest::qWait(30);
+    EXPECT_EQ(caixas.count(), 2);
+    // rescheduled to 12:00: "Remarcado 1"
+    novoHorario = {{kDiaTela, QTime(12, 0)}};
+    f.Remarcar(3);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT a.nome_cliente || ':' || a.obs || ':' || s.nome FROM agenda a JOIN tab_status_agenda s "
+                                   "ON s.codigo = a.codigo_status WHERE a.codigo = %1").arg(f.CodigoDaLinha(5))),
+              QStringLiteral("BETO:REMARCADO:Remarcado 1"));
+}
+
 // A drop-down cell: the editor opened, the entry chosen by its text, Enter.
 void Escolher(QTableWidget* g, int linha, int coluna, const QString& texto)
 {

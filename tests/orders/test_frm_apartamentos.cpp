@@ -346,4 +346,46 @@ TEST(TelaQuartos, ReservationDatesTypedAndOneColourForReserved)
     EXPECT_EQ(legenda, QStringLiteral("color: %1;").arg(noMapa.name()));
 }
 
+// The reservation typed by keys alone: dates typed whole after Tab, the advance typed with the
+// buttons' Alt keys around it (never typed into it), Alt+C confirming and closing the dialog.
+TEST(TelaQuartos, ReservationByKeysWithAltKeys)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM caimov1; "
+                            "DELETE FROM caixa; UPDATE clientes SET credito_compra = 0 WHERE codigo = 1;"
+                            "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 1, 1)"));
+    const int n = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    const QuartoCalendario quarto{n, QStringLiteral("SUITE"), kLivre, {}, {}};
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmReservaApartamento d(Banco(), quarto, kHojeQuartos, {});
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.de->setFocus();
+    QTest::keyClicks(d.de, QStringLiteral("11032026"));
+    QTest::keyClick(d.de, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.ate);
+    QTest::keyClicks(d.ate, QStringLiteral("14032026"));
+    QTest::keyClick(d.ate, Qt::Key_Tab);
+    EXPECT_EQ(d.de->date(), QDate(2026, 3, 11));
+    EXPECT_EQ(d.ate->date(), QDate(2026, 3, 14));
+    Escrever(d.codigoCliente, QStringLiteral("1"));
+    EXPECT_EQ(d.nomeCliente->text(), QStringLiteral("ANA"));
+    d.adiantamento->setFocus();
+    QTest::keyClicks(d.adiantamento, QStringLiteral("150,00"));
+    QTest::keyClick(d.adiantamento, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(d.adiantamento->text(), QStringLiteral("150,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Reserva Efetuada com Sucesso!"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) || ':' || min(reservado) || ':' || max(reservado) FROM reservas WHERE "
+                                   "numero_apartamento = %1")
+                        .arg(n)),
+              QStringLiteral("3:2026-03-11:2026-03-13"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = 1")), QStringLiteral("150"));
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
 }  // namespace teste_frm_apartamentos

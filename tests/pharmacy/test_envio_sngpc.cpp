@@ -8,6 +8,7 @@
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/ferramentas/ferramentas.h"
 #include "support/farmacia/standin_sngpc.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
@@ -488,6 +489,32 @@ TEST(RetornoConsulta, RespostasDaValidacao)
     }
     EXPECT_THROW(LeRetornoConsultaSNGPC(QString()), EServicoSNGPC);
     EXPECT_EQ(TiraAcentos(QStringLiteral("ÁÉÍÓÚàèìòùâêîôûäëïöüãõñçÇ")), QStringLiteral("AEIOUaeiouaeiouaeiouaoncC"));
+}
+
+// A station's row as a new installation makes it: both environments in Homologação, no inventory
+// password. The first file says where it goes; the acceptance says where the password is set.
+TEST_F(Envio, InstalacaoNovaEmHomologacaoSemSenha)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 94"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (94, 4)"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT sngpc_ambiente || farmaciapopular_modo || COALESCE(senha_inventario, '-') FROM "
+                                   "parametros_nota WHERE estacao = 94")).toString(),
+              QStringLiteral("HH-"));
+    const DestinoEnvio nova{94, 4, pasta.path()};
+    EXPECT_EQ(AmbienteSNGPC(conexao(), nova), QStringLiteral("H"));
+    EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).contains(QStringLiteral("ambiente de Homologação")));
+    sql(QStringLiteral("UPDATE parametros_nota SET sngpc_ambiente = 'P' WHERE estacao = 94"));
+    EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).contains(QStringLiteral("ambiente de Produção")));
+    inventarioEnviado();
+    EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).isEmpty());  // said once, before the first file
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    try {
+        AceitarInventario(conexao(), nova, inv, QString());
+        ADD_FAILURE();
+    } catch (const ERecusaEnvio& e) {
+        EXPECT_EQ(e.Message(), shell::TextoSemSenhaSngpc());
+    }
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 94"));
 }
 
 }  // namespace

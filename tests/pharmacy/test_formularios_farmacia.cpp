@@ -8,6 +8,7 @@
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/livro/itens_livro.h"
 #include "pharmacy/ui/itens_movimento.h"
 #include "pharmacy/ui/lista_movimentos.h"
 #include "pharmacy/ui/registro_farmacia.h"
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 
@@ -685,6 +687,83 @@ TEST_F(Listas, ItensDaEntradaEDaSaida)
     s.Excluir();
     EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM vendas2_sngpc")).toInt(), 1);
+}
+
+// Keys typed into the grid's current cell as at the keyboard: the first opens the cell's editor,
+// the rest go where the focus then is, Enter writes the cell (at the loop's next turn, as the
+// view commits it).
+void digitarNaCelula(QTableWidget* g, const QString& texto)
+{
+    QTest::keyClicks(g, texto.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// "Comprar Medicamentos" as a clerk types it: F2 puts the cursor in "Código"; a product code of a
+// medicine never bought (no stock line) fills the item from the product registry, a registry number
+// the same; the unit is chosen from its list; the columns fit a CNPJ and a date.
+TEST_F(Listas, CompraPreenchidaPeloCodigoDoProduto)
+{
+    sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9401, 9402)"));
+    sql(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo, nrm, classe_terapeutica, apresentacao) VALUES "
+                       "(9401, 'CLONAZEPAM 2MG', 'CX', true, '1055300390012', 2, 'CX 30 COMP'), "
+                       "(9402, 'AZITROMICINA 500MG', 'FR', true, '1004701250099', 1, 'FR 15 ML')"));
+    auto* lista = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    lista->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista));
+    lista->Incluir();
+    const QFontMetrics fm(lista->Grade()->font());
+    EXPECT_GE(lista->Grade()->columnWidth(1), fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")));
+    EXPECT_GE(lista->Grade()->columnWidth(3), fm.horizontalAdvance(QStringLiteral("00/00/0000")));
+    const int e = lista->LancamentoAtual();
+    lista->close();
+
+    ItensMovimento f(conexao(), ItensEntrada(), e, false, QStringLiteral("Entrada"));
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTableWidget* g = f.Grade();
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_TRUE(f.Incluindo());
+    EXPECT_EQ(g->currentColumn(), 0);  // "Código"
+    digitarNaCelula(g, QStringLiteral("9401"));
+    EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1055300390012"));
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("CLONAZEPAM 2MG"));
+    EXPECT_EQ(f.Texto(QStringLiteral("apresentacao")), QStringLiteral("CX 30 COMP"));
+    EXPECT_EQ(f.Texto(QStringLiteral("classe_terapeutica")), QStringLiteral("2"));
+    EXPECT_EQ(f.Texto(QStringLiteral("un")), QStringLiteral("1"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Caixas"));
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("Sujeito Controle Especial"));
+    // the unit from its list: "F" picks "Frascos"
+    g->setCurrentCell(0, 3);
+    QTest::keyClick(g, Qt::Key_F);
+    auto* lista2 = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(lista2, nullptr);
+    QTest::keyClick(lista2, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Texto(QStringLiteral("un")), QStringLiteral("2"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
+    f.Abandonar();
+
+    // by the registry number
+    QTest::keyClick(&f, Qt::Key_F2);
+    g->setCurrentCell(0, 1);
+    digitarNaCelula(g, QStringLiteral("1004701250099"));
+    EXPECT_EQ(f.Texto(QStringLiteral("codigo_barra")), QStringLiteral("9402"));
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("AZITROMICINA 500MG"));
+    EXPECT_EQ(f.Texto(QStringLiteral("un")), QStringLiteral("2"));
+    f.Definir(QStringLiteral("quantidade"), QStringLiteral("3"));
+    f.Definir(QStringLiteral("lote"), QStringLiteral("AZ1"));
+    f.Definir(QStringLiteral("validade"), QStringLiteral("31/03/2028"));
+    ASSERT_TRUE(f.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_barra || '|' || nrm || '|' || nome_produto || '|' || un || '|' || "
+                                   "classe_terapeutica || '|' || apresentacao FROM entrada2_sngpc WHERE lancamento = %1")
+                        .arg(e))
+                  .toString(),
+              QStringLiteral("9402|1004701250099|AZITROMICINA 500MG|2|1|FR 15 ML"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
+    f.close();
 }
 
 TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)

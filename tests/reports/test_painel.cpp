@@ -172,6 +172,18 @@ TEST(RelatoriosPainel, FormasDePagamentoIguaisAoFechamento)
     EXPECT_EQ(delta("CARTÃO"), fechamento({"cartao"}));
     EXPECT_EQ(delta("PIX"), fechamento({"ticket"}));
     EXPECT_EQ(delta("OUTROS"), fechamento({"outros"}));
+    // a reservation's advance paid in cash: the register holds it (as a supply row naming the guest)
+    // and the dashboard counts it as the guest's payment
+    const auto suprimentos = t[QStringLiteral("suprim_dinheiro")];
+    executar(QStringLiteral("INSERT INTO caimov1 (numero, estacao, data, operacao, total, dinheiro, troco, cheque_bom, estornado, "
+                            "codigo_cliente, nome_cliente, historico) VALUES (9612, 77, :d, 'U', 150.00, 150.00, 0, 0, 'N', 1, "
+                            "'ANA', 'ADIANTAMENTO  NA RESERVA')"),
+             {{":d", dia}});
+    const auto comReserva = formas();
+    const UFuncoesCaixa::TotaisCaixa t2 = UFuncoesCaixa::CalcularTotais(bancoDeclarados(), *reg, dia);
+    EXPECT_EQ(t2[QStringLiteral("suprim_dinheiro")] - suprimentos, Currency::fromInt(150));
+    EXPECT_EQ(comReserva.at(QStringLiteral("DINHEIRO")) - depois.at(QStringLiteral("DINHEIRO")), Currency::fromInt(150));
+    EXPECT_EQ(comReserva.at(QStringLiteral("CARTÃO")), depois.at(QStringLiteral("CARTÃO")));
     executar(QStringLiteral("DELETE FROM caimov1 WHERE numero = 9612; DELETE FROM vendas1 WHERE numero = 961201; DELETE FROM "
                             "caixa WHERE numero = 9612"));
 }

@@ -15,6 +15,7 @@
 #include "timeclock/ui/relatorios_ponto.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -52,6 +53,8 @@ protected:
     void TearDown() override
     {
         for (const QString& c : ponto::ClassesFormulariosPonto()) shell::FecharForm(c);
+        // a closed window goes at the next turn of the loop: the next test opens a new one
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         saida.reset();
         relatorios::setParametrosNFE(nullptr);
         Base::TearDown();
@@ -81,6 +84,9 @@ TEST_F(PontoFormularios, QuatroBatidasPeloTeclado)
     sql(QStringLiteral("update vendedores set hora_entrada_antes = '00:00:00', hora_entrada_sabado = '00:00:00' where codigo = 941"));
     auto* f = abrir<ponto::TFrmInclusaoHorasN>(QStringLiteral("TFrmInclusaoHorasN"));
     ASSERT_TRUE(f);
+    // the password asked is the employee's identification: the window says where a new one gets it
+    EXPECT_TRUE(f->dicaSenha->isVisibleTo(f));
+    EXPECT_TRUE(f->dicaSenha->text().contains(QStringLiteral("Cadastro De Vendedores, campo \"Senha identificador\"")));
     f->show();
     for (int i = 0; i < 4; ++i) {
         caixas->answer(true);
@@ -315,6 +321,52 @@ TEST_F(PontoFormularios, ApuracaoERelatorios)
     EXPECT_TRUE(i1 >= 0 && i1 < i2 && i2 < i3) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("-160"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("-30")));
+}
+
+// A week of two employees, CARLOS's exit of 23/12 never punched: the close names it before it says
+// the month is done, the hours stay as computed (the open period counts nothing) and the detailed
+// report marks the exit.
+TEST_F(PontoFormularios, MarcacaoIncompletaNomeadaNaApuracao)
+{
+    funcionario(982, QStringLiteral("CARLOS"));
+    funcionario(983, QStringLiteral("DIANA"));
+    QStringList valores;
+    for (int dia = 21; dia <= 24; ++dia)
+        for (int c : {982, 983}) {
+            const QString nome = c == 982 ? QStringLiteral("CARLOS") : QStringLiteral("DIANA");
+            const QString saida = (c == 982 && dia == 23) ? QStringLiteral("00:00:00") : QStringLiteral("17:00:00");
+            valores << QStringLiteral("(%1, '%2', '2026-12-%3', '08:00:00', '12:00:00', 'A'), (%1, '%2', '2026-12-%3', '13:00:00', '%4', 'P')")
+                           .arg(c).arg(nome).arg(dia).arg(saida);
+        }
+    sql(QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status) values ") + valores.join(u','));
+    auto* a = abrir<ponto::TFrmApuracao>(QStringLiteral("TFrmApuracao"));
+    ASSERT_TRUE(a);
+    QTest::keyClicks(a->mesAno, QStringLiteral("122026"));
+    caixas->answer(true);
+    QTest::mouseClick(a->apurar, Qt::LeftButton);
+    const QStringList m = mensagens();
+    ASSERT_GE(m.size(), 2) << m.join(u';').toStdString();
+    EXPECT_EQ(m.at(m.size() - 2), QStringLiteral("Marcação incompleta em 23/12 de CARLOS")) << m.join(u';').toStdString();
+    EXPECT_EQ(m.last(), QStringLiteral("Mês Apurado com sucesso !!"));
+    // CARLOS: three whole days and a morning; DIANA: four whole days
+    EXPECT_EQ(linhas(QStringLiteral("select codigo_funcionario, horas_trabalhadas, minutos_trabalhados from apuracao_horas "
+                                    "where codigo_funcionario in (982, 983) order by 1")),
+              (QStringList{QStringLiteral("982|28|0"), QStringLiteral("983|32|0")}));
+
+    auto* d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
+    ASSERT_TRUE(d);
+    QTest::keyClicks(d->codigo->codigo, QStringLiteral("982"));
+    d->de->setData(QDate(2026, 12, 21));
+    d->ate->setData(QDate(2026, 12, 24));
+    d->confirmarClick();
+    ASSERT_EQ(saida->visualizados.size(), 1u);
+    const auto& linhas = d->ultimo.linhas;
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas.at(2).data, QDate(2026, 12, 23));
+    EXPECT_EQ(linhas.at(2).fimExpediente, QStringLiteral("Incompleta"));
+    EXPECT_EQ(linhas.at(1).fimExpediente, QStringLiteral("17:00:00"));
+    const QStringList det = saida->visualizados.back().paginas.at(0).textosDaBanda(QStringLiteral("detalhe"));
+    EXPECT_TRUE(det.contains(QStringLiteral("Incompleta")));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(PontoRelatorioDetalhado, LinhasDosDias)
         QStringLiteral("ANA"));
     EXPECT_EQ(texto(d), (QStringList{QStringLiteral("02|08:00:00|12:00:00|13:00:00|17:00:00|01:00:00|||08:00:00"),
                                      QStringLiteral("03|08:00:00|12:00:00|13:00:00|15:00:00|01:00:00|||06:00:00"),
-                                     QStringLiteral("03|15:30:00|00:00:00||||||00:00:00"),
+                                     QStringLiteral("03|15:30:00|Incompleta||||||00:00:00"),
                                      QStringLiteral("04|08:00:00|12:00:00||||02:00:00||04:00:00"),
                                      QStringLiteral("05|08:00:00|12:00:00||||04:00:00||"),
                                      QStringLiteral("06||||||||"),

@@ -84,19 +84,21 @@ const std::vector<QString>& consultasDashboard()
             .arg(kJanelaDashboard),
         // the six payment forms as the register's closing counts them: the cash sales and the receipts
         // with their change taken off, cash refunds out, advances in; the opening, supplies and
-        // withdrawals move money between drawers and are no payment
+        // withdrawals move money between drawers and are no payment, but a supply row that names a
+        // customer is money he paid in (a reservation's advance) and counts as his payment
         QStringLiteral("WITH v AS (SELECT SUM(COALESCE(dinheiro, 0) - COALESCE(troco, 0)) AS dinheiro, "
                        "SUM(COALESCE(cheque_bom, 0) + COALESCE(cheque_pre, 0)) AS cheque, "
                        "SUM(COALESCE(cartao, 0)) AS cartao, SUM(COALESCE(ticket, 0)) AS ticket, SUM(COALESCE(outros, 0)) AS outros, "
                        "SUM(COALESCE(vale_compra, 0)) AS vale FROM vendas1 WHERE %1 AND tipo = 'V' AND emissao %2), "
-                       "m AS (SELECT SUM(CASE operacao WHEN 'R' THEN COALESCE(dinheiro, 0) - COALESCE(troco, 0) WHEN 'A' THEN "
-                       "COALESCE(dinheiro, 0) WHEN 'D' THEN -COALESCE(dinheiro, 0) ELSE 0 END) AS dinheiro, "
-                       "SUM(CASE WHEN operacao = 'R' THEN COALESCE(cheque_bom, 0) + COALESCE(cheque_pre, 0) ELSE 0 END) AS cheque, "
-                       "SUM(CASE WHEN operacao IN ('R', 'A') THEN COALESCE(cartao, 0) ELSE 0 END) AS cartao, "
-                       "SUM(CASE WHEN operacao = 'R' THEN COALESCE(ticket, 0) ELSE 0 END) AS ticket, "
-                       "SUM(CASE WHEN operacao = 'R' THEN COALESCE(outros, 0) ELSE 0 END) AS outros, "
-                       "SUM(CASE WHEN operacao = 'R' THEN COALESCE(vale_compra, 0) ELSE 0 END) AS vale FROM caimov1 WHERE "
-                       "estornado = 'N' AND data %2) "
+                       "m AS (SELECT SUM(CASE WHEN operacao = 'R' THEN COALESCE(dinheiro, 0) - COALESCE(troco, 0) WHEN operacao = 'A' OR "
+                       "pago_cliente THEN COALESCE(dinheiro, 0) WHEN operacao = 'D' THEN -COALESCE(dinheiro, 0) ELSE 0 END) AS dinheiro, "
+                       "SUM(CASE WHEN operacao = 'R' OR pago_cliente THEN COALESCE(cheque_bom, 0) + COALESCE(cheque_pre, 0) ELSE 0 END) AS cheque, "
+                       "SUM(CASE WHEN operacao IN ('R', 'A') OR pago_cliente THEN COALESCE(cartao, 0) ELSE 0 END) AS cartao, "
+                       "SUM(CASE WHEN operacao = 'R' OR pago_cliente THEN COALESCE(ticket, 0) ELSE 0 END) AS ticket, "
+                       "SUM(CASE WHEN operacao = 'R' OR pago_cliente THEN COALESCE(outros, 0) ELSE 0 END) AS outros, "
+                       "SUM(CASE WHEN operacao = 'R' THEN COALESCE(vale_compra, 0) ELSE 0 END) AS vale FROM (SELECT *, "
+                       "operacao = 'U' AND COALESCE(codigo_cliente, 0) > 0 AS pago_cliente FROM caimov1 WHERE "
+                       "estornado = 'N' AND data %2) c) "
                        "SELECT f.total, f.forma_pagamento FROM v, m, LATERAL (VALUES "
                        "(1, 'DINHEIRO', COALESCE(v.dinheiro, 0) + COALESCE(m.dinheiro, 0)), (2, 'CHEQUE', COALESCE(v.cheque, 0) + COALESCE(m.cheque, 0)), "
                        "(3, 'CARTÃO', COALESCE(v.cartao, 0) + COALESCE(m.cartao, 0)), (4, 'PIX', COALESCE(v.ticket, 0) + COALESCE(m.ticket, 0)), "

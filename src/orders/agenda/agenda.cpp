@@ -78,6 +78,13 @@ QString AvisoDaLinha(const QString& t = QStringLiteral("agenda"))
     return QStringLiteral("pg_notify('%1', %2.codigo_vendedor::text || ':' || to_char(%2.data, 'YYYY-MM-DD'))").arg(kCanal, t);
 }
 
+// The status of a rescheduled appointment, as the status table names it; the row's own when the
+// table has none.
+QString StatusRemarcado(const QString& atual)
+{
+    return QStringLiteral("COALESCE((SELECT min(codigo) FROM tab_status_agenda WHERE nome ILIKE 'remarcado%'), %1)").arg(atual);
+}
+
 Valor DiaAgenda(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
 
 }  // namespace
@@ -265,9 +272,23 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor)
     GravarCampos(db, codigo, {{"nome_cliente", l->nomeCliente == kBloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
 }
 
+QString PerguntaSubstituirCliente(const LinhaAgenda& l)
+{
+    return QStringLiteral("O horário das %1 está agendado para %2. Substituir?")
+        .arg(l.hora.toString(QStringLiteral("HH:mm")), l.nomeCliente.trimmed().isEmpty() ? QString::number(l.codigoCliente) : l.nomeCliente.trimmed());
+}
+
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor)
 {
-    GravarCampos(db, codigo, {{"obs", QStringLiteral("REMARCADO")}}, autor);
+    funcoes::EmTransacao(db, [&] {
+        const auto r = pgdireto::Executa(db,
+                                         QStringLiteral("UPDATE agenda SET obs = 'REMARCADO', codigo_status = %1 WHERE codigo = "
+                                                        "$1::integer RETURNING %2")
+                                             .arg(StatusRemarcado(QStringLiteral("codigo_status")), AvisoDaLinha()),
+                                         {N(codigo)});
+        if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+        Auditar(db, codigo, autor, false);
+    });
 }
 
 int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
@@ -314,9 +335,10 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
             db,
             QStringLiteral("UPDATE agenda d SET codigo_cliente = o.codigo_cliente, nome_cliente = o.nome_cliente, telefone = "
                            "o.telefone, codigo_tipo_servico = o.codigo_tipo_servico, codigo_studio = o.codigo_studio, "
-                           "codigo_modelo = o.codigo_modelo, nome_modelo = o.nome_modelo, tipo_servico = o.tipo_servico, codigo_status = o.codigo_status, "
-                           "codigo_parceiro = o.codigo_parceiro, nome_parceiro = o.nome_parceiro, obs = 'REMARCADO' FROM "
-                           "agenda o WHERE o.codigo = $1::integer AND d.codigo = $2::integer RETURNING ") + AvisoDaLinha(QStringLiteral("d")),
+                           "codigo_modelo = o.codigo_modelo, nome_modelo = o.nome_modelo, tipo_servico = o.tipo_servico, codigo_status = ") +
+                StatusRemarcado(QStringLiteral("o.codigo_status")) +
+                QStringLiteral(", codigo_parceiro = o.codigo_parceiro, nome_parceiro = o.nome_parceiro, obs = 'REMARCADO' FROM "
+                               "agenda o WHERE o.codigo = $1::integer AND d.codigo = $2::integer RETURNING ") + AvisoDaLinha(QStringLiteral("d")),
             {N(codigo), N(destino)});
         pgdireto::Executa(db,
                           QStringLiteral("UPDATE agenda SET codigo_cliente = NULL, nome_cliente = NULL, telefone = NULL, "

@@ -85,14 +85,17 @@ void GravarCampos(QSqlDatabase db, int codigo, const std::vector<CampoAgenda>& c
 // station is refused (EAgenda naming who holds it) and nothing is overwritten.
 bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor,
                     std::optional<int> mostrado = std::nullopt);
+// The question before a customer is typed over the one the view shows in the slot.
+QString PerguntaSubstituirCliente(const LinhaAgenda& l);
 // The partner likewise ("0" or empty clears); false when none has the code.
 bool DefinirParceiro(QSqlDatabase db, int codigo, int parceiro, const Autor& autor);
-// The block mark toggles; the rescheduled mark replaces the note.
+// The block mark toggles; the rescheduled mark replaces the note and sets the status that
+// `tab_status_agenda` names for a rescheduling (its first "Remarcado…" by code; none: unchanged).
 void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor);
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor);
 // Rebooking: the appointment moves to its seller's slot at that date and time (the day made when it
 // has none yet), the first free row of that time; both rows locked in code order; the new slot
-// marked "REMARCADO", the old one freed. A slot held by another appointment or blocked is refused
+// marked "REMARCADO" with the rescheduled status, the old one freed. A slot held by another appointment or blocked is refused
 // naming who holds it, nothing moved. The code of the row moved to.
 int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
              const Autor& autor);

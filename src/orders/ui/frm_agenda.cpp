@@ -383,6 +383,10 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
                 funcoes::Aviso(QStringLiteral("Código de cliente inválido: digite só números."));
             else if (n > 0 && linhas_[linha].nomeCliente == agenda::kBloqueado)
                 funcoes::Aviso(QStringLiteral("Este horário está bloqueado: desbloqueie-o antes de agendar."));
+            // a booking the view shows is replaced only when the clerk says so (No by default)
+            else if (n > 0 && linhas_[linha].codigoCliente > 0 && n != linhas_[linha].codigoCliente &&
+                     !funcoes::perguntaNao(agenda::PerguntaSubstituirCliente(linhas_[linha])))
+                break;
             // the slot as this view showed it: one booked meanwhile elsewhere is refused, never overwritten
             else if (!agenda::DefinirCliente(db_, codigo, n, s_.autor, linhas_[linha].codigoCliente))
                 funcoes::Aviso(QStringLiteral("Cliente não encontrado"));

@@ -6,6 +6,8 @@
 #include "orders/ui/grade_rascunho.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/letras_da_janela.h"
+#include "platform/data_digitada.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,6 +82,7 @@ QDateEdit* NovaData(QWidget* pai, const char* nome)
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
     if (auto* l = d->findChild<QLineEdit*>()) l->installEventFilter(new SelecaoAoClicar(d));
+    platform::DigitacaoDeData(d);
     return d;
 }
 
@@ -151,9 +154,8 @@ FrmReservaApartamento::FrmReservaApartamento(QSqlDatabase db, const hotel::Quart
     nomeCliente = new QLabel(this);
     nomeCliente->setObjectName(QStringLiteral("nome_cliente"));
     lh->addRow(QStringLiteral("Cliente"), nomeCliente);
-    adiantamento = new QLineEdit(this);
-    adiantamento->setObjectName(QStringLiteral("adiantamento"));
-    adiantamento->setPlaceholderText(QStringLiteral("0,00"));
+    adiantamento = new funcoes::EditorValor(QStringLiteral("adiantamento"), this);
+    adiantamento->DefinirRotulo(QStringLiteral("Valor Pago Adiantado"));
     lh->addRow(QStringLiteral("Valor Pago Adiantado"), adiantamento);
     auto* forma = new QGroupBox(QStringLiteral("Forma de Pagto do Adiantamento"), this);
     auto* lf = new QHBoxLayout(forma);
@@ -183,6 +185,8 @@ FrmReservaApartamento::FrmReservaApartamento(QSqlDatabase db, const hotel::Quart
     connect(confirmar, &QPushButton::clicked, this, &FrmReservaApartamento::Confirmar);
     connect(excluir, &QPushButton::clicked, this, &FrmReservaApartamento::ExcluirReserva);
     connect(codigoCliente, &QLineEdit::editingFinished, this, [this] { clienteDigitado(); });
+    // "&Confirmar Reserva" and "C&ancelar" answer their letters from any field, never typed into it
+    funcoes::LetrasDaJanela(this);
 
     excluir->hide();
     reserva_ = hotel::ReservaDaNoite(db_, numero_, noite);
@@ -262,16 +266,8 @@ void FrmReservaApartamento::Confirmar()
     p.nomeCliente = nomeCliente->text();
     p.de = de->date();
     p.ate = ate->date();
-    const QString v = adiantamento->text().trimmed();
-    if (!v.isEmpty()) {
-        bool ok = false;
-        p.adiantamento = Currency::fromString(v, &ok);
-        if (!ok) {
-            funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 50,00."));
-            adiantamento->setFocus();
-            return;
-        }
-    }
+    if (!funcoes::ConferirValores({adiantamento})) return;
+    p.adiantamento = adiantamento->Valor();
     p.forma = cartao->isChecked()     ? hotel::FormaAdiantamento::Cartao
               : deposito->isChecked() ? hotel::FormaAdiantamento::Deposito
                                       : hotel::FormaAdiantamento::Dinheiro;

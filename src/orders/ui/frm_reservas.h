@@ -6,6 +6,8 @@
 
 #include "orders/hotel/reservas.h"
 
+#include "shell/ui/editor_valor.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QSqlDatabase>
@@ -45,7 +47,7 @@ public:
     QDateEdit* ate = nullptr;
     QLineEdit* codigoCliente = nullptr;
     QLabel* nomeCliente = nullptr;
-    QLineEdit* adiantamento = nullptr;
+    funcoes::EditorValor* adiantamento = nullptr;
     QRadioButton* dinheiro = nullptr;
     QRadioButton* deposito = nullptr;
     QRadioButton* cartao = nullptr;

@@ -30,6 +30,54 @@ std::optional<LinhaDoCodigo> LinhaInventarioDoCodigo(QSqlDatabase db, qint64 cod
                          q.value(5).toString()};
 }
 
+QString UnidadeDoInventario(const QString& unidadeProduto)
+{
+    const QString u = unidadeProduto.trimmed().toUpper();
+    if (u == QLatin1String("CX")) return QStringLiteral("1");
+    if (u == QLatin1String("FR")) return QStringLiteral("2");
+    return {};
+}
+
+namespace {
+
+// The stock line by one key, else the active product by the same key (one statement).
+std::optional<MedicamentoCompra> medicamentoPor(QSqlDatabase db, const QString& colunaInventario, const QString& colunaProduto,
+                                                const QVariant& chave)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(
+        q,
+        QStringLiteral("SELECT * FROM (SELECT 0 AS origem, i.pk AS ordem, COALESCE(i.codigo_barra, 0), i.nrm, i.descricao, "
+                       "i.classe_terapeutica::text, i.apresentacao, i.un::text FROM inventario i WHERE i.%1 = :pK "
+                       "UNION ALL SELECT 1, p.codigo, p.codigo, p.nrm, p.nome, p.classe_terapeutica::text, p.apresentacao, "
+                       "p.un FROM produtos p WHERE p.%2 = :pK2 AND p.ativo = true) m ORDER BY origem, ordem LIMIT 1")
+            .arg(colunaInventario, colunaProduto),
+        {{QStringLiteral(":pK"), chave}, {QStringLiteral(":pK2"), chave}});
+    if (!q.next()) return std::nullopt;
+    MedicamentoCompra m;
+    m.codigo = q.value(2).toLongLong();
+    m.nrm = q.value(3).toString();
+    m.descricao = q.value(4).toString();
+    m.classeTerapeutica = q.value(5).toString();
+    m.apresentacao = q.value(6).toString();
+    m.un = q.value(0).toInt() == 0 ? q.value(7).toString() : UnidadeDoInventario(q.value(7).toString());
+    return m;
+}
+
+}  // namespace
+
+std::optional<MedicamentoCompra> MedicamentoDoCodigo(QSqlDatabase db, qint64 codigo)
+{
+    if (codigo <= 0) return std::nullopt;
+    return medicamentoPor(db, QStringLiteral("codigo_barra"), QStringLiteral("codigo"), codigo);
+}
+
+std::optional<MedicamentoCompra> MedicamentoDoRegistro(QSqlDatabase db, const QString& nrm)
+{
+    if (nrm.trimmed().isEmpty()) return std::nullopt;
+    return medicamentoPor(db, QStringLiteral("nrm"), QStringLiteral("nrm"), nrm.trimmed());
+}
+
 std::optional<LinhaDoLote> LinhaInventarioDoLote(QSqlDatabase db, const QString& nrm, const QString& lote)
 {
     QSqlQuery q(db);

@@ -23,6 +23,19 @@ struct LinhaDoCodigo {
 };
 std::optional<LinhaDoCodigo> LinhaInventarioDoCodigo(QSqlDatabase db, qint64 codigo);
 
+// A medicine of a purchase item, by its product code or by its registry number: the stock line
+// first (as LinhaInventarioDoCodigo), else the product registry's active product (`un` 1 for "CX",
+// 2 for "FR", empty for any other unit, as the inventory keeps units). `codigo` is the product code
+// found (0 when the stock line keeps none).
+struct MedicamentoCompra {
+    qint64 codigo = 0;
+    QString nrm, descricao, classeTerapeutica, apresentacao, un;
+};
+std::optional<MedicamentoCompra> MedicamentoDoCodigo(QSqlDatabase db, qint64 codigo);
+std::optional<MedicamentoCompra> MedicamentoDoRegistro(QSqlDatabase db, const QString& nrm);
+// The inventory's unit code of a product's unit text ("CX" 1, "FR" 2; otherwise empty).
+QString UnidadeDoInventario(const QString& unidadeProduto);
+
 // The stock line of a registry number and lot.
 struct LinhaDoLote {
     QString descricao, apresentacao, un;

@@ -97,6 +97,16 @@ QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& d)
         .toString();
 }
 
+QString AvisoPrimeiroEnvio(QSqlDatabase db, const DestinoEnvio& d)
+{
+    if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM log_transmissao_sngpc)"), {}, db).toBool()) return {};
+    if (AmbienteSNGPC(db, d).trimmed() == QLatin1String("P"))
+        return QStringLiteral("Primeiro envio ao SNGPC: o arquivo vai ao ambiente de Produção da Anvisa e tem validade.");
+    return QStringLiteral("Primeiro envio ao SNGPC: o arquivo vai ao ambiente de Homologação (testes) da Anvisa, sem validade. "
+                          "Para enviar de fato, o proprietário escolhe \"Produção\" em Parâmetros Gerais › Farmácia, "
+                          "campo \"SNGPC: Ambiente\".");
+}
+
 std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk)
 {
     QSqlQuery q(db);

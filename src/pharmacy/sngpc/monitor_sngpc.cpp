@@ -193,6 +193,7 @@ void AceitarInventario(QSqlDatabase db, const DestinoEnvio& destino, int pk, con
     const QVariant armazenada = funcoes::ValorSQL(
         QStringLiteral("SELECT COALESCE(senha_inventario, '') FROM parametros_nota WHERE estacao = :pE AND loja = :pL"),
         {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}}, db);
+    if (shell::SemSenhaSngpc(armazenada.toString())) throw ERecusaEnvio(shell::TextoSemSenhaSngpc());
     if (!shell::ConfereSenhaSngpc(senhaDigitada, armazenada.toString()))
         throw ERecusaEnvio(QStringLiteral("Senha incorreta, Operação Cancelada!"));
     funcoes::EmTransacao(db, [&] {

@@ -123,6 +123,7 @@ bool TFrmGeraSngpc::Confirmar()
     try {
         sngpc::DestinoEnvio destino = c_.destino;
         destino.hoje = c_.hoje();
+        if (const QString aviso = sngpc::AvisoPrimeiroEnvio(c_.db, destino); !aviso.isEmpty()) funcoes::Aviso(aviso);
         const ResultadoEnvio r = sngpc::EnviarMovimento(c_.db, *cliente, destino, sngpc::Periodo{de_->date(), ate_->date()});
         mostrarRegistro(registro_, r);
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
@@ -180,6 +181,7 @@ bool TFrmGerainventario::Confirmar()
     auto cliente = clienteOuAviso(c_);
     if (!cliente) return false;
     try {
+        if (const QString aviso = sngpc::AvisoPrimeiroEnvio(c_.db, c_.destino); !aviso.isEmpty()) funcoes::Aviso(aviso);
         const ResultadoEnvio r = sngpc::ConfirmarInventario(c_.db, *cliente, c_.destino, c_.hoje());
         mostrarRegistro(registro_, r);
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);

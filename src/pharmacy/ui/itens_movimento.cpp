@@ -3,10 +3,13 @@
 #include "pharmacy/livro/itens_livro.h"
 #include "shell/mensagens.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,19 +19,28 @@ using CI = ColunaItem;
 
 namespace {
 
-// The stock line's identification into the new entry item, by the product code typed.
+// The medicine of a purchase item by the product code or the registry number typed: the stock
+// line's identification, or the product registry's for a medicine never bought before.
+void preencherCompra(ItensMovimento& f, const MedicamentoCompra& m, bool comCodigo)
+{
+    if (comCodigo && m.codigo > 0) f.Definir(QStringLiteral("codigo_barra"), QString::number(m.codigo));
+    f.Definir(QStringLiteral("nrm"), m.nrm);
+    f.Definir(QStringLiteral("nome_produto"), m.descricao);
+    f.Definir(QStringLiteral("classe_terapeutica"), m.classeTerapeutica);
+    f.Definir(QStringLiteral("apresentacao"), m.apresentacao);
+    if (!m.un.isEmpty()) f.Definir(QStringLiteral("un"), m.un);
+}
+
 void entradaAoDigitar(ItensMovimento& f, const QString& coluna)
 {
-    if (coluna != QLatin1String("codigo_barra")) return;
-    const QString codigo = f.Texto(coluna).trimmed();
-    if (codigo.isEmpty()) return;
-    const auto l = LinhaInventarioDoCodigo(f.Banco(), codigo.toLongLong());
-    if (!l) return;
-    f.Definir(QStringLiteral("nrm"), l->nrm);
-    f.Definir(QStringLiteral("nome_produto"), l->descricao);
-    f.Definir(QStringLiteral("classe_terapeutica"), l->classeTerapeutica);
-    f.Definir(QStringLiteral("apresentacao"), l->apresentacao);
-    f.Definir(QStringLiteral("un"), l->un);
+    const QString texto = f.Texto(coluna).trimmed();
+    if (texto.isEmpty()) return;
+    if (coluna == QLatin1String("codigo_barra")) {
+        if (const auto m = MedicamentoDoCodigo(f.Banco(), texto.toLongLong())) preencherCompra(f, *m, false);
+    } else if (coluna == QLatin1String("nrm")) {
+        if (const auto m = MedicamentoDoRegistro(f.Banco(), texto))
+            preencherCompra(f, *m, f.Texto(QStringLiteral("codigo_barra")).trimmed().isEmpty());
+    }
 }
 
 // The sale item's lot: the stock line of the registry number and lot brings its identification; a
@@ -65,6 +77,45 @@ void saidaAoDigitar(ItensMovimento& f, const QString& coluna)
     }
 }
 
+
+
+const std::vector<OpcaoItem> kUnidades{{1, QStringLiteral("Caixas")}, {2, QStringLiteral("Frascos")}};
+const std::vector<OpcaoItem> kClasses{{1, QStringLiteral("Antimicrobiano")}, {2, QStringLiteral("Sujeito Controle Especial")}};
+
+// A choice column edited by its list; the cell keeps the code in Qt::UserRole.
+class EditorOpcoes : public QStyledItemDelegate {
+public:
+    EditorOpcoes(const std::vector<OpcaoItem>& opcoes, QObject* pai) : QStyledItemDelegate(pai), opcoes_(opcoes) {}
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(pai);
+        c->setObjectName(QStringLiteral("lista"));
+        for (const OpcaoItem& o : opcoes_) c->addItem(o.rotulo, o.codigo);
+        return c;
+    }
+    void setEditorData(QWidget* e, const QModelIndex& i) const override
+    {
+        auto* c = static_cast<QComboBox*>(e);
+        c->setCurrentIndex(std::max(0, c->findData(i.data(Qt::UserRole).toInt())));
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        auto* c = static_cast<QComboBox*>(e);
+        m->setData(i, c->currentData(), Qt::UserRole);
+        m->setData(i, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    const std::vector<OpcaoItem>& opcoes_;
+};
+
+QString rotuloDaOpcao(const ColunaItem& c, const QString& codigo)
+{
+    for (const OpcaoItem& o : c.opcoes)
+        if (QString::number(o.codigo) == codigo.trimmed()) return o.rotulo;
+    return codigo;
+}
+
 }  // namespace
 
 const DeclaracaoItens& ItensEntrada()
@@ -74,10 +125,10 @@ const DeclaracaoItens& ItensEntrada()
         {{QStringLiteral("Código"), QStringLiteral("codigo_barra"), CI::Inteiro, true},
          {QStringLiteral("Nº Reg Medicamento"), QStringLiteral("nrm"), CI::Texto, true, 17},
          {QStringLiteral("Nome"), QStringLiteral("nome_produto"), CI::Texto, true, 60},
-         {QStringLiteral("UN"), QStringLiteral("un"), CI::Inteiro, true},
+         {QStringLiteral("UN"), QStringLiteral("un"), CI::Inteiro, true, 0, kUnidades},
          {QStringLiteral("QTD"), QStringLiteral("quantidade"), CI::Numero, true},
          {QStringLiteral("Lote"), QStringLiteral("lote"), CI::Texto, true},
-         {QStringLiteral("Classe Terapeutica"), QStringLiteral("classe_terapeutica"), CI::Inteiro, true},
+         {QStringLiteral("Classe Terapeutica"), QStringLiteral("classe_terapeutica"), CI::Inteiro, true, 0, kClasses},
          {QStringLiteral("Validade"), QStringLiteral("validade"), CI::Data, true},
          {QStringLiteral("Apresentação"), QStringLiteral("apresentacao"), CI::Texto, true, 60}},
         {{QStringLiteral("nrm"), QStringLiteral("Nº Reg. medicamento não foi Preenchido!")},
@@ -86,6 +137,7 @@ const DeclaracaoItens& ItensEntrada()
          {QStringLiteral("lote"), QStringLiteral("Lote não foi Preenchido!")},
          {QStringLiteral("classe_terapeutica"), QStringLiteral("Classe Terapêutica não foi Selecionada!")},
          {QStringLiteral("validade"), QStringLiteral("Validade não foi Preenchida!")}},
+        QStringLiteral("codigo_barra"),
         entradaAoDigitar};
     return d;
 }
@@ -96,7 +148,7 @@ const DeclaracaoItens& ItensSaida()
         Movimento::Venda,
         {{QStringLiteral("Nº Reg Medicamento"), QStringLiteral("nrm"), CI::Texto, true, 17},
          {QStringLiteral("Nome"), QStringLiteral("descricao"), CI::Texto, false, 60},
-         {QStringLiteral("UN"), QStringLiteral("un"), CI::Inteiro, true},
+         {QStringLiteral("UN"), QStringLiteral("un"), CI::Inteiro, true, 0, kUnidades},
          {QStringLiteral("QTD"), QStringLiteral("qtd"), CI::Numero, true},
          {QStringLiteral("Lote"), QStringLiteral("lote"), CI::Texto, true},
          {QStringLiteral("Uso Prolongado"), QStringLiteral("uso_prolongado"), CI::Texto, true, 1},
@@ -105,6 +157,7 @@ const DeclaracaoItens& ItensSaida()
          {QStringLiteral("un"), QStringLiteral("Unidade medida não foi Selecionada!")},
          {QStringLiteral("lote"), QStringLiteral("Lote não foi Preenchido!")},
          {QStringLiteral("qtd"), QStringLiteral("QTD não foi Preenchida!")}},
+        QStringLiteral("nrm"),
         saidaAoDigitar};
     return d;
 }
@@ -120,6 +173,8 @@ ItensMovimento::ItensMovimento(QSqlDatabase db, const DeclaracaoItens& declaraca
     for (const CI& c : d_.colunas) rotulos << c.rotulo;
     grade_->setHorizontalHeaderLabels(rotulos);
     grade_->horizontalHeader()->setStretchLastSection(true);
+    for (size_t c = 0; c < d_.colunas.size(); ++c)
+        if (!d_.colunas[c].opcoes.empty()) grade_->setItemDelegateForColumn(int(c), new EditorOpcoes(d_.colunas[c].opcoes, grade_));
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     v->addWidget(grade_, 1);
     auto* barra = new QHBoxLayout;
@@ -169,10 +224,11 @@ void ItensMovimento::carregar()
         grade_->insertRow(r);
         for (int c = 0; c < int(d_.colunas.size()); ++c) {
             const QVariant& v = item.valores[c];
-            auto* it = new QTableWidgetItem(v.isNull() ? QString()
-                                            : d_.colunas[size_t(c)].tipo == CI::Data
-                                                ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                : v.toString());
+            const CI& col = d_.colunas[size_t(c)];
+            auto* it = new QTableWidgetItem(v.isNull()             ? QString()
+                                            : col.tipo == CI::Data ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                            : !col.opcoes.empty()  ? rotuloDaOpcao(col, v.toString())
+                                                                   : v.toString());
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c == 0) it->setData(Qt::UserRole, item.pk);
             grade_->setItem(r, c, it);
@@ -180,6 +236,27 @@ void ItensMovimento::carregar()
     }
     definindo_ = false;
     botoes();
+    ajustarColunas();
+}
+
+// Each column as wide as its caption, its values and what is typed in it (a date, a registry
+// number, a name's first characters), the last one taking the rest.
+void ItensMovimento::ajustarColunas()
+{
+    grade_->resizeColumnsToContents();
+    const QFontMetrics fm(grade_->font());
+    for (size_t i = 0; i < d_.colunas.size(); ++i) {
+        const CI& c = d_.colunas[i];
+        QString amostra;
+        if (c.tipo == CI::Data) amostra = QStringLiteral("00/00/00000");
+        else if (!c.opcoes.empty())
+            for (const OpcaoItem& o : c.opcoes)
+                if (o.rotulo.size() + 3 > amostra.size()) amostra = o.rotulo + QStringLiteral("WWW");
+        else if (c.tipo == CI::Texto) amostra = QString(std::clamp(c.limite > 0 ? c.limite : 15, 4, 20), QLatin1Char('0'));
+        else amostra = QStringLiteral("00000000000000");
+        const int largura = fm.horizontalAdvance(amostra) + 12;
+        if (grade_->columnWidth(int(i)) < largura) grade_->setColumnWidth(int(i), largura);
+    }
 }
 
 void ItensMovimento::botoes()
@@ -207,7 +284,7 @@ bool ItensMovimento::Incluir()
     }
     definindo_ = false;
     botoes();
-    Focar(d_.tipo == Movimento::Entrada ? QStringLiteral("nrm") : QStringLiteral("nrm"));
+    Focar(d_.primeira);
     return true;
 }
 
@@ -215,7 +292,12 @@ QString ItensMovimento::Texto(const QString& coluna) const
 {
     const int c = indice(coluna);
     const QTableWidgetItem* it = novo_ >= 0 && c >= 0 ? grade_->item(novo_, c) : nullptr;
-    return it ? it->text() : QString();
+    if (!it) return QString();
+    if (!d_.colunas[size_t(c)].opcoes.empty()) {
+        const QVariant codigo = it->data(Qt::UserRole);
+        return codigo.isValid() && codigo.toInt() > 0 ? QString::number(codigo.toInt()) : QString();
+    }
+    return it->text();
 }
 
 void ItensMovimento::Definir(const QString& coluna, const QString& texto)
@@ -224,7 +306,15 @@ void ItensMovimento::Definir(const QString& coluna, const QString& texto)
     if (novo_ < 0 || c < 0) return;
     const bool antes = definindo_;
     definindo_ = true;
-    grade_->item(novo_, c)->setText(texto);
+    QTableWidgetItem* it = grade_->item(novo_, c);
+    const CI& col = d_.colunas[size_t(c)];
+    if (!col.opcoes.empty()) {
+        const QString codigo = texto.trimmed();
+        it->setData(Qt::UserRole, codigo.isEmpty() ? QVariant() : QVariant(codigo.toInt()));
+        it->setText(rotuloDaOpcao(col, codigo));
+    } else {
+        it->setText(texto);
+    }
     definindo_ = antes;
 }
 

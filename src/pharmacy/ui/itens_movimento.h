@@ -21,6 +21,12 @@ namespace farmacia::ui {
 
 class ItensMovimento;
 
+// A coded column (unit, therapeutic class) is chosen from its list: the cell shows the choice's
+// caption and keeps its code, which is what the item stores.
+struct OpcaoItem {
+    int codigo = 0;
+    QString rotulo;
+};
 struct ColunaItem {
     enum Tipo { Texto, Inteiro, Numero, Data };
     QString rotulo;
@@ -28,6 +34,7 @@ struct ColunaItem {
     Tipo tipo = Texto;
     bool editavel = true;
     int limite = 0;  // characters kept (0: any)
+    std::vector<OpcaoItem> opcoes = {};
 };
 
 struct DeclaracaoItens {
@@ -35,6 +42,8 @@ struct DeclaracaoItens {
     std::vector<ColunaItem> colunas;
     // The save's checks in order: the column and its refusal; a choice column counts 0 as empty.
     std::vector<std::pair<QString, QString>> obrigatorias;
+    // The column "Incluir" puts the cursor in.
+    QString primeira;
     // A value typed into the new item's column (the look-ups and the early quantity check).
     std::function<void(ItensMovimento&, const QString& coluna)> aoDigitar;
 };
@@ -55,8 +64,9 @@ public:
     void Abandonar();
     bool Excluir();   // the current saved item (asked first)
     bool Sair();      // refused while an item is being included
-    // The new item's cell (empty when none is being included).
+    // The new item's cell (empty when none is being included); a choice column's code.
     QString Texto(const QString& coluna) const;
+    // A choice column takes the code and shows its caption.
     void Definir(const QString& coluna, const QString& texto);
     void Focar(const QString& coluna);
 
@@ -67,6 +77,7 @@ protected:
 private:
     void carregar();
     void botoes();
+    void ajustarColunas();
     int indice(const QString& coluna) const;
     QSqlDatabase db_;
     const DeclaracaoItens& d_;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -325,8 +326,18 @@ void ListaMovimentos::irPara(int lancamento)
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
-    // the captions and values whole (the last column takes the rest of the width)
+    // the captions and values whole, and room for what is typed in a new row (a CNPJ, a date);
+    // the last column takes the rest of the width
     grade_->resizeColumnsToContents();
+    const QFontMetrics fm(grade_->font());
+    for (int c = 0; c < int(d_.colunas.size()); ++c) {
+        const C::Tipo tipo = d_.colunas[size_t(c)].tipo;
+        const QString amostra = tipo == C::Data    ? QStringLiteral("00/00/00000")
+                                : tipo == C::Texto ? QStringLiteral("00.000.000/0000-000")
+                                                   : QStringLiteral("0000000000");
+        const int largura = fm.horizontalAdvance(amostra) + 12;
+        if (grade_->columnWidth(c) < largura) grade_->setColumnWidth(c, largura);
+    }
     grade_->setEditTriggers(d_.editaNaGrade ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                   QAbstractItemView::AnyKeyPressed
                                             : QAbstractItemView::NoEditTriggers);

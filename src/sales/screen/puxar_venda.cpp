@@ -313,7 +313,9 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
     const QString n = QString::number(numero);
     const auto h = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(codigo_vendedor, 0), "
                                                 "COALESCE(dinheiro, 0) + COALESCE(cartao, 0), avaliacao_tecnica, "
-                                                "resposta_cliente, descricao_defeito, euipamentos_cliente FROM os1 WHERE "
+                                                "resposta_cliente, descricao_defeito, euipamentos_cliente, "
+                                                "COALESCE(codigo_veiculo, 0), placa_veiculo, km, modelo, frota, "
+                                                "COALESCE(codigo_mecanico, 0), nome_mecanico FROM os1 WHERE "
                                                 "numero = $1::integer"),
                           {n});
     if (h.vazio()) return false;
@@ -378,6 +380,18 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                              QLatin1Char('?'),
                          numero, false))
         trouxe = true;
+    // the workshop's sale keeps the order's vehicle and mechanic (the sale's "Incluir Mecânicos?")
+    if (venda.Parametros().incluirMecanico) {
+        VendaAberta::VeiculoOrigem v;
+        v.codigoVeiculo = TxtPuxar(o[7]).toInt();
+        v.placa = TxtPuxar(o[8]);
+        v.km = o[9] ? Decimal::fromString(*o[9]).toShortString() : QString();
+        v.modelo = TxtPuxar(o[10]);
+        v.frota = TxtPuxar(o[11]);
+        v.codigoMecanico = TxtPuxar(o[12]).toInt();
+        v.nomeMecanico = TxtPuxar(o[13]);
+        venda.CopiarVeiculoDaOrigem(v);
+    }
     return trouxe;
 }
 

@@ -1693,6 +1693,23 @@ bool VendaAberta::SelecionarMecanico(int codigo)
     return achou;
 }
 
+void VendaAberta::CopiarVeiculoDaOrigem(const VeiculoOrigem& o)
+{
+    if (o.codigoVeiculo > 0 || !o.placa.trimmed().isEmpty()) {
+        cab_.codigoVeiculo = std::max(o.codigoVeiculo, 0);
+        cab_.placa = o.placa.trimmed().toUpper();
+        cab_.km = o.km.trimmed();
+        cab_.modelo = o.modelo.trimmed().toUpper();
+        cab_.frota = o.frota.trimmed().toUpper();
+    }
+    if (cab_.codigoMecanico <= 0 && o.codigoMecanico > 0) {
+        cab_.codigoMecanico = o.codigoMecanico;
+        cab_.nomeMecanico = o.nomeMecanico.trimmed();
+    }
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+}
+
 void VendaAberta::DefinirPessoa(const QString& pessoa)
 {
     if (pessoa != QLatin1String("F") && pessoa != QLatin1String("J")) return;

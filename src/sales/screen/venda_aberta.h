@@ -260,6 +260,15 @@ public:
     void DefinirDadosVeiculo(const QString& km, const QString& modelo, const QString& frota, const QString& complemento);
     // A mechanic typed: its name, or "Código não encontrado!" and the code cleared (false); 0 clears.
     bool SelecionarMecanico(int codigo);
+    // The vehicle and mechanic a service order holds, copied as the order has them (no look-up, no
+    // question): the vehicle when the order names one; the mechanic only when the sale has none.
+    struct VeiculoOrigem {
+        int codigoVeiculo = 0;
+        QString placa, km, modelo, frota;
+        int codigoMecanico = 0;
+        QString nomeMecanico;
+    };
+    void CopiarVeiculoDaOrigem(const VeiculoOrigem& o);
     // The person type 'F' or 'J' (anything else changes nothing).
     void DefinirPessoa(const QString& pessoa);
     // The customer's CPF (person) or CNPJ (company) typed: an invalid one is erased after

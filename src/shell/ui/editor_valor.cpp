@@ -135,6 +135,11 @@ void EditorValor::mouseReleaseEvent(QMouseEvent* e)
 
 void EditorValor::keyPressEvent(QKeyEvent* e)
 {
+    // Alt with a letter is a button's or a menu's key, never a character of the amount
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty()) {
+        e->ignore();
+        return;
+    }
     // the keypad's decimal key gives '.' on many layouts: here it is the decimal comma
     if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QLatin1String(".")) {
         QKeyEvent virgula(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","));

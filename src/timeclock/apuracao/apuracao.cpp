@@ -174,8 +174,9 @@ void gravarResultado(QSqlDatabase db, const EntradaMes& e, const ResultadoMes& r
          QString::number(r.saldoHoras), QString::number(r.saldoMinutos)});
 }
 
-void apurarFuncionario(QSqlDatabase db, const Funcionario& f, const QList<Feriado>& feriados, int ano, int mes)
+QList<QDate> apurarFuncionario(QSqlDatabase db, const Funcionario& f, const QList<Feriado>& feriados, int ano, int mes)
 {
+    QList<QDate> incompletas;
     funcoes::EmTransacao(db, [&] {
         pgdireto::Executa(db, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_apuracao ' || $2), $1::int)"),
                           {QString::number(f.codigo), TextoMesAno(ano, mes)});
@@ -189,12 +190,15 @@ void apurarFuncionario(QSqlDatabase db, const Funcionario& f, const QList<Feriad
         const SaidaMes s = ApurarMes(e);
         gravarLinhas(db, e, s.geradas);
         if (s.resultado) gravarResultado(db, e, *s.resultado);
+        incompletas = s.incompletas;
     });
+    return incompletas;
 }
 
 }  // namespace
 
-int ApurarMesBanco(QSqlDatabase db, int ano, int mes, std::optional<int> codigo, const AvancoApuracao& avanco)
+int ApurarMesBanco(QSqlDatabase db, int ano, int mes, std::optional<int> codigo, const AvancoApuracao& avanco,
+                   QStringList* incompletas)
 {
     const QList<Funcionario> funcionarios = lerFuncionarios(db, codigo);
     const QList<Feriado> feriados = lerFeriados(db);
@@ -204,7 +208,9 @@ int ApurarMesBanco(QSqlDatabase db, int ano, int mes, std::optional<int> codigo,
         if (f.ativo.trimmed() == QLatin1String("N")) continue;
         if (avanco.aoFuncionario) avanco.aoFuncionario(i, int(funcionarios.size()), f.nome.trimmed());
         try {
-            apurarFuncionario(db, f, feriados, ano, mes);
+            const QList<QDate> abertas = apurarFuncionario(db, f, feriados, ano, mes);
+            if (incompletas)
+                for (const QDate& d : abertas) *incompletas << TextoMarcacaoIncompleta(d, f.nome);
         } catch (const std::exception& e) {
             throw EApuracao(f.codigo, f.nome, funcoes::MensagemErroUsuario(e));
         }

@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,8 +28,11 @@ struct AvancoApuracao {
 };
 
 // The employees computed (those skipped as inactive not counted). Throws EApuracao naming the
-// employee whose month failed, after the ones before him were committed.
-int ApurarMesBanco(QSqlDatabase db, int ano, int mes, std::optional<int> codigo, const AvancoApuracao& avanco = {});
+// employee whose month failed, after the ones before him were committed. `incompletas`, when
+// given, receives a text per period left open ("Marcação incompleta em 23/12 de CARLOS"), by
+// employee in code order, then by day.
+int ApurarMesBanco(QSqlDatabase db, int ano, int mes, std::optional<int> codigo, const AvancoApuracao& avanco = {},
+                   QStringList* incompletas = nullptr);
 
 // The month as typed ("MM/YYYY"): nothing when it does not read; the messages of the form.
 struct MesAno {

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace ponto {
 
 QString TextoMesAno(int ano, int mes)
@@ -12,6 +14,11 @@ QString TextoMesAno(int ano, int mes)
 QDate InicioSemanaAnterior(int ano, int mes)
 {
     return QDate(ano, mes, 1).addDays(-7);
+}
+
+QString TextoMarcacaoIncompleta(const QDate& dia, const QString& funcionario)
+{
+    return QStringLiteral("Marcação incompleta em %1 de %2").arg(dia.toString(QStringLiteral("dd/MM")), funcionario.trimmed());
 }
 
 namespace {
@@ -32,6 +39,9 @@ public:
         SaidaMes s;
         s.geradas = geradas_;
         s.resultado = total(primeiro, ultimo);
+        for (const LinhaHoras& l : e_.linhasMes)
+            if (HoraPresente(l.horai) && !PeriodoFechado(l.horas) && !s.incompletas.contains(l.data)) s.incompletas << l.data;
+        std::sort(s.incompletas.begin(), s.incompletas.end());
         return s;
     }
 

@@ -82,7 +82,13 @@ struct ResultadoMes {
 struct SaidaMes {
     QList<LinhaHoras> geradas;          // in the order written
     std::optional<ResultadoMes> resultado;  // none: the month has no row (an earlier result stays)
+    // The days of the month with a period started and never closed (its end still "00:00:00" or
+    // missing): it counts nothing, so the clerk is told before the month is taken as closed.
+    QList<QDate> incompletas;
 };
+
+// "Marcação incompleta em 23/12 de CARLOS".
+QString TextoMarcacaoIncompleta(const QDate& dia, const QString& funcionario);
 
 // "MM/YYYY" of the month.
 QString TextoMesAno(int ano, int mes);

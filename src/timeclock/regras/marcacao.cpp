@@ -49,6 +49,12 @@ const QString kImpressaoSql = QStringLiteral(
 
 }  // namespace
 
+QString TextoDicaSenhaPonto()
+{
+    return QStringLiteral("Digite a sua senha de identificação. Funcionário novo: o gerente a define no Cadastro De "
+                          "Vendedores, campo \"Senha identificador\".");
+}
+
 ResultadoPonto Ponto::registrar(const QString& digitada)
 {
     const QString senha = digitada.trimmed();

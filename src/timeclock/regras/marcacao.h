@@ -32,6 +32,10 @@ private:
     QSqlDatabase db_;
 };
 
+// Where an employee's identification password comes from, for the punch window: a new employee
+// has none until the manager sets it in his registry.
+QString TextoDicaSenhaPonto();
+
 // The row a punch writes or completes.
 struct Marcacao {
     bool inclusao = true;  // a new row ("A" or "P"); false: the open row's end

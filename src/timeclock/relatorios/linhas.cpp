@@ -20,6 +20,13 @@ QString textoRelatorio(const QVariant& v)
     return v.toString();
 }
 
+// A period's end as printed: one never punched reads as such, not as a time of midnight.
+QString textoFim(const QVariant& inicio, const QVariant& fim)
+{
+    if (HoraPresente(inicio) && !PeriodoFechado(fim)) return QStringLiteral("Incompleta");
+    return textoRelatorio(fim);
+}
+
 // The time between two present times as HH:MM:SS, empty when either is missing.
 QString diferenca(const QVariant& a, const QVariant& b, const QString& funcionario)
 {
@@ -66,12 +73,12 @@ Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString&
         LinhaDetalhada l;
         l.data = a.data;
         l.inicioExpediente = textoRelatorio(a.horai);
-        l.inicioAlmoco = textoRelatorio(a.horas);
+        l.inicioAlmoco = textoFim(a.horai, a.horas);
         int minutos = DuracaoPeriodo(a.horai, a.horas, funcionario);
         if (i + 1 < trabalhados.size() && trabalhados[i + 1].data == a.data) {
             const RegistroHoras& b = trabalhados[i + 1];
             l.fimAlmoco = textoRelatorio(b.horai);
-            l.fimExpediente = textoRelatorio(b.horas);
+            l.fimExpediente = textoFim(b.horai, b.horas);
             minutos += DuracaoPeriodo(b.horai, b.horas, funcionario);
             l.tempoAlmoco = diferenca(a.horas, b.horai, funcionario);
             i += 2;

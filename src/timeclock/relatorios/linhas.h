@@ -15,6 +15,7 @@
 
 namespace ponto {
 
+// A worked period started and never closed shows "Incompleta" in place of its end.
 struct LinhaDetalhada {
     QDate data;
     QString inicioExpediente, inicioAlmoco, fimAlmoco, fimExpediente, tempoAlmoco, folga, ferias, totalHoras;

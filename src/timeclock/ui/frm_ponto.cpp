@@ -108,6 +108,11 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
     codigo->setEchoMode(QLineEdit::Password);
     codigo->setValidator(digitos(codigo));
     form->addRow(QStringLiteral("Senha:"), codigo);
+    // a new employee has no password until the manager gives him one: the window says where
+    dicaSenha = new QLabel(TextoDicaSenhaPonto(), this);
+    dicaSenha->setObjectName(QStringLiteral("dicaSenha"));
+    dicaSenha->setWordWrap(true);
+    form->addRow(dicaSenha);
     funcionario = new QLabel(this);
     funcionario->setObjectName(QStringLiteral("funcionario"));
     form->addRow(QStringLiteral("Funcionário:"), funcionario);
@@ -533,14 +538,17 @@ void TFrmApuracao::apurarClick()
         progresso->setValue(i);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    QStringList incompletas;
     try {
-        ApurarMesBanco(db_, m.ano, m.mes, c, avanco);
+        ApurarMesBanco(db_, m.ano, m.mes, c, avanco, &incompletas);
     } catch (const std::exception& e) {
         progresso->reset();
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     progresso->reset();
+    // an open period counts nothing: the clerk learns of it before the month reads as done
+    if (!incompletas.isEmpty()) funcoes::Alerta(incompletas.join(u'\n'));
     funcoes::Aviso(QStringLiteral("Mês Apurado com sucesso !!"));
     lbFuncionario->clear();
     codigo->setFocus();

@@ -46,6 +46,7 @@ public:
     TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioServidor> relogio, QWidget* parent = nullptr);
     QLineEdit* codigo = nullptr;
     QLabel* funcionario = nullptr;
+    QLabel* dicaSenha = nullptr;
     QLabel* saldo = nullptr;
     QLabel* textoHora = nullptr;
     QLabel* horaEnt = nullptr;

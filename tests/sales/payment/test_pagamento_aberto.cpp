@@ -1141,6 +1141,13 @@ TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
     QTest::keyClicks(prescricao, QStringLiteral("02032026"));
     tela->EditCodigoProduto()->setFocus();
     EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 2));
+    // typed at once after Home, as the counter does: the date typed is the one stored
+    prescricao->setFocus();
+    QTest::keyClick(prescricao, Qt::Key_Home);
+    QTest::keyClicks(prescricao, QStringLiteral("29122026"));
+    tela->EditCodigoProduto()->setFocus();
+    EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 12, 29));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT data_prescricao FROM tmpvendas1_4")), QStringLiteral("2026-12-29"));
     QHeaderView* h = tela->Grade()->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)
         if (h->sectionResizeMode(c) != QHeaderView::Stretch) {

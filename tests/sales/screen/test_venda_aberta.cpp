@@ -897,6 +897,50 @@ TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
     EXPECT_EQ(numeros(), QList<int>{42});
 }
 
+// A workshop's order exported to the sale: with the sale's "Incluir Mecânicos?" the order's
+// vehicle and mechanic come into the sale's header and stay on the posted sale; without it the
+// header is left as it was.
+TEST_F(VendaAbertaTeste, OrdemDeServicoTrazVeiculoEMecanico)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, codigo_veiculo, "
+                              "placa_veiculo, km, modelo, frota, codigo_mecanico, nome_mecanico) VALUES "
+                              "(51, 1, 1, 'S', 0, 0, 77, 'ABC1D23', 12345, 'GOL', 'F-12', 7, 'ZE MECANICO'), "
+                              "(52, 1, 1, 'S', 0, 0, 78, 'XYZ9A87', 500, 'UNO', NULL, 8, 'RUI');"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (510, 51, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10), (520, 52, 101, 'CAFE', 'UN', 1, 4, 4, 5, 5)"),
+               bancoVA());
+    const QString colunas = QStringLiteral("COALESCE(codigo_veiculo, 0) || '|' || COALESCE(placa, '') || '|' || COALESCE(km, '') || '|' || "
+                                           "COALESCE(modelo, '') || '|' || COALESCE(frota, '') || '|' || COALESCE(codigo_mecanico, 0) || "
+                                           "'|' || COALESCE(nome_mecanico, '')");
+    const struct {
+        const char* incluir;
+        int os;
+        const char* cabecalho;
+    } casos[] = {{"S", 51, "77|ABC1D23|12345|GOL|F-12|7|ZE MECANICO"}, {"N", 52, "0|||||0|"}};
+    for (const auto& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = '%1' WHERE estacao = 3").arg(QLatin1String(c.incluir)),
+                   bancoVA());
+        platform::ScriptedMessageBox caixas;
+        for (int i = 0; i < 4; ++i) caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, c.os));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM tmpvendas1_3")), QLatin1String(c.cabecalho))
+            << c.incluir;
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_3 SET dinheiro = total, troco = 0"), bancoVA());
+        UFuncoesVendas::PedidoLancamento p;
+        p.estacao = kEstacaoVA;
+        p.numeroCaixa = 1;
+        p.usuario = QStringLiteral("MARIA");
+        const auto r = UFuncoesVendas::Lancar(bancoVA(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero)),
+                  QLatin1String(c.cabecalho))
+            << c.incluir;
+        venda.reset();
+    }
+}
+
 // A screen that died keeps its rows: the next opening offers them once, or discards them silently
 // when opened for a table or web order.
 TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -219,6 +220,29 @@ TEST(Tarefas, SenhaSngpcPeloProtetor)
     EXPECT_EQ(f.CONFIRMA, 0);
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, TFrmSenhaSNGPC::kSenhaIncorreta);
+}
+
+// A new installation has no SNGPC password: what the clerk types is refused with where the owner
+// sets it, never as a wrong password; the dialog says it before anything is typed.
+TEST(Tarefas, SenhaSngpcNaoDefinidaDizOndeDefinir)
+{
+    EXPECT_TRUE(TFrmSenhaSNGPC::SemSenha(QString()));
+    EXPECT_FALSE(TFrmSenhaSNGPC::SemSenha(platform::Segredos::proteger(QStringLiteral("farma123"))));
+    EXPECT_TRUE(TFrmSenhaSNGPC::TextoSemSenha().contains(QStringLiteral("Parâmetros Gerais › Farmácia")));
+    EXPECT_TRUE(TFrmSenhaSNGPC::TextoSemSenha().contains(QStringLiteral("\"Senha Inventário\"")));
+    platform::ScriptedMessageBox caixas;
+    TFrmSenhaSNGPC f{QString()};
+    auto* aviso = f.findChild<QLabel*>(QStringLiteral("lblSemSenha"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->text(), TFrmSenhaSNGPC::TextoSemSenha());
+    QTimer::singleShot(0, &f, [&f] {
+        QTest::keyClicks(f.Senha(), QStringLiteral("qualquer"));
+        QTest::keyClick(f.Senha(), Qt::Key_Return);
+    });
+    f.exec();
+    EXPECT_EQ(f.CONFIRMA, 0);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, TFrmSenhaSNGPC::TextoSemSenha());
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+
+#include "platform/data_digitada.h"
 #include "shell/bancodados.h"
 
 #include "cash/funcoes_caixa.h"
@@ -540,6 +542,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     dataPrescricao_->setMinimumDate(QDate(1900, 1, 1));
     dataPrescricao_->setSpecialValueText(QStringLiteral(" "));
     dataPrescricao_->setDate(dataPrescricao_->minimumDate());
+    platform::DigitacaoDeData(dataPrescricao_);
     lf->addWidget(new QLabel(QStringLiteral("Médico:"), painelFarmacia_));
     lf->addWidget(codigoMedico_);
     lf->addWidget(nomeMedico_, 1);

@@ -123,6 +123,17 @@ bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada)
     }
 }
 
+bool SemSenhaSngpc(const QString& armazenada)
+{
+    return armazenada.trimmed().isEmpty();
+}
+
+QString TextoSemSenhaSngpc()
+{
+    return QStringLiteral("Nenhuma senha de inventário foi definida para esta loja. O proprietário a define em Parâmetros "
+                          "Gerais › Farmácia, campo \"Senha Inventário\"; depois disso a operação pede essa senha.");
+}
+
 QString TextoAvisoSngpc(QSqlDatabase db)
 {
     const int n = funcoes::ValorSQL(QStringLiteral("SELECT MAX(PROXIMA_DATA_TRANSMISSAO  - CURRENT_DATE) AS "

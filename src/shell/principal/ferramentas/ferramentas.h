@@ -37,6 +37,10 @@ void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje);
 void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario);
 // The SNGPC password (stored protected; an old clear value is still compared).
 bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada);
+// No SNGPC password stored (a new installation): nothing typed can match, so the operation says
+// where the owner sets it (TextoSemSenhaSngpc) instead of refusing as a wrong password.
+bool SemSenhaSngpc(const QString& armazenada);
+QString TextoSemSenhaSngpc();
 // The warning text from the transmission log.
 QString TextoAvisoSngpc(QSqlDatabase db);
 

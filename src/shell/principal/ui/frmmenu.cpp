@@ -2,6 +2,7 @@
 #include "shell/principal/ui/frmaniversariantes.h"
 
 #include "platform/acesso/controle_acesso.h"
+#include "platform/data_digitada.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -78,6 +79,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     area_ = new QMdiArea(this);
     // a child window's own Alt+letter buttons before the menu's mnemonics
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
+    // every date box of every window takes a date typed whole
+    platform::DigitacaoDeDataEmTodasAsCaixas();
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
@@ -270,7 +273,12 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
     };
     auto senhaSngpc = [this] {
-        TFrmSenhaSNGPC f(dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")), this);
+        const QString armazenada = dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario"));
+        if (TFrmSenhaSNGPC::SemSenha(armazenada)) {
+            funcoes::Alerta(TFrmSenhaSNGPC::TextoSemSenha());
+            return false;
+        }
+        TFrmSenhaSNGPC f(armazenada, this);
         f.exec();
         return f.CONFIRMA == 1;
     };

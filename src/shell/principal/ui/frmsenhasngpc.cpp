@@ -18,6 +18,12 @@ TFrmSenhaSNGPC::TFrmSenhaSNGPC(QString senhaArmazenada, QWidget* parent)
     setWindowTitle(QStringLiteral("Senha"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Senha"), this));
+    if (SemSenha(armazenada_)) {
+        auto* aviso = new QLabel(TextoSemSenha(), this);
+        aviso->setObjectName(QStringLiteral("lblSemSenha"));
+        aviso->setWordWrap(true);
+        l->addWidget(aviso);
+    }
     senha_ = new QLineEdit(this);
     senha_->setObjectName(QStringLiteral("edtSenha"));
     senha_->setEchoMode(QLineEdit::Password);
@@ -25,10 +31,20 @@ TFrmSenhaSNGPC::TFrmSenhaSNGPC(QString senhaArmazenada, QWidget* parent)
     auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     l->addWidget(b);
     connect(b, &QDialogButtonBox::accepted, this, [this] {
-        if (!Conferir()) funcoes::Alerta(kSenhaIncorreta);
+        if (!Conferir()) funcoes::Alerta(SemSenha(armazenada_) ? TextoSemSenha() : kSenhaIncorreta);
         accept();
     });
     connect(b, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool TFrmSenhaSNGPC::SemSenha(const QString& armazenada)
+{
+    return SemSenhaSngpc(armazenada);
+}
+
+QString TFrmSenhaSNGPC::TextoSemSenha()
+{
+    return TextoSemSenhaSngpc();
 }
 
 bool TFrmSenhaSNGPC::Conferir()

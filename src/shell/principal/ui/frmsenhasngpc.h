@@ -1,6 +1,7 @@
 #pragma once
 // The password dialog of the SNGPC operations: OK compares the typed text with the station's SNGPC
-// password (stored protected) and sets CONFIRMA; OK and Escape close it.
+// password (stored protected) and sets CONFIRMA; OK and Escape close it. With no password stored
+// nothing can match: the dialog says where the password is set instead of refusing in silence.
 
 #include <QDialog>
 #include <QString>
@@ -18,6 +19,9 @@ public:
     // OK's comparison, without the message: true when the password matches.
     bool Conferir();
     static inline const QString kSenhaIncorreta = QStringLiteral("Senha incorreta, Operação Cancelada!");
+    // No password stored: every entry would be refused (the text says where it is set).
+    static bool SemSenha(const QString& armazenada);
+    static QString TextoSemSenha();
 
 private:
     QString armazenada_;
