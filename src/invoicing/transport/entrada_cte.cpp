@@ -347,6 +347,7 @@ void EntradaCTe::IncluirComponente(const QString& nome, double valor)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO cte_componentes (numero, componente, valor) VALUES (:pNum, :pNome, :pValor)"),
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
+    TotalizarComponentes();
 }
 
 bool EntradaCTe::Excluir(const QString& tabela, int codigo)
@@ -354,7 +355,25 @@ bool EntradaCTe::Excluir(const QString& tabela, int codigo)
     if (!listas().contains(tabela) || !Editando() || codigo <= 0) return false;
     ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND codigo = :pCod").arg(tabela),
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pCod"), codigo}}, m_db);
+    if (tabela == QLatin1String("cte_componentes")) TotalizarComponentes();
     return true;
+}
+
+void EntradaCTe::TotalizarComponentes()
+{
+    if (!Editando()) return;
+    // the service's total is what its components add up to (the layout's vTPrest and its Comp)
+    ExecuteSQL(QStringLiteral("UPDATE cte SET total_servico = s.total FROM (SELECT sum(valor) AS total FROM cte_componentes "
+                              "WHERE numero = :pNum) s WHERE cte.numero = :pNum AND s.total IS NOT NULL"),
+               {{QStringLiteral(":pNum"), Numero()}}, m_db);
+}
+
+void EntradaCTe::CalcularICMS()
+{
+    if (!Editando()) return;
+    ExecuteSQL(QStringLiteral("UPDATE cte SET valor_icms = round(bc_icms * aliquota_icms / 100, 2) WHERE numero = :pNum "
+                              "AND bc_icms IS NOT NULL AND aliquota_icms IS NOT NULL"),
+               {{QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
 int EntradaCTe::Contar(const QString& tabela) const

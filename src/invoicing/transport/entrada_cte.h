@@ -108,6 +108,11 @@ public:
     void IncluirComponente(const QString& nome, double valor);
     // false when nothing was removed (not editing, a row without its code)
     bool Excluir(const QString& tabela, int codigo);
+    // "Total Serviço" as the sum of the components (done when one is added or removed; a CT-e
+    // without components keeps the total typed), and "Valor ICMS" as the base times the rate,
+    // rounded to the cent (done when either is posted; without both it is left as typed).
+    void TotalizarComponentes();
+    void CalcularICMS();
     int Contar(const QString& tabela) const;
 
     // The first failing check, or none.

@@ -4,6 +4,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -488,12 +489,22 @@ QWidget* TFrmEmitirCTe::montarValores()
     grade->addWidget(impostos, 0, 1, 2, 1);
     grade->setRowStretch(1, 1);
 
+    // "Valor ICMS" follows the base and the rate as they are typed
+    for (const char* c : {"bc_icms", "aliquota_icms"})
+        connect(Campo(QString::fromLatin1(c)), &QLineEdit::editingFinished, this, [this] {
+            if (!m_entrada.Editando() || m_carregando) return;
+            m_entrada.Gravar({{QStringLiteral("bc_icms"), decimal(Campo(QStringLiteral("bc_icms"))->text())},
+                              {QStringLiteral("aliquota_icms"), decimal(Campo(QStringLiteral("aliquota_icms"))->text())}});
+            m_entrada.CalcularICMS();
+            MostrarTotais();
+        });
     connect(m_incluirComponente, &QPushButton::clicked, this, [this] {
         if (!m_entrada.Editando()) return;
         QLineEdit* n = Campo(QStringLiteral("componente"));
         QLineEdit* val = Campo(QStringLiteral("valor_componente"));
         m_entrada.IncluirComponente(n->text(), decimal(val->text()).toDouble());
         AtualizarGrade(kTabComponentesCTe);
+        MostrarTotais();
         n->clear();
         val->clear();
         n->setFocus();
@@ -517,6 +528,12 @@ QWidget* TFrmEmitirCTe::montarInformacoes()
         m_textos.emplace_back(QString::fromLatin1(nome), t);
     }
     return pagina;
+}
+
+void TFrmEmitirCTe::MostrarTotais()
+{
+    for (const char* c : {"total_servico", "valor_icms"})
+        Campo(QString::fromLatin1(c))->setText(textoValor(m_entrada.Valor(QString::fromLatin1(c))));
 }
 
 QLineEdit* TFrmEmitirCTe::Campo(const QString& nome) const
@@ -616,6 +633,7 @@ void TFrmEmitirCTe::ExcluirLinha(const QString& tabela, int codigo)
     if (!m_entrada.Botoes().salvar || codigo <= 0) return;
     if (funcoes::Pergunta(kConfirmaExclusao)) m_entrada.Excluir(tabela, codigo);
     AtualizarGrade(tabela);
+    if (tabela == kTabComponentesCTe) MostrarTotais();
 }
 
 void TFrmEmitirCTe::VerificarParte(const QString& campo)
@@ -819,6 +837,10 @@ void TFrmEmitirCTe::SalvarEGerar()
     ResultadoTransporte r;
     try {
         const QString local = Gravar();
+        // the computed values over what the fields hold
+        m_entrada.TotalizarComponentes();
+        m_entrada.CalcularICMS();
+        MostrarTotais();
         const auto falha = m_entrada.Validar();
         if (!falha && !local.isEmpty()) {
             // the places of the service before the document is built (the Part's checks first)
@@ -856,6 +878,16 @@ bool TFrmEmitirCTe::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // the desk's keys wherever the focus is: a list would open its popup on F4 (an open popup
+        // keeps its own keys)
+        if (k->modifiers() == Qt::NoModifier && !QApplication::activePopupWidget()) {
+            switch (k->key()) {
+            case Qt::Key_F2: Novo(); return true;
+            case Qt::Key_F3: Alterar(); return true;
+            case Qt::Key_F4: SalvarEGerar(); return true;
+            default: break;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             // Enter presses a list's "+"; elsewhere it moves to the next field (a line's check runs
             // as it is left)

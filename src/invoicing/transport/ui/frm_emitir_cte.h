@@ -73,6 +73,8 @@ private:
     QWidget* montarEnvolvidos();
     QWidget* montarValores();
     QWidget* montarInformacoes();
+    // "Total Serviço" and "Valor ICMS" as the row holds them (computed by the entry)
+    void MostrarTotais();
     QLineEdit* novoCampo(const QString& nome, QWidget* pai);
     QComboBox* novaLista(const QString& nome, QWidget* pai);
     QTableWidget* novaGrade(const QString& tabela, const QStringList& titulos, QWidget* pai);
