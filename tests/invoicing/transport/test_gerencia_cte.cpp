@@ -895,3 +895,18 @@ TEST_F(GerenciaCTeTeste, NumeroQueNaoSeraUsadoInutilizado)
     const int copia = gerencia->Duplicar(40);
     EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), copia).situacao, Situacao::EmDigitacao);
 }
+
+// The desk opened before the parameters changed generates with the parameters as they are now.
+TEST_F(GerenciaCTeTeste, ParametrosDoEmitenteLidosAoGerar)
+{
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = '3', emitente_nomefantasia = 'TRANSTESTE MEI' "
+                                               "WHERE estacao = 1"));
+    const QByteArray xml = gerado(50);
+    EXPECT_TRUE(xml.contains("<CRT>4</CRT>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<xFant>TRANSTESTE MEI</xFant>"));
+    EXPECT_EQ(gerencia->Emitente().regimeCrt, QStringLiteral("3"));
+    // the regime cleared meanwhile: refused before the document, as a desk opened now would
+    transporttest::InserirCTe(db, 51);
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = NULL WHERE estacao = 1"));
+    EXPECT_EQ(gerencia->Gerar(51).mensagem, QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!"));
+}

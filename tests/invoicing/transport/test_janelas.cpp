@@ -948,8 +948,19 @@ TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
     ASSERT_TRUE(entrada->Entrada().Editando());
     EXPECT_FALSE(entrada->Campo(QStringLiteral("rntrc"))->isReadOnly());
     entrada->Campo(QStringLiteral("rntrc"))->setFocus();
+    QTest::keyClicks(entrada->Campo(QStringLiteral("rntrc")), QStringLiteral("123456789012345678"));
+    EXPECT_EQ(entrada->Campo(QStringLiteral("rntrc"))->text(), QStringLiteral("12345678901234"));  // its column's 14
+    entrada->Campo(QStringLiteral("rntrc"))->selectAll();
     QTest::keyClicks(entrada->Campo(QStringLiteral("rntrc")), QStringLiteral("12345678"));
+    // a text its column cannot hold: named, nothing posted, still editing
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QString(401, QLatin1Char('X')));
     QTest::keyClick(entrada->Lista(QStringLiteral("tipo_cte")), Qt::Key_F4);  // F4 on a list too
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O campo \"Observações Gerais\" comporta no máximo 400 caracteres (foram informados 401)."));
+    EXPECT_EQ(status(30), kStatusEmDigitacao);
+    EXPECT_TRUE(entrada->Entrada().Editando());
+    EXPECT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(rntrc, '') FROM cte WHERE numero = 30"), {}, db).toString().isEmpty());
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QStringLiteral("ENTREGA AGENDADA"));
+    QTest::keyClick(entrada->Lista(QStringLiteral("tipo_cte")), Qt::Key_F4);
     ASSERT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
     EXPECT_EQ(status(30), kStatusGerado);
     escolher(30);

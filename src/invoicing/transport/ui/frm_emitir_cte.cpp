@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/limite_campo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,6 +151,7 @@ TFrmEmitirCTe::TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTrans
     raiz->addWidget(m_paginas, 1);
 
     for (QPushButton* b : {m_incluirNota, m_incluirUnidade, m_incluirComponente}) b->installEventFilter(this);
+    LimitarCampos(db);
     connect(m_novo, &QPushButton::clicked, this, [this] { Novo(); });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_salvar, &QPushButton::clicked, this, [this] { SalvarEGerar(); });
@@ -530,6 +532,30 @@ QWidget* TFrmEmitirCTe::montarInformacoes()
     return pagina;
 }
 
+void TFrmEmitirCTe::LimitarCampos(QSqlDatabase)
+{
+    // every line no longer than its column, digits only where the column is a number; the lists'
+    // fields by their own tables
+    static const std::pair<const char*, std::pair<const char*, const char*>> kListas[] = {
+        {"chave_nfe", {"cte_notas_referenciadas", "nfe_referenciada"}}, {"componente", {"cte_componentes", "componente"}},
+        {"valor_componente", {"cte_componentes", "valor"}},             {"un_carga", {"cte_unidades", "un"}},
+        {"tipo_medida", {"cte_unidades", "tipo_medida"}},                {"qtd_carga", {"cte_unidades", "qtd"}}};
+    for (const auto& [nome, e] : m_campos) {
+        if (nome == QLatin1String("numero") || nome.startsWith(QLatin1String("nome_"))) continue;
+        QString tabela, coluna = nome;
+        for (const auto& [campo, destino] : kListas)
+            if (nome == QLatin1String(campo)) {
+                tabela = QLatin1String(destino.first);
+                coluna = QLatin1String(destino.second);
+            }
+        const funcoes::LimiteColuna l = m_entrada.Limite(tabela, coluna);
+        // a field already shorter than its column keeps its own length (the layout's)
+        const int antes = e->maxLength();
+        funcoes::LimitarCampo(e, l);
+        if (antes < e->maxLength()) e->setMaxLength(antes);
+    }
+}
+
 void TFrmEmitirCTe::MostrarTotais()
 {
     for (const char* c : {"total_servico", "valor_icms"})
@@ -713,6 +739,7 @@ void TFrmEmitirCTe::Carregar()
 
 QString TFrmEmitirCTe::Gravar()
 {
+    m_recusaCampos.clear();
     if (!m_entrada.Editando()) return QString();
     std::vector<std::pair<QString, QVariant>> campos;
     for (const char* c : kTextos) campos.emplace_back(QString::fromLatin1(c), Campo(QString::fromLatin1(c))->text().trimmed());
@@ -730,7 +757,10 @@ QString TFrmEmitirCTe::Gravar()
     bool ok = false;
     const int cfop = Campo(QStringLiteral("cfop"))->text().trimmed().toInt(&ok);
     campos.emplace_back(QStringLiteral("cfop"), ok ? QVariant(cfop) : QVariant(QMetaType(QMetaType::Int)));
-    m_entrada.Gravar(campos);
+    if (const QString fora = m_entrada.Gravar(campos); !fora.isEmpty()) {
+        m_recusaCampos = fora;
+        return fora;
+    }
     QString falta;
     for (LocalPrestacao l : {LocalPrestacao::Inicio, LocalPrestacao::Fim}) {
         const QString s = sufixoLocal(l);
@@ -837,6 +867,13 @@ void TFrmEmitirCTe::SalvarEGerar()
     ResultadoTransporte r;
     try {
         const QString local = Gravar();
+        if (!m_recusaCampos.isEmpty()) {
+            // a field its column cannot hold: nothing posted, the entry still editing
+            m_salvar->setText(QStringLiteral("Salvar e Gerar - [F4]"));
+            AtualizarBotoes();
+            funcoes::Alerta(m_recusaCampos);
+            return;
+        }
         // the computed values over what the fields hold
         m_entrada.TotalizarComponentes();
         m_entrada.CalcularICMS();
@@ -932,6 +969,7 @@ void TFrmEmitirCTe::closeEvent(QCloseEvent* e)
     if (m_entrada.Editando()) {
         try {
             Gravar();
+            if (!m_recusaCampos.isEmpty()) funcoes::Alerta(m_recusaCampos);
         } catch (const std::exception& x) {
             funcoes::Erro(funcoes::MensagemErroUsuario(x));
         }
