@@ -548,11 +548,7 @@ void TFrmEmitirCTe::LimitarCampos(QSqlDatabase)
                 tabela = QLatin1String(destino.first);
                 coluna = QLatin1String(destino.second);
             }
-        const funcoes::LimiteColuna l = m_entrada.Limite(tabela, coluna);
-        // a field already shorter than its column keeps its own length (the layout's)
-        const int antes = e->maxLength();
-        funcoes::LimitarCampo(e, l);
-        if (antes < e->maxLength()) e->setMaxLength(antes);
+        funcoes::LimitarCampo(e, m_entrada.Limite(tabela, coluna));
     }
 }
 

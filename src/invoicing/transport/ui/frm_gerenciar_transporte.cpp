@@ -254,8 +254,9 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     const Situacao s = linha ? m_linhas[size_t(r)].situacao : Situacao::Cancelado;
     const bool pendente = linha && m_linhas[size_t(r)].pendente;
     // a CT-e being entered is generated and sent from here, and opened for editing as a generated one
-    m_transmitir->setEnabled(!pendente && (a.transmitir || (linha && m_d.documento == Documento::CTe && s == Situacao::EmDigitacao)));
-    m_alterar->setEnabled(!pendente && linha && (s == Situacao::Gerado || (s == Situacao::EmDigitacao && alterarEmissao)));
+    const bool emDigitacao = linha && !pendente && s == Situacao::EmDigitacao;
+    m_transmitir->setEnabled(a.transmitir || (emDigitacao && m_d.documento == Documento::CTe));
+    m_alterar->setEnabled((linha && s == Situacao::Gerado) || (emDigitacao && alterarEmissao));
     m_exportar->setEnabled(a.exportar);
     m_pdf->setEnabled(a.salvarPdf);
     m_imprimir->setEnabled(a.imprimir && imprimir);
