@@ -18,14 +18,18 @@ function(qvr_add_library target)
   endif()
 endfunction()
 
-# qvr_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DB] [GUI] [PROGRAMA <program>])
+# qvr_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DB] [GUI] [PROTEGIDA] [PROGRAMA <program>])
 # One CTest test over GoogleTest cases. DB: the test gets a fresh database of its own, cloned from the
 # template the migration built. GUI: a QApplication (offscreen under CI). Without PROGRAMA the test is
 # a program of its own; with PROGRAMA the sources join that program (one link for many tests of one
 # library), and the test runs it with a filter on the suites its own sources declare. <name> is then a
-# target that the program depends on, so add_dependencies(<name> ...) still works.
+# target that the program depends on, so add_dependencies(<name> ...) still works. PROTEGIDA: GUI
+# with the program's own application object (shell::AplicacaoProtegida, the event loop's catch).
 function(qvr_add_test name)
-  cmake_parse_arguments(A "DB;GUI" "PROGRAMA" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DB;GUI;PROTEGIDA" "PROGRAMA" "SOURCES;LIBS" ${ARGN})
+  if(A_PROTEGIDA)
+    set(A_GUI ON)
+  endif()
   set(fontes)
   foreach(f IN LISTS A_SOURCES)
     get_filename_component(abs ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -45,7 +49,9 @@ function(qvr_add_test name)
     add_executable(${prog} ${fontes})
     set_target_properties(${prog} PROPERTIES QVR_TESTE ON QVR_GUI ${gui})
     target_compile_options(${prog} PRIVATE ${QVR_WARNINGS})
-    if(A_GUI)
+    if(A_PROTEGIDA)
+      target_link_libraries(${prog} PRIVATE qvr_test_main_protegida)
+    elseif(A_GUI)
       target_link_libraries(${prog} PRIVATE qvr_test_main_gui)
     else()
       target_link_libraries(${prog} PRIVATE qvr_test_main)

@@ -105,22 +105,29 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
         auto* janela = new transportdesk::TFrmGerenciarTransporte(d, db, *trabalhador);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         // "Emitir" and a double-click open the entry desk on the same worker; it lists again when it changes
-        if (d.documento == transportdesk::Documento::CTe)
+        if (d.documento == transportdesk::Documento::CTe) {
             janela->abrirEmissao = [janela, db, trabalhador](std::optional<int> numero) {
                 transportdesk::AbrirEntradaDaGerencia<transportdesk::TFrmEmitirCTe>(
                     janela, [&] { return new transportdesk::TFrmEmitirCTe(db, *trabalhador); }, numero);
             };
-        else
-            janela->abrirEmissao = [janela, db, trabalhador, estacao](std::optional<int> numero) {
-                transportdesk::AbrirEntradaDaGerencia<transportdesk::TFrmEmitirMDFe>(
-                    janela,
-                    [&] {
-                        const auto emitente = transportdesk::LerEmitente(db, estacao);
-                        const bool transportadora = !emitente || emitente->mdfeTransportadora == 0;
-                        return new transportdesk::TFrmEmitirMDFe(db, *trabalhador, transportadora);
-                    },
-                    numero);
+            janela->alterarEmissao = [janela, db, trabalhador](int numero) {
+                transportdesk::AlterarEntradaDaGerencia<transportdesk::TFrmEmitirCTe>(
+                    janela, [&] { return new transportdesk::TFrmEmitirCTe(db, *trabalhador); }, numero);
             };
+        }
+        else {
+            const auto criarMDFe = [db, trabalhador, estacao] {
+                const auto emitente = transportdesk::LerEmitente(db, estacao);
+                const bool transportadora = !emitente || emitente->mdfeTransportadora == 0;
+                return new transportdesk::TFrmEmitirMDFe(db, *trabalhador, transportadora);
+            };
+            janela->abrirEmissao = [janela, criarMDFe](std::optional<int> numero) {
+                transportdesk::AbrirEntradaDaGerencia<transportdesk::TFrmEmitirMDFe>(janela, criarMDFe, numero);
+            };
+            janela->alterarEmissao = [janela, criarMDFe](int numero) {
+                transportdesk::AlterarEntradaDaGerencia<transportdesk::TFrmEmitirMDFe>(janela, criarMDFe, numero);
+            };
+        }
         if (d.documento == transportdesk::Documento::CTe && dacte)
             janela->imprimir = [db, dacte](int n, bool previa) { return transportdesk::ImprimirCTe(db, n, *dacte, previa); };
         if (d.documento == transportdesk::Documento::MDFe && damdfe)

@@ -9,6 +9,7 @@
 #include "app/gerencia_transporte_programa.h"
 #include "app/servicos_registros.h"
 #include "cash/funcoes_caixa.h"
+#include "shell/aplicacao_protegida.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
 #include "cash/totalizacao_fundo.h"
@@ -269,7 +270,8 @@ int main(int argc, char** argv)
             return saida::kOk;
         }
     }
-    QApplication app(argc, argv);
+    // a handler's escaped exception is told and undone at the event loop, never the program's end
+    shell::AplicacaoProtegida app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("QVR"));

@@ -2,7 +2,9 @@
 // programs registered with DB.
 #include "testdb.h"
 
-#ifdef QVR_TEST_GUI
+#if defined(QVR_TEST_APLICACAO_PROTEGIDA)
+#include "shell/aplicacao_protegida.h"
+#elif defined(QVR_TEST_GUI)
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -19,7 +21,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-#ifdef QVR_TEST_GUI
+#if defined(QVR_TEST_APLICACAO_PROTEGIDA)
+    shell::AplicacaoProtegida app(argc, argv);
+#elif defined(QVR_TEST_GUI)
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

@@ -180,7 +180,7 @@ enum TpcnCstCofins : std::uint8_t {
     cof75, cof98, cof99
 };
 enum TpcnCRT : std::uint8_t {
-    crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal
+    crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtSimplesNacionalMEI
 };
 enum TpcnIndicadorTotal : std::uint8_t {
     itSomaTotalNFe, itNaoSomaTotalNFe

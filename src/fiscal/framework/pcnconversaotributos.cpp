@@ -177,6 +177,7 @@ constexpr CodeRow<TpcnCRT> kCRT[] = {
     {crtSimplesNacional, u"1"},
     {crtSimplesExcessoReceita, u"2"},
     {crtRegimeNormal, u"3"},
+    {crtSimplesNacionalMEI, u"4"},
 };
 QVR_CODE_PAIR_DEF(TpcnCRT, CRTToStr, StrToCRT, kCRT)
 

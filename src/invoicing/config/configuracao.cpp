@@ -1,4 +1,5 @@
 #include "invoicing/config/configuracao.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "platform/segredos.h"
 #include "platform/settings.h"
@@ -222,7 +223,11 @@ void satConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, Configur
         s.emitIE = l.Aparado(QStringLiteral("emitente_ie"));
     }
     s.emitIM = l.Aparado(QStringLiteral("emitente_im"));
-    s.regTrib = l.Inteiro(QStringLiteral("geral_regimecrt")) == 2 ? RTRegimeNormal : RTSimplesNacional;
+    {
+        bool ok = false;
+        const QString regime = regimetributario::Codigo(regimetributario::Documento::SAT, int(l.Inteiro(QStringLiteral("geral_regimecrt"))));
+        s.regTrib = regime.isEmpty() ? RTSimplesNacional : StrToRegTrib(ok, regime);
+    }
     const QString regime = l.Aparado(QStringLiteral("sat_RegTribISSQN")).left(1);
     static const TpcnRegTribISSQN kRegimes[] = {RTISSNenhum, RTISSMicroempresaMunicipal, RTISSEstimativa,
                                                 RTISSSociedadeProfissionais, RTISSCooperativa, RTISSMEI, RTISSMEEPP};

@@ -1,4 +1,5 @@
 #include "invoicing/emissao/totais_nfe.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "platform/pg/pgdireto.h"
 
@@ -42,7 +43,7 @@ GruposIcmsNFe GruposIcms(const QString& cstIcms, int regimeCrt)
 {
     const QString c = cstIcms.trimmed();
     GruposIcmsNFe g;
-    if (regimeCrt == 0 && c.size() == 3) {
+    if (regimetributario::ItensPorCSOSN(regimeCrt) && c.size() == 3) {
         const int csosn = c.toInt();
         g.proprio = csosn == 900;
         g.st = csosn == 201 || csosn == 202 || csosn == 203 || csosn == 900;

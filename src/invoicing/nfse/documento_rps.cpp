@@ -258,6 +258,7 @@ DadosRps LerDadosRps(QSqlDatabase db, int numero, int estacao)
         d.prestador.nomeFantasia = textoRps(p, "emitente_nomefantasia");
         d.prestador.codigoMunicipio = digitosRps(textoRps(p, "emitente_cod_cidade"));
         d.prestador.uf = textoRps(p, "emitente_uf");
+        d.prestador.regimeCrt = textoRps(p, "geral_regimecrt");
     }
     return d;
 }

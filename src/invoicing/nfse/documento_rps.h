@@ -18,6 +18,7 @@ namespace nfse {
 
 struct PrestadorRps {
     QString cnpj, inscricaoMunicipal, razaoSocial, nomeFantasia, codigoMunicipio, uf;
+    QString regimeCrt;  // the parameters' tax regime as stored ("geral_regimecrt"; empty: not informed)
 };
 
 struct TomadorRps {

@@ -1,9 +1,11 @@
 #include "invoicing/transport/entrada_cte.h"
 
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QLocale>
 #include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -147,21 +149,39 @@ void EntradaCTe::Definir(const QString& coluna, const QVariant& valor)
                {{QStringLiteral(":pValor"), valor}, {QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
-void EntradaCTe::Gravar(const std::vector<std::pair<QString, QVariant>>& campos)
+funcoes::LimiteColuna EntradaCTe::Limite(const QString& tabela, const QString& coluna) const
 {
-    if (campos.empty()) return;
+    return funcoes::LimiteDe(m_db, tabela.isEmpty() ? QStringLiteral("cte") : tabela, coluna);
+}
+
+QString EntradaCTe::Gravar(const std::vector<std::pair<QString, QVariant>>& campos)
+{
+    if (campos.empty()) return QString();
     if (!Editando()) throw std::logic_error("CT-e fora de edição");
     QStringList sets;
     funcoes::Parametros p;
     for (size_t i = 0; i < campos.size(); ++i) {
         const QString c = campos[i].first.toLower();
         if (!colunasEntrada().contains(c)) throw std::invalid_argument("coluna fora da entrada do CT-e");
+        // a value its column would refuse is named here, nothing written
+        static const QHash<QString, QString> kRotulos = {
+            {QStringLiteral("obs"), QStringLiteral("Observações Gerais")},
+            {QStringLiteral("obscont"), QStringLiteral("Observações De Interesse do Contribuinte")},
+            {QStringLiteral("obsfisco"), QStringLiteral("Observações de interesse do Fisco")},
+            {QStringLiteral("natureza_operacao"), QStringLiteral("Natureza da Operação")},
+            {QStringLiteral("rntrc"), QStringLiteral("RNTRC / ANTT")},
+            {QStringLiteral("produto_predominante"), QStringLiteral("Produto Predominante da carga")},
+        };
+        QString rotulo = kRotulos.value(c, c);
+        rotulo.replace(u'_', u' ');
+        if (const QString fora = funcoes::ConferirLimite(Limite(QString(), c), campos[i].second, rotulo); !fora.isEmpty()) return fora;
         const QString nome = QStringLiteral(":pV%1").arg(i);
         sets << QStringLiteral("%1 = %2").arg(c, nome);
         p.emplace_back(nome, campos[i].second);
     }
     p.emplace_back(QStringLiteral(":pNum"), Numero());
     ExecuteSQL(QStringLiteral("UPDATE cte SET %1 WHERE numero = :pNum").arg(sets.join(QStringLiteral(", "))), p, m_db);
+    return QString();
 }
 
 void EntradaCTe::DefinirLista(const QString& coluna, int indice)
@@ -347,6 +367,7 @@ void EntradaCTe::IncluirComponente(const QString& nome, double valor)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO cte_componentes (numero, componente, valor) VALUES (:pNum, :pNome, :pValor)"),
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
+    TotalizarComponentes();
 }
 
 bool EntradaCTe::Excluir(const QString& tabela, int codigo)
@@ -354,7 +375,25 @@ bool EntradaCTe::Excluir(const QString& tabela, int codigo)
     if (!listas().contains(tabela) || !Editando() || codigo <= 0) return false;
     ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND codigo = :pCod").arg(tabela),
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pCod"), codigo}}, m_db);
+    if (tabela == QLatin1String("cte_componentes")) TotalizarComponentes();
     return true;
+}
+
+void EntradaCTe::TotalizarComponentes()
+{
+    if (!Editando()) return;
+    // the service's total is what its components add up to (the layout's vTPrest and its Comp)
+    ExecuteSQL(QStringLiteral("UPDATE cte SET total_servico = s.total FROM (SELECT sum(valor) AS total FROM cte_componentes "
+                              "WHERE numero = :pNum) s WHERE cte.numero = :pNum AND s.total IS NOT NULL"),
+               {{QStringLiteral(":pNum"), Numero()}}, m_db);
+}
+
+void EntradaCTe::CalcularICMS()
+{
+    if (!Editando()) return;
+    ExecuteSQL(QStringLiteral("UPDATE cte SET valor_icms = round(bc_icms * aliquota_icms / 100, 2) WHERE numero = :pNum "
+                              "AND bc_icms IS NOT NULL AND aliquota_icms IS NOT NULL"),
+               {{QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
 int EntradaCTe::Contar(const QString& tabela) const

@@ -6,6 +6,7 @@
 // itself is the desk's (GerenciaCTe::Gerar, on its worker); it is given here as a call.
 
 #include "invoicing/transport/entrada_transporte.h"
+#include "shell/limites_colunas.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -75,8 +76,12 @@ public:
     // A field of `cte` by its column (only the entry's own columns; any other is refused).
     void Definir(const QString& coluna, const QVariant& valor);
     QVariant Valor(const QString& coluna) const;
-    // Several fields at once, in one statement (the same columns as Definir).
-    void Gravar(const std::vector<std::pair<QString, QVariant>>& campos);
+    // Several fields at once, in one statement (the same columns as Definir). Empty when written;
+    // else, nothing written, the message naming the first field its column cannot hold.
+    QString Gravar(const std::vector<std::pair<QString, QVariant>>& campos);
+    // What a column of the CT-e (`tabela` empty) or of one of its lists can hold: the window bounds
+    // its fields by it.
+    funcoes::LimiteColuna Limite(const QString& tabela, const QString& coluna) const;
     // A list's item by its index (out of the list: refused).
     void DefinirLista(const QString& coluna, int indice);
     // "Situação Tributária": the item chosen, its code kept.
@@ -108,6 +113,11 @@ public:
     void IncluirComponente(const QString& nome, double valor);
     // false when nothing was removed (not editing, a row without its code)
     bool Excluir(const QString& tabela, int codigo);
+    // "Total Serviço" as the sum of the components (done when one is added or removed; a CT-e
+    // without components keeps the total typed), and "Valor ICMS" as the base times the rate,
+    // rounded to the cent (done when either is posted; without both it is left as typed).
+    void TotalizarComponentes();
+    void CalcularICMS();
     int Contar(const QString& tabela) const;
 
     // The first failing check, or none.

@@ -2,6 +2,7 @@
 
 #include "invoicing/transport/situacao_transporte.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QSqlQuery>
 #include <QRegularExpression>
@@ -222,6 +223,17 @@ QString semNumero(const char* rotulo) { return QStringLiteral("O campo \"%1\" de
 
 const QString kForaDeEdicao = QStringLiteral("Use Alterar para editar este MDF-e.");
 
+// A list column as its message names it: the caption of a whole-number column, else its name.
+QString rotuloLista(const EditorListaMDFe& e, const QString& coluna)
+{
+    for (const CampoInteiro& i : e.inteiros)
+        if (coluna == QLatin1String(i.coluna)) return QString::fromUtf8(i.rotulo);
+    QString r = coluna;
+    r.replace(u'_', u' ');
+    if (!r.isEmpty()) r[0] = r[0].toUpper();
+    return r;
+}
+
 }  // namespace
 
 EntradaMDFe::EntradaMDFe(QSqlDatabase db, bool transportadora)
@@ -260,6 +272,10 @@ QString EntradaMDFe::Definir(const std::map<QString, QVariant>& valores)
         if (!converter(k->tipo, valor, v))
             return k->tipo == 'i' ? semNumero(k->rotulo)
                                   : QStringLiteral("O campo \"%1\" não tem um valor válido.").arg(QString::fromUtf8(k->rotulo));
+        // bounded by the column itself: a value it would refuse is named here, nothing written
+        if (const QString fora = funcoes::ConferirLimite(funcoes::LimiteDe(m_db, QStringLiteral("mdfe"), c), v, QString::fromUtf8(k->rotulo));
+            !fora.isEmpty())
+            return fora;
         sets << QStringLiteral("%1 = :p_%1").arg(c);
         p.push_back({QStringLiteral(":p_") + c, v});
     }
@@ -332,6 +348,10 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
         if (cpf.size() > 14) cpf.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         limpos[QStringLiteral("cpf_condutor")] = cpf;
     }
+    for (const auto& [c, v] : limpos)
+        if (const QString fora = funcoes::ConferirLimite(funcoes::LimiteDe(m_db, QLatin1String(e.tabela), c), v, rotuloLista(e, c));
+            !fora.isEmpty())
+            return {false, fora};
     QStringList colunas{QStringLiteral("numero")}, marcas{QStringLiteral(":pNumero")};
     funcoes::Parametros p{{QStringLiteral(":pNumero"), Numero()}};
     for (const auto& [c, v] : limpos) {
@@ -344,6 +364,11 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
                p, m_db);
     if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
     return {true, e.sucesso};
+}
+
+funcoes::LimiteColuna EntradaMDFe::Limite(std::optional<ListaMDFe> lista, const QString& coluna) const
+{
+    return funcoes::LimiteDe(m_db, lista ? QLatin1String(EditorDe(*lista).tabela) : QLatin1String("mdfe"), coluna);
 }
 
 bool EntradaMDFe::TotalizarDocumentos()
@@ -470,7 +495,7 @@ EntradaMDFe::DadosTransportadora EntradaMDFe::BuscarTransportadora(const QString
         funcoes::Executa(q, QStringLiteral("SELECT COALESCE(nome, ''), COALESCE(cpf, ''), COALESCE(cnpj, '') FROM transportadoras "
                                            "WHERE codigo = :pCod"),
                          {{QStringLiteral(":pCod"), cod}});
-    if (!ok || !q.next()) return {QString(), QString(), kCodigoNaoEncontrado};
+    if (!ok || !q.next()) return {QString(), QString(), CondutorNaoEncontrado(codigo)};
     // a driver is a person: the layout takes a CPF only (a carrier's CNPJ there refuses the manifest)
     DadosTransportadora t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), QString()};
     if (t.cpf.isEmpty()) t.mensagem = kTransportadoraSemDocumento;
@@ -486,7 +511,7 @@ QString EntradaMDFe::DefinirVeiculo(const QString& codigo)
     if (ok)
         funcoes::Executa(q, QStringLiteral("SELECT codigo, placa, tipo_carroceria, tipo_rodado FROM veiculos WHERE codigo = :pCod"),
                          {{QStringLiteral(":pCod"), cod}});
-    if (!ok || !q.next()) return kCodigoNaoEncontrado;
+    if (!ok || !q.next()) return VeiculoNaoEncontrado(codigo);
     ExecuteSQL(QStringLiteral("UPDATE mdfe SET codigo_veiculo = :pCod, placa_veiculo = :pPlaca, tipo_carroceria_veiculo = :pCarroceria, "
                               "tipo_rodado_veiculo = :pRodado WHERE numero = :pNum"),
                {{QStringLiteral(":pCod"), cod},

@@ -8,6 +8,7 @@
 // on its worker); it is given here as a call.
 
 #include "invoicing/transport/entrada_transporte.h"
+#include "shell/limites_colunas.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -61,6 +62,18 @@ inline const QString kChaveTamanho = QStringLiteral("Chave informada com tamanho
 inline constexpr int kLimiteCondutores = 10;
 inline const QString kLimiteCondutoresAtingido = QStringLiteral("Limite de 10 de Transportadoras Atingido");
 inline const QString kCodigoNaoEncontrado = QStringLiteral("Código não encontrado!");
+// A code typed that no row has, naming what was looked for and where: the drivers are the people
+// of the carriers' registry, the vehicles those of the vehicles' registry.
+inline QString CondutorNaoEncontrado(const QString& codigo)
+{
+    return QStringLiteral("Condutor de código %1 não encontrado no cadastro de Transportadoras (os condutores são cadastrados lá, "
+                          "com nome e CPF).")
+        .arg(codigo.trimmed());
+}
+inline QString VeiculoNaoEncontrado(const QString& codigo)
+{
+    return QStringLiteral("Veículo de código %1 não encontrado no cadastro de Veículos.").arg(codigo.trimmed());
+}
 // A driver picked from the carriers without a CPF (a company, or a person whose CPF is missing).
 inline const QString kTransportadoraSemDocumento =
     QStringLiteral("O condutor não tem CPF cadastrado: escolha um condutor (pessoa física com CPF) ou preencha o CPF no cadastro.");
@@ -134,6 +147,10 @@ public:
     // name), for the window's lists.
     std::vector<std::pair<QString, int>> Estados() const;
     std::vector<std::pair<int, QString>> Cidades(const QString& uf) const;
+
+    // What a column of the manifest (`lista` empty) or of one of its lists can hold: the window
+    // bounds its fields by it, and Definir and Incluir refuse what does not fit.
+    funcoes::LimiteColuna Limite(std::optional<ListaMDFe> lista, const QString& coluna) const;
 
     // The first failing check, or none.
     std::optional<ValidacaoEntrada> Validar() const;

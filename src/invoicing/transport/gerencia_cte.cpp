@@ -176,6 +176,50 @@ std::optional<ResultadoTransporte> GerenciaCTe::ResolverEvento(const nfedesk::Op
     });
 }
 
+ResultadoTransporte GerenciaCTe::Inutilizar(int numero, const QString& justificativa)
+{
+    using Tipo = ResultadoTransporte::Tipo;
+    const QString j = justificativa.trimmed();
+    if (j.size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("CT-e %1 não encontrado.").arg(numero));
+    if (l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado)
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("Só o número de um CT-e que não foi transmitido pode ser inutilizado."));
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
+    // a request of the number left without its answer decides first (it may have been authorised)
+    if (auto r = ResolverAntes(numero)) return *r;
+    int gravadas = 0;
+    try {
+        funcoes::EmTransacao(
+            m_db,
+            [&] {
+                QSqlQuery q(m_db);
+                funcoes::Executa(q,
+                                 QStringLiteral("UPDATE cte SET inutilizado = 'S', justificativa_inutilizacao = :pJust, status = :pStatus "
+                                                "WHERE numero = :pNum AND COALESCE(arquivo_transmitido, '') = '' AND COALESCE(cstat, 0) = 0 "
+                                                "AND COALESCE(cancelado, 'N') <> 'S' AND COALESCE(inutilizado, 'N') <> 'S'"),
+                                 {{QStringLiteral(":pJust"), j.left(255)},
+                                  {QStringLiteral(":pStatus"), kStatusInutilizado},
+                                  {QStringLiteral(":pNum"), numero}});
+                gravadas = q.numRowsAffected();
+            },
+            5, funcoes::Isolamento::LeituraConfirmada);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, funcoes::MensagemErroUsuario(e));
+    }
+    if (gravadas == 0)
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("Só o número de um CT-e que não foi transmitido pode ser inutilizado."));
+    return ResultadoTransporte::De(Tipo::Inutilizado,
+                                   QStringLiteral("Número %1 inutilizado: este CT-e não será enviado. A partir da versão 4.00 do CT-e a "
+                                                  "SEFAZ não recebe pedido de inutilização; o número fica registrado aqui como não "
+                                                  "utilizado, com a justificativa.")
+                                       .arg(numero));
+}
+
 int GerenciaCTe::Duplicar(int numero)
 {
     // every column but the number and what belongs to the source's own life with the authority
@@ -183,7 +227,8 @@ int GerenciaCTe::Duplicar(int numero)
                                       QStringLiteral("recibo_cte"), QStringLiteral("protocolo_cte"),
                                       QStringLiteral("protocolo_cancelamento_cte"), QStringLiteral("arquivo_transmitido"),
                                       QStringLiteral("arquivo_gerado"), QStringLiteral("arquivo_cancelado"),
-                                      QStringLiteral("cancelado"), QStringLiteral("cstat"), QStringLiteral("nome_arquivo")};
+                                      QStringLiteral("cancelado"), QStringLiteral("cstat"), QStringLiteral("nome_arquivo"),
+                                      QStringLiteral("inutilizado"), QStringLiteral("justificativa_inutilizacao")};
     QSqlQuery c(m_db);
     funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                                        "AND table_name = 'cte' ORDER BY ordinal_position"));

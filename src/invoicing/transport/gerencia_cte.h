@@ -21,6 +21,13 @@ public:
     // "Cancelar CTe" with the justification typed (15 characters at least).
     ResultadoTransporte Cancelar(int numero, const QString& justificativa) override;
 
+    // "Inutilizar": the number of a row never sent (being entered, or generated and not transmitted)
+    // voided with the justification typed (15 characters at least), so that it is no longer taken
+    // for one that can still be sent. The layout 4.00 has no voiding request (the service ended with
+    // 3.00): the number is recorded here as not used, with its reason, and nothing is sent. Refused
+    // while a request of the number is open.
+    ResultadoTransporte Inutilizar(int numero, const QString& justificativa);
+
     RIDOzCTe& Componente() { return m_cte; }
 
 protected:

@@ -24,8 +24,8 @@ LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int nume
     const QString encerrado = d.documento == Documento::MDFe ? QStringLiteral("COALESCE(encerrado, 'N')") : QStringLiteral("'N'");
     funcoes::Executa(q,
                      QStringLiteral("SELECT COALESCE(status, ''), COALESCE(cstat, 0), COALESCE(cancelado, 'N'), %1, "
-                                    "COALESCE(arquivo_gerado, ''), COALESCE(arquivo_transmitido, ''), COALESCE(%2, '') "
-                                    "FROM %3 WHERE numero = :pNumero")
+                                    "COALESCE(arquivo_gerado, ''), COALESCE(arquivo_transmitido, ''), COALESCE(%2, ''), "
+                                    "COALESCE(inutilizado, 'N') FROM %3 WHERE numero = :pNumero")
                          .arg(encerrado, QString::fromLatin1(d.colunaChave), d.Tabela()),
                      {{QStringLiteral(":pNumero"), numero}});
     LinhaTransporte l;
@@ -42,6 +42,7 @@ LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int nume
     s.cstat = q.value(1).toInt();
     s.cancelado = q.value(2).toString();
     s.encerrado = q.value(3).toString();
+    s.inutilizado = q.value(7).toString();
     s.temGerado = !l.gerado.isEmpty();
     s.temTransmitido = !l.transmitido.isEmpty();
     l.situacao = LerSituacao(s);
@@ -70,9 +71,14 @@ ResultadoTransporte GerenciaTransporte::Gerar(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("%1 %2 não encontrado.").arg(Sigla()).arg(numero));
+    if (l.situacao == Situacao::Inutilizado)
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("O número deste %1 foi inutilizado: ele não pode ser gerado.").arg(Sigla()));
     if (l.situacao != Situacao::EmDigitacao)
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("Este %1 já foi gerado: use Alterar para gerá-lo de novo.").arg(Sigla()));
+    // the parameters as they are now, not as the desk found them when it opened
+    if (m_emitente.estacao > 0)
+        if (auto atual = LerEmitente(m_db, m_emitente.estacao, m_emitente.loja)) m_emitente = std::move(*atual);
     m_doc->Limpar();
     const QString falta = m_doc->Preencher(m_db, numero, m_emitente);
     if (!falta.isEmpty()) {

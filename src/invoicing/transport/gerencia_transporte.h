@@ -37,6 +37,7 @@ struct ResultadoTransporte {
         Atualizado,  // the authority already held it: recorded, nothing sent
         Cancelado,   // the cancellation accepted and recorded
         Encerrado,   // the closing accepted and recorded
+        Inutilizado, // a number that will not be sent, voided and recorded
         Exportado,   // written
         Enviado,     // mailed: the mail server accepted the message
         Recusado,    // refused before any request (state, no XML, fill, schema, signature)
@@ -64,7 +65,7 @@ inline bool Sucesso(ResultadoTransporte::Tipo t)
 {
     using T = ResultadoTransporte::Tipo;
     return t == T::Gerado || t == T::Autorizado || t == T::Atualizado || t == T::Cancelado || t == T::Encerrado || t == T::Exportado ||
-           t == T::Enviado;
+           t == T::Enviado || t == T::Inutilizado;
 }
 
 // A cancellation's justification shorter than 15 characters.

@@ -22,7 +22,8 @@ GravacaoTransporte::Estado GravacaoTransporte::Ler(int numero, const QString& ti
                        "WHERE loja = :pLoja AND modelo = :pModelo AND numero = :pNumero AND tipo = :pTipo AND aberta = 'S' "
                        "RETURNING 1) SELECT COALESCE(d.status, ''), COALESCE(d.cstat, 0), COALESCE(d.cancelado, 'N'), %1, "
                        "COALESCE(d.arquivo_gerado, '') <> '', COALESCE(d.arquivo_transmitido, '') <> '', "
-                       "COALESCE(d.%2, ''), (SELECT count(*) FROM fechada) FROM %3 d WHERE d.numero = :pNumero FOR UPDATE OF d")
+                       "COALESCE(d.%2, ''), (SELECT count(*) FROM fechada), COALESCE(d.inutilizado, 'N') FROM %3 d "
+                       "WHERE d.numero = :pNumero FOR UPDATE OF d")
             .arg(encerrado, QString::fromLatin1(m_d.colunaProtocolo), m_d.Tabela()),
         {{QStringLiteral(":pEstado"), nfedesk::kOperacaoGravada},
          {QStringLiteral(":pLoja"), kLojaTransporte},
@@ -36,6 +37,7 @@ GravacaoTransporte::Estado GravacaoTransporte::Ler(int numero, const QString& ti
     s.cstat = texto(l[1]).toInt();
     s.cancelado = texto(l[2]);
     s.encerrado = texto(l[3]);
+    s.inutilizado = texto(l[8]);
     s.temGerado = texto(l[4]) == QLatin1String("t");
     s.temTransmitido = texto(l[5]) == QLatin1String("t");
     Estado e;

@@ -28,7 +28,7 @@ std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descri
     const bool cte = d.documento == Documento::CTe;
     const QString colunas =
         cte ? QStringLiteral("d.nome_cidade_ini, d.estado_ini, d.nome_cidade_fim, d.estado_fim, d.nome_remetente, "
-                             "d.nome_destinatario, d.total_servico::text, 'N'")
+                             "d.nome_destinatario, d.total_servico::text, COALESCE(d.inutilizado, 'N')")
             : QStringLiteral("d.tipo_modal, d.peso_kg::text, d.placa_veiculo, d.chave_mdfe, "
                              "d.protocolo_mdfe, d.produto_predominante, d.valor_total::text, COALESCE(d.encerrado, 'N')");
     QString sql = QStringLiteral("SELECT d.numero, d.emissao, COALESCE(d.status, ''), COALESCE(d.cstat, 0), "
@@ -84,11 +84,12 @@ std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descri
         s.status = x.status;
         s.cstat = l.Inteiro(3);
         s.cancelado = l.Texto(4, &anteriores[4]);
-        s.encerrado = l.Texto(12, &anteriores[12]);
+        // the twelfth column: the manifest's closing, the CT-e's voided number
+        (cte ? s.inutilizado : s.encerrado) = l.Texto(12, &anteriores[12]);
         s.temGerado = l.Texto(13, &anteriores[13]) == QLatin1String("t");
         s.temTransmitido = l.Texto(14, &anteriores[14]) == QLatin1String("t");
         if (!temUltima || s.cstat != ultima.cstat || !s.status.isSharedWith(ultima.status) || s.cancelado != ultima.cancelado
-            || s.encerrado != ultima.encerrado || s.temGerado != ultima.temGerado || s.temTransmitido != ultima.temTransmitido) {
+            || s.encerrado != ultima.encerrado || s.inutilizado != ultima.inutilizado || s.temGerado != ultima.temGerado || s.temTransmitido != ultima.temTransmitido) {
             situacao = LerSituacao(s);
             ultima = s;
             temUltima = true;

@@ -44,6 +44,8 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
     if (!q.next())
         return std::nullopt;
     EmitenteTransporte e;
+    e.estacao = estacao;
+    e.loja = loja;
     e.webserviceUf = q.value(0).toString().trimmed();
     e.cnpj = q.value(1).toString();
     e.ie = q.value(2).toString();

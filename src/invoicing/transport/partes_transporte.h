@@ -23,11 +23,15 @@ struct EmitenteTransporte {
     QString logradouro, numero, complemento, bairro;
     int codCidade = 0;
     QString cidade, cep, uf, telefone;
-    QString regimeCrt;            // geral_regimecrt: 1 to 4
+    QString regimeCrt;            // geral_regimecrt as stored: 0 to 3 (fiscal/framework/regime_tributario.h)
     int cteTipo = 0;              // CTE_TIPO (else CTE_TIPO_EMISSAO, which the parameters window edits): 0 normal
     int cteAmbiente = 1;          // CTE_AMBIENTE: 0 production, 1 homologation
     int mdfeAmbiente = 1;         // MDFe_AMBIENTE
     int mdfeTransportadora = 0;   // MDFE_emitente_transportadora: 0 lists CT-e, otherwise NF-e
+    // the parameters' row it was read from (estacao 0: not read from a row), read again by a desk
+    // before each generation
+    int estacao = 0;
+    std::optional<int> loja;
 };
 
 // A customer (clientes) as a party of a CT-e or its insurer.

@@ -1,4 +1,5 @@
 #include "invoicing/transport/preenchimento_cte.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "fiscal/transport/cte/model/pctecte.h"
 #include "shell/funcoes_texto.h"
@@ -199,10 +200,11 @@ void emitente(const EmitenteTransporte& e, TCTe& c)
     m.enderEmit.CEP = CepNumero(e.cep);
     m.enderEmit.UF = e.uf;
     m.enderEmit.fone = fone(e.telefone);
-    static constexpr TCRT kCrt[] = {TCRT::crtSimplesNacional, TCRT::crtSimplesExcessoReceita, TCRT::crtRegimeNormal,
-                                    TCRT::crtSimplesNacionalMEI};
-    const int crt = e.regimeCrt.toInt();
-    if (crt >= 1 && crt <= 4) m.CRT = kCrt[crt - 1];
+    // the parameters' stored regime as the CT-e's code; none stored, none written (refused below)
+    if (const regimetributario::LinhaRegime* r = regimetributario::Regime(e.regimeCrt)) {
+        bool ok = false;
+        m.CRT = StrToCRTCTe(ok, r->cte.toString());
+    }
 }
 
 void remetente(const DadosCTe& d, TCTe& c)

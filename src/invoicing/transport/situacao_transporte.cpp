@@ -41,6 +41,7 @@ Situacao LerSituacao(const LinhaSituacao& l)
 {
     if (l.cancelado.trimmed() == QLatin1String("S") || cstatCancelado(l.cstat)) return Situacao::Cancelado;
     if (l.encerrado.trimmed() == QLatin1String("S") || l.cstat == 132) return Situacao::Encerrado;
+    if (l.inutilizado.trimmed() == QLatin1String("S") && !l.temTransmitido) return Situacao::Inutilizado;
     if (l.temTransmitido && nfedesk::CstatAutorizada(l.cstat)) return Situacao::Autorizado;
     if (nfedesk::CstatDenegada(l.cstat)) return Situacao::Denegado;
     if (l.temGerado) return Situacao::Gerado;
@@ -57,6 +58,7 @@ CoresLinha Descritor::Cores(Situacao s) const
     case Situacao::Encerrado: return {CorBGR(0xFF0000), QColor(Qt::white)};
     case Situacao::Denegado: return {QColor(Qt::black), QColor(Qt::white)};
     case Situacao::Gerado: return {QColor(Qt::white), CorBGR(0xFF0000)};
+    case Situacao::Inutilizado: return {QColor(Qt::lightGray), QColor(Qt::black)};
     case Situacao::EmDigitacao: break;
     }
     return {QColor(Qt::white), QColor(Qt::black)};
@@ -79,11 +81,16 @@ Acoes Descritor::AcoesPermitidas(Situacao s) const
         break;
     case Situacao::Gerado:
         a.previsualizar = a.transmitir = true;
+        a.inutilizar = documento == Documento::CTe;
         break;
     case Situacao::Denegado:
         a.exportar = true;
         break;
     case Situacao::EmDigitacao:
+        // a number taken that will not be sent
+        a.inutilizar = documento == Documento::CTe;
+        break;
+    case Situacao::Inutilizado:
         break;
     }
     return a;
@@ -98,6 +105,7 @@ QString Descritor::TextoSituacao(Situacao s, const QString& status) const
     case Situacao::Encerrado: return StatusEncerrado();
     case Situacao::Denegado: return QStringLiteral("Uso Denegado");
     case Situacao::Gerado: return kStatusGerado;
+    case Situacao::Inutilizado: return kStatusInutilizado;
     case Situacao::EmDigitacao: break;
     }
     return kStatusEmDigitacao;

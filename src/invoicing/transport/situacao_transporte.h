@@ -14,7 +14,7 @@ namespace transportdesk {
 
 enum class Documento { CTe, MDFe };
 
-enum class Situacao { EmDigitacao, Gerado, Autorizado, Denegado, Cancelado, Encerrado };
+enum class Situacao { EmDigitacao, Gerado, Autorizado, Denegado, Cancelado, Encerrado, Inutilizado };
 
 // What a row says of itself.
 struct LinhaSituacao {
@@ -22,6 +22,7 @@ struct LinhaSituacao {
     int cstat = 0;
     QString cancelado;  // "S" once cancelled
     QString encerrado;  // "S" once closed (MDF-e)
+    QString inutilizado;  // "S" once its number was voided (never sent)
     bool temGerado = false;
     bool temTransmitido = false;
 };
@@ -39,7 +40,7 @@ QColor CorBGR(unsigned bgr);
 // The actions of the management desk a row allows.
 struct Acoes {
     bool transmitir = false, imprimir = false, previsualizar = false, salvarPdf = false, cancelar = false, encerrar = false,
-         exportar = false, email = false;
+         exportar = false, email = false, inutilizar = false;
 };
 
 struct Descritor {
@@ -74,5 +75,6 @@ const Descritor& DescritorDe(Documento d);
 
 inline const QString kStatusGerado = QStringLiteral("Gerado");
 inline const QString kStatusEmDigitacao = QStringLiteral("Em Digitação");
+inline const QString kStatusInutilizado = QStringLiteral("Número inutilizado");
 
 }  // namespace transportdesk

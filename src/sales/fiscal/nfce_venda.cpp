@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/framework/regime_tributario.h"
 #include "fiscal/nfe/model/pcnconversaonfe.h"
 #include "platform/exception.h"
 #include "platform/virautil.h"
@@ -147,7 +148,8 @@ void EmitenteDoDocumentoNFCeVenda(const EmitenteNFCe& e, TNFe& nfe)
     em.EnderEmit.cPais = 1058;
     em.EnderEmit.xPais = QStringLiteral("BRASIL");
     em.IEST.clear();
-    em.CRT = e.regimeCRT == 0 ? crtSimplesNacional : e.regimeCRT == 1 ? crtSimplesExcessoReceita : crtRegimeNormal;
+    bool crtOk = false;
+    em.CRT = StrToCRT(crtOk, regimetributario::Codigo(regimetributario::Documento::NFCe, e.regimeCRT));
 }
 
 // Only a valid CPF or CNPJ names a recipient: any other text leaves the consumer unnamed.
@@ -227,10 +229,11 @@ void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, con
     p.vFrete = it.freteRateado;
     p.vSeg = Currency();
 
-    if (e.regimeCRT == 2)
-        d.Imposto.ICMS.CST = CSTdoItemNFCeVenda(it);
-    else if (e.regimeCRT == 0)
+    // the items' ICMS follows the CRT written: CSOSN for CRT 1 and 4, CST otherwise
+    if (regimetributario::ItensPorCSOSN(e.regimeCRT))
         d.Imposto.ICMS.CSOSN = CSOSNdoItemNFCeVenda(it);
+    else
+        d.Imposto.ICMS.CST = CSTdoItemNFCeVenda(it);
 
     if (it.combustivel) {
         TComb& c = p.comb;

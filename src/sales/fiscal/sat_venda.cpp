@@ -1,4 +1,5 @@
 #include "sales/fiscal/sat_venda.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "fiscal/framework/pcnconversao.h"
 
@@ -22,7 +23,8 @@ void ICMSCFeVenda(const EmitenteNFCe& e, const ItemNFCe& it, pcnCFe::TImposto& i
 {
     pcnCFe::TICMS& icms = imp.ICMS;
     icms.orig = OrigemCFeVenda(it);
-    if (e.regimeCRT == 2) {
+    const QString regime = regimetributario::Codigo(regimetributario::Documento::SAT, e.regimeCRT);
+    if (regime == QLatin1String("3")) {
         const int codigo = InteiroCSTIcmsVenda(it);
         static const int mesmos[] = {0, 10, 20, 30, 40, 41, 45, 50, 51, 60, 70, 80, 90};
         QString texto = QStringLiteral("40");
@@ -39,7 +41,7 @@ void ICMSCFeVenda(const EmitenteNFCe& e, const ItemNFCe& it, pcnCFe::TImposto& i
         }
         return;
     }
-    if (e.regimeCRT == 0 || e.regimeCRT == 1 || e.regimeCRT == 3) {
+    if (regime == QLatin1String("1")) {
         static const QStringList mesmos = {QStringLiteral("103"), QStringLiteral("201"), QStringLiteral("202"),
                                            QStringLiteral("203"), QStringLiteral("300"), QStringLiteral("400"),
                                            QStringLiteral("500"), QStringLiteral("900")};

@@ -480,6 +480,11 @@ TEST(DpsNacional, CasosDoLeiauteValidosNoEsquema)
           "<dhEmi>2026-12-10T09:30:00-03:00</dhEmi>", "<pAliq>5.00</pAliq>", "JOSÉ ? DA SILVA", "<serie>2</serie>", "<nDPS>77</nDPS>",
           "Id=\"DPS350950221234567800019500002000000000000077\""},
          {"<tribFed>", "<vDescCondIncond>"}, nullptr},
+        // the Simples option from the parameters' tax regime when they hold one
+        {"emitter MEI by the parameters", [](nfse::DadosRps& d) { d.prestador.regimeCrt = QStringLiteral("3"); },
+         {"<opSimpNac>2</opSimpNac>"}, {"<opSimpNac>3</opSimpNac>"}, nullptr},
+        {"emitter of the normal regime by the parameters", [](nfse::DadosRps& d) { d.prestador.regimeCrt = QStringLiteral("2"); },
+         {"<opSimpNac>1</opSimpNac>"}, {"<opSimpNac>3</opSimpNac>"}, nullptr},
         {"consumer without a document: no taker",
          [](nfse::DadosRps& d) { d.tomador = {}; },
          {"<tpRetISSQN>1</tpRetISSQN>"}, {"<toma>"}, nullptr},

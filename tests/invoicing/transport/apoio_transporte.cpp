@@ -87,7 +87,7 @@ void PrepararBase(QSqlDatabase db)
                      "geral_regimecrt, cte_tipo, cte_ambiente, mdfe_ambiente, mdfe_emitente_transportadora) VALUES "
                      "(1, 1, 'SP', '12.345.678/0001-95', '244.123.456.119', 'TRANSPORTES TESTE LTDA', 'TRANSTESTE', "
                      "'AVENIDA DAS INDUSTRIAS', '200', '', 'DISTRITO INDUSTRIAL', 3509502, 'CAMPINAS', '13000-000', 'SP', "
-                     "'1933334444', '3', 0, 1, 1, 0)"));
+                     "'1933334444', '2', 0, 1, 1, 0)"));
     Executar(db, QStringLiteral(
                      "INSERT INTO clientes (codigo, nome, fantasia, pessoa, cpf, cnpj, ie, telefone, endereco, numero, "
                      "complemento, bairro, codigo_cidade, nome_cidade, cep, nome_estado, apolice_seguro) VALUES "

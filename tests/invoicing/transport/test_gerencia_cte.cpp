@@ -859,3 +859,54 @@ TEST_F(GerenciaCTeTeste, EntradaDoCTeListasLocaisECfop)
 }
 
 }  // namespace
+
+// A number taken that will not be sent is voided from the desk: a row being entered and one generated
+// but never transmitted; the reason kept, nothing sent (layout 4.00 has no voiding request), the row
+// never generated or sent afterwards, and a transmitted or already voided one refused.
+TEST_F(GerenciaCTeTeste, NumeroQueNaoSeraUsadoInutilizado)
+{
+    transporttest::InserirCTe(db, 40);
+    gerado(41);
+    EXPECT_EQ(gerencia->Inutilizar(40, QStringLiteral("curta")).mensagem, kJustificativaCurta);
+    const ResultadoTransporte r = gerencia->Inutilizar(40, QStringLiteral("  Numero pulado por erro de digitacao  "));
+    ASSERT_EQ(r.tipo, Tipo::Inutilizado) << r.mensagem.toStdString();
+    EXPECT_TRUE(Sucesso(r.tipo));
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Número 40 inutilizado: este CT-e não será enviado.")));
+    EXPECT_EQ(coluna(40, QStringLiteral("inutilizado || '/' || justificativa_inutilizacao || '/' || status")).toString(),
+              QStringLiteral("S/Numero pulado por erro de digitacao/") + kStatusInutilizado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 40).situacao, Situacao::Inutilizado);
+    EXPECT_EQ(gerencia->Inutilizar(41, QStringLiteral("Gerado mas nao sera transmitido")).tipo, Tipo::Inutilizado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 41).situacao, Situacao::Inutilizado);
+    // voided: never generated nor sent again, not voided twice
+    EXPECT_EQ(gerencia->Gerar(40).mensagem, QStringLiteral("O número deste CT-e foi inutilizado: ele não pode ser gerado."));
+    EXPECT_EQ(gerencia->Transmitir(41).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Inutilizar(40, QStringLiteral("Numero pulado por erro de digitacao")).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
+    const Acoes a = DescritorCTe().AcoesPermitidas(Situacao::Inutilizado);
+    EXPECT_FALSE(a.transmitir || a.inutilizar || a.cancelar || a.imprimir);
+    EXPECT_EQ(DescritorCTe().TextoSituacao(Situacao::Inutilizado, QString()), kStatusInutilizado);
+    // an authorised one keeps its number
+    gerado(42);
+    ASSERT_EQ(gerencia->Transmitir(42).tipo, Tipo::Autorizado);
+    EXPECT_EQ(gerencia->Inutilizar(42, QStringLiteral("Numero pulado por erro de digitacao")).mensagem,
+              QStringLiteral("Só o número de um CT-e que não foi transmitido pode ser inutilizado."));
+    EXPECT_EQ(coluna(42, QStringLiteral("COALESCE(inutilizado, 'N')")).toString(), QStringLiteral("N"));
+    // a duplicate of a voided row is a row of its own, being entered
+    const int copia = gerencia->Duplicar(40);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), copia).situacao, Situacao::EmDigitacao);
+}
+
+// The desk opened before the parameters changed generates with the parameters as they are now.
+TEST_F(GerenciaCTeTeste, ParametrosDoEmitenteLidosAoGerar)
+{
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = '3', emitente_nomefantasia = 'TRANSTESTE MEI' "
+                                               "WHERE estacao = 1"));
+    const QByteArray xml = gerado(50);
+    EXPECT_TRUE(xml.contains("<CRT>4</CRT>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<xFant>TRANSTESTE MEI</xFant>"));
+    EXPECT_EQ(gerencia->Emitente().regimeCrt, QStringLiteral("3"));
+    // the regime cleared meanwhile: refused before the document, as a desk opened now would
+    transporttest::InserirCTe(db, 51);
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = NULL WHERE estacao = 1"));
+    EXPECT_EQ(gerencia->Gerar(51).mensagem, QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!"));
+}

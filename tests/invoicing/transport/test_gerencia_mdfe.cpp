@@ -108,6 +108,13 @@ TEST_F(GerenciaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_TRUE(enc.contains("<cMun>3304557</cMun>"));  // the first unloading municipality
     EXPECT_TRUE(enc.contains("<cUF>33</cUF>"));
     EXPECT_FALSE(coluna(20, QStringLiteral("protocolo_encerramento_mdfe")).toString().isEmpty());
+    // the closing's procEvento kept in the component's pending journal under an MDF-e's name
+    const QDir eventos(mdfe.DiarioEventos().Pasta());
+    const QStringList proprios = eventos.entryList({QStringLiteral("*-procEventoMDFe.xml")}, QDir::Files);
+    ASSERT_EQ(proprios.size(), 1) << eventos.entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(proprios[0].startsWith(QStringLiteral("110112"))) << proprios[0].toStdString();
+    EXPECT_TRUE(eventos.entryList({QStringLiteral("*NFe*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(mdfe.Diario().Pasta()).entryList({QStringLiteral("*NFe*")}, QDir::Files).isEmpty());
     EXPECT_EQ(abertas(), 0);
     // the situation lists the registered closing
     const SituacaoConsultada s = gerencia->Consultar(20);
@@ -568,7 +575,10 @@ TEST_F(GerenciaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
     const int n = e.Novo(QDate(2026, 12, 2));
 
     // drivers by code: a person's CPF; a company's CNPJ is no driver's document (the layout takes a CPF)
-    EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("999")).mensagem, kCodigoNaoEncontrado);
+    EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("999")).mensagem,
+              QStringLiteral("Condutor de código 999 não encontrado no cadastro de Transportadoras (os condutores são cadastrados "
+                             "lá, com nome e CPF)."));
+    EXPECT_EQ(e.DefinirVeiculo(QStringLiteral("77")), QStringLiteral("Veículo de código 77 não encontrado no cadastro de Veículos."));
     EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("903")).mensagem, kTransportadoraSemDocumento);
     const EntradaMDFe::DadosTransportadora t = e.BuscarTransportadora(QStringLiteral(" 902 "));
     EXPECT_EQ(t.nome + QLatin1Char('/') + t.cpf + QLatin1Char('/') + t.mensagem, QStringLiteral("TRANSPORTES SEM CPF//") + kTransportadoraSemDocumento);

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -327,7 +328,8 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores"));
     EXPECT_EQ(janela.Paginas()->tabText(janela.Paginas()->currentIndex()), QStringLiteral("Modal"));
     digitar("codigo_condutor", QStringLiteral("999"));
-    EXPECT_EQ(caixas.last().text, kCodigoNaoEncontrado);
+    EXPECT_EQ(caixas.last().text, CondutorNaoEncontrado(QStringLiteral("999")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Transportadoras")));
     digitar("codigo_condutor", QStringLiteral("901"));
     EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("JOSE CONDUTOR"));
     janela.BotaoIncluir(ListaMDFe::Condutores)->click();
@@ -733,3 +735,79 @@ TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
 }
 
 }  // namespace
+
+// Every field bounded by its column: a RENAVAM takes its 11 digits (the column widened for them) and
+// the manifest is generated with it; a whole-number field takes digits only; a text longer than its
+// column is refused naming the field, nothing written and the window still editing.
+TEST(JanelasTransporte, RenavamDeOnzeDigitosECamposNoTamanhoDaColuna)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_renavam"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
+                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
+    transporttest::InserirMDFe(db, 41);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_renavam_fio")));
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirMDFe janela(db, trabalhador, true);
+    janela.show();
+    ASSERT_TRUE(janela.Abrir(41));
+    QTest::keyClick(&janela, Qt::Key_F3);
+    ASSERT_TRUE(janela.BotaoSalvar()->isEnabled());
+    const auto campo = [&](const char* nome) { return qobject_cast<QLineEdit*>(janela.Campo(QString::fromLatin1(nome))); };
+    const auto digitar = [&](const char* nome, const QString& texto) {
+        QLineEdit* e = campo(nome);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    };
+    // a twelfth digit does not fit; letters do not go into a number
+    digitar("renavan", QStringLiteral("123456789012"));
+    EXPECT_EQ(campo("renavan")->text(), QStringLiteral("12345678901"));
+    digitar("tara", QStringLiteral("8A00B"));
+    EXPECT_EQ(campo("tara")->text(), QStringLiteral("800"));
+    digitar("capacidadekg", QStringLiteral("12345678901234"));
+    EXPECT_EQ(campo("capacidadekg")->text(), QStringLiteral("123456789"));
+    digitar("capacidadekg", QStringLiteral("12000"));
+    // a memo has no length of its own: the rule refuses it, naming the field
+    auto* memo = qobject_cast<QPlainTextEdit*>(janela.Campo(QStringLiteral("inf_adicionais")));
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(QString(1501, QLatin1Char('X')));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O campo \"Informações Adicionais\" comporta no máximo 1500 caracteres (foram informados 1501)."));
+    // nothing of the refused post written: the RENAVAM as it was stored
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(renavan, '') || '/' || status FROM mdfe WHERE numero = 41"), {}, db).toString(),
+              QStringLiteral("123456789/") + kStatusEmDigitacao);
+    EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(janela.BotaoSalvar()->text(), QStringLiteral("Salvar e Gerar - [F4]"));
+    memo->setPlainText(QStringLiteral("CARGA PALETIZADA"));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT renavan || '/' || tara || '/' || capacidadekg FROM mdfe WHERE numero = 41"), {}, db).toString(),
+              QStringLiteral("12345678901/800/12000"));
+    const QByteArray xml =
+        funcoes::ValorSQL(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = 41"), {}, db).toString().toUtf8();
+    EXPECT_TRUE(xml.contains("<RENAVAM>12345678901</RENAVAM>")) << xml.toStdString();
+    EXPECT_EQ(mdfetest::errosEsquema(xml, QStringLiteral("mdfe_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosEsquema(mdfetest::blocoModal(QString::fromUtf8(xml)), QStringLiteral("mdfeModalRodoviario_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosAssinatura(xml), QString());
+
+    // the rule alone, as a tool or another window calls it: the column's bounds with the field's name
+    EntradaMDFe e(db, true);
+    ASSERT_TRUE(e.Abrir(41));
+    ASSERT_EQ(e.Alterar([&](int n) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Alterar(n); });
+        return *r;
+    }),
+              QString());
+    EXPECT_EQ(e.Definir({{QStringLiteral("renavan"), QStringLiteral("123456789012")}}),
+              QStringLiteral("O campo \"RENAVAN\" comporta no máximo 11 caracteres (foram informados 12)."));
+    EXPECT_EQ(e.Definir({{QStringLiteral("tara"), QStringLiteral("99999999999")}}),
+              QStringLiteral("O campo \"Tara em KG\" comporta no máximo 9 dígitos."));
+    EXPECT_EQ(e.Definir({{QStringLiteral("peso_kg"), QStringLiteral("123.456.789.012,5")}}),
+              QStringLiteral("O campo \"Peso (KG)\" comporta no máximo 11 dígitos antes da vírgula."));
+    EXPECT_EQ(e.Incluir(ListaMDFe::Lacres, {{QStringLiteral("lacre"), QString(200, QLatin1Char('9'))}}).mensagem.left(20),
+              QStringLiteral("O campo \"Lacre\" comp"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT renavan || '/' || tara FROM mdfe WHERE numero = 41"), {}, db).toString(),
+              QStringLiteral("12345678901/800"));
+}

@@ -592,11 +592,21 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     ASSERT_EQ(componentes->rowCount(), 1);
     EXPECT_EQ(componentes->item(0, 2)->text(), QStringLiteral("1.200,00"));
     EXPECT_TRUE(janela.Campo(QStringLiteral("componente"))->text().isEmpty());
-    digitar("total_servico", QStringLiteral("1.500,00"));
+    // the service's total is its components' sum, the ICMS its base times its rate
+    EXPECT_EQ(janela.Campo(QStringLiteral("total_servico"))->text(), QStringLiteral("1.200,00"));
+    digitar("componente", QStringLiteral("PEDAGIO"));
+    digitar("valor_componente", QStringLiteral("300"));
+    janela.BotaoIncluirComponente()->click();
+    ASSERT_EQ(componentes->rowCount(), 2);
+    EXPECT_EQ(janela.Campo(QStringLiteral("total_servico"))->text(), QStringLiteral("1.500,00"));
     digitar("valor_receber", QStringLiteral("1500"));
     digitar("bc_icms", QStringLiteral("1.500,00"));
     digitar("aliquota_icms", QStringLiteral("12"));
-    digitar("valor_icms", QStringLiteral("180,00"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("valor_icms"))->text(), QStringLiteral("180,00"));
+    digitar("aliquota_icms", QStringLiteral("7"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("valor_icms"))->text(), QStringLiteral("105,00"));
+    digitar("aliquota_icms", QStringLiteral("12"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("valor_icms"))->text(), QStringLiteral("180,00"));
     EXPECT_EQ(janela.Lista(QStringLiteral("cst_icms"))->currentText(), QStringLiteral("000 - TRIBUTADO INTEGRALMENTE"));
     janela.Texto(QStringLiteral("obs"))->setFocus();
     QTest::keyClicks(janela.Texto(QStringLiteral("obs")), QStringLiteral("ENTREGA AGENDADA"));
@@ -874,3 +884,143 @@ TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
 }
 
 }  // namespace
+
+// CT-e rows "Em Digitação" are never stuck: one the checks refused is generated and sent from the
+// desk once completed in the entry its "Alterar" opens; a duplicate is opened for editing by
+// "Alterar" (the entry open on another row moved to it), generated with F4 and sent; another is
+// generated and sent straight from the desk's "Transmitir".
+TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_digitacao"));
+    transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
+    transporttest::InserirCTe(db, 30);
+    transporttest::Executar(db, QStringLiteral("UPDATE cte SET rntrc = NULL WHERE numero = 30"));
+    const QString pasta = dir.filePath(QStringLiteral("Docs"));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_cte_digitacao_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_cte_digitacao_fio_diario")),
+                                                               1, QStringLiteral("TESTE"));
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
+    });
+    const auto status = [&](int n) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), n}}, db).toString();
+    };
+    platform::ScriptedMessageBox caixas;
+    auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, trabalhador);
+    std::unique_ptr<TFrmGerenciarTransporte> dono(gerenciar);
+    const auto criar = [&] { return new TFrmEmitirCTe(db, trabalhador); };
+    gerenciar->abrirEmissao = [&](std::optional<int> n) { AbrirEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
+    gerenciar->alterarEmissao = [&](int n) { AlterarEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
+    gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    gerenciar->findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+    gerenciar->Listar();
+    const auto escolher = [&](int numero) {
+        for (int i = 0; i < int(gerenciar->Linhas().size()); ++i)
+            if (gerenciar->Linhas()[size_t(i)].numero == numero) gerenciar->Grade()->setCurrentCell(i, 1);
+        ASSERT_EQ(gerenciar->NumeroAtual(), std::optional<int>(numero));
+    };
+    QPushButton* transmitir = gerenciar->Botao(QStringLiteral("Transmitir"));
+    QPushButton* alterar = gerenciar->Botao(QStringLiteral("Alterar"));
+
+    // being entered: both offered; the entry's checks refuse it, nothing sent
+    escolher(30);
+    EXPECT_TRUE(transmitir->isEnabled());
+    EXPECT_TRUE(alterar->isEnabled());
+    transmitir->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Campo RNTRC\n\nUse Alterar para completar o CT-e 30."));
+    EXPECT_EQ(status(30), kStatusEmDigitacao);
+    EXPECT_EQ(aut.pedidosDe("cte-recepcao"), 0);
+    // "Alterar" opens it for editing; completed, F4 generates it and the desk sends it
+    alterar->click();
+    auto* entrada = dynamic_cast<TFrmEmitirCTe*>(gerenciar->entradaAberta.data());
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_EQ(entrada->Entrada().Numero(), 30);
+    ASSERT_TRUE(entrada->Entrada().Editando());
+    EXPECT_FALSE(entrada->Campo(QStringLiteral("rntrc"))->isReadOnly());
+    entrada->Campo(QStringLiteral("rntrc"))->setFocus();
+    QTest::keyClicks(entrada->Campo(QStringLiteral("rntrc")), QStringLiteral("123456789012345678"));
+    EXPECT_EQ(entrada->Campo(QStringLiteral("rntrc"))->text(), QStringLiteral("12345678901234"));  // its column's 14
+    entrada->Campo(QStringLiteral("rntrc"))->selectAll();
+    QTest::keyClicks(entrada->Campo(QStringLiteral("rntrc")), QStringLiteral("12345678"));
+    // a text its column cannot hold: named, nothing posted, still editing
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QString(401, QLatin1Char('X')));
+    QTest::keyClick(entrada->Lista(QStringLiteral("tipo_cte")), Qt::Key_F4);  // F4 on a list too
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O campo \"Observações Gerais\" comporta no máximo 400 caracteres (foram informados 401)."));
+    EXPECT_EQ(status(30), kStatusEmDigitacao);
+    EXPECT_TRUE(entrada->Entrada().Editando());
+    EXPECT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(rntrc, '') FROM cte WHERE numero = 30"), {}, db).toString().isEmpty());
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QStringLiteral("ENTREGA AGENDADA"));
+    QTest::keyClick(entrada->Lista(QStringLiteral("tipo_cte")), Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    EXPECT_EQ(status(30), kStatusGerado);
+    escolher(30);
+    transmitir->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+    EXPECT_EQ(status(30), QStringLiteral("Autorizado o uso do CT-e"));
+
+    // a duplicate: "Em Digitação", opened for editing by "Alterar" (the open entry moved to it)
+    caixas.answer(true);
+    gerenciar->Duplicar(30);
+    const std::optional<int> duplicado = gerenciar->NumeroAtual();
+    ASSERT_TRUE(duplicado);
+    ASSERT_NE(*duplicado, 30);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTe duplicado com o número %1.").arg(*duplicado));
+    EXPECT_EQ(status(*duplicado), kStatusEmDigitacao);
+    EXPECT_TRUE(transmitir->isEnabled());
+    EXPECT_TRUE(alterar->isEnabled());
+    alterar->click();
+    EXPECT_EQ(gerenciar->entradaAberta.data(), entrada);
+    EXPECT_EQ(entrada->Entrada().Numero(), *duplicado);
+    ASSERT_TRUE(entrada->Entrada().Editando());
+    EXPECT_EQ(entrada->Campo(QStringLiteral("rntrc"))->text(), QStringLiteral("12345678"));
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QStringLiteral("SEGUNDA VIAGEM"));
+    QTest::keyClick(entrada->Campo(QStringLiteral("rntrc")), Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    escolher(*duplicado);
+    transmitir->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+    EXPECT_EQ(status(*duplicado), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT obs FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), *duplicado}}, db).toString(),
+              QStringLiteral("SEGUNDA VIAGEM"));
+
+    // another duplicate generated and sent straight from the desk
+    entrada->close();
+    caixas.answer(true);
+    gerenciar->Duplicar(30);
+    const std::optional<int> outro = gerenciar->NumeroAtual();
+    ASSERT_TRUE(outro);
+    ASSERT_NE(*outro, *duplicado);
+    transmitir->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+    EXPECT_EQ(status(*outro), QStringLiteral("Autorizado o uso do CT-e"));
+
+    // a third one that will not be used: its number voided from the desk, asked and confirmed
+    caixas.answer(true);
+    gerenciar->Duplicar(30);
+    const std::optional<int> pulado = gerenciar->NumeroAtual();
+    ASSERT_TRUE(pulado);
+    QPushButton* inutilizar = gerenciar->Botao(QStringLiteral("Inutilizar"));
+    ASSERT_NE(inutilizar, nullptr);
+    EXPECT_TRUE(inutilizar->isEnabled());
+    gerenciar->SetPedirTexto([](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Numero nao sera utilizado")); });
+    caixas.answer(true);
+    inutilizar->click();
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Número %1 inutilizado").arg(*pulado))) << caixas.last().text.toStdString();
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+    EXPECT_EQ(status(*pulado), kStatusInutilizado);
+    escolher(*pulado);
+    EXPECT_FALSE(inutilizar->isEnabled());
+    EXPECT_FALSE(transmitir->isEnabled());
+    EXPECT_FALSE(alterar->isEnabled());
+    aut.stop();
+}

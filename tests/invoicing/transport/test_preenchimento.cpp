@@ -364,3 +364,40 @@ TEST_F(PreenchimentoMDFe, CodigoNovoACadaGeracao)
 }
 
 }  // namespace
+
+// The tax regime as the parameters store it (0 Simples Nacional, 1 excesso de sublimite, 2 Regime
+// Normal, 3 MEI) written as the CT-e's CRT 1 to 4; nothing stored is refused before the document;
+// the MDF-e's layout has no regime field and writes none whatever the choice.
+TEST_F(Preenchimento, RegimeTributarioDeCadaEscolhaNoCRTDoCTe)
+{
+    const DadosCTe d = cte();
+    const struct {
+        const char* armazenado;
+        const char* crt;
+    } casos[] = {{"0", "1"}, {"1", "2"}, {"2", "3"}, {"3", "4"}};
+    for (const auto& k : casos) {
+        EmitenteTransporte e = emitente;
+        e.regimeCrt = QString::fromLatin1(k.armazenado);
+        cte::TCTe c;
+        ASSERT_EQ(PreencherCTe(d, e, c, QDateTime(QDate(2026, 12, 2), QTime(13, 0), QTimeZone::utc())), QString()) << k.armazenado;
+        const ctetest::Escrito x = escrever(c);
+        EXPECT_TRUE(x.xml.contains(QStringLiteral("<CRT>%1</CRT>").arg(QLatin1String(k.crt)))) << k.armazenado;
+        EXPECT_EQ(ctetest::errosEsquema(x.xml.toUtf8(), QStringLiteral("cte_v4.00.xsd")), QString()) << k.armazenado;
+    }
+    EmitenteTransporte semRegime = emitente;
+    semRegime.regimeCrt = QStringLiteral("7");
+    cte::TCTe c;
+    EXPECT_EQ(PreencherCTe(d, semRegime, c), QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!"));
+}
+
+TEST_F(PreenchimentoMDFe, RegimeTributarioNaoEntraNoMDFe)
+{
+    const DadosMDFe d = mdfe();
+    for (const char* regime : {"0", "1", "2", "3"}) {
+        EmitenteTransporte e = emitente;
+        e.regimeCrt = QString::fromLatin1(regime);
+        mdfe::TMDFe m;
+        ASSERT_EQ(PreencherMDFe(d, e, m, codigo), QString()) << regime;
+        EXPECT_FALSE(escrever(m).xml.contains(QStringLiteral("CRT"))) << regime;
+    }
+}

@@ -116,11 +116,11 @@ protected:
         return id;
     }
     // The sale's document in the component's list, built from the rows.
-    NotaFiscal& Montar(const VendaTeste& v, int numero, bool contingencia = false)
+    NotaFiscal& Montar(const VendaTeste& v, int numero, bool contingencia = false, const EmitenteNFCe& emitente = EmitenteTeste())
     {
         nfe->NotasFiscais().Clear();
         NotaFiscal& n = nfe->NotasFiscais().Add();
-        const ResultadoMontagem r = MontarNFCeVenda(EmitenteTeste(), v.cab, v.itens, Id(numero, contingencia), n.NFe());
+        const ResultadoMontagem r = MontarNFCeVenda(emitente, v.cab, v.itens, Id(numero, contingencia), n.NFe());
         EXPECT_TRUE(r.ok()) << qPrintable(r.erro);
         return n;
     }
@@ -196,6 +196,34 @@ TEST_F(NFCeVenda, DocumentoDaVendaComTotaisExatosValidoEAssinado)
     EXPECT_EQ(comptest::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), QString());
     EXPECT_EQ(comptest::errosAssinatura(xml), QString());
     EXPECT_FALSE(n.NFe().infNFeSupl.qrCode.isEmpty());
+}
+
+// Every tax regime the parameters offer, as the NFC-e's CRT (1 to 4) with its items' ICMS by CSOSN
+// for Simples Nacional and MEI (CRT 1 and 4) and by CST otherwise; each document valid.
+TEST_F(NFCeVenda, RegimeTributarioDeCadaEscolhaNoCRT)
+{
+    const struct {
+        int armazenado;
+        TpcnCRT crt;
+        const char* codigo;
+        bool csosn;
+    } casos[] = {{0, crtSimplesNacional, "1", true},
+                 {1, crtSimplesExcessoReceita, "2", false},
+                 {2, crtRegimeNormal, "3", false},
+                 {3, crtSimplesNacionalMEI, "4", true}};
+    int numero = 820;
+    for (const auto& k : casos) {
+        EmitenteNFCe e = EmitenteTeste();
+        e.regimeCRT = k.armazenado;
+        VendaTeste v;
+        NotaFiscal& n = Montar(v, ++numero, false, e);
+        EXPECT_EQ(n.NFe().Emit.CRT, k.crt) << k.armazenado;
+        EXPECT_EQ(CRTToStr(n.NFe().Emit.CRT), QString::fromLatin1(k.codigo)) << k.armazenado;
+        const QString xml = QString::fromUtf8(n.GerarXML());
+        EXPECT_TRUE(xml.contains(QStringLiteral("<CRT>%1</CRT>").arg(QLatin1String(k.codigo)))) << k.armazenado;
+        EXPECT_EQ(xml.contains(QStringLiteral("<CSOSN>")), k.csosn) << k.armazenado;
+        EXPECT_EQ(xml.contains(QStringLiteral("<CST>60</CST>")), !k.csosn) << k.armazenado;
+    }
 }
 
 TEST_F(NFCeVenda, VendaSemVendedorNaoEscreveVendedorZero)

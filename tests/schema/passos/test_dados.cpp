@@ -90,7 +90,7 @@ TEST(DadosPassos, ContagensDasListas)
         {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
         {"character varying(512)", 17}, {"character varying(60)", 8},   {"character varying(40)", 1},
-        {"character varying(120)", 1}, {"character varying(30)", 1},
+        {"character varying(120)", 1}, {"character varying(30)", 1},  {"character varying(11)", 1},
     };
     int total = 0;
     for (const Caso& c : casos) {

@@ -408,8 +408,9 @@ QString DigestParaNome(const QString &ADigest)
     return QString::fromLatin1(QByteArray::fromBase64(ADigest.trimmed().toLatin1()).toHex());
 }
 
-TDiarioEnvio::TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado)
-    : FPasta(APasta), FSufixoEnviado(ASufixoEnviado)
+TDiarioEnvio::TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado, const QString &ASigla)
+    : FPasta(APasta), FSufixoEnviado(ASufixoEnviado), FProc(QStringLiteral("-proc") + ASigla + QStringLiteral(".xml")),
+      FProcEvento(QStringLiteral("-procEvento") + ASigla + QStringLiteral(".xml"))
 {
     if (!FPasta.endsWith(QLatin1Char('/')))
         FPasta += QLatin1Char('/');
@@ -485,7 +486,8 @@ bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
     }
     // a cancelled entry keeps its nfeProc without being open again
     if (e.Estado != kEstadoCancelado
-        && (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml")))
+        && (QFile::exists(Arquivo(AChave, FProc)) || QFile::exists(Arquivo(AChave, FProcEvento))
+            || QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml")))
             || QFile::exists(Arquivo(AChave, QStringLiteral("-procEventoNFe.xml")))))
         e.Estado = kEstadoProcessado;
     return !e.Chave.isEmpty();
@@ -532,7 +534,7 @@ void TDiarioEnvio::GravarProcessado(const QString &AChave, const QByteArray &ANF
         e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
         GravarEstado(e, false);
     }
-    Gravar(AChave + QStringLiteral("-procNFe.xml"), ANFeProc, true);
+    Gravar(AChave + FProc, ANFeProc, true);
 }
 
 QByteArray TDiarioEnvio::XMLEnviado(const QString &AChave) const
@@ -549,18 +551,21 @@ QByteArray TDiarioEnvio::XMLEnviadoComDigest(const QString &AChave, const QStrin
 
 QByteArray TDiarioEnvio::NFeProc(const QString &AChave) const
 {
-    return lerArquivo(Arquivo(AChave, QStringLiteral("-procNFe.xml")));
+    // an earlier release kept every document's under the NF-e's name
+    const QString proprio = Arquivo(AChave, FProc);
+    return lerArquivo(QFile::exists(proprio) ? proprio : Arquivo(AChave, QStringLiteral("-procNFe.xml")));
 }
 
 void TDiarioEnvio::GravarProcEvento(const QString &AId, const QByteArray &AProcEvento)
 {
-    Gravar(AId + QStringLiteral("-procEventoNFe.xml"), AProcEvento, true);
+    Gravar(AId + FProcEvento, AProcEvento, true);
     AtualizarEstado(AId, kEstadoProcessado);
 }
 
 QByteArray TDiarioEnvio::ProcEvento(const QString &AId) const
 {
-    return lerArquivo(Arquivo(AId, QStringLiteral("-procEventoNFe.xml")));
+    const QString proprio = Arquivo(AId, FProcEvento);
+    return lerArquivo(QFile::exists(proprio) ? proprio : Arquivo(AId, QStringLiteral("-procEventoNFe.xml")));
 }
 
 QList<TEntradaDiario> TDiarioEnvio::Pendentes() const
@@ -652,7 +657,7 @@ bool TDiarioEnvio::AssentarConsulta(const QString &AChave, int ACStat, bool AAut
 TDiarioEnvio &TDiariosComponente::Documentos(const QString &APastaPendentes)
 {
     if (!FDocumentos || FPastaDocumentos != APastaPendentes) {
-        FDocumentos = std::make_unique<TDiarioEnvio>(APastaPendentes, FSufixo);
+        FDocumentos = std::make_unique<TDiarioEnvio>(APastaPendentes, FSufixo, FSigla);
         FPastaDocumentos = APastaPendentes;
     }
     return *FDocumentos;
@@ -663,7 +668,7 @@ TDiarioEnvio &TDiariosComponente::Eventos(const QString &APastaPendentes)
     const QString pasta = APastaPendentes + QStringLiteral("eventos/");
     if (!FEventos || FPastaEventos != pasta) {
         QDir().mkpath(pasta);
-        FEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
+        FEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"), FSigla);
         FPastaEventos = pasta;
     }
     return *FEventos;

@@ -57,8 +57,12 @@ class TravaArquivo;
 class TDiarioEnvio {
 public:
     // ASufixoEnviado names the bytes sent: "-nfe.xml" for documents, "-evento.xml" for the events'
-    // journal (a folder of its own, keyed by the event's Id digits).
-    explicit TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado = QStringLiteral("-nfe.xml"));
+    // journal (a folder of its own, keyed by the event's Id digits). ASigla names the processed
+    // files after their document ("NFe": "-procNFe.xml", "-procEventoNFe.xml"; "MDFe":
+    // "-procMDFe.xml", "-procEventoMDFe.xml"); the NF-e's names that earlier releases gave every
+    // document are still read.
+    explicit TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado = QStringLiteral("-nfe.xml"),
+                          const QString &ASigla = QStringLiteral("NFe"));
     ~TDiarioEnvio();
     TDiarioEnvio(const TDiarioEnvio &) = delete;
     TDiarioEnvio &operator=(const TDiarioEnvio &) = delete;
@@ -128,6 +132,7 @@ private:
 
     QString FPasta;
     QString FSufixoEnviado;
+    QString FProc, FProcEvento;  // "-procNFe.xml", "-procEventoNFe.xml" by the document's name
     std::map<QString, std::unique_ptr<TravaArquivo>> FTravas;
     int FGrupo = 0;
     bool FSincronizarGrupo = false;
@@ -170,12 +175,15 @@ QString DigestParaNome(const QString &ADigest);
 // pending folder, and its events' in "eventos/" below it; each opened again when the folder changes.
 class TDiariosComponente {
 public:
-    explicit TDiariosComponente(const QString &ASufixoDocumento) : FSufixo(ASufixoDocumento) {}
+    explicit TDiariosComponente(const QString &ASufixoDocumento, const QString &ASigla = QStringLiteral("NFe"))
+        : FSufixo(ASufixoDocumento), FSigla(ASigla)
+    {
+    }
     TDiarioEnvio &Documentos(const QString &APastaPendentes);
     TDiarioEnvio &Eventos(const QString &APastaPendentes);
 
 private:
-    QString FSufixo;
+    QString FSufixo, FSigla;
     std::unique_ptr<TDiarioEnvio> FDocumentos, FEventos;
     QString FPastaDocumentos, FPastaEventos;
 };

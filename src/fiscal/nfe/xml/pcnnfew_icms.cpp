@@ -241,7 +241,8 @@ void TNFeW::GerarDetImpostoICMS(int i)
 
     wGrupo(QStringLiteral("ICMS"), "N01");
     const bool monofasico = m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61;
-    if (monofasico || nfe.Emit.CRT != crtSimplesNacional) {
+    // Simples Nacional and its MEI (CRT 1 and 4) write the CSOSN groups
+    if (monofasico || (nfe.Emit.CRT != crtSimplesNacional && nfe.Emit.CRT != crtSimplesNacionalMEI)) {
         QString sufixo;
         switch (m.CST) {
         case cst40: case cst41: case cst50: sufixo = QStringLiteral("40"); break;

@@ -245,7 +245,7 @@ QString RIDOzDFeDANFeReport::ManterVprod(Currency vProd, Currency vDesc) const
 
 QString RIDOzDFeDANFeReport::ManterCst(TpcnCRT crt, TpcnCSOSNIcms csosn, TpcnCSTIcms cst) const
 {
-    if (crt != crtSimplesNacional || cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61)
+    if ((crt != crtSimplesNacional && crt != crtSimplesNacionalMEI) || cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61)
         return CSTICMSToStr(cst);
     return CSOSNIcmsToStr(csosn);
 }

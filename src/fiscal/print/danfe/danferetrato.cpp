@@ -533,7 +533,7 @@ void Layout::itens()
     const ColunasItens c = ColunasRetrato(danfe.LarguraCodProd, comDesconto);
     const QString rotuloCod = c.codigo < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
     const QString rotuloDesc = c.descricao < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
-    const QString rotuloCst = nfe.Emit.CRT == crtSimplesNacional ? QStringLiteral("CSOSN\n/ CST") : QStringLiteral("CST");
+    const QString rotuloCst = nfe.Emit.CRT == crtSimplesNacional || nfe.Emit.CRT == crtSimplesNacionalMEI ? QStringLiteral("CSOSN\n/ CST") : QStringLiteral("CST");
     struct Col { double w; QString rot; Alinhamento a; QString campo; };
     QList<Col> cols{{c.codigo, rotuloCod, Alinhamento::Esquerda, QStringLiteral("cod")},
                     {c.descricao, rotuloDesc, Alinhamento::Esquerda, QStringLiteral("desc")},

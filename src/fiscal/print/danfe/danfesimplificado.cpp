@@ -95,7 +95,7 @@ std::shared_ptr<Relatorio> MontarDANFeSimplificado(const TNFe& nfe, const RIDOzN
         + formatarCNPJCPF(nfe.Dest.CNPJCPF) + QStringLiteral(" IE: ") + nfe.Dest.IE;
     rolo.linha(C, QStringLiteral("rlb04_Destinatario"), dest, times(8), Alinhamento::Esquerda);
     // items
-    const bool simples = nfe.Emit.CRT == crtSimplesNacional;
+    const bool simples = nfe.Emit.CRT == crtSimplesNacional || nfe.Emit.CRT == crtSimplesNacionalMEI;
     rolo.regua(C, QStringLiteral("rlb05a_linha"));
     rolo.linha(C, QStringLiteral("rlb05a_Cab_Itens"),
                QStringLiteral("Item Codigo Descrição do Produto\nCfop ") + (simples ? QStringLiteral("Csosn/Cst") : QStringLiteral("Cst"))

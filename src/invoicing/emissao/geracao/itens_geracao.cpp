@@ -1,4 +1,5 @@
 #include "invoicing/emissao/geracao/itens_geracao.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "invoicing/emissao/totais_nfe.h"
 #include "fiscal/nfe/model/nfeexception.h"
@@ -379,7 +380,7 @@ std::optional<std::vector<Currency>> RatearNFe(Currency valor, const std::vector
 const CodigoIcmsNFe* CodigoIcms(const QString& cstIcms, int regimeCrt)
 {
     QString c = cstIcms.trimmed();
-    const bool simples = regimeCrt == 0;
+    const bool simples = regimetributario::ItensPorCSOSN(regimeCrt);
     if (!simples && c.size() == 3)
         c = c.right(2);
     for (const CodigoIcmsNFe& l : kCodigosIcmsNFe)
@@ -406,7 +407,7 @@ QStringList MotivosCodigosItem(const ItemGeracaoNFe& item, int regimeCrt)
         return m;
     const QString cst = r.Aparado(u"cst_icms"_s);
     if (!cst.isEmpty() && !CodigoIcms(cst, regimeCrt))
-        m << (regimeCrt == 0 ? u" CSOSN "_s : u" CST do ICMS "_s) + cst + u" não pode ser enviado nesta NF-e"_s;
+        m << (regimetributario::ItensPorCSOSN(regimeCrt) ? u" CSOSN "_s : u" CST do ICMS "_s) + cst + u" não pode ser enviado nesta NF-e"_s;
     TpcnCstPis pis = pis01;
     if (!contribuicaoGeracao(r.Texto(u"cst_pis"_s), pis, &pisDoTextoGeracao))
         m << u" CST do PIS "_s + r.Aparado(u"cst_pis"_s) + u" inválido ou não informado"_s;

@@ -2,6 +2,7 @@
 // items, totals, transport, billing, payment, readers and additional information.
 
 #include "invoicing/emissao/geracao/gerador_nfe.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "fiscal/framework/dfeutil.h"
 #include "invoicing/emissao/totais_nfe.h"
@@ -221,7 +222,8 @@ struct PassosPreenchimento {
     void Emitente()
     {
         TEmit& e = nfe.Emit;
-        e.CRT = regime == 0 ? crtSimplesNacional : regime == 1 ? crtSimplesExcessoReceita : crtRegimeNormal;
+        bool crtOk = false;
+        e.CRT = StrToCRT(crtOk, regimetributario::Codigo(regimetributario::Documento::NFe, regime));
         e.CNPJCPF = digitosPreencher(p.Texto(u"emitente_cnpj"_s));
         e.IE = p.Aparado(u"emitente_ie"_s).remove(u'.').remove(u'-').remove(u'/');
         e.xNome = p.Aparado(u"emitente_razaosocial"_s);

@@ -1,4 +1,5 @@
 #include "invoicing/nfse/nacional/dps.h"
+#include "fiscal/framework/regime_tributario.h"
 
 #include "platform/exception.h"
 
@@ -127,7 +128,9 @@ void prestadorNacional(QXmlStreamWriter& w, const DadosRps& d)
     // The emitter's name and address are the service's own records: not written when it is the provider.
     const RegimeNacional& r = regimeNacional(d.regime);
     w.writeStartElement(QStringLiteral("regTrib"));
-    w.writeTextElement(QStringLiteral("opSimpNac"), QString::fromLatin1(r.opSimpNac));
+    // the Simples option is the emitter's tax regime where the parameters hold it, else the entry's
+    const regimetributario::LinhaRegime* crt = regimetributario::Regime(d.prestador.regimeCrt);
+    w.writeTextElement(QStringLiteral("opSimpNac"), crt ? crt->nfse.toString() : QString::fromLatin1(r.opSimpNac));
     w.writeTextElement(QStringLiteral("regEspTrib"), QString::fromLatin1(r.regEspTrib));
     w.writeEndElement();
     w.writeEndElement();

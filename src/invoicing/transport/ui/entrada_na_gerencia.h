@@ -7,6 +7,7 @@
 // changes and closes with it.
 
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "shell/mensagens.h"
 #include "shell/ui/janela_mdi.h"
 
 #include <QMdiArea>
@@ -57,6 +58,27 @@ QWidget* AbrirEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, Criar&& cria
     gerenciar->entradaAberta = entrada;
     MostrarEntradaDaGerencia(gerenciar, entrada);
     return entrada;
+}
+
+// The desk's "Alterar": the entry on that row, editing. An entry already open on another row is
+// moved to this one when nothing is being typed there; one being typed is brought forward and the
+// user told, what was typed kept.
+template <class Entrada, class Criar>
+void AlterarEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, Criar&& criar, int numero)
+{
+    auto* entrada = dynamic_cast<Entrada*>(AbrirEntradaDaGerencia<Entrada>(gerenciar, std::forward<Criar>(criar), numero));
+    if (!entrada) return;
+    if (entrada->Entrada().Numero() != numero) {
+        if (entrada->Entrada().Editando()) {
+            funcoes::Alerta(QStringLiteral("A emissão do número %1 está aberta e sendo digitada: gere-a ou feche-a antes de alterar o "
+                                           "número %2.")
+                                .arg(entrada->Entrada().Numero())
+                                .arg(numero));
+            return;
+        }
+        if (!entrada->Abrir(numero)) return;
+    }
+    if (!entrada->Entrada().Editando()) entrada->Alterar();
 }
 
 }  // namespace transportdesk

@@ -3,7 +3,9 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/limite_campo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -149,6 +151,7 @@ TFrmEmitirCTe::TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTrans
     raiz->addWidget(m_paginas, 1);
 
     for (QPushButton* b : {m_incluirNota, m_incluirUnidade, m_incluirComponente}) b->installEventFilter(this);
+    LimitarCampos(db);
     connect(m_novo, &QPushButton::clicked, this, [this] { Novo(); });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_salvar, &QPushButton::clicked, this, [this] { SalvarEGerar(); });
@@ -488,12 +491,22 @@ QWidget* TFrmEmitirCTe::montarValores()
     grade->addWidget(impostos, 0, 1, 2, 1);
     grade->setRowStretch(1, 1);
 
+    // "Valor ICMS" follows the base and the rate as they are typed
+    for (const char* c : {"bc_icms", "aliquota_icms"})
+        connect(Campo(QString::fromLatin1(c)), &QLineEdit::editingFinished, this, [this] {
+            if (!m_entrada.Editando() || m_carregando) return;
+            m_entrada.Gravar({{QStringLiteral("bc_icms"), decimal(Campo(QStringLiteral("bc_icms"))->text())},
+                              {QStringLiteral("aliquota_icms"), decimal(Campo(QStringLiteral("aliquota_icms"))->text())}});
+            m_entrada.CalcularICMS();
+            MostrarTotais();
+        });
     connect(m_incluirComponente, &QPushButton::clicked, this, [this] {
         if (!m_entrada.Editando()) return;
         QLineEdit* n = Campo(QStringLiteral("componente"));
         QLineEdit* val = Campo(QStringLiteral("valor_componente"));
         m_entrada.IncluirComponente(n->text(), decimal(val->text()).toDouble());
         AtualizarGrade(kTabComponentesCTe);
+        MostrarTotais();
         n->clear();
         val->clear();
         n->setFocus();
@@ -517,6 +530,32 @@ QWidget* TFrmEmitirCTe::montarInformacoes()
         m_textos.emplace_back(QString::fromLatin1(nome), t);
     }
     return pagina;
+}
+
+void TFrmEmitirCTe::LimitarCampos(QSqlDatabase)
+{
+    // every line no longer than its column, digits only where the column is a number; the lists'
+    // fields by their own tables
+    static const std::pair<const char*, std::pair<const char*, const char*>> kListas[] = {
+        {"chave_nfe", {"cte_notas_referenciadas", "nfe_referenciada"}}, {"componente", {"cte_componentes", "componente"}},
+        {"valor_componente", {"cte_componentes", "valor"}},             {"un_carga", {"cte_unidades", "un"}},
+        {"tipo_medida", {"cte_unidades", "tipo_medida"}},                {"qtd_carga", {"cte_unidades", "qtd"}}};
+    for (const auto& [nome, e] : m_campos) {
+        if (nome == QLatin1String("numero") || nome.startsWith(QLatin1String("nome_"))) continue;
+        QString tabela, coluna = nome;
+        for (const auto& [campo, destino] : kListas)
+            if (nome == QLatin1String(campo)) {
+                tabela = QLatin1String(destino.first);
+                coluna = QLatin1String(destino.second);
+            }
+        funcoes::LimitarCampo(e, m_entrada.Limite(tabela, coluna));
+    }
+}
+
+void TFrmEmitirCTe::MostrarTotais()
+{
+    for (const char* c : {"total_servico", "valor_icms"})
+        Campo(QString::fromLatin1(c))->setText(textoValor(m_entrada.Valor(QString::fromLatin1(c))));
 }
 
 QLineEdit* TFrmEmitirCTe::Campo(const QString& nome) const
@@ -616,6 +655,7 @@ void TFrmEmitirCTe::ExcluirLinha(const QString& tabela, int codigo)
     if (!m_entrada.Botoes().salvar || codigo <= 0) return;
     if (funcoes::Pergunta(kConfirmaExclusao)) m_entrada.Excluir(tabela, codigo);
     AtualizarGrade(tabela);
+    if (tabela == kTabComponentesCTe) MostrarTotais();
 }
 
 void TFrmEmitirCTe::VerificarParte(const QString& campo)
@@ -695,6 +735,7 @@ void TFrmEmitirCTe::Carregar()
 
 QString TFrmEmitirCTe::Gravar()
 {
+    m_recusaCampos.clear();
     if (!m_entrada.Editando()) return QString();
     std::vector<std::pair<QString, QVariant>> campos;
     for (const char* c : kTextos) campos.emplace_back(QString::fromLatin1(c), Campo(QString::fromLatin1(c))->text().trimmed());
@@ -712,7 +753,10 @@ QString TFrmEmitirCTe::Gravar()
     bool ok = false;
     const int cfop = Campo(QStringLiteral("cfop"))->text().trimmed().toInt(&ok);
     campos.emplace_back(QStringLiteral("cfop"), ok ? QVariant(cfop) : QVariant(QMetaType(QMetaType::Int)));
-    m_entrada.Gravar(campos);
+    if (const QString fora = m_entrada.Gravar(campos); !fora.isEmpty()) {
+        m_recusaCampos = fora;
+        return fora;
+    }
     QString falta;
     for (LocalPrestacao l : {LocalPrestacao::Inicio, LocalPrestacao::Fim}) {
         const QString s = sufixoLocal(l);
@@ -819,6 +863,17 @@ void TFrmEmitirCTe::SalvarEGerar()
     ResultadoTransporte r;
     try {
         const QString local = Gravar();
+        if (!m_recusaCampos.isEmpty()) {
+            // a field its column cannot hold: nothing posted, the entry still editing
+            m_salvar->setText(QStringLiteral("Salvar e Gerar - [F4]"));
+            AtualizarBotoes();
+            funcoes::Alerta(m_recusaCampos);
+            return;
+        }
+        // the computed values over what the fields hold
+        m_entrada.TotalizarComponentes();
+        m_entrada.CalcularICMS();
+        MostrarTotais();
         const auto falha = m_entrada.Validar();
         if (!falha && !local.isEmpty()) {
             // the places of the service before the document is built (the Part's checks first)
@@ -856,6 +911,16 @@ bool TFrmEmitirCTe::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // the desk's keys wherever the focus is: a list would open its popup on F4 (an open popup
+        // keeps its own keys)
+        if (k->modifiers() == Qt::NoModifier && !QApplication::activePopupWidget()) {
+            switch (k->key()) {
+            case Qt::Key_F2: Novo(); return true;
+            case Qt::Key_F3: Alterar(); return true;
+            case Qt::Key_F4: SalvarEGerar(); return true;
+            default: break;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             // Enter presses a list's "+"; elsewhere it moves to the next field (a line's check runs
             // as it is left)
@@ -900,6 +965,7 @@ void TFrmEmitirCTe::closeEvent(QCloseEvent* e)
     if (m_entrada.Editando()) {
         try {
             Gravar();
+            if (!m_recusaCampos.isEmpty()) funcoes::Alerta(m_recusaCampos);
         } catch (const std::exception& x) {
             funcoes::Erro(funcoes::MensagemErroUsuario(x));
         }

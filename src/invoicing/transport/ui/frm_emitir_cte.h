@@ -73,6 +73,10 @@ private:
     QWidget* montarEnvolvidos();
     QWidget* montarValores();
     QWidget* montarInformacoes();
+    // "Total Serviço" and "Valor ICMS" as the row holds them (computed by the entry)
+    void MostrarTotais();
+    void LimitarCampos(QSqlDatabase db);
+    QString m_recusaCampos;  // the last post's refusal of a field too long for its column
     QLineEdit* novoCampo(const QString& nome, QWidget* pai);
     QComboBox* novaLista(const QString& nome, QWidget* pai);
     QTableWidget* novaGrade(const QString& tabela, const QStringList& titulos, QWidget* pai);

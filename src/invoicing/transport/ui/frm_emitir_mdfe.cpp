@@ -1,7 +1,9 @@
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/limite_campo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,6 +237,7 @@ TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTra
     pesquisar = [this, db](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db, c, this); };
     Montar();
     for (const auto& p : m_paineis) Limpar(p->campos);
+    LimitarCampos();
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     AtualizarBotoes();
 }
@@ -494,6 +497,20 @@ void TFrmEmitirMDFe::Montar()
 }
 
 QWidget* TFrmEmitirMDFe::Campo(const QString& nome) const { return findChild<QWidget*>(nome); }
+
+void TFrmEmitirMDFe::LimitarCampos()
+{
+    // every typed field no longer than its column, digits only where the column is a number (the
+    // lists store their item, a code or a text of their own, and a memo is checked when posted)
+    for (const PaginaCampos& p : camposMDFe())
+        for (const CampoJanelaMDFe& c : p.campos)
+            if (c.coluna && c.tipo == T::Texto)
+                funcoes::LimitarCampo(Campo(QString::fromLatin1(c.nome)), m_entrada.Limite(std::nullopt, QString::fromLatin1(c.coluna)));
+    for (const auto& p : m_paineis)
+        for (const CampoJanelaMDFe& c : p->campos)
+            if (c.coluna && c.tipo == T::Texto)
+                funcoes::LimitarCampo(Campo(QString::fromLatin1(c.nome)), m_entrada.Limite(p->lista, QString::fromLatin1(c.coluna)));
+}
 
 QPushButton* TFrmEmitirMDFe::BotaoPesquisa(const QString& campo) const
 {
@@ -866,15 +883,21 @@ void TFrmEmitirMDFe::SalvarEGerar()
     m_salvar->setText(QStringLiteral("Gerando..."));
     m_salvar->setEnabled(false);
     m_salvar->repaint();
-    const QString erro = Gravar();
     ResultadoTransporte r;
-    if (!erro.isEmpty()) {
-        r = ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, erro);
-    } else {
-        r = m_entrada.SalvarEGerar([this](int n) {
-            const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
-            return g ? *g : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
-        });
+    try {
+        const QString erro = Gravar();
+        if (!erro.isEmpty()) {
+            r = ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, erro);
+        } else {
+            r = m_entrada.SalvarEGerar([this](int n) {
+                const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
+                return g ? *g : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
+            });
+        }
+    } catch (const std::exception& e) {
+        // the manifest stays as it was, open for editing
+        r = ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado,
+                                    QStringLiteral("Ocorreu o seguinte erro ao gerar o MDF-e: ") + funcoes::MensagemErroUsuario(e));
     }
     m_salvar->setText(kSalvar);
     AtualizarBotoes();

@@ -71,6 +71,7 @@ protected:
 
 private:
     void Montar();
+    void LimitarCampos();
     QWidget* Formulario(const std::vector<CampoJanelaMDFe>& campos, QWidget* pai, std::vector<QWidget*>* criados);
     QWidget* MontarPainel(ListaMDFe lista, QWidget* pai);
     void Incluir(Painel& p);

@@ -5,6 +5,7 @@
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/ui/frm_mdfe_encerrados.h"
 #include "invoicing/transport/gerencia_cte.h"
+#include "invoicing/transport/entrada_cte.h"
 #include "invoicing/transport/gerencia_mdfe.h"
 #include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
@@ -123,6 +124,10 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_imprimir = botao(cte ? QStringLiteral("Imprimir DACTe") : QStringLiteral("Imprimir MDFe"));
     m_previsualizar = botao(cte ? QStringLiteral("&Pré Visualizar DACTe") : QStringLiteral("&Pré Visualizar MDFe"));
     m_cancelar = botao(cte ? QStringLiteral("Cancelar CTe") : QStringLiteral("Cancelar MDFe"));
+    if (cte) {
+        m_inutilizar = botao(QStringLiteral("Inutilizar"));
+        m_inutilizar->setToolTip(QStringLiteral("Inutilizar o número de um CT-e que não será transmitido"));
+    }
     if (!cte) m_encerrar = botao(QStringLiteral("Encerrar"));
     if (!cte) {
         m_email = botao(QStringLiteral("Enviar por Email"));
@@ -166,6 +171,7 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_pendencias, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
     connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    if (m_inutilizar) connect(m_inutilizar, &QPushButton::clicked, this, [this] { Inutilizar(); });
     if (m_encerrar) connect(m_encerrar, &QPushButton::clicked, this, [this] { Encerrar(); });
     if (m_email) connect(m_email, &QPushButton::clicked, this, [this] { EnviarPorEmail(); });
     if (m_naoEncerradas) connect(m_naoEncerradas, &QPushButton::clicked, this, [this] { ConsultarNaoEncerradas(); });
@@ -244,13 +250,19 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     Acoes a;
     if (r >= 0 && r < int(m_linhas.size())) a = m_d.AcoesPermitidas(m_linhas[size_t(r)].situacao);
     m_emitir->setVisible(static_cast<bool>(abrirEmissao));
-    m_transmitir->setEnabled(a.transmitir);
-    m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
+    const bool linha = r >= 0 && r < int(m_linhas.size());
+    const Situacao s = linha ? m_linhas[size_t(r)].situacao : Situacao::Cancelado;
+    const bool pendente = linha && m_linhas[size_t(r)].pendente;
+    // a CT-e being entered is generated and sent from here, and opened for editing as a generated one
+    const bool emDigitacao = linha && !pendente && s == Situacao::EmDigitacao;
+    m_transmitir->setEnabled(a.transmitir || (emDigitacao && m_d.documento == Documento::CTe));
+    m_alterar->setEnabled((linha && s == Situacao::Gerado) || (emDigitacao && alterarEmissao));
     m_exportar->setEnabled(a.exportar);
     m_pdf->setEnabled(a.salvarPdf);
     m_imprimir->setEnabled(a.imprimir && imprimir);
     m_previsualizar->setEnabled(a.previsualizar && imprimir);
     if (m_cancelar) m_cancelar->setEnabled(a.cancelar);
+    if (m_inutilizar) m_inutilizar->setEnabled(a.inutilizar && !pendente);
     if (m_encerrar) m_encerrar->setEnabled(a.encerrar);
     if (m_email) m_email->setEnabled(a.email);
 }
@@ -274,14 +286,62 @@ void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(G
     Listar();
 }
 
+std::optional<Situacao> TFrmGerenciarTransporte::SituacaoAtual() const
+{
+    const int r = m_grade ? m_grade->currentRow() : -1;
+    if (r < 0 || r >= int(m_linhas.size())) return std::nullopt;
+    return m_linhas[size_t(r)].situacao;
+}
+
 void TFrmGerenciarTransporte::Transmitir()
 {
-    if (const auto n = NumeroAtual()) Executar([n](GerenciaTransporte& m) { return m.Transmitir(*n); });
+    const auto n = NumeroAtual();
+    if (!n) return;
+    if (m_d.documento == Documento::CTe && SituacaoAtual() == Situacao::EmDigitacao) {
+        // the entry's own checks first, then generated and sent in one go
+        try {
+            EntradaCTe entrada(m_db);
+            if (!entrada.Abrir(*n)) return Listar();
+            if (const auto falha = entrada.Validar()) {
+                funcoes::Alerta(falha->mensagem + QStringLiteral("\n\nUse Alterar para completar o CT-e %1.").arg(*n));
+                return;
+            }
+        } catch (const std::exception& e) {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+            return;
+        }
+        Executar([n](GerenciaTransporte& m) {
+            const ResultadoTransporte g = m.Gerar(*n);
+            return g.tipo == Tipo::Gerado ? m.Transmitir(*n) : g;
+        });
+        return;
+    }
+    Executar([n](GerenciaTransporte& m) { return m.Transmitir(*n); });
 }
 
 void TFrmGerenciarTransporte::Alterar()
 {
-    if (const auto n = NumeroAtual()) Executar([n](GerenciaTransporte& m) { return m.Alterar(*n); });
+    const auto n = NumeroAtual();
+    if (!n) return;
+    const auto s = SituacaoAtual();
+    if (s == Situacao::Gerado) {
+        std::optional<ResultadoTransporte> r;
+        try {
+            r = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Alterar(*n); });
+        } catch (const std::exception& e) {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+            return Listar();
+        }
+        if (!r) return;
+        if (r->tipo == Tipo::Recusado) {
+            funcoes::Erro(r->mensagem);
+            return Listar();
+        }
+        Listar();
+    } else if (s != Situacao::EmDigitacao) {
+        return;
+    }
+    if (alterarEmissao) alterarEmissao(*n);
 }
 
 void TFrmGerenciarTransporte::Cancelar()
@@ -296,6 +356,23 @@ void TFrmGerenciarTransporte::Cancelar()
     }
     const QString j = *justificativa;
     Executar([n, j](GerenciaTransporte& m) { return m.Cancelar(*n, j); });
+}
+
+void TFrmGerenciarTransporte::Inutilizar()
+{
+    const auto n = NumeroAtual();
+    if (!n || m_d.documento != Documento::CTe) return;
+    const auto justificativa = m_pedirTexto(QStringLiteral("Inutilizar Numeração"), QStringLiteral("Justificativa"));
+    if (!justificativa) return;
+    if (justificativa->trimmed().size() < 15) {
+        funcoes::Alerta(kJustificativaCurta);
+        return;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Confirma a inutilização do número %1? O CT-e não poderá mais ser gerado nem transmitido.")
+                               .arg(*n)))
+        return;
+    const QString j = *justificativa;
+    Executar([n, j](GerenciaTransporte& m) { return static_cast<GerenciaCTe&>(m).Inutilizar(*n, j); });
 }
 
 void TFrmGerenciarTransporte::Encerrar()

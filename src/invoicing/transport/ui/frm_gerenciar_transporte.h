@@ -57,6 +57,8 @@ public:
     // The actions, as the buttons run them (also for the tests).
     void Transmitir();
     void Cancelar();
+    // "Inutilizar" (CT-e): the number of a row never sent voided, its justification asked and confirmed.
+    void Inutilizar();
     void Encerrar();
     void Exportar();
     void SalvarPDF();
@@ -77,6 +79,9 @@ public:
     // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
     // a row. Without it (the MDF-e entry is not built) "Emitir" is not shown.
     std::function<void(std::optional<int> numero)> abrirEmissao;
+    // "Alterar" of a row "Em Digitação" (and of a generated one, once reopened): the entry desk
+    // opened on that row, editing (AlterarEntradaDaGerencia). Without it the row is only reopened.
+    std::function<void(int numero)> alterarEmissao;
     // The entry desk it opened and is still open (entrada_na_gerencia.h), brought forward by the next opening.
     QPointer<QWidget> entradaAberta;
     // Prints the row's document on this thread (true: the preview): the program's print hand-off
@@ -91,6 +96,9 @@ public:
 
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
+    // The current row's number and situation (none when no row is chosen).
+    std::optional<int> NumeroAtual() const;
+    std::optional<Situacao> SituacaoAtual() const;
     const std::vector<LinhaListaTransporte>& Linhas() const { return m_linhas; }
 
 protected:
@@ -102,7 +110,6 @@ private:
     void paginaBotoes(class QVBoxLayout* raiz);
     void conectar();
     void AtualizarBotoes();
-    std::optional<int> NumeroAtual() const;
     // Runs the desk's action on the worker and shows its message; the list again after.
     void Executar(const std::function<ResultadoTransporte(GerenciaTransporte&)>& acao);
 
@@ -119,7 +126,8 @@ private:
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
                 *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr,
-                *m_imprimir = nullptr, *m_previsualizar = nullptr, *m_email = nullptr, *m_naoEncerradas = nullptr;
+                *m_imprimir = nullptr, *m_previsualizar = nullptr, *m_email = nullptr, *m_naoEncerradas = nullptr,
+                *m_inutilizar = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };

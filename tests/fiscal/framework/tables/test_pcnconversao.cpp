@@ -307,7 +307,9 @@ TEST(CasosDeBorda, TaxSituation)
     EXPECT_EQ(CRTToStr(crtRegimeNormal), QString("3"));
     EXPECT_EQ(StrToCRT(ok, ""), crtRegimeNormal);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(StrToCRT(ok, "4"), crtRegimeNormal);
+    EXPECT_EQ(StrToCRT(ok, "4"), crtSimplesNacionalMEI);  // layout 4.00's MEI
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCRT(ok, "5"), crtRegimeNormal);
     EXPECT_FALSE(ok);
     EXPECT_EQ(StrToindTot(ok, "2"), itNaoSomaTotalNFe);
     EXPECT_FALSE(ok);

@@ -327,6 +327,7 @@ TEST(CodeTables, CRT)
         {crtSimplesNacional, "1"},
         {crtSimplesExcessoReceita, "2"},
         {crtRegimeNormal, "3"},
+        {crtSimplesNacionalMEI, "4"},
     });
 }
 

@@ -177,6 +177,24 @@ std::vector<CasoGeracao> casosGeracao()
                      t.fechar(n, 0);
                  },
                  {{QStringLiteral("ICMSSN102/CSOSN"), QStringLiteral("102")}}});
+    // the other regimes the parameters offer: MEI is CRT 4 with the CSOSN of the Simples, the
+    // excess over the sublimit CRT 2 with the CST
+    c.push_back({"MEI, CRT 4 e CSOSN 102", [](G& g, int n) {
+                     auto& t = g;
+                     t.parametro(QStringLiteral("geral_regimecrt"), QStringLiteral("3"));
+                     t.nota(n);
+                     t.item(n, mais(kSemIcms, {{QStringLiteral("cst_icms"), QStringLiteral("'102'")}}));
+                     t.fechar(n, 0);
+                 },
+                 {{QStringLiteral("emit/CRT"), QStringLiteral("4")}, {QStringLiteral("ICMSSN102/CSOSN"), QStringLiteral("102")}}});
+    c.push_back({"Excesso de sublimite, CRT 2 e CST 00", [](G& g, int n) {
+                     auto& t = g;
+                     t.parametro(QStringLiteral("geral_regimecrt"), QStringLiteral("1"));
+                     t.nota(n, {{QStringLiteral("dinheiro"), QStringLiteral("100")}});
+                     t.item(n);
+                     t.fechar(n);
+                 },
+                 {{QStringLiteral("emit/CRT"), QStringLiteral("2")}, {QStringLiteral("ICMS00/CST"), QStringLiteral("00")}}});
     c.push_back({"CSOSN 201", [simples](G& g, int n) {
                      auto& t = g;
                      simples(t);

@@ -139,7 +139,7 @@ private:
     // Fills what an event leaves to the component: sequence, environment, author, key, protocol.
     void CompletarEvento(cte::TInfEvento &AInf);
 
-    TDiariosComponente FDiarios{QStringLiteral("-cte.xml")};
+    TDiariosComponente FDiarios{QStringLiteral("-cte.xml"), QStringLiteral("CTe")};
     std::unique_ptr<cte::TEventoCTe> FEventoCTe;
     std::unique_ptr<TConhecimentos> FConhecimentos;
     std::unique_ptr<TWebServicesCTe> FWebServices;

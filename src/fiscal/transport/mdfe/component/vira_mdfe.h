@@ -104,7 +104,7 @@ private:
     bool AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
                         const QString &ADigest);
 
-    TDiariosComponente FDiarios{QStringLiteral("-mdfe.xml")};
+    TDiariosComponente FDiarios{QStringLiteral("-mdfe.xml"), QStringLiteral("MDFe")};
     std::unique_ptr<TManifestos> FManifestos;
     std::unique_ptr<mdfe::TEventoMDFe> FEventoMDFe;
     std::unique_ptr<TWebServicesMDFe> FWebServices;

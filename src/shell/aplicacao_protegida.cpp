@@ -1,0 +1,72 @@
+#include "shell/aplicacao_protegida.h"
+
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
+
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+
+// What the handler left open on this thread's connections is undone: the operation either wrote
+// whole (committed) or not at all.
+void desfazerTransacoesAbertas()
+{
+    for (const QString& nome : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (!db.isValid() || !db.isOpen() || !db.driver() || db.driver()->thread() != QThread::currentThread()) continue;
+        try {
+            for (int i = 0; i < 32 && funcoes::ProfundidadeTransacao(db) > 0; ++i) funcoes::CancelaTransaction(db);
+        } catch (const std::exception&) {
+            // a lost connection has nothing left to undo
+        }
+    }
+}
+
+}  // namespace
+
+AplicacaoProtegida::AplicacaoProtegida(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString AplicacaoProtegida::MensagemFalha(const std::exception* e)
+{
+    const QString causa = e ? funcoes::MensagemErroUsuario(*e) : QStringLiteral("Erro interno desconhecido.");
+    return QStringLiteral("A operação não foi concluída e nada dela foi gravado.\r\r%1\r\r"
+                          "O programa e as outras janelas continuam abertos: confira os dados informados e tente de novo. "
+                          "Se o erro se repetir, anote esta mensagem e chame o suporte.")
+        .arg(causa);
+}
+
+void AplicacaoProtegida::Falhou(const std::exception* e)
+{
+    desfazerTransacoesAbertas();
+    const QString texto = MensagemFalha(e);
+    std::fprintf(stderr, "qvr: falha não tratada num evento: %s\n", e ? e->what() : "(desconhecida)");
+    // a failure while its own message is up is only logged: no stack of boxes
+    if (m_mostrando || QThread::currentThread() != thread()) return;
+    m_mostrando = true;
+    try {
+        if (mostrarFalha) mostrarFalha(texto);
+        else UFuncoesMensagens::Erro(texto);
+    } catch (...) {
+    }
+    m_mostrando = false;
+}
+
+bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception& e) {
+        Falhou(&e);
+    } catch (...) {
+        Falhou(nullptr);
+    }
+    return false;
+}
+
+}  // namespace shell

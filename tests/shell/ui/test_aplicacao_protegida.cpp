@@ -1,0 +1,86 @@
+// The program's event loop catches what a handler lets escape: a database error thrown by a
+// button's slot in the middle of its transaction is told in Portuguese, the transaction is rolled
+// back (nothing of it written), and the program goes on with its other windows open.
+
+#include "shell/aplicacao_protegida.h"
+#include "shell/funcoes_sql.h"
+#include "platform/messagebox.h"
+#include "support/testdb.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+TEST(AplicacaoProtegida, ErroDoBancoNumBotaoNaoEncerraOPrograma)
+{
+    auto* app = dynamic_cast<shell::AplicacaoProtegida*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("aplicacao_protegida"));
+    funcoes::ExecuteSQL(QStringLiteral("CREATE TEMP TABLE protegida (codigo INTEGER PRIMARY KEY, nome VARCHAR(10))"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO protegida VALUES (1, 'ANTES')"), db);
+    platform::ScriptedMessageBox caixas;
+
+    QWidget outra;
+    outra.setWindowTitle(QStringLiteral("Outra janela"));
+    outra.show();
+    QPushButton gravar(QStringLiteral("Gravar"));
+    bool segundaParte = false;
+    // the first statement goes through, the second is too long for its column: the slot throws
+    QObject::connect(&gravar, &QPushButton::clicked, [&] {
+        funcoes::AbreTransaction(db, funcoes::Isolamento::LeituraConfirmada);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE protegida SET nome = 'METADE' WHERE codigo = 1"), db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO protegida VALUES (2, '12345678901')"), db);
+        segundaParte = true;
+        funcoes::SalvaTransaction(db);
+    });
+    gravar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gravar));
+    QTest::mouseClick(&gravar, Qt::LeftButton);
+
+    EXPECT_FALSE(segundaParte);
+    ASSERT_EQ(caixas.count(), 1);
+    const platform::MessageRequest m = caixas.last();
+    EXPECT_EQ(m.kind, platform::MessageKind::Error);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("A operação não foi concluída e nada dela foi gravado."))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("Um texto é maior do que o campo comporta."))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("continuam abertos"))) << m.text.toStdString();
+    // nothing half-done: the first update was rolled back with the transaction
+    EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nome FROM protegida WHERE codigo = 1"), {}, db).toString(), QStringLiteral("ANTES"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM protegida"), {}, db).toInt(), 1);
+    // the program goes on: its windows open, its loop running, the connection usable
+    EXPECT_TRUE(outra.isVisible());
+    EXPECT_TRUE(gravar.isVisible());
+    bool rodou = false;
+    QTimer::singleShot(0, [&] { rodou = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rodou; }));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE protegida SET nome = 'DEPOIS' WHERE codigo = 1"), db);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nome FROM protegida WHERE codigo = 1"), {}, db).toString(), QStringLiteral("DEPOIS"));
+}
+
+// Any exception, also one of no standard kind, stops at the loop with a message.
+TEST(AplicacaoProtegida, ExcecaoDeOutroTipoTambemParaNoLaco)
+{
+    platform::ScriptedMessageBox caixas;
+    QPushButton botao(QStringLiteral("Falhar"));
+    int vezes = 0;
+    QObject::connect(&botao, &QPushButton::clicked, [&] {
+        ++vezes;
+        if (vezes == 1) throw std::runtime_error("falha do teste");
+        throw 42;
+    });
+    botao.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&botao));
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("falha do teste")));
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Erro interno desconhecido.")));
+    EXPECT_EQ(vezes, 2);
+    EXPECT_TRUE(botao.isVisible());
+}
