@@ -724,8 +724,10 @@ TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("SELECT 1;\n");
     }
+    // (the sessions are the owner's alone: counted as the shop's administrator)
     const QString sessoes = QStringLiteral("select count(*) from uctabsessoes");
-    const QString antes = valor(db, sessoes);
+    const QSqlDatabase admin = qvrtest::ConexaoAdministrador(db);
+    const QString antes = valor(admin, sessoes);
     for (const char* motivo : {"não é um backup do sistema", "não vale mais"}) {
         SCOPED_TRACE(motivo);
         PedidoRestauracao p;
@@ -743,6 +745,6 @@ TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     }
     // the handed-over session served that one restore and is gone
-    EXPECT_EQ(valor(db, sessoes).toInt(), antes.toInt() - 1);
+    EXPECT_EQ(valor(admin, sessoes).toInt(), antes.toInt() - 1);
     db.close();
 }
