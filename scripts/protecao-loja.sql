@@ -95,6 +95,7 @@ DECLARE
     s record;
     movidas int := 0;
     direitos int := 0;
+    tentativas_plantadas boolean := false;
 BEGIN
     IF (SELECT rolsuper FROM pg_roles WHERE rolname = dono) THEN
         RAISE EXCEPTION 'o papel "%" é administrador do servidor: escolha outro nome (-v dono=...)', dono;
@@ -128,6 +129,14 @@ BEGIN
     -- of their own) and the sessions are the owner's alone: a station that read a hash could guess
     -- its password offline, one that read a session's digest could look for a forged one. The
     -- wrong passwords in a row (uctabtentativas, made by the migration) are only read.
+    -- made anew unless the owner's: a row the stations planted there would be a session, or a
+    -- password, nobody was given (the hashes an earlier release kept are still in the users' table)
+    IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabsessoes')), false) THEN
+        DROP TABLE public.uctabsessoes;
+    END IF;
+    IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabsenhas')), false) THEN
+        DROP TABLE public.uctabsenhas;
+    END IF;
     IF to_regclass('public.uctabsessoes') IS NULL THEN
         CREATE TABLE public.uctabsessoes (ucsessao VARCHAR(64) PRIMARY KEY, uciduser INTEGER NOT NULL,
                                           ucinicio TIMESTAMPTZ NOT NULL DEFAULT now());
@@ -142,6 +151,7 @@ BEGIN
         IF r.mover THEN
             EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, dono);
             IF r.tabela IN ('uctabusers', 'uctabrights') THEN direitos := direitos + 1; END IF;
+            IF r.tabela = 'uctabtentativas' THEN tentativas_plantadas := true; END IF;
         END IF;
         EXECUTE format('REVOKE ALL ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
         -- the program's backup is a dump made with the stations' role: it leaves out the tables they
@@ -169,6 +179,11 @@ BEGIN
                     OR lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabsenhas', 'uctabtentativas')) LOOP
         PERFORM pg_temp.qvr_protecao_limpar(r.nome, true);
     END LOOP;
+    -- the migration makes it as the owner: the stations' one holds counts nobody made (emptied once
+    -- nothing of theirs is left on it to run)
+    IF tentativas_plantadas THEN
+        TRUNCATE public.uctabtentativas;
+    END IF;
     PERFORM set_config('qvr.movidas', movidas::text, false);
     PERFORM set_config('qvr.direitos', direitos::text, false);
 END

@@ -547,7 +547,9 @@ TEST(SenhasDosUsuarios, TentativasErradasBloqueiamOUsuario)
     for (int i = 1; i <= 20; ++i) {
         const auto [r, m] = entrar("chute");
         EXPECT_EQ(r, i < 10 ? ResultadoLogin::Invalido : ResultadoLogin::Bloqueado) << i;
-        if (i >= 10) EXPECT_TRUE(mensagem.match(m).hasMatch()) << m.toStdString();
+        if (i >= 10) {
+            EXPECT_TRUE(mensagem.match(m).hasMatch()) << m.toStdString();
+        }
     }
     struct Caso {
         const char* passo;
@@ -609,6 +611,7 @@ TEST(SenhasDosUsuarios, SenhaEChaveForaDoTextoDoComando)
         ASSERT_TRUE(admin.transaction());
         QSqlQuery t(admin);
         ASSERT_TRUE(t.exec(k.trava)) << t.lastError().text().toStdString();
+
         bool ok = false;
         std::thread estacao([&] {
             {
@@ -622,10 +625,16 @@ TEST(SenhasDosUsuarios, SenhaEChaveForaDoTextoDoComando)
         QString texto;
         for (int i = 0; i < 6000 && texto.isEmpty(); ++i) {
             QSqlQuery a(admin);
+            // (inside a transaction the server keeps the first view of the activity it gave)
+            a.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
             a.prepare(QStringLiteral("SELECT query FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
-                                     "pg_backend_pid() AND wait_event_type = 'Lock' AND position(:f in query) > 0"));
+                                     "pg_backend_pid() AND wait_event_type = 'Lock' AND strpos(query, CAST(:f AS text)) > 0"));
             a.bindValue(QStringLiteral(":f"), QString::fromLatin1(k.funcao));
-            if (a.exec() && a.next()) texto = a.value(0).toString();
+            if (!a.exec()) {
+                ADD_FAILURE() << a.lastError().text().toStdString();
+                break;
+            }
+            if (a.next()) texto = a.value(0).toString();
             else QThread::msleep(10);
         }
         admin.commit();
