@@ -321,6 +321,11 @@ $f$;
 CREATE OR REPLACE FUNCTION public.qvr_acesso_guardar_senha() RETURNS trigger
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+    -- (a copy of the database made without the owner's tables, its protection not yet applied, keeps
+    -- the hashes where an earlier release did)
+    IF to_regclass('public.uctabsenhas') IS NULL THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
     IF TG_OP = 'DELETE' THEN
         DELETE FROM public.uctabsenhas WHERE uciduser = OLD.uciduser;
         DELETE FROM public.uctabsessoes WHERE uciduser = OLD.uciduser;

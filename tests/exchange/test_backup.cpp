@@ -5,6 +5,7 @@
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
 #include "exchange/backup/esquema/esquema_exigido.h"
+#include "exchange/backup/ferramentas_pg.h"
 #include "exchange/backup/restauracao.h"
 #include "platform/nome_conexao.h"
 #include "schema/definicoes.h"
@@ -61,7 +62,9 @@ QString retrato(QSqlDatabase db)
 {
     QString r;
     QSqlQuery t(db);
-    t.exec(QStringLiteral("select tablename from pg_tables where schemaname = 'public' order by 1"));
+    // (the tables the stations may not read, which their backups leave out, are none of theirs)
+    t.exec(QStringLiteral("select tablename from pg_tables where schemaname = 'public' and "
+                          "has_table_privilege(format('%I.%I', schemaname, tablename), 'SELECT') order by 1"));
     while (t.next()) {
         const QString n = t.value(0).toString();
         r += n + u' ' + valor(db, QStringLiteral("select count(*) from %1").arg(n)) + u' ' +
@@ -92,9 +95,11 @@ void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), p.password);
     pr.setProcessEnvironment(env);
-    pr.start(QStringLiteral("pg_dump"), {QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), arquivo,
-                                         QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                                         QStringLiteral("--username"), p.user, p.database});
+    // (what the program's backup leaves out as well: the stations may not read it)
+    pr.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"),
+                                                    arquivo, QStringLiteral("--host"), p.host, QStringLiteral("--port"),
+                                                    QString::number(p.port), QStringLiteral("--username"), p.user}
+                                            + ExclusoesDoBackup() + QStringList{p.database});
     ASSERT_TRUE(pr.waitForFinished(120000) && pr.exitCode() == 0) << pr.readAllStandardError().toStdString();
 }
 
