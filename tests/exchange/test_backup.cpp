@@ -551,6 +551,56 @@ TEST_F(Restauracao, PeloDonoORestauradoJaVemProtegido)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_v"));
 }
 
+// A backup made by the stations holds no password hash (they may not read one): restored by the
+// owner, each user keeps the password the database in use had for it; a user that database lacks
+// has none, and the login says an administrator must set it.
+TEST_F(Restauracao, PeloDonoAsSenhasVemDoBancoEmUso)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_senhas"), &alvo);
+        qvrtest::UsuarioDeTeste(d, QStringLiteral("chefe_copia"), QStringLiteral("senha-copia"), true);
+        qvrtest::UsuarioDeTeste(d, QStringLiteral("saiu_copia"), QStringLiteral("senha-saiu"));
+        // (the administrator's connection would keep the database from being swapped)
+        qvrtest::ConexaoAdministrador(d).close();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas"));
+    OpcoesBackup b;
+    b.conexao = conexao(alvo);
+    b.pastaDados = dados;
+    b.destinos = {PastaBackup(dados), QString(), QString()};
+    b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
+    const ResultadoBackup feito = EfetuarBackup(b);
+    ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers WHERE uclogin = 'saiu_copia'"), &alvo);
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.conexao.usuario = dono;
+    o.conexao.senha = senhaDono;
+    o.papelEstacoes = alvo.user;
+    o.arquivo = feito.arquivo;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    const ResultadoRestauracao r = RestaurarBanco(o);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_senhas_v"), &alvo);
+    {
+        platform::ControleAcesso estacao(d);
+        EXPECT_EQ(estacao.Entrar(QStringLiteral("chefe_copia"), QStringLiteral("senha-copia")), platform::ResultadoLogin::Aceito);
+        estacao.Logoff();
+        platform::ControleAcesso outra(d);
+        EXPECT_EQ(outra.Entrar(QStringLiteral("saiu_copia"), QStringLiteral("senha-saiu")),
+                  platform::ResultadoLogin::SenhaRedefinir);
+    }
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas_v"));
+}
+
 TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
 {
     PedidoRestauracao p;
