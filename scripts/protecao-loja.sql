@@ -172,6 +172,7 @@ DECLARE
     s record;
     movidas int := 0;
     direitos int := 0;
+    tentativas_plantadas boolean := false;
 BEGIN
     IF (SELECT rolsuper FROM pg_roles WHERE rolname = dono) THEN
         RAISE EXCEPTION 'o papel "%" é administrador do servidor: escolha outro nome (-v dono=...)', dono;
@@ -206,23 +207,40 @@ BEGIN
             EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
     END LOOP;
-    -- Users and rights: read by the stations, the password hashes excepted; written by the functions.
+    -- Users and rights: read by the stations, written by the functions. The password hashes (a table
+    -- of their own) and the sessions are the owner's alone: a station that read a hash could guess
+    -- its password offline, one that read a session's digest could look for a forged one. The
+    -- wrong passwords in a row (uctabtentativas, made by the migration) are only read.
+    -- made anew unless the owner's: a row the stations planted there would be a session, or a
+    -- password, nobody was given (the hashes an earlier release kept are still in the users' table)
+    IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabsessoes')), false) THEN
+        DROP TABLE public.uctabsessoes;
+    END IF;
+    IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabsenhas')), false) THEN
+        DROP TABLE public.uctabsenhas;
+    END IF;
     IF to_regclass('public.uctabsessoes') IS NULL THEN
         CREATE TABLE public.uctabsessoes (ucsessao VARCHAR(64) PRIMARY KEY, uciduser INTEGER NOT NULL,
                                           ucinicio TIMESTAMPTZ NOT NULL DEFAULT now());
     END IF;
+    IF to_regclass('public.uctabsenhas') IS NULL THEN
+        CREATE TABLE public.uctabsenhas (uciduser INTEGER PRIMARY KEY, ucpassword VARCHAR(250) NOT NULL);
+    END IF;
     FOR r IN SELECT c.oid::regclass AS nome, lower(c.relname) AS tabela, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
-               AND lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes') LOOP
+               AND lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabsenhas', 'uctabtentativas') LOOP
         IF r.mover THEN
             EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, dono);
-            IF r.tabela <> 'uctabsessoes' THEN direitos := direitos + 1; END IF;
+            IF r.tabela IN ('uctabusers', 'uctabrights') THEN direitos := direitos + 1; END IF;
+            IF r.tabela = 'uctabtentativas' THEN tentativas_plantadas := true; END IF;
         END IF;
         EXECUTE format('REVOKE ALL ON TABLE %s FROM PUBLIC, %I', r.nome, papel);
-        -- read whole: the program's backup is a dump made with the stations' role (a session is kept
-        -- as the digest of its key, which does not give the key)
-        EXECUTE format('GRANT SELECT ON TABLE %s TO %I', r.nome, papel);
+        -- the program's backup is a dump made with the stations' role: it leaves out the tables they
+        -- may not read (exchange/backup/ferramentas_pg.h)
+        IF r.tabela NOT IN ('uctabsessoes', 'uctabsenhas') THEN
+            EXECUTE format('GRANT SELECT ON TABLE %s TO %I', r.nome, papel);
+        END IF;
         IF r.tabela = 'uctabusers' THEN
             IF to_regclass('public.uctabusers_login_idx') IS NULL THEN
                 CREATE UNIQUE INDEX uctabusers_login_idx ON public.uctabusers (lower(uclogin));
@@ -240,9 +258,14 @@ BEGIN
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
                AND (pg_temp.qvr_tabela_de_auditoria(c.relname)
-                    OR lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes')) LOOP
+                    OR lower(c.relname) IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabsenhas', 'uctabtentativas')) LOOP
         PERFORM pg_temp.qvr_protecao_limpar(r.nome, true);
     END LOOP;
+    -- the migration makes it as the owner: the stations' one holds counts nobody made (emptied once
+    -- nothing of theirs is left on it to run)
+    IF tentativas_plantadas THEN
+        TRUNCATE public.uctabtentativas;
+    END IF;
     PERFORM set_config('qvr.movidas', movidas::text, false);
     PERFORM set_config('qvr.direitos', direitos::text, false);
 END
@@ -302,24 +325,106 @@ BEGIN
 END
 $f$;
 
--- A login: the session of an active user whose password that is (null otherwise).
+-- Whether the password is the user's: 'aceita', 'errada' (an unknown login too), 'bloqueado' (too many
+-- wrong ones in a row: nothing is checked before the lock's end), 'redefinir' (no hash as the program
+-- makes it: an earlier release's value, or none). Every check of a password goes through here, so a
+-- loop of guesses, from one station or many, gets ten in a row and then one each time the lock ends,
+-- until the right password (or a new one set by the users window) starts the count again. The count
+-- and the lock's end are in uctabtentativas, which the stations read (the login says until when).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_conferir(p_login text, p_senha text) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    id integer;
+    t record;
+    armazenada text;
+BEGIN
+    SELECT x.uciduser INTO id FROM public.uctabusers x
+    WHERE lower(x.uclogin) = lower(btrim(coalesce(p_login, ''))) AND x.uctyperec = 'U';
+    IF NOT FOUND THEN
+        RETURN 'errada';
+    END IF;
+    -- one try of a user at a time: guesses sent together from many connections wait their turn
+    INSERT INTO public.uctabtentativas (uciduser) VALUES (id) ON CONFLICT (uciduser) DO NOTHING;
+    SELECT a.ucfalhas, a.ucbloqueio INTO t FROM public.uctabtentativas a WHERE a.uciduser = id FOR UPDATE;
+    IF t.ucbloqueio > now() THEN
+        RETURN 'bloqueado';
+    END IF;
+    SELECT s.ucpassword INTO armazenada FROM public.uctabsenhas s WHERE s.uciduser = id;
+    IF coalesce(armazenada, '') !~ '^pbkdf2-sha256\$' THEN
+        RETURN 'redefinir';
+    END IF;
+    IF public.qvr_acesso_senha_confere(p_senha, armazenada) THEN
+        UPDATE public.uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL
+        WHERE uciduser = id AND (ucfalhas <> 0 OR ucbloqueio IS NOT NULL);
+        RETURN 'aceita';
+    END IF;
+    UPDATE public.uctabtentativas SET ucfalhas = ucfalhas + 1, ucultimafalha = now(),
+           ucbloqueio = CASE WHEN ucfalhas + 1 >= 10 THEN now() + interval '15 minutes' END
+    WHERE uciduser = id;
+    RETURN 'errada';
+END
+$f$;
+
+-- A login: the session of an active user whose password that is (null otherwise). A locked user, or
+-- one whose password must be set again, is refused with its own state (QV001, QV002): nothing of
+-- the try is kept then, the count already holds it.
 CREATE OR REPLACE FUNCTION public.qvr_acesso_entrar(p_login text, p_senha text) RETURNS text
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
-    u record;
+    id integer;
     chave text;
+    situacao text := public.qvr_acesso_conferir(p_login, p_senha);
 BEGIN
-    SELECT x.uciduser AS id, x.ucpassword AS armazenada INTO u FROM public.uctabusers x
+    IF situacao = 'bloqueado' THEN
+        RAISE EXCEPTION 'Usuário bloqueado por excesso de tentativas.' USING ERRCODE = 'QV001';
+    ELSIF situacao = 'redefinir' THEN
+        RAISE EXCEPTION 'A senha deste usuário precisa ser redefinida pelo administrador.' USING ERRCODE = 'QV002';
+    ELSIF situacao IS DISTINCT FROM 'aceita' THEN
+        RETURN NULL;
+    END IF;
+    SELECT x.uciduser INTO id FROM public.uctabusers x
     WHERE lower(x.uclogin) = lower(btrim(p_login)) AND x.uctyperec = 'U' AND coalesce(x.ucinative, 0) = 0
       AND (x.ucuserexpired IS NULL OR x.ucuserexpired >= current_date);
-    IF NOT FOUND OR NOT public.qvr_acesso_senha_confere(p_senha, u.armazenada) THEN
+    IF NOT FOUND THEN
         RETURN NULL;
     END IF;
     -- sessions of programs that ended without their log-off
     DELETE FROM public.uctabsessoes WHERE ucinicio < now() - interval '30 days';
     chave := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
-    INSERT INTO public.uctabsessoes (ucsessao, uciduser) VALUES (encode(sha256(convert_to(chave, 'UTF8')), 'hex'), u.id);
+    INSERT INTO public.uctabsessoes (ucsessao, uciduser) VALUES (encode(sha256(convert_to(chave, 'UTF8')), 'hex'), id);
     RETURN chave;
+END
+$f$;
+
+-- A hash written into the users' table, which every station reads (by the server's administrator, by
+-- the owner, or by a program of an earlier release connected as either), goes at once to the owner's
+-- table of hashes, and ends a lock of wrong passwords as the users window's new password does; a
+-- user's removal takes its hash, its sessions and its count of wrong passwords.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_guardar_senha() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    -- (a copy of the database made without the owner's tables, its protection not yet applied, keeps
+    -- the hashes where an earlier release did)
+    IF to_regclass('public.uctabsenhas') IS NULL THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        DELETE FROM public.uctabsenhas WHERE uciduser = OLD.uciduser;
+        DELETE FROM public.uctabsessoes WHERE uciduser = OLD.uciduser;
+        IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
+            DELETE FROM public.uctabtentativas WHERE uciduser = OLD.uciduser;
+        END IF;
+        RETURN OLD;
+    END IF;
+    IF NEW.ucpassword IS NOT NULL THEN
+        INSERT INTO public.uctabsenhas (uciduser, ucpassword) VALUES (NEW.uciduser, NEW.ucpassword)
+        ON CONFLICT (uciduser) DO UPDATE SET ucpassword = EXCLUDED.ucpassword;
+        IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
+            UPDATE public.uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL WHERE uciduser = NEW.uciduser;
+        END IF;
+        NEW.ucpassword := NULL;
+    END IF;
+    RETURN NEW;
 END
 $f$;
 
@@ -411,9 +516,15 @@ BEGIN
     IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
         RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
     END IF;
-    UPDATE public.uctabusers SET ucpassword = p_senha, ucpassexpired = CASE WHEN p_troca THEN 'Y' ELSE 'N' END,
-           ucpassdate = p_data
+    UPDATE public.uctabusers SET ucpassexpired = CASE WHEN p_troca THEN 'Y' ELSE 'N' END, ucpassdate = p_data
     WHERE uciduser = p_id;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    INSERT INTO public.uctabsenhas (uciduser, ucpassword) VALUES (p_id, p_senha)
+    ON CONFLICT (uciduser) DO UPDATE SET ucpassword = EXCLUDED.ucpassword;
+    -- a new password ends a lock of wrong ones
+    UPDATE public.uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL WHERE uciduser = p_id;
 END
 $f$;
 
@@ -424,6 +535,8 @@ BEGIN
                                    public.qvr_acesso_janela((SELECT u.uctyperec FROM public.uctabusers u WHERE u.uciduser = p_id)));
     DELETE FROM public.uctabrights WHERE uciduser = p_id;
     DELETE FROM public.uctabsessoes WHERE uciduser = p_id;
+    DELETE FROM public.uctabsenhas WHERE uciduser = p_id;
+    DELETE FROM public.uctabtentativas WHERE uciduser = p_id;
     DELETE FROM public.uctabusers WHERE uciduser = p_id;
 END
 $f$;
@@ -441,11 +554,16 @@ END
 $f$;
 
 -- The first user of a new installation, privileged, who changes the password at the first login:
--- only while there is no user at all (null when another station made one first).
+-- only while there is no user at all (null when another station made one first), and, asked by a
+-- station, only on a database whose users' numbering was never used: one whose users were removed
+-- (a restore of an old database with an empty users' table) gets its first user from the owner or
+-- the server's administrator.
 CREATE OR REPLACE FUNCTION public.qvr_acesso_primeiro_usuario(p_login text, p_nome text, p_senha text) RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
     id integer;
+    sequencia text := pg_get_serial_sequence('public.uctabusers', 'uciduser');
+    usada boolean := true;
 BEGIN
     IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
         RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
@@ -454,9 +572,20 @@ BEGIN
     IF EXISTS (SELECT 1 FROM public.uctabusers WHERE uctyperec = 'U') THEN
         RETURN NULL;
     END IF;
-    INSERT INTO public.uctabusers (ucusername, uclogin, ucprivileged, uctyperec, ucpassword, ucpassexpired, ucpassdate)
-    VALUES (p_nome, btrim(p_login), true, 'U', p_senha, 'Y', current_date)
+    IF NOT pg_has_role(session_user, current_user, 'MEMBER') THEN
+        IF sequencia IS NOT NULL THEN
+            EXECUTE format('SELECT is_called FROM %s', sequencia) INTO usada;
+        END IF;
+        IF usada THEN
+            RAISE EXCEPTION 'Este banco de dados já teve usuários: o primeiro usuário novo é criado pelo dono do banco de dados.'
+                USING ERRCODE = '42501';
+        END IF;
+    END IF;
+    INSERT INTO public.uctabusers (ucusername, uclogin, ucprivileged, uctyperec, ucpassexpired, ucpassdate)
+    VALUES (p_nome, btrim(p_login), true, 'U', 'Y', current_date)
     RETURNING uciduser INTO id;
+    INSERT INTO public.uctabsenhas (uciduser, ucpassword) VALUES (id, p_senha)
+    ON CONFLICT (uciduser) DO UPDATE SET ucpassword = EXCLUDED.ucpassword;
     RETURN id;
 END
 $f$;
@@ -515,6 +644,19 @@ BEGIN
     RETURN NEW;
 END
 $f$;
+
+-- The hashes out of the users' table: those it still holds (an earlier release's, or a restored
+-- old backup's) move to the owner's table, and the guard moves every one written there later.
+DO $$
+BEGIN
+    IF to_regclass('public.uctabusers') IS NOT NULL THEN
+        CREATE OR REPLACE TRIGGER zz_qvr_guardar_senha BEFORE INSERT OR UPDATE OF ucpassword OR DELETE ON public.uctabusers
+            FOR EACH ROW EXECUTE FUNCTION public.qvr_acesso_guardar_senha();
+        ALTER TABLE public.uctabusers ENABLE ALWAYS TRIGGER zz_qvr_guardar_senha;
+        UPDATE public.uctabusers SET ucpassword = ucpassword WHERE ucpassword IS NOT NULL;
+    END IF;
+END
+$$;
 
 DO $$
 DECLARE
@@ -586,7 +728,8 @@ BEGIN
                AND (c.relowner <> id_papel OR c.relkind IN ('r', 'p'))
                AND NOT pg_temp.qvr_tabela_de_trabalho(c.relname)
                AND NOT pg_temp.qvr_tabela_de_auditoria(c.relname)
-               AND lower(c.relname) NOT IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabliberacoes', 'vendedores')
+               AND lower(c.relname) NOT IN ('uctabusers', 'uctabrights', 'uctabsessoes', 'uctabsenhas', 'uctabtentativas',
+                                            'uctabliberacoes', 'vendedores')
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                                AND d.deptype = 'e') LOOP
         IF r.mover THEN
@@ -699,7 +842,8 @@ ALTER ROLE :"dono" SET search_path = public, pg_temp;
 \endif
 SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
        format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure),
-       CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere')
+       CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere',
+                                   'qvr_acesso_guardar_senha')
             THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'papel') END
 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
 WHERE n.nspname = 'public' AND p.proname LIKE 'qvr\_acesso\_%' \gexec

@@ -5,6 +5,7 @@
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
 #include "exchange/backup/esquema/esquema_exigido.h"
+#include "exchange/backup/ferramentas_pg.h"
 #include "exchange/backup/restauracao.h"
 #include "platform/nome_conexao.h"
 #include "schema/definicoes.h"
@@ -62,7 +63,9 @@ QString retrato(QSqlDatabase db)
 {
     QString r;
     QSqlQuery t(db);
-    t.exec(QStringLiteral("select tablename from pg_tables where schemaname = 'public' order by 1"));
+    // (the tables the stations may not read, which their backups leave out, are none of theirs)
+    t.exec(QStringLiteral("select tablename from pg_tables where schemaname = 'public' and "
+                          "has_table_privilege(format('%I.%I', schemaname, tablename), 'SELECT') order by 1"));
     while (t.next()) {
         const QString n = t.value(0).toString();
         r += n + u' ' + valor(db, QStringLiteral("select count(*) from %1").arg(n)) + u' ' +
@@ -93,9 +96,11 @@ void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), p.password);
     pr.setProcessEnvironment(env);
-    pr.start(QStringLiteral("pg_dump"), {QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), arquivo,
-                                         QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                                         QStringLiteral("--username"), p.user, p.database});
+    // (what the program's backup leaves out as well: the stations may not read it)
+    pr.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"),
+                                                    arquivo, QStringLiteral("--host"), p.host, QStringLiteral("--port"),
+                                                    QString::number(p.port), QStringLiteral("--username"), p.user}
+                                            + ExclusoesDoBackup() + QStringList{p.database});
     ASSERT_TRUE(pr.waitForFinished(120000) && pr.exitCode() == 0) << pr.readAllStandardError().toStdString();
 }
 
@@ -602,6 +607,56 @@ TEST_F(Restauracao, PeloDonoORestauradoJaVemProtegido)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_v"));
 }
 
+// A backup made by the stations holds no password hash (they may not read one): restored by the
+// owner, each user keeps the password the database in use had for it; a user that database lacks
+// has none, and the login says an administrator must set it.
+TEST_F(Restauracao, PeloDonoAsSenhasVemDoBancoEmUso)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_senhas"), &alvo);
+        qvrtest::UsuarioDeTeste(d, QStringLiteral("chefe_copia"), QStringLiteral("senha-copia"), true);
+        qvrtest::UsuarioDeTeste(d, QStringLiteral("saiu_copia"), QStringLiteral("senha-saiu"));
+        // (the administrator's connection would keep the database from being swapped)
+        qvrtest::ConexaoAdministrador(d).close();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas"));
+    OpcoesBackup b;
+    b.conexao = conexao(alvo);
+    b.pastaDados = dados;
+    b.destinos = {PastaBackup(dados), QString(), QString()};
+    b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
+    const ResultadoBackup feito = EfetuarBackup(b);
+    ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers WHERE uclogin = 'saiu_copia'"), &alvo);
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.conexao.usuario = dono;
+    o.conexao.senha = senhaDono;
+    o.papelEstacoes = alvo.user;
+    o.arquivo = feito.arquivo;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    const ResultadoRestauracao r = RestaurarBanco(o);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_senhas_v"), &alvo);
+    {
+        platform::ControleAcesso estacao(d);
+        EXPECT_EQ(estacao.Entrar(QStringLiteral("chefe_copia"), QStringLiteral("senha-copia")), platform::ResultadoLogin::Aceito);
+        estacao.Logoff();
+        platform::ControleAcesso outra(d);
+        EXPECT_EQ(outra.Entrar(QStringLiteral("saiu_copia"), QStringLiteral("senha-saiu")),
+                  platform::ResultadoLogin::SenhaRedefinir);
+    }
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas_v"));
+}
+
 TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)
 {
     PedidoRestauracao p;
@@ -807,8 +862,10 @@ TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("SELECT 1;\n");
     }
+    // (the sessions are the owner's alone: counted as the shop's administrator)
     const QString sessoes = QStringLiteral("select count(*) from uctabsessoes");
-    const QString antes = valor(db, sessoes);
+    const QSqlDatabase admin = qvrtest::ConexaoAdministrador(db);
+    const QString antes = valor(admin, sessoes);
     for (const char* motivo : {"não é um backup do sistema", "não vale mais"}) {
         SCOPED_TRACE(motivo);
         PedidoRestauracao p;
@@ -826,6 +883,6 @@ TEST_F(Restauracao, FerramentaPeloDonoAceitaASessaoEntregue)
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     }
     // the handed-over session served that one restore and is gone
-    EXPECT_EQ(valor(db, sessoes).toInt(), antes.toInt() - 1);
+    EXPECT_EQ(valor(admin, sessoes).toInt(), antes.toInt() - 1);
     db.close();
 }

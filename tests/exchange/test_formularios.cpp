@@ -119,7 +119,8 @@ protected:
         env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
-                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
+                                               << conexao().Argumentos() << ExclusoesDoBackup() << QStringLiteral("--dbname")
+                                               << conexao().banco);
         if (p.waitForFinished(120000) && p.exitCode() == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     }

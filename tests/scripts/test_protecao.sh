@@ -31,8 +31,8 @@ loja -c "CREATE FUNCTION promove() RETURNS trigger LANGUAGE plpgsql AS
   CREATE RULE esconde AS ON DELETE TO uctabusers DO INSTEAD NOTHING" || exit 1
 saida=$(adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql") || falha "a proteção falhou"
 grep -q 'Os usuários e seus direitos (1 tabela) passaram ao papel' <<< "$saida" || falha "a tabela de usuários não foi movida: $saida"
-[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_trigger WHERE tgrelid = 'uctabusers'::regclass AND NOT tgisinternal")" = 0 ] ||
-  falha "o gatilho deixado na tabela de usuários ficou"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_trigger WHERE tgrelid = 'uctabusers'::regclass AND NOT tgisinternal
+  AND tgname <> 'zz_qvr_guardar_senha'")" = 0 ] || falha "o gatilho deixado na tabela de usuários ficou"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_rewrite WHERE ev_class = 'uctabusers'::regclass")" = 0 ] ||
   falha "a regra deixada na tabela de usuários ficou"
 # the owner's write (as the security functions make it) changes only what it names
@@ -136,6 +136,25 @@ PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$
   -c "ALTER TABLE vendas1 ADD COLUMN x int; ALTER TABLE vendas1 DROP COLUMN x" || falha "o dono não mudou a estrutura"
 PGPASSWORD=$senha_dono psql -X -h "$QVR_TEST_PGHOST" -p "$QVR_TEST_PGPORT" -U "$dono" -d "$banco" -v ON_ERROR_STOP=1 -q \
   -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" >/dev/null || falha "a proteção pelo dono falhou"
+# An installation protected by an earlier release: the password hashes in the users' table, which
+# every station read (with the sessions). Protected again, the hashes move to the owner's table, the
+# stations read neither, a login still works, and a station's table of hashes planted beforehand goes.
+resumo=$(openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:senha-chefe -kdfopt salt:sal -kdfopt iter:1 PBKDF2) ||
+  falha "o openssl não fez o resumo"
+adm -d "$banco" -c "DROP TRIGGER zz_qvr_guardar_senha ON uctabusers; DROP TABLE uctabsenhas;
+  GRANT SELECT ON uctabsessoes TO $QVR_TEST_PGUSER; GRANT CREATE ON SCHEMA public TO $QVR_TEST_PGUSER;
+  UPDATE uctabusers SET ucpassword = 'pbkdf2-sha256\$1\$c2Fs\$' || encode(decode(replace('$resumo', ':', ''), 'hex'), 'base64')
+  WHERE uclogin = 'chefe'" || exit 1
+loja -c "CREATE TABLE uctabsenhas (uciduser INTEGER PRIMARY KEY, ucpassword VARCHAR(250) NOT NULL);
+  INSERT INTO uctabsenhas SELECT uciduser, 'plantada' FROM uctabusers WHERE uclogin = 'caixa'" || exit 1
+adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" > /dev/null || falha "a proteção da versão anterior falhou"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM uctabusers WHERE ucpassword IS NOT NULL")" = 0 ] ||
+  falha "os resumos das senhas ficaram na tabela de usuários"
+[ "$(adm -d "$banco" -c "SELECT string_agg(u.uclogin || ':' || left(s.ucpassword, 16), ',') FROM uctabsenhas s JOIN uctabusers u USING (uciduser)")" = 'chefe:pbkdf2-sha256$1$' ] ||
+  falha "os resumos das senhas não passaram à tabela do dono (ou a plantada ficou)"
+recusa "a estação leu os resumos das senhas" "SELECT * FROM uctabsenhas"
+recusa "a estação leu as sessões" "SELECT * FROM uctabsessoes"
+[ "$(loja -c "SELECT qvr_acesso_entrar('chefe', 'senha-chefe') IS NOT NULL")" = t ] || falha "o login não funcionou depois da proteção"
 
 # What a person with BD.ini's password planted while an earlier protection let the stations make
 # anything in public: a lower(name) and an operator <>(oid, regrole) that the administrator's and the

@@ -23,9 +23,14 @@ struct ConexaoPg {
     QStringList Argumentos() const;
 };
 
-// The switches of pg_dump that leave out of a backup what must not come back with it: the logins'
-// sessions in the database (scripts/protecao-loja.sql).
-inline QStringList ExclusoesDoBackup() { return {QStringLiteral("--exclude-table-data=public.uctabsessoes")}; }
+// The switches of pg_dump that leave out of a backup what must not come back with it, or what the
+// stations' role, which makes the backups, may not read (scripts/protecao-loja.sql): the logins'
+// sessions and the users' password hashes. The protection makes both tables again on a restored
+// database, and the restore brings the hashes over from the database it replaces.
+inline QStringList ExclusoesDoBackup()
+{
+    return {QStringLiteral("--exclude-table=public.uctabsessoes"), QStringLiteral("--exclude-table=public.uctabsenhas")};
+}
 
 struct ExecucaoFerramenta {
     bool iniciou = false;

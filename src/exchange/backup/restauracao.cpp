@@ -209,6 +209,9 @@ private:
     QString protegerNovo(const QString& novo);
     // Why the restored database is not this system's; empty when it is.
     QString conferirNovo(const QString& novo);
+    // The password hashes, which no backup made by the stations holds, from the database in use to
+    // the restored one, for each user of the same number and login that has none there; empty when done.
+    QString senhasDoAtual(const QString& banco, const QString& novo);
 
     const OpcoesRestauracao& o_;
     FerramentasPg f_;
@@ -266,6 +269,63 @@ QString Restauracao::conferirNovo(const QString& novo)
     }
     QSqlDatabase::removeDatabase(nome);
     return erro;
+}
+
+QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
+{
+    struct Conexao {
+        QString nome;
+        QSqlDatabase db;
+        ~Conexao()
+        {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+        }
+    };
+    const auto abrir = [this](Conexao& c, const QString& nome, const QString& qual) {
+        c.nome = nomeConexao_ + nome;
+        c.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.nome);
+        c.db.setHostName(o_.conexao.host);
+        c.db.setPort(o_.conexao.porta);
+        c.db.setUserName(o_.conexao.usuario);
+        c.db.setPassword(o_.conexao.senha);
+        c.db.setDatabaseName(qual);
+        return c.db.open();
+    };
+    const auto falhou = [](const QSqlQuery& q) {
+        return QStringLiteral("As senhas dos usuários não puderam ser trazidas do banco de dados em uso: ") +
+               (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    };
+    Conexao atual, restaurado;
+    if (!abrir(atual, QStringLiteral("_atual"), banco))
+        return QStringLiteral("O banco de dados em uso não pôde ser aberto: ") + atual.db.lastError().text();
+    QSqlQuery l(atual.db);
+    if (!l.exec(QStringLiteral("SELECT to_regclass('public.uctabsenhas') IS NOT NULL"))) return falhou(l);
+    if (!l.next() || !l.value(0).toBool()) return {};
+    if (!l.exec(QStringLiteral("SELECT s.uciduser, u.uclogin, s.ucpassword FROM public.uctabsenhas s "
+                               "JOIN public.uctabusers u ON u.uciduser = s.uciduser")))
+        return falhou(l);
+    if (!abrir(restaurado, QStringLiteral("_senhas"), novo))
+        return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + restaurado.db.lastError().text();
+    restaurado.db.transaction();
+    QSqlQuery g(restaurado.db);
+    if (!g.prepare(QStringLiteral("INSERT INTO public.uctabsenhas (uciduser, ucpassword) SELECT u.uciduser, :pSENHA "
+                                  "FROM public.uctabusers u WHERE u.uciduser = :pID AND lower(u.uclogin) = lower(:pLOGIN) "
+                                  "ON CONFLICT (uciduser) DO NOTHING")))
+        return falhou(g);
+    while (l.next()) {
+        g.bindValue(QStringLiteral(":pSENHA"), l.value(2));
+        g.bindValue(QStringLiteral(":pID"), l.value(0));
+        g.bindValue(QStringLiteral(":pLOGIN"), l.value(1));
+        if (!g.exec()) {
+            const QString m = falhou(g);
+            restaurado.db.rollback();
+            return m;
+        }
+    }
+    if (!restaurado.db.commit()) return QStringLiteral("As senhas dos usuários não puderam ser gravadas no banco restaurado.");
+    return {};
 }
 
 ResultadoRestauracao Restauracao::Rodar()
@@ -363,6 +423,10 @@ ResultadoRestauracao Restauracao::Rodar()
     if (!o_.papelEstacoes.isEmpty()) {
         passo(QStringLiteral("Protegendo o banco de dados restaurado..."));
         if (const QString m = protegerNovo(novo); !m.isEmpty()) {
+            descartarNovo();
+            return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+        }
+        if (const QString m = senhasDoAtual(banco, novo); !m.isEmpty()) {
             descartarNovo();
             return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
         }

@@ -3,6 +3,7 @@
 #include "platform/acesso/senhas.h"
 #include "platform/exception.h"
 #include "platform/pg/erro_banco.h"
+#include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
@@ -26,6 +27,16 @@ void executar(QSqlQuery& q, const QString& sql, const std::vector<std::pair<QStr
     if (!q.exec()) EDatabaseError::Lancar(q.lastError());
 }
 
+// A statement that carries a password or a session's key: its values travel apart from its text
+// (libpq's bound parameters). The SQL layer's prepared query would write them into the EXECUTE it
+// sends, which every connection of the same role reads in pg_stat_activity.
+std::optional<QString> valorApartado(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p)
+{
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    if (r.linhas.empty() || r.linhas[0].empty()) return std::nullopt;
+    return r.linhas[0][0];
+}
+
 bool tabelaExiste(QSqlDatabase db, const QString& nome)
 {
     QSqlQuery q(db);
@@ -35,7 +46,7 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
     return q.next();
 }
 
-// (the password's hash is read only where a password is checked)
+// (never the password's hash: on a protected database only the security functions read it)
 const QString kColunas = QStringLiteral(
     "UCIdUser, UCUserName, UCLogin, NULL, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
     "UCUserExpired, UCUserDaysSun, UCInative, UCKey");
@@ -124,10 +135,8 @@ bool ControleAcesso::Preparar()
     try {
         if (protegido()) {
             // only while the installation has no user at all (the database checks it)
-            QSqlQuery p(db_);
-            executar(p, QStringLiteral("SELECT qvr_acesso_primeiro_usuario(:l, :n, :s)"),
-                     {{":l", login}, {":n", u.nome}, {":s", Senhas::gerar(senha)}});
-            if (!p.next() || p.value(0).isNull()) {
+            if (!valorApartado(db_, QStringLiteral("SELECT qvr_acesso_primeiro_usuario(:l, :n, :s)"),
+                               {{":l", login}, {":n", u.nome}, {":s", Senhas::gerar(senha)}})) {
                 if (!UsuarioPorLogin(login))
                     throw Exception(QStringLiteral("O primeiro usuário não foi criado: outro usuário já existe."));
             }
@@ -209,12 +218,12 @@ int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
         p2.emplace_back(QStringLiteral(":sessao"), sessaoBanco_);
         p2.emplace_back(QStringLiteral(":modulo"), aplicacao_);
         p2.emplace_back(QStringLiteral(":id"), u.id);
-        executar(q,
-                 QStringLiteral("SELECT qvr_acesso_salvar_usuario(:sessao, :modulo, :id, :nome, :login, :email, :priv, :tipo, "
-                                ":perfil, :troca, :expira, :dias, :inativo)"),
-                 p2);
-        q.next();
-        return q.value(0).toInt();
+        return valorApartado(db_,
+                             QStringLiteral("SELECT qvr_acesso_salvar_usuario(:sessao, :modulo, :id, :nome, :login, :email, "
+                                            ":priv, :tipo, :perfil, :troca, :expira, :dias, :inativo)"),
+                             p2)
+            .value_or(QString())
+            .toInt();
     }
     if (u.id == 0) {
         executar(q,
@@ -240,13 +249,13 @@ void ControleAcesso::DefinirSenha(int id, const QString& senha, bool trocarNoLog
 {
     QSqlQuery q(db_);
     if (protegido())
-        executar(q, QStringLiteral("SELECT qvr_acesso_definir_senha(:sessao, :modulo, :id, :s, :t, :d)"),
-                 {{":sessao", sessaoBanco_},
+        valorApartado(db_, QStringLiteral("SELECT qvr_acesso_definir_senha(:sessao, :modulo, :id, :s, :t, :d)"),
+                      {{":sessao", sessaoBanco_},
                   {":modulo", aplicacao_},
-                  {":id", id},
-                  {":s", Senhas::gerar(senha)},
-                  {":t", trocarNoLogin},
-                  {":d", hoje()}});
+                       {":id", id},
+                       {":s", Senhas::gerar(senha)},
+                       {":t", trocarNoLogin},
+                       {":d", hoje()}});
     else
         executar(q,
                  QStringLiteral("UPDATE UCTabUsers SET UCPassword = :s, UCPASSEXPIRED = :t, UCPassDate = :d WHERE UCIdUser = :id"),
@@ -261,17 +270,16 @@ void ControleAcesso::LiberarMarcaGerente(QSqlDatabase db, int linhas) const
 {
     // the same script protects the users and the sellers: the answer already kept says it
     if (linhas <= 0 || !protegido()) return;
-    QSqlQuery q(db);
-    executar(q, QStringLiteral("SELECT qvr_acesso_liberar_gerente(:sessao, :modulo, :linhas)"),
-             {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":linhas", linhas}});
+    valorApartado(db, QStringLiteral("SELECT qvr_acesso_liberar_gerente(:sessao, :modulo, :linhas)"),
+                  {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":linhas", linhas}});
 }
 
 void ControleAcesso::ExcluirUsuario(int id)
 {
     QSqlQuery q(db_);
     if (protegido()) {
-        executar(q, QStringLiteral("SELECT qvr_acesso_excluir_usuario(:sessao, :modulo, :id)"),
-                 {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":id", id}});
+        valorApartado(db_, QStringLiteral("SELECT qvr_acesso_excluir_usuario(:sessao, :modulo, :id)"),
+                      {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":id", id}});
         return;
     }
     executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id"), {{":id", id}});
@@ -298,11 +306,11 @@ void ControleAcesso::DefinirDireitos(int id, const QStringList& acoes)
             lista << QLatin1Char('"') +
                          a.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) +
                          QLatin1Char('"');
-        executar(q, QStringLiteral("SELECT qvr_acesso_definir_direitos(:sessao, :modulo, :id, CAST(:acoes AS text[]))"),
-                 {{":sessao", sessaoBanco_},
-                  {":modulo", aplicacao_},
-                  {":id", id},
-                  {":acoes", QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')}});
+        valorApartado(db_, QStringLiteral("SELECT qvr_acesso_definir_direitos(:sessao, :modulo, :id, CAST(:acoes AS text[]))"),
+                      {{":sessao", sessaoBanco_},
+                       {":modulo", aplicacao_},
+                       {":id", id},
+                       {":acoes", QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')}});
         return;
     }
     db_.transaction();
@@ -323,6 +331,12 @@ void ControleAcesso::DefinirDireitos(int id, const QStringList& acoes)
 
 bool ControleAcesso::VerificaUsuario(const QString& login, const QString& senha) const
 {
+    if (protegido()) {
+        const auto u = UsuarioPorLogin(login.trimmed());
+        if (!u || u->inativo || (u->expiraEm.isValid() && u->expiraEm < hoje())) return false;
+        return valorApartado(db_, QStringLiteral("SELECT qvr_acesso_conferir(:l, :s)"), {{":l", u->login}, {":s", senha}}) ==
+               QStringLiteral("aceita");
+    }
     QSqlQuery q(db_);
     executar(q,
              QStringLiteral("SELECT UCPassword, UCInative, UCUserExpired FROM UCTabUsers WHERE lower(UCLogin) = "
@@ -346,10 +360,9 @@ std::optional<SessaoUsuario> ControleAcesso::Conferir(const QString& login, cons
 std::optional<SessaoUsuario> ControleAcesso::SessaoDoBanco(const QString& chave) const
 {
     if (chave.isEmpty() || !protegido()) return std::nullopt;
-    QSqlQuery q(db_);
-    executar(q, QStringLiteral("SELECT qvr_acesso_sessao(:s)"), {{":s", chave}});
-    if (!q.next() || q.value(0).isNull()) return std::nullopt;
-    const auto u = Usuario(q.value(0).toInt());
+    const auto id = valorApartado(db_, QStringLiteral("SELECT qvr_acesso_sessao(:s)"), {{":s", chave}});
+    if (!id) return std::nullopt;
+    const auto u = Usuario(id->toInt());
     if (!u) return std::nullopt;
     return SessaoUsuario(u->id, u->login);
 }
@@ -357,8 +370,7 @@ std::optional<SessaoUsuario> ControleAcesso::SessaoDoBanco(const QString& chave)
 void ControleAcesso::EncerrarSessaoBanco(const QString& chave) const
 {
     if (chave.isEmpty() || !protegido()) return;
-    QSqlQuery q(db_);
-    executar(q, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", chave}});
+    valorApartado(db_, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", chave}});
 }
 
 std::optional<SessaoUsuario> ControleAcesso::Sessao() const
@@ -377,6 +389,38 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
             1);
         return falhas_ >= kTentativas ? ResultadoLogin::Esgotado : r;
     };
+    mensagemBloqueio_.clear();
+    if (protegido()) {
+        // The database checks the password (the hash is the owner's alone) and counts the wrong ones.
+        const auto u = UsuarioPorLogin(login.trimmed());
+        if (!u) return falhou(ResultadoLogin::Invalido);
+        std::optional<QString> chave;
+        try {
+            chave = valorApartado(db_, QStringLiteral("SELECT qvr_acesso_entrar(:l, :s)"), {{":l", u->login}, {":s", senha}});
+        } catch (const EDatabaseError& e) {
+            if (e.SqlState() == QLatin1String("QV002")) return falhou(ResultadoLogin::SenhaRedefinir);
+            if (e.SqlState() != QLatin1String("QV001")) throw;
+        }
+        if (!chave) {
+            mensagemBloqueio_ = bloqueio(u->id);
+            if (!mensagemBloqueio_.isEmpty()) return falhou(ResultadoLogin::Bloqueado);
+            if (u->inativo) return falhou(ResultadoLogin::Inativo);
+            if (u->expiraEm.isValid() && u->expiraEm < hoje()) return falhou(ResultadoLogin::Expirado);
+            return falhou(ResultadoLogin::Invalido);
+        }
+        // the program's own clock may say the account ended
+        if (u->expiraEm.isValid() && u->expiraEm < hoje()) {
+            valorApartado(db_, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", *chave}});
+            return falhou(ResultadoLogin::Expirado);
+        }
+        if (!sessaoBanco_.isEmpty()) fecharSessaoBanco();
+        sessaoBanco_ = *chave;
+        falhas_ = 0;
+        atual_ = *u;
+        registrarLogon();
+        Log(QStringLiteral("Login"), 0);
+        return ResultadoLogin::Aceito;
+    }
     QSqlQuery q(db_);
     executar(q,
              QStringLiteral("SELECT %1, UCPassword FROM UCTabUsers WHERE lower(UCLogin) = lower(:l) AND UCTypeRec = "
@@ -390,21 +434,25 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
     if (!Senhas::conferir(senha, armazenada)) return falhou(ResultadoLogin::Invalido);
     if (u.inativo) return falhou(ResultadoLogin::Inativo);
     if (u.expiraEm.isValid() && u.expiraEm < hoje()) return falhou(ResultadoLogin::Expirado);
-    QString sessao;
-    if (protegido()) {
-        // The session under which the database takes this user's changes of users and rights: the
-        // database checks the password itself (a bound value, outside the statement's text).
-        executar(q, QStringLiteral("SELECT qvr_acesso_entrar(:l, :s)"), {{":l", u.login}, {":s", senha}});
-        if (!q.next() || q.value(0).isNull()) return falhou(ResultadoLogin::Invalido);
-        sessao = q.value(0).toString();
-    }
     if (!sessaoBanco_.isEmpty()) fecharSessaoBanco();
-    sessaoBanco_ = sessao;
+    sessaoBanco_.clear();
     falhas_ = 0;
     atual_ = u;
     registrarLogon();
     Log(QStringLiteral("Login"), 0);
     return ResultadoLogin::Aceito;
+}
+
+QString ControleAcesso::bloqueio(int idUsuario) const
+{
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT ucbloqueio FROM uctabtentativas WHERE uciduser = :id AND ucbloqueio > now()"),
+             {{":id", idUsuario}});
+    if (!q.next()) return {};
+    const QDateTime ate = q.value(0).toDateTime().toLocalTime();
+    const QString quando = ate.date() == QDate::currentDate() ? ate.toString(QStringLiteral("HH:mm"))
+                                                              : ate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return QStringLiteral("Usuário bloqueado por excesso de tentativas até %1.").arg(quando);
 }
 
 void ControleAcesso::registrarLogon()
@@ -448,7 +496,7 @@ void ControleAcesso::fecharSessaoBanco()
     if (sessaoBanco_.isEmpty()) return;
     QSqlQuery q(db_);
     try {
-        executar(q, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", sessaoBanco_}});
+        valorApartado(db_, QStringLiteral("SELECT qvr_acesso_sair(:s)"), {{":s", sessaoBanco_}});
     } catch (const std::exception&) {
         // a lost connection: the session ends by age
     }

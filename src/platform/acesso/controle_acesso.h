@@ -32,6 +32,7 @@ enum class ResultadoLogin {
     Inativo,           // the user is switched off
     Expirado,          // the user's account expired
     SenhaRedefinir,    // an old unmarked password: an administrator must reset it
+    Bloqueado,         // too many wrong passwords in a row: locked until MensagemBloqueio() says
     Esgotado,          // the last of the tries failed: the program ends
 };
 
@@ -92,6 +93,8 @@ public:
     // One try of the login dialog. Counts the failures; the kTentativas-th failure gives Esgotado.
     // Every failure is logged with the login typed and the station.
     ResultadoLogin Entrar(const QString& login, const QString& senha);
+    // After Bloqueado: until when, in words ("Usuário bloqueado por excesso de tentativas até 21:15.").
+    const QString& MensagemBloqueio() const { return mensagemBloqueio_; }
     int TentativasFalhas() const { return falhas_; }
     void Logoff();
     bool Logado() const { return atual_.id != 0; }
@@ -104,7 +107,8 @@ public:
     // once that user has chosen one.
     void TrocarSenha(const QString& nova);
 
-    // The login and password match an active user (no try is counted, no one is logged in).
+    // The login and password match an active user (no one is logged in). On a protected database
+    // the database checks it and a wrong password counts towards the user's lock, as at the login.
     bool VerificaUsuario(const QString& login, const QString& senha) const;
     // The same, giving the checked user's session.
     std::optional<SessaoUsuario> Conferir(const QString& login, const QString& senha) const;
@@ -149,6 +153,8 @@ private:
     void fecharSessaoBanco();
     UsuarioAcesso ler(const QSqlQuery& q) const;
     void registrarLogon();
+    // The end of the user's lock for wrong passwords, in words; empty when not locked.
+    QString bloqueio(int idUsuario) const;
 
     QSqlDatabase db_;
     QString aplicacao_;
@@ -156,6 +162,7 @@ private:
     int falhas_ = 0;
     QString idLogon_;
     mutable std::optional<bool> protegido_;
+    QString mensagemBloqueio_;
     QString sessaoBanco_;  // the key of the database's session of the login (protected database)
 };
 

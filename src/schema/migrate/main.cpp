@@ -197,6 +197,14 @@ int main(int argc, char** argv)
         // The tables of users and rights, which the protection of the database then hands to their
         // owner (scripts/protecao-loja.sql runs after this program).
         platform::ControleAcesso::CriarTabelas(db);
+        // A database that had users and has none now (an old one restored with its users' table
+        // empty) takes its first user from the owner only: the installation's first user
+        // (Acesso/LoginInicial and Acesso/SenhaInicial, or the data folder's usuario-inicial) is made here.
+        try {
+            platform::ControleAcesso(db).Preparar();
+        } catch (const std::exception& e) {
+            escreve(stderr, QStringLiteral("O primeiro usuário não foi criado: %1").arg(QString::fromUtf8(e.what())));
+        }
         if (cest) {
             // the same user and right as the window that imports it
             platform::ControleAcesso acesso(db);

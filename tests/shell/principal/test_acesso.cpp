@@ -17,7 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <thread>
 
 using platform::ControleAcesso;
 using platform::ResultadoLogin;
@@ -46,6 +51,10 @@ int criarUsuario(const QString& login, const QString& senha, bool priv = false, 
     uc.DefinirSenha(id, senha, false);
     return id;
 }
+
+// The users' numbering of a database whose users were all removed, and of a new one.
+const QString kNumeracaoUsada = QStringLiteral("SELECT setval(pg_get_serial_sequence('uctabusers', 'uciduser'), 7)");
+const QString kNumeracaoNova = QStringLiteral("SELECT setval(pg_get_serial_sequence('uctabusers', 'uciduser'), 1, false)");
 
 ControleAcesso& controle()
 {
@@ -79,6 +88,18 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     EXPECT_FALSE(uc.Preparar());  // nothing configured, nothing built in
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"), QStringLiteral("admin"));
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("Inicial#42"));
+    // a database that had users (an old one restored with its users' table empty) takes no first
+    // user from a station: its owner makes it
+    qvrtest::comoAdministrador(kNumeracaoUsada, apoio::db());
+    try {
+        uc.Preparar();
+        ADD_FAILURE() << "a station made the first user of a database that had users";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("criado pelo dono do banco de dados"))) << e.what();
+    }
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers")).toInt(), 0);
+    // a new installation's
+    qvrtest::comoAdministrador(kNumeracaoNova, apoio::db());
     ASSERT_TRUE(uc.Preparar());
     EXPECT_FALSE(platform::Settings::contains(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")));
     ASSERT_EQ(uc.Entrar(QStringLiteral(" ADMIN "), QStringLiteral("Inicial#42")), ResultadoLogin::Aceito);
@@ -103,6 +124,7 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial"), arquivo);
     platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers"), apoio::db());
+    qvrtest::comoAdministrador(kNumeracaoNova, apoio::db());
     ASSERT_TRUE(uc.Preparar());
     ASSERT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("Gerada#77")), ResultadoLogin::Aceito);
     EXPECT_GT(QFileInfo(arquivo).size(), 0) << "kept until the password changes";
@@ -350,7 +372,10 @@ TEST(Segredos, DumpDoBancoSemSenhasNemNumerosEmClaro)
     env.insert(QStringLiteral("PGPASSWORD"), p.password);
     pg.setProcessEnvironment(env);
     pg.start(QStringLiteral("pg_dump"), {QStringLiteral("-h"), p.host, QStringLiteral("-p"), QString::number(p.port),
-                                         QStringLiteral("-U"), p.user, QStringLiteral("--data-only"), p.database});
+                                         QStringLiteral("-U"), p.user, QStringLiteral("--data-only"),
+                                         // what the backup leaves out: the stations may not read it
+                                         QStringLiteral("--exclude-table=public.uctabsenhas"),
+                                         QStringLiteral("--exclude-table=public.uctabsessoes"), p.database});
     if (!pg.waitForStarted()) GTEST_SKIP() << "pg_dump não encontrado";
     pg.waitForFinished(120000);
     const QByteArray dump = pg.readAllStandardOutput();
@@ -477,4 +502,147 @@ TEST(DireitosDosUsuarios, SoPelasFuncoesComODireitoDaJanela)
     EXPECT_FALSE(uc.Usuario(idNovo).has_value());
     EXPECT_EQ(uc.Direitos(idPerfil), QStringList{QStringLiteral("EstornarVenda")});
     adm.Logoff();
+}
+
+// The cashier again: the password hashes and the sessions are the owner's alone, the count of wrong
+// passwords only read, and a login still works.
+TEST(SenhasDosUsuarios, SoODonoLeOsResumosEASessoes)
+{
+    const int caixa = criarUsuario(QStringLiteral("caixa_resumo"), QStringLiteral("senha-resumo"));
+    ControleAcesso eu(apoio::db());
+    ASSERT_EQ(eu.Entrar(QStringLiteral("caixa_resumo"), QStringLiteral("senha-resumo")), ResultadoLogin::Aceito);
+    for (const QString& comando :
+         {QStringLiteral("SELECT ucpassword FROM uctabsenhas"), QStringLiteral("SELECT count(*) FROM uctabsenhas"),
+          QStringLiteral("SELECT ucsessao FROM uctabsessoes"), QStringLiteral("SELECT count(*) FROM uctabsessoes"),
+          QStringLiteral("COPY uctabsenhas TO STDOUT"),
+          QStringLiteral("UPDATE uctabsenhas SET ucpassword = 'x' WHERE uciduser = %1").arg(caixa),
+          QStringLiteral("UPDATE uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL"),
+          QStringLiteral("INSERT INTO uctabtentativas (uciduser) VALUES (%1)").arg(caixa + 1000),
+          QStringLiteral("DELETE FROM uctabtentativas")}) {
+        QSqlQuery q(apoio::db());
+        EXPECT_FALSE(q.exec(comando)) << comando.toStdString();
+        EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("42501")) << comando.toStdString();
+    }
+    // the users' table keeps no hash, not even one its owner or the server's administrator wrote there
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE ucpassword IS NOT NULL")).toInt(), 0);
+    eu.Logoff();
+}
+
+// Twenty wrong passwords in a row, from one station or a new program each time: the tenth locks the
+// user, and the right one is refused until the lock's end (moved here in the owner's table, as time
+// would), then taken; a wrong one after a lock's end locks again at once.
+TEST(SenhasDosUsuarios, TentativasErradasBloqueiamOUsuario)
+{
+    const int id = criarUsuario(QStringLiteral("caixa_chute"), QStringLiteral("senha-certa"));
+    const auto entrar = [](const char* senha) {
+        ControleAcesso c(apoio::db());
+        const ResultadoLogin r = c.Entrar(QStringLiteral("caixa_chute"), QLatin1String(senha));
+        if (r == ResultadoLogin::Aceito) c.Logoff();
+        return std::make_pair(r, c.MensagemBloqueio());
+    };
+    const QString fimDoBloqueio =
+        QStringLiteral("UPDATE uctabtentativas SET ucbloqueio = now() - interval '1 second' WHERE uciduser = %1").arg(id);
+    const QRegularExpression mensagem(QStringLiteral("^Usuário bloqueado por excesso de tentativas até "
+                                                     "(\\d\\d/\\d\\d/\\d{4} )?\\d\\d:\\d\\d\\.$"));
+    for (int i = 1; i <= 20; ++i) {
+        const auto [r, m] = entrar("chute");
+        EXPECT_EQ(r, i < 10 ? ResultadoLogin::Invalido : ResultadoLogin::Bloqueado) << i;
+        if (i >= 10) {
+            EXPECT_TRUE(mensagem.match(m).hasMatch()) << m.toStdString();
+        }
+    }
+    struct Caso {
+        const char* passo;
+        const char* senha;
+        bool fimDoBloqueio;  // the lock has ended before the try
+        ResultadoLogin esperado;
+    };
+    const Caso casos[] = {
+        {"a certa, bloqueado", "senha-certa", false, ResultadoLogin::Bloqueado},
+        {"uma errada depois do fim do bloqueio", "chute", true, ResultadoLogin::Bloqueado},
+        {"a certa depois do fim do bloqueio", "senha-certa", true, ResultadoLogin::Aceito},
+        {"a contagem recomeçou", "chute", false, ResultadoLogin::Invalido},
+        {"e a certa logo depois", "senha-certa", false, ResultadoLogin::Aceito},
+    };
+    for (const Caso& c : casos) {
+        if (c.fimDoBloqueio) qvrtest::comoAdministrador(fimDoBloqueio, apoio::db());
+        EXPECT_EQ(entrar(c.senha).first, c.esperado) << c.passo;
+    }
+    // the release screens check passwords through the same count
+    ControleAcesso uc(apoio::db());
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(uc.VerificaUsuario(QStringLiteral("caixa_chute"), QStringLiteral("chute")));
+    EXPECT_FALSE(uc.VerificaUsuario(QStringLiteral("caixa_chute"), QStringLiteral("senha-certa")));
+    EXPECT_EQ(entrar("senha-certa").first, ResultadoLogin::Bloqueado);
+    // a new password ends the lock
+    administracao().DefinirSenha(id, QStringLiteral("senha-nova"), false);
+    EXPECT_TRUE(uc.VerificaUsuario(QStringLiteral("caixa_chute"), QStringLiteral("senha-nova")));
+}
+
+// A login's password and a session's key never travel inside a statement's text: another station of
+// the same role reads the running statements (pg_stat_activity). Each statement is held in the
+// database (the shop's administrator holds a lock it needs) while its text is read.
+TEST(SenhasDosUsuarios, SenhaEChaveForaDoTextoDoComando)
+{
+    const int id = criarUsuario(QStringLiteral("caixa_texto"), QStringLiteral("Senha-Secreta#1"));
+    ControleAcesso eu(apoio::db());
+    ASSERT_EQ(eu.Entrar(QStringLiteral("caixa_texto"), QStringLiteral("Senha-Secreta#1")), ResultadoLogin::Aceito);
+    const QString chave = eu.ChaveSessaoBanco();
+    ASSERT_FALSE(chave.isEmpty());
+    struct Caso {
+        const char* funcao;
+        QString trava;
+        std::function<bool(ControleAcesso&)> acao;
+        QString segredo;
+    };
+    const Caso casos[] = {
+        {"qvr_acesso_entrar", QStringLiteral("SELECT 1 FROM uctabtentativas WHERE uciduser = %1 FOR UPDATE").arg(id),
+         [](ControleAcesso& c) {
+             const bool ok = c.Entrar(QStringLiteral("caixa_texto"), QStringLiteral("Senha-Secreta#1")) == ResultadoLogin::Aceito;
+             c.Logoff();
+             return ok;
+         },
+         QStringLiteral("Senha-Secreta#1")},
+        {"qvr_acesso_sessao", QStringLiteral("LOCK TABLE uctabsessoes IN ACCESS EXCLUSIVE MODE"),
+         [&](ControleAcesso& c) { return c.SessaoDoBanco(chave).has_value(); }, chave},
+    };
+    QSqlDatabase admin = qvrtest::ConexaoAdministrador(apoio::db());
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.funcao);
+        ASSERT_TRUE(admin.transaction());
+        QSqlQuery t(admin);
+        ASSERT_TRUE(t.exec(k.trava)) << t.lastError().text().toStdString();
+
+        bool ok = false;
+        std::thread estacao([&] {
+            {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estacao_texto"));
+                ControleAcesso c(db);
+                ok = k.acao(c);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("estacao_texto"));
+        });
+        QString texto;
+        for (int i = 0; i < 6000 && texto.isEmpty(); ++i) {
+            QSqlQuery a(admin);
+            // (inside a transaction the server keeps the first view of the activity it gave)
+            a.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+            a.prepare(QStringLiteral("SELECT query FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                                     "pg_backend_pid() AND wait_event_type = 'Lock' AND strpos(query, CAST(:f AS text)) > 0"));
+            a.bindValue(QStringLiteral(":f"), QString::fromLatin1(k.funcao));
+            if (!a.exec()) {
+                ADD_FAILURE() << a.lastError().text().toStdString();
+                break;
+            }
+            if (a.next()) texto = a.value(0).toString();
+            else QThread::msleep(10);
+        }
+        admin.commit();
+        estacao.join();
+        EXPECT_TRUE(ok);
+        ASSERT_FALSE(texto.isEmpty()) << "the statement was never seen waiting";
+        EXPECT_FALSE(texto.contains(k.segredo)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("$1"))) << texto.toStdString();
+    }
+    eu.Logoff();
 }

@@ -87,11 +87,13 @@ ClusterDuravel::ClusterDuravel(const DbParams& origem)
                nullptr, sql.toUtf8()))
         return;
     QByteArray copia;
+    // by the run's superuser: the users' password hashes and sessions are no table the shop's role reads
+    const DbParams admin = adminParams();
     if (!rodar(QStringLiteral("pg_dump"),
                {QStringLiteral("-h"), origem.host, QStringLiteral("-p"), QString::number(origem.port), QStringLiteral("-U"),
-                origem.user, QStringLiteral("-d"), origem.database, QStringLiteral("--no-owner"),
+                admin.user, QStringLiteral("-d"), origem.database, QStringLiteral("--no-owner"),
                 QStringLiteral("--no-privileges")},
-               &copia, {}, origem.password))
+               &copia, {}, admin.password))
         return;
     // the guard of the stations' statements (an event trigger) is the server administrator's: the
     // shop's role, which loads the copy, may not make it

@@ -111,6 +111,7 @@ void FrmLogin::Confirmar()
         mensagem_->setText(QStringLiteral("A senha deste usuário precisa ser redefinida por um administrador."));
         break;
     case ResultadoLogin::Invalido: mensagem_->setText(QStringLiteral("Usuário ou senha inválidos.")); break;
+    case ResultadoLogin::Bloqueado: mensagem_->setText(uc_.MensagemBloqueio()); break;
     }
     senha_->setFocus();
 }
