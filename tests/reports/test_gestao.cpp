@@ -303,6 +303,38 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhado)
     EXPECT_EQ(e.parametros.value(QStringLiteral("suprimentos")), QStringLiteral("R$ 36,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("saidas")), QStringLiteral("R$ 30,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("sangrias")), QStringLiteral("R$ 12,00"));
+    // the period's sales and receipts by form, each the sum of its day column, printed under their captions
+    const auto somaDias = [&](const char* c) {
+        Decimal t;
+        for (int i = 0; i < d.quantidade(); ++i) t = t + valor(i, c);
+        return report::formatarNumero(t, QStringLiteral("R$ #,##0.00;-R$ #,##0.00"));
+    };
+    const report::Documento fechamento = paginasDeclaradas(e);
+    const QStringList impressosFechamento = fechamento.textos();
+    const struct {
+        const char *legenda, *parametro, *campo, *valor;  // valor: the figure the fixture gives, when known
+    } formas[] = {{"LUCRO BRUTO", "fechamento_total_vendas", "total_vendas", "R$ 580,00"},
+                  {"VENDAS DINHEIRO", "fechamento_total_dinheiro_vendas_vista", "total_dinheiro_vendas_vista", nullptr},
+                  {"VENDAS CARTAO", "fechamento_total_cartao_vendas_vista", "total_cartao_vendas_vista", nullptr},
+                  {"VENDAS CHEQUE", "fechamento_total_cheque_vendas_vista", "total_cheque_vendas_vista", nullptr},
+                  {"VENDAS PIX", "fechamento_total_ticket_vendas_vista", "total_ticket_vendas_vista", nullptr},
+                  {"VENDAS OUTROS", "fechamento_total_outros_vendas_vista", "total_outros_vendas_vista", nullptr},
+                  {"TOTAL VENDAS À VISTA", "fechamento_total_vendas_vista", "total_vendas_vista", nullptr},
+                  {"TOTAL VENDAS À PRAZO", "fechamento_total_vendas_prazo", "total_vendas_prazo", nullptr},
+                  {"RECEBTO DINHEIRO", "fechamento_total_dinheiro_recebimento", "total_dinheiro_recebimento", nullptr},
+                  {"RECEBTO CARTAO", "fechamento_total_cartao_recebimento", "total_cartao_recebimento", "R$ 50,00"},
+                  {"RECEBTO CHEQUE", "fechamento_total_cheque_recebimento", "total_cheque_recebimento", "R$ 15,00"},
+                  {"RECEBTO PIX", "fechamento_total_ticket_recebimento", "total_ticket_recebimento", nullptr},
+                  {"RECEBTO OUTROS", "fechamento_total_outros_recebimento", "total_outros_recebimento", nullptr},
+                  {"TOTAL RECEBTO", "fechamento_total_recebimento", "total_recebimento", "R$ 105,00"}};
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.legenda);
+        const QString impresso = e.parametros.value(QString::fromLatin1(f.parametro));
+        EXPECT_EQ(impresso, somaDias(f.campo));
+        if (f.valor) EXPECT_EQ(impresso, QString::fromUtf8(f.valor));
+        EXPECT_TRUE(impressosFechamento.contains(QString::fromUtf8(f.legenda)));
+    }
+    EXPECT_FALSE(impressosFechamento.contains(QStringLiteral("PÌX")));
     const QStringList textos = paginasDeclaradas(e).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/03/2024   A T É   05/03/2024")));
     EXPECT_TRUE(textos.contains(QStringLiteral("R$ 495,09")));
