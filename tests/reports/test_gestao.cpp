@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTableView>
 
+#include <QMap>
+
 #include <algorithm>
 
 using namespace relatorios;
@@ -43,6 +45,13 @@ public:
     {
         if (nome == QLatin1String("loja")) return 1;
         if (nome == QLatin1String("responsavel")) return QStringLiteral("FARMACEUTICA TESTE");
+        static const QMap<QString, QString> emitente{{QStringLiteral("emitente_razaosocial"), QStringLiteral("DROGARIA TESTE LTDA")},
+                                                     {QStringLiteral("emitente_logradouro"), QStringLiteral("RUA DAS FLORES")},
+                                                     {QStringLiteral("emitente_bairro"), QStringLiteral("CENTRO")},
+                                                     {QStringLiteral("emitente_numero"), QStringLiteral("10")},
+                                                     {QStringLiteral("emitente_cidade"), QStringLiteral("CAMPINAS")},
+                                                     {QStringLiteral("emitente_uf"), QStringLiteral("SP")}};
+        if (emitente.contains(nome)) return emitente.value(nome);
         return {};
     }
 };
@@ -1028,6 +1037,30 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     EXPECT_EQ(coluna(a, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE A")});
     EXPECT_TRUE(a.obs.startsWith(QStringLiteral("MÊS: SETEMBRO   EXERCÍCIO: 2025")));
     EXPECT_TRUE(a.obs.contains(QLatin1String("FARMACEUTICA TESTE")));
+    // the authority's form: its heading once, the establishment on every page, the signature,
+    // receipt and return lines at every page's foot
+    const auto formulario = [](const Execucao& e, const char* item) {
+        QStringList r;
+        for (const report::PaginaModelo& p : paginasDeclaradas(e).paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) r << pr.texto;
+        return r;
+    };
+    const struct {
+        const char *item, *texto;
+    } blocos[] = {{"secretaria", "SECRETARIA DE SAÚDE:_____________________________"},
+                  {"autoridade_sanitaria", "Autoridade Sanitária:_____________________________"},
+                  {"licenca", "Nº DA LICENÇA DE FUNCIONAMENTO"},
+                  {"carimbo", "CARIMBO DO C.N.P.J"},
+                  {"estabelecimento", "NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA"},
+                  {"endereco", "ENDEREÇO: RUA DAS FLORES, CENTRO, 10, CAMPINAS - SP"},
+                  {"assinatura", "ASSINATURA DO RESPONSÁVEL TÉCNICO:"},
+                  {"recebido0_0", "RECEBIDO POR:"},
+                  {"recebido1_82", "RG:"},
+                  {"recebido1_117", "ORGÃO/SETOR:"},
+                  {"recebido0_167", "DATA:"},
+                  {"devolvido", "DEVOLVIDO EM: ____/____/____"}};
+    for (const auto& k : blocos) EXPECT_EQ(formulario(a, k.item), QStringList{QString::fromUtf8(k.texto)}) << k.item;
     const Execucao b = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
                                       {{QStringLiteral("tipo"), QStringLiteral("B")}, {QStringLiteral("mes"), QStringLiteral("9")},
                                        {QStringLiteral("ano"), QStringLiteral("2025")}});
@@ -1036,6 +1069,8 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
                                                {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("mes"), QStringLiteral("9")},
                                                 {QStringLiteral("ano"), QStringLiteral("2025")}});
     EXPECT_EQ(totalImpresso(aquisicoes, QStringLiteral("quantidade")), dec("12.5"));
+    EXPECT_EQ(formulario(aquisicoes, "devolvido"), QStringList{QStringLiteral("DEVOLVIDO EM: ____/____/____")});
+    EXPECT_EQ(formulario(aquisicoes, "estabelecimento"), QStringList{QStringLiteral("NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA")});
     // the lot expiring today is marked
     const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
     EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));
