@@ -1061,6 +1061,8 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
                   {"recebido0_167", "DATA:"},
                   {"devolvido", "DEVOLVIDO EM: ____/____/____"}};
     for (const auto& k : blocos) EXPECT_EQ(formulario(a, k.item), QStringList{QString::fromUtf8(k.texto)}) << k.item;
+    if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+        report::exportarPdf(paginasDeclaradas(a), pasta + QStringLiteral("/notificacao-receita-a.pdf"));
     const Execucao b = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
                                       {{QStringLiteral("tipo"), QStringLiteral("B")}, {QStringLiteral("mes"), QStringLiteral("9")},
                                        {QStringLiteral("ano"), QStringLiteral("2025")}});
