@@ -1068,9 +1068,39 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
                                        {QStringLiteral("ano"), QStringLiteral("2025")}});
     EXPECT_EQ(coluna(b, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE B")});
     const Execucao aquisicoes = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
-                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("mes"), QStringLiteral("9")},
-                                                {QStringLiteral("ano"), QStringLiteral("2025")}});
+                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("de"), QStringLiteral("01/09/2025")},
+                                                {QStringLiteral("ate"), QStringLiteral("30/09/2025")}});
     EXPECT_EQ(totalImpresso(aquisicoes, QStringLiteral("quantidade")), dec("12.5"));
+    EXPECT_TRUE(aquisicoes.obs.startsWith(QStringLiteral("Período De 01/09/2025 Até 30/09/2025"))) << aquisicoes.obs.toStdString();
+    // the acquisitions read their period, not the month: a period after the entry finds nothing
+    EXPECT_TRUE(rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("de"), QStringLiteral("06/09/2025")},
+                                {QStringLiteral("ate"), QStringLiteral("30/09/2025")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                {QStringLiteral("ano"), QStringLiteral("2025")}})
+                    .vazio());
+    // each kind asks for its own dates: the month for the notifications, the period for the acquisitions
+    const relatorios::Declaracao* notificacoes = relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorionotificacoes"));
+    ASSERT_NE(notificacoes, nullptr);
+    const struct {
+        QMap<QString, QString> valores;
+        const char* foco;  // nullptr: accepted
+    } datas[] = {{{{"tipo", "A"}, {"mes", ""}, {"ano", "2025"}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, "mes"},
+                 {{{"tipo", "B"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, nullptr},
+                 {{{"tipo", "Q"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", "30/09/2025"}}, "de"},
+                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", ""}}, "ate"},
+                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr}};
+    for (const auto& k : datas) {
+        relatorios::ValoresFiltros v = relatorios::valoresPadrao(*notificacoes, kHojeGestao);
+        for (auto i = k.valores.cbegin(); i != k.valores.cend(); ++i) v.valores[i.key()] = i.value();
+        const auto recusa = relatorios::verificar(*notificacoes, v);
+        if (!k.foco) {
+            EXPECT_FALSE(recusa) << k.valores.value("tipo").toStdString();
+            continue;
+        }
+        ASSERT_TRUE(recusa) << k.foco;
+        EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
+        EXPECT_EQ(recusa->foco, QString::fromLatin1(k.foco));
+    }
     EXPECT_EQ(formulario(aquisicoes, "devolvido"), QStringList{QStringLiteral("DEVOLVIDO EM: ____/____/____")});
     EXPECT_EQ(formulario(aquisicoes, "estabelecimento"), QStringList{QStringLiteral("NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA")});
     // the lot expiring today is marked

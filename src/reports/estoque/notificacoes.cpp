@@ -1,6 +1,6 @@
 // The pharmacy's monthly reports to the health authority: the prescription notifications of type A
 // (`tipo_receita` 4) or B (2) dispensed in a month, and the controlled medicines received in it.
-// The month line names the month in words and the year; the establishment's pharmacist comes from
+// The month line names the month in words and the year (the acquisitions: their period); the establishment's pharmacist comes from
 // the station's emitter row. The authority's form around the rows: its heading with the licence and
 // stamp spaces once, the establishment on every page, and the signature, receipt and return lines
 // at the foot of every page.
@@ -30,9 +30,14 @@ void linhaDoMesNotificacao(relatorios::Execucao& e, QSqlDatabase)
     const int mes = e.valores.valores.value(QStringLiteral("mes")).trimmed().toInt();
     const QString nome = mes >= 1 && mes <= 12 ? QString::fromUtf8(kMesesNotificacao[mes - 1]) : QString();
     const auto campo = [](const char* c) { return relatorios::parametrosNFE()->campo(QString::fromLatin1(c)).toString(); };
-    e.obs = QStringLiteral("MÊS: ") + nome + QStringLiteral("   EXERCÍCIO: ") + e.valores.valores.value(QStringLiteral("ano")).trimmed()
-            + QStringLiteral("   NOME DO FARMACÊUTICO RESPONSÁVEL E CR: ") + campo("responsavel") + QStringLiteral(", ")
-            + campo("cf_responsavel");
+    const QString farmaceutico =
+        QStringLiteral("   NOME DO FARMACÊUTICO RESPONSÁVEL E CR: ") + campo("responsavel") + QStringLiteral(", ") + campo("cf_responsavel");
+    if (e.valores.valores.value(QStringLiteral("tipo")) == QLatin1String("Q"))
+        e.obs = QStringLiteral("Período De ") + e.valores.valores.value(QStringLiteral("de")).trimmed() + QStringLiteral(" Até ")
+                + e.valores.valores.value(QStringLiteral("ate")).trimmed() + farmaceutico;
+    else
+        e.obs = QStringLiteral("MÊS: ") + nome + QStringLiteral("   EXERCÍCIO: ") + e.valores.valores.value(QStringLiteral("ano")).trimmed()
+                + farmaceutico;
     // the establishment as the run found it, for every page's heading
     e.parametros[QStringLiteral("pEstabelecimento")] = QStringLiteral("NOME DO ESTABELECIMENTO: ") + campo("emitente_razaosocial").trimmed();
     e.parametros[QStringLiteral("pEndereco")] = QStringLiteral("ENDEREÇO: ") + campo("emitente_logradouro").trimmed() + QStringLiteral(", ")
@@ -120,9 +125,15 @@ Declaracao Notificacoes()
                                            {QStringLiteral("Receita Tipo B"), QStringLiteral("B"), {}},
                                            {QStringLiteral("Aquisições de Medicamentos"), QStringLiteral("Q"), {}}}),
                  relatorios::filtroInteiro(QStringLiteral("mes"), QStringLiteral("Mês:"), {}, QStringLiteral(":wMES")),
-                 relatorios::filtroInteiro(QStringLiteral("ano"), QStringLiteral("Ano:"), {}, QStringLiteral(":wANO"))};
-    r.filtros[1].mensagemVazio = QStringLiteral("Período incorreto!");
-    r.filtros[2].mensagemVazio = QStringLiteral("Período incorreto!");
+                 relatorios::filtroInteiro(QStringLiteral("ano"), QStringLiteral("Ano:"), {}, QStringLiteral(":wANO")),
+                 relatorios::filtroData(QStringLiteral("de"), QStringLiteral("De:"), {}, QStringLiteral(":wDE")),
+                 relatorios::filtroData(QStringLiteral("ate"), QStringLiteral("Ate:"), {}, QStringLiteral(":wATE"))};
+    // the notifications are of a month and year, the acquisitions of a period: each pair only for its kind
+    for (size_t i = 1; i < r.filtros.size(); ++i) {
+        r.filtros[i].mensagemVazio = QStringLiteral("Período incorreto!");
+        r.filtros[i].habilitadoPor = QStringLiteral("tipo");
+        r.filtros[i].habilitadoEm = i <= 2 ? QStringList{QStringLiteral("A"), QStringLiteral("B")} : QStringList{QStringLiteral("Q")};
+    }
     r.aoAbrir = [](Declaracao& d) {
         const QDate hoje = QDate::currentDate();
         d.filtros[1].padraoTexto = QString::number(hoje.month());
@@ -160,8 +171,8 @@ Declaracao Notificacoes()
     aquisicoes.consultas = {ConsultaDecl{
         QStringLiteral("aquisicoes"),
         QStringLiteral("SELECT e1.dta_recebe, e1.datanotafiscal, e1.numeronotafiscal, e1.cnpj, e2.nome_produto, e2.apresentacao, e2.quantidade "
-                       "FROM entrada1_sngpc e1 JOIN entrada2_sngpc e2 ON e2.lancamento = e1.lancamento WHERE e1.dta_recebe ")
-            + kMesNotificacao.arg(QStringLiteral("e1.dta_recebe")) + QStringLiteral(" ORDER BY e1.dta_recebe, e1.lancamento, e2.pk")}};
+                       "FROM entrada1_sngpc e1 JOIN entrada2_sngpc e2 ON e2.lancamento = e1.lancamento WHERE e1.dta_recebe "
+                       "BETWEEN :wDE AND :wATE ORDER BY e1.dta_recebe, e1.lancamento, e2.pk")}};
     aquisicoes.colunas = {ColunaRelatorio(QStringLiteral("Data Compra"), QStringLiteral("dta_recebe"), 22),
                           ColunaRelatorio(QStringLiteral("Data da Nota Fiscal"), QStringLiteral("datanotafiscal"), 24),
                           ColunaRelatorio(QStringLiteral("No. Nota Fiscal"), QStringLiteral("numeronotafiscal"), 22, Alinhamento::Direita),
