@@ -1101,6 +1101,23 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
         EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
         EXPECT_EQ(recusa->foco, QString::fromLatin1(k.foco));
     }
+    {
+        // the form: choosing the acquisitions enables their period and disables the month and year
+        FormDeclarado f(*notificacoes, bancoDeclarados(), [] { return kHojeGestao; });
+        auto* tipo = f.findChild<QButtonGroup*>(QStringLiteral("tipo"));
+        ASSERT_TRUE(tipo);
+        const auto habilitados = [&] {
+            QStringList r;
+            for (const char* n : {"mes", "ano", "de", "ate"})
+                if (QWidget* w = f.filtros().widget(QString::fromLatin1(n)); w && w->isEnabled()) r << QString::fromLatin1(n);
+            return r;
+        };
+        EXPECT_EQ(habilitados(), (QStringList{"mes", "ano"}));
+        tipo->button(2)->click();
+        EXPECT_EQ(habilitados(), (QStringList{"de", "ate"}));
+        tipo->button(1)->click();
+        EXPECT_EQ(habilitados(), (QStringList{"mes", "ano"}));
+    }
     EXPECT_EQ(formulario(aquisicoes, "devolvido"), QStringList{QStringLiteral("DEVOLVIDO EM: ____/____/____")});
     EXPECT_EQ(formulario(aquisicoes, "estabelecimento"), QStringList{QStringLiteral("NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA")});
     // the lot expiring today is marked
