@@ -594,6 +594,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
 
 bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro)
 {
+    if (e.variante && e.variante->planilha) return e.variante->planilha(e, arquivo, erro);
     Planilha p(arquivo);
     const auto dados = e.dados.empty() ? std::make_shared<report::VisaoDados>() : e.dados.front();
     const QStringList& campos = dados->campos();

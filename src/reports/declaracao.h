@@ -162,6 +162,9 @@ struct VarianteDecl {
     bool cabecalhoEmitente = false;
     // A layout of its own over the run's rows (a letter per row) instead of the page model.
     std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
+    // The sheet of its own that "Gerar no Excel" writes from the run instead of the plain rows
+    // (false with the writer's message).
+    std::function<bool(const Execucao&, const QString& arquivo, QString* erro)> planilha;
 };
 
 // The grid variant's chart level ("Gráfico" beside "Colunas"): a group of bars per row, named by
