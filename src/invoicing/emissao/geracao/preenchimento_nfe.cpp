@@ -4,6 +4,7 @@
 #include "invoicing/emissao/geracao/gerador_nfe.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "invoicing/emissao/totais_nfe.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 
@@ -166,9 +167,10 @@ struct PassosPreenchimento {
         if (ide.serie <= 0)
             ide.serie = 1;
         ide.nNF = d.numero;
-        ide.dEmi = dataHoraPreencher(n.Data(u"emissao"_s), n.Hora(u"hora_emissao"_s));
+        // the note keeps the store's own wall clock: it is dated in the emitter state's zone
+        ide.dEmi = HoraDaUF(dataHoraPreencher(n.Data(u"emissao"_s), n.Hora(u"hora_emissao"_s)), ufEmitente);
         if (n.Data(u"data_saida"_s).isValid())
-            ide.dSaiEnt = dataHoraPreencher(n.Data(u"data_saida"_s), n.Hora(u"hora_saida"_s));
+            ide.dSaiEnt = HoraDaUF(dataHoraPreencher(n.Data(u"data_saida"_s), n.Hora(u"hora_saida"_s)), ufEmitente);
         ide.tpNF = n.Aparado(u"tipo_se"_s).startsWith(u'E', Qt::CaseInsensitive) ? tnEntrada : tnSaida;
         ide.tpAmb = p.Inteiro(u"webservice_ambiente"_s) == 0 ? taProducao : taHomologacao;
         ide.verProc = v400 ? u"4.00"_s : u"3.10"_s;
@@ -194,8 +196,8 @@ struct PassosPreenchimento {
             // the wall-clock time as written (the offset is the writer's own setting)
             const QDateTime antes = QDateTime::fromString(elementoPreencher(xml, u"dhCont"_s).left(19), Qt::ISODate);
             ide.dhCont = antes.isValid() && (status == u"DPEC"_s || status == u"FS-DA"_s)
-                             ? TDateTime::fromQDateTime(antes)
-                             : TDateTime::fromQDateTime(agora);
+                             ? HoraDaUF(TDateTime::fromQDateTime(antes), ufEmitente)
+                             : TDateTime::fromQDateTime(agora);  // the machine's clock: the writer dates it in the state's zone
             ide.xJust = n.Aparado(u"justificacontingencia"_s);
         }
         for (const QString& ref : d.referenciadas)
