@@ -15,6 +15,8 @@ const QString kMsgAguardaPagamento =
     QStringLiteral("A mesa aguarda pagamento: volte-a para Ocupada para incluir itens.");
 const QString kMsgAlteradaOutra =
     QStringLiteral("A mesa foi alterada em outra estação: os dados foram lidos de novo, confira e repita a alteração.");
+const QString kMsgFechadaOutra =
+    QStringLiteral("A mesa foi fechada em outra estação: os dados foram lidos de novo, confira antes de incluir itens.");
 const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
 
 namespace {
