@@ -62,6 +62,23 @@ NotaDaCarta TransmissaoNFe::DadosDaCarta(int numero)
     return n;
 }
 
+QString TransmissaoNFe::TextoInicialCarta(int numero)
+{
+    const std::vector<CartaDaNota> cartas = CartasDaNota(numero);
+    return cartas.empty() ? QString() : cartas.back().descricao;
+}
+
+TransmissaoNFe::TextosEmailCarta TransmissaoNFe::TextosDoEmailDaCarta(int numero, int seq, const QString& assunto,
+                                                                     const QString& mensagem)
+{
+    TextosEmailCarta t{assunto.trimmed(), mensagem.trimmed()};
+    if (t.assunto.isEmpty())
+        t.assunto = QStringLiteral("Carta de Correção Eletrônica - NF-e nº %1").arg(numero);
+    if (t.mensagem.isEmpty())
+        t.mensagem = QStringLiteral("Segue a Carta de Correção Eletrônica nº %1 da NF-e nº %2.").arg(seq).arg(numero);
+    return t;
+}
+
 int TransmissaoNFe::GuardarCartasDaConsulta(int numero)
 {
     int guardadas = 0;

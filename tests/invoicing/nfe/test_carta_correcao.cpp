@@ -160,4 +160,24 @@ TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
     EXPECT_TRUE(aut->pedidos()[0].xml.contains("<nSeqEvento>2</nSeqEvento>"));
 }
 
+// The letter's mail takes the NF-e mail's texts; one left empty (a new installation's parameters)
+// names the letter instead of going out blank.
+TEST_F(GerenciaNFeCartaCorrecao, TextosDoEmailDaCartaNuncaVazios)
+{
+    gerada(4191, 1, 41914191);
+    auto m = gerencia(*nfe);
+    struct C { const char *assunto, *mensagem, *assuntoEsperado, *mensagemEsperada; };
+    const C casos[] = {
+        {"Sua carta", "Segue a carta.", "Sua carta", "Segue a carta."},
+        {"  ", "", "Carta de Correção Eletrônica - NF-e nº 4191", "Segue a Carta de Correção Eletrônica nº 2 da NF-e nº 4191."},
+        {"", " Texto ", "Carta de Correção Eletrônica - NF-e nº 4191", "Texto"},
+    };
+    for (const C &c : casos) {
+        const auto t = m.TextosDoEmailDaCarta(4191, 2, QString::fromUtf8(c.assunto), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(t.assunto, QString::fromUtf8(c.assuntoEsperado));
+        EXPECT_EQ(t.mensagem, QString::fromUtf8(c.mensagemEsperada));
+    }
+    EXPECT_EQ(m.TextoInicialCarta(4191), QString());
+}
+
 } // namespace

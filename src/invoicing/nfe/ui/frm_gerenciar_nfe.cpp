@@ -475,6 +475,7 @@ void TFrmGerenciarNFE::CartaCorrecao()
         janela.SetPedirTextoInicial(m_pedirTextoInicial);
     janela.SetPedirPasta(m_pedirPasta);
     janela.SetDefinirPastaPDF(m_definirPastaPDF);
+    janela.SetAlterarTextos(p.alterarAssunto);
     funcoes::ExecutarModal(janela);
     Recarregar();
 }
