@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/roda_com_foco.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -77,6 +78,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     area_ = new QMdiArea(this);
     // a child window's own Alt+letter buttons before the menu's mnemonics
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
+    // every form: a combo or spin box under the pointer keeps its value while the page scrolls
+    funcoes::InstalarRodaSoComFoco();
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
