@@ -59,6 +59,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     janela.Botao(bTransmitir)->click();
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "good news, not a warning";
     EXPECT_EQ(janela.Grade()->item(0, 4)->text(), kStatusAutorizada);
     EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
     EXPECT_FALSE(janela.Botao(bTransmitir)->isEnabled());
