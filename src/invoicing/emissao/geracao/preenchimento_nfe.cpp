@@ -106,9 +106,15 @@ void enderecoClientePreencher(TEnderecoNFe& e, const RegistroNFe& c)
     e.fone = digitosPreencher(c.Texto(u"telefone"_s));
 }
 
+// The kind's number when it is filled; a row without the kind (or with the kind's number blank) gives the
+// number that is filled, so a customer registered with a CPF alone is no "CNPJ - Conteúdo inválido".
 QString documentoClientePreencher(const RegistroNFe& c)
 {
-    return digitosPreencher(c.Aparado(u"pessoa"_s).toUpper() == u"F"_s ? c.Texto(u"cpf"_s) : c.Texto(u"cnpj"_s));
+    const QString cpf = digitosPreencher(c.Texto(u"cpf"_s)), cnpj = digitosPreencher(c.Texto(u"cnpj"_s));
+    const QString pessoa = c.Aparado(u"pessoa"_s).toUpper();
+    if (pessoa == u"F"_s && !cpf.isEmpty()) return cpf;
+    if (pessoa == u"J"_s && !cnpj.isEmpty()) return cnpj;
+    return cnpj.isEmpty() ? cpf : cnpj;
 }
 
 nfeemissao::ItemTotalNFe itemTotalPreencher(const RegistroNFe& r)
@@ -371,7 +377,7 @@ struct PassosPreenchimento {
         if (fr != u"3"_s) {
             const RegistroNFe& tp = d.transportadora;
             if (tp.Existe()) {
-                tr.Transporta.CNPJCPF = digitosPreencher(tp.Aparado(u"pessoa"_s).toUpper() == u"F"_s ? tp.Texto(u"cpf"_s) : tp.Texto(u"cnpj"_s));
+                tr.Transporta.CNPJCPF = documentoClientePreencher(tp);
                 tr.Transporta.xNome = tp.Aparado(u"nome"_s);
                 const QString ie = tp.Aparado(u"inscricao"_s);
                 tr.Transporta.IE = ie.compare(u"ISENTO"_s, Qt::CaseInsensitive) == 0 ? u"ISENTO"_s : digitosPreencher(ie);
