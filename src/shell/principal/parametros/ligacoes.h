@@ -63,6 +63,7 @@ struct Ligacao {
     int tamanho = 0;              // Texto, Digitos: the most characters (0: the column's)
     const char* novo = nullptr;   // the stored value a new row takes from the form (else the table's default)
     const char* titulo = nullptr; // Arquivo, Imagem: the picker's title
+    const char* dica = nullptr;   // said under the field and as its tool tip: what the choice does
 
     QString Coluna() const { return QString::fromUtf8(coluna).toLower(); }
     QString Legenda() const { return QString::fromUtf8(legenda); }

@@ -156,6 +156,13 @@ PaginasParametros::PaginasParametros(FonteLigacoes& editor, QWidget* parent) : Q
             QWidget* c = criar(t, l, corpo);
             if (l.controle == Controle::Marca) f->addRow(c);
             else f->addRow(l.Legenda(), c);
+            if (l.dica) {
+                auto* d = new QLabel(QString::fromUtf8(l.dica), corpo);
+                d->setObjectName(nomeCampo(t, l) + QStringLiteral("_dica"));
+                d->setWordWrap(true);
+                f->addRow(QString(), d);
+                c->setToolTip(d->text());
+            }
             int n = 0;
             while (porNome_.count(nomeCampo(t, l) + QLatin1Char('#') + QString::number(n))) ++n;
             porNome_[nomeCampo(t, l) + QLatin1Char('#') + QString::number(n)] = c;
