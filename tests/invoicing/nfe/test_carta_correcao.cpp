@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <ctime>
+
 #include <atomic>
 #include <thread>
 
@@ -178,6 +180,45 @@ TEST_F(GerenciaNFeCartaCorrecao, TextosDoEmailDaCartaNuncaVazios)
         EXPECT_EQ(t.mensagem, QString::fromUtf8(c.mensagemEsperada));
     }
     EXPECT_EQ(m.TextoInicialCarta(4191), QString());
+}
+
+// The letter is dated in the emitter state's zone whatever the machine's zone: under TZ=UTC and under a
+// zone far from Brazil the event sent says -03:00 for an emitter in SP, its wall clock the store's.
+TEST_F(GerenciaNFeCartaCorrecao, CartaDatadaNoFusoDoEstadoEmQualquerFusoDaMaquina)
+{
+    struct Restaura {
+        QByteArray tz = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        ~Restaura()
+        {
+            if (tinha) qputenv("TZ", tz); else qunsetenv("TZ");
+            tzset();
+        }
+    } restaura;
+    gerada(4195, 1, 41954195);
+    auto m = gerencia(*nfe, 1);
+    ASSERT_EQ(m.Transmitir(4195).tipo, ResultadoNFe::Tipo::Autorizada);
+    int seq = 0;
+    for (const char *zona : {"UTC", "Asia/Tokyo"}) {
+        SCOPED_TRACE(zona);
+        qputenv("TZ", zona);
+        tzset();
+        const QDateTime antes = QDateTime::currentDateTimeUtc();
+        const ResultadoNFe r = m.EnviarCartaCorrecao(4195, QStringLiteral("Correcao do endereco, vez %1").arg(++seq), kCNPJGerenciaCCe, 35);
+        ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+        const QString xml = funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM correcao_nfe WHERE numero_nota = 4195 "
+                                                             "AND loja = 1 AND seq_evento = :pS"),
+                                              {{QStringLiteral(":pS"), seq}}, db)
+                                .toString();
+        const QRegularExpressionMatch dh =
+            QRegularExpression(QStringLiteral("<dhEvento>([^<]+)</dhEvento>")).match(xml);
+        ASSERT_TRUE(dh.hasMatch()) << xml.left(400).toStdString();
+        EXPECT_TRUE(dh.captured(1).endsWith(QStringLiteral("-03:00"))) << dh.captured(1).toStdString();
+        const QDateTime lido = QDateTime::fromString(dh.captured(1), Qt::ISODate);
+        ASSERT_TRUE(lido.isValid());
+        // the wall clock with -03:00 is the moment it was sent: the store's clock, not the machine's
+        EXPECT_LE(std::abs(lido.toUTC().secsTo(antes)), 120) << dh.captured(1).toStdString();
+    }
 }
 
 } // namespace
