@@ -447,7 +447,7 @@ void FrmMesa2::Adiantamento()
     const auto v = s_.perguntarAdiantamento();
     if (!v) return;
     try {
-        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno, &cab_);
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
     } catch (const std::exception& e) {
