@@ -243,6 +243,7 @@ std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase
         c.parametros.dadosAdicionaisContribuinte = p.Texto(QStringLiteral("dados_adicionais_contribuinte"));
         c.parametros.controlarSaldoVenda = p.Logico(QStringLiteral("controlar_saldo_venda"));
         c.parametros.pesoVolumesAuto = p.Logico(QStringLiteral("calcular_peso_volumes_auto_nfe"));
+        c.parametros.uf = p.Texto(QStringLiteral("emitente_uf")).trimmed();
     }
     if (BancoDados)
         c.geraSequencia = [](const QString& t, const QString& col, int loja) { return BancoDados->GeraSequencia(t, col, loja); };

@@ -113,8 +113,17 @@ public:
     // "Enviar Email" of a stored letter: its event XML and PDF through the component's mail to `para`,
     // a copy to `copia` when given. A letter without its XML: "Arquivo não encontrado, favor entre em
     // contato com o seu programador"; a mail error comes back as Rejeitada.
+    // The subject and message are the NF-e mail's (the parameters', or what the user typed where they let
+    // him); one left empty names the letter, so no letter goes out blank. The event XML goes once.
     ResultadoNFe EnviarCartaPorEmail(int numero, int seq, const QString& para, const QString& assunto,
                                      const QString& mensagem, const QString& copia = QString());
+    struct TextosEmailCarta {
+        QString assunto, mensagem;
+    };
+    TextosEmailCarta TextosDoEmailDaCarta(int numero, int seq, const QString& assunto, const QString& mensagem);
+    // The text a new letter starts from: the last accepted letter's, since a new letter replaces the
+    // earlier ones whole (empty when the note has none).
+    QString TextoInicialCarta(int numero);
     // The registered letters of the component's last consultation answer stored when missing (the
     // store's row of that sequence); the letters stored.
     int GuardarCartasDaConsulta(int numero);

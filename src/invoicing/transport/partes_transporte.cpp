@@ -1,9 +1,10 @@
 #include "invoicing/transport/partes_transporte.h"
 
+#include "fiscal/framework/pcnauxiliar.h"
+
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
-#include <QTimeZone>
 
 namespace transportdesk {
 
@@ -103,23 +104,6 @@ std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo)
     return c;
 }
 
-namespace {
-
-// The zone of a state's capital (Fernando de Noronha aside): the states west of Brasília keep theirs.
-QTimeZone fusoDaUF(const QString& uf)
-{
-    static const std::pair<const char*, const char*> kFusos[] = {
-        {"AC", "America/Rio_Branco"}, {"AM", "America/Manaus"},      {"RR", "America/Boa_Vista"},
-        {"RO", "America/Porto_Velho"}, {"MT", "America/Cuiaba"},     {"MS", "America/Campo_Grande"},
-    };
-    QByteArray id = "America/Sao_Paulo";
-    for (const auto& [sigla, zona] : kFusos)
-        if (uf.trimmed().toUpper() == QLatin1String(sigla)) id = zona;
-    QTimeZone z(id);
-    return z.isValid() ? z : QTimeZone::systemTimeZone();
-}
-
-}  // namespace
 
 std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf)
 {
@@ -133,10 +117,10 @@ std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const Q
 
 TDateTime MomentoNaLoja(const QString& uf, const QDateTime& agora, const QDate& data)
 {
-    const QDateTime local = agora.toTimeZone(fusoDaUF(uf));
-    const QDate dia = data.isValid() ? data : local.date();
-    const QTime hora = local.time();
-    return TDateTime::fromQDate(dia).addSecs(hora.hour() * 3600 + hora.minute() * 60 + hora.second()).withOffset(local.offsetFromUtc());
+    // the state's legal time (one rule for every document), whatever the machine's zone
+    const TDateTime local = MomentoNaUF(agora, uf);
+    const QDate dia = data.isValid() ? data : local.toQDate();
+    return TDateTime::fromQDate(dia).addSecs(local.hour() * 3600 + local.minute() * 60 + local.second()).withOffset(local.offsetSecs());
 }
 
 }  // namespace transportdesk

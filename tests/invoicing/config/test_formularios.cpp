@@ -590,3 +590,26 @@ TEST(FrmParametrosNFE, RodaSobreListaSemFocoNaoMudaOValor)
     EXPECT_EQ(lista->currentIndex(), antes);
     EXPECT_EQ(lista->focusPolicy(), Qt::StrongFocus);
 }
+
+// "Exige Autenticação" says what it chooses (TLS from the first byte, or STARTTLS) under the field and
+// as its tool tip; the values it stores stay 0 and 1.
+TEST(FrmParametrosNFE, ExigeAutenticacaoDizComoAConexaoEProtegida)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, email_ssl) VALUES (6, 1, 1)"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    auto* ssl = campoForm<QComboBox>(f, "email_ssl");
+    ASSERT_NE(ssl, nullptr);
+    QLabel* dica = nullptr;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        if (l->objectName().startsWith(QStringLiteral("dica_")) && l->objectName().endsWith(QStringLiteral(".email_ssl"))) dica = l;
+    ASSERT_NE(dica, nullptr);
+    EXPECT_TRUE(dica->text().contains(QStringLiteral("TLS desde o primeiro byte"))) << dica->text().toStdString();
+    EXPECT_TRUE(dica->text().contains(QStringLiteral("STARTTLS")));
+    EXPECT_EQ(ssl->toolTip(), dica->text());
+    EXPECT_EQ(ssl->currentText(), QStringLiteral("Não"));
+    ssl->setCurrentText(QStringLiteral("Sim"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("email_ssl").toInt(), 0);
+}

@@ -59,6 +59,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     janela.Botao(bTransmitir)->click();
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "good news, not a warning";
     EXPECT_EQ(janela.Grade()->item(0, 4)->text(), kStatusAutorizada);
     EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
     EXPECT_FALSE(janela.Botao(bTransmitir)->isEnabled());
@@ -205,7 +206,8 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
 {
     const QString chave = gerada(4171, 1, 41714171);
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = 4171; INSERT INTO clientes (codigo, nome, "
-                                       "pessoa, cnpj) VALUES (4171, 'MERCADO BOM PRECO LTDA', 'J', '11.222.333/0001-81'); "
+                                       "pessoa, cnpj, email) VALUES (4171, 'MERCADO BOM PRECO LTDA', 'J', '11.222.333/0001-81', "
+                                       "'compras@example.com'); "
                                        "UPDATE nota1 SET codigo_cliente = 4171 WHERE numero = 4171"),
                         db);
     ImpressaoComEventosJanela impressao;
@@ -222,7 +224,9 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), p);
     janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
     janela.Localizar(4171);
-    janela.SetPedirTextoInicial([](const QString &, const QString &rotulo, const QString &) {
+    QString oferecido;
+    janela.SetPedirTextoInicial([&oferecido](const QString &, const QString &rotulo, const QString &inicial) {
+        if (rotulo == QStringLiteral("Email de destino")) oferecido = inicial;
         return rotulo == QStringLiteral("Email de destino") ? std::optional<QString>(QStringLiteral(" cliente@example.com "))
                                                             : std::nullopt;
     });
@@ -241,12 +245,15 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
         c.transmitir->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
         EXPECT_EQ(c.correcao->toPlainText(), QStringLiteral("curta")) << "the text stays";
+        EXPECT_FALSE(c.regra->text().isEmpty()) << "the window says a new letter replaces the earlier";
         for (const char *t : {"Endereco do destinatario: Rua das Flores, 10", "Volume transportado: 3 caixas"}) {
             c.correcao->clear();
             c.correcao->insertPlainText(QString::fromUtf8(t));
             c.transmitir->click();
-            EXPECT_TRUE(c.correcao->toPlainText().isEmpty()) << qPrintable(caixas.last().text);
+            // the next letter starts from the one just accepted
+            EXPECT_EQ(c.correcao->toPlainText(), QString::fromUtf8(t)) << qPrintable(caixas.last().text);
         }
+        EXPECT_EQ(m.TextoInicialCarta(4171), QStringLiteral("Volume transportado: 3 caixas"));
         EXPECT_EQ(c.sequencia->text(), QStringLiteral("3"));
         if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
             QDir().mkpath(pasta);
@@ -314,7 +321,17 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
                                                     QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' +
                                                     QString::fromStdString(nome));
     EXPECT_TRUE(QFileInfo::exists(arquivo)) << qPrintable(arquivo);
-    EXPECT_NE(msg.data.find(nome, msg.data.find(nome) + nome.size()), std::string::npos) << "the file as a second attachment";
+    EXPECT_EQ(oferecido, QStringLiteral("compras@example.com")) << "the customer's address offered";
+    // each file once: the event XML and its PDF
+    const auto contar = [&](const std::string &texto) {
+        int n = 0;
+        for (size_t i = msg.data.find(texto); i != std::string::npos; i = msg.data.find(texto, i + texto.size())) ++n;
+        return n;
+    };
+    EXPECT_EQ(contar("Content-Disposition: attachment"), 2);
+    EXPECT_EQ(contar("filename=\"" + nome + "\""), 1);
+    EXPECT_EQ(qvrtest::headerOf(msg.data, "Subject"), "Carta de correcao");
+    EXPECT_EQ(qvrtest::partOf(msg.data, "text/html"), "Segue a carta.");
     const std::string xml = qvrtest::partOf(msg.data, "application/xml");
     EXPECT_NE(xml.find("<xCorrecao>Endereco do destinatario"), std::string::npos) << xml.substr(0, 600);
     EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");

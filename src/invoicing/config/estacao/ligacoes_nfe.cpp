@@ -35,6 +35,17 @@ constexpr const char* kJPEG = "Arquivos JPEG (*.jpg;*.jpe;*.jpeg;*.png)|*.jpg;*.
 constexpr const char* kBMP = "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*";
 constexpr const char* kUF = "AC|AL|AP|AM|BA|CE|DF|ES|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RJ|RN|RS|RO|RR|SC|SP|SE|TO";
 
+Ligacao comDica(Ligacao l, const char* dica)
+{
+    l.dica = dica;
+    return l;
+}
+// What "Exige Autenticação" chooses (the stored values stay 0 and 1): how the connection is protected.
+constexpr const char* kDicaSsl =
+    "Sim: a conexão com o servidor já começa protegida (TLS desde o primeiro byte, em geral a porta 465). "
+    "Não: a conexão começa aberta e passa a protegida por STARTTLS quando o servidor oferece (em geral as portas 587 e 25). "
+    "O usuário e a senha são enviados nos dois casos.";
+
 // A city code and the two columns its look-up fills.
 struct CampoCidade {
     const char* codigo;
@@ -102,7 +113,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              NI("email_port", "Porta"),
              TX("email_user", "Usuário"),
              SE("email_pass", "Senha"),
-             ES("email_ssl", "Exige Autenticação", "Sim=0|Não=1"),
+             comDica(ES("email_ssl", "Exige Autenticação", "Sim=0|Não=1"), kDicaSsl),
              TX("email_assunto", "Assunto", 50),
              {"email_mensagem", "Mensagem do Email", C::Memo, K::Direto, nullptr, 255},
              SN("email_permitealterar_assunto", "Permitir alterar o assunto"),

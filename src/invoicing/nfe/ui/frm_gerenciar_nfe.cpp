@@ -294,6 +294,9 @@ void TFrmGerenciarNFE::Mostrar(const ResultadoNFe& r)
     if (!r.mensagem.isEmpty()) {
         switch (r.tipo) {
         case ResultadoNFe::Tipo::Autorizada:
+            // a note authorised is good news, not a warning (a denied one comes as Denegada)
+            funcoes::Aviso(r.mensagem);
+            break;
         case ResultadoNFe::Tipo::Cancelada:
         case ResultadoNFe::Tipo::Atualizada:
         case ResultadoNFe::Tipo::Inutilizada:
@@ -475,6 +478,7 @@ void TFrmGerenciarNFE::CartaCorrecao()
         janela.SetPedirTextoInicial(m_pedirTextoInicial);
     janela.SetPedirPasta(m_pedirPasta);
     janela.SetDefinirPastaPDF(m_definirPastaPDF);
+    janela.SetAlterarTextos(p.alterarAssunto);
     funcoes::ExecutarModal(janela);
     Recarregar();
 }

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/roda_com_foco.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -81,6 +82,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
     // every date box of every window takes a date typed whole
     platform::DigitacaoDeDataEmTodasAsCaixas();
+    // every form: a combo or spin box under the pointer keeps its value while the page scrolls
+    funcoes::InstalarRodaSoComFoco();
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());

@@ -307,6 +307,20 @@ std::vector<CasoGeracao> casosGeracao()
                   {QStringLiteral("ide/indFinal"), QStringLiteral("0")},
                   {QStringLiteral("transporta/CNPJ"), QStringLiteral("11444777000161")},
                   {QStringLiteral("vol/pesoB"), QStringLiteral("11.250")}}});
+    c.push_back({"cliente com CPF e sem pessoa: o documento preenchido", [](G& g, int n) {
+                     auto& t = g;
+                     t.executar(QStringLiteral(
+                         "INSERT INTO clientes (codigo, nome, pessoa, cpf, cnpj, contribuinte_icms, codigo_pais, nome_pais, nome_estado, "
+                         "endereco, numero, bairro, codigo_cidade, nome_cidade, cep) VALUES (9104, 'JOSE SEM PESSOA', NULL, "
+                         "'529.982.247-25', '', 9, 1058, 'BRASIL', 'SP', 'RUA UM', '1', 'CENTRO', '3509502', 'CAMPINAS', '13010-000')"));
+                     t.nota(n, {{QStringLiteral("codigo_cliente"), QStringLiteral("9104")},
+                                {QStringLiteral("nome_cliente"), QStringLiteral("'JOSE SEM PESSOA'")},
+                                {QStringLiteral("consumidor"), QStringLiteral("'1 - Consumidor Final'")},
+                                {QStringLiteral("dinheiro"), QStringLiteral("100")}});
+                     t.item(n);
+                     t.fechar(n);
+                 },
+                 {{QStringLiteral("dest/CPF"), QStringLiteral("52998224725")}, {QStringLiteral("#dest/CNPJ"), QStringLiteral("0")}}});
     c.push_back({"placa em operação interestadual", [placa](G& g, int n) { placa(g, n, "9102"); },
                  {{QStringLiteral("#veicTransp"), QStringLiteral("0")}, {QStringLiteral("vol/qVol"), QStringLiteral("2")}}});
     c.push_back({"duplicatas na BA", [](G& g, int n) {
