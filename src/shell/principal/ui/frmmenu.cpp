@@ -688,6 +688,13 @@ void TFrmMenu::montarMenu()
         a->setVisible(!m.oculto);
         itens_[m.componente] = a;
     }
+    // Before anyone logs in the bar already shows the menus of the station's business segment only;
+    // the rights and the fiscal menus follow at the login (VerificaMenus).
+    EntradaVerificaMenus ramo;
+    ramo.ramoAtividade = RamoAtividade();
+    ramo.utilizarSat = ramo.utilizarNfce = true;
+    for (const auto& [c, st] : shell::VerificaMenus(MenuPrincipal(), ramo).itens)
+        if (QAction* a = Item(c)) a->setVisible(st.visivel);
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
     const std::pair<const char*, std::pair<const char*, const char*>> p[] = {
