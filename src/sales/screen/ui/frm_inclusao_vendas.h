@@ -34,6 +34,7 @@ class QGroupBox;
 class QToolButton;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -220,6 +221,8 @@ private:
     void puxarOrigem();
     // The options menu's command bound to the key, if any.
     QAction* comandoDaTecla(const QKeyEvent* k) const;
+    // The screen made the active window again (Ctrl+A, a click, a window closed over it).
+    void focarAoAtivar();
 
     QSqlDatabase db_;
     bool iniciada_ = false;
@@ -263,6 +266,7 @@ private:
     void montarModoFiscal();
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
+    QPointer<QMdiSubWindow> janelaLigada_;  // the child window whose activation focuses the code
     void paginaMudou(int pagina);
     void carregarGrade();
     void carregarLote();
