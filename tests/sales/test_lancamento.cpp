@@ -1154,6 +1154,10 @@ TEST_F(Lancamento, ConexaoCaiNoCommit)
             EXPECT_EQ(linhasAbertas(1), 0);
         } else {
             EXPECT_FALSE(r.mensagem.isEmpty());
+            // Portuguese only: none of the driver's English
+            EXPECT_TRUE(r.mensagem.contains(QStringLiteral("conexão com o banco de dados"))) << r.mensagem.toStdString();
+            for (const char* ingles : {"FATAL", "terminating", "connection", "server"})
+                EXPECT_FALSE(r.mensagem.contains(QString::fromLatin1(ingles), Qt::CaseInsensitive)) << r.mensagem.toStdString();
             EXPECT_EQ(linhasAbertas(1), 2);
             EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"));
         }

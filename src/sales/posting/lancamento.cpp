@@ -1460,6 +1460,10 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
         if (erroBanco && erroBanco->IsRetryable())
             res.mensagem = MensagemConcorrencia(*erroBanco, p.cab);
+        else if (erroBanco && erroBanco->IsConnectionLost())
+            // the driver's English says nothing to the cashier; the sale stays on the station
+            res.mensagem = QStringLiteral("A conexão com o banco de dados foi perdida e a venda não foi lançada: ela "
+                                          "continua na tela e pode ser confirmada de novo quando o servidor voltar.");
         else if (erroBanco)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else
