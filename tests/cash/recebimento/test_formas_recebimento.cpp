@@ -560,3 +560,22 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
                   .toString(),
               QStringLiteral("1001:N,1002:S,1003:N"));
 }
+
+// The customer's code and Enter: the cursor goes to "Abrir Conta", whose Enter opens the account.
+TEST_F(FormasRecebimento, EnterDepoisDoClienteVaiParaAbrirConta)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
+    ASSERT_EQ(QApplication::focusWidget(), f->abrir_conta);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->GridReceber->model()->rowCount(), 2);
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+}

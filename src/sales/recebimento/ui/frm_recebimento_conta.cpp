@@ -618,6 +618,11 @@ void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter on the button the cursor reached ("Abrir Conta" after the customer) presses it
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled() && isAncestorOf(b)) {
+            b->click();
+            return;
+        }
         focusNextChild();
         return;
     }
