@@ -781,9 +781,11 @@ void CopiarGradesELotes(VendaEmCurso& s)
     }
     if (!linhaLote.empty()) {
         const auto g = copiar(linhaLote,
-                              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
-                                             "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
-                                             "g.qtd, m.novo FROM "),
+                              // the lot's expiry goes with it, as the lot registry holds it
+                              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, validade, "
+                                             "qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
+                                             "(SELECT pl.validade FROM produto_lote pl WHERE pl.pk = g.lote_pk), g.qtd, "
+                                             "m.novo FROM "),
                               s.p.t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
         for (const auto& l : g.linhas) {
             const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
