@@ -2789,6 +2789,21 @@ TEST_F(PagamentoTeste, CodigoLidoQuandoATelaVoltaDeTrasDeOutraJanela)
         QTest::qWait(20);
     }
     EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(QLatin1Char('|')).toStdString();
+    // the foot named a sale that was reversed meanwhile (in the sale maintenance): back in front,
+    // the screen says so instead of calling it posted
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, estacao, tipo, np, lancado, total) VALUES (8, "
+                              "'2026-03-10', 4, 'V', 'P', 'S', 25)"),
+               bancoPG());
+    t->InformarVendaLancada(8, QStringLiteral("Venda nº 8 lançada com sucesso."));
+    auto* manutencao = new QWidget;
+    manutencao->setAttribute(Qt::WA_DeleteOnClose);
+    (new QVBoxLayout(manutencao))->addWidget(new QTableWidget(2, 2, manutencao));
+    QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(mdi, manutencao);
+    QTest::qWait(20);
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 8"), bancoPG());
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(t->LBAviso()->text(), QStringLiteral("Venda nº 8 estornada."));
+    sub->close();
     t->close();
 }
 

@@ -1168,6 +1168,8 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 void TFrmInclusaoVendas::focarAoAtivar()
 {
     if (!codigo_ || !isVisible()) return;
+    if (vendaInformada_ > 0 && !VendaSegueLancada(db_, vendaInformada_))
+        Informar(QStringLiteral("Venda nº %1 estornada.").arg(vendaInformada_));
     // A field of the screen the cashier (or the screen's own step) left the cursor in keeps it; the
     // grid, a button or nothing at all gives way to the code, so a scan right behind lands.
     QWidget* f = window()->focusWidget();
@@ -1279,8 +1281,15 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
     return false;
 }
 
+void TFrmInclusaoVendas::InformarVendaLancada(int numero, const QString& texto)
+{
+    Informar(texto);
+    vendaInformada_ = numero;
+}
+
 void TFrmInclusaoVendas::Informar(const QString& texto)
 {
+    vendaInformada_ = 0;
     // a line of its own and the main window's status bar: a box closed by the key that paid
     // would leave the cashier unsure the sale went through
     aviso_->setText(texto);

@@ -184,6 +184,9 @@ public:
     void ExcluirItemAtual();  // F3 and "[F3] - Excluir": the right of Ctrl+F1
     // A notice kept on the screen's foot and in the main window's status bar (the sale posted).
     void Informar(const QString& texto);
+    // The foot names the sale just posted; once that sale is reversed elsewhere, the screen says so
+    // the next time it comes forward.
+    void InformarVendaLancada(int numero, const QString& texto);
     QLabel* LBAviso() const { return aviso_; }
     void ComandoItem(const QString& componente);
     void CancelarVenda();
@@ -267,6 +270,7 @@ private:
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
     QPointer<QMdiSubWindow> janelaLigada_;  // the child window whose activation focuses the code
+    int vendaInformada_ = 0;                 // the posted sale the foot names
     void paginaMudou(int pagina);
     void carregarGrade();
     void carregarLote();
