@@ -1755,6 +1755,12 @@ OpcoesModoFiscal OpcoesDoModoFiscal(bool sat, bool nfce, int ramoAtividade)
     return {{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("N")}, QStringLiteral("P")};
 }
 
+bool VendaSegueLancada(QSqlDatabase db, int numero)
+{
+    const auto r = Q(db, QStringLiteral("SELECT lancado FROM vendas1 WHERE numero = $1::integer"), {QString::number(numero)});
+    return !r.vazio() && r.linhas[0][0].value_or(QString()).trimmed().toUpper() == QLatin1String("S");
+}
+
 QString ModoFiscalDaNovaVenda(bool sat, bool nfce, bool iniciarPedido)
 {
     if (sat && !iniciarPedido) return QStringLiteral("S");

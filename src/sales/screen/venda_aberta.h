@@ -168,6 +168,8 @@ struct OpcoesModoFiscal {
 OpcoesModoFiscal OpcoesDoModoFiscal(bool sat, bool nfce, int ramoAtividade);
 // The mode a new sale starts in.
 QString ModoFiscalDaNovaVenda(bool sat, bool nfce, bool iniciarPedido);
+// Whether the posted sale `numero` still stands (not reversed since the screen named it).
+bool VendaSegueLancada(QSqlDatabase db, int numero);
 // The label of a mode: "Modo não fiscal", "Modo SAT", "Modo NFCe"; nothing for "C" (the label stays).
 std::optional<QString> RotuloModoFiscal(const QString& np);
 

@@ -613,3 +613,20 @@ TEST(FrmParametrosNFE, ExigeAutenticacaoDizComoAConexaoEProtegida)
     ASSERT_TRUE(f.Confirmar());
     EXPECT_EQ(colunaForm("email_ssl").toInt(), 0);
 }
+
+// An e-mail address is kept as typed (mail servers and people read it so), never upper-cased.
+TEST(FrmParametrosNFE, EmailGuardadoComoDigitado)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, webservice_uf) VALUES (6, 1, 'SP')"));
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        f.show();
+        auto* email = campoForm<QLineEdit>(f, "emitente_email");
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("Loja.Centro@exemplo.com.br"));
+        EXPECT_EQ(email->text(), QStringLiteral("Loja.Centro@exemplo.com.br"));
+        f.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    }
+    EXPECT_EQ(colunaForm("emitente_email").toString(), QStringLiteral("Loja.Centro@exemplo.com.br"));
+}

@@ -138,6 +138,25 @@ TEST(FormulariosManutencao, ListCommandsAndReturnsWindow)
     for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
     ASSERT_EQ(captura.jobs().size(), 1u);
     EXPECT_TRUE(captura.jobs()[0].data.contains("CANETA"));
+    // Enter and a double-click on the sale open its products, as F8 does
+    {
+        QStringList abertos;
+        funcoes::gExecutarModal = [&abertos](QDialog& d) {
+            abertos << QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        };
+        lista.grade->setFocus();
+        lista.grade->selectRow(0);
+        QTest::keyClick(lista.grade, Qt::Key_Return);
+        EXPECT_EQ(abertos.size(), 1) << "Enter";
+        // the list read again after the products closed: the double-click on the sale under the cursor
+        const QRect celula = lista.grade->visualRect(lista.grade->currentIndex().siblingAtColumn(1));
+        QTest::mouseClick(lista.grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(lista.grade->viewport(), Qt::LeftButton, {}, celula.center());
+        funcoes::gExecutarModal = {};
+        ASSERT_EQ(abertos.size(), 2) << abertos.join(u',').toStdString();
+        for (const QString& a : abertos) EXPECT_TRUE(a.endsWith(QStringLiteral("TFrmManutencaoVendas2"))) << a.toStdString();
+    }
 
     TFrmManutencaoVendas2 itens(db, lancada, 1, f("MARIA"));
     Roteirizado roteiro;

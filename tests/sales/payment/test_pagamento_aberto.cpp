@@ -5,6 +5,8 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
 #include "products/estoque.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
@@ -24,6 +26,7 @@
 #include "shell/estacao.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/ui/frmbloqueio.h"
@@ -2712,4 +2715,181 @@ TEST_F(PagamentoTeste, ParcelasDaVendaAPrazoAoReabrirOPagamento)
                                          .arg(numero));
     EXPECT_EQ(lancadas, QStringLiteral("10/04/2026 50,00|10/05/2026 50,00"));
     for (const QStringList& m : mostradas) EXPECT_EQ(m.join(QLatin1Char('|')), lancadas);
+}
+
+// The open sale behind another window of the main window (a board with its grid, a form with a
+// field in use) made the active window again by Ctrl+A, by that window closing or by a click on
+// the screen: the code field takes the keys at once, and the scan typed right behind lands.
+TEST_F(PagamentoTeste, CodigoLidoQuandoATelaVoltaDeTrasDeOutraJanela)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    QPointer<TelaVenda::TFrmInclusaoVendas> t;
+    auto* abrirTela = new QAction(QStringLiteral("Inclusão De Vendas"), &principal);
+    abrirTela->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    principal.addAction(abrirTela);
+    QObject::connect(abrirTela, &QAction::triggered, &principal, [&] {
+        if (!t) {
+            t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+            t->setAttribute(Qt::WA_DeleteOnClose);
+            t->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        }
+        funcoes::MostrarNaAreaMdi(mdi, t);
+    });
+    ASSERT_TRUE(ativar(&principal));
+    QWindow* janela = principal.windowHandle();
+    const auto ler = [janela](const char* codigo) {
+        for (const char* c = codigo; *c; ++c) QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(janela, Qt::Key_Return);
+    };
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(t.isNull());
+    QTest::qWait(20);
+    ler("301");
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    enum class Volta { CtrlA, OutraFechada, Clique };
+    struct Caso {
+        const char* nome;
+        bool outraComCampo;
+        Volta volta;
+    };
+    const Caso casos[] = {{"painel, Ctrl+A", false, Volta::CtrlA},
+                          {"campo, Ctrl+A", true, Volta::CtrlA},
+                          {"painel fechado", false, Volta::OutraFechada},
+                          {"campo, clique na tela", true, Volta::Clique}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const size_t antes = t->Venda().Itens().size();
+        // the sale's grid had the cursor before the other window came over it
+        t->Grade()->setFocus();
+        auto* outra = new QWidget;
+        outra->setAttribute(Qt::WA_DeleteOnClose);
+        auto* l = new QVBoxLayout(outra);
+        auto* grade = new QTableWidget(3, 2, outra);
+        l->addWidget(grade);
+        // a choice in use there (a text field would keep Ctrl+A for selecting its text)
+        QComboBox* campo = nullptr;
+        if (c.outraComCampo) {
+            l->addWidget(campo = new QComboBox(outra));
+            campo->addItems({QStringLiteral("HOJE"), QStringLiteral("ONTEM")});
+        }
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(mdi, outra);
+        QTest::qWait(20);
+        if (campo) campo->setFocus();
+        else grade->setFocus();
+        ASSERT_EQ(mdi->activeSubWindow(), sub);
+        switch (c.volta) {
+        case Volta::CtrlA: QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier); break;
+        case Volta::OutraFechada: sub->close(); break;
+        case Volta::Clique:
+            QTest::mouseClick(t->LBAviso(), Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+        }
+        ler("302");
+        EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+        ASSERT_EQ(t->Venda().Itens().size(), antes + 1) << "the scan was lost";
+        EXPECT_EQ(t->Venda().Itens().back().codigoProduto, 302);
+        if (c.volta != Volta::OutraFechada) sub->close();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(QLatin1Char('|')).toStdString();
+    // the foot named a sale that was reversed meanwhile (in the sale maintenance): back in front,
+    // the screen says so instead of calling it posted
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, estacao, tipo, np, lancado, total) VALUES (8, "
+                              "'2026-03-10', 4, 'V', 'P', 'S', 25)"),
+               bancoPG());
+    t->InformarVendaLancada(8, QStringLiteral("Venda nº 8 lançada com sucesso."));
+    auto* manutencao = new QWidget;
+    manutencao->setAttribute(Qt::WA_DeleteOnClose);
+    (new QVBoxLayout(manutencao))->addWidget(new QTableWidget(2, 2, manutencao));
+    QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(mdi, manutencao);
+    QTest::qWait(20);
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 8"), bancoPG());
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(t->LBAviso()->text(), QStringLiteral("Venda nº 8 estornada."));
+    sub->close();
+    t->close();
+}
+
+namespace {
+// The sale's printing asks its question, as the station's receipt printer does.
+class ImpressaoPerguntada : public UFuncoesVendas::ImpressaoVenda {
+public:
+    void Imprimir(int) override { perguntas << funcoes::Pergunta(QStringLiteral("Deseja imprimir a venda?")); }
+    QList<bool> perguntas;
+};
+}  // namespace
+
+// The counter's busiest moment: the cash typed, Esc confirming, the print question answered (Não,
+// Escape, Alt+N) and the next code with its Enter, all in one burst handed to the payment window
+// (where the window system had the focus when they came). The question and the notice close on
+// their keys, and the next sale holds the item.
+TEST_F(PagamentoTeste, PrimeiroCodigoLogoAposTerminarAVendaEntra)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    ImpressaoPerguntada impressao;
+    // the drawer opens on the station's printer
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Caixa")}, QStringLiteral("Caixa")};
+    platform::Printers::setProvider(&impressoras);
+    platform::CaptureSink gaveta;
+    struct RestauraImpressoras {
+        ~RestauraImpressoras() { platform::Printers::setProvider(nullptr); }
+    } restauraImpressoras;
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    PagamentoVenda::LigarPagamento(*t, nullptr, [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+    };
+    const Caso casos[] = {{Qt::Key_N, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_N, Qt::AltModifier}};
+    int vendas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QKeySequence(c.tecla | c.mod).toString().toStdString());
+        if (t->Venda().Itens().empty()) {
+            QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+            QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+        }
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        QTest::qWait(20);
+        bool aberto = false;
+        QTimer::singleShot(0, [&] {
+            aberto = pagamentoAberto() != nullptr;
+            QWindow* foco = QGuiApplication::focusWindow();
+            if (!foco) return;
+            const int total = int(t->Venda().Cabecalho().totais.subTotal.toDouble());
+            for (const QChar ch : QString::number(total)) QTest::keyClick(foco, Qt::Key(Qt::Key_0 + ch.digitValue()));
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClick(foco, Qt::Key_Escape);
+            QTest::keyClick(foco, c.tecla, c.mod);
+            for (Qt::Key k : {Qt::Key_3, Qt::Key_0, Qt::Key_2}) QTest::keyClick(foco, k);
+            QTest::keyClick(foco, Qt::Key_Return);
+            // whatever is left open is closed, so that a fault fails here and does not hang
+            if (auto* d = pagamentoAberto(); d && d->isVisible()) d->done(QDialog::Rejected);
+        });
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        ++vendas;
+        EXPECT_TRUE(aberto);
+        QTRY_COMPARE(t->Venda().Itens().size(), size_t(1));
+        EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QString::number(vendas));
+        EXPECT_EQ(impressao.perguntas.size(), vendas);
+        EXPECT_FALSE(impressao.perguntas.isEmpty() || impressao.perguntas.last());
+        EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+        EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
+    }
+    t->close();
 }

@@ -35,6 +35,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 namespace UFuncoesVendas {
 
 namespace {
@@ -1154,6 +1157,17 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     connect(ini, &QDateEdit::dateChanged, this, [this] { Carregar(); });
     connect(fim, &QDateEdit::dateChanged, this, [this] { Carregar(); });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizarComandos(); });
+    // Enter or a double-click on a sale opens its products, as F8 does (once: a style may also
+    // report the double-click as an activation)
+    auto pelaGrade = std::make_shared<bool>(false);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this, pelaGrade] {
+        *pelaGrade = true;
+        if (acaoProdutos->isEnabled()) ProdutosClick();
+    });
+    connect(grade, &QAbstractItemView::activated, this, [this, pelaGrade] {
+        if (std::exchange(*pelaGrade, false)) return;
+        if (acaoProdutos->isEnabled()) ProdutosClick();
+    });
     atalho(this, Qt::CTRL | Qt::Key_E, [this] { if (estornar->isEnabled()) EstornarClick(); });
     atalho(this, Qt::CTRL | Qt::Key_I, [this] { ImprimirClick(); });
     atalho(this, Qt::Key_F6, [this] { pesquisar->showMenu(); });

@@ -27,6 +27,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -58,7 +59,9 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -440,6 +443,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     resize(1100, 650);
     venda_ = std::make_unique<VendaAberta>(db, funcoes::NumeroEstacao());
     modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
+    funcoes::GuardarTeclasDeJanelaFechada();
 
     auto* raiz = new QVBoxLayout(this);
     auto* cab = new QHBoxLayout;
@@ -1148,7 +1152,13 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     // Inside the main window the screen takes its whole work area: at once when its child window
     // exists, else once the window that holds it is put into one.
-    if (funcoes::JanelaMdiDe(this)) {
+    if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this)) {
+        if (janelaLigada_ != s) {
+            janelaLigada_ = s;
+            connect(s, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                if (!antes.testFlag(Qt::WindowActive) && agora.testFlag(Qt::WindowActive)) focarAoAtivar();
+            });
+        }
         maximizarNaArea();
     } else if (QWidget* topo = window(); topo != this && !aguardandoJanela_) {
         aguardandoJanela_ = topo;
@@ -1158,8 +1168,26 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void TFrmInclusaoVendas::focarAoAtivar()
+{
+    if (!codigo_ || !isVisible()) return;
+    if (vendaInformada_ > 0 && !VendaSegueLancada(db_, vendaInformada_))
+        Informar(QStringLiteral("Venda nº %1 estornada.").arg(vendaInformada_));
+    // A field of the screen the cashier (or the screen's own step) left the cursor in keeps it; the
+    // grid, a button or nothing at all gives way to the code, so a scan right behind lands.
+    QWidget* f = window()->focusWidget();
+    const bool campo = f && f != codigo_ && isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+                       (qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f) ||
+                        qobject_cast<QComboBox*>(f));
+    if (campo) f->setFocus(Qt::ActiveWindowFocusReason);
+    else if (paginas_->currentIndex() == PaginaServicos && codigoServico_ && codigoServico_->isVisible())
+        codigoServico_->setFocus(Qt::ActiveWindowFocusReason);
+    else codigo_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate && isWindow()) focarAoAtivar();
     // The screen's own commands win over the main window's entries bound to the same keys (Ctrl+F6
     // is the last item's total here and the protocol look-up there): the key comes to the screen as
     // a key press instead of an ambiguous shortcut that runs neither.
@@ -1258,8 +1286,15 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
     return false;
 }
 
+void TFrmInclusaoVendas::InformarVendaLancada(int numero, const QString& texto)
+{
+    Informar(texto);
+    vendaInformada_ = numero;
+}
+
 void TFrmInclusaoVendas::Informar(const QString& texto)
 {
+    vendaInformada_ = 0;
     // a line of its own and the main window's status bar: a box closed by the key that paid
     // would leave the cashier unsure the sale went through
     aviso_->setText(texto);
@@ -1759,6 +1794,9 @@ void TFrmInclusaoVendas::AlterarTipoVenda() { venda_->AlterarTipoVenda(); }
 void TFrmInclusaoVendas::PagtosClick()
 {
     if (!pagto_->isEnabled()) return;
+    // what the cashier types while the sale is paid, its questions close and the screen resets
+    // waits, and then goes into the new sale's code
+    funcoes::SegurarTeclas segurar(this);
     pagto_->setEnabled(false);
     pagto_->setText(QStringLiteral("pagando..."));
     try {

@@ -34,6 +34,7 @@ class QGroupBox;
 class QToolButton;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -183,6 +184,9 @@ public:
     void ExcluirItemAtual();  // F3 and "[F3] - Excluir": the right of Ctrl+F1
     // A notice kept on the screen's foot and in the main window's status bar (the sale posted).
     void Informar(const QString& texto);
+    // The foot names the sale just posted; once that sale is reversed elsewhere, the screen says so
+    // the next time it comes forward.
+    void InformarVendaLancada(int numero, const QString& texto);
     QLabel* LBAviso() const { return aviso_; }
     void ComandoItem(const QString& componente);
     void CancelarVenda();
@@ -220,6 +224,8 @@ private:
     void puxarOrigem();
     // The options menu's command bound to the key, if any.
     QAction* comandoDaTecla(const QKeyEvent* k) const;
+    // The screen made the active window again (Ctrl+A, a click, a window closed over it).
+    void focarAoAtivar();
 
     QSqlDatabase db_;
     bool iniciada_ = false;
@@ -263,6 +269,8 @@ private:
     void montarModoFiscal();
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
+    QPointer<QMdiSubWindow> janelaLigada_;  // the child window whose activation focuses the code
+    int vendaInformada_ = 0;                 // the posted sale the foot names
     void paginaMudou(int pagina);
     void carregarGrade();
     void carregarLote();
