@@ -21,7 +21,6 @@
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/modal.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
