@@ -7,11 +7,12 @@
 // by pg_restore, its tables checked, the swap), and beside it, in the same round, its two floors: a
 // bare pg_dump of the same database with the safety dump's switches, and a new empty database made
 // and the same file handed to a bare pg_restore (with the list the restore hands it, the guard of
-// the stations' statements left out, which only the server's administrator makes). The safety dump is timed from its step to the next
-// one (the restore's progress callback), the restore as the rest of the run. Aims: each within 1.3x
-// its floor (the medians of the rounds). The machine's load is printed beside the figures. Makes and
-// drops its databases; exits qvrbench::kMetaNaoCumprida when an aim is missed, 1 when the restore or
-// a floor failed.
+// the stations' statements left out, which only the server's administrator makes). The safety dump
+// is timed from its step to the next one (the restore's progress callback), the restore as the rest
+// of the run; each timed part starts after a checkpoint. Aims: each within 1.3x its floor (the
+// medians of the rounds). The machine's load is printed beside the figures. Makes and drops its
+// databases; exits qvrbench::kMetaNaoCumprida when an aim is missed, 1 when the restore or a floor
+// failed.
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "exchange/backup/esquema/esquema_exigido.h"
@@ -86,6 +87,7 @@ double mediana(std::vector<double> v) { return qvrbench::Mediana(std::move(v)); 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each round's line as it ends
     const QStringList args = app.arguments();
     const int produtos = argumento(args, QStringLiteral("--produtos"), qvrbench::Curto(100000, 300));
     const int vendas = argumento(args, QStringLiteral("--vendas"), qvrbench::Curto(20000, 50));
@@ -140,7 +142,11 @@ int main(int argc, char** argv)
     std::printf("restauração de %d produtos e %d vendas de 5 itens (backup de %.1f MB), %d rodadas\n", produtos, vendas,
                 QFileInfo(backup).size() / 1048576.0, rodadas);
     std::printf("carga da máquina no início (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
+    // Each timed part starts after a checkpoint (untimed, as the server's administrator): the pages
+    // the part before it dirtied are written out then, not during the next one.
+    const auto checkpoint = [] { qvrbench::ExecutarComoAdministrador(QStringLiteral("postgres"), QStringLiteral("CHECKPOINT")); };
     for (int i = 0; i < rodadas && status == 0; ++i) {
+        checkpoint();
         // the floor of the safety dump: bare pg_dump of the same database with its switches
         const QString bare = tmp.filePath(QStringLiteral("bare.backup"));
         const double d = executar(QStringLiteral("pg_dump"), QStringList(c.Argumentos())
@@ -149,6 +155,7 @@ int main(int argc, char** argv)
                                                                  << QStringLiteral("--file") << bare << QStringLiteral("--dbname")
                                                                  << banco);
         QFile::remove(bare);
+        checkpoint();
         // the floor of the restore: a new database and bare pg_restore of the same file into it
         QElapsedTimer tr;
         tr.start();
@@ -173,6 +180,7 @@ int main(int argc, char** argv)
         pisoDump.push_back(d);
         pisoRestore.push_back(r);
 
+        checkpoint();
         // the restore itself, its steps timed by its progress
         QTemporaryDir dados;
         exchange::OpcoesRestauracao o;
