@@ -181,8 +181,19 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
     // Only a list that holds no transaction statement at all (made by hand) is wrapped in one
     // transaction at the server's default level.
     bool temFronteiras = false;
-    for (const Instrucao& i : todas)
-        if (Fronteira(i.sql)) temFronteiras = true;
+    // QVR_BENCH_FRONTEIRAS: each transaction statement replayed, with the statements before it, on stderr
+    const bool mostrar = qEnvironmentVariableIsSet("QVR_BENCH_FRONTEIRAS");
+    int desde = 0;
+    for (const Instrucao& i : todas) {
+        if (!Fronteira(i.sql)) {
+            ++desde;
+            continue;
+        }
+        temFronteiras = true;
+        if (mostrar) std::fprintf(stderr, "piso: %d instruções, então %s\n", desde, qPrintable(i.sql));
+        desde = 0;
+    }
+    if (mostrar) std::fprintf(stderr, "piso: %d instruções no fim\n", desde);
     std::vector<const Instrucao*> instrucoes;
     for (const Instrucao& i : todas) {
         if (fim == FimPiso::CadaInstrucao && Fronteira(i.sql)) continue;
