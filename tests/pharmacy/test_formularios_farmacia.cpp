@@ -5,6 +5,7 @@
 // registered by name.
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/cadastro_inventario.h"
+#include "pharmacy/ui/farmacia_popular_venda.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
@@ -41,6 +42,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -764,6 +766,182 @@ TEST_F(Listas, CompraPreenchidaPeloCodigoDoProduto)
               QStringLiteral("9402|1004701250099|AZITROMICINA 500MG|2|1|FR 15 ML"));
     EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
     f.close();
+}
+
+// The look-up that opens next, answered as a clerk does: its title kept, the text typed, the first of
+// the rows found chosen; `achadas` is the count of rows the search listed.
+void escolherNaPesquisa(QString* titulo, const QString& texto, int* achadas)
+{
+    QTimer::singleShot(0, [=] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        *titulo = p->windowTitle();
+        QTest::keyClicks(p->Campo(), texto);
+        p->Pesquisar();
+        *achadas = p->Modelo()->rowCount();
+        if (*achadas == 0) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+}
+
+// F6 on the items' medicine columns: a purchase by its code brings the line and its lot, by its
+// registry number one unit and no lot; a sale's look-up lists only the lots with stock and proposes
+// the lot's whole stock, an antimicrobial's prolonged use "N".
+TEST_F(Listas, PesquisasDosItensDaEntradaEDaSaida)
+{
+    sql(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, lote, quantidade, classe_terapeutica, un, descricao, apresentacao) "
+                       "VALUES (9301, '1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA', 'CX 21'), "
+                       "(9302, '1055300390012', 'C0', 0, 2, 2, 'CLONAZEPAM', 'FR 20 ML')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal) VALUES (1) RETURNING lancamento")).toInt();
+    QString titulo;
+    int achadas = -1;
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, false, QStringLiteral("Entrada"));
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTableWidget* g = f.Grade();
+        QTest::keyClick(&f, Qt::Key_F2);
+        ASSERT_EQ(g->currentColumn(), 0);  // "Código"
+        escolherNaPesquisa(&titulo, QStringLiteral("9301"), &achadas);  // by its first column, the code
+        QTest::keyClick(g, Qt::Key_F6);
+        EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Medicamento"));
+        EXPECT_EQ(achadas, 1);
+        EXPECT_EQ(f.Texto(QStringLiteral("codigo_barra")), QStringLiteral("9301"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("AMOXICILINA"));
+        EXPECT_EQ(f.Texto(QStringLiteral("lote")), QStringLiteral("L1"));
+        EXPECT_EQ(f.Texto(QStringLiteral("apresentacao")), QStringLiteral("CX 21"));
+        EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("Antimicrobiano"));
+        EXPECT_TRUE(f.Texto(QStringLiteral("quantidade")).isEmpty());
+        f.Abandonar();
+
+        // by the registry number: one unit proposed, the lot left to be typed
+        QTest::keyClick(&f, Qt::Key_F2);
+        g->setCurrentCell(0, 1);
+        titulo.clear();
+        escolherNaPesquisa(&titulo, QStringLiteral("1055"), &achadas);  // by the registry number
+        QTest::keyClick(g, Qt::Key_F6);
+        EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Medicamento"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1055300390012"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("CLONAZEPAM"));
+        EXPECT_EQ(f.Texto(QStringLiteral("quantidade")), QStringLiteral("1"));
+        EXPECT_TRUE(f.Texto(QStringLiteral("lote")).isEmpty());
+        EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
+        f.Definir(QStringLiteral("lote"), QStringLiteral("C1"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31/03/2028"));
+        ASSERT_TRUE(f.Salvar());
+        // F6 on a column without a look-up opens none
+        QTest::keyClick(&f, Qt::Key_F2);
+        g->setCurrentCell(1, 4);
+        titulo.clear();
+        escolherNaPesquisa(&titulo, QStringLiteral("A"), &achadas);
+        QTest::keyClick(g, Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(titulo.isEmpty());
+        f.Abandonar();
+        f.close();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || nome_produto || '|' || quantidade::int || '|' || lote || '|' || un || '|' || "
+                                   "classe_terapeutica FROM entrada2_sngpc WHERE lancamento = %1")
+                        .arg(e))
+                  .toString(),
+              QStringLiteral("1055300390012|CLONAZEPAM|1|C1|2|2"));
+
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, uso_medicamento) VALUES (5, 1) RETURNING lancamento")).toInt();
+    ItensMovimento s(conexao(), ItensSaida(), v, false, QStringLiteral("Saida"));
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QTest::keyClick(&s, Qt::Key_F2);
+    ASSERT_EQ(s.Grade()->currentColumn(), 0);  // "Nº Reg Medicamento"
+    titulo.clear();
+    escolherNaPesquisa(&titulo, QStringLiteral("L1"), &achadas);  // by the lot
+    QTest::keyClick(s.Grade(), Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(achadas, 1);
+    EXPECT_EQ(s.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+    EXPECT_EQ(s.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(s.Texto(QStringLiteral("lote")), QStringLiteral("L1"));
+    EXPECT_EQ(s.Texto(QStringLiteral("qtd")), QStringLiteral("10"));
+    EXPECT_EQ(s.Texto(QStringLiteral("uso_prolongado")), QStringLiteral("N"));
+    EXPECT_EQ(s.Texto(QStringLiteral("un")), QStringLiteral("1"));
+    ASSERT_TRUE(s.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || qtd::int || '|' || uso_prolongado || '|' || un "
+                                   "FROM vendas2_sngpc WHERE lancamento = %1")
+                        .arg(v))
+                  .toString(),
+              QStringLiteral("1004701250013|L1|10|N|1"));
+    // the lot without stock is not offered
+    QTest::keyClick(&s, Qt::Key_F2);
+    escolherNaPesquisa(&titulo, QStringLiteral("C0"), &achadas);
+    QTest::keyClick(s.Grade(), Qt::Key_F6);
+    EXPECT_EQ(achadas, 0);
+    EXPECT_TRUE(s.Texto(QStringLiteral("nrm")).isEmpty());
+    s.Abandonar();
+    funcoes::CapturarJanela(s, QStringLiteral("farmacia-PesquisasDosItensDaEntradaEDaSaida.png"));
+    s.close();
+}
+
+// A loss typed by its registry number: the first line's lot and unit come with it and the quantity
+// opens; an unknown number leaves the loss without a medicine and says so.
+TEST_F(Listas, PerdaPeloNumeroDigitado)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250099', 'L9', 4, 2, 2, 'DIAZEPAM')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    ASSERT_EQ(g->currentColumn(), 1);  // "Nº Reg Medicamento", opened for typing
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1004701250099"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || un FROM perdas")).toString(),
+              QStringLiteral("1004701250099|L9|2"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("DIAZEPAM"));
+    EXPECT_EQ(g->currentColumn(), 5);  // "QTD"
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    EXPECT_EQ(valor(QStringLiteral("SELECT qtd::int FROM perdas")).toInt(), 2);
+
+    const int antes = caixas.count();
+    g->setCurrentCell(0, 1);
+    g->item(0, 1)->setText(QStringLiteral("999"));
+    processa();
+    ASSERT_GT(caixas.count(), antes);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nº Reg medicamento não encontrado!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(nrm, '') || '|' || COALESCE(lote, '') || '|' || COALESCE(un::text, '') "
+                                   "FROM perdas")).toString(),
+              QStringLiteral("||"));
+    EXPECT_TRUE(g->item(0, 1)->text().isEmpty());
+    f->close();
+}
+
+// The programme's answer in its own group; "[ESC] &Continuar" closes it.
+TEST_F(Listas, RetornoDaFarmaciaPopular)
+{
+    bool visto = false;
+    QTimer::singleShot(0, [&visto] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        visto = d->windowTitle() == QStringLiteral("Retorno Farmácia popular");
+        auto* g = d->findChild<QGroupBox*>();
+        EXPECT_TRUE(g && g->title() == QStringLiteral("Respostas do sistema Farmácia Popular"));
+        auto* m = d->findChild<QPlainTextEdit*>(QStringLiteral("mmo1"));
+        EXPECT_TRUE(m && m->toPlainText() == QStringLiteral("Autorização 123: Pré Autorizado"));
+        funcoes::CapturarJanela(*d, QStringLiteral("farmacia-RetornoDaFarmaciaPopular.png"));
+        QPushButton* b = botao(d, QStringLiteral("[ESC] &Continuar"));
+        if (b) b->click();
+        else d->reject();
+    });
+    MostrarRetornoFP(QStringLiteral("Autorização 123: Pré Autorizado"));
+    EXPECT_TRUE(visto);
 }
 
 TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
