@@ -391,6 +391,39 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     f->close();
 }
 
+// A reversal that fails on the way: the clerk is told the entry was not reversed, and it was not
+// (the stock and the posted mark as before).
+TEST_F(Listas, EstornoDaEntradaQueFalhaDizQueNaoFoiEstornada)
+{
+    const int l = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, cnpj) VALUES (558, '11222333000181') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, codigo_barra, nrm, quantidade, validade, lote, classe_terapeutica, "
+                       "un, nome_produto, apresentacao) VALUES (:c, 789, '1004701250013', 5, '2027-05-31', 'L1', 1, 1, 'AMOX', 'CX')"),
+        {{QStringLiteral(":c"), l}});
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Entrada, l), QStringLiteral("Lancado com sucesso!"));
+    // another station holds the stock line; this one gives up waiting at once
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("formularios_farmacia_outra"));
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; SELECT * FROM inventario FOR UPDATE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(f->BotaoEstornar()->isEnabled());
+    caixas.clear();
+    QTest::keyClick(f->Grade(), Qt::Key_E, Qt::ControlModifier);
+    const auto vistas = caixas.shown();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_TRUE(vistas[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    EXPECT_EQ(vistas[1].text, QStringLiteral("Entrada não foi estornada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM entrada1_sngpc")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 5);
+    EXPECT_TRUE(f->BotaoEstornar()->isEnabled());
+    f->close();
+}
+
 // F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.
 TEST_F(Listas, PesquisaDaEntradaPelaNota)
 {

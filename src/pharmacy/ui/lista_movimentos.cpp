@@ -520,7 +520,14 @@ void ListaMovimentos::Estornar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        if (d_.tipo != Movimento::Entrada) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        } else {
+            // the reversal is one transaction: nothing of it stays, and the clerk is told so
+            funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!") + QStringLiteral("\n\n") +
+                            QString::fromUtf8(e.what()));
+            funcoes::Aviso(QStringLiteral("Entrada não foi estornada!"));
+        }
     }
     irPara(l);
 }
