@@ -278,6 +278,56 @@ TEST_F(JanelasFP, EstornoDaSemanaMaisRecentePrimeiro)
     f->close();
 }
 
+// The list's cells are written as they are typed over: a row marked reversed by hand turns red, a
+// value that does not fit its column is refused and the cell shows what the row holds; no row is
+// deleted from here.
+TEST_F(JanelasFP, TransacaoCorrigidaNaGrade)
+{
+    auto* f = new TFrmReimprimeCupomFP(contexto());
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Lista()->Grade();
+    ASSERT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    const struct {
+        int coluna;
+        QString digitado, gravado, mensagem;
+    } casos[] = {
+        {2, QStringLiteral("S"), QStringLiteral("S"), {}},
+        {4, QStringLiteral("529.982.247-25"), QStringLiteral("529.982.247-25"), {}},
+        {5, QString(31, QLatin1Char('9')), QStringLiteral("A2"), QStringLiteral("\"Numero da Autorização\" aceita até 30 caractere(s).")},
+        {3, QStringLiteral("31/02/2026"), QStringLiteral("2026-12-09"), QStringLiteral("Valor inválido para \"Emissão\": 31/02/2026")},
+        {3, QStringLiteral("08/12/2026"), QStringLiteral("2026-12-08"), {}},
+    };
+    const char* colunas[] = {"numero_cupom", "autorizada", "estornada", "data_emissao::text", "cpf_paciente", "numero_autorizacao"};
+    for (const auto& c : casos) {
+        caixas.clear();
+        g->setCurrentCell(0, c.coluna);
+        QTest::keyClick(g, Qt::Key_F2);  // the cell's editor, its text selected
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, g);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.digitado);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM farmacia_popular WHERE numero_cupom = 4402").arg(QLatin1String(colunas[c.coluna])))
+                      .toString(),
+                  c.gravado)
+            << c.digitado.toStdString();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(caixas.count(), 0) << c.digitado.toStdString();
+        } else {
+            ASSERT_EQ(caixas.count(), 1) << c.digitado.toStdString();
+            EXPECT_EQ(caixas.last().text, c.mensagem);
+            EXPECT_EQ(g->item(0, c.coluna)->text(), c.coluna == 3 ? QStringLiteral("09/12/2026") : c.gravado);
+        }
+    }
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular")).toInt(), 3);
+    f->close();
+}
+
 TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
 {
     auto* f = new TFrmReimprimeCupomFP(contexto());
