@@ -704,6 +704,28 @@ TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
     c.SetValor(QStringLiteral("lote"), QStringLiteral("L2"));
     EXPECT_TRUE(c.Salvar());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
+    // a save that fails in the database (the table held by another station past the wait): the
+    // registry's message with the cause, the line left in editing, nothing written
+    ASSERT_TRUE(c.Incluir());
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L3"));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("3"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("formularios_farmacia_inventario"));
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; LOCK TABLE inventario IN ACCESS EXCLUSIVE MODE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    caixas.clear();
+    const bool salvou = c.Salvar();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    EXPECT_FALSE(salvou);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("ocorreu um erro inesperado e a informação não foi salva!!\n\n")))
+        << caixas.last().text.toStdString();
+    EXPECT_GT(caixas.last().text.size(), 60);
+    EXPECT_TRUE(c.Editando());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
 }
 
 TEST_F(Listas, ItensDaEntradaEDaSaida)
