@@ -441,9 +441,9 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     f->close();
 }
 
-// A reversal that fails on the way: the clerk is told the entry was not reversed, and it was not
+// A reversal that fails on the way: the clerk is told the movement was not reversed, and it was not
 // (the stock and the posted mark as before).
-TEST_F(Listas, EstornoDaEntradaQueFalhaDizQueNaoFoiEstornada)
+TEST_F(Listas, EstornoQueFalhaDizQueNaoFoiFeito)
 {
     const int l = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, cnpj) VALUES (558, '11222333000181') "
                                        "RETURNING lancamento")).toInt();
@@ -472,6 +472,32 @@ TEST_F(Listas, EstornoDaEntradaQueFalhaDizQueNaoFoiEstornada)
     EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 5);
     EXPECT_TRUE(f->BotaoEstornar()->isEnabled());
     f->close();
+
+    // a sale's reversal the same way, in the sale list's words
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, "
+                                       "uso_medicamento, nome_comprador) VALUES (5, 'R1', '2026-12-01', '2026-12-02', 2, 'JOSE') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO vendas2_sngpc (lancamento, nrm, lote, qtd, un) VALUES (:v, '1004701250013', 'L1', 2, 1)"),
+        {{QStringLiteral(":v"), v}});
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Venda, v), QStringLiteral("Lancado com sucesso!"));
+    auto* s = new ListaMovimentos(conexao(), ListaSaidas(), hoje);
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(s->BotaoEstornar()->isEnabled());
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; SELECT * FROM inventario FOR UPDATE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    caixas.clear();
+    s->Estornar();
+    const auto daVenda = caixas.shown();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    ASSERT_EQ(daVenda.size(), 2u);
+    EXPECT_TRUE(daVenda[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    EXPECT_EQ(daVenda[1].text, QStringLiteral("Entrada não foi lançada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM vendas1_sngpc")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 3);
+    s->close();
 }
 
 // F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.

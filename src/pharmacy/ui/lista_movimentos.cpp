@@ -520,13 +520,17 @@ void ListaMovimentos::Estornar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        if (d_.tipo != Movimento::Entrada) {
+        // the reversal is one transaction: nothing of it stays, and the clerk of an entry or a sale
+        // is told so in the list's own words (a loss's failure is the general error's)
+        const QString aviso = d_.tipo == Movimento::Entrada ? QStringLiteral("Entrada não foi estornada!")
+                              : d_.tipo == Movimento::Venda ? QStringLiteral("Entrada não foi lançada!")
+                                                            : QString();
+        if (aviso.isEmpty()) {
             funcoes::Erro(QString::fromUtf8(e.what()));
         } else {
-            // the reversal is one transaction: nothing of it stays, and the clerk is told so
             funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!") + QStringLiteral("\n\n") +
                             QString::fromUtf8(e.what()));
-            funcoes::Aviso(QStringLiteral("Entrada não foi estornada!"));
+            funcoes::Aviso(aviso);
         }
     }
     irPara(l);
