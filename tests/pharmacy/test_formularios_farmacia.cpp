@@ -933,6 +933,9 @@ TEST_F(Listas, PesquisasDosItensDaEntradaEDaSaida)
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         QTableWidget* g = f.Grade();
+        EXPECT_EQ(g->horizontalHeaderItem(0)->toolTip(), QStringLiteral("[F6] - Pesquisar"));
+        EXPECT_EQ(g->horizontalHeaderItem(1)->toolTip(), QStringLiteral("[F6] - Pesquisar"));
+        EXPECT_TRUE(g->horizontalHeaderItem(2)->toolTip().isEmpty());
         QTest::keyClick(&f, Qt::Key_F2);
         ASSERT_EQ(g->currentColumn(), 0);  // "Código"
         escolherNaPesquisa(&titulo, QStringLiteral("9301"), &achadas);  // by its first column, the code

@@ -250,6 +250,11 @@ ItensMovimento::ItensMovimento(QSqlDatabase db, const DeclaracaoItens& declaraca
     QStringList rotulos;
     for (const CI& c : d_.colunas) rotulos << c.rotulo;
     grade_->setHorizontalHeaderLabels(rotulos);
+    // the grid's stand-in for the medicine columns' ellipsis buttons, said where it applies
+    if (d_.pesquisar)
+        for (size_t c = 0; c < d_.colunas.size(); ++c)
+            if (d_.colunas[c].coluna == QLatin1String("codigo_barra") || d_.colunas[c].coluna == QLatin1String("nrm"))
+                grade_->horizontalHeaderItem(int(c))->setToolTip(QStringLiteral("[F6] - Pesquisar"));
     grade_->horizontalHeader()->setStretchLastSection(true);
     for (size_t c = 0; c < d_.colunas.size(); ++c)
         if (!d_.colunas[c].opcoes.empty()) grade_->setItemDelegateForColumn(int(c), new EditorOpcoes(d_.colunas[c].opcoes, grade_));
