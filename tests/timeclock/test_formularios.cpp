@@ -138,9 +138,15 @@ TEST_F(PontoFormularios, ManutencaoEInclusao)
     auto* f = abrir<ponto::TManutencaoHorasN>(QStringLiteral("TManutencaoHorasN"));
     ASSERT_TRUE(f);
     f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->dataIni->setFocus();
+    f->codigo->setFocus();
+    EXPECT_EQ(f->status->currentMessage(), QStringLiteral("Tecle F6 para pesquisar"));
     f->codigo->setText(QStringLiteral("961"));
     emit f->codigo->editingFinished();
     EXPECT_EQ(f->funcionario->text(), QStringLiteral("HELO MANUT"));
+    EXPECT_TRUE(f->status->currentMessage().isEmpty());  // cleared on leaving the code
     f->dataIni->setText(QStringLiteral("05/02/2026"));
     f->dataFim->setText(QStringLiteral("01/02/2026"));
     f->avancarClick();
