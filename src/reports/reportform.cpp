@@ -224,7 +224,7 @@ bool ReportForm::eventFilter(QObject* alvo, QEvent* e)
     if (meu && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         for (const auto& f : codigos_)
             if (alvo == f->codigo)
-                status->showMessage(e->type() == QEvent::FocusIn ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+                status->showMessage(e->type() == QEvent::FocusIn ? f->dica : QString());
     }
     return QWidget::eventFilter(alvo, e);
 }

@@ -42,6 +42,7 @@ struct FiltroCodigo {
     QLineEdit* nome = nullptr;
     ConfigPesquisa pesquisa;
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
+    QString dica = QStringLiteral("Tecle [F6] Para Pesquisar");  // the status bar's while the code has the focus
     std::optional<int> valor() const;   // empty when no code is given
 };
 
