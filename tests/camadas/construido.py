@@ -221,7 +221,7 @@ def objeto_de(t, fonte):
 
 
 def fontes_do_objeto(t, fonte):
-    """What a compiled unit holds: the files of a batch, the headers whose meta-object code a unit
+    """What a compiled unit contidos: the files of a batch, the headers whose meta-object code a unit
     includes (through the batch's bridge to mocs_compilation.cpp), or the unit itself."""
     vistos = []
     fila = [fonte]
@@ -243,7 +243,7 @@ def fontes_do_objeto(t, fonte):
                             fila.append(os.path.normpath(inc))
             except OSError:
                 pass
-    holds = []
+    contidos = []
     for f in vistos:
         nome = os.path.basename(f)
         if re.match(r"unity_\d+_cxx\.cxx$", nome) or nome == t.nome + "_moc_no_lote.cpp" or nome == "mocs_compilation.cpp":
@@ -251,10 +251,10 @@ def fontes_do_objeto(t, fonte):
         m = re.match(r"moc_(.+)\.cpp$", nome)
         if m and not dentro(f, t.pasta_fonte_abs):
             cabecalho = [c for c in t.fontes if os.path.basename(c) == m.group(1) + ".h"]
-            holds += cabecalho if cabecalho else [f]
+            contidos += cabecalho if cabecalho else [f]
             continue
-        holds.append(f)
-    return holds
+        contidos.append(f)
+    return contidos
 
 
 def checar_simbolos(raiz, alvos, nivel, excecoes, qt, falhas):
@@ -274,7 +274,7 @@ def checar_simbolos(raiz, alvos, nivel, excecoes, qt, falhas):
                 usos |= u
         return usos
 
-    # the objects of every target of src/, with what each holds
+    # the objects of every target of src/, with what each contidos
     objetos = {}   # object -> (target, [sources])
     for t in alvos:
         if t.lugar in ("", "tests") or t.tipo not in ("STATIC_LIBRARY", "OBJECT_LIBRARY", "EXECUTABLE",
