@@ -252,9 +252,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
     if (!ident.match(f.pesquisa.tabela).hasMatch() || !ident.match(f.pesquisa.campoBusca).hasMatch()
         || !ident.match(f.pesquisa.chave).hasMatch())
         return;
-    const QVariant nome = funcoes::ValorSQL(QStringLiteral("select %1 from %2 where %3 = :nCod")
-                                                .arg(f.pesquisa.campoBusca, f.pesquisa.tabela, f.pesquisa.chave),
-                                            {{QStringLiteral(":nCod"), texto.toLongLong()}}, db_);
+    const QVariant nome = NomeDoCodigo(db_, f.pesquisa.tabela, f.pesquisa.campoBusca, f.pesquisa.chave, texto.toLongLong());
     if (nome.isValid()) {
         f.nome->setText(nome.toString());
         return;

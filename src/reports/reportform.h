@@ -12,7 +12,6 @@
 #include "platform/report/saida.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QWidget>
 
 #include <memory>
