@@ -468,6 +468,7 @@ void RegistrarGerenciaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::T
             p.alterarAssunto = dm->ParametrosNFE().Texto(QStringLiteral("email_permitealterar_assunto")) == QLatin1String("S");
             p.assunto = dm->ParametrosNFE().Texto(QStringLiteral("email_assunto"));
             p.mensagem = dm->ParametrosNFE().Texto(QStringLiteral("email_mensagem"));
+            p.enviarAutomaticamente = dm->ParametrosNFE().Logico(QStringLiteral("enviar_nfe_automaticamente"));
         }
         if (p.serie <= 0)
             p.serie = 1;

@@ -135,6 +135,9 @@ public:
     // The customer's address of the note (empty when none): the mail after a transmission goes only
     // to an address of 5 characters or more.
     QString EmailDoCliente(int numero);
+    // The customer's address for the mail after a transmission: empty when shorter than 5
+    // characters, so a note whose customer has no usable address is not mailed.
+    QString EmailAutomaticoDoCliente(int numero);
 
     // "Salvar PDF" of the selected notes into the print's PDF folder (the caller sets it), from their
     // authorised XML; a note without it stops before any PDF is written.

@@ -337,4 +337,112 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
 }
 
+// "Transmitir" with the automatic mail: an authorised note goes to its customer's address once,
+// its XML and DANFE attached; with the setting off, a rejection, a denial or an address too short
+// nothing is mailed; a mail the server refuses leaves the note authorised and says so.
+TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
+{
+    struct Caso {
+        const char *nome;
+        bool ligado;
+        const char *email;
+        int cStat;           // the authority's answer scripted (0: authorised)
+        int recusaServidor;  // the mail server's code to the data (0: accepted)
+        int emails;
+        const char *status;  // the note's status after
+        const char *caixa;   // the last message shown
+    };
+    const Caso casos[] = {
+        {"ligado", true, "cliente@example.com", 0, 0, 1, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
+        {"desligado", false, "cliente@example.com", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
+        {"rejeitada", true, "cliente@example.com", 228, 0, 0, "Gerada", nullptr},
+        {"denegada", true, "cliente@example.com", 301, 0, 0, "Uso Denegado: Irregularidade fiscal do emitente", nullptr},
+        {"endereco curto", true, "a@b", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
+        {"servidor recusa", true, "cliente@example.com", 0, 554, 0, "Autorizado o uso da NF-e", nullptr},
+    };
+    gerenciatest::CorreioGerencia correio;
+    auto &srv = correio.srv;
+    TDFeMailSmtp mail(correio.conta);
+    RIDOzNFeDANFeRL danfe;
+    danfe.SetPathPDF(dir.filePath(QStringLiteral("pdf_auto")));
+    TImpressaoDANFe vinculo(*nfe, danfe);
+    nfe->MAIL = &mail;
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    int numero = 4180;
+    size_t enviados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        const QString chave = gerada(numero, 1, 41800000 + numero);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = :pN"), {{QStringLiteral(":pN"), numero}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, email) VALUES (:pN, 'CLIENTE', :pE)"),
+                            {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pE"), QString::fromUtf8(c.email)}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET codigo_cliente = :pN WHERE numero = :pN"),
+                            {{QStringLiteral(":pN"), numero}}, db);
+        if (c.cStat) {
+            qvrtest::Roteiro r;
+            r.servico = "autorizacao";
+            r.tipo = qvrtest::Roteiro::Tipo::Rejeitar;
+            r.cStat = c.cStat;
+            r.xMotivo = c.cStat == 301 ? QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")
+                                       : QStringLiteral("Rejeicao: Data de Emissao muito atrasada");
+            aut->roteiro(r);
+        }
+        qvrtest::SmtpScript roteiroSmtp;
+        roteiroSmtp.refuseDataCode = c.recusaServidor;
+        srv.setScript(roteiroSmtp);
+
+        ParametrosGerenciaNFe p{1, cnpj, 35};
+        p.assunto = QStringLiteral("Sua NF-e");
+        p.mensagem = QStringLiteral("Segue a nota fiscal.");
+        p.enviarAutomaticamente = c.ligado;
+        TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), p);
+        QStringList oferecidos;
+        // the clerk confirms the address offered
+        janela.SetPedirTextoInicial([&oferecidos](const QString &, const QString &rotulo, const QString &inicial) {
+            oferecidos << rotulo + u'=' + inicial;
+            return std::optional<QString>(inicial);
+        });
+        janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+        janela.Localizar(numero);
+        janela.Botao(bTransmitir)->click();
+
+        EXPECT_EQ(coluna(numero, 1, QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
+        ASSERT_EQ(srv.messages().size(), enviados + size_t(c.emails));
+        if (c.caixa) {
+            EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.caixa));
+        }
+        if (c.recusaServidor) {
+            EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ")))
+                << qPrintable(caixas.last().text);
+            EXPECT_FALSE(coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().isEmpty());
+            EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Email de destino=cliente@example.com")});
+        }
+        if (!c.emails) {
+            if (!c.recusaServidor) {
+                EXPECT_TRUE(oferecidos.isEmpty()) << qPrintable(oferecidos.join(u','));
+            }
+            continue;
+        }
+        EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Email de destino=cliente@example.com")});
+        const auto msg = srv.messages().back();
+        enviados = srv.messages().size();
+        EXPECT_EQ(msg.rcptTo, std::vector<std::string>{"cliente@example.com"});
+        const auto contar = [&](const std::string &texto) {
+            int n = 0;
+            for (size_t i = msg.data.find(texto); i != std::string::npos; i = msg.data.find(texto, i + texto.size())) ++n;
+            return n;
+        };
+        EXPECT_EQ(qvrtest::headerOf(msg.data, "Subject"), "Sua NF-e");
+        EXPECT_EQ(qvrtest::partOf(msg.data, "text/html"), "Segue a nota fiscal.");
+        EXPECT_EQ(contar("Content-Disposition: attachment"), 2);
+        EXPECT_EQ(contar("filename=\"" + chave.toStdString() + "-nfe.xml\""), 1);
+        EXPECT_EQ(qvrtest::partOf(msg.data, "application/xml"),
+                  coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().toStdString());
+        EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
+    }
+    nfe->MAIL = nullptr;
+}
+
 }  // namespace

@@ -398,7 +398,31 @@ void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
             }
         }
     }
-    ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    const auto r = Chamar<ResultadoNFe>([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    if (!r)
+        return;
+    // the answer is stored by now: a mail that fails leaves the note authorised and says why
+    // instead of the success message
+    if (r->tipo == ResultadoNFe::Tipo::Autorizada)
+        if (const QString erro = EnviarEmailAutomatico(numero); !erro.isEmpty()) {
+            funcoes::Erro(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + erro);
+            Recarregar();
+            return;
+        }
+    Mostrar(*r);
+}
+
+QString TFrmGerenciarNFE::EnviarEmailAutomatico(int numero)
+{
+    if (!m_parametros.enviarAutomaticamente)
+        return QString();
+    const QString endereco = m_gerencia.EmailAutomaticoDoCliente(numero);
+    if (endereco.isEmpty())
+        return QString();
+    const auto r = EnviarEmailDaNota(numero, endereco);
+    if (!r || r->tipo == ResultadoNFe::Tipo::SemAlteracao)
+        return QString();
+    return r->mensagem.isEmpty() ? QStringLiteral("O e-mail da nota não foi enviado.") : r->mensagem;
 }
 
 void TFrmGerenciarNFE::ConsultarSefaz()
@@ -573,10 +597,15 @@ void TFrmGerenciarNFE::EnviarPorEmail()
     const int numero = NumeroAtual();
     if (!numero)
         return;
-    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
-                                          m_gerencia.EmailDoCliente(numero));
+    if (const auto r = EnviarEmailDaNota(numero, m_gerencia.EmailDoCliente(numero)))
+        Mostrar(*r);
+}
+
+std::optional<ResultadoNFe> TFrmGerenciarNFE::EnviarEmailDaNota(int numero, const QString& endereco)
+{
+    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), endereco);
     if (!para)
-        return;
+        return std::nullopt;
     QString assunto = m_parametros.assunto;
     QString mensagem = m_parametros.mensagem;
     if (m_parametros.alterarAssunto) {
@@ -586,7 +615,7 @@ void TFrmGerenciarNFE::EnviarPorEmail()
         if (const auto t = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email")))
             mensagem = *t;
     }
-    Mostrar(m_gerencia.EnviarPorEmail(numero, *para, assunto, mensagem));
+    return m_gerencia.EnviarPorEmail(numero, *para, assunto, mensagem);
 }
 
 void TFrmGerenciarNFE::GerarDuplicata()

@@ -38,6 +38,7 @@ struct ParametrosGerenciaNFe {
     QString mensagem;             // email_mensagem
     QString logo;                 // the company logo of the trade bill
     QString copiaSuporte;         // the support mailbox a mailed correction letter is copied to
+    bool enviarAutomaticamente = false;  // enviar_nfe_automaticamente: the note mailed once authorised
 };
 
 class PainelEsperaNFe;
@@ -108,6 +109,12 @@ private:
     // The transmission of a listed note; `perguntar`: the user started it, so the generation again
     // is offered first (a note the form hands back was just generated).
     void TransmitirNota(int numero, int loja, bool perguntar);
+    // The note's XML and DANFE mailed: the address offered to be confirmed, the subject and message
+    // asked where the parameters let the user type them. Empty when the user cancelled.
+    std::optional<ResultadoNFe> EnviarEmailDaNota(int numero, const QString& endereco);
+    // The mail after an authorisation, when the parameters ask for it and the customer has an
+    // address: the error to show instead of the success message (empty when sent or not due).
+    QString EnviarEmailAutomatico(int numero);
     void ConsultarSefaz();
     void Cancelar();
     void Inutilizar();
