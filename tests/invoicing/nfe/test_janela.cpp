@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTableWidget>
+#include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -443,6 +445,85 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
         EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
     }
     nfe->MAIL = nullptr;
+}
+
+// "Pesquisar Por:" as the clerk types it: by number (digits only), by customer name (typed in upper
+// case), by customer code; an empty value empties the list and a date brings the period back. The
+// selected notes are exported together, and Esc closes the desk.
+TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
+{
+    for (int n : {4191, 4192, 4193})
+        gerada(n, 1, 41910000 + n);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo IN (77, 78); INSERT INTO clientes (codigo, nome) VALUES "
+                                       "(77, 'MERCADO CENTRAL'), (78, 'PADARIA SOL')"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET nome_cliente = 'MERCADO CENTRAL', codigo_cliente = 77 WHERE numero IN (4191, 4193); "
+                                       "UPDATE nota1 SET nome_cliente = 'PADARIA SOL', codigo_cliente = 78, emissao = current_date - 60 "
+                                       "WHERE numero = 4192"),
+                        db);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    for (int n : {4191, 4193})
+        ASSERT_EQ(m.Transmitir(n).tipo, ResultadoNFe::Tipo::Autorizada);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Gerenciamento de Notas Fiscais"));
+    janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    const auto numeros = [&] {
+        QStringList l;
+        for (int r = 0; r < janela.Grade()->rowCount(); ++r) l << janela.Grade()->item(r, 0)->text();
+        return l.join(u',');
+    };
+    EXPECT_EQ(numeros(), QStringLiteral("4191,4193"));
+    EXPECT_EQ(janela.PesquisarPor()->currentText(), QStringLiteral("Número"));
+
+    struct Caso {
+        int coluna;           // index of "Pesquisar Por:"
+        const char *digitado;
+        const char *campo;    // the value as it stands after typing
+        const char *linhas;
+    };
+    const Caso casos[] = {
+        {0, "41a92", "4192", "4192"},                 // letters do not pass, a note out of the period is found
+        {1, "mercado", "MERCADO", "4191,4193"},
+        {1, "sol", "SOL", "4192"},
+        {2, "78", "78", "4192"},
+        {0, "", "", ""},                              // an empty value empties the list
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        if (janela.PesquisarPor()->currentIndex() != c.coluna) {
+            janela.PesquisarPor()->setCurrentIndex(c.coluna);
+            EXPECT_TRUE(janela.ValorPesquisa()->text().isEmpty()) << "the column chosen clears the value";
+        } else {
+            janela.ValorPesquisa()->selectAll();
+            QTest::keyClick(janela.ValorPesquisa(), Qt::Key_Backspace);
+        }
+        QTest::keyClicks(janela.ValorPesquisa(), QString::fromUtf8(c.digitado));
+        EXPECT_EQ(janela.ValorPesquisa()->text(), QString::fromUtf8(c.campo));
+        QTest::mouseClick(janela.BotaoBuscar(), Qt::LeftButton);
+        EXPECT_EQ(numeros(), QString::fromUtf8(c.linhas));
+    }
+    // a customer code that is no number is refused
+    janela.PesquisarPor()->setCurrentIndex(2);
+    QTest::keyClicks(janela.ValorPesquisa(), QStringLiteral("x7"));
+    QTest::mouseClick(janela.BotaoBuscar(), Qt::LeftButton);
+    EXPECT_EQ(numeros(), QString());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("'X7' não é um número inteiro válido"));
+
+    // a date changed shows the period again; both notes selected are exported
+    janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    EXPECT_EQ(numeros(), QStringLiteral("4191,4193"));
+    janela.Grade()->selectAll();
+    const QString pasta = dir.filePath(QStringLiteral("exportadas_pesquisa"));
+    QDir().mkpath(pasta);
+    janela.SetPedirPasta([&](const QString &) { return pasta; });
+    janela.Botao(bExportarXML)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("XML Gerado Com Sucesso!"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2);
+
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible()) << "Esc closes the desk";
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "shell/ui/modal.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QFileDialog>
 #include <QDateEdit>
 #include <QFont>
@@ -65,7 +68,7 @@ const QStringList kColunasDaGerencia = {QStringLiteral("Número"), QStringLitera
 TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, ParametrosGerenciaNFe parametros, QWidget* parent)
     : QWidget(parent), m_gerencia(gerencia), m_lista(std::move(lista)), m_parametros(std::move(parametros))
 {
-    setWindowTitle(QStringLiteral("Gerenciar NF-e"));
+    setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais"));
     m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
                                  const QString& inicial) -> std::optional<QString> {
         bool ok = false;
@@ -90,7 +93,10 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     for (QDateEdit* d : {m_de, m_ate}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
-        connect(d, &QDateEdit::dateChanged, this, [this] { Recarregar(); });
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            m_pesquisando = false;
+            Recarregar();
+        });
     }
     periodo->addWidget(new QLabel(QStringLiteral("De:"), this));
     periodo->addWidget(m_de);
@@ -98,12 +104,14 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     periodo->addWidget(m_ate);
     periodo->addStretch();
     raiz->addLayout(periodo);
+    paginaPesquisa(raiz);
 
     m_grade = new QTableWidget(this);
     m_grade->setColumnCount(int(kColunasDaGerencia.size()));
     m_grade->setHorizontalHeaderLabels(kColunasDaGerencia);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // the prints, PDFs and exports take every selected note
+    m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->horizontalHeader()->setStretchLastSection(true);
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
@@ -168,6 +176,58 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     m_espera = new PainelEsperaNFe(this);
     FormularioNFeAtual().DefinirGerencia(this);
     Recarregar();
+}
+
+void TFrmGerenciarNFE::paginaPesquisa(QVBoxLayout* raiz)
+{
+    auto* linha = new QHBoxLayout;
+    m_pesquisarPor = new QComboBox(this);
+    m_pesquisarPor->addItems({QStringLiteral("Número"), QStringLiteral("Cliente"), QStringLiteral("Codigo Cliente")});
+    m_valorPesquisa = new QLineEdit(this);
+    m_buscar = new QPushButton(QStringLiteral("Buscar"), this);
+    // with "Número" chosen only digits pass
+    auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_valorPesquisa);
+    const auto validar = [this, digitos] {
+        m_valorPesquisa->setValidator(m_pesquisarPor->currentIndex() == int(PesquisaNFe::Numero) ? digitos : nullptr);
+    };
+    validar();
+    connect(m_pesquisarPor, &QComboBox::currentIndexChanged, this, [this, validar] {
+        m_valorPesquisa->clear();
+        validar();
+    });
+    // typed in upper case
+    connect(m_valorPesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int cursor = m_valorPesquisa->cursorPosition();
+            m_valorPesquisa->setText(t.toUpper());
+            m_valorPesquisa->setCursorPosition(cursor);
+        }
+    });
+    connect(m_buscar, &QPushButton::clicked, this, [this] { Pesquisar(); });
+    linha->addWidget(new QLabel(QStringLiteral("Pesquisar Por:"), this));
+    linha->addWidget(m_pesquisarPor);
+    linha->addWidget(new QLabel(QStringLiteral("Valor Da Pesquisa:"), this));
+    linha->addWidget(m_valorPesquisa, 1);
+    linha->addWidget(m_buscar);
+    raiz->addLayout(linha);
+}
+
+void TFrmGerenciarNFE::Pesquisar()
+{
+    m_pesquisando = true;
+    m_erroPesquisa.clear();
+    Recarregar();
+    if (!m_erroPesquisa.isEmpty())
+        funcoes::Erro(m_erroPesquisa);
+}
+
+void TFrmGerenciarNFE::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TFrmGerenciarNFE::~TFrmGerenciarNFE()
@@ -235,6 +295,7 @@ QPushButton* TFrmGerenciarNFE::Botao(BotaoNFe b) const
 
 void TFrmGerenciarNFE::SetPeriodo(const QDate& de, const QDate& ate)
 {
+    m_pesquisando = false;
     const QSignalBlocker b1(m_de), b2(m_ate);
     m_de->setDate(de);
     m_ate->setDate(ate);
@@ -244,7 +305,11 @@ void TFrmGerenciarNFE::SetPeriodo(const QDate& de, const QDate& ate)
 void TFrmGerenciarNFE::Recarregar()
 {
     const int numeroAtual = Atual() ? Atual()->numero : 0;
-    m_linhas = m_lista.Periodo(m_de->date(), m_ate->date());
+    if (m_pesquisando) {
+        m_linhas = m_lista.Pesquisa(PesquisaNFe(m_pesquisarPor->currentIndex()), m_valorPesquisa->text(), &m_erroPesquisa);
+    } else {
+        m_linhas = m_lista.Periodo(m_de->date(), m_ate->date());
+    }
     const QSignalBlocker bloqueio(m_grade);
     m_grade->setRowCount(int(m_linhas.size()));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -359,6 +424,18 @@ int TFrmGerenciarNFE::NumeroAtual() const
 {
     const LinhaNFe* l = Atual();
     return l ? l->numero : 0;
+}
+
+std::vector<int> TFrmGerenciarNFE::NumerosSelecionados() const
+{
+    std::vector<int> numeros;
+    for (int r = 0; r < int(m_linhas.size()); ++r)
+        if (m_grade->selectionModel()->isRowSelected(r, QModelIndex()))
+            numeros.push_back(m_linhas[size_t(r)].numero);
+    if (numeros.empty())
+        if (const int n = NumeroAtual())
+            numeros.push_back(n);
+    return numeros;
 }
 
 QPushButton* TFrmGerenciarNFE::Acao(const QString& legenda) const
@@ -509,8 +586,8 @@ void TFrmGerenciarNFE::CartaCorrecao()
 
 void TFrmGerenciarNFE::ImprimirDanfe()
 {
-    if (const int numero = NumeroAtual())
-        Mostrar(m_gerencia.ImprimirDanfe({numero}));
+    if (const auto numeros = NumerosSelecionados(); !numeros.empty())
+        Mostrar(m_gerencia.ImprimirDanfe(numeros));
 }
 
 void TFrmGerenciarNFE::PreVisualizar()
@@ -531,19 +608,19 @@ bool TFrmGerenciarNFE::EscolherPastaPDF()
 
 void TFrmGerenciarNFE::SalvarPDF()
 {
-    if (const int numero = NumeroAtual(); numero && EscolherPastaPDF())
-        Mostrar(m_gerencia.SalvarPDF({numero}));
+    if (const auto numeros = NumerosSelecionados(); !numeros.empty() && EscolherPastaPDF())
+        Mostrar(m_gerencia.SalvarPDF(numeros));
 }
 
 void TFrmGerenciarNFE::ExportarXML()
 {
-    const int numero = NumeroAtual();
-    if (!numero)
+    const std::vector<int> numeros = NumerosSelecionados();
+    if (numeros.empty())
         return;
     const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
     if (pasta.isEmpty())
         return;
-    Mostrar(m_gerencia.ExportarXML({numero}, pasta));
+    Mostrar(m_gerencia.ExportarXML(numeros, pasta));
 }
 
 void TFrmGerenciarNFE::ImprimirCancelamento()

@@ -22,7 +22,9 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -70,8 +72,13 @@ public:
     void SetGeraSequencia(GeraSequenciaNFe f) { m_geraSequencia = std::move(f); }
     // The consultation window, once built (tests answer it before it is shown).
     std::function<void(TFrmConsultaNFe&)> aoAbrirConsulta;
+    // "De:" and "Ate:": the list shows the period again.
     void SetPeriodo(const QDate& de, const QDate& ate);
+    // The list read again: the period's notes, or the last search's while one is shown.
     void Recarregar();
+    // The search button: the notes of the value typed in the column chosen; an empty value empties
+    // the list. The period shows again when a date changes.
+    void Pesquisar();
     // The list on the note (when listed).
     void Localizar(int numero);
     // The entry form: "Emitir" (empty), "Editar Nota" and a double click (on the focused note).
@@ -87,6 +94,9 @@ public:
     QPushButton* BotaoResolver() const { return m_resolver; }
     QPushButton* BotaoEmitir() const { return m_emitir; }
     QPushButton* BotaoEditar() const { return m_editar; }
+    QComboBox* PesquisarPor() const { return m_pesquisarPor; }
+    QLineEdit* ValorPesquisa() const { return m_valorPesquisa; }
+    QPushButton* BotaoBuscar() const { return m_buscar; }
     // The action buttons on the focused note: "Duplicar Nota", "Enviar Por Email", "Gerar Duplicata",
     // "Excluir Nota", "Imprimir CC-e", "PDF da CC-e".
     QPushButton* Acao(const QString& legenda) const;
@@ -130,6 +140,9 @@ private:
     void ResolverPendencias();
     // The focused note's number in this store, or 0.
     int NumeroAtual() const;
+    // The selected notes' numbers in list order (the focused one when none is selected).
+    std::vector<int> NumerosSelecionados() const;
+    void paginaPesquisa(class QVBoxLayout* raiz);
     // Runs a call to the authority: on the worker behind the waiting panel, else on the window's
     // desk. Nothing when the worker is busy.
     template <class T>
@@ -139,6 +152,8 @@ private:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Esc closes the desk.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     TransmissaoNFe& m_gerencia;
@@ -157,6 +172,11 @@ private:
     std::optional<int> m_formularioAdiado;  // the form closed while a call was out: its requests taken after
     QDateEdit* m_de = nullptr;
     QDateEdit* m_ate = nullptr;
+    QComboBox* m_pesquisarPor = nullptr;
+    QLineEdit* m_valorPesquisa = nullptr;
+    QPushButton* m_buscar = nullptr;
+    bool m_pesquisando = false;  // the list shows the search, not the period
+    QString m_erroPesquisa;      // the last search's value refused
     QTableWidget* m_grade = nullptr;
     QPushButton* m_resolver = nullptr;
     QPushButton* m_emitir = nullptr;
