@@ -52,7 +52,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     ASSERT_EQ(janela.Grade()->rowCount(), 2);
     EXPECT_EQ(janela.Grade()->item(1, 0)->text(), QStringLiteral("4152"));
     EXPECT_EQ(janela.Grade()->item(1, 0)->background().color(), QColor(255, 191, 0));
-    EXPECT_TRUE(janela.Grade()->item(1, 5)->text().startsWith(QStringLiteral("Autorização, estação 2")));
+    EXPECT_TRUE(janela.Grade()->item(1, 7)->text().startsWith(QStringLiteral("Autorização, estação 2")));
 
     // a generated note: transmit, not cancel
     janela.Grade()->setCurrentCell(0, 0);
@@ -62,7 +62,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
     EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "good news, not a warning";
-    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), kStatusAutorizada);
+    EXPECT_EQ(janela.Grade()->item(0, 5)->text(), kStatusAutorizada);
     EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
     EXPECT_FALSE(janela.Botao(bTransmitir)->isEnabled());
     EXPECT_TRUE(janela.Botao(bCancelar)->isEnabled());
@@ -476,6 +476,12 @@ TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
     };
     EXPECT_EQ(numeros(), QStringLiteral("4191,4193"));
     EXPECT_EQ(janela.PesquisarPor()->currentText(), QStringLiteral("Número"));
+    QStringList colunas;
+    for (int c = 0; c < janela.Grade()->columnCount(); ++c) colunas << janela.Grade()->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Número|Emissão|Natureza|Código|Cliente|Situação|Total|Pendência"));
+    EXPECT_EQ(janela.Grade()->item(0, 3)->text(), QStringLiteral("77"));
+    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), QStringLiteral("MERCADO CENTRAL"));
+    EXPECT_EQ(janela.Grade()->item(0, 5)->text(), kStatusAutorizada);
 
     struct Caso {
         int coluna;           // index of "Pesquisar Por:"

@@ -60,8 +60,9 @@ struct AcaoDaGerencia {
     void (TFrmGerenciarNFE::*acao)();
 };
 
-const QStringList kColunasDaGerencia = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
-                                    QStringLiteral("Valor"),  QStringLiteral("Status"),  QStringLiteral("Pendência")};
+const QStringList kColunasDaGerencia = {QStringLiteral("Número"),  QStringLiteral("Emissão"), QStringLiteral("Natureza"),
+                                        QStringLiteral("Código"),  QStringLiteral("Cliente"), QStringLiteral("Situação"),
+                                        QStringLiteral("Total"),   QStringLiteral("Pendência")};
 
 }  // namespace
 
@@ -318,8 +319,13 @@ void TFrmGerenciarNFE::Recarregar()
         const LinhaNFe& l = m_linhas[size_t(i)];
         if (l.numero == numeroAtual)
             focar = i;
-        const QStringList textos = {QString::number(l.numero), br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
-                                    l.nomeCliente, Currency::fromString(l.valorNota).toStringBR(2, true), l.status,
+        const QStringList textos = {QString::number(l.numero),
+                                    br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
+                                    l.natureza,
+                                    l.codigoCliente ? QString::number(l.codigoCliente) : QString(),
+                                    l.nomeCliente,
+                                    l.status,
+                                    Currency::fromString(l.valorNota).toStringBR(2, true),
                                     l.TextoPendencia()};
         const CoresNFe cores = CoresDaNota(l);
         for (int c = 0; c < textos.size(); ++c) {
