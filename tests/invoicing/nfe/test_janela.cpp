@@ -532,4 +532,44 @@ TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
     EXPECT_FALSE(janela.isVisible()) << "Esc closes the desk";
 }
 
+// "Carta de Correção da NFe" consults the note first: a letter another program sent is listed and
+// the next letter takes the sequence after it.
+TEST_F(GerenciaNFeJanela, CartaDeCorrecaoTrazAsDaAutoridade)
+{
+    const QString chave = gerada(4195, 1, 41954195);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4195).tipo, ResultadoNFe::Tipo::Autorizada);
+    nfe->NotasFiscais().Clear();
+    TEventoNFe &cce = nfe->CartaCorrecao().CCe;
+    cce.Evento.Clear();
+    TInfEvento &e = cce.Evento.New().InfEvento;
+    e.chNFe = chave;
+    e.tpEvento = teCCe;
+    e.nSeqEvento = 1;
+    e.dhEvento = TDateTime::now();
+    e.detEvento.xCorrecao = QStringLiteral("Correcao enviada por outro programa");
+    e.detEvento.SetxCondUso(QString());
+    ASSERT_TRUE(nfe->EnviarCartaCorrecao(9));
+    ASSERT_EQ(m.ProximaSequenciaCCe(4195), 1) << "the table does not know it yet";
+
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    janela.Localizar(4195);
+    QString sequencia;
+    QStringList lista;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        auto &c = dynamic_cast<TFrmCartaCorrecaoNfe &>(d);
+        sequencia = c.sequencia->text();
+        c.paginas->setCurrentIndex(1);
+        for (int r = 0; r < c.correcoes->rowCount(); ++r)
+            lista << c.correcoes->item(r, 0)->text() + u'|' + c.correcoes->item(r, 4)->text();
+        return int(QDialog::Rejected);
+    };
+    janela.Botao(bCartaCorrecao)->click();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(sequencia, QStringLiteral("2"));
+    EXPECT_EQ(lista, QStringList{QStringLiteral("1|Correcao enviada por outro programa")});
+}
+
 }  // namespace

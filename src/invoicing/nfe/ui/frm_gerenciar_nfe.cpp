@@ -572,6 +572,10 @@ void TFrmGerenciarNFE::CartaCorrecao()
     const int numero = NumeroAtual();
     if (!numero)
         return;
+    // the note consulted first, so that the letters the authority holds and the table does not
+    // (sent by another program) are stored before the window lists them; the answer is not shown
+    if (!Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); }))
+        return;
     const ParametrosGerenciaNFe p = m_parametros;
     TFrmCartaCorrecaoNfe janela(
         m_gerencia, numero,
