@@ -144,7 +144,7 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     m_editar = new QPushButton(QStringLiteral("Editar Nota"), this);
     connect(m_emitir, &QPushButton::clicked, this, [this] { Emitir(); });
     connect(m_editar, &QPushButton::clicked, this, [this] { EditarNota(); });
-    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(); });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(false); });
     colocar(m_emitir);
     colocar(m_editar);
     m_resolver = new QPushButton(QStringLiteral("Resolver pendências"), this);
@@ -252,11 +252,25 @@ void TFrmGerenciarNFE::Emitir()
         funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
 }
 
-void TFrmGerenciarNFE::EditarNota()
+void TFrmGerenciarNFE::EditarNota(bool consultarSempre)
 {
     const LinhaNFe* l = Atual();
     if (!l)
         return;
+    if (consultarSempre || l->situacao == Situacao::Gerada) {
+        const int numero = l->numero;
+        const auto consulta = Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); });
+        if (!consulta)
+            return;
+        if (consulta->tipo == ResultadoNFe::Tipo::Atualizada || consulta->tipo == ResultadoNFe::Tipo::NaoGravada) {
+            Mostrar(*consulta);
+            return;
+        }
+        Localizar(numero);
+        l = Atual();
+        if (!l || l->numero != numero)
+            return;
+    }
     if (!FormularioNFeAtual().AbrirNota(l->numero, l->loja, PodeAlterarNota(*l)))
         funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
 }

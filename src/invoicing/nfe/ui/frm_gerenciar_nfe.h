@@ -82,8 +82,10 @@ public:
     // The list on the note (when listed).
     void Localizar(int numero);
     // The entry form: "Emitir" (empty), "Editar Nota" and a double click (on the focused note).
+    // The note is consulted first ("Editar Nota" always, a double click on a generated note): an
+    // answer the authority already holds is recorded and shown, and the form is not opened.
     void Emitir();
-    void EditarNota();
+    void EditarNota(bool consultarSempre = true);
     // What the entry form tells the desk.
     void NotaGravada(int numero) override;
     void FormularioFechado(int numero) override;
