@@ -465,8 +465,15 @@ TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
     auto m = gerencia(*nfe);
     for (int n : {4191, 4193})
         ASSERT_EQ(m.Transmitir(n).tipo, ResultadoNFe::Tipo::Autorizada);
-    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    ParametrosGerenciaNFe semCertificado{1, cnpj, 35};
+    semCertificado.semCertificado = true;
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), semCertificado);
+    const int caixasAntes = caixas.count();
     janela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(caixas.count(), caixasAntes + 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"));
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("verificar!"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Gerenciamento de Notas Fiscais"));
     janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
     const auto numeros = [&] {

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QRegularExpressionValidator>
 #include <QFileDialog>
 #include <QDateEdit>
@@ -220,6 +221,17 @@ void TFrmGerenciarNFE::Pesquisar()
     Recarregar();
     if (!m_erroPesquisa.isEmpty())
         funcoes::Erro(m_erroPesquisa);
+}
+
+void TFrmGerenciarNFE::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_mostrada, true) || !m_parametros.semCertificado)
+        return;
+    // after the window is up, so that the warning stands over it
+    QTimer::singleShot(0, this, [] {
+        funcoes::Alerta(QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"), QStringLiteral("verificar!"));
+    });
 }
 
 void TFrmGerenciarNFE::keyPressEvent(QKeyEvent* e)

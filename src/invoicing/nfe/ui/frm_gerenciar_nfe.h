@@ -41,6 +41,7 @@ struct ParametrosGerenciaNFe {
     QString logo;                 // the company logo of the trade bill
     QString copiaSuporte;         // the support mailbox a mailed correction letter is copied to
     bool enviarAutomaticamente = false;  // enviar_nfe_automaticamente: the note mailed once authorised
+    bool semCertificado = false;  // no certificate in the parameters: the desk says so when shown
 };
 
 class PainelEsperaNFe;
@@ -154,6 +155,8 @@ private:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The first showing warns of a station without a certificate (the desk stays usable).
+    void showEvent(QShowEvent* e) override;
     // Esc closes the desk.
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -179,6 +182,7 @@ private:
     QPushButton* m_buscar = nullptr;
     bool m_pesquisando = false;  // the list shows the search, not the period
     QString m_erroPesquisa;      // the last search's value refused
+    bool m_mostrada = false;
     QTableWidget* m_grade = nullptr;
     QPushButton* m_resolver = nullptr;
     QPushButton* m_emitir = nullptr;
