@@ -535,6 +535,14 @@ TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
     EXPECT_EQ(caixas.last().text, QStringLiteral("XML Gerado Com Sucesso!"));
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2);
 
+    EXPECT_EQ(janela.Acao(QStringLiteral("Gerar Duplicata"))->toolTip(), QStringLiteral("Clique aqui para Gerar á Duplicata"));
+    EXPECT_EQ(janela.Acao(QStringLiteral("Excluir Nota"))->toolTip(),
+              QStringLiteral("Clique aqui para excluir a nota selecionada."));
+    // Enter moves on from the value to the search button
+    janela.activateWindow();
+    janela.ValorPesquisa()->setFocus();
+    QTest::keyClick(janela.ValorPesquisa(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), janela.BotaoBuscar());
     QTest::keyClick(&janela, Qt::Key_Escape);
     EXPECT_FALSE(janela.isVisible()) << "Esc closes the desk";
 }

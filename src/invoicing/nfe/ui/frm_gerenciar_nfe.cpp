@@ -59,6 +59,7 @@ constexpr BotaoDaGerencia kBotoesDaGerencia[] = {
 struct AcaoDaGerencia {
     const char* legenda;
     void (TFrmGerenciarNFE::*acao)();
+    const char* dica = nullptr;
 };
 
 const QStringList kColunasDaGerencia = {QStringLiteral("Número"),  QStringLiteral("Emissão"), QStringLiteral("Natureza"),
@@ -157,11 +158,13 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     const AcaoDaGerencia acoesDaNota[] = {
         {"Duplicar Nota", &TFrmGerenciarNFE::DuplicarNota},
         {"Enviar Por Email", &TFrmGerenciarNFE::EnviarPorEmail},
-        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata},
-        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota},
+        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata, "Clique aqui para Gerar á Duplicata"},
+        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota, "Clique aqui para excluir a nota selecionada."},
     };
     for (const AcaoDaGerencia& a : acoesDaNota) {
         auto* p = new QPushButton(QString::fromUtf8(a.legenda), this);
+        if (a.dica)
+            p->setToolTip(QString::fromUtf8(a.dica));
         const auto acao = a.acao;
         connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         acoesNota->addWidget(p);
@@ -238,6 +241,11 @@ void TFrmGerenciarNFE::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // Enter moves on to the next control, as on every form of the desk
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
         return;
     }
     QWidget::keyPressEvent(e);
