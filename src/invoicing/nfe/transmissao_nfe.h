@@ -54,6 +54,17 @@ struct ResultadoNFe {
     }
 };
 
+// The two openings of a transmission's error: the authority's answer or the call
+// ("Ocorreu um erro na transmissão: "), and a failure around it (loading, signing, recording, the
+// mail after it). The desk shows these in the error window under the transmission's screen name.
+inline const QString kErroTransmissao = QStringLiteral("Ocorreu um erro na transmissão: ");
+inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+inline const QString kTelaTransmissaoNFe = QStringLiteral("Gerenciamento de NFe - Transmitindo NFe");
+inline bool ErroDeTransmissao(const QString& mensagem)
+{
+    return mensagem.startsWith(kErroTransmissao) || mensagem.startsWith(kErroTransmissaoNota);
+}
+
 // A voiding answered 563: the authority already held a request for the range.
 inline const QString kMensagemInutilizacaoJaPedida = QStringLiteral(
     "A SEFAZ já tinha um pedido de inutilização desta faixa (563): nada foi inutilizado agora; a faixa consta como "

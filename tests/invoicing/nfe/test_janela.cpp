@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "shell/bancodados.h"
+#include "shell/ui/frmerro.h"
 #include "shell/ui/modal.h"
 #include "support/smtp/smtp_standin.h"
 
@@ -353,14 +354,27 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
         int emails;
         const char *status;  // the note's status after
         const char *caixa;   // the last message shown
+        const char *erro;    // the start of the error window's text (nullptr: none)
     };
     const Caso casos[] = {
-        {"ligado", true, "cliente@example.com", 0, 0, 1, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
-        {"desligado", false, "cliente@example.com", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
-        {"rejeitada", true, "cliente@example.com", 228, 0, 0, "Gerada", nullptr},
-        {"denegada", true, "cliente@example.com", 301, 0, 0, "Uso Denegado: Irregularidade fiscal do emitente", nullptr},
-        {"endereco curto", true, "a@b", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso"},
-        {"servidor recusa", true, "cliente@example.com", 0, 554, 0, "Autorizado o uso da NF-e", nullptr},
+        {"ligado", true, "cliente@example.com", 0, 0, 1, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso", nullptr},
+        {"desligado", false, "cliente@example.com", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso",
+         nullptr},
+        {"rejeitada", true, "cliente@example.com", 228, 0, 0, "Gerada", nullptr, "Ocorreu um erro na transmissão: "},
+        {"denegada", true, "cliente@example.com", 301, 0, 0, "Uso Denegado: Irregularidade fiscal do emitente",
+         "Nota Fiscal Denegada, está nota não pode ser impressa nem Cancelada", nullptr},
+        {"endereco curto", true, "a@b", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso", nullptr},
+        {"servidor recusa", true, "cliente@example.com", 0, 554, 0, "Autorizado o uso da NF-e", nullptr,
+         "Ocorreu o Seguinte Erro na Transmissão da nota: "},
+    };
+    // the error window, read as it opens
+    QStringList janelasErro;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        if (auto *e = dynamic_cast<TFrmErro *>(&d))
+            janelasErro << e->telaErro + u'|' + e->msgErro->toPlainText();
+        else
+            ADD_FAILURE() << "dialog not expected: " << d.windowTitle().toStdString();
+        return int(QDialog::Accepted);
     };
     gerenciatest::CorreioGerencia correio;
     auto &srv = correio.srv;
@@ -400,6 +414,8 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
         p.mensagem = QStringLiteral("Segue a nota fiscal.");
         p.enviarAutomaticamente = c.ligado;
         TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), p);
+        janelasErro.clear();
+        const int caixasAntes = caixas.count();
         QStringList oferecidos;
         // the clerk confirms the address offered
         janela.SetPedirTextoInicial([&oferecidos](const QString &, const QString &rotulo, const QString &inicial) {
@@ -413,11 +429,20 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
         EXPECT_EQ(coluna(numero, 1, QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
         ASSERT_EQ(srv.messages().size(), enviados + size_t(c.emails));
         if (c.caixa) {
+            ASSERT_GT(caixas.count(), caixasAntes);
             EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.caixa));
+        } else {
+            EXPECT_EQ(caixas.count(), caixasAntes) << qPrintable(caixas.last().text);
+        }
+        if (c.erro) {
+            ASSERT_EQ(janelasErro.size(), 1);
+            EXPECT_TRUE(janelasErro[0].startsWith(QStringLiteral("Gerenciamento de NFe - Transmitindo NFe|") +
+                                                  QString::fromUtf8(c.erro)))
+                << qPrintable(janelasErro[0]);
+        } else {
+            EXPECT_TRUE(janelasErro.isEmpty()) << qPrintable(janelasErro.join(u','));
         }
         if (c.recusaServidor) {
-            EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ")))
-                << qPrintable(caixas.last().text);
             EXPECT_FALSE(coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().isEmpty());
             EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Email de destino=cliente@example.com")});
         }
@@ -444,6 +469,7 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
                   coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().toStdString());
         EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
     }
+    funcoes::gExecutarModal = nullptr;
     nfe->MAIL = nullptr;
 }
 

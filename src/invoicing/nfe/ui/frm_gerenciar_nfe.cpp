@@ -11,6 +11,7 @@
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/frmerro.h"
 #include "shell/ui/modal.h"
 
 #include <QCloseEvent>
@@ -522,11 +523,20 @@ void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
     // instead of the success message
     if (r->tipo == ResultadoNFe::Tipo::Autorizada)
         if (const QString erro = EnviarEmailAutomatico(numero); !erro.isEmpty()) {
-            funcoes::Erro(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + erro);
-            Recarregar();
+            MostrarErroTransmissao(kErroTransmissaoNota + erro);
             return;
         }
+    if (r->tipo != ResultadoNFe::Tipo::Autorizada && ErroDeTransmissao(r->mensagem)) {
+        MostrarErroTransmissao(r->mensagem);
+        return;
+    }
     Mostrar(*r);
+}
+
+void TFrmGerenciarNFE::MostrarErroTransmissao(const QString& mensagem)
+{
+    funcoes::FormErro(mensagem, kTelaTransmissaoNFe, this);
+    Recarregar();
 }
 
 QString TFrmGerenciarNFE::EnviarEmailAutomatico(int numero)

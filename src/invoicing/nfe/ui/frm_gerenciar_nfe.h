@@ -128,6 +128,8 @@ private:
     // The mail after an authorisation, when the parameters ask for it and the customer has an
     // address: the error to show instead of the success message (empty when sent or not due).
     QString EnviarEmailAutomatico(int numero);
+    // A transmission's error in the main window's error window, under the transmission's screen.
+    void MostrarErroTransmissao(const QString& mensagem);
     void ConsultarSefaz();
     void Cancelar();
     void Inutilizar();
