@@ -243,6 +243,7 @@ std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase
         c.parametros.dadosAdicionaisContribuinte = p.Texto(QStringLiteral("dados_adicionais_contribuinte"));
         c.parametros.controlarSaldoVenda = p.Logico(QStringLiteral("controlar_saldo_venda"));
         c.parametros.pesoVolumesAuto = p.Logico(QStringLiteral("calcular_peso_volumes_auto_nfe"));
+        c.parametros.uf = p.Texto(QStringLiteral("emitente_uf")).trimmed();
     }
     if (BancoDados)
         c.geraSequencia = [](const QString& t, const QString& col, int loja) { return BancoDados->GeraSequencia(t, col, loja); };
@@ -467,6 +468,10 @@ void RegistrarGerenciaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::T
             p.alterarAssunto = dm->ParametrosNFE().Texto(QStringLiteral("email_permitealterar_assunto")) == QLatin1String("S");
             p.assunto = dm->ParametrosNFE().Texto(QStringLiteral("email_assunto"));
             p.mensagem = dm->ParametrosNFE().Texto(QStringLiteral("email_mensagem"));
+            p.enviarAutomaticamente = dm->ParametrosNFE().Logico(QStringLiteral("enviar_nfe_automaticamente"));
+            // a certificate is named by its serial number or by its file
+            p.semCertificado = dm->ParametrosNFE().Texto(QStringLiteral("certificado_numserie")).trimmed().isEmpty()
+                               && dm->ParametrosNFE().Texto(QStringLiteral("certificado_caminho")).trimmed().isEmpty();
         }
         if (p.serie <= 0)
             p.serie = 1;

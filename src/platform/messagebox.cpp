@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -46,14 +47,27 @@ protected:
         if (!w || !box_->isVisible() || (w != box_ && !box_->isAncestorOf(w))) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         QAbstractButton* b = botao(k);
+        const bool seguinte = !b && avisoLido(k);
+        if (seguinte) b = escape_;
         if (!b) return false;
         e->accept();
         // the override is claimed so that no shortcut of the program takes the key; the press answers
         if (e->type() == QEvent::KeyPress) b->click();
-        return true;
+        // a notice read and a code already being typed behind it: the notice closes and the key goes
+        // on towards the field that takes the focus next
+        return !(seguinte && e->type() == QEvent::KeyPress);
     }
 
 private:
+    // A box with OK alone and a key that writes text (a code typed or scanned).
+    bool avisoLido(const QKeyEvent* k) const
+    {
+        const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (m != Qt::NoModifier || box_->buttons().size() != 1 || k->text().isEmpty()) return false;
+        const QChar c = k->text().at(0);
+        return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
+    }
+
     QAbstractButton* botao(const QKeyEvent* k) const
     {
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
@@ -74,7 +88,23 @@ class QtHost : public MessageBoxHost {
 public:
     bool show(const MessageRequest& r) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QPointer<QWidget> abridor(QApplication::activeWindow());
+        // the window it was asked over takes the keys again once it closes, as after the window
+        // manager's own hand-over: a code typed right behind the answer reaches its field
+        struct Devolve {
+            QPointer<QWidget>& abridor;
+            QMessageBox* box = nullptr;
+            ~Devolve()
+            {
+                if (abridor && abridor->isVisible() &&
+                    (!QApplication::activeWindow() || QApplication::activeWindow() == box)) {
+                    abridor->activateWindow();
+                    QApplication::setActiveWindow(abridor);
+                }
+            }
+        } devolve{abridor};
+        QMessageBox box(abridor);
+        devolve.box = &box;
         box.setWindowTitle(r.caption);
         QString text = r.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

@@ -125,8 +125,13 @@ ResultadoPesquisaVenda PesquisarProdutos(QSqlDatabase db, const QString& texto, 
     if (asterisco >= 0) {
         bool ok = false;
         qtd = Decimal::fromString(codigo.left(asterisco).trimmed(), &ok);
-        if (!ok || codigo.left(asterisco).trimmed().isEmpty()) {
+        if (codigo.left(asterisco).trimmed().isEmpty()) {
             r.recusa = QStringLiteral("Quantidade não foi informada, verifique.");
+            return r;
+        }
+        if (!ok) {
+            // letters before the '*' are a quantity typed wrong, not one left out
+            r.recusa = QStringLiteral("Quantidade inválida, verifique.");
             return r;
         }
         if (!(qtd > Decimal())) {

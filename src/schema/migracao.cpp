@@ -568,6 +568,15 @@ Verificacao Migracao::Verificar()
             ctx_.catalogo.removerColuna(tmp6, QStringLiteral("situacao"));
         }
     }
+    // Every start: each sequence hands out numbers past the rows already there (rows written with their
+    // own keys, a restored copy). The function reports what it could not move and never raises; when it is
+    // missing or out of date the run below makes it and calls it.
+    if (!impl_->funcaoSequenciasPendente()) {
+        try {
+            ArrumarSequencias(ctx_.db);
+        } catch (const std::exception&) {
+        }
+    }
     Verificacao v;
     v.diferencas = diferencas(true);
     v.atrasado = !v.diferencas.isEmpty();
@@ -697,6 +706,7 @@ void Migracao::Executar()
     etapas.criaEspelhos->Executar(ctx_);
     etapas.criaIndices->Executar(ctx_);
     impl_->criarObjetos();
+    if (!impl_->funcaoSequenciasPendente()) ArrumarSequencias(ctx_.db);
 
     // What the run could not bring in line would make every start migrate again.
     ctx_.catalogo = Catalogo::Ler(ctx_.db);

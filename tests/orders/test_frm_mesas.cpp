@@ -398,4 +398,50 @@ TEST_F(TelaMesas, OpeningTakesTheRegistersSellerAndStartsALine)
     EXPECT_EQ(g.grade->rowCount(), 0);
 }
 
+// A stale window: station 2 still shows the bill station 1 has just charged. Its F2 and the code typed
+// are refused with the table said to be closed elsewhere, nothing is written, and the window shows the
+// table as it is now; a line typed after that, on the table now seen free, is taken.
+TEST_F(TelaMesas, ItemDeUmaJanelaAntigaRecusadoQuandoAMesaFoiFechadaEmOutraEstacao)
+{
+    Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, codigo_vendedor, nome_vendedor, comissao, sub_total, total) "
+                            "VALUES (6, CURRENT_DATE - 1, '19:00:00', 1, 1, 'JOAO', 10, 500, 550)"));
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, un, qtd, valor_un, valor_total) "
+                            "VALUES (6, 101, '101', 'CAFE', 'UN', 50, 10, 500)"));
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 6, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.total->text(), QStringLiteral("550,00"));
+    // station 1 charges the table: its posting leaves it free and empty, stamped with the moment
+    Executar(QStringLiteral("DELETE FROM mesa2 WHERE numero_mesa = 6; UPDATE mesa1 SET status = 0, codigo_vendedor = NULL, "
+                            "nome_vendedor = NULL, sub_total = 0, total = 0, data = CURRENT_DATE, hora = CURRENT_TIME "
+                            "WHERE numero = 6"),
+             OutraEstacao());
+    f.grade->setFocus();
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(caixas.last().text, kMsgFechadaOutra);
+    QWidget* foco = QApplication::focusWidget();
+    if (foco) {
+        QTest::keyClicks(foco, QStringLiteral("101"));
+        QTest::keyClick(foco, Qt::Key_Return);
+        QTest::keyClicks(foco, QStringLiteral("1"));
+        QTest::keyClick(foco, Qt::Key_Return);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 6")), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(status, 0) || ':' || COALESCE(total, 0) FROM mesa1 WHERE numero = 6")),
+              QStringLiteral("0:0.00"));
+    EXPECT_EQ(f.total->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.grade->rowCount(), 0);
+    // the table now seen free: a new order is the user's choice, taken
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.grade->rowCount(), 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1) && f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); }));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 6 AND codigo_produto = 101")), 1);
+}
+
 }  // namespace teste_frm_mesas

@@ -208,6 +208,24 @@ TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
                         .arg(l)),
               QStringLiteral("0:20.00:true 1:10.00:true"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 2")), QStringLiteral("20.00"));
+    // a window that read the table before another station closed it (its stamp moved): refused, nothing written
+    {
+        const CabecalhoMesa lido = *LerCabecalho(Banco(), 2);
+        Executar(QStringLiteral("UPDATE mesa1 SET status = 0, hora = hora + interval '1 minute' WHERE numero = 2"));
+        const auto retrato = qvrtest::Retratar(Banco());
+        try {
+            RegistrarAdiantamento(Banco(), 2, Currency::fromInt(5), Currency(), 1, &lido);
+            ADD_FAILURE() << "advance on a table closed elsewhere";
+        } catch (const EMesa& e) {
+            EXPECT_EQ(e.Message(), kMsgFechadaOutra);
+        }
+        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList());
+        Executar(QStringLiteral("UPDATE mesa1 SET status = 1 WHERE numero = 2"));
+        const CabecalhoMesa atual = *LerCabecalho(Banco(), 2);
+        EXPECT_GT(RegistrarAdiantamento(Banco(), 2, Currency::fromInt(5), Currency(), 1, &atual), 0);
+        Executar(QStringLiteral("DELETE FROM mesa3 WHERE numero_mesa = 2 AND valor = 5; DELETE FROM caimov1 WHERE dinheiro = 5"));
+        RecalcularTotais(Banco(), 2);
+    }
     struct Caso {
         const char* dinheiro;
         const char* cartao;

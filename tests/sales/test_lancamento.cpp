@@ -417,7 +417,7 @@ TEST_F(Lancamento, LancarEEstornarDevolveTudo)
                               "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"
                               "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
                               "(101, 1, 1, 10), (101, 2, 1, 10);"
-                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 102, 'L7', 20)"),
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, validade, qtd) VALUES (7, 102, 'L7', '2027-05-31', 20)"),
                banco());
     const QString antes = retrato();
     // A grid product on two lines, a fractional lot.
@@ -438,6 +438,8 @@ TEST_F(Lancamento, LancarEEstornarDevolveTudo)
     EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QStringLiteral("17.00"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_grade"), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_lote"), 1);
+    // the lot sold keeps its expiry
+    EXPECT_EQ(texto("SELECT lote || '|' || validade FROM vendas_lote"), QStringLiteral("L7|2027-05-31"));
     EXPECT_NE(retrato(), antes);
 
     const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
@@ -1154,6 +1156,10 @@ TEST_F(Lancamento, ConexaoCaiNoCommit)
             EXPECT_EQ(linhasAbertas(1), 0);
         } else {
             EXPECT_FALSE(r.mensagem.isEmpty());
+            // Portuguese only: none of the driver's English
+            EXPECT_TRUE(r.mensagem.contains(QStringLiteral("conexão com o banco de dados"))) << r.mensagem.toStdString();
+            for (const char* ingles : {"FATAL", "terminating", "connection", "server"})
+                EXPECT_FALSE(r.mensagem.contains(QString::fromLatin1(ingles), Qt::CaseInsensitive)) << r.mensagem.toStdString();
             EXPECT_EQ(linhasAbertas(1), 2);
             EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"));
         }

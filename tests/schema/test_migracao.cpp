@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -753,4 +754,41 @@ TEST(Migracao, EstacaoSemODonoDizComoAtualizar)
     EXPECT_TRUE(m2.contains(QStringLiteral("rode o qvr-migrate conectado como o dono (-ub %1_dono").arg(p.user))) << m2.toStdString();
     // any other failure keeps only the general words
     EXPECT_FALSE(MensagemErroMigracao(QStringLiteral("relation \"x\" does not exist"), p.user).contains(QStringLiteral("qvr-migrate")));
+}
+
+// Every sequence behind a serial column hands out numbers past the rows already there: after the run
+// (its seeds write some keys of their own) and again at each start's check, after rows were written
+// with their own keys (as the NF-e form writes its items).
+TEST(Migracao, SequenciasComecamDepoisDasLinhas)
+{
+    const Modelo& zero = modeloZero();
+    Copia b(zero.banco, QStringLiteral("sequencias"));
+    const auto atrasadas = [&] {
+        QStringList out;
+        QSqlQuery q(b.db);
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT c.relname, a.attname, pg_get_serial_sequence(quote_ident(c.relname), a.attname) FROM pg_attrdef d "
+            "JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum AND NOT a.attisdropped "
+            "JOIN pg_class c ON c.oid = d.adrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = 'public' AND c.relkind = 'r' AND pg_get_expr(d.adbin, d.adrelid) LIKE '%nextval%' ORDER BY 1, 2")));
+        std::vector<std::array<QString, 3>> colunas;
+        while (q.next()) colunas.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        for (const auto& [tabela, coluna, seq] : colunas) {
+            if (seq.isEmpty()) continue;
+            QSqlQuery m(b.db);
+            EXPECT_TRUE(m.exec(QStringLiteral("SELECT (SELECT max(%1)::bigint FROM %2), (SELECT CASE WHEN is_called THEN last_value + 1 "
+                                              "ELSE last_value END FROM %3)")
+                                   .arg(coluna, tabela, seq)));
+            if (m.next() && !m.value(0).isNull() && m.value(0).toLongLong() >= m.value(1).toLongLong())
+                out << tabela + u'.' + coluna;
+        }
+        return out;
+    };
+    EXPECT_EQ(atrasadas(), QStringList());
+    b.sql(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao) VALUES (1, 1, CURRENT_DATE);"
+                         "INSERT INTO nota2 (pk, numero, loja) SELECT COALESCE(max(pk), 0) + 1, 1, 1 FROM nota2;"
+                         "INSERT INTO nota2 (pk, numero, loja) SELECT COALESCE(max(pk), 0) + 1, 1, 1 FROM nota2"));
+    EXPECT_EQ(atrasadas(), (QStringList{QStringLiteral("nota1.numero"), QStringLiteral("nota2.pk")}));
+    EXPECT_FALSE(verificar(b.db).atrasado);
+    EXPECT_EQ(atrasadas(), QStringList()) << "the start's check moved it";
 }

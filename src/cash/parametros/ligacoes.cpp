@@ -14,6 +14,24 @@ using namespace parametros::declaracao;
 constexpr const char* kFonte = "01 - Normal|02 - Compacta|03 - Compacta Negrito";
 constexpr const char* kImpressoraCurta =
     "00 - Não Imprimir Recibo|01 - Padrão Windows|02 - Bematech MP20MI|03 - Outra Impressora|04 - Generico";
+// The receipt printer kinds: what each one stores stays as it always was ("01 - Padrão Windows"),
+// shown under the name this system gives it.
+const char* impressorasDoSistema(const char* lista)
+{
+    static std::deque<QByteArray> guardadas;  // the declarations keep pointers into them
+    QByteArrayList itens;
+    for (const QByteArray& i : QByteArray(lista).split('|')) {
+        const QByteArray legenda = i.startsWith("01 - ") ? QByteArray("01 - Padrão do sistema") : i;
+        itens << legenda + '=' + i;
+    }
+    guardadas.push_back(itens.join('|'));
+    return guardadas.back().constData();
+}
+Ligacao impressoraRecibos(const char* lista)
+{
+    return ES("impressora", "Impressora De Recibos", impressorasDoSistema(lista));
+}
+
 constexpr const char* kSimNao = "Sim=S|Não=N";
 constexpr const char* kNaoSim = "Não=N|Sim=S";
 constexpr const char* kModo = "Arredondamento=A|Truncamento=T";
@@ -68,9 +86,8 @@ const std::vector<Pagina>& PaginasCaixa()
              ES("tipo_rec_parc", "Tipo Recebimento Parcial",
                 "Abatendo Juros Do Valor Nominal=A|Não Abatendo Juros Do Valor Nominal=N", "A"),
              IT("extrato", "Extrato", "Imprime Valor Com Juros|Imprime Valor Nominal"),
-             IT("impressora", "Impressora De Recibos",
-                "00 - Não Imprimir Recibo|01 - Padrão Windows|02 - Bematech MP20MI|03 - Outra Impressora|04 - Genérico|"
-                "05 - LX-300"),
+             impressoraRecibos("00 - Não Imprimir Recibo|01 - Padrão Windows|02 - Bematech MP20MI|03 - Outra Impressora|"
+                               "04 - Genérico|05 - LX-300"),
              IM("outra_impressora", "Outra Impressora"),
              {"porta", "Tamanho Fonte", C::Lista, K::CodigoDois, kFonte},
              {"numero_linhas_pular", "QTD Linhas Pular", C::Digitos, K::Direto, nullptr, 3},
@@ -221,9 +238,8 @@ const std::vector<Pagina>& PaginasMovimentacao()
              ME("mensagem5", kMensagem, 277),
              ES("imprimir_etiqueta", "Usar Impressora Etiqueta", kSimNao),
              IM("impressora_etiqueta", "Impressora Etiqueta"),
-             IT("impressora", "Impressora De Recibos",
-                "00 - Não Imprimir Recibo|01 - Padrão Windows|02 - Bematech MP20MI|03 - Outra Impressora|04 - Generico|"
-                "05 - Lx-300|06 - Generica 40 Colunas"),
+             impressoraRecibos("00 - Não Imprimir Recibo|01 - Padrão Windows|02 - Bematech MP20MI|03 - Outra Impressora|"
+                               "04 - Generico|05 - Lx-300|06 - Generica 40 Colunas"),
              {"numero_linhas_pular", "QTD Linhas Pular", C::Digitos, K::Direto, nullptr, 3},
              NI("numero_vias", "Nº de Vias(Imprimir)"),
              IM("outra_impressora", "Outra Impressora"),
@@ -258,7 +274,7 @@ const std::vector<Pagina>& PaginasMovimentacao()
              ES("bloquear_cliente", "Bloquear Cliente Com Situação Irregular", kNaoSim, "N"),
              ES("exibir_status_debito", "Exibir Status Débito Cliente", kNaoSim, "N"),
              ES("permite_alterar_preco_un", "Permitir Alterar Preço Unitário Do Produto", kNaoSim, "N"),
-             IT("impressora", "Impressora De Recibos", kImpressoraCurta),
+             impressoraRecibos(kImpressoraCurta),
              IM("outra_impressora", "Outra Impressora"),
              TX("mensagem1", "Mensagem Do Cupom De Recibo: linha 1"),
              TX("mensagem2", "Mensagem Do Cupom De Recibo: linha 2"),
@@ -283,7 +299,7 @@ const std::vector<Pagina>& PaginasMovimentacao()
          }},
         {"Orçamentos", "ParametrosOrcamentos", "PARAMETROS_ORCAMENTO",
          {
-             IT("impressora", "Impressora De Recibos", kImpressoraCurta),
+             impressoraRecibos(kImpressoraCurta),
              IM("outra_impressora", "Outra Impressora"),
              {"qtd_dias_validade_precos", "QTD Dias Validade Preços", C::Digitos, K::Direto, nullptr, 3},
              {"numero_linhas_pular", "QTD Linhas Pular", C::Digitos, K::Direto, nullptr, 3},
@@ -315,7 +331,7 @@ const std::vector<Pagina>& PaginasMovimentacao()
          }},
         {"Ordem De Serviço", "ParametrosOs", "PARAMETROS_OS",
          {
-             IT("impressora", "Impressora De Recibos", kImpressoraCurta),
+             impressoraRecibos(kImpressoraCurta),
              IM("outra_impressora", "Outra Impressora"),
              {"qtd_dias_validade_precos", "QTD Dias Validade Preços", C::Digitos, K::Direto, nullptr, 3},
              TX("mensagem1", "Mensagem Comunicado 1: linha 1", 53),

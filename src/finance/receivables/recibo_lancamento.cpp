@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "platform/report/mascara.h"
 #include "platform/report/modelo.h"
+#include "platform/printers.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 
@@ -13,6 +14,31 @@ namespace ContasReceber {
 
 const QString kImpressaoEnviada = QStringLiteral("Impressão Enviada Com Sucesso!");
 const QString kLancamentoNaoAchado = QStringLiteral("Número Do Lançamento não encontrado!");
+
+const QString kComoEscolherImpressora = QStringLiteral(
+    "Para imprimir recibos, escolha a Impressora De Recibo em Parâmetros Caixa (\"01 - Padrão do sistema\" ou "
+    "\"04 - Genérico\") e instale a impressora no sistema.");
+
+bool HaImpressoraNoSistema() { return !platform::Printers::installed().isEmpty(); }
+
+ResultadoRecibo ReciboParaVisualizar(QSqlDatabase db, int lancamento, const QString& impressora,
+                                     const QString& impressoraSistema)
+{
+    auto r = ReciboGraficoLancamento(db, lancamento);
+    report::ConfiguracaoSaida cfg;
+    cfg.trabalho.impressora = impressoraSistema.trimmed();
+    const report::ResultadoSaida saida = report::executar(*r, cfg);
+    if (!saida.erro.isEmpty()) return {false, saida.erro};
+    const QString escolhida = impressora.trimmed();
+    const QString porque =
+        escolhida.isEmpty() ? QStringLiteral("Nenhuma impressora de recibo foi escolhida para esta estação.")
+        : escolhida.left(2) == QLatin1String("04")
+            ? QStringLiteral("Nenhuma impressora está instalada no sistema para a impressora de recibo \"%1\".").arg(escolhida)
+            : QStringLiteral("A impressora de recibo desta estação (\"%1\") não imprime recibos.").arg(escolhida);
+    if (saida.executado && saida.destino == report::Destino::Impressora) return {true, kImpressaoEnviada};
+    return {false, QStringLiteral("Nenhum recibo foi impresso: ") + porque +
+                       QStringLiteral(" O recibo pode ser visualizado ou salvo em PDF. ") + kComoEscolherImpressora};
+}
 
 ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const QString& titulo, const QDateTime& agora)
 {
@@ -28,10 +54,8 @@ ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const 
         if (!saida.erro.isEmpty()) return {false, saida.erro};
         return saida.executado ? ResultadoRecibo{true, kImpressaoEnviada} : ResultadoRecibo{false, QString()};
     }
-    if (impressora.left(2) != QLatin1String("04"))
-        return {false, QStringLiteral("Nenhum recibo foi impresso: a impressora de recibo desta estação (\"%1\") não "
-                                      "imprime recibos. Altere a impressora nos parâmetros do caixa.")
-                           .arg(impressora.trimmed())};
+    if (impressora.left(2) != QLatin1String("04") || !HaImpressoraNoSistema())
+        return ReciboParaVisualizar(db, lancamento, impressora, par.Texto(QStringLiteral("outra_impressora")));
     const auto e = RecebimentoConta::ComprovanteRecibo(RecebimentoConta::ConfigRecibo::De(par),
                                                        RecebimentoConta::EmpresaRecibo::Ler(db), dados, {}, Currency(),
                                                        agora, RecebimentoConta::ModeloRecibo::Lancamento);

@@ -25,6 +25,17 @@ struct ResultadoRecibo {
 // Prints the receipt of the posting `lancamento` with the station's settings.
 ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const QString& titulo, const QDateTime& agora);
 
+// The receipt of the posting where no receipt printer prints it (none chosen, a kind that prints no
+// receipt, the text kind with no printer installed): the graphic receipt through the options window,
+// to be previewed, printed on a system printer or saved as PDF; the message then says how a
+// receipt printer is set. `impressora`: the station's kind as chosen.
+ResultadoRecibo ReciboParaVisualizar(QSqlDatabase db, int lancamento, const QString& impressora,
+                                     const QString& impressoraSistema);
+// Whether the system has a printer the text receipt can go to.
+bool HaImpressoraNoSistema();
+
+extern const QString kComoEscolherImpressora;  // where the receipt printer is chosen
+
 // The graphic receipt of a posting (none when the posting has no document), with the store's logo
 // at its head when the file the logo setting names is a picture.
 std::unique_ptr<report::Relatorio> ReciboGraficoLancamento(QSqlDatabase db, int lancamento);

@@ -177,9 +177,17 @@ QString DateTimeTodhUTC(const TDateTime &dt, const QString &tz)
     return DateTimeTodh(dt) + tz;
 }
 
+TDateTime DataHoraDoDocumento(const TDateTime &dt, const QString &uf, const TTimeZoneConf &conf)
+{
+    if (dt.isZero() || dt.hasOffset() || conf.ModoDeteccao() != tzSistema)
+        return dt;
+    return MomentoNaUF(dt.toMoment(), uf);
+}
+
 QString DateTimeWithTimeZone(const TDateTime &dt, const QString &uf, const TTimeZoneConf &conf)
 {
-    return DateTimeTodhUTC(dt, GetUTC(uf, dt, conf));
+    const TDateTime d = DataHoraDoDocumento(dt, uf, conf);
+    return DateTimeTodhUTC(d, GetUTC(uf, d, conf));
 }
 
 QString DateTimeWithTimeZone(const TDateTime &dt, int codigoUF, const TTimeZoneConf &conf)
@@ -336,6 +344,47 @@ QString GetUTCUF(const QString &ufIn, const TDateTime &dt)
     if (temHorarioDeVerao(uf))
         return IsHorarioDeVerao(uf, dt) ? QStringLiteral("-02:00") : QStringLiteral("-03:00");
     return QStringLiteral("-03:00");
+}
+
+int FusoDaUFSegundos(const QString &uf, const TDateTime &dt)
+{
+    // no date: the rules in force since 2019 (no summer time)
+    const TDateTime d = dt.isZero() ? TDateTime::encodeDate(2020, 6, 1) : dt;
+    int segundos = -3 * 3600;
+    LerFusoDataHora(QStringLiteral("2000-01-01T00:00:00") + GetUTCUF(uf.trimmed().toUpper(), d), segundos);
+    return segundos;
+}
+
+TDateTime MomentoNaUF(const QDateTime &momento, const QString &uf)
+{
+    if (!momento.isValid())
+        return TDateTime();
+    const QDateTime utc = momento.toUTC();
+    // the rules of a date are read on the state's standard time; only the old summer dates differ
+    const int padrao = FusoDaUFSegundos(uf, TDateTime());
+    const QDateTime aproximado = utc.addSecs(padrao);
+    const int fuso = FusoDaUFSegundos(uf, TDateTime::fromQDate(aproximado.date()).addSecs(aproximado.time().msecsSinceStartOfDay() / 1000));
+    const QDateTime parede = utc.addSecs(fuso);
+    return TDateTime::fromQDate(parede.date())
+        .addMSecs(parede.time().msecsSinceStartOfDay())
+        .withOffset(fuso);
+}
+
+TDateTime AgoraNaUF(const QString &uf)
+{
+    return MomentoNaUF(QDateTime::currentDateTimeUtc(), uf);
+}
+
+TDateTime AgoraNaUF(int codigoUF)
+{
+    return AgoraNaUF(CodigoParaUF(codigoUF));
+}
+
+TDateTime HoraDaUF(const TDateTime &paredeDaUF, const QString &uf)
+{
+    if (paredeDaUF.isZero() || paredeDaUF.hasOffset())
+        return paredeDaUF;
+    return paredeDaUF.withOffset(FusoDaUFSegundos(uf, paredeDaUF));
 }
 
 bool IsHorarioDeVerao(const QString &uf, const TDateTime &dt)

@@ -10,7 +10,9 @@
 // mutex, so reading and assigning it from several threads is safe.
 //
 // tzSistema gives the computer's offset ON THE DATE ASKED (its zone rules for that date-time), not the
-// offset in force today.
+// offset in force today, to GetUTC; the document writers (DateTimeWithTimeZone) move a value of the
+// machine's clock onto the emitter state's legal time instead, so a station whose machine is set to
+// another zone still dates its documents as the store.
 
 #include "fiscal/framework/tipocampo.h"
 #include "platform/datetime.h"
@@ -67,6 +69,11 @@ bool ValidarUF(const QString &uf);
 
 QString DateTimeTodh(const TDateTime &dt);
 QString DateTimeTodhUTC(const TDateTime &dt, const QString &tz);
+// The date-time a document writes for a value: one with its own offset as it stands; in tzSistema one of
+// the machine's clock (no offset) moved onto the state's legal time, whatever the machine's zone; in the
+// other modes the wall clock as it is (the offset is the setting's). The access key takes its year and
+// month from the same value as the document's date.
+TDateTime DataHoraDoDocumento(const TDateTime &dt, const QString &uf, const TTimeZoneConf &conf);
 QString DateTimeWithTimeZone(const TDateTime &dt, const QString &uf);
 QString DateTimeWithTimeZone(const TDateTime &dt, int codigoUF);
 QString DateTimeWithTimeZone(const TDateTime &dt, const QString &uf, const TTimeZoneConf &conf);
@@ -94,6 +101,18 @@ QString FormatarOffsetUTC(int offsetSeconds);
 // The UTC offset written after the time of an ISO date-time ("...T23:33:00-03:00", "...T23:33:00.5+00:00",
 // "...Z"): true and the seconds east of UTC; false when the text gives none (or a malformed one).
 bool LerFusoDataHora(const QString &dataHora, int &segundos);
+
+// The state's own legal time, whatever the machine's zone: AC -05:00; AM, RO, RR, MT and MS -04:00;
+// the others -03:00 (no daylight saving since 2019; earlier dates keep the old rules). Every document
+// and event a station makes is dated this way, so a station on a server set to UTC dates as the store.
+int FusoDaUFSegundos(const QString &uf, const TDateTime &dt = TDateTime());
+// A moment (any zone) on the wall clock of the state; the result carries the state's offset.
+TDateTime MomentoNaUF(const QDateTime &momento, const QString &uf);
+TDateTime AgoraNaUF(const QString &uf);
+TDateTime AgoraNaUF(int codigoUF);
+// A date and time the shop keeps as its own wall clock (a note's stored emission), given the state's
+// offset without moving it; a value that already carries an offset is kept.
+TDateTime HoraDaUF(const TDateTime &paredeDaUF, const QString &uf);
 
 bool IsHorarioDeVerao(const QString &uf, const TDateTime &dt);
 TDateTime GetInicioDoHorarioDeVerao(int ano);

@@ -1,5 +1,6 @@
 #include "invoicing/emissao/nota_nfe.h"
 
+#include "fiscal/framework/pcnauxiliar.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "shell/funcoes_sql.h"
 
@@ -243,7 +244,9 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
 {
     m_edicao.Liberar();
     m_detentor.clear();
-    const QDateTime agora = Agora();
+    // the store's wall clock, whatever the machine's zone: the note is dated in the emitter state's zone
+    const TDateTime naLoja = MomentoNaUF(Agora(), m_ctx.parametros.uf);
+    const QDateTime agora(naLoja.toQDate(), naLoja.toQTime());
     const QStringList naturezas = Naturezas();
     const QString fisco = m_ctx.parametros.dadosAdicionais.trimmed();
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();

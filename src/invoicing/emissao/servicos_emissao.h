@@ -24,6 +24,7 @@ struct ParametrosEmissaoNFe {
     QString dadosAdicionaisContribuinte;   // default of inf_adicionais
     bool controlarSaldoVenda = false;      // CONTROLAR_SALDO_VENDA
     bool pesoVolumesAuto = false;          // calcular_peso_volumes_auto_nfe
+    QString uf;                            // emitente_uf: the note is dated in this state's zone
 };
 
 // The decimals of quantities and unit prices the form shows, which its opening gives the DANFE

@@ -1,6 +1,7 @@
 // "Transmitir CC-e": the correction letter of an authorised note, its sequence drawn per store and
 // note under the store's letter lock as its journal row opens; the letters a consultation brought stored when missing.
 
+#include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/nfe/component/conssitnfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/nfe/situacao_nota.h"
@@ -61,6 +62,23 @@ NotaDaCarta TransmissaoNFe::DadosDaCarta(int numero)
     return n;
 }
 
+QString TransmissaoNFe::TextoInicialCarta(int numero)
+{
+    const std::vector<CartaDaNota> cartas = CartasDaNota(numero);
+    return cartas.empty() ? QString() : cartas.back().descricao;
+}
+
+TransmissaoNFe::TextosEmailCarta TransmissaoNFe::TextosDoEmailDaCarta(int numero, int seq, const QString& assunto,
+                                                                     const QString& mensagem)
+{
+    TextosEmailCarta t{assunto.trimmed(), mensagem.trimmed()};
+    if (t.assunto.isEmpty())
+        t.assunto = QStringLiteral("Carta de Correção Eletrônica - NF-e nº %1").arg(numero);
+    if (t.mensagem.isEmpty())
+        t.mensagem = QStringLiteral("Segue a Carta de Correção Eletrônica nº %1 da NF-e nº %2.").arg(seq).arg(numero);
+    return t;
+}
+
 int TransmissaoNFe::GuardarCartasDaConsulta(int numero)
 {
     int guardadas = 0;
@@ -114,7 +132,7 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
     e.chNFe = nota.chave;
     e.SetcOrgao(cUF);
     e.CNPJ = VIRaUtil::OnlyNumber(cnpjEmitente);
-    e.dhEvento = TDateTime::now();
+    e.dhEvento = AgoraNaUF(cUF);  // the emitter state's zone, whatever the machine's
     e.tpEvento = teCCe;
     e.nSeqEvento = op.seqEvento;
     e.versaoEvento = QStringLiteral("1.00");
@@ -144,7 +162,8 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPreparada(const OperacaoNFe& op)
     CartaCCe c;
     c.seq = op.seqEvento;
     c.chave = op.chave;
-    c.emissao = QDate::currentDate();
+    c.emissao = m_nfe.CartaCorrecao().CCe.Evento.Count() > 0 ? m_nfe.CartaCorrecao().CCe.Evento[0].InfEvento.dhEvento.toQDate()
+                                                            : QDate::currentDate();
     c.protocolo = ev.RetInfEvento.nProt;
     c.descricao = op.texto;
     c.xml = ev.RetInfEvento.XML;

@@ -88,19 +88,24 @@ int DuplicacaoNFe::Duplicar(int numero)
     return novo;
 }
 
-void DuplicacaoNFe::CopiarFilhos(const QString& tabela, const QStringList& fora, int origem, int novo, int loja)
+void DuplicacaoNFe::CopiarFilhos(const QString& tabela, const QStringList& chaves, int origem, int novo, int loja)
 {
     QStringList destino, valores;
     for (const QString& c : Colunas(tabela)) {
-        if (fora.contains(c))
-            continue;
         destino << aspasDuplicacao(c);
-        valores << (c == QLatin1String("numero") ? QStringLiteral(":pNovo") : aspasDuplicacao(c));
+        if (chaves.contains(c))
+            // the keys continue the store's numbering (the one the form's rows take, under its lock until the
+            // commit), not the column's own sequence, which the rows typed in the form never moved
+            valores << QStringLiteral("CAST(:pBase AS integer) - 1 + CAST(row_number() OVER (ORDER BY pk) AS integer)");
+        else
+            valores << (c == QLatin1String("numero") ? QStringLiteral(":pNovo") : aspasDuplicacao(c));
     }
+    const int base = chaves.isEmpty() ? 0 : m_geraSequencia(tabela, chaves.first().toUpper(), loja);
     // the order of the source's keys is kept
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE numero = :pNum AND loja = :pLoja ORDER BY pk")
                             .arg(tabela, destino.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
                         {{QStringLiteral(":pNovo"), novo},
+                         {QStringLiteral(":pBase"), base},
                          {QStringLiteral(":pNum"), origem},
                          {QStringLiteral(":pLoja"), loja}},
                         m_db);

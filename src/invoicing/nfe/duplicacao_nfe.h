@@ -32,7 +32,7 @@ private:
     // The columns of a table in the catalog's order, each a name the program may quote.
     QStringList Colunas(const QString& tabela);
     // Copies the rows of a child table of the note: `fora` columns take their defaults.
-    void CopiarFilhos(const QString& tabela, const QStringList& fora, int origem, int novo, int loja);
+    void CopiarFilhos(const QString& tabela, const QStringList& chaves, int origem, int novo, int loja);
     void CopiarVolumes(int origem, int novo, int loja);
 
     QSqlDatabase m_db;

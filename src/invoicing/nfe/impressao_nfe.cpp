@@ -187,13 +187,13 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QStr
             static const QRegularExpression linhas(QStringLiteral("[\\r\\n]+"));
             anexos = m_nfe.DANFE->ArquivoPDF().split(linhas, Qt::SkipEmptyParts);
         }
-        if (!carta.arquivo.isEmpty() && QFileInfo::exists(carta.arquivo))
-            anexos << carta.arquivo;
+        // the event goes once, as the stored text under its file's name (the file beside it is the same bytes)
         const QString nome = carta.nome.isEmpty() ? QStringLiteral("110110") + Ler(numero).chave +
                                                         QStringLiteral("%1-procEventoNFe.xml").arg(seq, 2, 10, QLatin1Char('0'))
                                                   : carta.nome;
-        m_nfe.EnviarEmail(para, assunto, {mensagem}, copia.trimmed().isEmpty() ? QStringList() : QStringList{copia.trimmed()},
-                          anexos, &carta.evento, nome);
+        const TextosEmailCarta textos = TextosDoEmailDaCarta(numero, seq, assunto, mensagem);
+        m_nfe.EnviarEmail(para.trimmed(), textos.assunto, {textos.mensagem},
+                          copia.trimmed().isEmpty() ? QStringList() : QStringList{copia.trimmed()}, anexos, &carta.evento, nome);
     } catch (const std::exception& e) {
         return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
     }

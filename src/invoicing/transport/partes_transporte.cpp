@@ -1,9 +1,10 @@
 #include "invoicing/transport/partes_transporte.h"
 
+#include "fiscal/framework/pcnauxiliar.h"
+
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
-#include <QTimeZone>
 
 namespace transportdesk {
 
@@ -33,7 +34,7 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
         "COALESCE(emitente_cod_cidade, 0), COALESCE(emitente_cidade, ''), COALESCE(emitente_cep, ''), "
         "COALESCE(emitente_uf, ''), COALESCE(emitente_telefone, ''), COALESCE(geral_regimecrt, ''), "
         "COALESCE(NULLIF(cte_tipo, 0), cte_tipo_emissao, 0), COALESCE(cte_ambiente, 1), COALESCE(mdfe_ambiente, 1), "
-        "COALESCE(mdfe_emitente_transportadora, 0) FROM parametros_nota WHERE estacao = :pEst");
+        "COALESCE(mdfe_emitente_transportadora, 0), COALESCE(mdfe_tipo_emissao, 0) FROM parametros_nota WHERE estacao = :pEst");
     funcoes::Parametros p{{QStringLiteral(":pEst"), estacao}};
     if (loja) {
         sql += QStringLiteral(" AND loja = :wL");
@@ -65,6 +66,7 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
     e.cteAmbiente = q.value(16).toInt();
     e.mdfeAmbiente = q.value(17).toInt();
     e.mdfeTransportadora = q.value(18).toInt();
+    e.mdfeTipoEmissao = q.value(19).toInt();
     return e;
 }
 
@@ -103,23 +105,6 @@ std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo)
     return c;
 }
 
-namespace {
-
-// The zone of a state's capital (Fernando de Noronha aside): the states west of Brasília keep theirs.
-QTimeZone fusoDaUF(const QString& uf)
-{
-    static const std::pair<const char*, const char*> kFusos[] = {
-        {"AC", "America/Rio_Branco"}, {"AM", "America/Manaus"},      {"RR", "America/Boa_Vista"},
-        {"RO", "America/Porto_Velho"}, {"MT", "America/Cuiaba"},     {"MS", "America/Campo_Grande"},
-    };
-    QByteArray id = "America/Sao_Paulo";
-    for (const auto& [sigla, zona] : kFusos)
-        if (uf.trimmed().toUpper() == QLatin1String(sigla)) id = zona;
-    QTimeZone z(id);
-    return z.isValid() ? z : QTimeZone::systemTimeZone();
-}
-
-}  // namespace
 
 std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf)
 {
@@ -133,10 +118,10 @@ std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const Q
 
 TDateTime MomentoNaLoja(const QString& uf, const QDateTime& agora, const QDate& data)
 {
-    const QDateTime local = agora.toTimeZone(fusoDaUF(uf));
-    const QDate dia = data.isValid() ? data : local.date();
-    const QTime hora = local.time();
-    return TDateTime::fromQDate(dia).addSecs(hora.hour() * 3600 + hora.minute() * 60 + hora.second()).withOffset(local.offsetFromUtc());
+    // the state's legal time (one rule for every document), whatever the machine's zone
+    const TDateTime local = MomentoNaUF(agora, uf);
+    const QDate dia = data.isValid() ? data : local.toQDate();
+    return TDateTime::fromQDate(dia).addSecs(local.hour() * 3600 + local.minute() * 60 + local.second()).withOffset(local.offsetSecs());
 }
 
 }  // namespace transportdesk

@@ -34,7 +34,8 @@ DestinoItens DestinoMesa()
     DestinoItens d;
     d.tabelaItens = QStringLiteral("mesa2");
     d.colunaNumero = QStringLiteral("numero_mesa");
-    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0) FROM mesa1 WHERE numero = $1::integer FOR UPDATE");
+    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0), data::text, to_char(hora, 'HH24:MI:SS') FROM mesa1 "
+                                "WHERE numero = $1::integer FOR UPDATE");
     d.sqlTotais = SqlTotaisMesa();
     d.recusaAguardando = true;
     d.marcaExcluido = true;
@@ -96,35 +97,81 @@ std::optional<ItemMesa> ItensMesa::Item(int pk) const
     return std::nullopt;
 }
 
+void ItensMesa::Abertura(const QDate& data, const QTime& hora)
+{
+    abertura_ = std::make_pair(data.isValid() ? data.toString(Qt::ISODate) : QString(),
+                               hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString());
+}
+
+QString ItensMesa::guardaAbertura(int n, const QString& numero) const
+{
+    if (!abertura_ || !DestinoEhMesa(d_)) return QString();
+    // the header's lock is the trip's first statement: the opening compared here is the committed one
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM mesa1 WHERE numero = %1 AND data IS NOT DISTINCT FROM $%2::date "
+                          "AND to_char(hora, 'HH24:MI:SS') IS NOT DISTINCT FROM $%3::text)")
+        .arg(numero)
+        .arg(n)
+        .arg(n + 1);
+}
+
+void ItensMesa::valoresAbertura(ParamsItem& p) const
+{
+    if (!abertura_ || !DestinoEhMesa(d_)) return;
+    p.push_back(abertura_->first.isEmpty() ? std::nullopt : Txt(abertura_->first));
+    p.push_back(abertura_->second.isEmpty() ? std::nullopt : Txt(abertura_->second));
+}
+
+void ItensMesa::conferirAbertura(const ParamsItem& trava) const
+{
+    if (!abertura_ || !DestinoEhMesa(d_) || trava.size() < 3) return;
+    const QString data = trava[1] ? *trava[1] : QString(), hora = trava[2] ? *trava[2] : QString();
+    if (data == abertura_->first && hora == abertura_->second) return;
+    throw EMesa(status_ == kLivre ? kMsgFechadaOutra : kMsgAlteradaOutra);
+}
+
 void ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<ParamsItem>& params)
 {
     int afetadas = 0;
+    ParamsItem trava;
     pgdireto::Lote lote(db_);
     lote.Adicionar(d_.sqlTrava, {N(numero_)}, [&](const pgdireto::Resultado& r) {
         status_ = r.vazio() ? -1 : T(r.linhas[0][0]).toInt();
+        if (!r.vazio()) trava = r.linhas[0];
     });
-    for (size_t i = 0; i < sqls.size(); ++i)
-        lote.Adicionar(sqls[i], params[i], [&](const pgdireto::Resultado& r) { afetadas += r.afetadas; });
+    for (size_t i = 0; i < sqls.size(); ++i) {
+        ParamsItem p = params[i];
+        const QString guarda = guardaAbertura(int(p.size()) + 1, QStringLiteral("$%1::integer").arg(p.size() + 3));
+        valoresAbertura(p);
+        if (!guarda.isEmpty()) p.push_back(N(numero_));
+        lote.Adicionar(sqls[i] + guarda, p, [&](const pgdireto::Resultado& r) { afetadas += r.afetadas; });
+    }
     lote.Adicionar(d_.sqlTotais, {N(numero_)});
     lote.Enviar();
     if (status_ < 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    conferirAbertura(trava);
     if (d_.recusaAguardando && status_ == kAguardandoPagamento) throw EMesa(kMsgAguardaPagamento);
 }
 
 int ItensMesa::NovoItem()
 {
     int pk = 0;
+    ParamsItem trava;
     pgdireto::Lote lote(db_);
     lote.Adicionar(d_.sqlTrava, {N(numero_)}, [&](const pgdireto::Resultado& r) {
         status_ = r.vazio() ? -1 : T(r.linhas[0][0]).toInt();
+        if (!r.vazio()) trava = r.linhas[0];
     });
-    lote.Adicionar(QStringLiteral("INSERT INTO %1 (%2, qtd) SELECT $1::integer, 1 WHERE true%3 RETURNING pk")
-                       .arg(d_.tabelaItens, d_.colunaNumero, GuardaAguardando(d_, QStringLiteral("$1::integer"))),
-                   {N(numero_)}, [&](const pgdireto::Resultado& r) {
+    ParamsItem p{N(numero_)};
+    const QString guarda = guardaAbertura(2, QStringLiteral("$1::integer"));
+    valoresAbertura(p);
+    lote.Adicionar(QStringLiteral("INSERT INTO %1 (%2, qtd) SELECT $1::integer, 1 WHERE true%3%4 RETURNING pk")
+                       .arg(d_.tabelaItens, d_.colunaNumero, GuardaAguardando(d_, QStringLiteral("$1::integer")), guarda),
+                   p, [&](const pgdireto::Resultado& r) {
                        if (!r.vazio()) pk = T(r.linhas[0][0]).toInt();
                    });
     lote.Enviar();
     if (status_ < 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    conferirAbertura(trava);
     if (pk == 0) throw EMesa(kMsgAguardaPagamento);
     return pk;
 }

@@ -61,6 +61,11 @@ public:
     // The header's state seen by the last write (the table's status).
     int StatusVisto() const { return status_; }
 
+    // The table's opening the window shows (the header's date and time, which every close, clearing and
+    // transfer stamps anew): each later write is refused, with nothing written, when the table was
+    // closed or reopened elsewhere since (EMesa kMsgFechadaOutra or kMsgAlteradaOutra). Not given: no check.
+    void Abertura(const QDate& data, const QTime& hora);
+
     // A blank line with quantity 1; its key. EMesa while the table awaits payment.
     int NovoItem();
     // The code typed in line pk ("3*789", a label, a reference).
@@ -82,6 +87,11 @@ private:
         bool especifico = false;
     };
     void escrever(const std::vector<QString>& sqls, const std::vector<std::vector<std::optional<QString>>>& params);
+    // The condition every line write takes (from parameter $n on) and its values: the opening still the one read.
+    QString guardaAbertura(int n, const QString& numero) const;
+    void valoresAbertura(std::vector<std::optional<QString>>& p) const;
+    // After the trip: the lock's row compared with the opening read.
+    void conferirAbertura(const std::vector<std::optional<QString>>& trava) const;
     void gravarLinha(const ItemMesa& l);
     void inserirLinha(const ItemMesa& l);
     void apagar(int pk);
@@ -98,6 +108,7 @@ private:
     bool validarUnidade_ = false;
     bool produtoBalanca_ = false;  // the last product came from a scale label
     int status_ = 0;
+    std::optional<std::pair<QString, QString>> abertura_;  // date and time (text) the window read
 };
 
 // Truncation of a line value to `casas` places (2,675 → 2,67).

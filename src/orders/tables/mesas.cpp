@@ -15,6 +15,8 @@ const QString kMsgAguardaPagamento =
     QStringLiteral("A mesa aguarda pagamento: volte-a para Ocupada para incluir itens.");
 const QString kMsgAlteradaOutra =
     QStringLiteral("A mesa foi alterada em outra estação: os dados foram lidos de novo, confira e repita a alteração.");
+const QString kMsgFechadaOutra =
+    QStringLiteral("A mesa foi fechada em outra estação: os dados foram lidos de novo, confira antes de incluir itens.");
 const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
 
 namespace {
@@ -339,7 +341,7 @@ FechamentoJanela RegraFechamento(int status, bool temItens, int codigoVendedor)
     return f;
 }
 
-int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno)
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno, const CabecalhoMesa* lido)
 {
     dinheiro = dinheiro.roundTo(2);
     cartao = cartao.roundTo(2);
@@ -351,6 +353,9 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
     int lancamento = 0;
     funcoes::EmTransacao(db, [&] {
         const CabecalhoMesa c = TravarMesa(db, numero);
+        // every close, clearing and transfer stamps the header's date and time anew
+        if (lido && (c.data != lido->data || c.hora != lido->hora))
+            throw EMesa(c.status == kLivre ? kMsgFechadaOutra : kMsgAlteradaOutra);
         if (c.total <= dinheiro + cartao)
             throw EMesa(QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
         UFuncoesCaixa::DadosMovimento m;

@@ -28,6 +28,7 @@ public:
 
 extern const QString kMsgAguardaPagamento;   // items refused at status 2
 extern const QString kMsgAlteradaOutra;      // the header changed on another station
+extern const QString kMsgFechadaOutra;       // the table was closed (paid, cleared, moved) on another station
 extern const QString kMsgAdicioneProdutos;   // "Adicione produtos para continuar !"
 
 // ---- the station's settings and the map ----
@@ -123,7 +124,10 @@ FechamentoJanela RegraFechamento(int status, bool temItens, int codigoVendedor);
 // ---- the advance ----
 // Cash and card of one advance into the station's open register: above 0 and below what the table
 // owes; the movement, the advance rows and the totals in one transaction. The movement's key.
-int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno);
+// `lido`: the header the window shows; an advance on a table closed or reopened elsewhere since is
+// refused (kMsgFechadaOutra, kMsgAlteradaOutra) before any movement.
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno,
+                          const CabecalhoMesa* lido = nullptr);
 
 struct AdiantamentoMesa {
     int pk = 0;

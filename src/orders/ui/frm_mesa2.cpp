@@ -193,6 +193,8 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
 
 void FrmMesa2::mostrarCabecalho()
 {
+    // what the window shows is what its item writes are checked against
+    if (itens_) itens_->Abertura(cab_.data, cab_.hora);
     mostrando_ = true;
     mesa->setText(QStringLiteral("Mesa %1").arg(numero_));
     const int iv = codigoVendedor->findData(cab_.codigoVendedor);
@@ -345,6 +347,10 @@ void FrmMesa2::Incluir()
             }
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
+        // the table as it is now, so the user sees what was refused
+        cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+        mostrarCabecalho();
+        mostrarItens();
     }
 }
 
@@ -441,7 +447,7 @@ void FrmMesa2::Adiantamento()
     const auto v = s_.perguntarAdiantamento();
     if (!v) return;
     try {
-        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno, &cab_);
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
     } catch (const std::exception& e) {

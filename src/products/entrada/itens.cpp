@@ -2,6 +2,7 @@
 
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/calculos.h"
+#include "products/entrada/importacao.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 
@@ -102,6 +103,12 @@ ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it)
     it.cstPis = g[2].value_or(QString());
     it.cstCofins = g[3].value_or(QString());
     return ProdutoDoItem::Preenchido;
+}
+
+ProdutoDoItem PreencherDoProduto(QSqlDatabase db, const QString& texto, Item& it)
+{
+    const auto p = ProdutoParaVinculo(db, texto.trimmed().toUpper());
+    return p ? PreencherDoProduto(db, p->codigo, it) : ProdutoDoItem::NaoEncontrado;
 }
 
 bool AplicarPerfilFiscal(QSqlDatabase db, int codigo, Item& it)

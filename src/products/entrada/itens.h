@@ -30,6 +30,8 @@ enum class ProdutoDoItem { Preenchido, NaoEncontrado, SemPerfil };
 // profile's code, CSTs and rates. The unit cost is left for the user. Nothing is changed when the
 // product is unknown or inactive, or has no profile.
 ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it);
+// The same for a typed text, found as the counter finds it: by code, then reference, then GTIN.
+ProdutoDoItem PreencherDoProduto(QSqlDatabase db, const QString& texto, Item& it);
 
 extern const QString kPerfilNaoEncontrado;  // "Perfil  não encontrado!"
 // A fiscal profile typed in the item: its code, CFOP and rates (ICMS, IPI, PIS, COFINS,

@@ -16,7 +16,10 @@
 
 namespace Entrada {
 
-const QString kSemFornecedor = QStringLiteral("Código Do Fornecedor não informado !");
+// A new user with no supplier yet is told where one is registered.
+const QString kSemFornecedor = QStringLiteral(
+    "Código Do Fornecedor não informado !\nCadastre o fornecedor em Cadastro › Fornecedores › Cadastro De Fornecedores "
+    "e informe o seu código aqui (F6 pesquisa).");
 const QString kSemProdutos = QStringLiteral("Entrada Sem Produtos !");
 const QString kSemValor = QStringLiteral("Entrada Sem Valor !");
 const QString kVistaComDebito = QStringLiteral("Entrada A Vista não Pode Deixar Débito!");

@@ -18,7 +18,7 @@
 
 namespace Entrada {
 
-extern const QString kSemFornecedor;    // "Código Do Fornecedor não informado !"
+extern const QString kSemFornecedor;    // "Código Do Fornecedor não informado !" and where to register one
 extern const QString kSemProdutos;      // "Entrada Sem Produtos !"
 extern const QString kSemValor;         // "Entrada Sem Valor !"
 extern const QString kVistaComDebito;   // "Entrada A Vista não Pode Deixar Débito!"

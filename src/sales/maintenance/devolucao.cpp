@@ -554,13 +554,13 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
                     pgdireto::Executa(
                         db, Dv("INSERT INTO caimov1 (estacao, numero, data, hora, operacao, dinheiro, cheque_bom, cheque_pre, "
                                "total, historico, codigo_cliente, nome_cliente, numero_venda, numero_venda_produto, "
-                               "estornado) VALUES ($1::integer, $2::integer, $3::date, localtime, 'D', $4::numeric, "
-                               "$5::numeric, $6::numeric, $7::numeric, $8, $9::integer, $10, $11::integer, $12::integer, "
-                               "'N')"),
+                               "estornado, nome_usuario, codigo_usuario) VALUES ($1::integer, $2::integer, $3::date, "
+                               "localtime, 'D', $4::numeric, $5::numeric, $6::numeric, $7::numeric, $8, $9::integer, $10, "
+                               "$11::integer, $12::integer, 'N', $13, NULLIF($14::integer, 0))"),
                         {Nd(pedido.estacao), Nd(e.caixa), hoje.toString(Qt::ISODate), d.reembolso->dinheiro.toString(4),
                          d.reembolso->chequeBom.toString(4), d.reembolso->chequePre.toString(4),
                          d.valorReembolso.toString(4), Dv("REFERENTE A DEVOLUÇÃO DA VENDA: ") + numero,
-                         Nd(plano.beneficiario), plano.nomeBeneficiario, numero, Nd(pk)});
+                         Nd(plano.beneficiario), plano.nomeBeneficiario, numero, Nd(pk), usuario, Nd(pedido.idUsuario)});
                 creditoCartao += d.creditoCartao;
                 reducaoTotal += d.reducaoTotal;
             }

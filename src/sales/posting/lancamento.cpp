@@ -781,9 +781,11 @@ void CopiarGradesELotes(VendaEmCurso& s)
     }
     if (!linhaLote.empty()) {
         const auto g = copiar(linhaLote,
-                              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
-                                             "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
-                                             "g.qtd, m.novo FROM "),
+                              // the lot's expiry goes with it, as the lot registry holds it
+                              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, validade, "
+                                             "qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
+                                             "(SELECT pl.validade FROM produto_lote pl WHERE pl.pk = g.lote_pk), g.qtd, "
+                                             "m.novo FROM "),
                               s.p.t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
         for (const auto& l : g.linhas) {
             const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
@@ -1460,6 +1462,10 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
         if (erroBanco && erroBanco->IsRetryable())
             res.mensagem = MensagemConcorrencia(*erroBanco, p.cab);
+        else if (erroBanco && erroBanco->IsConnectionLost())
+            // the driver's English says nothing to the cashier; the sale stays on the station
+            res.mensagem = QStringLiteral("A conexão com o banco de dados foi perdida e a venda não foi lançada: ela "
+                                          "continua na tela e pode ser confirmada de novo quando o servidor voltar.");
         else if (erroBanco)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else

@@ -61,6 +61,11 @@ struct ParametrosVendaTela {
     bool permiteAlterarData = false;    // the emission date may be typed
     bool pesquisaOsDocumento = false;   // a typed optical order is only recorded, not loaded
     bool incluirMecanico = false;       // a workshop: the plate finds the vehicle, the posting keeps it
+    bool exigeObs = false;              // a sale is paid only with its observations filled
+    bool avisarVendaLancada = true;     // "Venda lançada com sucesso!" once a sale posts
+    bool focoDocumento = false;         // a new sale starts in the document box
+    bool permitirAlterarPrecoServico = false;  // the services' value cell may be typed over
+    bool pesquisaCondicional = false;   // pulling a conditional goes through the customer's open ones
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
@@ -168,6 +173,8 @@ struct OpcoesModoFiscal {
 OpcoesModoFiscal OpcoesDoModoFiscal(bool sat, bool nfce, int ramoAtividade);
 // The mode a new sale starts in.
 QString ModoFiscalDaNovaVenda(bool sat, bool nfce, bool iniciarPedido);
+// Whether the posted sale `numero` still stands (not reversed since the screen named it).
+bool VendaSegueLancada(QSqlDatabase db, int numero);
 // The label of a mode: "Modo não fiscal", "Modo SAT", "Modo NFCe"; nothing for "C" (the label stays).
 std::optional<QString> RotuloModoFiscal(const QString& np);
 

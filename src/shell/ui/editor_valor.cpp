@@ -140,6 +140,11 @@ void EditorValor::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
+    // A zero the cursor was put into (a click inside the field that had the focus) is replaced by
+    // the figure typed, as when the field takes the focus: "10" is 10,00, never 100,00.
+    if (!isReadOnly() && !hasSelectedText() && !e->text().isEmpty() &&
+        (e->text().at(0).isDigit() || e->text() == QLatin1String(",")) && text() == Currency().toStringBR(casas_, true))
+        selectAll();
     // the keypad's decimal key gives '.' on many layouts: here it is the decimal comma
     if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QLatin1String(".")) {
         QKeyEvent virgula(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","));

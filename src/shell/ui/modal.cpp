@@ -9,6 +9,15 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QSet>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+
+// Delivers a key as the window system does (the window's shortcuts, then its focus widget): what a
+// kept key is owed. Exported by Qt's GUI library for the key simulation of its test library.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace funcoes {
 
@@ -41,7 +50,8 @@ public:
         const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
         const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                            t == QEvent::MouseButtonDblClick || t == QEvent::Wheel || t == QEvent::ContextMenu;
-        if ((!tecla && !mouse) || !dialogo_) return false;
+        // once it closed, what is typed behind is for whatever takes the focus next
+        if ((!tecla && !mouse) || !dialogo_ || !dialogo_->isVisible()) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !abaixo_.contains(w->window())) return false;
         // a modal window or a menu above everything is Qt's to handle
@@ -80,11 +90,144 @@ private:
     QSet<QWidget*> abaixo_;
 };
 
+struct TeclaGuardada {
+    QEvent::Type tipo;
+    int tecla;
+    Qt::KeyboardModifiers modificadores;
+    QString texto;
+    bool repetida;
+    ushort contagem;
+};
+
+class GuardaTeclas : public QObject {
+public:
+    GuardaTeclas() : QObject(qApp)
+    {
+        setObjectName(QStringLiteral("qvr_guarda_teclas"));
+        timer_.setSingleShot(true);
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, &GuardaTeclas::entregar);
+        qApp->installEventFilter(this);
+    }
+
+    static GuardaTeclas* instancia()
+    {
+        if (!qApp) return nullptr;
+        if (auto* g = qApp->findChild<GuardaTeclas*>(QStringLiteral("qvr_guarda_teclas"), Qt::FindDirectChildrenOnly))
+            return g;
+        return new GuardaTeclas;
+    }
+
+    void segurar(QWidget* w) { segurados_.append(w); }
+    void soltar(QWidget* w)
+    {
+        segurados_.removeOne(w);
+        segurados_.removeAll(nullptr);
+        if (!fila_.empty()) timer_.start();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::FocusIn || t == QEvent::WindowActivate) {
+            if (!fila_.empty()) timer_.start();
+            return false;
+        }
+        if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) || !e->spontaneous())
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        // a window that was on screen and has just been hidden (one never shown is driven by code)
+        QWidget* janela = w->window();
+        const bool fechada = !janela->isVisible() && janela->windowHandle() != nullptr;
+        if (entregando_) {
+            // the kept key closed nothing yet reached a closed window again: it waits for the next field
+            if (fechada || segurado(w)) {
+                devolvida_ = true;
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        // a window that is open and free takes its keys, unless older keys still wait (their order kept)
+        if (!fechada && !segurado(w) && fila_.empty()) return false;
+        // the letting go of the key that closed the window is nobody's
+        if (fila_.empty() && t != QEvent::KeyPress) return false;
+        e->accept();
+        if (t != QEvent::ShortcutOverride) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count())});
+            timer_.start();
+        }
+        return true;
+    }
+
+private:
+    bool segurado(QWidget* w) const
+    {
+        for (const QPointer<QWidget>& s : segurados_)
+            if (s && (s == w || s->isAncestorOf(w))) return true;
+        return false;
+    }
+
+    // The field that takes the keys now: in a window on screen and not held.
+    QWidget* destino() const
+    {
+        QWidget* f = QApplication::focusWidget();
+        if (!f) {
+            // a modal box or dialog the window manager has not activated yet is where keys go
+            QWidget* a = QApplication::activeModalWidget();
+            if (!a) a = QApplication::activeWindow();
+            f = a ? (a->focusWidget() ? a->focusWidget() : a) : nullptr;
+        }
+        if (!f || !f->window()->isVisible() || segurado(f)) return nullptr;
+        return f;
+    }
+
+    void entregar()
+    {
+        while (!fila_.empty()) {
+            QWidget* f = destino();
+            QWindow* janela = f ? f->window()->windowHandle() : nullptr;
+            if (!janela) return;   // the next focus or the end of a hold brings them
+            const TeclaGuardada k = fila_.front();
+            fila_.pop_front();
+            entregando_ = true;
+            devolvida_ = false;
+            qt_handleKeyEvent(janela, k.tipo, k.tecla, k.modificadores, k.texto, k.repetida, k.contagem);
+            entregando_ = false;
+            if (devolvida_) {
+                fila_.push_front(k);
+                return;
+            }
+        }
+    }
+
+    std::deque<TeclaGuardada> fila_;
+    QList<QPointer<QWidget>> segurados_;
+    QTimer timer_;
+    bool entregando_ = false;
+    bool devolvida_ = false;
+};
+
 }  // namespace
+
+void GuardarTeclasDeJanelaFechada() { (void)GuardaTeclas::instancia(); }
+
+SegurarTeclas::SegurarTeclas(QWidget* janela) : janela_(janela)
+{
+    if (GuardaTeclas* g = GuardaTeclas::instancia(); g && janela) g->segurar(janela);
+}
+
+SegurarTeclas::~SegurarTeclas()
+{
+    if (GuardaTeclas* g = GuardaTeclas::instancia()) g->soltar(janela_);
+}
 
 int ExecutarModalDigitado(QDialog& dialogo, bool prender)
 {
     if (gExecutarModal) return gExecutarModal(dialogo);
+    GuardarTeclasDeJanelaFechada();
     // opened over a modal window, it is modal the usual way: nothing under that one takes keys
     if (QApplication::activeModalWidget() || (prender && dialogo.parentWidget())) {
         // modal before it shows: a dialog already on screen when exec() makes it modal is never

@@ -23,6 +23,26 @@ int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 // activeModalWidget), as a lock screen must be; a dialog with a parent is then run by exec().
 int ExecutarModalDigitado(QDialog& dialogo, bool prender = false);
 
+// Keys the window system still hands a window that has just closed (a box answered by the first
+// key of a scan, a dialog confirmed, the rest of the scan right behind), and keys for a window that
+// holds them while it resets (SegurarTeclas), are kept in order and given to the field that holds the
+// focus next, as if typed there; none is dropped. Installed once for the application; the windows
+// that take a burst right behind a key call it.
+void GuardarTeclasDeJanelaFechada();
+
+// While it lives, the keys the window system hands to `janela` (or its children) wait; they reach the
+// field that holds the focus once the last hold ends (the sale screen paying and resetting).
+class SegurarTeclas {
+public:
+    explicit SegurarTeclas(QWidget* janela);
+    ~SegurarTeclas();
+    SegurarTeclas(const SegurarTeclas&) = delete;
+    SegurarTeclas& operator=(const SegurarTeclas&) = delete;
+
+private:
+    QPointer<QWidget> janela_;
+};
+
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);

@@ -191,6 +191,8 @@ TEST_F(ParametrosTeste, TabelaDeCasosDasCodificacoes)
     } casos[] = {
         {&caixa, "parametros_caixa", "porta", QStringLiteral("02 - Compacta"), "02"},
         {&caixa, "parametros_caixa", "impressora", QStringLiteral("04 - Genérico"), "04 - Genérico"},
+        // the system's default printer is named so; its stored code stays
+        {&mov, "parametros_venda", "impressora", QStringLiteral("01 - Padrão do sistema"), "01 - Padrão Windows"},
         {&caixa, "parametros_caixa", "tipo_rec_parc", QStringLiteral("Não Abatendo Juros Do Valor Nominal"), "N"},
         {&caixa, "parametros_caixa", "extrato_cliente", true, "I"},
         {&mov, "parametros_venda", "porta", QStringLiteral("03 - Compacta Negrito"), "03"},

@@ -4,6 +4,8 @@
 #include "apoio_recebimento.h"
 
 #include "cash/funcoes_caixa.h"
+#include "finance/receivables/recibo_lancamento.h"
+#include "platform/report/saida.h"
 #include "sales/recebimento/ui/frm_pagamento_recebimento.h"
 #include "finance/cheques/baixa_cheques.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
@@ -34,9 +36,15 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWindow>
 
 using namespace recebimentoteste;
 using namespace RecebimentoConta;
+using ContasReceber::kComoEscolherImpressora;
 
 namespace {
 
@@ -323,52 +331,101 @@ TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
 // A station whose receipt printer prints no receipts ("01 - Padrão Windows"): the cashier who asks
 // for the receipt is told it was not printed and where to choose one, and is not asked to print it
 // "again"; "00 - Não Imprimir Recibo" asks nothing at all.
-TEST_F(FormasRecebimento, SemImpressoraDeReciboDizQueNaoImprimiuENaoPedeDeNovo)
+// "Fechar Conta" opened by its key with the cash typed right behind it: the figure lands in
+// "Dinheiro" and Esc confirms. Where no receipt printer prints it (none chosen, a kind that prints no
+// receipt, the text kind with no printer installed) or the kind is the system's, the receipt is the
+// graphic one, saved here as PDF, and the cashier is told how a receipt printer is set; never asked
+// to print "again". "00" wants none.
+TEST_F(FormasRecebimento, SemImpressoraDeReciboSalvaEmPdfEDizComoEscolher)
 {
     struct Caso {
         const char* impressora;
+        bool comImpressoraNoSistema;
         bool pergunta;
+        bool pdf;
+        bool dizComo;
     };
     platform::CaptureSink impressos;
-    for (const Caso c : {Caso{"01 - Padrão Windows", true}, Caso{"00 - Não Imprimir Recibo", false}}) {
+    platform::FixedPrinterProvider semImpressoras{{}, QString()};
+    QTemporaryDir pasta;
+    for (const Caso c : {Caso{"01 - Padrão Windows", true, true, true, false}, Caso{"", true, true, true, true},
+                         Caso{"04 - Genérico", false, true, true, true}, Caso{"05 - LX-300", true, true, true, true},
+                         Caso{"00 - Não Imprimir Recibo", true, false, false, false}}) {
+        SCOPED_TRACE(c.impressora);
         limparRec();
         UFuncoesCaixa::vNumeroCaixa = caixaAberto();
         clienteRec(1);
         tituloRec(1, 501, "1/2", "100,00", 10);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = :p WHERE estacao = 1"),
                             {{QStringLiteral(":p"), QString::fromUtf8(c.impressora)}}, conexaoRec());
+        platform::Printers::setProvider(c.comImpressoraNoSistema ? static_cast<platform::PrinterProvider*>(&impressoras)
+                                                                 : &semImpressoras);
         platform::ScriptedMessageBox caixas;
+        report::HostSaidaRoteiro saida;
+        saida.destino = report::Destino::Arquivo;
+        saida.arquivo = pasta.filePath(QStringLiteral("recibo_%1.pdf").arg(QString::fromLatin1(c.impressora).left(2)));
         menu.entradas.at(kMenuRecebimento)();
         TFrmRecebimentoConta* f = FrmRecebimentoConta;
         ASSERT_NE(f, nullptr);
+        f->show();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         teclas(f->codigo_cliente, "1");
         f->abrir_conta->click();
         f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
         f->baixar_total->click();
         const Currency total = f->total_recebido->Valor();
-        f->mostrarPagamento = [total](TFrmRecebimentoConta2& d) {
-            teclas(d.dinheiro, total.toStringBR(2, false).toUtf8().constData());
-            d.ConfirmarClick();
-            return d.Confirma;
+        // the figure and Esc typed at once as the payment opens, to the window that has the focus
+        QString digitado;
+        const auto aberto = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TFrmRecebimentoConta2*>(w) && w->isVisible()) return true;
+            return false;
         };
+        std::function<void()> rajada;
+        int tentativas = 0;
+        rajada = [&] {
+            // the burst comes once the key has opened the payment (the modifier's own press comes first)
+            if (!aberto()) {
+                if (++tentativas < 100) QTimer::singleShot(0, f, rajada);
+                return;
+            }
+            // the window manager has given the payment the focus
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TFrmRecebimentoConta2*>(w) && w->isVisible()) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            QWidget* alvo = QApplication::focusWidget();
+            if (!alvo) return;
+            QTest::keyClicks(alvo, total.toStringBR(2, false));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TFrmRecebimentoConta2*>(w); d && d->isVisible()) digitado = d->dinheiro->text();
+            QTest::keyClick(alvo, Qt::Key_Escape);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TFrmRecebimentoConta2*>(w); d && d->isVisible()) d->reject();
+        };
+        QTimer::singleShot(0, f, rajada);
         caixas.answer(true);  // "Deseja imprimir o Recibo?"
         f->fechar_conta->click();
         QStringList textos;
         for (const auto& m : caixas.shown()) textos << m.text;
+        EXPECT_EQ(digitado, total.toStringBR(2, false));
         EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1)
-            << c.impressora << qPrintable(textos.join('|'));
+            << qPrintable(textos.join('|'));
         EXPECT_EQ(textos.contains(QStringLiteral("Deseja imprimir o Recibo?")), c.pergunta) << qPrintable(textos.join('|'));
         for (const QString& t : textos) EXPECT_FALSE(t.contains(QStringLiteral("novamente"))) << qPrintable(t);
-        if (c.pergunta) {
-            ASSERT_FALSE(textos.isEmpty());
-            EXPECT_TRUE(textos.last().startsWith(QStringLiteral("O recibo não foi impresso"))) << qPrintable(textos.last());
-            EXPECT_TRUE(textos.last().contains(QStringLiteral("01 - Padrão Windows")));
+        EXPECT_EQ(QFileInfo(saida.arquivo).size() > 0, c.pdf);
+        if (c.pdf) {
+            QFile pdf(saida.arquivo);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
         }
+        EXPECT_EQ(!textos.isEmpty() && textos.last().contains(kComoEscolherImpressora), c.dizComo)
+            << qPrintable(textos.join('|'));
         EXPECT_TRUE(impressos.jobs().empty());
         f->close();
         QApplication::processEvents();
         delete FrmRecebimentoConta;  // the next case opens it afresh, on the register opened for it
     }
+    platform::Printers::setProvider(&impressoras);
 }
 
 // Three pre-dated cheques taken for three instalments at a station that controls cheques: each
@@ -502,4 +559,23 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
                                       "vencimento) FROM caimov5"))
                   .toString(),
               QStringLiteral("1001:N,1002:S,1003:N"));
+}
+
+// The customer's code and Enter: the cursor goes to "Abrir Conta", whose Enter opens the account.
+TEST_F(FormasRecebimento, EnterDepoisDoClienteVaiParaAbrirConta)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
+    ASSERT_EQ(QApplication::focusWidget(), f->abrir_conta);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->GridReceber->model()->rowCount(), 2);
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
 }

@@ -107,3 +107,30 @@ TEST(JanelaCheques, F6PesquisaPeloNumeroEBaixa)
     janela.ate->setDate(QDate(2027, 5, 30));
     EXPECT_EQ(janela.grade->rowCount(), 3) << "the period's whole list";
 }
+
+// A cheque settled from the middle of the list keeps the cursor on it (the next one is a key away),
+// and a bank's code is shown with its three digits.
+TEST(JanelaCheques, BaixaMantemALinhaEBancoComTresDigitos)
+{
+    QSqlDatabase db = bancoJanelaCheque();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caimov5 WHERE pk BETWEEN 7201 AND 7203; INSERT INTO caimov1 (lancamento) "
+                                       "VALUES (320) ON CONFLICT DO NOTHING; INSERT INTO caimov5 (pk, lancamento, vencimento, valor, "
+                                       "numero_cheque, numero_banco, baixa) VALUES (7201, 320, '2028-01-10', 50.00, 2001, 1, 'N'), "
+                                       "(7202, 320, '2028-01-11', 50.00, 2002, 1, 'N'), (7203, 320, '2028-01-12', 50.00, 2003, 341, 'N')"),
+                        db);
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(db, [] { return QDate(2027, 12, 29); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    digitar(janela.de, "01012028");
+    digitar(janela.ate, "31012028");
+    ASSERT_EQ(janela.grade->rowCount(), 3);
+    EXPECT_EQ(janela.grade->item(0, 6)->text(), QStringLiteral("001"));
+    EXPECT_EQ(janela.grade->item(2, 6)->text(), QStringLiteral("341"));
+    janela.grade->setCurrentCell(1, 0);
+    caixas.answer(true);  // "Deseja realmente dar baixa no cheque?"
+    janela.baixa->click();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT baixa FROM caimov5 WHERE pk = 7202"), {}, db).toString(), QStringLiteral("S"));
+    EXPECT_EQ(janela.grade->currentRow(), 1);
+    EXPECT_EQ(janela.grade->item(1, 0)->text(), QStringLiteral("2002"));
+}

@@ -192,8 +192,8 @@ TEST(DANFCe, BobinaQRCodeEArquivos)
 }
 
 // The receipt shows the emission and the authorisation in one zone: the emission as the station wrote it
-// (the machine's offset), the authority's stamp (its own offset) moved onto the emission's, whatever the
-// machine's zone. One moment: emitted 2026-12-17 02:33:00 UTC, authorised five seconds later.
+// (the emitter state's zone, whatever the machine's), the authority's stamp (its own offset) moved onto
+// the emission's. One moment: emitted 2026-12-17 02:33:00 UTC, authorised five seconds later.
 TEST(DANFCe, EmissaoEAutorizacaoNoMesmoFuso)
 {
     struct Restaura {
@@ -208,8 +208,9 @@ TEST(DANFCe, EmissaoEAutorizacaoNoMesmoFuso)
     const QDateTime emitido(QDate(2026, 12, 17), QTime(2, 33, 0), Qt::UTC);
     struct C { const char *tz, *emissao, *autorizacao, *dhEmi; };
     const C casos[] = {
-        {"UTC", "17/12/2026 02:33:00", "17/12/2026 02:33:05", "2026-12-17T02:33:00+00:00"},
+        {"UTC", "16/12/2026 23:33:00", "16/12/2026 23:33:05", "2026-12-16T23:33:00-03:00"},
         {"America/Sao_Paulo", "16/12/2026 23:33:00", "16/12/2026 23:33:05", "2026-12-16T23:33:00-03:00"},
+        {"Asia/Tokyo", "16/12/2026 23:33:00", "16/12/2026 23:33:05", "2026-12-16T23:33:00-03:00"},
     };
     for (const C &c : casos) {
         SCOPED_TRACE(c.tz);

@@ -165,4 +165,25 @@ TEST(DANFeEvento, ArquivosEPareamento)
     EXPECT_TRUE(tudoDanfeEventos(gerar(*MontarInutilizacaoNFe(nfe.inut, d))).contains(QStringLiteral("QVR 1.0 - maria")));
 }
 
+// The event and its registration in one zone: the registration the authority stamped in its own offset
+// is shown on the event's clock, so a letter never reads as registered before it was made.
+TEST(DANFeEvento, EventoERegistroNoMesmoFuso)
+{
+    auto n = documento(QStringLiteral("nfe-autorizada"));
+    RIDOzNFeDANFeRL d;
+    struct C { int fusoRegistro; const char* hora; };
+    const C casos[] = {{0, "18:51:13"}, {-3 * 3600, "15:51:13"}, {-4 * 3600, "14:51:13"}};
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.fusoRegistro);
+        TEventoNFeImpressao e = evento(*n, teCCe);
+        e.dhEvento = TDateTime::encodeDateTime(2026, 1, 16, 15, 51, 11).withOffset(-3 * 3600);
+        e.dhRegEvento = TDateTime::encodeDateTime(2026, 1, 16, 0, 0, 0).addSecs(QTime::fromString(QLatin1String(c.hora)).msecsSinceStartOfDay() / 1000)
+                            .withOffset(c.fusoRegistro);
+        const Documento doc = gerar(*MontarEventoNFe(e, n.get(), d));
+        const QStringList t = doc.paginas[0].textosDaBanda(QStringLiteral("rlbEvento"));
+        EXPECT_TRUE(t.contains(QStringLiteral("16/01/2026 15:51:11"))) << t.join(u'|').toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("16/01/2026 15:51:13"))) << t.join(u'|').toStdString();
+    }
+}
+
 }  // namespace

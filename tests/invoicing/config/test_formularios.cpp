@@ -330,6 +330,28 @@ TEST(FrmParametrosNFE, TrocaNFCeSAT)
     EXPECT_EQ(colunaForm("utilizar_nfce").toString(), QStringLiteral("N"));
 }
 
+// The emission forms offered are the ones issued: NF-e normal and FS-DA, NFC-e, CT-e and MDF-e normal.
+TEST(FrmParametrosNFE, FormasDeEmissaoOferecidasSaoAsEmitidas)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (6, 1)"));
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    const std::pair<const char*, QStringList> casos[] = {
+        {"geral_formaemissao", {QStringLiteral("Normal"), QStringLiteral("FSDA")}},
+        {"nfce_formaemissao", {QStringLiteral("Normal")}},
+        {"cte_tipo_emissao", {QStringLiteral("Normal")}},
+        {"mdfe_tipo_emissao", {QStringLiteral("Normal")}},
+    };
+    for (const auto& [coluna, itens] : casos) {
+        SCOPED_TRACE(coluna);
+        auto* c = campoForm<QComboBox>(f, coluna);
+        ASSERT_NE(c, nullptr);
+        QStringList oferecidos;
+        for (int i = 0; i < c->count(); ++i) oferecidos << c->itemText(i);
+        EXPECT_EQ(oferecidos, itens);
+    }
+}
+
 // The auto-login fields start disabled even when it is on; the partner page opens only with the
 // installation's code and password; the emitter copied from another row; the CPF mask for a person.
 TEST(FrmParametrosNFE, AutoLoginParceiroImportacaoEPessoa)
@@ -589,4 +611,44 @@ TEST(FrmParametrosNFE, RodaSobreListaSemFocoNaoMudaOValor)
     }
     EXPECT_EQ(lista->currentIndex(), antes);
     EXPECT_EQ(lista->focusPolicy(), Qt::StrongFocus);
+}
+
+// "Exige Autenticação" says what it chooses (TLS from the first byte, or STARTTLS) under the field and
+// as its tool tip; the values it stores stay 0 and 1.
+TEST(FrmParametrosNFE, ExigeAutenticacaoDizComoAConexaoEProtegida)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, email_ssl) VALUES (6, 1, 1)"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    auto* ssl = campoForm<QComboBox>(f, "email_ssl");
+    ASSERT_NE(ssl, nullptr);
+    QLabel* dica = nullptr;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        if (l->objectName().startsWith(QStringLiteral("dica_")) && l->objectName().endsWith(QStringLiteral(".email_ssl"))) dica = l;
+    ASSERT_NE(dica, nullptr);
+    EXPECT_TRUE(dica->text().contains(QStringLiteral("TLS desde o primeiro byte"))) << dica->text().toStdString();
+    EXPECT_TRUE(dica->text().contains(QStringLiteral("STARTTLS")));
+    EXPECT_EQ(ssl->toolTip(), dica->text());
+    EXPECT_EQ(ssl->currentText(), QStringLiteral("Não"));
+    ssl->setCurrentText(QStringLiteral("Sim"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("email_ssl").toInt(), 0);
+}
+
+// An e-mail address is kept as typed (mail servers and people read it so), never upper-cased.
+TEST(FrmParametrosNFE, EmailGuardadoComoDigitado)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, webservice_uf) VALUES (6, 1, 'SP')"));
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        f.show();
+        auto* email = campoForm<QLineEdit>(f, "emitente_email");
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("Loja.Centro@exemplo.com.br"));
+        EXPECT_EQ(email->text(), QStringLiteral("Loja.Centro@exemplo.com.br"));
+        f.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    }
+    EXPECT_EQ(colunaForm("emitente_email").toString(), QStringLiteral("Loja.Centro@exemplo.com.br"));
 }

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <ctime>
+
 #include <atomic>
 #include <thread>
 
@@ -158,6 +160,65 @@ TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
     EXPECT_EQ(sequencias(4062, 1), QStringLiteral("1,2"));
     ASSERT_EQ(aut->pedidos().size(), 1u);
     EXPECT_TRUE(aut->pedidos()[0].xml.contains("<nSeqEvento>2</nSeqEvento>"));
+}
+
+// The letter's mail takes the NF-e mail's texts; one left empty (a new installation's parameters)
+// names the letter instead of going out blank.
+TEST_F(GerenciaNFeCartaCorrecao, TextosDoEmailDaCartaNuncaVazios)
+{
+    gerada(4191, 1, 41914191);
+    auto m = gerencia(*nfe);
+    struct C { const char *assunto, *mensagem, *assuntoEsperado, *mensagemEsperada; };
+    const C casos[] = {
+        {"Sua carta", "Segue a carta.", "Sua carta", "Segue a carta."},
+        {"  ", "", "Carta de Correção Eletrônica - NF-e nº 4191", "Segue a Carta de Correção Eletrônica nº 2 da NF-e nº 4191."},
+        {"", " Texto ", "Carta de Correção Eletrônica - NF-e nº 4191", "Texto"},
+    };
+    for (const C &c : casos) {
+        const auto t = m.TextosDoEmailDaCarta(4191, 2, QString::fromUtf8(c.assunto), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(t.assunto, QString::fromUtf8(c.assuntoEsperado));
+        EXPECT_EQ(t.mensagem, QString::fromUtf8(c.mensagemEsperada));
+    }
+    EXPECT_EQ(m.TextoInicialCarta(4191), QString());
+}
+
+// The letter is dated in the emitter state's zone whatever the machine's zone: under TZ=UTC and under a
+// zone far from Brazil the event sent says -03:00 for an emitter in SP, its wall clock the store's.
+TEST_F(GerenciaNFeCartaCorrecao, CartaDatadaNoFusoDoEstadoEmQualquerFusoDaMaquina)
+{
+    struct Restaura {
+        QByteArray tz = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        ~Restaura()
+        {
+            if (tinha) qputenv("TZ", tz); else qunsetenv("TZ");
+            tzset();
+        }
+    } restaura;
+    gerada(4195, 1, 41954195);
+    auto m = gerencia(*nfe, 1);
+    ASSERT_EQ(m.Transmitir(4195).tipo, ResultadoNFe::Tipo::Autorizada);
+    int seq = 0;
+    for (const char *zona : {"UTC", "Asia/Tokyo"}) {
+        SCOPED_TRACE(zona);
+        qputenv("TZ", zona);
+        tzset();
+        const QDateTime antes = QDateTime::currentDateTimeUtc();
+        const ResultadoNFe r = m.EnviarCartaCorrecao(4195, QStringLiteral("Correcao do endereco, vez %1").arg(++seq), kCNPJGerenciaCCe, 35);
+        ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+        const QString xml = funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM correcao_nfe WHERE numero_nota = 4195 "
+                                                             "AND loja = 1 AND seq_evento = :pS"),
+                                              {{QStringLiteral(":pS"), seq}}, db)
+                                .toString();
+        const QRegularExpressionMatch dh =
+            QRegularExpression(QStringLiteral("<dhEvento>([^<]+)</dhEvento>")).match(xml);
+        ASSERT_TRUE(dh.hasMatch()) << xml.left(400).toStdString();
+        EXPECT_TRUE(dh.captured(1).endsWith(QStringLiteral("-03:00"))) << dh.captured(1).toStdString();
+        const QDateTime lido = QDateTime::fromString(dh.captured(1), Qt::ISODate);
+        ASSERT_TRUE(lido.isValid());
+        // the wall clock with -03:00 is the moment it was sent: the store's clock, not the machine's
+        EXPECT_LE(std::abs(lido.toUTC().secsTo(antes)), 120) << dh.captured(1).toStdString();
+    }
 }
 
 } // namespace

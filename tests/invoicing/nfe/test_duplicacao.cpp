@@ -5,6 +5,8 @@
 #include "gerencia_fixture.h"
 
 #include "invoicing/nfe/duplicacao_nfe.h"
+#include "shell/bancodados.h"
+#include "shell/sequencias.h"
 
 #include <QThread>
 
@@ -136,6 +138,42 @@ TEST_F(GerenciaNFeDuplicacao, DuasEstacoesDuasNumeracoes)
     EXPECT_EQ(numeros, (std::vector<int>{4092, 4093}));
     EXPECT_EQ(contar(QStringLiteral("nota2"), 4092, 1), 2);
     EXPECT_EQ(contar(QStringLiteral("nota2"), 4093, 1), 2);
+}
+
+// The first note of a new database: its items took their keys as the form takes them (the store's
+// highest + 1), so the column's own sequence still points at them. The copy takes the store's next
+// note number and item keys under the program's numbering lock; the start's check then moves every
+// sequence past the rows already there.
+TEST_F(GerenciaNFeDuplicacao, PrimeiraNotaDoBancoDuplicada)
+{
+    const qint64 proximo =
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence('nota2', 'pk')), 0) + 1"), {}, db)
+            .toLongLong();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, nome_cliente, status) "
+                                       "VALUES (1, 1, CURRENT_DATE, 'CLIENTE', 'Em Digitação')"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (pk, numero, loja, codigo_produto, qtd, cfop) VALUES "
+                                       "(:pK, 1, 1, 801, 2, 5102), (:pK + 1, 1, 1, 802, 3, 5949)"),
+                        {{QStringLiteral(":pK"), proximo}}, db);
+    nfedesk::DuplicacaoNFe d(db, nfedesk::LojaNFe{1}, [this](const QString &t, const QString &c, int loja) {
+        return TBancoDados::GeraSequencia(db, t, c, loja);
+    });
+    int novo = 0;
+    ASSERT_NO_THROW(novo = d.Duplicar(1));
+    EXPECT_EQ(novo, 2);
+    EXPECT_EQ(contar(QStringLiteral("nota2"), 2, 1), 2);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM nota2 "
+                                               "WHERE numero = 2 AND loja = 1"), {}, db)
+                  .toString(),
+              QStringLiteral("801,802"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT min(pk) FROM nota2 WHERE numero = 2 AND loja = 1"), {}, db).toLongLong(), proximo + 2);
+    // a second copy continues the numbering
+    EXPECT_EQ(d.Duplicar(1), 3);
+
+    const ResultadoSequencias r = ArrumarSequencias(db);
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('nota2', 'pk'))"), {}, db).toLongLong(),
+              funcoes::ValorSQL(QStringLiteral("SELECT max(pk) FROM nota2"), {}, db).toLongLong());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -328,10 +329,10 @@ protected:
         QTest::keyClick(&d, Qt::Key_F2);
         ASSERT_EQ(g->rowCount(), 1);
         EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("1,00"));
-        // The code cell takes digits only.
+        // The code cell takes a code, a reference or a GTIN, as the counter does.
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && editor != g);
-        QTest::keyClicks(editor, QStringLiteral("x1"));
+        QTest::keyClicks(editor, QStringLiteral("1"));
         aceitar(editor);
         EXPECT_EQ(g->item(0, G::cProduto)->text(), QStringLiteral("ARROZ"));
         EXPECT_EQ(g->item(0, G::cCustoAnterior)->text(), QStringLiteral("5,00"));
@@ -679,4 +680,29 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     EXPECT_EQ(moedaDesk(QStringLiteral("SELECT custo_un FROM entrad2")), C("0"));
     EXPECT_EQ(g->item(0, G::cCustoUn)->text(), QStringLiteral("0,00"));
     d.reject();
+}
+
+// "1001" typed right behind F5 is the new entry's document; posting it without a supplier says
+// where a supplier is registered.
+TEST_F(DeskEntrada, DocumentoDigitadoLogoAposF5ESemFornecedorDizOndeCadastrar)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{});
+    desk.resize(1024, 600);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    QWindow* janela = desk.windowHandle();
+    QTest::keyClick(janela, Qt::Key_F5);
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_1}) QTest::keyClick(janela, k);
+    QTest::keyClick(janela, Qt::Key_Tab);
+    const int n = desk.NumeroAtual();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT documento FROM entrad1 WHERE numero = %1").arg(n)).toString(),
+              QStringLiteral("1001"));
+    EXPECT_TRUE(caixas.shown().empty()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    QTest::mouseClick(desk.findChild<QPushButton*>(QStringLiteral("btnLancar")), Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Código Do Fornecedor não informado !")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Cadastro De Fornecedores")));
 }

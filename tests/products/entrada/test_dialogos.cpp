@@ -564,8 +564,7 @@ TEST_F(DialogosEntrada, GradeDeItensFicaComOTecladoDepoisDaPergunta)
     // The window manager gives the grid's window back its activation once the box is gone.
     ativarDlg(grade);
     ASSERT_EQ(QApplication::focusWidget(), g);
-    // The quantity beside it, typed where the keyboard is.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    // Enter went on to the quantity beside it, question or not: typed where the keyboard is.
     EXPECT_EQ(g->currentColumn(), static_cast<int>(G::cQtd));
     QTest::keyClick(QApplication::focusWidget(), '3');
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -670,5 +669,52 @@ TEST_F(DialogosEntrada, CustoTabQuantidadeTabCadaUmNaSuaColuna)
                       .toString(),
                   QStringLiteral("20.00000|%1.00").arg(20 * QString::fromLatin1(c.custo).toInt()))
             << c.custo;
+    }
+}
+
+// F2, the product's GTIN (or its reference, or its code) and Enter find it as the counter does; the
+// cost, Enter (the price question answered No) and the quantity, Enter: each figure in its cell.
+TEST_F(DialogosEntrada, ProdutoPeloGtinECustoEnterQuantidadeEnter)
+{
+    using G = TFrmEntradaProdutos2;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins, icms) "
+                                       "VALUES (951, 1102, '000', '99', '50', '50', 18) ON CONFLICT DO NOTHING;"
+                                       "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, preco_vista, "
+                                       "preco_prazo, ativo, codigo_perfil_fiscal, codigo_ean, referencia1) VALUES (600, "
+                                       "'OLEO DE SOJA', 'UN', 0, 10, 20, 0, 12, 12, true, 951, '7891234567895', 'OLEO-1')"),
+                        bancoDlg());
+    for (const char* digitado : {"7891234567895", "oleo-1", "600"}) {
+        SCOPED_TRACE(digitado);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1"), bancoDlg());
+        const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+        AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+        G grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+        grade.resize(1300, 600);
+        ativarDlg(grade);
+        QTableWidget* g = grade.Grade();
+        PerguntaModal perguntas;
+        QTest::keyClick(&grade, Qt::Key_F2);
+        ASSERT_EQ(g->rowCount(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(digitado));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(g->item(0, G::cCodigo)->text(), QStringLiteral("600"));
+        EXPECT_EQ(g->item(0, G::cProduto)->text(), QStringLiteral("OLEO DE SOJA"));
+        for (const char* texto : {"18", "50"}) {
+            for (const char* ch = texto; *ch; ++ch) QTest::keyClick(QApplication::focusWidget(), *ch);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ativarDlg(grade);  // the window manager gives the window back its activation after a box
+        }
+        EXPECT_EQ(perguntas.textos, std::vector<QString>{kPerguntaAtualizarPreco});
+        EXPECT_EQ(g->item(0, G::cCustoUn)->text(), QStringLiteral("18,00"));
+        EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("50,00"));
+        EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || '|' || qtd::numeric(10,2) || '|' || custo_un::numeric(10,2) "
+                                          "|| '|' || custo_total FROM entrad2 WHERE numero = %1")
+                               .arg(n))
+                      .toString(),
+                  QStringLiteral("600|50.00|18.00|900.00"));
     }
 }

@@ -246,9 +246,9 @@ TEST_F(Devolucao, CardCreditThenCashRefundSplit)
     ASSERT_EQ(a.avisos.size(), 1);
     EXPECT_TRUE(a.avisos[0].startsWith(t("Crédito foi gerado automaticamente referente ao valor pago em cartão!\r")));
     EXPECT_EQ(linhas(t("SELECT operacao, numero, dinheiro::numeric(14,2), cheque_pre::numeric(14,2), total::numeric(14,2), "
-                       "numero_venda_produto, historico FROM caimov1 WHERE numero_venda = :pn"),
+                       "numero_venda_produto, historico, nome_usuario FROM caimov1 WHERE numero_venda = :pn"),
                      {{t(":pn"), n}}),
-              QStringList{t("D|%1|15.00|25.00|40.00|%2|REFERENTE A DEVOLUÇÃO DA VENDA: %3").arg(caixa).arg(itens(n)[0]).arg(n)});
+              QStringList{t("D|%1|15.00|25.00|40.00|%2|REFERENTE A DEVOLUÇÃO DA VENDA: %3|MARIA").arg(caixa).arg(itens(n)[0]).arg(n)});
     EXPECT_EQ(txt(t("SELECT credito_compra_gerado::numeric(14,2) || '/' || total::numeric(14,2) FROM vendas1 WHERE numero = :pn"),
                   {{t(":pn"), n}}),
               t("30.00/40.00"));

@@ -130,6 +130,7 @@ TEST(DadosPassos, SementesNaOrdemComSuasLinhas)
         {"UNIDADE_MEDIDA", 16},       {"NUMEROS", 0},  {"tab_status_agenda", 8}, {"Especies", 11},
         {"CIDADES", 0},               {"CFOP", 0},     {"configuracao_cfop", 1}, {"", 0},
         {"MARCAS_VEICULOS", 34},      {"TAB_TIPOS_COBRANCAS_PERIODO", 3}, {"PARCELAS", 1}, {"CLIENTES", 1},
+        {"NATUREZA", 8},
     };
     ASSERT_EQ(s.size(), int(std::size(esperado)));
     for (int i = 0; i < s.size(); ++i) {

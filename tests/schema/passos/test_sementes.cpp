@@ -17,7 +17,7 @@ namespace {
 const char* const kTabelas[] = {"TAB_STATUS_INVENTARIO", "PAISES", "TIPO_DOCUMENTO", "TIPO_PERDA", "TIPO_RECEITA", "TAB_CEST",
                                 "SITUACAO", "SITUACAO_SERVICO", "UNIDADE_MEDIDA", "NUMEROS", "tab_status_agenda", "Especies",
                                 "CIDADES", "CFOP", "CONFIGURACAO_CFOP", "MARCAS_VEICULOS", "TAB_TIPOS_COBRANCAS_PERIODO",
-                                "PARCELAS", "CLIENTES"};
+                                "PARCELAS", "CLIENTES", "NATUREZA"};
 
 class Sementes : public PassoTeste {
 protected:
@@ -51,6 +51,7 @@ const std::map<QString, int> kNovas{
     {QStringLiteral("marcas_veiculos"), 34},      {QStringLiteral("tab_tipos_cobrancas_periodo"), 3},
     {QStringLiteral("parcelas"), 1},  // the plan a new customer defaults to: a fresh database sells on credit
     {QStringLiteral("clientes"), 1},  // the walk-in customer: a fresh database sells for cash without one typed
+    {QStringLiteral("natureza"), 8},  // the NF-e form's first note offers the common natures of operation
 };
 
 }  // namespace
@@ -76,6 +77,8 @@ TEST_F(Sementes, BancoNovoRecebeTudoUmaVez)
     EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(un, ',' ORDER BY codigo) FROM unidade_medida")).toString(),
               QStringLiteral("UN,PC,LT,CX,GL,L,PCT,BRL,PAR,G,BLD,KG,RFL,RL,M,FD"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT nome FROM marcas_veiculos WHERE codigo = 27")).toString(), QStringLiteral("HONDA"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(nome, ',' ORDER BY codigo) FROM natureza")).toString().section(u',', 0, 1),
+              QStringLiteral("VENDA DE MERCADORIA,VENDA DE PRODUÇÃO DO ESTABELECIMENTO"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT descricao FROM tab_cest WHERE cest = '0112200'")).toString(), QStringLiteral("Partes de indicadores de temperatura"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT cfop::text || ' ' || cst_icms || ' ' || descricao_icms || ' ' || cst_pis || ' ' || icms::text FROM configuracao_cfop WHERE codigo = 1")).toString(),
               QStringLiteral("5102 400 400 - NÃO TRIBUTADA 07 0.00"));

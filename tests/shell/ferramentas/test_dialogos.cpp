@@ -49,6 +49,28 @@ TEST(EditorValor, OTextoDigitadoLidoComoValor)
     EXPECT_EQ(funcoes::LerValorDigitado(u"0,004", 4), Currency::fromString(u"0.004"));
 }
 
+// The cursor put into "0,00" anywhere (a click inside the field that had the focus): the figure
+// typed replaces the zero, "10" is 10,00 (never 100,00); a figure already typed is edited as usual.
+TEST(EditorValor, ZeroComOCursorDentroESubstituidoPeloDigitado)
+{
+    for (int posicao : {0, 1, 4}) {
+        SCOPED_TRACE(posicao);
+        funcoes::EditorValor e(QStringLiteral("valor_parcial"));
+        e.show();
+        e.setFocus();
+        e.deselect();
+        e.setCursorPosition(posicao);
+        QTest::keyClicks(&e, QStringLiteral("10"));
+        EXPECT_EQ(e.Valor(), Currency::fromInt(10)) << e.text().toStdString();
+    }
+    funcoes::EditorValor e(QStringLiteral("valor_parcial"));
+    e.DefinirValor(Currency::fromInt(12));
+    e.deselect();
+    e.setCursorPosition(2);
+    QTest::keyClicks(&e, QStringLiteral("3"));
+    EXPECT_EQ(e.text(), QStringLiteral("123,00"));
+}
+
 TEST(TraducaoQt, BotoesPadraoEmPortugues)
 {
     const QLocale antes;

@@ -6,6 +6,7 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
@@ -292,6 +293,26 @@ TEST(FrmMenu, EntradaLiberadaPeloGerenteRegistrada)
 }
 
 // Entries of the menu that open no screen yet say so when chosen, like the commands not built.
+// Before anyone logs in, the bar already shows only the segment's menus: the pharmacy's two menus
+// appear in segment 4 alone.
+TEST(FrmMenu, AntesDoLoginSoOsMenusDoSegmento)
+{
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    for (const int ramo : {1, 3, 4}) {
+        SCOPED_TRACE(ramo);
+        platform::Settings::setValue(QStringLiteral("Geral"), QStringLiteral("RamoAtividade"), ramo);
+        TFrmMenu menu(uc, nullptr);
+        for (const char* farmacia : {"SNGPC1", "Farmciapopular1"}) {
+            QAction* a = menu.findChild<QAction*>(QLatin1String(farmacia));
+            ASSERT_NE(a, nullptr) << farmacia;
+            EXPECT_EQ(a->isVisible(), ramo == 4) << farmacia;
+        }
+    }
+    platform::Settings::setValue(QStringLiteral("Geral"), QStringLiteral("RamoAtividade"), 1);
+}
+
 TEST(FrmMenu, EntradaSemTelaDizQueNaoEstaDisponivel)
 {
     platform::ScriptedMessageBox caixas;

@@ -107,3 +107,17 @@ TEST(Pesquisa, ModeloTrazTodasAsLinhasEGuardaAsAnterioresNumErro)
     EXPECT_ANY_THROW(m.Abrir(apoio::db(), ruim));
     EXPECT_EQ(m.rowCount(), 700);
 }
+
+// A search over dates (the receivables' due dates) shows them as dd/MM/yyyy; the row's value stays a date.
+TEST(Pesquisa, DatasMostradasComoNoProgramaTodo)
+{
+    shell::ModeloPesquisa m;
+    TPesquisaDados::Consulta c;
+    c.sql = QStringLiteral("SELECT DATE '2026-12-01' AS vencimento, TIMESTAMP '2026-12-01 09:05:00' AS quando, NULL::date AS vazio");
+    m.Abrir(apoio::db(), c);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.index(0, 0).data().toString(), QStringLiteral("01/12/2026"));
+    EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("01/12/2026 09:05:00"));
+    EXPECT_TRUE(m.index(0, 2).data().toString().isEmpty());
+    EXPECT_EQ(m.record(0).value(QStringLiteral("vencimento")).toDate(), QDate(2026, 12, 1));
+}

@@ -78,6 +78,8 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
 
 void TFrmBaixaCheque::Carregar()
 {
+    // the cheque just settled or reversed stays under the cursor
+    const int antes = grade->currentRow();
     try {
         cheques_ = CarregarPeriodo(db_, de->date(), ate->date());
         if (numeroPesquisado_) cheques_ = SoDoNumero(cheques_, numeroPesquisado_);
@@ -99,7 +101,8 @@ void TFrmBaixaCheque::Carregar()
         const QStringList t{QString::number(c.numeroCheque), c.vencimento.toString(QStringLiteral("dd/MM/yyyy")),
                             c.valor.toStringBR(2, true),      c.dataBaixa.toString(QStringLiteral("dd/MM/yyyy")),
                             c.baixado ? QStringLiteral("S") : QStringLiteral("N"), QString::number(c.comp),
-                            QString::number(c.numeroBanco),   QString::number(c.agencia), c.nomeBanco,
+                            // a bank's code has three digits ("001")
+                            QStringLiteral("%1").arg(c.numeroBanco, 3, 10, QLatin1Char('0')), QString::number(c.agencia), c.nomeBanco,
                             QString::number(c.numeroConta),   c.titular, c.nomeCliente, c.obs};
         for (int k = 0; k < t.size(); ++k) {
             auto* item = new QTableWidgetItem(t[k]);
@@ -113,7 +116,7 @@ void TFrmBaixaCheque::Carregar()
         }
     }
     grade->resizeColumnsToContents();
-    if (!cheques_.empty()) grade->setCurrentCell(0, 0);
+    if (!cheques_.empty()) grade->setCurrentCell(antes >= 0 && antes < grade->rowCount() ? antes : 0, 0);
     linhaMudou();
 }
 

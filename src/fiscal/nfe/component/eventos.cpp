@@ -4,6 +4,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "platform/virautil.h"
 
 namespace {
@@ -120,7 +121,7 @@ bool RIDOzNFe::Cancelamento(const QString &AJustificativa, qint64 ALote)
         TInfEvento &e = EventoNFe().Evento.New().InfEvento;
         e.CNPJ = n.NFe().Emit.CNPJCPF;
         e.SetcOrgao(chave.left(2).toInt());
-        e.dhEvento = TDateTime::now();
+        e.dhEvento = AgoraNaUF(chave.left(2).toInt());
         e.chNFe = chave;
         e.tpEvento = teCancelamento;
         e.nSeqEvento = 1;

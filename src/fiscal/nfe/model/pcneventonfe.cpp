@@ -76,7 +76,7 @@ QString ns() { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }
 
 QString comFuso(const TDateTime &dt, int uf)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + GetUTC(CodigoParaUF(uf), dt);
+    return DateTimeWithTimeZone(dt, uf);
 }
 
 void wCNPJouCPF(TGerador &g, const QString &id11, const QString &id14, const QString &valor)

@@ -118,7 +118,7 @@ bool TNFeW::GerarXml()
     bool ok = false;
     const int tpEmis = TpEmisToStr(nfe.Ide.tpEmis).toInt(&ok);
     QStringList alertasChave;
-    FChaveNFe = GerarChaveAcesso(nfe.Ide.cUF, nfe.Ide.dEmi, OnlyNumber(cnpj), nfe.Ide.serie, nfe.Ide.nNF,
+    FChaveNFe = GerarChaveAcesso(nfe.Ide.cUF, DataHoraDoDocumento(nfe.Ide.dEmi, CodigoParaUF(nfe.Ide.cUF), FTimeZoneConf), OnlyNumber(cnpj), nfe.Ide.serie, nfe.Ide.nNF,
                                  ok ? tpEmis : 0, nfe.Ide.cNF, nfe.Ide.modelo, -1, &alertasChave);
     if (FOpcoes.DocumentoRecebido && OnlyNumber(nfe.infNFe.ID).size() == 44) {
         const QString lida = OnlyNumber(nfe.infNFe.ID);

@@ -193,7 +193,7 @@ std::shared_ptr<Relatorio> MontarEventoCTe(const TEventoCTeImpressao& ev, const 
     celulaEv(be, QStringLiteral("rllDescricaoEvento"), 150, 42, 450, QStringLiteral("DESCRIÇÃO DO EVENTO"), ev.getDescEvento());
     celulaEv(be, QStringLiteral("rllSequencia"), 600, 42, 142, QStringLiteral("SEQUÊNCIA DO EVENTO"), QString::number(ev.nSeqEvento));
     celulaEv(be, QStringLiteral("rllStatus"), 0, 68, 400, QStringLiteral("STATUS"), QString::number(ev.cStat) + QStringLiteral(" - ") + ev.xMotivo);
-    celulaEv(be, QStringLiteral("rllProtocolo"), 400, 68, 342, QStringLiteral("N° PROTOCOLO"), ev.retnProt + u' ' + dataHora(ev.dhRegEvento));
+    celulaEv(be, QStringLiteral("rllProtocolo"), 400, 68, 342, QStringLiteral("N° PROTOCOLO"), ev.retnProt + u' ' + dataHora(noFusoDaEmissao(ev.dhRegEvento, ev.dhEvento)));
 
     const bool homologacao = ev.tpAmbiente == taHomologacao;
     if (conhecido || homologacao) {

@@ -164,7 +164,7 @@ std::shared_ptr<Relatorio> MontarEventoMDFe(const TInfEventoCollectionItem& item
     celula(be, QStringLiteral("rllDescricaoEvento"), 150, 42, 450, QStringLiteral("DESCRIÇÃO DO EVENTO"), ev.DescEvento());
     celula(be, QStringLiteral("rllSequencia"), 600, 42, 142, QStringLiteral("SEQUÊNCIA DO EVENTO"), QString::number(ev.nSeqEvento));
     celula(be, QStringLiteral("rllStatus"), 0, 68, 400, QStringLiteral("STATUS"), QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo);
-    celula(be, QStringLiteral("rllProtocolo"), 400, 68, 342, QStringLiteral("Nº PROTOCOLO"), ret.nProt + u' ' + dataHora(ret.dhRegEvento), false,
+    celula(be, QStringLiteral("rllProtocolo"), 400, 68, 342, QStringLiteral("Nº PROTOCOLO"), ret.nProt + u' ' + dataHora(noFusoDaEmissao(ret.dhRegEvento, ev.dhEvento)), false,
            Alinhamento::Centro);
 
     const bool conhecido = !titulos.isEmpty();

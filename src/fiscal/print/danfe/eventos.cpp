@@ -153,6 +153,7 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
 
     Banda& be = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbEvento"), 96);
     be.texto(QStringLiteral("rllEventoTit"), QRectF(0, 0, kLarguraEventos, 16), titulo, c.fonte(13, true));
+    // the registration is shown on the event's own clock: the authority answers in its zone
     c.celula(be, QStringLiteral("rllOrgao"), 0, 16, 150, QStringLiteral("ORGAO"), QString::number(ev.getcOrgao()));
     c.celula(be, QStringLiteral("rllTipoAmbiente"), 150, 16, 350, QStringLiteral("AMBIENTE"), ambiente(ev.tpAmb));
     c.celula(be, QStringLiteral("rllDataHoraEvento"), 500, 16, 242, QStringLiteral("DATA / HORA DO EVENTO"), dataHora(ev.dhEvento));
@@ -162,7 +163,8 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
     c.celula(be, QStringLiteral("rllVersao"), 621, 42, 121, QStringLiteral("VERSÃO DO EVENTO"), ev.versaoEvento);
     c.celula(be, QStringLiteral("rllStatus"), 0, 68, 400, QStringLiteral("STATUS"), QString::number(ev.cStat) + QStringLiteral(" - ") + ev.xMotivo);
     c.celula(be, QStringLiteral("rllProtocolo"), 400, 68, 150, QStringLiteral("PROTOCOLO"), ev.nProt);
-    c.celula(be, QStringLiteral("rllDataHoraRegistro"), 550, 68, 192, QStringLiteral("DATA / HORA DO REGISTRO"), dataHora(ev.dhRegEvento));
+    c.celula(be, QStringLiteral("rllDataHoraRegistro"), 550, 68, 192, QStringLiteral("DATA / HORA DO REGISTRO"),
+             dataHora(noFusoDaEmissao(ev.dhRegEvento, ev.dhEvento)));
 
     if (justificativa || outro) {
         QString just = ev.xJust;

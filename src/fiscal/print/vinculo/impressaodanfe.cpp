@@ -54,10 +54,9 @@ QString TImpressaoDANFe::GetURLQRCode(int cUF, TpcnTipoAmbiente tpAmb, const QSt
                                       const QString &destinatario, const TDateTime &dhEmi, Currency vNF,
                                       Currency vICMS, const QString &digestValue, double versao) const
 {
-    // the emission as the layout writes it, with the state's offset
-    const QString fuso = GetUTC(CodigoParaUF(cUF), dhEmi, FNFe.Configuracoes().WebServices().TimeZoneConf());
-    return FNFe.GetURLQRCode(cUF, tpAmb, chave, destinatario, DateTimeTodhUTC(dhEmi, fuso), vNF, vICMS, digestValue,
-                             versao);
+    // the emission as the document's writer writes it (the same moment, in the state's zone)
+    const QString emissao = DateTimeWithTimeZone(dhEmi, CodigoParaUF(cUF), FNFe.Configuracoes().WebServices().TimeZoneConf());
+    return FNFe.GetURLQRCode(cUF, tpAmb, chave, destinatario, emissao, vNF, vICMS, digestValue, versao);
 }
 
 QString TImpressaoDANFe::GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double versao) const

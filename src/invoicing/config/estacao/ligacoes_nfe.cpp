@@ -23,7 +23,14 @@ Ligacao FG(const char* c, const char* l) { return {c, l, C::Imagem, K::Direto, "
 
 constexpr const char* kAmbiente = "Produção=0|Homologação=1";
 constexpr const char* kSimNao = "Sim=S|Não=N";
-constexpr const char* kEmissao = "Normal=0|Contingência=1|SCAN=2|DPEC=3|FSDA=4";
+// The NFC-e goes into its own contingency (offline, sent later) by itself when the authority does not
+// answer a sale; SCAN, DPEC and FS-DA are no NFC-e forms: the normal form is all a station chooses.
+constexpr const char* kEmissao = "Normal=0";
+// The NF-e's forms that are issued: the normal one, and FS-DA (the DANFE printed on the security form,
+// the note transmitted once the station is back to normal, keeping its form, entry time and reason).
+// SVC-AN and DPEC are not issued (the note is not routed to the backup service, the EPEC is not
+// registered), and SCAN's service is retired: none is offered.
+constexpr const char* kEmissaoNFe = "Normal=0|FSDA=4";
 // The transport desks issue the normal form only (their contingency is not built): nothing else offered.
 constexpr const char* kEmissaoTransporte = "Normal=0";
 constexpr const char* kCasas = "2 - Ex: 0,00=2|3 - Ex: 0,000=3|4 - Ex: 0,0000=4|5 - Ex: 0,00000=5|6 - Ex: 0,000000=6|"
@@ -34,6 +41,17 @@ constexpr const char* kCEP = "99999-999";
 constexpr const char* kJPEG = "Arquivos JPEG (*.jpg;*.jpe;*.jpeg;*.png)|*.jpg;*.jpe;*.jpeg;*.png";
 constexpr const char* kBMP = "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*";
 constexpr const char* kUF = "AC|AL|AP|AM|BA|CE|DF|ES|GO|MA|MT|MS|MG|PA|PB|PR|PE|PI|RJ|RN|RS|RO|RR|SC|SP|SE|TO";
+
+Ligacao comDica(Ligacao l, const char* dica)
+{
+    l.dica = dica;
+    return l;
+}
+// What "Exige Autenticação" chooses (the stored values stay 0 and 1): how the connection is protected.
+constexpr const char* kDicaSsl =
+    "Sim: a conexão com o servidor já começa protegida (TLS desde o primeiro byte, em geral a porta 465). "
+    "Não: a conexão começa aberta e passa a protegida por STARTTLS quando o servidor oferece (em geral as portas 587 e 25). "
+    "O usuário e a senha são enviados nos dois casos.";
 
 // A city code and the two columns its look-up fills.
 struct CampoCidade {
@@ -72,7 +90,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              MA("emitente_nomefantasia", "Nome Fantasia", 200),
              TF("emitente_telefone", "Telefone"),
              TF("emitente_celular", "Celular"),
-             MA("emitente_email", "Email", 200),
+             TX("emitente_email", "Email", 200),
              MK("emitente_cep", "CEP", kCEP),
              MA("emitente_logradouro", "Endereço"),
              TX("emitente_numero", "Número"),
@@ -102,7 +120,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              NI("email_port", "Porta"),
              TX("email_user", "Usuário"),
              SE("email_pass", "Senha"),
-             ES("email_ssl", "Exige Autenticação", "Sim=0|Não=1"),
+             comDica(ES("email_ssl", "Exige Autenticação", "Sim=0|Não=1"), kDicaSsl),
              TX("email_assunto", "Assunto", 50),
              {"email_mensagem", "Mensagem do Email", C::Memo, K::Direto, nullptr, 255},
              SN("email_permitealterar_assunto", "Permitir alterar o assunto"),
@@ -176,7 +194,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              IM("danfe_impressora_padrao", "Impressora de NFE"),
              SN("danfe_mostrar_preview", "Mostrar Preview"),
              NI("geral_serie", "Série"),
-             ES("geral_formaemissao", "Forma de Emissão", "Normal=0|SVC-AN (Contingência)=5|SCAN=2|DPEC=3|FSDA=4"),
+             ES("geral_formaemissao", "Forma de Emissão", kEmissaoNFe),
              ES("casas_decimais", "Nº Casas Decimais no Danfe", kCasas),
              ES("casas_decimais_qtd", "Nº Casas Decimais na qtd no Danfe", kCasas),
              BO("monitorar_importacao_nfe", "Habilitar Monitor de NFe"),
@@ -254,7 +272,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              CI("contador_codigo_cidade", "Código *"),
              TX("contador_nome_cidade", "Cidade "),
              TX("contador_uf", "Estado "),
-             MA("contador_email", "Email", 60),
+             TX("contador_email", "Email", 60),
          }},
         {"Parceiro", d, t,
          {
@@ -262,7 +280,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              MK("parceiro_cpf", "CPF", kCPF),
              MK("parceiro_cnpj", "CNPJ", kCNPJ),
              TF("parceiro_telefone", "Telefone "),
-             MA("parceiro_email", "Email", 45),
+             TX("parceiro_email", "Email", 45),
              MK("parceiro_cep", "CEP", kCEP),
              MA("parceiro_endereco", "Endereço"),
              MA("parceiro_complemento", "Complemento"),
@@ -293,7 +311,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              ES("situacao_inventario", "Situação Inventário", "Aberto=A|Fechado=F"),
              ES("inventario_confirmado", "Confirmado?", kSimNao),
              MA("representante_legal", "Representante Legal", 50),
-             MA("email_representante_legal", "Email Representante Legal", 50),
+             TX("email_representante_legal", "Email Representante Legal", 50),
              TX("email_transmissao", "Email Transmissão"),
              SE("senha_transmissao", "Senha Transmissão", 8),
              SE("senha_inventario", "Senha Inventário", 10),

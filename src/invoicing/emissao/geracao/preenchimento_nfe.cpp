@@ -5,6 +5,7 @@
 #include "fiscal/framework/regime_tributario.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "invoicing/emissao/totais_nfe.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 
@@ -106,9 +107,15 @@ void enderecoClientePreencher(TEnderecoNFe& e, const RegistroNFe& c)
     e.fone = digitosPreencher(c.Texto(u"telefone"_s));
 }
 
+// The kind's number when it is filled; a row without the kind (or with the kind's number blank) gives the
+// number that is filled, so a customer registered with a CPF alone is no "CNPJ - Conteúdo inválido".
 QString documentoClientePreencher(const RegistroNFe& c)
 {
-    return digitosPreencher(c.Aparado(u"pessoa"_s).toUpper() == u"F"_s ? c.Texto(u"cpf"_s) : c.Texto(u"cnpj"_s));
+    const QString cpf = digitosPreencher(c.Texto(u"cpf"_s)), cnpj = digitosPreencher(c.Texto(u"cnpj"_s));
+    const QString pessoa = c.Aparado(u"pessoa"_s).toUpper();
+    if (pessoa == u"F"_s && !cpf.isEmpty()) return cpf;
+    if (pessoa == u"J"_s && !cnpj.isEmpty()) return cnpj;
+    return cnpj.isEmpty() ? cpf : cnpj;
 }
 
 nfeemissao::ItemTotalNFe itemTotalPreencher(const RegistroNFe& r)
@@ -167,15 +174,17 @@ struct PassosPreenchimento {
         if (ide.serie <= 0)
             ide.serie = 1;
         ide.nNF = d.numero;
-        ide.dEmi = dataHoraPreencher(n.Data(u"emissao"_s), n.Hora(u"hora_emissao"_s));
+        // the note keeps the store's own wall clock: it is dated in the emitter state's zone
+        ide.dEmi = HoraDaUF(dataHoraPreencher(n.Data(u"emissao"_s), n.Hora(u"hora_emissao"_s)), ufEmitente);
         if (n.Data(u"data_saida"_s).isValid())
-            ide.dSaiEnt = dataHoraPreencher(n.Data(u"data_saida"_s), n.Hora(u"hora_saida"_s));
+            ide.dSaiEnt = HoraDaUF(dataHoraPreencher(n.Data(u"data_saida"_s), n.Hora(u"hora_saida"_s)), ufEmitente);
         ide.tpNF = n.Aparado(u"tipo_se"_s).startsWith(u'E', Qt::CaseInsensitive) ? tnEntrada : tnSaida;
         ide.tpAmb = p.Inteiro(u"webservice_ambiente"_s) == 0 ? taProducao : taHomologacao;
         ide.verProc = v400 ? u"4.00"_s : u"3.10"_s;
         ide.cUF = UFtoCUF(p.Aparado(u"webservice_uf"_s).isEmpty() ? p.Aparado(u"emitente_uf"_s) : p.Aparado(u"webservice_uf"_s));
         ide.cMunFG = int(digitosPreencher(p.Texto(u"emitente_cod_cidade"_s)).toLongLong());
-        ide.tpImp = tiRetrato;
+        // The note says the sheet its DANFE is printed on (geral_danfe, 1 landscape).
+        ide.tpImp = p.Inteiro(u"geral_danfe"_s) == 1 ? tiPaisagem : tiRetrato;
         ide.tpEmis = tpEmis;
         const int finalidade = int(n.Inteiro(u"finalidade"_s));
         ide.finNFe = finalidade == 1 ? fnComplementar : finalidade == 2 ? fnAjuste : finalidade == 3 ? fnDevolucao : fnNormal;
@@ -195,8 +204,8 @@ struct PassosPreenchimento {
             // the wall-clock time as written (the offset is the writer's own setting)
             const QDateTime antes = QDateTime::fromString(elementoPreencher(xml, u"dhCont"_s).left(19), Qt::ISODate);
             ide.dhCont = antes.isValid() && (status == u"DPEC"_s || status == u"FS-DA"_s)
-                             ? TDateTime::fromQDateTime(antes)
-                             : TDateTime::fromQDateTime(agora);
+                             ? HoraDaUF(TDateTime::fromQDateTime(antes), ufEmitente)
+                             : TDateTime::fromQDateTime(agora);  // the machine's clock: the writer dates it in the state's zone
             ide.xJust = n.Aparado(u"justificacontingencia"_s);
         }
         for (const QString& ref : d.referenciadas)
@@ -371,7 +380,7 @@ struct PassosPreenchimento {
         if (fr != u"3"_s) {
             const RegistroNFe& tp = d.transportadora;
             if (tp.Existe()) {
-                tr.Transporta.CNPJCPF = digitosPreencher(tp.Aparado(u"pessoa"_s).toUpper() == u"F"_s ? tp.Texto(u"cpf"_s) : tp.Texto(u"cnpj"_s));
+                tr.Transporta.CNPJCPF = documentoClientePreencher(tp);
                 tr.Transporta.xNome = tp.Aparado(u"nome"_s);
                 const QString ie = tp.Aparado(u"inscricao"_s);
                 tr.Transporta.IE = ie.compare(u"ISENTO"_s, Qt::CaseInsensitive) == 0 ? u"ISENTO"_s : digitosPreencher(ie);

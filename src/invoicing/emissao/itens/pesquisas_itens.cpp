@@ -39,10 +39,17 @@ shell::ConfigPesquisa PesquisaServicos()
     return configItens("servicos", "codigo", "nome", "codigo, nome, codigo_perfil_fiscal, valor, ncm", "Pesquisa De ", false);
 }
 
+QStringList LegendasPesquisaCfop()
+{
+    return {QStringLiteral("Código"),   QStringLiteral("CFOP"),    QStringLiteral("Descrição"),
+            QStringLiteral("CST ICMS"), QStringLiteral("CST PIS"), QStringLiteral("CST COFINS")};
+}
+
 shell::ConfigPesquisa PesquisaCfop()
 {
     return configItens("configuracao_cfop", "codigo", "descricao_cfop",
-                       "codigo, cfop, descricao_cfop, cst_icms, cst_pis, cst_cofins", "Pesquisa De CFOP ", false);
+                       "codigo, cfop, descricao_cfop, cst_icms, cst_pis, cst_cofins", "Pesquisa De CFOP ", false,
+                       LegendasPesquisaCfop());
 }
 
 shell::ConfigPesquisa PesquisaCEST()

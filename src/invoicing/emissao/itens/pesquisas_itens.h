@@ -17,6 +17,8 @@ namespace nfeitens {
 shell::ConfigPesquisa PesquisaProdutos();
 shell::ConfigPesquisa PesquisaServicos();
 shell::ConfigPesquisa PesquisaCfop();
+// The captions of the fiscal profiles' look-up ("Pesquisa De CFOP"), one per column of its select list.
+QStringList LegendasPesquisaCfop();
 shell::ConfigPesquisa PesquisaCEST();
 shell::ConfigPesquisa PesquisaReferenciada();
 shell::ConfigPesquisa PesquisaCfe();

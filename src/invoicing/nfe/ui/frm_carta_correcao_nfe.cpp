@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,8 @@ TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& gerencia, int numero,
     chave->setText(n.chave);
     dataCorrecao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     sequencia->setText(QString::number(m_gerencia.ProximaSequenciaCCe(m_numero)));
+    correcao->setPlainText(m_gerencia.TextoInicialCarta(m_numero));
+    correcao->moveCursor(QTextCursor::End);
     paginas->setCurrentIndex(0);
     correcao->setFocus();
 }
@@ -64,6 +67,12 @@ QWidget* TFrmCartaCorrecaoNfe::paginaNova()
     correcao->setObjectName(QStringLiteral("correcao"));
     correcao->setTabChangesFocus(true);
     f->addRow(QStringLiteral("Correção:"), correcao);
+    regra = new QLabel(QStringLiteral("Cada nova carta substitui as anteriores por inteiro: o texto começa pelo da última "
+                                      "carta aceita; mantenha nele todas as correções que ainda valem."),
+                       p);
+    regra->setObjectName(QStringLiteral("regra"));
+    regra->setWordWrap(true);
+    f->addRow(QString(), regra);
     const auto rotulo = [&](QLabel*& l, const char* texto) {
         l = new QLabel(p);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -151,7 +160,8 @@ void TFrmCartaCorrecaoNfe::TransmitirClick()
     }
     const int enviada = sequencia->text().toInt();
     sequencia->setText(QString::number(m_gerencia.ProximaSequenciaCCe(m_numero)));
-    correcao->clear();
+    // the next letter starts from this one, which it will replace
+    correcao->setPlainText(texto);
     const ResultadoNFe impressa = m_gerencia.ImprimirCartaCorrecao(m_numero, enviada, false);
     if (impressa.tipo != ResultadoNFe::Tipo::SemAlteracao && !impressa.mensagem.isEmpty())
         funcoes::Erro(impressa.mensagem);
@@ -178,12 +188,21 @@ void TFrmCartaCorrecaoNfe::EnviarEmailClick()
 {
     const int seq = seqFocada();
     if (!seq) return;
-    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), QString());
+    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
+                                          m_gerencia.EmailDoCliente(m_numero));
     if (!para) return;
+    // as the NF-e's mail: the parameters' texts, or what the user types where they let him (Cancel keeps the parameter's)
+    QString assunto = m_assunto, mensagem = m_mensagem;
+    if (m_alterarTextos) {
+        if (const auto a = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Assunto do Email"), QString()))
+            assunto = *a;
+        if (const auto t = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email"), QString()))
+            mensagem = *t;
+    }
     mensagemEmail->setText(QStringLiteral("Enviando CCe por Email..."));
     enviarEmail->setText(QStringLiteral("Enviando..."));
     enviarEmail->setEnabled(false);
-    const ResultadoNFe r = m_gerencia.EnviarCartaPorEmail(m_numero, seq, para->trimmed(), m_assunto, m_mensagem, m_copia);
+    const ResultadoNFe r = m_gerencia.EnviarCartaPorEmail(m_numero, seq, para->trimmed(), assunto, mensagem, m_copia);
     enviarEmail->setText(QStringLiteral("Enviar Email"));
     enviarEmail->setEnabled(true);
     mensagemEmail->clear();

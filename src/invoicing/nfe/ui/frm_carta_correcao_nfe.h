@@ -35,10 +35,12 @@ public:
     void SetPedirTextoInicial(PedirTextoInicial f) { m_pedirTextoInicial = std::move(f); }
     void SetPedirPasta(PedirPasta f) { m_pedirPasta = std::move(f); }
     void SetDefinirPastaPDF(std::function<void(const QString&)> f) { m_definirPastaPDF = std::move(f); }
+    // The parameters let the user type the mail's subject and message (as for the NF-e's mail).
+    void SetAlterarTextos(bool alterar) { m_alterarTextos = alterar; }
 
     QTabWidget* paginas;
     QPlainTextEdit* correcao;
-    QLabel *sequencia, *cpfCnpj, *numeroNota, *chave, *razaoSocial, *dataCorrecao, *mensagemEmail;
+    QLabel *sequencia, *cpfCnpj, *numeroNota, *chave, *razaoSocial, *dataCorrecao, *mensagemEmail, *regra;
     QPushButton* transmitir;
     QTableWidget* correcoes;
     QPushButton *gerarPdf, *imprimir, *enviarEmail;
@@ -63,6 +65,7 @@ private:
     PedirTextoInicial m_pedirTextoInicial;
     PedirPasta m_pedirPasta;
     std::function<void(const QString&)> m_definirPastaPDF;
+    bool m_alterarTextos = false;
 };
 
 }  // namespace nfedesk

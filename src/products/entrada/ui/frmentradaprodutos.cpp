@@ -476,6 +476,11 @@ void TFrmEntradaProdutos::Incluir()
         Reabrir();
         SelecionarNumero(n);
     });
+    // the new entry's document is typed next: what was typed right behind F5 lands there
+    if (documento_->isEnabled()) {
+        documento_->setFocus(Qt::ShortcutFocusReason);
+        documento_->selectAll();
+    }
 }
 
 void TFrmEntradaProdutos::ImportarXML()

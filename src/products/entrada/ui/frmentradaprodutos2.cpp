@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace Entrada {
@@ -123,19 +125,31 @@ const QString kDicaF6 = QStringLiteral("Tecle [F6] Para Pesquisar");
 
 QString arquivoLayoutItens() { return QDir(platform::dataDir()).filePath(QStringLiteral("ConfgridEntradProd.ini")); }
 
-// The code column takes digits only; the editor last opened is kept for the look-up to close.
+// The code column takes a code, a reference or a GTIN; the editor last opened is kept for the
+// look-up to close.
 class DelegadoItens : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(pai, o, i);
-        if (auto* le = qobject_cast<QLineEdit*>(w); le && i.column() == TFrmEntradaProdutos2::cCodigo)
-            le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,14}")), le));
+        if (auto* le = qobject_cast<QLineEdit*>(w); le && i.column() == TFrmEntradaProdutos2::cCodigo) le->setMaxLength(60);
         editor_ = w;
+        enter_ = false;
         return w;
     }
+    // Enter in an editor accepts the cell and goes on to the next column, as Enter on the grid does;
+    // remembered here since the cell's rule may ask a question before the move.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) enter_ = true;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
     mutable QPointer<QWidget> editor_;
+    mutable bool enter_ = false;
 };
 
 // The grid, with the open editor closed on demand (a look-up replaces what it held).
@@ -396,19 +410,18 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
     if (r < 0 || r >= static_cast<int>(itens_.size())) return;
     Item it = itens_[static_cast<size_t>(r)];
     const QString texto = celula->text().trimmed();
+    const bool porEnter = std::exchange(static_cast<DelegadoItens*>(grade_->itemDelegate())->enter_, false);
     int proxima = c;
     bool voltarAoCodigo = false;
     ExecutarAcaoEntrada([&] {
         if (c == cCodigo) {
-            bool ok = false;
-            const qint64 codigo = texto.toLongLong(&ok);
             if (texto.isEmpty()) {
                 it.codigoProduto = 0;
                 it.nomeProduto.clear();
                 it.un.clear();
                 gravar(it, false);
             } else {
-                const ProdutoDoItem p = ok ? PreencherDoProduto(db_, codigo, it) : ProdutoDoItem::NaoEncontrado;
+                const ProdutoDoItem p = PreencherDoProduto(db_, texto, it);
                 if (p == ProdutoDoItem::NaoEncontrado) {
                     it.codigoProduto = 0;
                     it.nomeProduto.clear();
@@ -454,6 +467,12 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
     });
     Recarregar();
     if (r >= grade_->rowCount()) return;
+    // Enter goes on to the next column shown, as Enter on the grid does, also after a question
+    if (porEnter && proxima == c && !voltarAoCodigo) {
+        int seguinte = c + 1;
+        while (seguinte < kColunas && grade_->isColumnHidden(seguinte)) ++seguinte;
+        if (seguinte < kColunas) proxima = seguinte;
+    }
     // Only the code's rule chooses where the cursor goes; any other cell leaves it where the key
     // that accepted it took it (Tab to the next column), so the next value typed lands there.
     const bool destino = voltarAoCodigo || proxima != c;

@@ -628,7 +628,8 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
             funcoes::ExecutarModalDigitado(d);
         };
         const ResultadoPagamento r = PagtosClick(t.Venda(), c);
-        if (r.lancado) t.Informar(TextoVendaLancada(r));
+        if (r.lancado) t.InformarVendaLancada(r.numero, TextoVendaLancada(r));
+        else t.FocarRecusa(r.foco);
     };
 }
 

@@ -276,6 +276,8 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     juros_parcelas->DefinirValor(jurosParcelas);
     credito_compra->DefinirValor(credito);
     CalcularTotal();
+    // the amount received is typed first: the cash takes the keys as the window opens
+    dinheiro->setFocus();
 }
 
 void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)

@@ -1,5 +1,7 @@
 #include "sales/recebimento/ui/frm_recebimento_conta.h"
 
+#include "finance/receivables/recibo_lancamento.h"
+
 #include "cash/comprovantes.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/comprovantes_recebimento.h"
@@ -89,7 +91,9 @@ TFrmRecebimentoConta::TFrmRecebimentoConta(QSqlDatabase db, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
     numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
     parametros_ = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db);
-    mostrarPagamento = [](TFrmRecebimentoConta2& d) { return d.exec() == QDialog::Accepted; };
+    // keys typed right behind the key that opens the payment reach it
+    mostrarPagamento = [](TFrmRecebimentoConta2& d) { return funcoes::ExecutarModalDigitado(d) == QDialog::Accepted; };
+    funcoes::GuardarTeclasDeJanelaFechada();
 
     auto* cab = new QGridLayout;
     codigo_cliente = new QLineEdit(this);
@@ -517,15 +521,16 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
     const bool perguntar = parametros_.Texto(QStringLiteral("pergunta_imprime_recibo")).trimmed().toUpper() ==
                            QLatin1String("S");
     const QString impressora = parametros_.Texto(QStringLiteral("impressora")).trimmed();
-    // "00 - Não Imprimir Recibo" (or none chosen): nothing to ask.
-    if (impressora.isEmpty() || impressora.left(2) == QLatin1String("00")) return;
+    // "00 - Não Imprimir Recibo": nothing to ask.
+    if (impressora.left(2) == QLatin1String("00")) return;
     if (perguntar && !funcoes::Pergunta(QStringLiteral("Deseja imprimir o Recibo?"))) return;
-    const bool texto = impressora.left(2) == QLatin1String("04");
+    const bool texto = impressora.left(2) == QLatin1String("04") && ContasReceber::HaImpressoraNoSistema();
     if (!texto) {
-        // Asked for and nothing can print it: told so, never asked to print "again".
-        if (perguntar)
-            funcoes::Alerta(UFuncoesCaixa::ImpressoraCaixa::De(parametros_).SemImpressao(QStringLiteral("O recibo")) +
-                            QStringLiteral(" O recibo pode ser impresso depois pelo módulo imprimir Recibo."));
+        // the graphic receipt: on the system printer, or previewed and saved as PDF where no
+        // receipt printer prints it (then told how one is set); never asked to print "again"
+        const ContasReceber::ResultadoRecibo r = ContasReceber::ImprimirReciboLancamento(
+            db_, lancamento, windowTitle(), UFuncoesCaixa::RelogioNegocio::Agora());
+        if (!r.mensagem.isEmpty() && r.mensagem != ContasReceber::kImpressaoEnviada) funcoes::Aviso(r.mensagem);
         return;
     }
     try {
@@ -613,6 +618,11 @@ void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter on the button the cursor reached ("Abrir Conta" after the customer) presses it
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled() && isAncestorOf(b)) {
+            b->click();
+            return;
+        }
         focusNextChild();
         return;
     }

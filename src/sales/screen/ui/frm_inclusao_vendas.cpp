@@ -27,6 +27,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -58,7 +59,9 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -161,10 +164,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
              else Indisponivel(f);
          }},
         {"PuxarCondicionais", "Puxar &condicionais", "F4", true,
-         [](TFrmInclusaoVendas& f) {
-             PuxarCondicional(f.Venda(), f.vNumeroCondicional);
-             f.vNumeroCondicional = 0;
-         }},
+         [](TFrmInclusaoVendas& f) { f.PuxarCondicionais(); }},
         {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
         {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true,
          [](TFrmInclusaoVendas& f) { f.PuxarOrdensServico(); }},
@@ -440,6 +440,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     resize(1100, 650);
     venda_ = std::make_unique<VendaAberta>(db, funcoes::NumeroEstacao());
     modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
+    funcoes::GuardarTeclasDeJanelaFechada();
 
     auto* raiz = new QVBoxLayout(this);
     auto* cab = new QHBoxLayout;
@@ -1120,7 +1121,7 @@ bool TFrmInclusaoVendas::Iniciar()
     if (codigo_agenda > 0) PuxarAgenda(*venda_, codigo_agenda);
     puxarOrigem();
     Atualizar();
-    codigo_->setFocus();
+    campoInicial()->setFocus();
     return true;
 }
 
@@ -1148,7 +1149,13 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     // Inside the main window the screen takes its whole work area: at once when its child window
     // exists, else once the window that holds it is put into one.
-    if (funcoes::JanelaMdiDe(this)) {
+    if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this)) {
+        if (janelaLigada_ != s) {
+            janelaLigada_ = s;
+            connect(s, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                if (!antes.testFlag(Qt::WindowActive) && agora.testFlag(Qt::WindowActive)) focarAoAtivar();
+            });
+        }
         maximizarNaArea();
     } else if (QWidget* topo = window(); topo != this && !aguardandoJanela_) {
         aguardandoJanela_ = topo;
@@ -1158,8 +1165,26 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void TFrmInclusaoVendas::focarAoAtivar()
+{
+    if (!codigo_ || !isVisible()) return;
+    if (vendaInformada_ > 0 && !VendaSegueLancada(db_, vendaInformada_))
+        Informar(QStringLiteral("Venda nº %1 estornada.").arg(vendaInformada_));
+    // A field of the screen the cashier (or the screen's own step) left the cursor in keeps it; the
+    // grid, a button or nothing at all gives way to the code, so a scan right behind lands.
+    QWidget* f = window()->focusWidget();
+    const bool campo = f && f != codigo_ && isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+                       (qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f) ||
+                        qobject_cast<QComboBox*>(f));
+    if (campo) f->setFocus(Qt::ActiveWindowFocusReason);
+    else if (paginas_->currentIndex() == PaginaServicos && codigoServico_ && codigoServico_->isVisible())
+        codigoServico_->setFocus(Qt::ActiveWindowFocusReason);
+    else codigo_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate && isWindow()) focarAoAtivar();
     // The screen's own commands win over the main window's entries bound to the same keys (Ctrl+F6
     // is the last item's total here and the protocol look-up there): the key comes to the screen as
     // a key press instead of an ambiguous shortcut that runs neither.
@@ -1258,8 +1283,15 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
     return false;
 }
 
+void TFrmInclusaoVendas::InformarVendaLancada(int numero, const QString& texto)
+{
+    Informar(texto);
+    vendaInformada_ = numero;
+}
+
 void TFrmInclusaoVendas::Informar(const QString& texto)
 {
+    vendaInformada_ = 0;
     // a line of its own and the main window's status bar: a box closed by the key that paid
     // would leave the cashier unsure the sale went through
     aviso_->setText(texto);
@@ -1606,7 +1638,9 @@ void TFrmInclusaoVendas::carregarServicos()
                                     s.valor.toStringBR(2, true), s.valorTotal.toStringBR(2, true)};
         for (int j = 0; j < 5; ++j) {
             auto* c = new QTableWidgetItem(celulas[j]);
-            if (j != 2 && j != 3) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
+            // the value is the service's registered price unless the shop lets the counter change it
+            const bool editavel = j == 2 || (j == 3 && venda_->Parametros().permitirAlterarPrecoServico);
+            if (!editavel) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
             if (j >= 2) c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             servicos_->setItem(i, j, c);
         }
@@ -1754,11 +1788,35 @@ void TFrmInclusaoVendas::CancelarVenda()
     codigo_->setFocus();
 }
 
+void TFrmInclusaoVendas::PuxarCondicionais()
+{
+    int numero = vNumeroCondicional;
+    vNumeroCondicional = 0;
+    if (numero <= 0 && venda_->Parametros().pesquisaCondicional) {
+        const int cliente = venda_->Cabecalho().codigoCliente;
+        if (cliente <= 0) {
+            funcoes::Aviso(QStringLiteral("Código Do Cliente não informado !"));
+            return;
+        }
+        const auto r = pesquisar ? pesquisar(PesquisaCondicionaisAbertas(cliente)) : std::optional<QSqlRecord>();
+        if (!r) {
+            funcoes::Aviso(QStringLiteral("Operação cancelada pelo usuário!"));
+            return;
+        }
+        numero = r->value(QStringLiteral("numero")).toInt();
+    }
+    PuxarCondicional(*venda_, numero);
+    Atualizar();
+}
+
 void TFrmInclusaoVendas::AlterarTipoVenda() { venda_->AlterarTipoVenda(); }
 
 void TFrmInclusaoVendas::PagtosClick()
 {
     if (!pagto_->isEnabled()) return;
+    // what the cashier types while the sale is paid, its questions close and the screen resets
+    // waits, and then goes into the new sale's code
+    funcoes::SegurarTeclas segurar(this);
     pagto_->setEnabled(false);
     pagto_->setText(QStringLiteral("pagando..."));
     try {
@@ -1769,8 +1827,28 @@ void TFrmInclusaoVendas::PagtosClick()
     pagto_->setEnabled(true);
     pagto_->setText(QStringLiteral("[Alt + P] - Pagto"));
     Atualizar();
-    codigo_->setFocus();
+    QWidget* foco = focoRecusa_ ? focoRecusa_ : campoInicial();
+    focoRecusa_ = nullptr;
+    foco->setFocus();
     if (vNumeroMesa > 0) close();
+}
+
+void TFrmInclusaoVendas::FocarRecusa(Foco foco)
+{
+    switch (foco) {
+    case Foco::Cliente: focoRecusa_ = codigoCliente_; break;
+    case Foco::Vendedor: focoRecusa_ = codigoVendedor_; break;
+    case Foco::Mecanico: focoRecusa_ = codigoMecanico_; break;
+    default: focoRecusa_ = nullptr; break;
+    }
+    if (focoRecusa_ && (!focoRecusa_->isVisibleTo(this) || !focoRecusa_->isEnabled())) focoRecusa_ = nullptr;
+}
+
+QWidget* TFrmInclusaoVendas::campoInicial() const
+{
+    if (venda_->Parametros().focoDocumento && painelDocumento_->isVisibleTo(this) && documento_->isEnabled())
+        return documento_;
+    return codigo_;
 }
 
 QAction* TFrmInclusaoVendas::comandoDaTecla(const QKeyEvent* k) const

@@ -34,6 +34,7 @@ class QGroupBox;
 class QToolButton;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -179,16 +180,25 @@ public:
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
+    // The field a refused payment names (the customer's, the seller's, the mechanic's code) takes the
+    // cursor once the command ends; Foco::Nenhum leaves the screen's own choice.
+    void FocarRecusa(Foco foco);
     void IncluirCodigo();
     void ExcluirItemAtual();  // F3 and "[F3] - Excluir": the right of Ctrl+F1
     // A notice kept on the screen's foot and in the main window's status bar (the sale posted).
     void Informar(const QString& texto);
+    // The foot names the sale just posted; once that sale is reversed elsewhere, the screen says so
+    // the next time it comes forward.
+    void InformarVendaLancada(int numero, const QString& texto);
     QLabel* LBAviso() const { return aviso_; }
     void ComandoItem(const QString& componente);
     void CancelarVenda();
     // Locks the station over the open sale for the chosen seller ("CAIXA SUPENSO").
     void Suspender();
     void PuxarOrcamentos();
+    // F4: the conditional the screen was opened for, else (when the shop asks) the one chosen in
+    // "Pesquisa De Condicional", else every open one of the customer.
+    void PuxarCondicionais();
     void PuxarOrdensServico();
     void AlterarTipoVenda();
     void Atualizar();
@@ -220,6 +230,12 @@ private:
     void puxarOrigem();
     // The options menu's command bound to the key, if any.
     QAction* comandoDaTecla(const QKeyEvent* k) const;
+    // The screen made the active window again (Ctrl+A, a click, a window closed over it).
+    void focarAoAtivar();
+    // Where a new sale starts typing: the document box when the shop asks for it and it is on
+    // screen, else the product code.
+    QWidget* campoInicial() const;
+    QWidget* focoRecusa_ = nullptr;
 
     QSqlDatabase db_;
     bool iniciada_ = false;
@@ -263,6 +279,8 @@ private:
     void montarModoFiscal();
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
+    QPointer<QMdiSubWindow> janelaLigada_;  // the child window whose activation focuses the code
+    int vendaInformada_ = 0;                 // the posted sale the foot names
     void paginaMudou(int pagina);
     void carregarGrade();
     void carregarLote();

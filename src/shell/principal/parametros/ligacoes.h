@@ -63,7 +63,7 @@ struct Ligacao {
     int tamanho = 0;              // Texto, Digitos: the most characters (0: the column's)
     const char* novo = nullptr;   // the stored value a new row takes from the form (else the table's default)
     const char* titulo = nullptr; // Arquivo, Imagem: the picker's title
-    const char* dica = nullptr;   // a line shown beside the field (and its tooltip): what it guards
+    const char* dica = nullptr;   // a line shown beside the field (and its tooltip): what it guards or does
 
     QString Coluna() const { return QString::fromUtf8(coluna).toLower(); }
     QString Legenda() const { return QString::fromUtf8(legenda); }

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/roda_com_foco.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -81,6 +82,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
     // every date box of every window takes a date typed whole
     platform::DigitacaoDeDataEmTodasAsCaixas();
+    // every form: a combo or spin box under the pointer keeps its value while the page scrolls
+    funcoes::InstalarRodaSoComFoco();
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
@@ -491,6 +494,7 @@ void TFrmMenu::FormShow()
 {
     if (!dm_) return;
     AjustarMecanico();
+    AjustarPosicaoRedesSociais();
     if (dm_->Procurar(QStringLiteral("ParametrosBackup")))
         CarregarPlanoFundo(dm_->ParametrosBackup().Texto(QStringLiteral("caminho_papel_de_parede")));
     conferirProdutos = false;
@@ -607,6 +611,16 @@ bool TFrmMenu::CarregarPlanoFundo(const QString& arquivo)
     return true;
 }
 
+void TFrmMenu::AjustarPosicaoRedesSociais()
+{
+    if (!dm_) return;
+    // The column's default is true: a row that never set it shows the buttons.
+    const QVariant v = dm_->ParametrosNFE().Valor(QStringLiteral("parceiro_mostracontatos"));
+    const bool mostrar = v.isNull() || dm_->ParametrosNFE().Logico(QStringLiteral("parceiro_mostracontatos"));
+    for (const char* nome : {"BTNSite", "BTNYoutube", "BTNFacebook", "BTNInstagram", "BTNWhatsApp"})
+        if (auto* b = painel_->findChild<QToolButton*>(QLatin1String(nome))) b->setVisible(mostrar);
+}
+
 void TFrmMenu::AtulizainformacoesParceiro()
 {
     if (!dm_) return;
@@ -685,6 +699,13 @@ void TFrmMenu::montarMenu()
         a->setVisible(!m.oculto);
         itens_[m.componente] = a;
     }
+    // Before anyone logs in the bar already shows the menus of the station's business segment only;
+    // the rights and the fiscal menus follow at the login (VerificaMenus).
+    EntradaVerificaMenus ramo;
+    ramo.ramoAtividade = RamoAtividade();
+    ramo.utilizarSat = ramo.utilizarNfce = true;
+    for (const auto& [c, st] : shell::VerificaMenus(MenuPrincipal(), ramo).itens)
+        if (QAction* a = Item(c)) a->setVisible(st.visivel);
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
     const std::pair<const char*, std::pair<const char*, const char*>> p[] = {

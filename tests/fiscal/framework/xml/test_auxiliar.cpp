@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -390,4 +391,50 @@ TEST(TextoXML, SmallHelpers)
     EXPECT_EQ(RetornarPosEx(QStringLiteral("x"), QStringLiteral("abcb"), 1), 0);
     EXPECT_EQ(IIf(true, 1, 2).toInt(), 1);
     EXPECT_EQ(IIf(false, 1, 2).toInt(), 2);
+}
+
+// Documents and events are dated in the emitter state's legal time whatever the machine's zone: the
+// same moment (2027-01-01 02:10:05 UTC) written under TZ=UTC and under a zone far from Brazil.
+TEST(FusoDaUF, DocumentoNoFusoDoEstadoEmQualquerFusoDaMaquina)
+{
+    struct Restaura {
+        QByteArray tz = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        ~Restaura()
+        {
+            if (tinha) qputenv("TZ", tz); else qunsetenv("TZ");
+            tzset();
+        }
+    } restaura;
+    const QDateTime momento(QDate(2027, 1, 1), QTime(2, 10, 5), Qt::UTC);
+    struct C { const char *uf, *escrito; };
+    const C casos[] = {
+        {"AC", "2026-12-31T21:10:05-05:00"}, {"AM", "2026-12-31T22:10:05-04:00"}, {"RO", "2026-12-31T22:10:05-04:00"},
+        {"RR", "2026-12-31T22:10:05-04:00"}, {"MT", "2026-12-31T22:10:05-04:00"}, {"MS", "2026-12-31T22:10:05-04:00"},
+        {"SP", "2026-12-31T23:10:05-03:00"}, {"PE", "2026-12-31T23:10:05-03:00"}, {"RS", "2026-12-31T23:10:05-03:00"},
+        {"DF", "2026-12-31T23:10:05-03:00"},
+    };
+    for (const char *zona : {"UTC", "Asia/Tokyo", "America/Sao_Paulo"}) {
+        qputenv("TZ", zona);
+        tzset();
+        // what a station's clock gives: the machine's wall clock, without an offset
+        const TDateTime relogio = TDateTime::fromQDateTime(momento.toLocalTime());
+        TTimeZoneConf sistema;
+        for (const C &c : casos) {
+            SCOPED_TRACE(std::string(zona) + " " + c.uf);
+            const QString uf = QLatin1String(c.uf);
+            EXPECT_EQ(DateTimeWithTimeZone(relogio, uf, sistema), QLatin1String(c.escrito));
+            EXPECT_EQ(DateTimeWithTimeZone(relogio, UFparaCodigo(uf), sistema), QLatin1String(c.escrito));
+            const TDateTime naUF = MomentoNaUF(momento, uf);
+            EXPECT_EQ(DateTimeTodhUTC(naUF, FormatarOffsetUTC(naUF.offsetSecs())), QLatin1String(c.escrito));
+            // a value that carries its offset is written as it stands, in any mode
+            EXPECT_EQ(DateTimeWithTimeZone(naUF, QStringLiteral("SP"), pcnAuxiliar()), QLatin1String(c.escrito));
+            // the shop's stored wall clock takes the state's offset without moving
+            EXPECT_EQ(DateTimeTodhUTC(HoraDaUF(dtAuxiliar(2026, 12, 29, 9, 0, 0), uf),
+                                      FormatarOffsetUTC(HoraDaUF(dtAuxiliar(2026, 12, 29, 9, 0, 0), uf).offsetSecs())),
+                      QStringLiteral("2026-12-29T09:00:00") + QLatin1String(c.escrito).right(6));
+        }
+        // the access key's year and month come from the written date (December, though the machine's clock says January)
+        EXPECT_EQ(DataHoraDoDocumento(relogio, QStringLiteral("SP"), sistema).month(), 12);
+    }
 }

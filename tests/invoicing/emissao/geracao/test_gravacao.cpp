@@ -629,3 +629,56 @@ TEST_F(Geracao, AsConferenciasAntesDeGerar)
 }
 
 }  // namespace geracaotest
+
+namespace geracaotest {
+
+// A note is dated in the emitter state's zone whatever the machine's zone: a new note keeps the store's
+// wall clock (2027-01-01 02:10:05 UTC is 31/12/2026 23:10:05 in SP) and its document says so, the
+// access key's month with it; under TZ=UTC and under a zone far from Brazil alike.
+TEST_F(Geracao, NotaDatadaNoFusoDoEstadoEmQualquerFusoDaMaquina)
+{
+    struct Restaura {
+        QByteArray tz = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        ~Restaura()
+        {
+            if (tinha) qputenv("TZ", tz); else qunsetenv("TZ");
+            tzset();
+        }
+    } restaura;
+    nfe->Configuracoes().WebServices().TimeZoneConf().SetModoDeteccao(tzSistema);
+    const QDateTime momento(QDate(2027, 1, 1), QTime(2, 10, 5), Qt::UTC);
+    int numero = 451;  // below the new notes' numbers (the highest + 1)
+    for (const char* zona : {"UTC", "Asia/Tokyo"}) {
+        SCOPED_TRACE(zona);
+        qputenv("TZ", zona);
+        tzset();
+        nfeemissao::ContextoEmissaoNFe c = contextoEmissao(nullptr);
+        c.parametros.uf = QStringLiteral("SP");
+        c.agora = [momento] { return momento.toLocalTime(); };
+        int criada = 0;
+        {
+            nfeemissao::NotaNFe nova(db, std::move(c));
+            const nfeemissao::RespostaNFe n = nova.Nova();
+            ASSERT_TRUE(n.Ok()) << n.texto.toStdString();
+            criada = nova.Numero();
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT to_char(emissao, 'YYYY-MM-DD') || ' ' || hora_emissao FROM nota1 "
+                                       "WHERE loja = 1 AND numero = :pN"), criada)
+                      .toString().left(19),
+                  QStringLiteral("2026-12-31 23:10:05"));
+
+        --numero;
+        nota(numero, {{QStringLiteral("emissao"), QStringLiteral("'2026-12-31'")}, {QStringLiteral("hora_emissao"), QStringLiteral("'23:10:05'")},
+                      {QStringLiteral("data_saida"), QStringLiteral("'2026-12-31'")}, {QStringLiteral("hora_saida"), QStringLiteral("'23:30:00'")}});
+        item(numero);
+        fechar(numero);
+        const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, numero);
+        ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+        EXPECT_EQ(xpath(r.xml, QStringLiteral("string(//*[local-name()='dhEmi'])")), QStringLiteral("2026-12-31T23:10:05-03:00"));
+        EXPECT_EQ(xpath(r.xml, QStringLiteral("string(//*[local-name()='dhSaiEnt'])")), QStringLiteral("2026-12-31T23:30:00-03:00"));
+        EXPECT_EQ(r.chave.mid(2, 4), QStringLiteral("2612"));
+    }
+}
+
+}  // namespace geracaotest

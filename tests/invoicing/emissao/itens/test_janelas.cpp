@@ -9,6 +9,8 @@
 #include "invoicing/emissao/itens/ui/itens_grade.h"
 #include "invoicing/emissao/itens/ui/itens_referenciadas.h"
 #include "shell/ui/editor_valor.h"
+#include "invoicing/emissao/itens/pesquisas_itens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -351,6 +353,26 @@ TEST_F(JanelasItens, TeclasDaGrade)
     tecla(g->Grade(), Qt::Key_F6);
     EXPECT_EQ(pesquisas, 1);
     capturaItens(g.get(), "itens_teclas");
+}
+
+// "Pesquisa De CFOP" over the fiscal profiles: each column under its caption, never a raw column name.
+TEST_F(BancoItens, PesquisaDeCfopComLegendas)
+{
+    shell::ConfigPesquisa c = PesquisaCfop();
+    shell::TPesquisaDados dados(db, c);
+    shell::FrmPesquisa f(dados);
+    f.show();
+    f.Pesquisar();
+    const QStringList entradas = shell::TPesquisaDados::Entradas(c.colunas);
+    ASSERT_EQ(entradas.size(), 6);
+    QStringList cabecalhos, colunas;
+    for (int i = 0; i < entradas.size(); ++i) cabecalhos << f.Modelo()->headerData(i, Qt::Horizontal).toString();
+    for (int i = 0; f.Colunas() && i < f.Colunas()->count(); ++i) colunas << f.Colunas()->itemText(i);
+    const QStringList esperadas = {QStringLiteral("Código"),   QStringLiteral("CFOP"),    QStringLiteral("Descrição"),
+                                   QStringLiteral("CST ICMS"), QStringLiteral("CST PIS"), QStringLiteral("CST COFINS")};
+    EXPECT_EQ(cabecalhos, esperadas);
+    if (f.Colunas()) EXPECT_EQ(colunas, esperadas);
+    f.reject();
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ bool TCTeW::GerarXml()
 
     QStringList alertasChave;
     const int tpEmis = TpEmisToStr(c.ide.tpEmis).toInt(&ok);
-    FChaveCTe = GerarChaveAcesso(c.ide.cUF, c.ide.dhEmi, OnlyNumber(c.Emit.CNPJ), c.ide.serie, c.ide.nCT,
+    FChaveCTe = GerarChaveAcesso(c.ide.cUF, DataHoraDoDocumento(c.ide.dhEmi, CodigoParaUF(c.ide.cUF), FTimeZoneConf), OnlyNumber(c.Emit.CNPJ), c.ide.serie, c.ide.nCT,
                                  ok ? tpEmis : 0, c.ide.cCT, c.ide.modelo, -1, &alertasChave);
     c.infCTe.Id = QStringLiteral("CTe") + FChaveCTe;
     c.ide.cDV = ExtrairDigitoChaveAcesso(c.infCTe.Id);

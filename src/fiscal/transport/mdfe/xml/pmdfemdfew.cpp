@@ -112,7 +112,7 @@ bool TMDFeW::GerarXml()
         throw Exception(QStringLiteral("Modelo do MDF-e inválido: \"%1\"").arg(m.Ide.modelo.left(10)));
     QStringList alertasChave;
     const int tpEmis = TpEmisToStr(m.Ide.tpEmis).toInt(&ok);
-    FChaveMDFe = GerarChaveAcesso(m.Ide.cUF, m.Ide.dhEmi, OnlyNumber(m.Emit.CNPJCPF), m.Ide.serie, m.Ide.nMDF,
+    FChaveMDFe = GerarChaveAcesso(m.Ide.cUF, DataHoraDoDocumento(m.Ide.dhEmi, CodigoParaUF(m.Ide.cUF), FTimeZoneConf), OnlyNumber(m.Emit.CNPJCPF), m.Ide.serie, m.Ide.nMDF,
                                   ok ? tpEmis : 0, m.Ide.cMDF, modelo, -1, &alertasChave);
     m.infMDFe.Id = QStringLiteral("MDFe") + FChaveMDFe;
     m.Ide.cDV = ExtrairDigitoChaveAcesso(m.infMDFe.Id);

@@ -3,6 +3,7 @@
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
 #include "invoicing/nfe/ferramentas/regras_perfil_nfe.h"
 #include "invoicing/nfe/ferramentas/segundo_plano_nfe.h"
+#include "invoicing/emissao/itens/pesquisas_itens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -242,6 +243,7 @@ TFrmRegrasNFe::TFrmRegrasNFe(QSqlDatabase db, QWidget* parent) : JanelaFerrament
         c.colunas = QStringLiteral("codigo, cfop, descricao_cfop, cst_icms, cst_pis, cst_cofins");
         c.filtro = QStringLiteral("1 = 1");
         c.titulo = QStringLiteral("Pesquisa De CFOP ");
+        c.descricoes = nfeitens::LegendasPesquisaCfop();
         c.nome = QStringLiteral("FrmRegrasNFeCFOP");
         const auto r = shell::ExecutarPesquisa(m_db, c, this);
         if (!r)
