@@ -52,6 +52,7 @@ struct FiltroDecl {
     QString habilitadoPor;
     QStringList habilitadoEm;
     QString nomeDesabilitado;       // codes: the name shown while disabled ("TODAS"; empty: "TODOS")
+    QString nomeVazio = QStringLiteral("TODOS");  // codes: the name shown while no code is given (may be empty)
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
     int tamanho = 100;              // texts: the most characters typed
     // Lists: the statement whose first column gives the choices (it may bind another filter's value:

@@ -77,6 +77,8 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             c.codigo->setObjectName(f.nome);
             c.codigo->setDigitos(f.digitos);
             c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
+            c.nomeVazio = f.nomeVazio;
+            c.nome->setText(f.nomeVazio);
             c.codigo->setText(f.padraoTexto);
             codigos_[f.nome] = &c;
             break;
@@ -171,7 +173,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
                 const QSignalBlocker quieto(c->codigo);
                 c->codigo->clear();
             }
-            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : QStringLiteral("TODOS"));
+            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : f.nomeVazio);
         };
         QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
         seguir();

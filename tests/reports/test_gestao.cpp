@@ -576,6 +576,35 @@ TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
                 }
         EXPECT_GE(legendas, 9);
     }
+    // the account's name beside its code: the statement's account is required (an empty code names
+    // none), the cheques report's empty code means every account ("TODAS"); a code not found is
+    // cleared back to that
+    const struct {
+        const char* classe;
+        QString vazio;
+    } formularios[] = {{"TFrmRelatorioLancamentoBanco", QString()}, {"TFrmRelatorioCheque", QStringLiteral("TODAS")}};
+    for (const auto& k : formularios) {
+        SCOPED_TRACE(k.classe);
+        platform::ScriptedMessageBox caixas;
+        FormDeclarado f(*Declaracoes().achar(QString::fromLatin1(k.classe)), bancoDeclarados(), [] { return kHojeGestao; });
+        f.show();
+        ASSERT_EQ(f.codigos().size(), 1u);
+        FiltroCodigo& c = *f.codigos().front();
+        EXPECT_EQ(c.nome->text(), k.vazio);
+        // {typed, name shown, messages}
+        const struct {
+            const char* digitado;
+            QString nome;
+            int avisos;
+        } passos[] = {{"9982", QStringLiteral("EXTRATO"), 0}, {"", k.vazio, 0}, {"99899", k.vazio, 1}};
+        for (const auto& p : passos) {
+            c.codigo->setText(QString::fromLatin1(p.digitado));
+            emit c.codigo->editingFinished();
+            EXPECT_EQ(c.nome->text(), p.nome) << p.digitado;
+            EXPECT_EQ(caixas.count(), p.avisos) << p.digitado;
+            caixas.clear();
+        }
+    }
     executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
 }
 
