@@ -8,6 +8,7 @@
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDateEdit>
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace Boletos;
 
@@ -284,4 +288,42 @@ TEST(BoletosFormas, AccountPickedWithTheMouseInTheOpenList)
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.conta->currentIndex(), linha);
     EXPECT_EQ(dlg.conta->currentText(), "Nº Conta 56789 - Digito AG. 3 - MERCADO - BANCO DO BRASIL");
+}
+
+TEST(BoletosFormas, EscClosesAndEnterMovesOnInTheSlipWindows)
+{
+    platform::ScriptedMessageBox caixas;
+    // {window, the field the cursor starts in}
+    const std::function<std::pair<std::unique_ptr<QWidget>, QWidget*>()> janelas[] = {
+        [] {
+            auto w = std::make_unique<TFrmGerarBoletos>(bancoForma(), 1);
+            QWidget* campo = w->exibirNaoGerados;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+        [] {
+            auto w = std::make_unique<TFrmLerArquivoRetornoBoletos>(bancoForma(), 1);
+            QWidget* campo = w->banco;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+        [] {
+            auto w = std::make_unique<TFrmImportaArqBoletos>(bancoForma());
+            QWidget* campo = w->arquivo;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+    };
+    for (const auto& abrir : janelas) {
+        auto [janela, campo] = abrir();
+        SCOPED_TRACE(janela->objectName().toStdString());
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), campo);
+        EXPECT_TRUE(janela->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    }
+    EXPECT_EQ(caixas.count(), 0);
 }
