@@ -134,3 +134,26 @@ TEST(JanelaCheques, BaixaMantemALinhaEBancoComTresDigitos)
     EXPECT_EQ(janela.grade->currentRow(), 1);
     EXPECT_EQ(janela.grade->item(1, 0)->text(), QStringLiteral("2002"));
 }
+
+// Enter moves from each date to the next control, Esc closes the desk.
+TEST(JanelaCheques, EnterAvancaEEscFecha)
+{
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 6, 1); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    janela.de->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(janela.de, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), janela.ate);
+    QTest::keyClick(janela.ate, Qt::Key_Return);
+    QWidget* depois = QApplication::focusWidget();
+    ASSERT_NE(depois, nullptr);
+    EXPECT_NE(depois, janela.ate);
+    EXPECT_NE(depois, janela.de);
+    EXPECT_TRUE(janela.isVisible());
+    QTest::keyClick(depois, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(caixas.shown().empty());
+}

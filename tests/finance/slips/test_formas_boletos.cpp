@@ -220,11 +220,15 @@ TEST(BoletosFormas, CreationFilterByCustomerDateAndDepartmentsFixedRevenues)
     };
 
     EXPECT_EQ(f.nomeCliente->text(), "TODOS");
+    // Enter leaves the code for the next control once the code is found; a code not found keeps it
+    QApplication::setActiveWindow(&f);
     digitar(f.cliente, QStringLiteral("99999"));
     EXPECT_EQ(caixas.last().text, "Código não encontrado!");
     EXPECT_TRUE(f.cliente->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.cliente);
     digitar(f.cliente, QStringLiteral("611"));
     EXPECT_EQ(f.nomeCliente->text(), "BRUNA");
+    EXPECT_NE(QApplication::focusWidget(), f.cliente);
     QTest::mouseClick(f.filtrar, Qt::LeftButton);
     EXPECT_EQ(listados(), (QList<int>{doAtivo, doInativo, avulso}));
 

@@ -260,6 +260,7 @@ void TFrmBaixaCheque::keyPressEvent(QKeyEvent* e)
     else if (e->key() == Qt::Key_F3) EstornoClick();
     else if (e->key() == Qt::Key_F6) PesquisarClick();
     else if (e->key() == Qt::Key_Escape) close();
+    else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) focusNextChild();
     else QWidget::keyPressEvent(e);
 }
 

@@ -367,6 +367,8 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     comF6(cliente, &TFrmCriaListaBoletos::PesquisarCliente);
     comF6(departamento, &TFrmCriaListaBoletos::PesquisarDepartamento);
     connect(cliente, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::ClienteEditado);
+    cliente->installEventFilter(this);
+    departamento->installEventFilter(this);
     connect(departamento, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::DepartamentoEditado);
     connect(contas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { AdicionarLinha(l); });
     connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { RemoverLinha(l); });
@@ -389,7 +391,23 @@ void TFrmCriaListaBoletos::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        focusNextChild();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+bool TFrmCriaListaBoletos::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == cliente || o == departamento) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TFrmCriaListaBoletos::Filtrar()

@@ -80,7 +80,10 @@ public:
     std::function<std::optional<AjustesBoleto>()> pedirAjustes;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;  // Esc closes the window
+    // Esc closes the window; Enter moves to the next control (from a code, by leaving it: the code is
+    // looked up and, not found, keeps the focus).
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void mostrar();
