@@ -130,6 +130,15 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     dlg.modalidade->lineEdit()->selectAll();
     QTest::keyClicks(dlg.modalidade->lineEdit(), QStringLiteral("2"));
     capturarForma(dlg, QStringLiteral("configuracao-boleto.png"));
+    // Enter in a field moves to the next one: it confirms nothing
+    const int avisos = caixas.count();
+    QApplication::setActiveWindow(&dlg);
+    dlg.localPagamento->setFocus();
+    QTest::keyClick(dlg.localPagamento, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), dlg.localPagamento);
+    EXPECT_FALSE(fonte.Atual().has_value());
+    EXPECT_EQ(caixas.count(), avisos);
     QTest::mouseClick(dlg.confirmar, Qt::LeftButton);
     ASSERT_TRUE(fonte.Atual().has_value());
     EXPECT_EQ(fonte.Atual()->codigoConta, conta);

@@ -178,6 +178,16 @@ TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, Fon
     confirmar->setEnabled(!leitura);
 }
 
+void TFrmConfiguracaoBoleto::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        else focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TFrmConfiguracaoBoleto::mostrar()
 {
     cfg_.Mostrar();

@@ -45,6 +45,11 @@ public:
 
     void ConfirmarClick();
 
+protected:
+    // Enter moves to the next control (on a button it presses that button): a field's Enter never
+    // confirms the dialog. Esc closes it without writing.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void mostrar();
     ConfiguracaoBoleto cfg_;
