@@ -295,6 +295,7 @@ ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
 
 bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v)
 {
+    if (!f.excluidoPor.isEmpty() && !v.valores.value(f.excluidoPor).trimmed().isEmpty()) return false;
     if (f.habilitadoPor.isEmpty()) return true;
     const FiltroDecl* por = filtroDeclarado(d, f.habilitadoPor);
     if (!por || !filtroAtivo(d, *por, v)) return false;

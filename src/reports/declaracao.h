@@ -53,6 +53,10 @@ struct FiltroDecl {
     QStringList habilitadoEm;
     QString nomeDesabilitado;       // codes: the name shown while disabled ("TODAS"; empty: "TODOS")
     QString nomeVazio = QStringLiteral("TODOS");  // codes: the name shown while no code is given (may be empty)
+    QString dica;                   // codes: the status bar's words while the code has the focus (empty: the family's)
+    // Marks: while the filter named here holds a value this mark cannot be ticked (ticking it clears
+    // it again) and does not count.
+    QString excluidoPor;
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
     int tamanho = 100;              // texts: the most characters typed
     // Lists: the statement whose first column gives the choices (it may bind another filter's value:

@@ -78,6 +78,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             c.codigo->setDigitos(f.digitos);
             c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
             c.nomeVazio = f.nomeVazio;
+            if (!f.dica.isEmpty()) c.dica = f.dica;
             c.nome->setText(f.nomeVazio);
             c.codigo->setText(f.padraoTexto);
             codigos_[f.nome] = &c;
@@ -143,6 +144,15 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         for (const FiltroDecl& seguinte : d.filtros)
             if (seguinte.tipo == TipoFiltro::Lista && seguinte.habilitadoPor == f.nome)
                 QObject::connect(listas_[f.nome], &QComboBox::currentTextChanged, &form, [this, &seguinte] { recarregarLista(seguinte); });
+    }
+    // a mark that a given code excludes is cleared again when ticked while the code holds a value
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.excluidoPor.isEmpty() || !marcas_.count(f.nome) || !codigos_.count(f.excluidoPor)) continue;
+        QCheckBox* marca = marcas_[f.nome];
+        const FiltroCodigo* codigo = codigos_[f.excluidoPor];
+        QObject::connect(marca, &QCheckBox::toggled, marca, [marca, codigo](bool marcada) {
+            if (marcada && !codigo->codigo->text().trimmed().isEmpty()) marca->setChecked(false);
+        });
     }
     // a filter enabled by a mark follows it
     for (const FiltroDecl& f : d.filtros) {
