@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,12 @@ TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes
     auto* m = f.modelo;
     ASSERT_EQ(m->rowCount(), 3);
     const auto celula = [&](int linha, const char* coluna) { return m->index(linha, m->Coluna(coluna)); };
+    // The window's status bar: the supplier's and the expense's code cells say F6 looks them up.
+    for (const auto& [coluna, dica] : {std::pair{"codigo_fornecedor", "Tecle [F6] Para Pesquisar"},
+                                       std::pair{"codigo_despesa", "Tecle [F6] Para Pesquisar"}, std::pair{"historico", ""}}) {
+        f.GridPagar->setCurrentIndex(celula(0, coluna));
+        EXPECT_EQ(f.status->currentMessage(), QString::fromLatin1(dica)) << coluna;
+    }
     // Typed in the grid's editor: the history in upper case.
     f.GridPagar->setCurrentIndex(celula(0, "historico"));
     f.GridPagar->edit(celula(0, "historico"));
