@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -235,9 +236,11 @@ TEST(BoletosFormas, CreationFilterByCustomerDateAndDepartmentsFixedRevenues)
     EXPECT_EQ(caixas.last().text, "Código não encontrado!");
     EXPECT_TRUE(f.cliente->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), f.cliente);
+    EXPECT_EQ(f.status->currentMessage(), "Tecle [F6] Para Pesquisar");  // the code's hint while it has the focus
     digitar(f.cliente, QStringLiteral("611"));
     EXPECT_EQ(f.nomeCliente->text(), "BRUNA");
     EXPECT_NE(QApplication::focusWidget(), f.cliente);
+    EXPECT_EQ(f.status->currentMessage(), QString());
     QTest::mouseClick(f.filtrar, Qt::LeftButton);
     EXPECT_EQ(listados(), (QList<int>{doAtivo, doInativo, avulso}));
 

@@ -5,6 +5,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/dica_foco.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace Boletos {
@@ -356,6 +358,11 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     v->addWidget(lista, 1);
     v->addLayout(modo);
     v->addLayout(botoes);
+    status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    v->addWidget(status);
+    funcoes::DicaAoFocar(cliente, status, QStringLiteral("Tecle [F6] Para Pesquisar"));
     connect(filtrar, &QPushButton::clicked, this, &TFrmCriaListaBoletos::Filtrar);
     connect(periodo, &QRadioButton::toggled, this, [this](bool sim) {
         de->setEnabled(sim);

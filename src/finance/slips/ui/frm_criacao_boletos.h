@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStatusBar;
 class QTableWidget;
 
 namespace funcoes {
@@ -72,6 +73,7 @@ public:
     QRadioButton *todas, *vencidas, *periodo;
     QTableWidget *contas, *lista;
     QLabel* total;
+    QStatusBar* status;  // "Tecle [F6] Para Pesquisar" while the customer code has the focus
 
     void Filtrar();
     void PesquisarCliente();
