@@ -127,6 +127,10 @@ FiltroCodigo& ReportForm::adicionarCodigo(const QString& rotulo, const ConfigPes
     FiltroCodigo* p = f.get();
     connect(f->codigo, &CampoCodigo::pesquisar, this, [this, p] { pesquisar(*p); });
     connect(f->codigo, &QLineEdit::editingFinished, this, [this, p] { buscarNome(*p); });
+    // a code put in by another window (the form opened pre-filled) names its row as one typed does
+    connect(f->codigo, &QLineEdit::textChanged, this, [this, p] {
+        if (!p->codigo->hasFocus()) buscarNome(*p);
+    });
     f->codigo->installEventFilter(this);
     codigos_.push_back(std::move(f));
     return *codigos_.back();
