@@ -19,11 +19,6 @@ namespace sqlv = UFuncoesVendas::sql;
 constexpr int kTentativasCondicional = 12;
 constexpr int kTravaLancamentoCondicional = 610203;
 
-class ERecusaCondicional : public Exception {
-public:
-    using Exception::Exception;
-};
-
 void passoCondicional(const SessaoCondicional& s, const char* nome)
 {
     if (s.aoPasso) s.aoPasso(nome);
@@ -126,6 +121,19 @@ QString recusaLancarNovamente(const CabecalhoCondicional& c)
     if (c.cliente.isEmpty()) return QStringLiteral("Código Do Cliente  não informado !");
     if (c.vendedor.isEmpty()) return QStringLiteral("Código Do Vendedor não informado !");
     return QString();
+}
+
+// A reversal or posting again in its transaction, the stock moved by the session's service; a
+// refusal found there in an "Aviso". The outcome goes into `res`; true when it went through.
+bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional& s,
+            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario},
+                                       FormaFechamento{kTentativasCondicional, true}, passo);
+    res.ok = f.ok;
+    res.tentativas = f.tentativas;
+    if (!f.ok) res.mensagem = f.mensagem;
+    return f.ok;
 }
 
 }  // namespace
@@ -247,32 +255,16 @@ ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicion
                                      QStringLiteral("Manutenção de Condicional - Estornar Condicional"),
                                      QStringLiteral("Botão Estornar"), db);
     }
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
-                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
-                moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1,
-                                        QStringLiteral("Estorno de Condicional"),
-                                        QStringLiteral("ESTORNO LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
-                                        std::nullopt);
-                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
-                        {QString::number(numero)});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        res.mensagem = e.Message();
-        funcoes::Aviso(res.mensagem);
+    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+            const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
+            if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
+            moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1, QStringLiteral("Estorno de Condicional"),
+                                    QStringLiteral("ESTORNO LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                    std::nullopt);
+            sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
+                    {QString::number(numero)});
+        }))
         return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
     res.mensagem = QStringLiteral("Condicional Estornado Com Sucesso !");
     funcoes::Aviso(res.mensagem);
     return res;
@@ -289,37 +281,22 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
         funcoes::Aviso(res.mensagem);
         return res;
     }
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
-                const QString recusa = recusaLancarNovamente(c);
-                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
-                sqlv::Q(db, QStringLiteral("DELETE FROM condicional2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
-                        {QString::number(numero)});
-                const std::vector<LinhaCondicional> linhas = linhasDoCondicional(db, numero);
-                if (linhas.empty()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Produtos !"));
-                if (c.total.roundTo(2).isZero()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Valor !"));
-                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Lancamento Condicional"),
-                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
-                                        c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
-                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
-                        {QString::number(numero)});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        res.mensagem = e.Message();
-        funcoes::Aviso(res.mensagem);
+    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+            const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
+            const QString recusa = recusaLancarNovamente(c);
+            if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
+            sqlv::Q(db, QStringLiteral("DELETE FROM condicional2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
+                    {QString::number(numero)});
+            const std::vector<LinhaCondicional> linhas = linhasDoCondicional(db, numero);
+            if (linhas.empty()) throw ERecusaDocumento(QStringLiteral("Condicional Sem Produtos !"));
+            if (c.total.roundTo(2).isZero()) throw ERecusaDocumento(QStringLiteral("Condicional Sem Valor !"));
+            moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Lancamento Condicional"),
+                                    QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                    c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
+            sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
+                    {QString::number(numero)});
+        }))
         return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
     res.mensagem = QStringLiteral("Condicional lançado Com Sucesso !");
     funcoes::Aviso(res.mensagem);
     return res;
@@ -333,32 +310,20 @@ bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const
                                  UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
                                  QStringLiteral("Manutenção De Condicional - Produtos"),
                                  QStringLiteral("Alteração QTD Vendida"), db);
-    try {
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                const auto l = sqlv::Q(db,
-                                       QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
-                                                      "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
-                                                      "UPDATE"),
-                                       {QString::number(numero), QString::number(pk)});
-                if (l.vazio()) throw ERecusaCondicional(QStringLiteral("Nenhum registro selecionado!"));
-                const Decimal limite = sqlv::Dec(l.linhas[0][0]);
-                if (valor < Decimal() || valor > limite)
-                    throw ERecusaCondicional(QStringLiteral("A quantidade vendida deve estar entre 0 e %1.")
-                                                 .arg(limite.toShortString(QLatin1Char(','))));
-                sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
-                        {QString::number(pk), valor.toShortString()});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        funcoes::Alerta(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
-        return false;
-    }
-    return true;
+    return FecharNoBanco(db, FormaFechamento{kTentativasCondicional, false}, [&] {
+        const auto l = sqlv::Q(db,
+                               QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
+                                              "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
+                                              "UPDATE"),
+                               {QString::number(numero), QString::number(pk)});
+        if (l.vazio()) throw ERecusaDocumento(QStringLiteral("Nenhum registro selecionado!"));
+        const Decimal limite = sqlv::Dec(l.linhas[0][0]);
+        if (valor < Decimal() || valor > limite)
+            throw ERecusaDocumento(QStringLiteral("A quantidade vendida deve estar entre 0 e %1.")
+                                   .arg(limite.toShortString(QLatin1Char(','))));
+        sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
+                {QString::number(pk), valor.toShortString()});
+    }).ok;
 }
 
 }  // namespace orders::condicionais
