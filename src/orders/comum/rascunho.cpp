@@ -157,8 +157,9 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma,
     });
 }
 
-ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
-                         const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
+                                  const FormaFechamento& forma,
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
 {
     return fechar(forma, [&](ResultadoFechamento& f) {
         UFuncoesProdutos::ServicoEstoque servico(db, sessao);

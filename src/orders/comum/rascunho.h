@@ -114,7 +114,8 @@ struct ResultadoFechamento {
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo);
 // The same for a closing that moves stock: the stock service of `sessao` is made first, outside the
 // transaction, as every stock change wants it (its audit table checked before any lock is taken).
-ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
-                         const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo);
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
+                                  const FormaFechamento& forma,
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo);
 
 }  // namespace orders
