@@ -134,7 +134,7 @@ ResultadoFechamento fechar(const FormaFechamento& forma, const std::function<voi
             funcoes::Alerta(f.mensagem);
         return f;
     } catch (const std::exception& e) {
-        f.mensagem = funcoes::MensagemErroUsuario(e);
+        f.mensagem = forma.prefixoErro + funcoes::MensagemErroUsuario(e);
         funcoes::Erro(f.mensagem);
         return f;
     }
@@ -168,6 +168,23 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessa
             [&] {
                 ++f.tentativas;
                 passo(servico);
+            },
+            forma.tentativas);
+    });
+}
+
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
+                                  const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    return fechar(forma, [&](ResultadoFechamento& f) {
+        const Rascunho t(descritor, estacao);
+        UFuncoesProdutos::ServicoEstoque servico(db, sessao);
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++f.tentativas;
+                passo(t, servico);
             },
             forma.tentativas);
     });

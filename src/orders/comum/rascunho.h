@@ -99,6 +99,7 @@ public:
 struct FormaFechamento {
     int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)
     bool recusaComoAviso = false;  // a refusal in an "Aviso" box; otherwise an "Alerta"
+    QString prefixoErro;           // put before an error's text
 };
 
 struct ResultadoFechamento {
@@ -117,5 +118,10 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma,
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
                                   const FormaFechamento& forma,
                                   const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo);
+// The posting of the draft `descritor` describes: the station's work tables named first (ERascunho
+// for a station that is no number, shown as an error), then as above.
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
+                                  const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo);
 
 }  // namespace orders

@@ -141,55 +141,51 @@ bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional&
 ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& s, ImpressaoCondicional* impressao)
 {
     ResultadoCondicional res;
-    try {
-        const Rascunho t = TabelasCondicional(s.estacao);
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
-                                           "2)"),
-                        {QString::number(kTravaLancamentoCondicional)});
-                passoCondicional(s, "cabecalho");
-                const QStringList cab = sqlv::Comuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
-                                                      {QStringLiteral("numero"), QStringLiteral("lancado"),
-                                                       QStringLiteral("venda"), QStringLiteral("numero_venda")});
-                const auto h = sqlv::Q(
-                    db,
-                    QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
-                                   "RETURNING numero, emissao")
-                        .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
-                if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
-                res.numero = sqlv::Int(h.linhas[0][0]);
-                const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
-                passoCondicional(s, "itens");
-                const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
-                                                        {QStringLiteral("pk"), QStringLiteral("numero"),
-                                                         QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
-                const auto r = sqlv::Q(
-                    db,
-                    QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, devolvido%1) SELECT $1::integer, "
-                                   "codigo_produto, 'N'%1 FROM %2 WHERE codigo_produto IS NOT NULL ORDER BY pk RETURNING "
-                                   "pk, codigo_produto, COALESCE(qtd, 0)")
-                        .arg(itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens), t.Nome(kItens)),
-                    {QString::number(res.numero)});
-                std::vector<LinhaCondicional> linhas;
-                for (const auto& l : r.linhas)
-                    linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
-                passoCondicional(s, "estoque");
-                // Out of stock whatever the sale settings say about stock control.
-                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Inclusão Condicional"),
-                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(res.numero), res.numero,
-                                        emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
-                passoCondicional(s, "limpeza");
-                t.Limpar(db);
-            },
-            kTentativasCondicional);
-    } catch (const std::exception& e) {
+    const ResultadoFechamento f = FecharNoBanco(
+        db, DescritorCondicional(), s.estacao, {s.usuario, s.idUsuario, s.formulario},
+        FormaFechamento{kTentativasCondicional, false},
+        [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
+            sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
+                                       "2)"),
+                    {QString::number(kTravaLancamentoCondicional)});
+            passoCondicional(s, "cabecalho");
+            const QStringList cab = sqlv::Comuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
+                                                  {QStringLiteral("numero"), QStringLiteral("lancado"),
+                                                   QStringLiteral("venda"), QStringLiteral("numero_venda")});
+            const auto h = sqlv::Q(
+                db,
+                QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
+                               "RETURNING numero, emissao")
+                    .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
+            if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
+            res.numero = sqlv::Int(h.linhas[0][0]);
+            const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
+            passoCondicional(s, "itens");
+            const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
+                                                    {QStringLiteral("pk"), QStringLiteral("numero"),
+                                                     QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
+            const auto r = sqlv::Q(
+                db,
+                QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, devolvido%1) SELECT $1::integer, "
+                               "codigo_produto, 'N'%1 FROM %2 WHERE codigo_produto IS NOT NULL ORDER BY pk RETURNING "
+                               "pk, codigo_produto, COALESCE(qtd, 0)")
+                    .arg(itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens), t.Nome(kItens)),
+                {QString::number(res.numero)});
+            std::vector<LinhaCondicional> linhas;
+            for (const auto& l : r.linhas)
+                linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
+            passoCondicional(s, "estoque");
+            // Out of stock whatever the sale settings say about stock control.
+            moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Inclusão Condicional"),
+                                    QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(res.numero), res.numero,
+                                    emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
+            passoCondicional(s, "limpeza");
+            t.Limpar(db);
+        });
+    res.tentativas = f.tentativas;
+    if (!f.ok) {
         res.numero = 0;
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        res.mensagem = f.mensagem;
         return res;
     }
     res.ok = true;
