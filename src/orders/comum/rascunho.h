@@ -3,8 +3,9 @@
 // prefix and the station number, built only from a validated number), described once per desk by
 // their creation statements. Copies between a work table and a document table go by column name
 // over the columns both have, so a work table made by an older release copies what it has. One
-// screen at a time holds a station's draft (a session advisory lock per desk). A stored document's
-// closing (finalised, reversed, posted again) goes through one transaction with the desk's messages.
+// screen at a time holds a station's draft (a session advisory lock per desk). A draft's posting and
+// a stored document's closing (finalised, reversed, posted again) go through one retried transaction
+// that shows what stopped them in the desk's box.
 
 #include "platform/exception.h"
 
