@@ -127,10 +127,6 @@ FiltroCodigo& ReportForm::adicionarCodigo(const QString& rotulo, const ConfigPes
     FiltroCodigo* p = f.get();
     connect(f->codigo, &CampoCodigo::pesquisar, this, [this, p] { pesquisar(*p); });
     connect(f->codigo, &QLineEdit::editingFinished, this, [this, p] { buscarNome(*p); });
-    // a code put in by another window (the form opened pre-filled) names its row as one typed does
-    connect(f->codigo, &QLineEdit::textChanged, this, [this, p] {
-        if (!p->codigo->hasFocus()) buscarNome(*p);
-    });
     f->codigo->installEventFilter(this);
     codigos_.push_back(std::move(f));
     return *codigos_.back();
@@ -241,6 +237,20 @@ void ReportForm::pesquisar(FiltroCodigo& f)
     f.codigo->setText(linha->value(f.pesquisa.chave).toString());
     f.nome->setText(linha->value(f.pesquisa.campoBusca).toString());
     confirmar->setFocus();
+}
+
+bool ReportForm::preencherCodigo(QLineEdit* campo, const QString& codigo)
+{
+    for (const auto& f : codigos_) {
+        if (f->codigo != campo) continue;
+        {
+            const QSignalBlocker b(f->codigo);
+            f->codigo->setText(codigo);
+        }
+        buscarNome(*f);
+        return true;
+    }
+    return false;
 }
 
 void ReportForm::buscarNome(FiltroCodigo& f)

@@ -555,7 +555,7 @@ TEST(RelatoriosReceber, CobrancaEParceiros)
     EXPECT_EQ(f.niveis->tabText(1), QStringLiteral("Gráfico"));
     // the partner put in by another window (the conditional maintenance) is named at once
     auto* parceiro = qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("btnEdtCodVendedor")));
-    parceiro->setText(QStringLiteral("9701"));
+    ASSERT_TRUE(f.preencherCodigo(parceiro, QStringLiteral("9701")));
     ASSERT_NE(parceiro->parentWidget()->findChild<QLineEdit*>(QStringLiteral("nome")), nullptr);
     EXPECT_EQ(parceiro->parentWidget()->findChild<QLineEdit*>(QStringLiteral("nome"))->text(), QStringLiteral("EXTRATO CLIENTE"));
     qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("comissao")))->setText(QStringLiteral("10"));
