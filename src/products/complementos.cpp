@@ -18,6 +18,16 @@ std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo)
     return r.linhas[0][0].value_or(QString());
 }
 
+bool PerfilFiscalExiste(QSqlDatabase db, const QString& codigo)
+{
+    bool ok = false;
+    const int c = codigo.trimmed().toInt(&ok);
+    if (!ok) return false;
+    return !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM configuracao_cfop WHERE codigo = $1::integer"),
+                              {QString::number(c)})
+                .vazio();
+}
+
 int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c)
 {
     const std::vector<pgdireto::Valor> p{QString::number(c.produto), QString::number(c.fornecedor),

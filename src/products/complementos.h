@@ -15,6 +15,9 @@ namespace complementos {
 // or the text is not a code.
 std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo);
 
+// Whether a typed fiscal profile code names a row of the fiscal profiles (configuracao_cfop).
+bool PerfilFiscalExiste(QSqlDatabase db, const QString& codigo);
+
 struct CodigoFornecedor {
     int pk = 0;
     qint64 produto = 0;
