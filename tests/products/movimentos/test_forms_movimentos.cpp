@@ -7,6 +7,7 @@
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
 #include "products/movimentos/ui/frmvasilhame.h"
 #include "platform/report/saida.h"
+#include "products/ui/servicos.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -83,6 +86,55 @@ TEST_F(FormsMovimentos, MovimentoExtraPorTeclas)
     EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_extra"), 0);
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
+}
+
+// F6 outside a cell searches the movements and goes to the one chosen; F6 in the "Código" cell
+// looks up the product, which fills the row.
+TEST_F(FormsMovimentos, MovimentoExtraPesquisaEProdutoPorF6)
+{
+    produto(1, QStringLiteral("10"));
+    produto(2, QStringLiteral("3"));
+    movimentos_ui::TFrmManutencaoExtraEstoque f(banco(), sessao(), {}, QStringLiteral("MARIA"), QDate(2026, 3, 2));
+    f.resize(1000, 400);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    f.activateWindow();
+    QTest::keyClick(&f, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.Grade(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f.Modelo()->rowCount(), 2);
+    const int primeiro = f.Modelo()->Linha(0).lancamento;
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    QList<shell::ConfigPesquisa> pedidas;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& c) {
+        pedidas << c;
+        QSqlRecord r;
+        r.append(QSqlField(c.chave, QMetaType(QMetaType::LongLong)));
+        r.setValue(0, c.tabela == QLatin1String("produtos") ? 2 : primeiro);
+        return std::optional<QSqlRecord>(r);
+    };
+    f.Grade()->setFocus();
+    QTest::keyClick(f.Grade(), Qt::Key_F6);
+    ASSERT_EQ(pedidas.size(), 1);
+    EXPECT_EQ(pedidas[0].titulo, QStringLiteral("Pesquisa Extra De Estoque"));
+    EXPECT_EQ(pedidas[0].tabela, QStringLiteral("produtos_extra"));
+    EXPECT_EQ(pedidas[0].tipo, shell::TPesquisaDadosTipoPesquisa::pdAvancada);
+    EXPECT_EQ(f.LinhaAtual(), 0);
+    // in the code cell, half typed
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, movimentos_ui::ModeloMovimentosExtra::Codigo));
+    EXPECT_EQ(f.Status()->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    f.Grade()->edit(f.Grade()->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    produtos_ui::servicos() = antes;
+    ASSERT_EQ(pedidas.size(), 2);
+    EXPECT_EQ(pedidas[1].titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT codigo_produto || '/' || CAST(qtd AS INTEGER) FROM produtos_extra WHERE "
+                                   "lancamento = ") + QString::number(primeiro)),
+              QStringLiteral("2/1"));
+    EXPECT_EQ(f.Grade()->currentIndex().column(), int(movimentos_ui::ModeloMovimentosExtra::Qtd));
+    EXPECT_TRUE(f.Status()->text().isEmpty());
 }
 
 // A new movement takes no type for the user: posting it untyped is refused, naming the type, and
@@ -209,6 +261,71 @@ TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
     f.campos.at(QStringLiteral("un"))->setEnabled(true);
     f.campos.at(QStringLiteral("un"))->setFocus();
     EXPECT_EQ(static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("preco_vista")))->Valor().toString(), QStringLiteral("15.00"));
+}
+
+// The supplier and fiscal profile codes of the change area have their look-ups; a typed code that
+// names nothing is cleared and said so, one that does is kept and written.
+TEST_F(FormsMovimentos, AlteracaoPorGrupoBuscasDeFornecedorEPerfil)
+{
+    for (qint64 c : {1, 2}) produto(c, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1;"
+                                       "INSERT INTO fornecedores (codigo, nome) VALUES (9071, 'FORNECEDOR DO GRUPO');"
+                                       "INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, "
+                                       "cst_pis, cst_cofins) VALUES (9072, 5102, 'VENDA', '00', '99', '01', '01')"),
+                        banco());
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.resize(1200, 700);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    QTest::keyClicks(f.cbgrupo, QStringLiteral("1"));
+    QTest::mouseClick(f.BtnCarregaProd, Qt::LeftButton);
+    ASSERT_EQ(f.Carregados(), 2);
+    struct Caso {
+        const char* opcao;
+        const char* botao;
+        const char* tabela;
+        int chave;
+    };
+    const Caso casos[] = {{"codigo_fornecedor", "PesquisaFornecedor", "fornecedores", 9071},
+                          {"PerfilFiscalNFE", "PesquisaCfopNFE", "configuracao_cfop", 9072},
+                          {"PerfilFiscalSAT", "PesquisaCfopSAT", "configuracao_cfop", 9072}};
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        const QString nome = QString::fromLatin1(c.opcao);
+        f.opcoes.at(nome)->setChecked(true);
+        auto* e = qobject_cast<QLineEdit*>(f.campos.at(nome));
+        ASSERT_TRUE(e && e->isEnabled());
+        // typed: one that does not exist is refused
+        mensagens.clear();
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("8888"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(e->text().isEmpty());
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("Código não encontrado!"));
+        // chosen in the look-up
+        shell::ConfigPesquisa pedida;
+        produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+            pedida = cfg;
+            QSqlRecord r;
+            r.append(QSqlField(cfg.chave, QMetaType(QMetaType::Int)));
+            r.setValue(0, c.chave);
+            return std::optional<QSqlRecord>(r);
+        };
+        auto* b = f.findChild<QPushButton*>(QString::fromLatin1(c.botao));
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(pedida.tabela, QString::fromLatin1(c.tabela));
+        EXPECT_EQ(e->text(), QString::number(c.chave));
+    }
+    produtos_ui::servicos() = antes;
+    mensagens.clear();
+    mensagens.answer(true);
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(texto("SELECT string_agg(codigo || '=' || codigo_fornecedor || '/' || nome_fornecedor || '/' || "
+                    "codigo_perfil_fiscal || '/' || codigo_perfil_fiscal_sat, ',' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("1=9071/FORNECEDOR DO GRUPO/9072/9072,2=9071/FORNECEDOR DO GRUPO/9072/9072"));
 }
 
 TEST_F(FormsMovimentos, RelatorioPromocaoDosQueTerminamNoDia)

@@ -2,6 +2,8 @@
 #include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "platform/report/saida.h"
+#include "products/complementos.h"
+#include "products/ui/servicos.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -114,6 +116,44 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
         campos[QString::fromLatin1(nome)] = e;
         return e;
     };
+    // A code field with its look-up: the button beside it searches, a typed code that names nothing
+    // is cleared and said so.
+    const auto comBusca = [&](QLineEdit* e, const char* botao, const shell::ConfigPesquisa& cfg,
+                              std::function<bool(const QString&)> existe) -> QWidget* {
+        auto* caixa = new QWidget(AlterarCampos);
+        auto* h = new QHBoxLayout(caixa);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(e, 1);
+        auto* b = new QPushButton(QStringLiteral("..."), caixa);
+        b->setObjectName(QString::fromLatin1(botao));
+        h->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, e, cfg] {
+            if (const auto r = produtos_ui::servicos().pesquisar(this, m_db, cfg)) e->setText(r->value(cfg.chave).toString());
+        });
+        connect(e, &QLineEdit::editingFinished, this, [e, existe = std::move(existe)] {
+            if (e->text().trimmed().isEmpty() || existe(e->text())) return;
+            e->clear();
+            funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+            e->setFocus();
+        });
+        return caixa;
+    };
+    shell::ConfigPesquisa buscaFornecedor;
+    buscaFornecedor.tabela = QStringLiteral("fornecedores");
+    buscaFornecedor.chave = QStringLiteral("codigo");
+    buscaFornecedor.colunas = QStringLiteral("codigo, nome");
+    buscaFornecedor.colunaPesquisa = QStringLiteral("nome");
+    buscaFornecedor.tamanhos = {150, 300};
+    shell::ConfigPesquisa buscaPerfil;
+    buscaPerfil.tabela = QStringLiteral("configuracao_cfop");
+    buscaPerfil.chave = QStringLiteral("codigo");
+    buscaPerfil.colunas = QStringLiteral("codigo, descricao_cfop");
+    buscaPerfil.colunaPesquisa = QStringLiteral("descricao_cfop");
+    buscaPerfil.titulo = QStringLiteral("Pesquisa De Configuração CFOP ");
+    buscaPerfil.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    buscaPerfil.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    const auto fornecedorExiste = [this](const QString& c) { return complementos::NomeFornecedor(m_db, c).has_value(); };
+    const auto perfilExiste = [this](const QString& c) { return complementos::PerfilFiscalExiste(m_db, c); };
     const auto valor = [&](const char* nome) {
         auto* e = new funcoes::EditorValor(QString::fromLatin1(nome), AlterarCampos, false, 4);
         campos[QString::fromLatin1(nome)] = e;
@@ -136,11 +176,11 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     opcao(QStringLiteral("marca"), QStringLiteral("Marca"), {codigo("marca")});
     opcao(QStringLiteral("grupo"), QStringLiteral("Grupo"), {codigo("grupo")});
     opcao(QStringLiteral("subgrupo"), QStringLiteral("SubGrupo"), {codigo("subgrupo")});
-    opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"), {codigo("codigo_fornecedor")});
+    opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"), {comBusca(codigo("codigo_fornecedor"), "PesquisaFornecedor", buscaFornecedor, fornecedorExiste)});
     opcao(QStringLiteral("NCM"), QStringLiteral("NCM"), {texto("NCM", 8)});
     opcao(QStringLiteral("cest"), QStringLiteral("Cest"), {texto("cest", 10)});
-    opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"), {codigo("PerfilFiscalNFE")});
-    opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"), {codigo("PerfilFiscalSAT")});
+    opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"), {comBusca(codigo("PerfilFiscalNFE"), "PesquisaCfopNFE", buscaPerfil, perfilExiste)});
+    opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"), {comBusca(codigo("PerfilFiscalSAT"), "PesquisaCfopSAT", buscaPerfil, perfilExiste)});
     opcao(QStringLiteral("promocao"), QStringLiteral("Promoção"), {data("data_inicio"), data("data_fim"), valor("preco_promocao")});
     auto* origem = new QComboBox(AlterarCampos);
     origem->setObjectName(QStringLiteral("Origem"));
