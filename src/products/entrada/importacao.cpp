@@ -38,6 +38,8 @@ namespace Entrada {
 const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
+const QString kCadastrarFornecedor = QStringLiteral("Fornecedor não encontrado, Deseja Cadastra-lo Automaticamente");
+const QString kFornecedorIncluido = QStringLiteral("Fornecedor incluído com Sucesso!");
 const QString kNotaJaExiste = QStringLiteral("Esta nota já Existe, Favor Verifique");
 
 ENotaJaImportada::ENotaJaImportada(int n, bool l)
@@ -957,10 +959,20 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }
     }
+    // An issuer not yet a supplier is registered with the shop's consent, asked before any write.
+    std::vector<bool> fornecedorNovo;
+    for (int i = 0; i < notas.Count(); ++i) {
+        fornecedorNovo.push_back(!fornecedorCadastrado(db, notas[i].NFe()));
+        if (fornecedorNovo.back() && !o.automatico && o.cadastrarFornecedor && !o.cadastrarFornecedor(kCadastrarFornecedor))
+            return feitos;
+    }
     for (int i = 0; i < notas.Count(); ++i) {
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+        if (fornecedorNovo[size_t(i)] && !o.automatico && o.cadastrarFornecedor)
+            feitos.back().aviso = kFornecedorIncluido +
+                                  (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n") + feitos.back().aviso);
         for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)]})
             if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }

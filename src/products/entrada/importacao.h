@@ -85,7 +85,14 @@ struct OpcoesImportacao {
     bool confrontar = false;
     int entradaDigitada = 0;
     std::function<std::optional<platform::SessaoUsuario>(const QString& aviso)> liberarDivergencias;
+    // Without `automatico`, an issuer not registered as a supplier is registered only when this
+    // answers yes to kCadastrarFornecedor (asked before anything is written); a no imports nothing.
+    // Unset: registered at once, as with `automatico`.
+    std::function<bool(const QString& pergunta)> cadastrarFornecedor;
 };
+extern const QString kCadastrarFornecedor;  // "Fornecedor não encontrado, Deseja Cadastra-lo Automaticamente"
+extern const QString kFornecedorIncluido;   // "Fornecedor incluído com Sucesso!"
+
 
 // Whether the component has a certificate to consult the authority with.
 bool ComCertificado(RIDOzNFe& componente);

@@ -604,3 +604,43 @@ TEST_F(ImportacaoEntrada, ArquivoInvalidoDizPorque)
         EXPECT_TRUE(m.startsWith(kArquivoInvalido + QStringLiteral("\r\n") + c.motivo)) << m.toStdString();
     }
 }
+
+TEST_F(ImportacaoEntrada, FornecedorNovoSoComConsentimento)
+{
+    const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
+    struct Caso {
+        bool automatico;
+        bool cadastrado;   // the issuer already a supplier
+        bool resposta;     // the answer to the question
+        bool perguntado;   // the question was asked
+        int entradas;      // entries written
+    };
+    const Caso casos[] = {
+        {false, false, false, true, 0},
+        {false, false, true, true, 1},
+        {false, true, false, false, 1},
+        {true, false, false, false, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        if (c.cadastrado)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (nome, cnpj) SELECT 'JA CADASTRADO', "
+                                               "'06.117.473/0001-50'"),
+                                bancoImp());
+        OpcoesImportacao o = opcoesImp("27373722000148", true, c.automatico);
+        QStringList perguntas;
+        o.cadastrarFornecedor = [&](const QString& p) {
+            perguntas << p;
+            return c.resposta;
+        };
+        const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o);
+        EXPECT_EQ(perguntas, c.perguntado ? QStringList{kCadastrarFornecedor} : QStringList{});
+        EXPECT_EQ(int(r.size()), c.entradas);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), c.entradas);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM fornecedores WHERE cnpj IS NOT NULL")).toInt(),
+                  c.entradas > 0 || c.cadastrado ? 1 : 0);
+        if (!r.empty()) {
+            EXPECT_EQ(r[0].aviso.startsWith(kFornecedorIncluido), c.perguntado) << r[0].aviso.toStdString();
+        }
+    }
+}

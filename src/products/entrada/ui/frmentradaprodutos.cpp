@@ -548,6 +548,7 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             if (servicos_.liberarGerente && servicos_.liberarGerente()) return UFuncoesUsuarios::sessao_gerente();
             return std::nullopt;
         };
+        o.cadastrarFornecedor = [](const QString& pergunta) { return funcoes::Pergunta(pergunta); };
         try {
             feitos = ImportarArquivo(db_, *nfe, arquivo, o);
         } catch (const ENotaJaImportada& e) {
