@@ -504,3 +504,25 @@ TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
 }
 
 }  // namespace
+
+// The two buttons that switch the customer registry between its list and its record.
+TEST_F(Formularios, CustomerPagesSwitchedByTheirButtons)
+{
+    FormCliente f(db());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const auto botao = [&f](const char* texto) {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(texto)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QPushButton* cadastro = botao("Ir Para Tela de Cadastro");
+    QPushButton* pesquisa = botao("Pesquisar Clientes");
+    ASSERT_TRUE(cadastro && pesquisa);
+    ASSERT_EQ(f.Paginas()->currentIndex(), 0);
+    cadastro->click();
+    EXPECT_EQ(f.Paginas()->currentIndex(), 1);
+    pesquisa->click();
+    EXPECT_EQ(f.Paginas()->currentIndex(), 0);
+    EXPECT_TRUE(mensagens().isEmpty());
+}
