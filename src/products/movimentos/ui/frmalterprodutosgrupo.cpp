@@ -222,6 +222,7 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(filtro);
+    v->addWidget(new QLabel(QStringLiteral("Produtos que serão Afetados"), this));
     v->addWidget(Grade, 1);
     v->addWidget(AlterarCampos);
     connect(BtnCarregaProd, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::BtnCarregaProdClick);
