@@ -295,3 +295,16 @@ TEST_F(RelatoriosProdutos, NenhumaLegendaCortada)
 }
 
 }  // namespace
+
+// The stock history prints the product's code and unit and its balances: after the period's first
+// movement and after its last.
+TEST_F(RelatoriosProdutos, HistoricoComSaldoInicialETotal)
+{
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoEstoque");
+    const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, {{"relatorio", "0"}, {"codigo", "1"}}));
+    ASSERT_TRUE(e.variante);
+    std::vector<QString> legendas;
+    for (const auto& [legenda, parametro] : e.variante->linhasRodape) legendas.push_back(legenda + e.parametros.value(parametro));
+    EXPECT_EQ(legendas, (std::vector<QString>{QStringLiteral("Código: 1"), QStringLiteral("UN: UN"),
+                                              QStringLiteral("Saldo Inicial: 10,00"), QStringLiteral("Saldo Total: 8,00")}));
+}
