@@ -623,7 +623,7 @@ TEST_F(Formularios, BuscasFiscaisEDoFornecedorNoCadastro)
 {
     platform::ScriptedMessageBox caixas;
     QSqlDatabase db = bancoForms();
-    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor; DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
                               "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
                               "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
                               "VALUES (61, 'PARAFUSO', 'UN', 0, 1, 2, 2, 'P', true);"
@@ -698,6 +698,29 @@ TEST_F(Formularios, BuscasFiscaisEDoFornecedorNoCadastro)
         if (!fica) EXPECT_EQ(caixas.last().text, QStringLiteral("Código  não encontrado!"));
     }
     f.Abandonar();
+    // the supplier codes' page: F6 in the code looks the supplier up, the row is saved with its name
+    f.Paginas->setCurrentIndex(f.Paginas->indexOf(f.ListaFornecedor->pagina));
+    QLineEdit* codigo = f.ListaFornecedor->editores.at(QStringLiteral("codigo_fornecedor"));
+    QString titulo;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+        titulo = cfg.titulo;
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, 9061);
+        return std::optional<QSqlRecord>(r);
+    };
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_F6);
+    produtos_ui::servicos() = antes;
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Fornecedores"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("9061"));
+    f.ListaFornecedor->editores.at(QStringLiteral("codigo_produto_fornecedor"))->setText(QStringLiteral("ABC-1"));
+    f.ListaFornecedor->salvar->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT codigo_fornecedor || ':' || nome_fornecedor || ':' || codigo_produto_fornecedor "
+                                      "FROM produto_fornecedor WHERE codigo_produto = 61"),
+                       {}, db)
+                  .toString(),
+              QStringLiteral("9061:FORNECEDOR DA BUSCA:ABC-1"));
 }
 
 // The kit's component code takes digits only; Enter in a price cell being edited commits it and

@@ -18,6 +18,7 @@
 #include "shell/ui/largura_campo.h"
 
 #include <QApplication>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -406,6 +407,25 @@ void TFrmCadastroProdutos::montar()
                        l.editores[QStringLiteral("codigo_produto_fornecedor")]->text().trimmed()});
             return QString();
         });
+    {
+        // the supplier code of a row: its look-up by the button beside it or F6
+        QLineEdit* codigo = ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")];
+        codigo->setToolTip(QStringLiteral("Tecle [F6] Para Pesquisar"));
+        QPushButton* busca = botao(ListaFornecedor->pagina, "PesquisaFornecedorLista", "...");
+        if (auto* topo = qobject_cast<QHBoxLayout*>(ListaFornecedor->pagina->layout()->itemAt(0)->layout()))
+            topo->insertWidget(topo->indexOf(codigo) + 1, busca);
+        const auto pesquisar = [this, codigo] {
+            if (CodigoAtual() == 0) return;
+            const BuscaCampo* b = buscaDoCampo("codigo_fornecedor");
+            if (const std::optional<QSqlRecord> r = produtos_ui::servicos().pesquisar(this, m_db, configBusca(*b))) {
+                codigo->setText(r->value(QStringLiteral("codigo")).toString().trimmed());
+                ListaFornecedor->editores[QStringLiteral("codigo_produto_fornecedor")]->setFocus();
+            }
+        };
+        connect(busca, &QPushButton::clicked, this, pesquisar);
+        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), codigo, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(f6, &QShortcut::activated, this, pesquisar);
+    }
     Paginas->addTab(ListaFornecedor->pagina, QStringLiteral("Fornecedor"));
     auto* graficos = new QWidget(this);
     auto* lg = new QHBoxLayout(graficos);
