@@ -402,7 +402,8 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.push_back(std::move(r));
             }
             if (o.automatico) {
-                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade, o.hoje);
+                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade, o.hoje, false,
+                                 UFuncoesProdutos::Sessao{o.usuario, o.idUsuario, QStringLiteral("Entrada de Produtos")});
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
@@ -683,8 +684,9 @@ OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
 }
 
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade,
-                      const QDate& hoje, bool sobreDigitados)
+                      const QDate& hoje, bool sobreDigitados, const std::optional<UFuncoesProdutos::Sessao>& auditoria)
 {
+    if (auditoria) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     funcoes::EmTransacao(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
@@ -701,7 +703,12 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
             if (codigo == 0 && !r.cadastrar)
                 throw EEntrada(QStringLiteral("O item %1 - %2 não tem produto vinculado nem marcado para cadastro.")
                                    .arg(r.cProd, r.xProd));
-            if (codigo == 0) codigo = cadastrarImp(db, r);
+            if (codigo == 0) {
+                codigo = cadastrarImp(db, r);
+                if (auditoria)
+                    UFuncoesProdutos::CopiaAuditoria(db, *auditoria, codigo, QStringLiteral("I"),
+                                                     QStringLiteral("ENTRADA AUTOMÁTICA DE PRODUTOS - Nº ") + QString::number(numero));
+            }
             codigos.push_back(codigo);
         }
         QStringList lista;

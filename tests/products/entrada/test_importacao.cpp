@@ -152,6 +152,16 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
                            {{QStringLiteral(":n"), r[0].numero}})
                       .toInt(),
                   0);
+        // ... and its audit copy as registered, naming the entry.
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(DISTINCT e.codigo_produto) FROM entrad2 e JOIN tab_produtos_audit a ON "
+                                          "a.codigo = e.codigo_produto AND a.acao_audit = 'I' AND a.detalhe_audit = "
+                                          "'ENTRADA AUTOMÁTICA DE PRODUTOS - Nº ' || e.numero WHERE e.numero = :n"),
+                           {{QStringLiteral(":n"), r[0].numero}})
+                      .toInt(),
+                  c.itens > 0 ? valorImp(QStringLiteral("SELECT count(DISTINCT codigo_produto) FROM entrad2 WHERE numero = :n"),
+                                         {{QStringLiteral(":n"), r[0].numero}})
+                                    .toInt()
+                              : 0);
         // The same file again is the same note: refused naming the entry (imported, not posted), one entry.
         EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(c.arquivo), opcoesImp(c.empresa, true, true)); }),
                   ENotaJaImportada(r[0].numero, false).Message());

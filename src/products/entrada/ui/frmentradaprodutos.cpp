@@ -542,6 +542,7 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
         o.usuario = ctx_.login;
+        o.idUsuario = ctx_.codigoUsuario;
         o.hoje = ctx_.hoje;
         o.consultarChave = ComCertificado(*nfe);
         // A note that needs the manager's release is asked about before anything is written.
