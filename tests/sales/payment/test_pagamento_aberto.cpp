@@ -66,6 +66,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -3112,4 +3113,64 @@ TEST_F(PagamentoTeste, PesquisaDeCondicionalAntesDePuxar)
         tela.reset();
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
     }
+}
+
+// A lot product scanned at a pharmacy's counter (the page tabs hidden): the lot page opens on it with
+// its first lot chosen and quantity 1, Enter and Enter take the lot and bring the cursor back to the
+// code, and the item's quantity is its lots'; the next scan lands. A product without lots comes in
+// as before. Keys typed at once, as a cashier does.
+TEST_F(PagamentoTeste, LoteLidoNoBalcaoDaFarmaciaEntraComSuaQuantidade)
+{
+    struct Farmacia : UFuncoesCaixa::HostCaixa {
+        int RamoAtividade() override { return 4; }
+    } farmacia;
+    UFuncoesCaixa::DefinirHost(&farmacia);
+    struct Restaura {
+        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
+    } restaura;
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, controlar_grade, controlar_lote) VALUES (304, 'VACINA', 'UN', "
+                              "100, 0, true, 30, 30, 10, 'N', 'N', 'S');"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, fabricacao) VALUES (304, "
+                              "'L-77', '2027-01-31', 5, '2026-01-02')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    EXPECT_FALSE(tela->Paginas()->tabBar()->isVisible());
+    const auto teclar = [](const char* codigo) {
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    tela->EditCodigoProduto()->setFocus();
+    teclar("304");
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaLote));
+    EXPECT_EQ(QApplication::focusWidget(), tela->LoteEscolhido());
+    EXPECT_EQ(tela->LoteEscolhido()->currentData(Qt::UserRole + 1).toString(), QStringLiteral("L-77"));
+    EXPECT_EQ(tela->QtdLote()->text(), QStringLiteral("1"));
+    // Enter on the lot, "2" over the quantity, Enter
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->QtdLote());
+    teclar("2");
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditCodigoProduto());
+    ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+    EXPECT_EQ(tela->Venda().Itens()[0].linha.qtd.toShortString(), QStringLiteral("2"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_produto || ':' || lote || ':' || qtd::numeric(14,3) FROM tmplote_4")),
+              QStringLiteral("304:L-77:2.000"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT qtd::numeric(14,2) FROM tmpvendas2_4 WHERE codigo_produto = 304")),
+              QStringLiteral("2"));
+    // the next scan, a product without lots, lands in the code box and stays on the items
+    teclar("301");
+    ASSERT_EQ(tela->Venda().Itens().size(), 2u);
+    EXPECT_EQ(tela->Venda().Itens()[1].codigoProduto, 301);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditCodigoProduto());
+    EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+    tela->Venda().LimparVenda();
+    tela.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote"), bancoPG());
 }

@@ -962,6 +962,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     placa_->installEventFilter(this);
     codigoMecanico_->installEventFilter(this);
     codigoServico_->installEventFilter(this);
+    lote_->installEventFilter(this);
+    connect(qtdLote_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirLoteClick);
     listaGrade_->installEventFilter(this);
     listaLote_->installEventFilter(this);
     servicos_->installEventFilter(this);
@@ -1314,9 +1316,11 @@ void TFrmInclusaoVendas::IncluirCodigo()
     const QString texto = codigo_->text().trimmed();
     codigo_->clear();
     if (texto.isEmpty()) return;
+    int linhaLote = -1;
     const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
+        if (r.incluido && r.foco == FocoItem::Lote && r.linha >= 0) linhaLote = r.linha;
     };
     try {
         incluir();
@@ -1338,6 +1342,15 @@ void TFrmInclusaoVendas::IncluirCodigo()
         } else {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
+    }
+    // A lot item's quantity is its lots': the lot page opens on it with its first lot chosen and
+    // quantity 1, so Enter, Enter takes it and the code box the next scan.
+    if (linhaLote >= 0 && paginas_->isTabVisible(PaginaLote)) {
+        grade_->setCurrentIndex(modelo_->index(linhaLote, 0));
+        itemPaginas_ = linhaLote;
+        paginaAnterior_ = PaginaProdutos;
+        MostrarPagina(PaginaLote);
+        return;
     }
     codigo_->setFocus();
 }
@@ -1624,6 +1637,7 @@ void TFrmInclusaoVendas::carregarLote()
     }
     preenchendoLote_ = false;
     qtdLote_->setText(QStringLiteral("1"));
+    if (lote_->count() > 1) lote_->setCurrentIndex(1);
     lote_->setFocus();
 }
 
@@ -1673,6 +1687,12 @@ void TFrmInclusaoVendas::IncluirLoteClick()
     if (venda_->IncluirLote(linha, pk, texto, *qtd)) {
         carregarLote();
         Atualizar();
+        // taken by Enter at the counter: back to the items, the item's quantity its lots', and the
+        // code box for the next scan
+        if (qtdLote_->hasFocus() || lote_->hasFocus()) {
+            MostrarPagina(PaginaProdutos);
+            codigo_->setFocus();
+        }
     } else if (pk <= 0) {
         lote_->setFocus();
     } else {
@@ -1966,6 +1986,12 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         if (o == codigo_ && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
             (k->text() == QLatin1String("\n") || k->text() == QLatin1String("\r"))) {
             IncluirCodigo();
+            return true;
+        }
+        // Enter on the lot chosen goes to its quantity.
+        if (o == lote_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            qtdLote_->setFocus();
+            qtdLote_->selectAll();
             return true;
         }
         // Enter moves on, except in the code box, which takes the code.
