@@ -6,8 +6,10 @@
 # The platform's own window and database units are the exceptions, each with why, in the one list
 # every layering check reads (tests/camadas/excecoes.txt): from it come the targets
 # (QVR_CAMADAS_EXCECOES), what each may build against (QVR_CAMADAS_USOS_<target>: widgets, sql), the
-# paths whose headers bring a window or the database (QVR_CAMADAS_CABECALHOS_PROPRIOS) and the targets
-# that hand those modules on to their users (QVR_CAMADAS_PASSAM).
+# paths whose headers bring a window or the database (QVR_CAMADAS_CABECALHOS_PROPRIOS), the targets
+# that hand those modules on to their users (QVR_CAMADAS_PASSAM) and each target's listed paths
+# (QVR_CAMADAS_CAMINHOS_<target>: their units compile outside the batches, so that the objects the
+# symbol check reads hold them alone).
 function(_qvr_ler_excecoes arquivo)
   file(STRINGS ${arquivo} linhas REGEX "^[^# \t]")
   set(alvos)
@@ -32,6 +34,7 @@ function(_qvr_ler_excecoes arquivo)
       endif()
     endforeach()
     list(APPEND _usos_${alvo} ${usos})
+    list(APPEND _caminhos_${alvo} ${caminho})
     list(APPEND alvos ${alvo})
     if(cabecalhos STREQUAL "proprios")
       list(APPEND proprios ${caminho})
@@ -46,6 +49,7 @@ function(_qvr_ler_excecoes arquivo)
   foreach(a IN LISTS alvos)
     list(REMOVE_DUPLICATES _usos_${a})
     set(QVR_CAMADAS_USOS_${a} ${_usos_${a}} PARENT_SCOPE)
+    set(QVR_CAMADAS_CAMINHOS_${a} ${_caminhos_${a}} PARENT_SCOPE)
     if(NOT a IN_LIST com_limpos)
       list(APPEND passam ${a})
     endif()

@@ -154,12 +154,49 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, FimP
     return ms;
 }
 
+namespace {
+
+// A transaction's own statement (BEGIN …, START TRANSACTION, COMMIT, END, ROLLBACK), as the program
+// sent it or as its transactions reported it.
+bool Fronteira(const QString& sql)
+{
+    const QString t = sql.trimmed().toUpper();
+    return t.startsWith(QLatin1String("BEGIN")) || t.startsWith(QLatin1String("START TRANSACTION")) ||
+           t == QLatin1String("COMMIT") || t == QLatin1String("END") || t.startsWith(QLatin1String("ROLLBACK"));
+}
+
+bool Confirmacao(const QString& sql)
+{
+    const QString t = sql.trimmed().toUpper();
+    return t == QLatin1String("COMMIT") || t == QLatin1String("END");
+}
+
+}  // namespace
+
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes, FimPiso fim)
 {
+    // The program's transactions are replayed where they began and ended: a statement it sent
+    // outside one commits on its own here too (the day counters' own short transaction, whose
+    // asynchronous commit stays its own), and each BEGIN keeps the level the program asked for.
+    // Only a list that holds no transaction statement at all (made by hand) is wrapped in one
+    // transaction at the server's default level.
+    bool temFronteiras = false;
+    // QVR_BENCH_FRONTEIRAS: each transaction statement replayed, with the statements before it, on stderr
+    const bool mostrar = qEnvironmentVariableIsSet("QVR_BENCH_FRONTEIRAS");
+    int desde = 0;
+    for (const Instrucao& i : todas) {
+        if (!Fronteira(i.sql)) {
+            ++desde;
+            continue;
+        }
+        temFronteiras = true;
+        if (mostrar) std::fprintf(stderr, "piso: %d instruções, então %s\n", desde, qPrintable(i.sql));
+        desde = 0;
+    }
+    if (mostrar) std::fprintf(stderr, "piso: %d instruções no fim\n", desde);
     std::vector<const Instrucao*> instrucoes;
     for (const Instrucao& i : todas) {
-        const QString t = i.sql.trimmed().toUpper();
-        if (t.startsWith(QLatin1String("BEGIN")) || t == QLatin1String("COMMIT") || t == QLatin1String("ROLLBACK")) continue;
+        if (fim == FimPiso::CadaInstrucao && Fronteira(i.sql)) continue;
         instrucoes.push_back(&i);
     }
     PGconn* c = Handle(db);
@@ -178,26 +215,38 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
         for (const auto& v : i.parametros) textos[k].push_back(v ? v->toUtf8() : QByteArray());
         for (size_t j = 0; j < i.parametros.size(); ++j)
             ponteiros[k].push_back(i.parametros[j] ? textos[k][j].constData() : nullptr);
-        sqls.push_back(i.sql.toUtf8());
+        // a floor that leaves nothing ends each of the program's transactions with a rollback
+        sqls.push_back(fim == FimPiso::Desfaz && Confirmacao(i.sql) ? QByteArray("ROLLBACK") : i.sql.toUtf8());
     }
     bool falhou = false;
-    QElapsedTimer t;
-    t.start();
-    if (fim != FimPiso::CadaInstrucao) PQclear(PQexec(c, "BEGIN ISOLATION LEVEL SERIALIZABLE"));
-    for (size_t k = 0; k < instrucoes.size(); ++k) {
-        const Instrucao& i = *instrucoes[k];
-        const int n = int(ponteiros[k].size());
-        PGresult* r = i.preparado
-                          ? PQexecPrepared(c, nomes[i.sql].constData(), n, ponteiros[k].data(), nullptr, nullptr, 0)
-                          : PQexecParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(), nullptr, nullptr, 0);
+    const auto conferir = [&](PGresult* r) {
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(r));
             falhou = true;
         }
         PQclear(r);
+    };
+    QElapsedTimer t;
+    t.start();
+    const bool envolver = fim != FimPiso::CadaInstrucao && !temFronteiras;
+    if (envolver) conferir(PQexec(c, "BEGIN"));
+    for (size_t k = 0; k < instrucoes.size(); ++k) {
+        const Instrucao& i = *instrucoes[k];
+        const int n = int(ponteiros[k].size());
+        const bool aborto = PQtransactionStatus(c) == PQTRANS_INERROR;
+        PGresult* r = i.preparado
+                          ? PQexecPrepared(c, nomes[i.sql].constData(), n, ponteiros[k].data(), nullptr, nullptr, 0)
+                          : PQexecParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(), nullptr, nullptr, 0);
+        // the COMMIT of a transaction a statement failed in answers ROLLBACK: the failure was said
+        if (aborto && Fronteira(i.sql)) {
+            PQclear(r);
+            continue;
+        }
+        conferir(r);
     }
-    if (fim != FimPiso::CadaInstrucao) {
+    // a recording that ends inside a transaction (or the list wrapped here) is ended as asked
+    if (PQtransactionStatus(c) != PQTRANS_IDLE) {
         PGresult* fimr = PQexec(c, fim == FimPiso::Confirma && !falhou ? "COMMIT" : "ROLLBACK");
         if (PQresultStatus(fimr) != PGRES_COMMAND_OK) {
             if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(fimr));

@@ -128,16 +128,21 @@ std::vector<Instrucao> Gravar(Fn&& fn)
     return v;
 }
 
-// How a floor's transaction ends: rolled back, or committed as the program's posting commits (the
-// durable commit paid; the caller then takes the rows it wrote away, untimed); or no transaction at
-// all, each statement committing on its own, as a program that sends them outside one does.
+// How a floor's transactions end. A recording holds the program's own transaction statements (its
+// BEGIN at the level it asked for, its COMMIT and ROLLBACK: those it sent through pgdireto and those
+// its posting transactions reported), and a floor replays them where the program sent them, so a
+// statement the program sent outside a transaction commits on its own there too. Confirma: each
+// COMMIT sent as recorded (the durable commit paid; the caller then takes the rows it wrote away,
+// untimed). Desfaz: each sent as ROLLBACK. CadaInstrucao: the transaction statements left out and
+// every statement committing on its own, as a program that sends them outside one does.
 enum class FimPiso { Desfaz, Confirma, CadaInstrucao };
 
-// A floor: the same statements one by one through bare libpq in one transaction that is rolled
-// back or committed (those the program prepares prepared beforehand, as the program's are; the
-// program's own BEGIN, COMMIT and ROLLBACK left out); ms. The caller sets the rows back as the
-// statements found them the first time. -1, said on stderr, when one failed (the floor would not be
-// the same work).
+// A floor: the same statements one by one through bare libpq (those the program prepares prepared
+// beforehand, as the program's are), in the program's transactions; a list holding no transaction
+// statement at all (made by hand) runs in one transaction at the server's default level, committed
+// or rolled back as `fim` says, and so does what a recording left open at its end; ms. The caller
+// sets the rows back as the statements found them the first time. -1, said on stderr, when one
+// failed (the floor would not be the same work).
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes, FimPiso fim = FimPiso::Desfaz);
 // The same, the prepared statements kept in `preparadas` from one call to the next (prepared at the
 // first, as the program keeps its own for the connection's life; planned once, not at each floor).

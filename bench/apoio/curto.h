@@ -20,8 +20,13 @@ inline std::vector<int> Curto(std::initializer_list<int> normal, std::initialize
 {
     return Curto() ? std::vector<int>(curto) : std::vector<int>(normal);
 }
-// The exit status of a bench that judged its aims: 0 when they were met, or in the short run.
-inline int StatusDasMetas(bool metasCumpridas, int seNao) { return metasCumpridas || Curto() ? 0 : seNao; }
+// The exit status of a bench whose speed aim was missed (each figure printed beside its aim): a code
+// of its own, which no failure to run and no wrong result takes (those exit 1, or 2 for a set-up that
+// could not be done), so whoever runs the bench tells a slow run from a broken one.
+inline constexpr int kMetaNaoCumprida = 3;
+// The exit status of a bench that judged its aims: 0 when they were met, or in the short run, which
+// judges none; kMetaNaoCumprida otherwise.
+inline int StatusDasMetas(bool metasCumpridas) { return metasCumpridas || Curto() ? 0 : kMetaNaoCumprida; }
 
 // The machine's load average (1, 5 and 15 minutes) as /proc/loadavg gives it: figures of a shared
 // machine are read beside it.

@@ -222,5 +222,5 @@ int main(int argc, char **argv)
                     qPrintable(nome), mb, titulos, tl, rodadas, mb / tl, mb / ts, mb / tf, static_cast<long long>(caracteres), tl / tf);
         metas = metas && mb / tl >= 100 && tl / tf <= 3;
     }
-    return qvrbench::StatusDasMetas(metas, 3);
+    return qvrbench::StatusDasMetas(metas);
 }

@@ -2,8 +2,9 @@
 // its fixture, and every return fixture of the bank grown to about 20 MB and read in MB/s beside two
 // floors of the same run: the plain split of its lines, and a bare slicing of each line into the
 // fields a reader keeps (the aim: 100 MB/s, within 3x the slicing). Times are the thread's CPU time,
-// read and floor alike; the exit status is 3 when a reader misses an aim. The short run
-// (QVR_BENCH_CURTO) grows each file to 256 KB, reads it once and judges nothing.
+// read and floor alike; the exit status is qvrbench::kMetaNaoCumprida when a reader misses an aim, 1
+// when a bank's slips or return cannot be read. The short run (QVR_BENCH_CURTO) grows each file to
+// 256 KB, reads it once and judges no aim. The machine's load is printed at the start and the end.
 #include "apoio/curto.h"
 #include "apoio/fatiamento_cnab.h"
 #include "apoio/tempo_cpu.h"
@@ -140,8 +141,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const qint64 alvo = qvrbench::Curto(20LL * 1024 * 1024, 256LL * 1024);
     bool metas = true;
+    bool falhou = false;
     // bench_banking_bancos [pasta...]: only the fixture folders named
     const QStringList escolhidos = app.arguments().mid(1);
+    std::printf("carga da máquina no início (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
     for (const Banco &banco : bancosDosFixtures()) {
         if (!escolhidos.isEmpty() && !escolhidos.contains(banco.pasta)) continue;
         double porSegundo = 0;
@@ -149,6 +152,7 @@ int main(int argc, char **argv)
             porSegundo = boletosPorSegundo(banco);
         } catch (const std::exception &e) {
             std::printf("%s: %s\n", qPrintable(banco.pasta), e.what());
+            falhou = true;
         }
         std::printf("%s: %.0f boletos/s\n", qPrintable(banco.pasta), porSegundo);
         const QDir dir(QStringLiteral(QVR_FIXTURES "/") + banco.pasta);
@@ -182,8 +186,9 @@ int main(int argc, char **argv)
                     fatias.append((qvrbench::CpuNs() - inicio) / 1e9);
                 }
             } catch (const std::exception &e) {
+                // a reader that cannot read its bank's file is a failure, not a slow reader
                 std::printf("  %s: %s\n", qPrintable(nome), e.what());
-                metas = false;
+                falhou = true;
                 continue;
             }
             std::sort(tempos.begin(), tempos.end());
@@ -200,5 +205,7 @@ int main(int argc, char **argv)
             metas = metas && mb / tempos[rodadas / 2] >= 100 && tempos[rodadas / 2] / fatias[rodadas / 2] <= 3;
         }
     }
-    return qvrbench::StatusDasMetas(metas, 3);
+    std::printf("carga da máquina ao fim (1, 5, 15 min): %s\n", qPrintable(qvrbench::CargaDaMaquina()));
+    if (falhou) return 1;
+    return qvrbench::StatusDasMetas(metas);
 }

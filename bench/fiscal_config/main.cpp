@@ -94,5 +94,5 @@ int main(int argc, char** argv)
                 cfg.CarregamentosCertificado() - carregados);
     // the counts are the bench's own check whatever the run; the time is an aim, not judged in the short run
     if (cfg.Gravacoes() != gravadas || cfg.CarregamentosCertificado() != carregados) return 2;
-    return qvrbench::StatusDasMetas(rodada < 20, 2);
+    return qvrbench::StatusDasMetas(rodada < 20);
 }

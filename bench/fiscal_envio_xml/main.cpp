@@ -193,5 +193,5 @@ int main(int argc, char** argv)
     std::printf("meta: arquivo <= 2x o piso; viagens e pico de memória iguais a 1/4 e ao mês inteiro\n");
     // the refresh of every document is the bench's own check, whatever the run
     if (!consultas(db, pasta.filePath(QStringLiteral("consultas")))) return 1;
-    return qvrbench::StatusDasMetas(ok, 1);
+    return qvrbench::StatusDasMetas(ok);
 }

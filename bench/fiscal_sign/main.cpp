@@ -239,5 +239,5 @@ int main(int argc, char **argv)
     if (razao > 1.3)
         ok = false;
     EVP_PKEY_free(piso.chave);
-    return qvrbench::StatusDasMetas(ok, 2);
+    return qvrbench::StatusDasMetas(ok);
 }

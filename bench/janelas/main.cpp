@@ -300,7 +300,7 @@ int main(int argc, char** argv)
                                 vazia > 0 ? j.mediana() / vazia : 0);
             }
             std::printf("janelas acima de %.0f ms na primeira pintura: %d de %zu\n", kMetaMs, acima, abriram.size());
-            status = qvrbench::StatusDasMetas(acima == 0, 1);
+            status = qvrbench::StatusDasMetas(acima == 0);
         }
         shell::DefinirControleAcesso(nullptr);
         uc.Logoff();

@@ -4,8 +4,9 @@
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // its floors, each run after every timed posting (their p50 printed): the posting's own statements,
-// recorded from one posting and replayed one by one through bare libpq in a transaction committed
-// as the posting's is (the replayed sale's rows then deleted, untimed),
+// recorded from one posting and replayed one by one through bare libpq in the posting's own
+// transactions (the day counters' short one apart, the posting's READ COMMITTED one committed
+// durably as the posting's is; the replayed sale's rows then deleted, untimed),
 // those the program prepares kept prepared for the run as the program keeps its own (the ratio is
 // to this one), the same replay preparing them again at each floor, and, as the earlier reference,
 // as many trivial single-row INSERT/UPDATE statements in one committed libpq transaction. Uses the
@@ -505,6 +506,9 @@ int main(int argc, char** argv)
                         if (!gravada.lancado) throw std::runtime_error(gravada.mensagem.toStdString());
                         gravadaNumero = gravada.numero;
                     });
+                    // QVR_BENCH_INSTRUCOES: the recorded statements, as the floor replays them
+                    if (qEnvironmentVariableIsSet("QVR_BENCH_INSTRUCOES"))
+                        for (const auto& g : instrucoes) std::printf("  %s%s\n", g.preparado ? "[p] " : "", qPrintable(g.sql.left(110)));
                     gravadaProtocolo = funcoes::ValorSQL(QStringLiteral("SELECT numero_protocolo FROM vendas1 WHERE numero = %1")
                                                              .arg(gravadaNumero),
                                                          {}, db)

@@ -123,5 +123,5 @@ int main(int argc, char** argv)
     std::printf("  floor (libxlsxwriter, same cells): %8.1f ms\n", melhorPiso);
     std::printf("  grid export:                       %8.1f ms  (%.2fx the floor, aim <= 2x)\n", melhorGrade,
                 melhorGrade / melhorPiso);
-    return qvrbench::StatusDasMetas(melhorGrade <= 2 * melhorPiso, 1);
+    return qvrbench::StatusDasMetas(melhorGrade <= 2 * melhorPiso);
 }

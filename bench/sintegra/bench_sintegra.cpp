@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         std::printf("  memória: pico de %.1f MB para %d linhas, contra %.1f MB para %d (meta: plana)\n", b.picoKb / 1024.0,
                     b.linhas, a.picoKb / 1024.0, a.linhas);
         std::printf("  por item: %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000, porItemB / porItemA);
-        rc = qvrbench::StatusDasMetas(a.ms / a.chao <= 2 && porItemB / porItemA <= 1.2, 1);
+        rc = qvrbench::StatusDasMetas(a.ms / a.chao <= 2 && porItemB / porItemA <= 1.2);
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));

@@ -82,28 +82,12 @@ int main(int argc, char** argv)
         t.start();
         ponto::ApurarMesBanco(db, 2026, 3, std::nullopt);
         const double ms2 = t.nsecsElapsed() / 1e6;
-        // The month commits one transaction per employee (each opens with its advisory lock): the
-        // floor commits each employee's statements apart as well, the reads before the first in one
-        // more. The replay writes again the rows the second run wrote, so nothing is left to clean.
-        double piso = 0;
-        {
-            std::vector<std::vector<qvrbench::Instrucao>> grupos(1);
-            for (const qvrbench::Instrucao& i : instrucoes) {
-                if (i.sql.contains(QLatin1String("pg_advisory_xact_lock")) && !grupos.back().empty()) grupos.emplace_back();
-                grupos.back().push_back(i);
-            }
-            std::map<QString, QByteArray> preparadas;
-            for (const auto& g : grupos) {
-                const double ms = qvrbench::PisoInstrucoes(db, g, preparadas, qvrbench::FimPiso::Confirma);
-                if (ms < 0) {
-                    piso = -1;
-                    break;
-                }
-                piso += ms;
-            }
-            for (const auto& [sql, nome] : preparadas) PQclear(PQexec(qvrbench::Handle(db), ("DEALLOCATE " + nome).constData()));
-            if (piso < 0) status = 1;
-        }
+        // The month commits one transaction per employee (each opens with its advisory lock), and its
+        // floor replays those transactions as they were recorded, the reads before the first outside
+        // them as the month sends them. The replay writes again the rows the second run wrote, so
+        // nothing is left to clean.
+        const double piso = qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma);
+        if (piso < 0) status = 1;
         std::printf("mês de 31 dias, %d funcionários: %.1f ms (de novo: %.1f ms); piso (as mesmas instruções, libpq puro): %.1f ms; "
                     "razão %.2f (alvo: até 3)\n",
                     n, ms, ms2, piso, piso > 0 ? std::min(ms, ms2) / piso : 0.0);

@@ -213,4 +213,10 @@ std::vector<std::pair<QString, QString>> ContasCaixaPorNome(QSqlDatabase db, con
     return contas;
 }
 
+QVariant NomeDaContaCaixa(QSqlDatabase db, const QString& tabela, int codigo)
+{
+    return funcoes::ValorSQL(QStringLiteral("select nome from %1 where codigo = :nCod").arg(tabela),
+                             {{QStringLiteral(":nCod"), codigo}}, db);
+}
+
 }  // namespace UFuncoesCaixa

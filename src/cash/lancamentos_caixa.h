@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <utility>
@@ -91,5 +92,9 @@ VendedorUsuario VendedorDoUsuario(QSqlDatabase db, int idUsuario);
 // The accounts (code, name) of "despesas" or "receitas" whose name starts with the text, by name,
 // at most 200; none for any other table.
 std::vector<std::pair<QString, QString>> ContasCaixaPorNome(QSqlDatabase db, const QString& tabela, const QString& inicio);
+
+// The name of the account of that code in the look-up table of a movement's descriptor (a table
+// the program names, never typed text); invalid when there is none.
+QVariant NomeDaContaCaixa(QSqlDatabase db, const QString& tabela, int codigo);
 
 }  // namespace UFuncoesCaixa

@@ -500,7 +500,8 @@ bool ControladorRegistro::Salvar()
         if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
         return false;
     } catch (const Exception& e) {
-        erroGeral(e);
+        if (decl_.mensagemFalhaGravacao.isEmpty()) erroGeral(e);
+        else funcoes::Erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + e.Message());
         return false;
     }
     QVariantMap linha = lerLinha(chave);

@@ -118,6 +118,7 @@ struct RegistroDeclaracao {
     QString focoInclusao = QStringLiteral("nome");
     QString focoAlteracao = QStringLiteral("nome");
     QString mensagemFalhaExclusao;  // empty: the database's message
+    QString mensagemFalhaGravacao;  // a failed save's message, the database's below it (empty: only the database's)
     QString avisoExclusao;          // a warning shown before the delete's question (empty: none)
     bool exclusao = true;           // false: the registry keeps every row (no delete)
     // No alteration button (F4 does nothing): typing into a field of the current row starts its

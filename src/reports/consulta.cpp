@@ -852,4 +852,10 @@ QString TabelaTrabalho::daEstacao(const QString& prefixo)
     return funcoes::TabelaEstacao(prefixo);
 }
 
+QVariant NomeDoCodigo(QSqlDatabase db, const QString& tabela, const QString& campo, const QString& chave, qlonglong codigo)
+{
+    return funcoes::ValorSQL(QStringLiteral("select %1 from %2 where %3 = :nCod").arg(campo, tabela, chave),
+                             {{QStringLiteral(":nCod"), codigo}}, db);
+}
+
 }  // namespace relatorios

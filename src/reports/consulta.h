@@ -21,6 +21,10 @@ namespace relatorios {
 
 class ConexaoLeitura;
 
+// The <campo> of the row of <tabela> whose <chave> is the code (a code filter's name beside it);
+// invalid when there is none. The table and columns are the form's own identifiers, never typed text.
+QVariant NomeDoCodigo(QSqlDatabase db, const QString& tabela, const QString& campo, const QString& chave, qlonglong codigo);
+
 class MontadorConsulta {
 public:
     MontadorConsulta& add(const QString& fragmento);

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace relatorios {
 
@@ -28,14 +27,10 @@ RelatorioCaixaForm::RelatorioCaixaForm(const QString& caption, QSqlDatabase db, 
 
 namespace {
 
-void preencher(QComboBox* lista, QSqlDatabase db, const QString& sql, bool minimoDois)
+void preencher(QComboBox* lista, const QStringList& itens, bool minimoDois)
 {
     lista->clear();
     lista->addItem(QStringLiteral("TODOS"));
-    QStringList itens;
-    QSqlQuery q(db);
-    funcoes::Executa(q, sql);
-    while (q.next()) itens << q.value(0).toString().trimmed();
     const bool poucos = minimoDois && itens.size() < 2;
     if (!poucos) lista->addItems(itens);
     lista->setEnabled(!poucos);
@@ -46,20 +41,8 @@ void preencher(QComboBox* lista, QSqlDatabase db, const QString& sql, bool minim
 
 void RelatorioCaixaForm::preencherListas()
 {
-    if (caixa) {
-        switch (opcoes_.origem) {
-        case OrigemEstacoes::Caixa:
-            preencher(caixa, db(), QStringLiteral("select distinct estacao from caixa order by estacao"), true);
-            break;
-        case OrigemEstacoes::ParametrosCaixa:
-            preencher(caixa, db(), QStringLiteral("SELECT DISTINCT ESTACAO FROM PARAMETROS_CAIXA WHERE ESTACAO > 0 ORDER BY ESTACAO "), false);
-            break;
-        case OrigemEstacoes::ParametrosNota:
-            preencher(caixa, db(), QStringLiteral("select distinct estacao from parametros_nota order by estacao"), false);
-            break;
-        }
-    }
-    if (turno) preencher(turno, db(), QStringLiteral("select distinct turno from caixa where turno > 0 order by turno"), true);
+    if (caixa) preencher(caixa, EstacoesDoCaixa(db(), opcoes_.origem), opcoes_.origem == OrigemEstacoes::Caixa);
+    if (turno) preencher(turno, TurnosDoCaixa(db()), true);
 }
 
 void RelatorioCaixaForm::filtroPeriodo(MontadorConsulta& m, const QString& coluna) const
@@ -88,11 +71,9 @@ void RelatorioCaixaForm::faixaEstacao(MontadorConsulta& m) const
         m.bind(QStringLiteral(":pATEE"), e);
         return;
     }
-    QSqlQuery q(db());
-    funcoes::Executa(q, QStringLiteral("select MIN(estacao), MAX(estacao) from caixa"));
-    const bool tem = q.next();
-    m.bind(QStringLiteral(":pDEE"), tem ? q.value(0).toInt() : 0);
-    m.bind(QStringLiteral(":pATEE"), tem ? q.value(1).toInt() : 0);
+    const auto [de, ate] = FaixaDeEstacoesDoCaixa(db());
+    m.bind(QStringLiteral(":pDEE"), de);
+    m.bind(QStringLiteral(":pATEE"), ate);
 }
 
 QPushButton* RelatorioCaixaForm::adicionarExportacao(const QString& texto,

@@ -4,18 +4,13 @@
 // stations and shifts reach the statement only as bound values.
 
 #include "reportform.h"
+#include "reports/listas_caixa.h"
 
 class QComboBox;
 class QProgressBar;
 class QPushButton;
 
 namespace relatorios {
-
-enum class OrigemEstacoes {
-    Caixa,            // "select distinct estacao from caixa": disabled at TODOS with fewer than 2
-    ParametrosCaixa,  // every station of PARAMETROS_CAIXA above 0
-    ParametrosNota,   // every station of parametros_nota
-};
 
 struct OpcoesCaixa {
     bool comCaixa = true;

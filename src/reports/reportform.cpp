@@ -224,7 +224,7 @@ bool ReportForm::eventFilter(QObject* alvo, QEvent* e)
     if (meu && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         for (const auto& f : codigos_)
             if (alvo == f->codigo)
-                status->showMessage(e->type() == QEvent::FocusIn ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+                status->showMessage(e->type() == QEvent::FocusIn ? f->dica : QString());
     }
     return QWidget::eventFilter(alvo, e);
 }
@@ -252,9 +252,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
     if (!ident.match(f.pesquisa.tabela).hasMatch() || !ident.match(f.pesquisa.campoBusca).hasMatch()
         || !ident.match(f.pesquisa.chave).hasMatch())
         return;
-    const QVariant nome = funcoes::ValorSQL(QStringLiteral("select %1 from %2 where %3 = :nCod")
-                                                .arg(f.pesquisa.campoBusca, f.pesquisa.tabela, f.pesquisa.chave),
-                                            {{QStringLiteral(":nCod"), texto.toLongLong()}}, db_);
+    const QVariant nome = NomeDoCodigo(db_, f.pesquisa.tabela, f.pesquisa.campoBusca, f.pesquisa.chave, texto.toLongLong());
     if (nome.isValid()) {
         f.nome->setText(nome.toString());
         return;

@@ -12,7 +12,6 @@
 #include "platform/report/saida.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +41,7 @@ struct FiltroCodigo {
     QLineEdit* nome = nullptr;
     ConfigPesquisa pesquisa;
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
+    QString dica = QStringLiteral("Tecle [F6] Para Pesquisar");  // the status bar's while the code has the focus
     std::optional<int> valor() const;   // empty when no code is given
 };
 

@@ -1,5 +1,7 @@
 #include "shell/funcoes_sql.h"
 
+#include "platform/pg/pgdireto.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDriver>
@@ -94,6 +96,8 @@ PGconn* conexaoLibpq(QSqlDatabase& db)
 void iniciarTransacao(QSqlDatabase& db, Isolamento iso)
 {
     const bool serializavel = iso == Isolamento::Serializavel;
+    pgdireto::ObservarFronteira(serializavel ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
+                                             : QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
     // One round trip where the connection is libpq's (the SQL layer keeps no transaction state of
     // its own for it).
     if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE) {
@@ -315,6 +319,7 @@ void SalvaTransaction(QSqlDatabase db)
     const bool condenada = st.condenada;
     st = EstadoTransacao{};
     lock.unlock();
+    pgdireto::ObservarFronteira(condenada ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     if (condenada) {
         db.rollback();
         throw EDatabaseError(QStringLiteral("A operação foi cancelada antes do fim e nada foi gravado."));
@@ -335,6 +340,7 @@ void CancelaTransaction(QSqlDatabase db)
     if (st.profundidade == 1) {
         st = EstadoTransacao{};
         lock.unlock();
+        pgdireto::ObservarFronteira(QStringLiteral("ROLLBACK"));
         db.rollback();
         return;
     }
@@ -345,7 +351,9 @@ void CancelaTransaction(QSqlDatabase db)
     st.condenada = true;
     lock.unlock();
     if (!jaCondenada) {
+        pgdireto::ObservarFronteira(QStringLiteral("ROLLBACK"));
         db.rollback();
+        pgdireto::ObservarFronteira(QStringLiteral("BEGIN"));
         db.transaction();
     }
 }

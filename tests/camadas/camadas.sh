@@ -2,13 +2,16 @@
 # The layers, checked over the sources (what the build cannot see by itself):
 # - the document libraries (src/fiscal, src/banking) and the platform (src/platform) include no header
 #   of the shell, the schema, the program or a business area, no Qt SQL and no Qt Widgets header, in
-#   any spelling (<QDialog>, <QtWidgets>, <QtWidgets/QDialog>, <qdialog.h>), no header through a "../"
-#   path or a macro, and no header of the platform's few window and database units from outside them;
-#   the platform includes nothing of src/ outside itself;
-# - nothing under src/ includes a header of tests/;
+#   any spelling (<QDialog>, <QtWidgets>, <QtWidgets/QDialog>, <qdialog.h>, "QtWidgets/QDialog"), no
+#   header through a "../" path or a macro, and no header of the platform's few window and database
+#   units from outside them; the platform includes nothing of src/ outside itself;
+# - nothing under src/ includes a header of tests/, however the path is spelled;
 # - a business area includes only the areas below it in the house's picture (areas.txt), with no
 #   exception;
-# - a window file (under a ui/ folder) holds no SQL and no QSqlQuery.
+# - a quoted include with "./" or "../" is judged by the file it reaches (beside the including file
+#   first, then from src/, as the compiler finds it), not by its spelling;
+# - a window file (under a ui/ folder, or any file that defines a widget: janelas.py) holds no SQL
+#   (string literals, raw strings too, any case) and no QSqlQuery.
 # Every source file counts (.h .hpp .cpp .cc .cxx .inl .ipp .tpp), comments aside.
 # Usage: camadas.sh <src folder> <Qt Widgets header folder>
 set -euo pipefail
@@ -86,7 +89,7 @@ done
 inc='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
 re_acima="$inc[\"<]($(IFS='|'; echo "${acima[*]}"))/"
 re_fora="$inc[\"<]($(IFS='|'; echo "${fora_platform[*]}"))/"
-re_sql="$inc<(QtSql[/>]|QSql|qsql)"
+re_sql="$inc[\"<](QtSql[/\">]|QSql|qsql)"
 re_relativo="$inc[\"<][^\">]*\.\./"
 re_macro="$inc[^\"<[:space:]]"
 re_restrito="$inc[\"<]($(IFS='|'; echo "${cabecalhos_restritos[*]}"))"
@@ -97,7 +100,7 @@ nomes="$nomes QPrintDialog QPrintPreviewDialog QPrintPreviewWidget QPageSetupDia
 [ -n "$nomes" ] || { echo "Nenhum cabeçalho do Qt Widgets em $widgets" >&2; exit 2; }
 minusculos=$(cd "$widgets" && ls | grep -E '^q[a-z0-9_]+\.h$' | sed 's/\.h$//' || true)
 minusculos="$minusculos qprintdialog qprintpreviewdialog qprintpreviewwidget qpagesetupdialog qabstractprintdialog"
-re_widgets="$inc<(QtWidgets[/>]|($(echo $nomes | tr ' ' '|'))>|($(echo $minusculos | tr ' ' '|'))\.h>)"
+re_widgets="$inc[\"<](QtWidgets[/\">]|($(echo $nomes | tr ' ' '|'))[\">]|($(echo $minusculos | tr ' ' '|'))\.h[\">])"
 
 falhas=0
 relatar() {  # relatar <regra> <linhas "<arquivo>:<linha>:<código>">
@@ -120,9 +123,28 @@ inc_c=${inc#^}
 re_acima=${re_acima#^}; re_fora=${re_fora#^}; re_sql=${re_sql#^}; re_relativo=${re_relativo#^}
 re_macro=${re_macro#^}; re_restrito=${re_restrito#^}; re_widgets=${re_widgets#^}
 
+# A quoted include spelled with "./" or "../" stands for the file it reaches: beside the including
+# file, else from src/ (the one include folder of our own), else as spelled beside the file. Its line
+# is judged again as "#include "<that path under src/>"" (a path that leaves src/ starts with ../).
+resolvidas() {  # lines "<file>:<line>:<code>" on standard input
+  local l f c r1 r2 r n
+  grep -E "^[^:]+:[0-9]+:$inc_c\"[^\"]*\.\.?/" | while IFS= read -r l; do
+    f=${l%%:*}
+    [[ $l =~ ^[^:]+:[0-9]+:[^\"]*\"([^\"]+)\" ]] || continue
+    c=${BASH_REMATCH[1]}
+    r1=$(realpath -m --relative-to=. "$(dirname "$f")/$c")
+    r2=$(realpath -m --relative-to=. "$c")
+    if [ -e "$r1" ]; then r=$r1; elif [ -e "$r2" ]; then r=$r2; else r=$r1; fi
+    n=${l#*:}
+    echo "$f:${n%%:*}:#include \"$r\"  (escrito \"$c\")"
+  done || true
+}
+
 # 1. The lower floors.
 arquivos=$(fontes fiscal banking platform)
 codigo=$(grep -l . $arquivos | sem_comentarios | grep -E "^[^:]+:[0-9]+:$inc_c" || true)
+codigo_resolvido=$(resolvidas <<< "$codigo")
+[ -z "$codigo_resolvido" ] || codigo=$(printf '%s\n%s' "$codigo" "$codigo_resolvido")
 relatar "camada de cima" "$(filtrar "$re_acima")"
 relatar "caminho com ../" "$(filtrar "$re_relativo")"
 relatar "inclusão por macro" "$(filtrar "$re_macro")"
@@ -138,16 +160,20 @@ todos=$(fontes .)
 todos=${todos//.\//}
 tudo=$(echo "$todos" | sem_comentarios)
 inclusoes=$(grep -E "^[^:]+:[0-9]+:$inc_c" <<< "$tudo" || true)
+inclusoes_resolvidas=$(resolvidas <<< "$inclusoes")
 if [ -n "$tests" ]; then
   while IFS= read -r l; do
     f=${l%%:*}
     [[ $l =~ ^[^:]+:[0-9]+:[^\"]*\"([^\"]+)\" ]] || continue
     caminho=${BASH_REMATCH[1]}
-    if [ ! -e "$caminho" ] && [ ! -e "${f%/*}/$caminho" ] && [ -e "$tests/$caminho" ]; then
+    if [[ $caminho == ../tests/* ]]; then
+      relatar "cabeçalho de tests/" "$l"
+    elif [ ! -e "$caminho" ] && [ ! -e "${f%/*}/$caminho" ] && [ -e "$tests/$caminho" ]; then
       relatar "cabeçalho de tests/" "$l"
     fi
-  done <<< "$(grep -E "^[^:]+:[0-9]+:$inc_c\"" <<< "$inclusoes" || true)"
+  done <<< "$(grep -E "^[^:]+:[0-9]+:$inc_c\"" <<< "$(printf '%s\n%s' "$inclusoes" "$inclusoes_resolvidas")" || true)"
 fi
+[ -z "$inclusoes_resolvidas" ] || inclusoes=$(printf '%s\n%s' "$inclusoes" "$inclusoes_resolvidas")
 
 # 3. The business areas climb only down the picture.
 declare -A nivel=()
@@ -178,11 +204,18 @@ while IFS= read -r l; do
   fi
 done <<< "$(grep -vE '^(platform|fiscal|banking)/' <<< "$inclusoes" | grep -E "^[^:]+:[0-9]+:$inc_c[\"<][a-z_]+/" || true)"
 
-# 4. Windows hold no SQL.
-re_sql_texto='QSql(Query|QueryModel|TableModel)|"[[:space:]]*(SELECT|INSERT[[:space:]]+INTO|UPDATE[[:space:]]+[A-Za-z_0-9]+[[:space:]]+SET|DELETE[[:space:]]+FROM|WITH[[:space:]]+[A-Za-z_0-9]+[[:space:]]+AS)[[:space:]"]'
-janelas=$(grep -c '/ui/' <<< "$todos" || true)
+# 4. Windows hold no SQL: every file that defines a widget, its literals in any case, raw strings
+#    too (janelas.py); the windows still being emptied are the list that only shrinks.
+saida_janelas=$(python3 "$aqui/janelas.py" "$src" "$widgets" "$aqui/janelas_com_sql.txt") ||
+  { echo "$saida_janelas"; echo "janelas.py falhou." >&2; exit 2; }
+janelas=$(sed -n 's/^janelas \([0-9]*\)$/\1/p' <<< "$saida_janelas")
 relatar "SQL numa janela (mova os comandos para a classe de regras ao lado)" \
-  "$(grep -E '^[^:]*/ui/[^:]*:[0-9]+:' <<< "$tudo" | grep -E "^[^:]+:[0-9]+:.*($re_sql_texto)" || true)"
+  "$(grep -v '^janelas [0-9]*$' <<< "$saida_janelas" | grep -v '^tests/camadas/' || true)"
+while IFS= read -r l; do
+  [ -n "$l" ] || continue
+  echo "$l  (lista que só diminui)"
+  falhas=$((falhas + 1))
+done <<< "$(grep '^tests/camadas/' <<< "$saida_janelas" || true)"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas inclusões ou comandos atravessam as camadas (acima). As bibliotecas de documentos e a" \
@@ -191,4 +224,5 @@ if [ "$falhas" -gt 0 ]; then
   exit 1
 fi
 echo "Camadas em ordem: $n_baixo arquivos de src/fiscal, src/banking e src/platform; $areas_lidas arquivos" \
-     "das áreas; $janelas arquivos de janelas, nenhum com SQL."
+     "das áreas; $janelas arquivos de janelas, nenhum com SQL fora dos $(grep -c '^[^#[:space:]]' "$aqui/janelas_com_sql.txt")" \
+     "da lista que só diminui (janelas_com_sql.txt)."

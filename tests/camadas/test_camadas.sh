@@ -53,6 +53,22 @@ casos=(
   "SQL numa janela|registries/ui/plantado.cpp|static const char *k = \"SELECT codigo FROM clientes\";"
   "QSqlQuery numa janela|sales/screen/ui/plantado.cpp|#include \"platform/pg/pgdireto.h\"
 void f() { QSqlQuery q; }"
+  "cabeçalho do fiscal com ../|fiscal/framework/plantado.h|#pragma once
+#include \"../../shell/bancodados.h\""
+  "QSqlQuery por macro|fiscal/framework/plantado.cpp|#define CONSULTA <QSqlQuery>
+#include CONSULTA"
+  "SQL num texto cru numa janela|registries/ui/plantado.cpp|static const char* k = R\"sql(
+    SELECT codigo FROM clientes
+)sql\";"
+  "tests/ por ../../../tests/|products/entrada/plantado.cpp|#include \"../../../tests/fiscal/cte/fixtures/cte_fixtures.h\""
+  "Widgets entre aspas na NF-e|fiscal/nfe/plantado.cpp|#include \"QtWidgets/QMessageBox\""
+  "SQL entre aspas no banco|banking/core/plantado.cpp|#include \"QtSql/QSqlQuery\""
+  "vendas por ./ no fiscal|fiscal/framework/plantado.cpp|#include \"./sales/screen/venda_aberta.h\""
+  "pedidos por ../ no caixa|cash/plantado.cpp|#include \"../orders/tables/mesa.h\""
+  "SQL minúsculo numa janela|sales/screen/ui/plantado.cpp|void f(Consulta& q) { q.prepare(\"select codigo from produtos where codigo = :p\"); }"
+  "diálogo fora de ui/ com DELETE|orders/plantado.cpp|#include <QDialog>
+class DlgPlantado : public QDialog { void apagar(); };
+void DlgPlantado::apagar() { PgDireto::exec(\"delete from pedidos where codigo = 1\"); }"
 )
 # Every case planted at once, each in a file of its own: the check must fail and name each file.
 falhas=0

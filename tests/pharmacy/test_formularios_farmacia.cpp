@@ -5,6 +5,7 @@
 // registered by name.
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/cadastro_inventario.h"
+#include "pharmacy/ui/farmacia_popular_venda.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
@@ -41,6 +42,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -276,6 +278,56 @@ TEST_F(JanelasFP, EstornoDaSemanaMaisRecentePrimeiro)
     f->close();
 }
 
+// The list's cells are written as they are typed over: a row marked reversed by hand turns red, a
+// value that does not fit its column is refused and the cell shows what the row holds; no row is
+// deleted from here.
+TEST_F(JanelasFP, TransacaoCorrigidaNaGrade)
+{
+    auto* f = new TFrmReimprimeCupomFP(contexto());
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Lista()->Grade();
+    ASSERT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    const struct {
+        int coluna;
+        QString digitado, gravado, mensagem;
+    } casos[] = {
+        {2, QStringLiteral("S"), QStringLiteral("S"), {}},
+        {4, QStringLiteral("529.982.247-25"), QStringLiteral("529.982.247-25"), {}},
+        {5, QString(31, QLatin1Char('9')), QStringLiteral("A2"), QStringLiteral("\"Numero da Autorização\" aceita até 30 caractere(s).")},
+        {3, QStringLiteral("31/02/2026"), QStringLiteral("2026-12-09"), QStringLiteral("Valor inválido para \"Emissão\": 31/02/2026")},
+        {3, QStringLiteral("08/12/2026"), QStringLiteral("2026-12-08"), {}},
+    };
+    const char* colunas[] = {"numero_cupom", "autorizada", "estornada", "data_emissao::text", "cpf_paciente", "numero_autorizacao"};
+    for (const auto& c : casos) {
+        caixas.clear();
+        g->setCurrentCell(0, c.coluna);
+        QTest::keyClick(g, Qt::Key_F2);  // the cell's editor, its text selected
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, g);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.digitado);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM farmacia_popular WHERE numero_cupom = 4402").arg(QLatin1String(colunas[c.coluna])))
+                      .toString(),
+                  c.gravado)
+            << c.digitado.toStdString();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(caixas.count(), 0) << c.digitado.toStdString();
+        } else {
+            ASSERT_EQ(caixas.count(), 1) << c.digitado.toStdString();
+            EXPECT_EQ(caixas.last().text, c.mensagem);
+            EXPECT_EQ(g->item(0, c.coluna)->text(), c.coluna == 3 ? QStringLiteral("09/12/2026") : c.gravado);
+        }
+    }
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular")).toInt(), 3);
+    f->close();
+}
+
 TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
 {
     auto* f = new TFrmReimprimeCupomFP(contexto());
@@ -387,6 +439,65 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     EXPECT_FALSE(f->BotaoLancar()->isEnabled());
     funcoes::CapturarJanela(*f, QStringLiteral("farmacia-EntradaIncluidaDigitadaLancadaEEstornada-1.png"));
     f->close();
+}
+
+// A reversal that fails on the way: the clerk is told the movement was not reversed, and it was not
+// (the stock and the posted mark as before).
+TEST_F(Listas, EstornoQueFalhaDizQueNaoFoiFeito)
+{
+    const int l = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, cnpj) VALUES (558, '11222333000181') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, codigo_barra, nrm, quantidade, validade, lote, classe_terapeutica, "
+                       "un, nome_produto, apresentacao) VALUES (:c, 789, '1004701250013', 5, '2027-05-31', 'L1', 1, 1, 'AMOX', 'CX')"),
+        {{QStringLiteral(":c"), l}});
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Entrada, l), QStringLiteral("Lancado com sucesso!"));
+    // another station holds the stock line; this one gives up waiting at once
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("formularios_farmacia_outra"));
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; SELECT * FROM inventario FOR UPDATE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(f->BotaoEstornar()->isEnabled());
+    caixas.clear();
+    QTest::keyClick(f->Grade(), Qt::Key_E, Qt::ControlModifier);
+    const auto vistas = caixas.shown();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_TRUE(vistas[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    EXPECT_EQ(vistas[1].text, QStringLiteral("Entrada não foi estornada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM entrada1_sngpc")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 5);
+    EXPECT_TRUE(f->BotaoEstornar()->isEnabled());
+    f->close();
+
+    // a sale's reversal the same way, in the sale list's words
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, "
+                                       "uso_medicamento, nome_comprador) VALUES (5, 'R1', '2026-12-01', '2026-12-02', 2, 'JOSE') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO vendas2_sngpc (lancamento, nrm, lote, qtd, un) VALUES (:v, '1004701250013', 'L1', 2, 1)"),
+        {{QStringLiteral(":v"), v}});
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Venda, v), QStringLiteral("Lancado com sucesso!"));
+    auto* s = new ListaMovimentos(conexao(), ListaSaidas(), hoje);
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(s->BotaoEstornar()->isEnabled());
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; SELECT * FROM inventario FOR UPDATE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    caixas.clear();
+    s->Estornar();
+    const auto daVenda = caixas.shown();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    ASSERT_EQ(daVenda.size(), 2u);
+    EXPECT_TRUE(daVenda[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    EXPECT_EQ(daVenda[1].text, QStringLiteral("Entrada não foi lançada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM vendas1_sngpc")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 3);
+    s->close();
 }
 
 // F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.
@@ -619,6 +730,28 @@ TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
     c.SetValor(QStringLiteral("lote"), QStringLiteral("L2"));
     EXPECT_TRUE(c.Salvar());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
+    // a save that fails in the database (the table held by another station past the wait): the
+    // registry's message with the cause, the line left in editing, nothing written
+    ASSERT_TRUE(c.Incluir());
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L3"));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("3"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("formularios_farmacia_inventario"));
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; LOCK TABLE inventario IN ACCESS EXCLUSIVE MODE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    caixas.clear();
+    const bool salvou = c.Salvar();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    EXPECT_FALSE(salvou);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("ocorreu um erro inesperado e a informação não foi salva!!\n\n")))
+        << caixas.last().text.toStdString();
+    EXPECT_GT(caixas.last().text.size(), 60);
+    EXPECT_TRUE(c.Editando());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
 }
 
 TEST_F(Listas, ItensDaEntradaEDaSaida)
@@ -764,6 +897,185 @@ TEST_F(Listas, CompraPreenchidaPeloCodigoDoProduto)
               QStringLiteral("9402|1004701250099|AZITROMICINA 500MG|2|1|FR 15 ML"));
     EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
     f.close();
+}
+
+// The look-up that opens next, answered as a clerk does: its title kept, the text typed, the first of
+// the rows found chosen; `achadas` is the count of rows the search listed.
+void escolherNaPesquisa(QString* titulo, const QString& texto, int* achadas)
+{
+    QTimer::singleShot(0, [=] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        *titulo = p->windowTitle();
+        QTest::keyClicks(p->Campo(), texto);
+        p->Pesquisar();
+        *achadas = p->Modelo()->rowCount();
+        if (*achadas == 0) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+}
+
+// F6 on the items' medicine columns: a purchase by its code brings the line and its lot, by its
+// registry number one unit and no lot; a sale's look-up lists only the lots with stock and proposes
+// the lot's whole stock, an antimicrobial's prolonged use "N".
+TEST_F(Listas, PesquisasDosItensDaEntradaEDaSaida)
+{
+    sql(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, lote, quantidade, classe_terapeutica, un, descricao, apresentacao) "
+                       "VALUES (9301, '1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA', 'CX 21'), "
+                       "(9302, '1055300390012', 'C0', 0, 2, 2, 'CLONAZEPAM', 'FR 20 ML')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal) VALUES (1) RETURNING lancamento")).toInt();
+    QString titulo;
+    int achadas = -1;
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, false, QStringLiteral("Entrada"));
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTableWidget* g = f.Grade();
+        EXPECT_EQ(g->horizontalHeaderItem(0)->toolTip(), QStringLiteral("[F6] - Pesquisar"));
+        EXPECT_EQ(g->horizontalHeaderItem(1)->toolTip(), QStringLiteral("[F6] - Pesquisar"));
+        EXPECT_TRUE(g->horizontalHeaderItem(2)->toolTip().isEmpty());
+        QTest::keyClick(&f, Qt::Key_F2);
+        ASSERT_EQ(g->currentColumn(), 0);  // "Código"
+        escolherNaPesquisa(&titulo, QStringLiteral("9301"), &achadas);  // by its first column, the code
+        QTest::keyClick(g, Qt::Key_F6);
+        EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Medicamento"));
+        EXPECT_EQ(achadas, 1);
+        EXPECT_EQ(f.Texto(QStringLiteral("codigo_barra")), QStringLiteral("9301"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("AMOXICILINA"));
+        EXPECT_EQ(f.Texto(QStringLiteral("lote")), QStringLiteral("L1"));
+        EXPECT_EQ(f.Texto(QStringLiteral("apresentacao")), QStringLiteral("CX 21"));
+        EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("Antimicrobiano"));
+        EXPECT_TRUE(f.Texto(QStringLiteral("quantidade")).isEmpty());
+        f.Abandonar();
+
+        // by the registry number: one unit proposed, the lot left to be typed
+        QTest::keyClick(&f, Qt::Key_F2);
+        g->setCurrentCell(0, 1);
+        titulo.clear();
+        escolherNaPesquisa(&titulo, QStringLiteral("1055"), &achadas);  // by the registry number
+        QTest::keyClick(g, Qt::Key_F6);
+        EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Medicamento"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1055300390012"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("CLONAZEPAM"));
+        EXPECT_EQ(f.Texto(QStringLiteral("quantidade")), QStringLiteral("1"));
+        EXPECT_TRUE(f.Texto(QStringLiteral("lote")).isEmpty());
+        EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Frascos"));
+        f.Definir(QStringLiteral("lote"), QStringLiteral("C1"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31/03/2028"));
+        ASSERT_TRUE(f.Salvar());
+        // F6 on a column without a look-up opens none
+        QTest::keyClick(&f, Qt::Key_F2);
+        g->setCurrentCell(1, 4);
+        titulo.clear();
+        escolherNaPesquisa(&titulo, QStringLiteral("A"), &achadas);
+        QTest::keyClick(g, Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(titulo.isEmpty());
+        f.Abandonar();
+        f.close();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || nome_produto || '|' || quantidade::int || '|' || lote || '|' || un || '|' || "
+                                   "classe_terapeutica FROM entrada2_sngpc WHERE lancamento = %1")
+                        .arg(e))
+                  .toString(),
+              QStringLiteral("1055300390012|CLONAZEPAM|1|C1|2|2"));
+
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, uso_medicamento) VALUES (5, 1) RETURNING lancamento")).toInt();
+    ItensMovimento s(conexao(), ItensSaida(), v, false, QStringLiteral("Saida"));
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QTest::keyClick(&s, Qt::Key_F2);
+    ASSERT_EQ(s.Grade()->currentColumn(), 0);  // "Nº Reg Medicamento"
+    titulo.clear();
+    escolherNaPesquisa(&titulo, QStringLiteral("L1"), &achadas);  // by the lot
+    QTest::keyClick(s.Grade(), Qt::Key_F6);
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(achadas, 1);
+    EXPECT_EQ(s.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+    EXPECT_EQ(s.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(s.Texto(QStringLiteral("lote")), QStringLiteral("L1"));
+    EXPECT_EQ(s.Texto(QStringLiteral("qtd")), QStringLiteral("10"));
+    EXPECT_EQ(s.Texto(QStringLiteral("uso_prolongado")), QStringLiteral("N"));
+    EXPECT_EQ(s.Texto(QStringLiteral("un")), QStringLiteral("1"));
+    ASSERT_TRUE(s.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || qtd::int || '|' || uso_prolongado || '|' || un "
+                                   "FROM vendas2_sngpc WHERE lancamento = %1")
+                        .arg(v))
+                  .toString(),
+              QStringLiteral("1004701250013|L1|10|N|1"));
+    // the lot without stock is not offered
+    QTest::keyClick(&s, Qt::Key_F2);
+    escolherNaPesquisa(&titulo, QStringLiteral("C0"), &achadas);
+    QTest::keyClick(s.Grade(), Qt::Key_F6);
+    EXPECT_EQ(achadas, 0);
+    EXPECT_TRUE(s.Texto(QStringLiteral("nrm")).isEmpty());
+    s.Abandonar();
+    funcoes::CapturarJanela(s, QStringLiteral("farmacia-PesquisasDosItensDaEntradaEDaSaida.png"));
+    s.close();
+}
+
+// A loss typed by its registry number: the first line's lot and unit come with it and the quantity
+// opens; an unknown number leaves the loss without a medicine and says so.
+TEST_F(Listas, PerdaPeloNumeroDigitado)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250099', 'L9', 4, 2, 2, 'DIAZEPAM')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    ASSERT_EQ(g->currentColumn(), 1);  // "Nº Reg Medicamento", opened for typing
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1004701250099"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || un FROM perdas")).toString(),
+              QStringLiteral("1004701250099|L9|2"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("DIAZEPAM"));
+    EXPECT_EQ(g->currentColumn(), 5);  // "QTD"
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    EXPECT_EQ(valor(QStringLiteral("SELECT qtd::int FROM perdas")).toInt(), 2);
+
+    const int antes = caixas.count();
+    g->setCurrentCell(0, 1);
+    g->item(0, 1)->setText(QStringLiteral("999"));
+    processa();
+    ASSERT_GT(caixas.count(), antes);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nº Reg medicamento não encontrado!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(nrm, '') || '|' || COALESCE(lote, '') || '|' || COALESCE(un::text, '') "
+                                   "FROM perdas")).toString(),
+              QStringLiteral("||"));
+    EXPECT_TRUE(g->item(0, 1)->text().isEmpty());
+    f->close();
+}
+
+// The programme's answer in its own group; "[ESC] &Continuar" closes it.
+TEST_F(Listas, RetornoDaFarmaciaPopular)
+{
+    bool visto = false;
+    QTimer::singleShot(0, [&visto] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        visto = d->windowTitle() == QStringLiteral("Retorno Farmácia popular");
+        auto* g = d->findChild<QGroupBox*>();
+        EXPECT_TRUE(g && g->title() == QStringLiteral("Respostas do sistema Farmácia Popular"));
+        auto* m = d->findChild<QPlainTextEdit*>(QStringLiteral("mmo1"));
+        EXPECT_TRUE(m && m->toPlainText() == QStringLiteral("Autorização 123: Pré Autorizado"));
+        funcoes::CapturarJanela(*d, QStringLiteral("farmacia-RetornoDaFarmaciaPopular.png"));
+        QPushButton* b = botao(d, QStringLiteral("[ESC] &Continuar"));
+        if (b) b->click();
+        else d->reject();
+    });
+    MostrarRetornoFP(QStringLiteral("Autorização 123: Pré Autorizado"));
+    EXPECT_TRUE(visto);
 }
 
 TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)

@@ -5,6 +5,7 @@
 #include "platform/report/saida.h"
 #include "registries/controlador.h"
 #include "registries/ui/formregistro.h"
+#include "reports/campos.h"
 #include "reports/servicos.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -136,9 +138,15 @@ TEST_F(PontoFormularios, ManutencaoEInclusao)
     auto* f = abrir<ponto::TManutencaoHorasN>(QStringLiteral("TManutencaoHorasN"));
     ASSERT_TRUE(f);
     f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->dataIni->setFocus();
+    f->codigo->setFocus();
+    EXPECT_EQ(f->status->currentMessage(), QStringLiteral("Tecle F6 para pesquisar"));
     f->codigo->setText(QStringLiteral("961"));
     emit f->codigo->editingFinished();
     EXPECT_EQ(f->funcionario->text(), QStringLiteral("HELO MANUT"));
+    EXPECT_TRUE(f->status->currentMessage().isEmpty());  // cleared on leaving the code
     f->dataIni->setText(QStringLiteral("05/02/2026"));
     f->dataFim->setText(QStringLiteral("01/02/2026"));
     f->avancarClick();
@@ -286,6 +294,24 @@ TEST_F(PontoFormularios, ApuracaoERelatorios)
     // The detailed report of the employee, on the page model.
     auto* d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
     ASSERT_TRUE(d);
+    // each report's own hint while its code has the focus
+    const struct {
+        QString classe, dica;
+    } dicas[] = {{QStringLiteral("TRelatorioVendedor2N"), QStringLiteral("F6 Para Pesquisar!")},
+                 {QStringLiteral("TRelatorioVendedor3N"), QStringLiteral("Tecle F6 para pesquisar")},
+                 {QStringLiteral("TFrmRelatorioSaldoHoras"), QStringLiteral("F6 Para Pesquisar!")}};
+    for (const auto& c : dicas) {
+        auto* r = abrir<relatorios::ReportForm>(c.classe);
+        ASSERT_TRUE(r) << c.classe.toStdString();
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        r->de ? r->de->setFocus() : r->confirmar->setFocus();
+        QCoreApplication::processEvents();
+        r->findChild<relatorios::CampoCodigo*>()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r->status->currentMessage(), c.dica) << c.classe.toStdString();
+    }
+    d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
     d->confirmarClick();
     EXPECT_EQ(mensagens().last(), QStringLiteral("Codigo Funcionario inválido !"));
     d->codigo->codigo->setText(QStringLiteral("981"));
@@ -355,6 +381,24 @@ TEST_F(PontoFormularios, MarcacaoIncompletaNomeadaNaApuracao)
 
     auto* d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
     ASSERT_TRUE(d);
+    // each report's own hint while its code has the focus
+    const struct {
+        QString classe, dica;
+    } dicas[] = {{QStringLiteral("TRelatorioVendedor2N"), QStringLiteral("F6 Para Pesquisar!")},
+                 {QStringLiteral("TRelatorioVendedor3N"), QStringLiteral("Tecle F6 para pesquisar")},
+                 {QStringLiteral("TFrmRelatorioSaldoHoras"), QStringLiteral("F6 Para Pesquisar!")}};
+    for (const auto& c : dicas) {
+        auto* r = abrir<relatorios::ReportForm>(c.classe);
+        ASSERT_TRUE(r) << c.classe.toStdString();
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        r->de ? r->de->setFocus() : r->confirmar->setFocus();
+        QCoreApplication::processEvents();
+        r->findChild<relatorios::CampoCodigo*>()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r->status->currentMessage(), c.dica) << c.classe.toStdString();
+    }
+    d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
     QTest::keyClicks(d->codigo->codigo, QStringLiteral("982"));
     d->de->setData(QDate(2026, 12, 21));
     d->ate->setData(QDate(2026, 12, 24));

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         std::printf("código digitado até linha tributada e totais lidos: %.3f ms (mediana; meta < 60 ms)\n", me);
         std::printf("piso, leitura do produto pela chave via libpq:      %.3f ms (razão %.1f)\n", mp, mp > 0 ? me / mp : 0.0);
         std::printf("viagens ao servidor por entrada: %d (nenhuma por item da nota)\n", viagens);
-        if (me >= 60) status = 1;
+        if (status == 0) status = qvrbench::StatusDasMetas(me < 60);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {

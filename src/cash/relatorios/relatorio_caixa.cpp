@@ -1,5 +1,7 @@
 #include "cash/relatorios/relatorio_caixa.h"
 
+#include "cash/relatorios/consultas_caixa.h"
+
 #include "reports/paginapadrao.h"
 
 namespace relatorios {
@@ -41,36 +43,19 @@ void TFrmRelatorioCaixa::consultar()
     if (op == QLatin1String("G") || op == QLatin1String("U")) {
         obsComDoisPontos = true;
         tituloFixo.clear();
-        m.add(QStringLiteral("SELECT c.lancamento, c.data, c.estacao, c.turno, c.historico, c.total FROM caimov1 c WHERE "
-                             "c.operacao = :pOp AND c.estornado = 'N'"));
-        m.bind(QStringLiteral(":pOp"), op);
+        m = ConsultaMovimentosCaixa(op);
         filtrar(QStringLiteral("c"), QStringLiteral("data"), QStringLiteral("ORDER BY c.data, c.lancamento"));
     } else if (op == QLatin1String("R")) {
         obsComDoisPontos = false;
         tituloFixo = QStringLiteral("Relatório De Recebimentos");
         // Posted cash sales and receipts of accounts side by side: either list is enough to print.
-        m.add(QStringLiteral(
-            "SELECT x.* FROM (SELECT 'VENDA' AS origem, numero AS documento, emissao AS data, codigo_cliente, "
-            "nome_cliente, COALESCE(total, 0) AS total, COALESCE(desconto, 0) AS desconto, COALESCE(dinheiro, 0) AS "
-            "dinheiro, COALESCE(cheque_bom, 0) AS cheque_bom, COALESCE(cheque_pre, 0) AS cheque_pre, COALESCE(cartao, 0) "
-            "AS cartao, COALESCE(ticket, 0) AS ticket, COALESCE(outros, 0) AS outros, COALESCE(troco, 0) AS troco, "
-            "estacao, turno FROM vendas1 WHERE tipo = 'V' AND lancado = 'S' "
-            "UNION ALL SELECT 'RECEBIMENTO', lancamento, data, codigo_cliente, nome_cliente, COALESCE(total, 0), "
-            "COALESCE(desconto, 0), COALESCE(dinheiro, 0), COALESCE(cheque_bom, 0), COALESCE(cheque_pre, 0), "
-            "COALESCE(cartao, 0), COALESCE(ticket, 0), COALESCE(outros, 0), COALESCE(troco, 0), estacao, turno FROM "
-            "caimov1 WHERE operacao = 'R' AND estornado = 'N') x WHERE 1 = 1"));
+        m = ConsultaRecebimentosCaixa();
         filtrar(QStringLiteral("x"), QStringLiteral("data"),
                 QStringLiteral("ORDER BY x.data, x.estacao, x.turno, x.origem DESC, x.documento"));
     } else {
         obsComDoisPontos = false;
         tituloFixo = QStringLiteral("Relatório De Fechamentos");
-        m.add(QStringLiteral("SELECT c.data, c.estacao, c.turno, COALESCE(c.abertura_total, 0.00) AS abertura_total, "
-                             "COALESCE(c.suprim_total, 0.00) AS suprim_total, COALESCE(c.sangria_total, 0.00) AS "
-                             "sangria_total, COALESCE(c.venda_total, 0.00) AS venda_total, COALESCE(c.dinheiro, 0.00) AS "
-                             "dinheiro, COALESCE(c.cartao, 0.00) AS cartao, COALESCE(c.fechamento, 0.00) AS fechamento, "
-                             "COALESCE(c.total_movimentacao, 0.00) AS total_movimentacao, COALESCE(c.desconto, 0.00) AS "
-                             "desconto, COALESCE(c.total_venda_prazo, 0.00) AS total_venda_prazo, c.codigo_vendedor, "
-                             "c.nome_vendedor FROM caixa c WHERE c.turno > 0"));
+        m = ConsultaFechamentosCaixa();
         filtrar(QStringLiteral("c"), QStringLiteral("data"), QStringLiteral("ORDER BY c.data, c.estacao, c.turno"));
     }
     linhas = m.ler(db());

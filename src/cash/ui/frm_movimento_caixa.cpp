@@ -155,10 +155,7 @@ void TFrmMovimentoCaixa::CodigoEditado()
     }
     bool ok = false;
     const int c = codigo.toInt(&ok);
-    const QVariant nome = ok ? funcoes::ValorSQL(QStringLiteral("select nome from %1 where codigo = :nCod")
-                                                      .arg(u8Caixa(descritor.tabelaConta)),
-                                                  {{QStringLiteral(":nCod"), c}}, db_)
-                             : QVariant();
+    const QVariant nome = ok ? NomeDaContaCaixa(db_, u8Caixa(descritor.tabelaConta), c) : QVariant();
     if (nome.isValid()) {
         nomeConta->setText(nome.toString());
     } else {

@@ -32,4 +32,54 @@ QString CupomVinculadoFP(QSqlDatabase db, int pk)
         .toString();
 }
 
+namespace {
+
+struct CampoTransacao {
+    const char* coluna;
+    const char* rotulo;
+    enum { Inteiro, Texto, Data } tipo;
+    int largura;
+};
+constexpr CampoTransacao kCamposTransacao[] = {
+    {"numero_cupom", "Cupom", CampoTransacao::Inteiro, 0},
+    {"autorizada", "Autorizada", CampoTransacao::Texto, 1},
+    {"estornada", "Estornada", CampoTransacao::Texto, 1},
+    {"data_emissao", "Emissão", CampoTransacao::Data, 0},
+    {"cpf_paciente", "CPF Paciente", CampoTransacao::Texto, 14},
+    {"numero_autorizacao", "Numero da Autorização", CampoTransacao::Texto, 30},
+};
+
+}  // namespace
+
+QString GravarCampoTransacaoFP(QSqlDatabase db, int pk, int coluna, const QString& texto)
+{
+    if (coluna < 0 || coluna >= int(std::size(kCamposTransacao))) return QStringLiteral("Coluna inválida.");
+    const CampoTransacao& c = kCamposTransacao[coluna];
+    const QString t = texto.trimmed();
+    QVariant v;
+    if (!t.isEmpty()) {
+        bool ok = true;
+        switch (c.tipo) {
+        case CampoTransacao::Inteiro: v = t.toInt(&ok); break;
+        case CampoTransacao::Data: {
+            const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            ok = d.isValid();
+            v = d;
+            break;
+        }
+        case CampoTransacao::Texto:
+            ok = t.size() <= c.largura;
+            v = t;
+            break;
+        }
+        if (!ok)
+            return c.tipo == CampoTransacao::Texto
+                       ? QStringLiteral("\"%1\" aceita até %2 caractere(s).").arg(QString::fromUtf8(c.rotulo)).arg(c.largura)
+                       : QStringLiteral("Valor inválido para \"%1\": %2").arg(QString::fromUtf8(c.rotulo), t);
+    }
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE farmacia_popular SET %1 = :pV WHERE pk = :pPK").arg(QLatin1String(c.coluna)),
+                        {{QStringLiteral(":pV"), v}, {QStringLiteral(":pPK"), pk}}, db);
+    return QString();
+}
+
 }  // namespace farmacia::popular

@@ -88,6 +88,15 @@ std::optional<LinhaDoLote> LinhaInventarioDoLote(QSqlDatabase db, const QString&
     return LinhaDoLote{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()};
 }
 
+std::optional<LoteDoRegistro> PrimeiroLoteDoRegistro(QSqlDatabase db, const QString& nrm)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT nrm, lote, un FROM inventario WHERE nrm = :nCod ORDER BY pk LIMIT 1"),
+                     {{QStringLiteral(":nCod"), nrm}});
+    if (!q.next()) return std::nullopt;
+    return LoteDoRegistro{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
 Decimal EstoqueDoLote(QSqlDatabase db, const QString& nrm, const QString& lote)
 {
     return Decimal::fromString(

@@ -42,6 +42,11 @@ struct LinhaDoLote {
     int classeTerapeutica = 0;
 };
 std::optional<LinhaDoLote> LinhaInventarioDoLote(QSqlDatabase db, const QString& nrm, const QString& lote);
+// The first stock line of a registry number (a loss typed by its number): its lot and unit.
+struct LoteDoRegistro {
+    QString nrm, lote, un;
+};
+std::optional<LoteDoRegistro> PrimeiroLoteDoRegistro(QSqlDatabase db, const QString& nrm);
 // The lot's stock over its lines (0 when none).
 Decimal EstoqueDoLote(QSqlDatabase db, const QString& nrm, const QString& lote);
 

@@ -36,6 +36,7 @@ RegistroDeclaracao CadastroInventario()
     RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastrOinventario"), QStringLiteral("Cadastro De Inventario"),
                                       QStringLiteral("inventario"), QStringLiteral("pk"));
     d.focoInclusao = d.focoAlteracao = QStringLiteral("data_inventario");
+    d.mensagemFalhaGravacao = QStringLiteral("ocorreu um erro inesperado e a informação não foi salva!!");
     CampoDeclarado data = CampoNumero(QStringLiteral("data_inventario"), QStringLiteral("Data Inventario"), Editor::Data);
     CampoDeclarado codigo = CampoNumero(QStringLiteral("codigo_barra"), QStringLiteral("Código de Barras"), Editor::CodigoNome);
     codigo.pesquisa = DefinicaoPesquisa(QStringLiteral("produtos"), QStringLiteral("codigo"), QStringLiteral("nome"),

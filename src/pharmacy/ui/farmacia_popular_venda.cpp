@@ -10,6 +10,8 @@
 #include "shell/ui/modal.h"
 
 #include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -21,24 +23,36 @@ namespace {
 
 const QString kAutorizado = QStringLiteral("Pré Autorizado");
 
-void mostrarRetorno(const QString& texto)
-{
-    QDialog d;
-    d.setWindowTitle(QStringLiteral("Retorno Farmácia popular"));
-    auto* v = new QVBoxLayout(&d);
-    auto* t = new QPlainTextEdit(texto);
-    t->setReadOnly(true);
-    v->addWidget(t);
-    d.resize(520, 420);
-    funcoes::ExecutarModal(d);
-}
-
 bool semAutorizacao(const TelaVenda::ItemAberto& i)
 {
     return i.fp && !i.autorizacao.trimmed().startsWith(QStringLiteral("Pré"));
 }
 
 }  // namespace
+
+void MostrarRetornoFP(const QString& texto)
+{
+    QDialog d;
+    d.setObjectName(QStringLiteral("FrmRetornoFP"));
+    d.setWindowTitle(QStringLiteral("Retorno Farmácia popular"));
+    auto* v = new QVBoxLayout(&d);
+    auto* grupo = new QGroupBox(QStringLiteral("Respostas do sistema Farmácia Popular"));
+    auto* g = new QVBoxLayout(grupo);
+    auto* t = new QPlainTextEdit(texto);
+    t->setObjectName(QStringLiteral("mmo1"));
+    t->setReadOnly(true);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette cores = t->palette();
+    cores.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0x5B));
+    t->setPalette(cores);
+    g->addWidget(t);
+    v->addWidget(grupo, 1);
+    auto* continuar = new QPushButton(QStringLiteral("[ESC] &Continuar"));
+    QObject::connect(continuar, &QPushButton::clicked, &d, &QDialog::accept);
+    v->addWidget(continuar, 0, Qt::AlignRight);
+    d.resize(520, 420);
+    funcoes::ExecutarModal(d);
+}
 
 void OferecerVendaForaDoPrograma(TelaVenda::VendaAberta& venda)
 {
@@ -61,7 +75,7 @@ ContextoFPVenda ContextoFPVendaPadrao(int loja)
         const QString modo = popular::ModoFarmaciaPopular(db, estacao, lj);
         return std::make_unique<popular::ClienteFP>(popular::EnderecoDoModo(modo));
     };
-    c.mostrar = mostrarRetorno;
+    c.mostrar = MostrarRetornoFP;
     c.imprimir = [](const QStringList& linhas, int) { return !linhas.isEmpty(); };
     return c;
 }

@@ -28,6 +28,9 @@ struct ContextoFPVenda {
     std::function<bool(const QStringList& linhas, int estacao)> imprimir;         // the coupon's raw print
 };
 
+// The answer dialog: the service's whole answer in its group, "[ESC] &Continuar" (or Esc) closes.
+void MostrarRetornoFP(const QString& texto);
+
 // The station's client, dialog and printer.
 ContextoFPVenda ContextoFPVendaPadrao(int loja);
 

@@ -63,7 +63,7 @@ void comBotaoOcupado(QPushButton* b, const QString& ocupado, F&& trabalho)
 
 }  // namespace
 
-ListaTransacoesFP::ListaTransacoesFP(QWidget* parent) : QWidget(parent)
+ListaTransacoesFP::ListaTransacoesFP(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
 {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -73,16 +73,59 @@ ListaTransacoesFP::ListaTransacoesFP(QWidget* parent) : QWidget(parent)
     grade_->setHorizontalHeaderLabels({QStringLiteral("Cupom"), QStringLiteral("Autorizada"), QStringLiteral("Estornada"),
                                        QStringLiteral("Emissão"), QStringLiteral("CPF Paciente"),
                                        QStringLiteral("Numero da Autorização")});
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->horizontalHeader()->setStretchLastSection(true);
     gv->addWidget(grade_);
     v->addWidget(g);
+    connect(grade_, &QTableWidget::itemChanged, this, &ListaTransacoesFP::aoMudarCelula);
+}
+
+void ListaTransacoesFP::aoMudarCelula(QTableWidgetItem* item)
+{
+    if (carregando_ || !item) return;
+    const QTableWidgetItem* chave = grade_->item(item->row(), 0);
+    const int pk = chave ? chave->data(Qt::UserRole).toInt() : 0;
+    if (pk <= 0) return;
+    QString recusa;
+    try {
+        recusa = popular::GravarCampoTransacaoFP(db_, pk, item->column(), item->text());
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    carregando_ = true;
+    if (recusa.isEmpty()) {
+        item->setData(Qt::UserRole + 1, item->text().trimmed());
+        item->setText(item->text().trimmed());
+    } else {
+        item->setText(item->data(Qt::UserRole + 1).toString());  // what the row holds
+    }
+    carregando_ = false;
+    if (!recusa.isEmpty()) return funcoes::Alerta(recusa);
+    colorir(item->row());
+}
+
+// A reversed sale in white on light red, any other in black on light green, bold.
+void ListaTransacoesFP::colorir(int linha)
+{
+    const QTableWidgetItem* e = grade_->item(linha, 2);
+    const bool estornada = e && e->text() == QLatin1String("S");
+    const bool antes = carregando_;
+    carregando_ = true;
+    for (int c = 0; c < grade_->columnCount(); ++c) {
+        QTableWidgetItem* it = grade_->item(linha, c);
+        if (!it) continue;
+        it->setBackground(estornada ? QColor(0xFF, 0x80, 0x80) : QColor(0xC0, 0xDC, 0xC0));
+        it->setForeground(estornada ? Qt::white : Qt::black);
+    }
+    carregando_ = antes;
 }
 
 void ListaTransacoesFP::Carregar(const std::vector<popular::TransacaoFP>& transacoes)
 {
+    carregando_ = true;
     grade_->setRowCount(0);
     QFont negrito = grade_->font();
     negrito.setBold(true);
@@ -95,6 +138,7 @@ void ListaTransacoesFP::Carregar(const std::vector<popular::TransacaoFP>& transa
         for (int c = 0; c < textos.size(); ++c) {
             auto* it = new QTableWidgetItem(textos[c]);
             if (c == 0) it->setData(Qt::UserRole, t.pk);
+            it->setData(Qt::UserRole + 1, textos[c]);
             it->setFont(negrito);
             it->setBackground(estornada ? QColor(0xFF, 0x80, 0x80) : QColor(0xC0, 0xDC, 0xC0));
             it->setForeground(estornada ? Qt::white : Qt::black);
@@ -102,6 +146,7 @@ void ListaTransacoesFP::Carregar(const std::vector<popular::TransacaoFP>& transa
         }
     }
     if (grade_->rowCount() > 0) grade_->setCurrentCell(0, 0);
+    carregando_ = false;
 }
 
 int ListaTransacoesFP::PkAtual() const
@@ -129,7 +174,7 @@ TFrmEstornoFP::TFrmEstornoFP(ContextoFP contexto, QWidget* parent) : QWidget(par
     periodo->addWidget(ate_);
     periodo->addStretch();
     v->addLayout(periodo);
-    lista_ = new ListaTransacoesFP;
+    lista_ = new ListaTransacoesFP(c_.db);
     v->addWidget(lista_, 1);
     estornar_ = new QPushButton(QStringLiteral("Estornar Venda no DataSus"));
     v->addWidget(estornar_, 0, Qt::AlignRight);
@@ -172,7 +217,7 @@ TFrmReimprimeCupomFP::TFrmReimprimeCupomFP(ContextoFP contexto, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Reimpressão de Cupom Vinculado "));
     auto* v = new QVBoxLayout(this);
-    lista_ = new ListaTransacoesFP;
+    lista_ = new ListaTransacoesFP(c_.db);
     v->addWidget(lista_, 1);
     imprimir_ = new QPushButton(QStringLiteral("Reimprimir Cupom Vinculado"));
     v->addWidget(imprimir_, 0, Qt::AlignRight);

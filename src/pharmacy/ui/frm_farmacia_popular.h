@@ -16,6 +16,7 @@
 class QDateEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace farmacia::ui {
 
@@ -33,17 +34,21 @@ struct ContextoFP {
 // The station's client and printer.
 ContextoFP ContextoFPDaEstacao(QSqlDatabase db, int estacao, int loja);
 
-// The list both windows show.
+// The list both windows show; a cell typed over is written at once (no row is deleted here).
 class ListaTransacoesFP : public QWidget {
     Q_OBJECT
 public:
-    explicit ListaTransacoesFP(QWidget* parent = nullptr);
+    explicit ListaTransacoesFP(QSqlDatabase db, QWidget* parent = nullptr);
     QTableWidget* Grade() const { return grade_; }
     void Carregar(const std::vector<popular::TransacaoFP>& transacoes);
     int PkAtual() const;
 
 private:
+    void aoMudarCelula(QTableWidgetItem* item);
+    void colorir(int linha);
+    QSqlDatabase db_;
     QTableWidget* grade_;
+    bool carregando_ = false;
 };
 
 class TFrmEstornoFP : public QWidget {

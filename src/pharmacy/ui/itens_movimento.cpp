@@ -2,7 +2,9 @@
 
 #include "pharmacy/livro/itens_livro.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -79,6 +81,80 @@ void saidaAoDigitar(ItensMovimento& f, const QString& coluna)
 
 
 
+// The purchase item's medicine from the stock lines: by its product code (the lot comes with it) or
+// by its registry number (the lot left for the user, one unit proposed).
+void entradaPesquisar(ItensMovimento& f, const QString& coluna)
+{
+    const bool porCodigo = coluna == QLatin1String("codigo_barra");
+    if (!porCodigo && coluna != QLatin1String("nrm")) return;
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("inventario");
+    c.colunaPesquisa = QStringLiteral("descricao");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.titulo = QStringLiteral("Pesquisa De Medicamento");
+    c.filtro = QStringLiteral("1 = 1");
+    if (porCodigo) {
+        c.chave = QStringLiteral("codigo_barra");
+        c.colunas = QStringLiteral("codigo_barra, nrm, descricao, lote, classe_terapeutica, apresentacao, un");
+        c.descricoes = {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("NRM")};
+        c.nome = QStringLiteral("FrmEntradaMedicamentosCodigo");
+    } else {
+        c.chave = QStringLiteral("nrm");
+        c.colunas = QStringLiteral("nrm, descricao, lote, classe_terapeutica, apresentacao, un");
+        c.descricoes = {QStringLiteral("Reg. Ministério Saúde"), QStringLiteral("Nome"), QStringLiteral("Lote"),
+                        QStringLiteral("Classe Terapêutica"), QStringLiteral("Apresentação"), QStringLiteral("UN")};
+        c.nome = QStringLiteral("FrmEntradaMedicamentosRegistro");
+    }
+    const auto m = shell::ExecutarPesquisa(f.Banco(), c, &f);
+    if (!m) return;
+    const auto texto = [&m](const char* col) { return m->value(QLatin1String(col)).toString(); };
+    if (porCodigo) {
+        f.Definir(QStringLiteral("codigo_barra"), texto("codigo_barra"));
+        f.Definir(QStringLiteral("lote"), texto("lote"));
+    } else {
+        f.Definir(QStringLiteral("quantidade"), QStringLiteral("1"));
+    }
+    f.Definir(QStringLiteral("nrm"), texto("nrm"));
+    f.Definir(QStringLiteral("nome_produto"), texto("descricao"));
+    f.Definir(QStringLiteral("apresentacao"), texto("apresentacao"));
+    f.Definir(QStringLiteral("classe_terapeutica"), texto("classe_terapeutica"));
+    f.Definir(QStringLiteral("un"), texto("un"));
+    f.Focar(porCodigo ? QStringLiteral("quantidade") : QStringLiteral("lote"));
+}
+
+// The sale item's lot from the stock lines that hold some: the whole stock of the lot proposed, an
+// antimicrobial's prolonged use answered "N" until the user says otherwise.
+void saidaPesquisar(ItensMovimento& f, const QString& coluna)
+{
+    if (coluna != QLatin1String("nrm")) return;
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("inventario");
+    c.chave = QStringLiteral("lote");
+    c.colunaPesquisa = QStringLiteral("lote");
+    c.colunas = QStringLiteral("lote, nrm, quantidade, descricao, apresentacao, un, classe_terapeutica");
+    c.descricoes = {QStringLiteral("Lote"), QStringLiteral("Reg. Ministério Saúde"), QStringLiteral("QTD Estoque"),
+                    QStringLiteral("Nome"), QStringLiteral("Apresentação"), QStringLiteral("UN"),
+                    QStringLiteral("Classe Terapêutica")};
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.titulo = QStringLiteral("Pesquisa De Produtos");
+    c.filtro = QStringLiteral("QUANTIDADE > 0 ");
+    c.largura = 800;
+    c.comprimento = 400;
+    c.nome = QStringLiteral("FrmSaidaMedicamentosProdutos");
+    const auto m = shell::ExecutarPesquisa(f.Banco(), c, &f);
+    if (!m) return;
+    const auto texto = [&m](const char* col) { return m->value(QLatin1String(col)).toString(); };
+    f.Definir(QStringLiteral("nrm"), texto("nrm"));
+    f.Definir(QStringLiteral("descricao"), texto("descricao"));
+    f.Definir(QStringLiteral("apresentacao"), texto("apresentacao"));
+    f.Definir(QStringLiteral("un"), texto("un"));
+    f.Definir(QStringLiteral("lote"), texto("lote"));
+    f.Definir(QStringLiteral("qtd"), Decimal::fromString(texto("quantidade")).toShortString());
+    if (m->value(QStringLiteral("classe_terapeutica")).toInt() == 1) f.Definir(QStringLiteral("uso_prolongado"), QStringLiteral("N"));
+    f.Focar(QStringLiteral("qtd"));
+}
+
+
 const std::vector<OpcaoItem> kUnidades{{1, QStringLiteral("Caixas")}, {2, QStringLiteral("Frascos")}};
 const std::vector<OpcaoItem> kClasses{{1, QStringLiteral("Antimicrobiano")}, {2, QStringLiteral("Sujeito Controle Especial")}};
 
@@ -138,7 +214,8 @@ const DeclaracaoItens& ItensEntrada()
          {QStringLiteral("classe_terapeutica"), QStringLiteral("Classe Terapêutica não foi Selecionada!")},
          {QStringLiteral("validade"), QStringLiteral("Validade não foi Preenchida!")}},
         QStringLiteral("codigo_barra"),
-        entradaAoDigitar};
+        entradaAoDigitar,
+        entradaPesquisar};
     return d;
 }
 
@@ -158,7 +235,8 @@ const DeclaracaoItens& ItensSaida()
          {QStringLiteral("lote"), QStringLiteral("Lote não foi Preenchido!")},
          {QStringLiteral("qtd"), QStringLiteral("QTD não foi Preenchida!")}},
         QStringLiteral("nrm"),
-        saidaAoDigitar};
+        saidaAoDigitar,
+        saidaPesquisar};
     return d;
 }
 
@@ -172,6 +250,11 @@ ItensMovimento::ItensMovimento(QSqlDatabase db, const DeclaracaoItens& declaraca
     QStringList rotulos;
     for (const CI& c : d_.colunas) rotulos << c.rotulo;
     grade_->setHorizontalHeaderLabels(rotulos);
+    // the grid's stand-in for the medicine columns' ellipsis buttons, said where it applies
+    if (d_.pesquisar)
+        for (size_t c = 0; c < d_.colunas.size(); ++c)
+            if (d_.colunas[c].coluna == QLatin1String("codigo_barra") || d_.colunas[c].coluna == QLatin1String("nrm"))
+                grade_->horizontalHeaderItem(int(c))->setToolTip(QStringLiteral("[F6] - Pesquisar"));
     grade_->horizontalHeader()->setStretchLastSection(true);
     for (size_t c = 0; c < d_.colunas.size(); ++c)
         if (!d_.colunas[c].opcoes.empty()) grade_->setItemDelegateForColumn(int(c), new EditorOpcoes(d_.colunas[c].opcoes, grade_));
@@ -425,6 +508,20 @@ bool ItensMovimento::Excluir()
     return true;
 }
 
+bool ItensMovimento::Pesquisar()
+{
+    const int c = grade_->currentColumn();
+    if (novo_ < 0 || !d_.pesquisar || c < 0 || grade_->currentRow() != novo_) return false;
+    // what the open cell holds is taken first, so the look-up's values are not typed over
+    if (QWidget* editor = grade_->indexWidget(grade_->currentIndex())) {
+        QMetaObject::invokeMethod(grade_, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grade_, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    d_.pesquisar(*this, d_.colunas[size_t(c)].coluna);
+    return true;
+}
+
 bool ItensMovimento::Sair()
 {
     if (novo_ >= 0) {
@@ -451,6 +548,7 @@ void ItensMovimento::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F3: Excluir(); return;
     case Qt::Key_F7: Salvar(); return;
     case Qt::Key_F8: Abandonar(); return;
+    case Qt::Key_F6: Pesquisar(); return;
     default: QDialog::keyPressEvent(e);
     }
 }

@@ -2,7 +2,7 @@
 // The items of an entry or a sale (F9 of their lists), one dialog over a declaration: the saved
 // items read-only, one new item typed in its row at a time (Incluir, Salvar with the checks in the
 // Part's order, Abandonar), a typed code or lot bringing the medicine's identification from the
-// stock lines; a posted movement's items only shown. Excluir deletes a saved item while the
+// stock lines, F6 on a medicine's column its look-up; a posted movement's items only shown. Excluir deletes a saved item while the
 // movement is unposted (the posting reads the items again under its lock).
 
 #include "pharmacy/livro/lancamento_livro.h"
@@ -46,6 +46,8 @@ struct DeclaracaoItens {
     QString primeira;
     // A value typed into the new item's column (the look-ups and the early quantity check).
     std::function<void(ItensMovimento&, const QString& coluna)> aoDigitar;
+    // F6 on the new item's column (the grid's ellipsis): the look-up that fills the medicine.
+    std::function<void(ItensMovimento&, const QString& coluna)> pesquisar = {};
 };
 
 const DeclaracaoItens& ItensEntrada();
@@ -63,6 +65,8 @@ public:
     bool Salvar();
     void Abandonar();
     bool Excluir();   // the current saved item (asked first)
+    // F6: the look-up of the new item's current column, when it has one.
+    bool Pesquisar();
     bool Sair();      // refused while an item is being included
     // The new item's cell (empty when none is being included); a choice column's code.
     QString Texto(const QString& coluna) const;

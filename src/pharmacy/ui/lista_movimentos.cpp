@@ -1,5 +1,6 @@
 #include "pharmacy/ui/lista_movimentos.h"
 
+#include "pharmacy/livro/itens_livro.h"
 #include "pharmacy/livro/lista_livro.h"
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/itens_movimento.h"
@@ -256,9 +257,15 @@ void ListaMovimentos::pesquisarMedicamento()
     c.nome = QStringLiteral("FrmManutencaoPerdasMedicamentos");
     const auto m = shell::ExecutarPesquisa(db_, c, this);
     if (!m) return;
+    definirMedicamento(lancamento, m->value(QStringLiteral("nrm")), m->value(QStringLiteral("lote")), m->value(QStringLiteral("un")));
+}
+
+// The loss's medicine written; with one, the quantity opened for typing.
+void ListaMovimentos::definirMedicamento(int lancamento, const QVariant& nrm, const QVariant& lote, const QVariant& un,
+                                          bool digitando)
+{
     try {
-        if (!DefinirMedicamento(db_, d_.tipo, lancamento, m->value(QStringLiteral("nrm")), m->value(QStringLiteral("lote")),
-                                m->value(QStringLiteral("un")))) {
+        if (!DefinirMedicamento(db_, d_.tipo, lancamento, nrm, lote, un)) {
             funcoes::Alerta(kMsgAlteradoOutraEstacao);
             irPara(lancamento);
             return;
@@ -268,12 +275,35 @@ void ListaMovimentos::pesquisarMedicamento()
         return;
     }
     irPara(lancamento);
-    for (size_t k = 0; k < d_.colunas.size(); ++k)
-        if (d_.colunas[k].coluna == QLatin1String("qtd") && grade_->currentRow() >= 0) {
-            QTableWidgetItem* qtd = grade_->item(grade_->currentRow(), int(k));
-            grade_->setCurrentItem(qtd);
-            grade_->editItem(qtd);
-        }
+    if (nrm.isNull()) return;
+    // once the grid has closed the cell being typed (a number typed), else at once
+    const auto abrirQuantidade = [this] {
+        for (size_t k = 0; k < d_.colunas.size(); ++k)
+            if (d_.colunas[k].coluna == QLatin1String("qtd") && grade_->currentRow() >= 0) {
+                QTableWidgetItem* qtd = grade_->item(grade_->currentRow(), int(k));
+                grade_->setCurrentItem(qtd);
+                grade_->editItem(qtd);
+            }
+    };
+    if (digitando) QMetaObject::invokeMethod(this, abrirQuantidade, Qt::QueuedConnection);
+    else abrirQuantidade();
+}
+
+// A registry number typed into a loss: its first stock line's lot and unit come with it; an
+// unknown number leaves the loss without a medicine.
+void ListaMovimentos::medicamentoDigitado(int lancamento, const QString& nrm)
+{
+    if (nrm.isEmpty()) return definirMedicamento(lancamento, {}, {}, {}, true);
+    std::optional<LoteDoRegistro> l;
+    try {
+        l = PrimeiroLoteDoRegistro(db_, nrm);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (l) return definirMedicamento(lancamento, l->nrm, l->lote, l->un, true);
+    definirMedicamento(lancamento, {}, {}, {}, true);
+    funcoes::Alerta(QStringLiteral("Nº Reg medicamento não encontrado!"));
 }
 
 void ListaMovimentos::IrParaNota(qint64 numeroNota)
@@ -382,6 +412,7 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
         irPara(lancamento);
         return;
     }
+    if (d_.pesquisaMedicamento && c.coluna == QLatin1String("nrm")) return medicamentoDigitado(lancamento, v.toString().trimmed());
     if (c.coluna == QLatin1String("lote") || c.coluna == QLatin1String("qtd")) {
         const QString recusa = c.coluna == QLatin1String("lote") ? RecusaLote(v.toString()) : RecusaQuantidade(item->text());
         if (!recusa.isEmpty()) {
@@ -489,7 +520,18 @@ void ListaMovimentos::Estornar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        // the reversal is one transaction: nothing of it stays, and the clerk of an entry or a sale
+        // is told so in the list's own words (a loss's failure is the general error's)
+        const QString aviso = d_.tipo == Movimento::Entrada ? QStringLiteral("Entrada não foi estornada!")
+                              : d_.tipo == Movimento::Venda ? QStringLiteral("Entrada não foi lançada!")
+                                                            : QString();
+        if (aviso.isEmpty()) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        } else {
+            funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!") + QStringLiteral("\n\n") +
+                            QString::fromUtf8(e.what()));
+            funcoes::Aviso(aviso);
+        }
     }
     irPara(l);
 }

@@ -44,7 +44,9 @@ struct DeclaracaoLista {
     // The header's own dialog (a new movement when `lancamento` is 0): the launch number saved, or 0.
     std::function<int(QSqlDatabase, int lancamento, QDate hoje, QWidget* pai)> cabecalho;
     bool pesquisaNota = false;         // F6 finds an entry by its invoice number
-    bool pesquisaMedicamento = false;  // F6 fills the current row's medicine from the inventory
+    // F6 fills the current row's medicine from the inventory, and a number typed brings its first
+    // line's lot and unit
+    bool pesquisaMedicamento = false;
 };
 
 const DeclaracaoLista& ListaEntradas();
@@ -80,6 +82,8 @@ protected:
 private:
     void aoMudarLinha();
     void pesquisarMedicamento();
+    void medicamentoDigitado(int lancamento, const QString& nrm);
+    void definirMedicamento(int lancamento, const QVariant& nrm, const QVariant& lote, const QVariant& un, bool digitando = false);
     void aoMudarCelula(QTableWidgetItem* item);
     void irPara(int lancamento);
     bool lancadoAtual() const;

@@ -182,6 +182,8 @@ void esquecerPreparado(PGconn* conn, const QString& sql)
 
 void ObservarInstrucoes(Observador observador) { g_observador = std::move(observador); }
 
+void ObservarFronteira(const QString& sql) { observar(sql, {}, false); }
+
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
     observar(sql, parametros, false);

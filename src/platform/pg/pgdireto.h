@@ -157,6 +157,10 @@ private:
 // that sends; an empty function clears it.
 using Observador = std::function<void(const QString& sql, const std::vector<Valor>& parametros, bool preparado)>;
 void ObservarInstrucoes(Observador observador);
+// A transaction's own statement (its BEGIN with the level, COMMIT, ROLLBACK) sent by the SQL layer
+// outside this unit, handed to the observer as this unit's statements are: a floor then replays the
+// program's transactions where they began and ended.
+void ObservarFronteira(const QString& sql);
 
 // The statement ($1, $2, ... as ExecutaPreparado takes it) prepared on the connection now, as
 // ExecutaPreparado prepares it the first time, so that its first run is only executed; nothing runs.

@@ -115,6 +115,13 @@ AnaliseCredito AnalisaCredito(int codigoCliente, const QDate& hoje, QSqlDatabase
     return CalculaAnaliseCredito(pagamentos, abertos, hoje);
 }
 
+bool ClienteExiste(int codigoCliente, QSqlDatabase db)
+{
+    return funcoes::ValorSQL(QStringLiteral("select codigo from clientes where codigo = :nCod"),
+                             {{QStringLiteral(":nCod"), codigoCliente}}, db)
+        .isValid();
+}
+
 void ConfirmaAnaliseCredito(int codigoCliente, const AnaliseCredito& analise, const QDate& hoje, QSqlDatabase db)
 {
     const QVariant r = funcoes::ValorSQL(

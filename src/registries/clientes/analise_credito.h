@@ -38,6 +38,8 @@ struct AnaliseCredito {
 // Payments received (recebido = "S") and due dates of the titles still open.
 AnaliseCredito CalculaAnaliseCredito(const QList<PagamentoRecebido>& pagamentos, const QList<QDate>& vencimentosAbertos,
                                      const QDate& hoje);
+// Whether a customer of that code is registered (the analysis asks before it reads).
+bool ClienteExiste(int codigoCliente, QSqlDatabase db);
 // Reads the customer's receivables and computes.
 AnaliseCredito AnalisaCredito(int codigoCliente, const QDate& hoje, QSqlDatabase db);
 // Writes limite, situacao, informacao and data of the customer (an error when no row).

@@ -1,11 +1,12 @@
 #include "registries/relatorios/listas.h"
 
+#include "registries/relatorios/consultas_listas.h"
+
 #include "reports/paginapadrao.h"
 
 namespace registries {
 
 using relatorios::ColunaRelatorio;
-using relatorios::MontadorConsulta;
 
 TFrmRelatorioFornecedores::TFrmRelatorioFornecedores(QSqlDatabase db, QWidget* parent)
     : ReportForm(QStringLiteral("Relatório de Fornecedores"), db, parent)
@@ -28,10 +29,7 @@ QString TFrmRelatorioFornecedores::pObs() const
 
 void TFrmRelatorioFornecedores::consultar()
 {
-    MontadorConsulta m;
-    m.add(QStringLiteral("select * from fornecedores "));
-    m.add(ordem->valor() == QLatin1String("1") ? QStringLiteral("ORDER BY  nome") : QStringLiteral("ORDER BY codigo"));
-    linhas_ = m.ler(db());
+    linhas_ = ConsultaFornecedores(ordem->valor() == QLatin1String("1")).ler(db());
 }
 
 std::unique_ptr<report::Relatorio> TFrmRelatorioFornecedores::relatorio()
@@ -53,10 +51,7 @@ TFrmRelatorioTransportadoras::TFrmRelatorioTransportadoras(QSqlDatabase db, QWid
 
 void TFrmRelatorioTransportadoras::consultar()
 {
-    MontadorConsulta m;
-    m.add(QStringLiteral("SELECT codigo,  nome FROM transportadoras"));
-    m.add(ordem->valor() == QLatin1String("1") ? QStringLiteral("ORDER BY  nome") : QStringLiteral("ORDER BY codigo"));
-    linhas_ = m.ler(db());
+    linhas_ = ConsultaTransportadoras(ordem->valor() == QLatin1String("1")).ler(db());
 }
 
 std::unique_ptr<report::Relatorio> TFrmRelatorioTransportadoras::relatorio()

@@ -1,6 +1,5 @@
 #include "registries/ui/dialogo_analise.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
@@ -55,8 +54,7 @@ bool RodarAnaliseCredito(int codigoCliente, const QDate& hoje, QSqlDatabase db, 
         funcoes::Alerta(QStringLiteral("Cliente não informado !"));
         return false;
     }
-    if (!funcoes::ValorSQL(QStringLiteral("select codigo from clientes where codigo = :nCod"),
-                           {{QStringLiteral(":nCod"), codigoCliente}}, db).isValid()) {
+    if (!ClienteExiste(codigoCliente, db)) {
         funcoes::Alerta(QStringLiteral("Cliente não encontrado !"));
         return false;
     }

@@ -20,6 +20,46 @@ const QString kSelectLista = QStringLiteral(
 
 }  // namespace
 
+shell::ConfigPesquisa ConfigPesquisaVendas()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = Lv("vendas1");
+    c.chave = Lv("numero");
+    c.colunaPesquisa = Lv("numero");
+    c.colunas = Lv("numero_protocolo, numero, documento, emissao, tipo, codigo_cliente, nome_cliente, placa, frota, "
+                   "codigo_vendedor, nome_vendedor, sub_total, desconto, total, lancado, nome_usuario, obs1, obs2, obs3, obs4, "
+                   "placa, frota");
+    c.filtro = Lv("lancado in ('S', 'N')");
+    c.titulo = Lv("Pesquisa De Vendas");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.descricoes = {Lv("Nº Protocolo"), Lv("Lançamento"), Lv("Documento"), Lv("Emissão"), Lv("Tipo"), Lv("Código Cliente"),
+                    Lv("Cliente"), Lv("Placa"), Lv("Frota"), Lv("Código Vendedor"), Lv("Vendedor"), Lv("Sub-Total"),
+                    Lv("Desconto"), Lv("Total"), Lv("Lançado"), Lv("Usuário"), Lv("Obs1"), Lv("Obs2"), Lv("Obs3"),
+                    Lv("Obs4"), Lv("Placa"), Lv("Frota")};
+    c.nome = Lv("PesquisaDadosVendas");
+    return c;
+}
+
+shell::ConfigPesquisa ConfigPesquisaProdutosVendidos()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = Lv("vendas2 v2, vendas1 v1");
+    c.chave = Lv("numero");
+    c.colunaPesquisa = Lv("v2.nome_produto");
+    c.colunas = Lv("v2.codigo_produto, v2.nome_produto, v1.emissao, v2.numero, v2.valor_un, v2.qtd, v2.valor_total");
+    c.filtro = Lv("v1.numero = v2.numero");
+    c.titulo = Lv("Pesquisa De Produtos");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdSimples;
+    c.descricoes = {Lv("Código"), Lv("Nome"), Lv("Emissão"), Lv("Numero"), Lv("Valor UN"), Lv("QTD"), Lv("Valor Total")};
+    c.nome = Lv("PesquisaProdutos");
+    return c;
+}
+
+QString NomeDoCliente(QSqlDatabase db, int codigo)
+{
+    return Registro::Primeiro(db, Lv("SELECT nome FROM clientes WHERE codigo = $1::integer"), {NLv(codigo)}).Texto(Lv("nome"));
+}
+
 std::vector<Registro> VendasPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate)
 {
     return Registro::Ler(db, kSelectLista + Lv("AND emissao BETWEEN $1::date AND $2::date ORDER BY numero, emissao"),

@@ -6,6 +6,7 @@
 
 #include "sales/posting/duplicacao.h"
 #include "sales/print/registro.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QColor>
 #include <QDate>
@@ -22,6 +23,13 @@ namespace UFuncoesVendas {
 std::vector<Registro> VendasPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate);
 std::vector<Registro> VendaUnica(QSqlDatabase db, int numero);
 std::vector<Registro> VendasCliente(QSqlDatabase db, int cliente, std::optional<std::pair<QDate, QDate>> periodo);
+// The searches of "[F6] - Pesquisar": "Pesquisa De Vendas" by any column of the sales (the chosen
+// "numero" listed alone) and "Pesquisa De Produtos" over the items sold (the chosen item's "numero"
+// listed alone); both keep the list's filter of posted and open or reversed sales.
+shell::ConfigPesquisa ConfigPesquisaVendas();
+shell::ConfigPesquisa ConfigPesquisaProdutosVendidos();
+// The name of a customer of the registry (empty when none has the code).
+QString NomeDoCliente(QSqlDatabase db, int codigo);
 // The highest CF-e number (0: none).
 qint64 UltimoCfe(QSqlDatabase db);
 

@@ -1,5 +1,6 @@
 #include "schema/splash/frmsplash.h"
 
+#include "schema/splash/logo_parceiro.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -9,7 +10,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
-#include <QSqlQuery>
 
 TFrmSplash* FrmSplash = nullptr;
 
@@ -64,16 +64,14 @@ void TFrmSplash::FormCreate(QSqlDatabase db, const QString& estacao)
 {
     // This station's partner logo replaces the artwork; then the first station row that names one.
     try {
-        if (!db.isOpen() || !funcoes::CampoExiste(QStringLiteral("parametros_nota"), QStringLiteral("parceiro_logo"), db)) return;
+        if (!db.isOpen() || !esquema::TemLogoParceiro(db)) return;
         bool ok = false;
         const int numero = estacao.toInt(&ok);
         if (ok) {
-            const QVariant v = funcoes::ValorSQL(QStringLiteral("select parceiro_logo from parametros_nota where estacao = :wEst"),
-                                                 {{QStringLiteral(":wEst"), numero}}, db);
+            const QVariant v = esquema::LogoParceiroDaEstacao(db, numero);
             if (v.isValid()) carregarLogo(v.toString());
         }
-        const QVariant v = funcoes::ValorSQL(
-            QStringLiteral("SELECT parceiro_logo FROM parametros_nota where parceiro_logo is not null limit 1"), {}, db);
+        const QVariant v = esquema::PrimeiroLogoParceiro(db);
         if (v.isValid() && carregarLogo(v.toString())) cxImage1_->repaint();
     } catch (const EDatabaseError& e) {
         funcoes::Erro(e.Message());

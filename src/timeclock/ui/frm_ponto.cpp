@@ -269,6 +269,7 @@ TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : JanelaP
     painel->hide();
     status = new QStatusBar(this);
     l->addWidget(status);
+    codigo->installEventFilter(this);
 
     connect(avancar, &QPushButton::clicked, this, &TManutencaoHorasN::avancarClick);
     connect(apagar, &QPushButton::clicked, this, &TManutencaoHorasN::apagarClick);
@@ -461,6 +462,13 @@ TFrmApuracao::TFrmApuracao(QSqlDatabase db, QWidget* parent) : JanelaPonto(paren
     connect(fecharForm, &QPushButton::clicked, this, &QWidget::close);
     connect(codigo, &QLineEdit::editingFinished, this, &TFrmApuracao::codigoSaida);
     connect(mesAno, &QLineEdit::editingFinished, this, &TFrmApuracao::mesAnoSaida);
+}
+
+// The hint names the look-up key of the other clock windows; here no key opens one.
+bool TManutencaoHorasN::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == codigo && e->type() == QEvent::FocusIn) status->showMessage(QStringLiteral("Tecle F6 para pesquisar"));
+    return JanelaPonto::eventFilter(o, e);
 }
 
 bool TFrmApuracao::eventFilter(QObject* o, QEvent* e)

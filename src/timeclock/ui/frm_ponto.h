@@ -96,6 +96,7 @@ public:
 
 protected:
     bool enterAvanca() const override;
+    bool eventFilter(QObject* o, QEvent* e) override;  // the code's hint on the status bar
 
 private:
     void preencher();

@@ -94,6 +94,7 @@ TRelatorioVendedor2N::TRelatorioVendedor2N(QSqlDatabase db, QWidget* parent)
 {
     setObjectName(QStringLiteral("RelatorioVendedor2N"));
     exigeCodigo_ = true;
+    codigo->dica = QStringLiteral("F6 Para Pesquisar!");
 }
 
 void TRelatorioVendedor2N::consultar()
@@ -133,6 +134,7 @@ TRelatorioVendedor3N::TRelatorioVendedor3N(QSqlDatabase db, QWidget* parent)
     : RelatorioPonto(QStringLiteral("Relatorio Horas"), QStringLiteral("Relatorio Horas"), true, db, parent)
 {
     setObjectName(QStringLiteral("RelatorioVendedor3N"));
+    codigo->dica = QStringLiteral("Tecle F6 para pesquisar");
 }
 
 void TRelatorioVendedor3N::consultar()
@@ -155,6 +157,7 @@ TFrmRelatorioSaldoHoras::TFrmRelatorioSaldoHoras(QSqlDatabase db, QWidget* paren
                      db, parent)
 {
     setObjectName(QStringLiteral("FrmRelatorioSaldoHoras"));
+    codigo->dica = QStringLiteral("F6 Para Pesquisar!");
 }
 
 void TFrmRelatorioSaldoHoras::consultar()

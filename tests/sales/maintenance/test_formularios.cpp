@@ -9,12 +9,14 @@
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
 #include "products/estoque.h"
+#include "products/ui/frmconsultapreco.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 #include "support/testdb.h"
@@ -24,6 +26,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -976,4 +979,350 @@ TEST(FormulariosManutencao, FiscalConversionPrintsTheSaleAgain)
     EXPECT_TRUE(caixas.shown().back().text == f("Está Venda já é fiscal!"));
     EXPECT_EQ(emissor.impressos.size(), 1);
     DefinirEmissorFiscal(nullptr);
+}
+
+namespace {
+
+// The look-up open over the window, answered as the clerk does: the column chosen (an advanced
+// look-up), the text typed into its field, the search run, the first row chosen (or, with no row,
+// cancelled). The rows it showed are kept.
+struct RespostaPesquisa {
+    QString titulo;
+    int linhas = -1;
+    void agendar(const QString& texto, const QString& coluna = {})
+    {
+        QTimer::singleShot(0, [this, texto, coluna] {
+            // modal over a modal window; opened by a key at the counter, the one shown
+            auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!p && w->isVisible()) p = qobject_cast<shell::FrmPesquisa*>(w);
+            if (!p) return;
+            titulo = p->windowTitle();
+            if (p->Colunas() && !coluna.isEmpty()) p->Colunas()->setCurrentIndex(p->Colunas()->findText(coluna));
+            QTest::keyClicks(p->Campo(), texto);
+            p->Pesquisar();
+            linhas = p->Modelo()->rowCount();
+            if (linhas > 0) {
+                p->Grade()->setCurrentIndex(p->Grade()->model()->index(0, 0));
+                p->accept();
+            } else {
+                p->reject();
+            }
+        });
+    }
+};
+
+QString linhaItem(QSqlDatabase db, qint64 pk)
+{
+    return rowsTexto(db,
+                     f("SELECT COALESCE(codigo_produto::text, '-') || '|' || COALESCE(nome_produto, '-') || '|' || "
+                       "COALESCE(un, '-') || '|' || valor_un::numeric(14,2) || '|' || qtd::numeric(14,3) || '|' || "
+                       "valor_total::numeric(14,2) || '|' || COALESCE(custo_un::numeric(14,2)::text, '-') || '|' || "
+                       "COALESCE(aliquota, '-') FROM vendas2 WHERE pk = :p"),
+                     {{f(":p"), pk}});
+}
+
+}  // namespace
+
+// Rounding of the line value by the station's mode, and which cells a sale posted or not takes.
+TEST(FormulariosManutencao, ItemLineValueAndEditableCellsByMode)
+{
+    struct Caso {
+        const char *modo, *qtd, *valorUn, *esperado;
+    };
+    for (const Caso& c : {Caso{"T", "3", "0.333", "0.99"}, Caso{"A", "3", "0.333", "1.00"}, Caso{"A", "1", "0.125", "0.12"},
+                          Caso{"A", "1", "0.135", "0.14"}, Caso{"N", "3", "0.333", "-"}}) {
+        const auto v = ValorLinhaItem(Decimal::fromString(f(c.qtd)), Decimal::fromString(f(c.valorUn)), f(c.modo));
+        EXPECT_EQ(v ? v->toString(2) : f("-"), f(c.esperado)) << c.modo << " " << c.qtd << " x " << c.valorUn;
+    }
+    Registro aberto, devolvido;
+    aberto.Definir(f("devolvido"), f("N"));
+    devolvido.Definir(f("devolvido"), f("S"));
+    struct Celula {
+        const Registro* item;
+        bool lancada, alterarPreco;
+        ColunaItemVenda coluna;
+        bool editavel;
+    };
+    using K = ColunaItemVenda;
+    for (const Celula& c : {Celula{&aberto, false, true, K::Codigo, true}, Celula{&aberto, false, true, K::ValorUn, true},
+                            Celula{&aberto, false, false, K::ValorUn, false}, Celula{&aberto, false, false, K::Qtd, true},
+                            Celula{&aberto, true, true, K::Codigo, false}, Celula{&aberto, true, true, K::ValorUn, false},
+                            Celula{&aberto, true, true, K::Qtd, false}, Celula{&aberto, true, true, K::QtdDevolvida, true},
+                            Celula{&devolvido, true, true, K::QtdDevolvida, false},
+                            Celula{&devolvido, false, true, K::Codigo, false}, Celula{&aberto, false, true, K::Outra, false}}) {
+        ParametrosItensAbertos p;
+        p.alterarValorUn = c.alterarPreco;
+        EXPECT_EQ(CelulaItemEditavel(*c.item, c.lancada, p, c.coluna), c.editavel)
+            << int(c.coluna) << " lancada " << c.lancada << " preco " << c.alterarPreco;
+    }
+}
+
+// An item of a sale not posted corrected in the items window as the clerk types: an inactive code
+// refused and back into the code, a reference resolved to its product at the sale's price, the
+// quantity with the line value truncated, the look-up's pick, the price table chosen or missing, the
+// kit hints; a row left without product is deleted on closing, and a posted sale takes nothing.
+TEST(FormulariosManutencao, ItemOfAnOpenSaleCorrectedByCodeLookUpAndPriceTable)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao, "
+                          "permite_alterar_preco_un) VALUES (1, 'S'); DELETE FROM parametros_gerais_movimento WHERE estacao = "
+                          "1; INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) VALUES (1, 'T')"),
+                        db);
+    funcoes::ExecuteSQL(
+        f("INSERT INTO produtos (codigo, nome, un, ativo, preco_vista, preco_prazo, custo, aliquota, usa_tabela_preco, "
+          "referencia1) VALUES (8841, 'LAPIS AZUL', 'UN', true, 2, 3, 1, 'T1', 'N', NULL), (8842, 'BORRACHA', 'UN', false, 1, 1, "
+          "1, NULL, 'N', NULL), (8843, 'CADERNO', 'CX', true, 5, 6, 4, NULL, 'N', '7890001'), (8844, 'RESMA', 'PC', true, 30, 31, "
+          "20, NULL, 'S', NULL), (8845, 'TONER', 'UN', true, 90, 91, 50, NULL, 'S', NULL) ON CONFLICT (codigo) DO UPDATE SET "
+          "nome = EXCLUDED.nome, un = EXCLUDED.un, ativo = EXCLUDED.ativo, preco_vista = EXCLUDED.preco_vista, preco_prazo = "
+          "EXCLUDED.preco_prazo, custo = EXCLUDED.custo, aliquota = EXCLUDED.aliquota, usa_tabela_preco = "
+          "EXCLUDED.usa_tabela_preco, referencia1 = EXCLUDED.referencia1; DELETE FROM tabela_preco_produtos WHERE "
+          "codigo_produto IN (8844, 8845); INSERT INTO nome_tabela_preco (nome, comissao) SELECT 'ATACADO', 2 WHERE NOT EXISTS "
+          "(SELECT 1 FROM nome_tabela_preco WHERE nome = 'ATACADO'); INSERT INTO tabela_preco_produtos (codigo_produto, "
+          "tabela, preco, qtd) VALUES (8844, 'ATACADO', 4.5, 10)"),
+        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'N', 1, 'DANI', 30, 30) "
+                                      "RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                        .toInt();
+    const auto item = [&](const char* tipo) {
+        return funcoes::ValorSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                   "desconto, tipo, devolvido) VALUES (:n, 8841, 'LAPIS AZUL', 'UN', 10, 3, 30, 0, :t, 'N') "
+                                   "RETURNING pk"),
+                                 {{f(":n"), n}, {f(":t"), f(tipo)}}, db)
+            .toLongLong();
+    };
+    const qint64 pk = item("P");
+    const qint64 kit = item("K");
+    const qint64 kitVazio = item("K");
+    funcoes::ExecuteSQL(f("INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd) VALUES (:k, 8843, 2), (:k, 8841, 1)"),
+                        {{f(":k"), kit}}, db);
+
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    itens.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    QWindow* janela = itens.windowHandle();
+    const auto digitar = [janela](const QString& texto) {
+        for (QChar c : texto) QTest::keyClick(janela, c.toLatin1());
+        QTest::keyClick(janela, Qt::Key_Return);
+    };
+    const auto linha = [&](qint64 chave) {
+        for (int r = 0; r < itens.modelo->rowCount(); ++r)
+            if (itens.modelo->Linha(r)->Inteiro(f("pk")) == chave) return r;
+        return -1;
+    };
+    const auto celula = [&](qint64 chave, int coluna) {
+        itens.grade->setFocus();
+        itens.grade->setCurrentIndex(itens.modelo->index(linha(chave), coluna));
+    };
+    const auto editando = [&] {
+        QWidget* w = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(w) && w->parentWidget() == itens.grade->viewport();
+    };
+
+    // an inactive product's code: refused, the item cleared, back into the code cell
+    celula(pk, 0);
+    digitar(f("8842"));
+    EXPECT_EQ(caixas.last().text, f("Código não encontrado!"));
+    EXPECT_EQ(linhaItem(db, pk), f("-|-|-|0.00|3.000|0.00|-|-"));
+    EXPECT_TRUE(editando());
+    EXPECT_EQ(itens.grade->currentIndex().column(), 0);
+    EXPECT_EQ(itens.status->text(), f("Tecle [F6] Para Pesquisar"));
+    // a reference typed into the open cell: its product at the cash price, the line truncated
+    digitar(f("7890001"));
+    EXPECT_EQ(linhaItem(db, pk), f("8843|CADERNO|CX|5.00|3.000|15.00|4.00|-"));
+    EXPECT_EQ(itens.grade->currentIndex().column(), 2);  // two cells on
+    EXPECT_FALSE(editando());
+    // price and quantity: 0,333 x 3,00 truncated to 0,99
+    celula(pk, 3);
+    digitar(f("3"));
+    celula(pk, 4);
+    digitar(f("0,333"));
+    EXPECT_EQ(linhaItem(db, pk), f("8843|CADERNO|CX|3.00|0.333|0.99|4.00|-"));
+    // letters never reach the code cell
+    celula(pk, 0);
+    QTest::keyClick(janela, '1');
+    QTest::keyClick(janela, 'x');
+    QTest::keyClick(janela, Qt::Key_Escape);
+    EXPECT_EQ(linhaItem(db, pk), f("8843|CADERNO|CX|3.00|0.333|0.99|4.00|-"));
+    // F6 in the code cell: "Pesquisa De Produtos" by name, the pick at the cash price, on to "Valor UN"
+    celula(pk, 0);
+    RespostaPesquisa pesquisa;
+    pesquisa.agendar(f("LAPIS AZ"));
+    QTest::keyClick(janela, Qt::Key_F6);
+    EXPECT_EQ(pesquisa.titulo, f("Pesquisa De Produtos"));
+    EXPECT_EQ(pesquisa.linhas, 1);
+    EXPECT_EQ(linhaItem(db, pk), f("8841|LAPIS AZUL|UN|2.00|0.333|0.66|1.00|T1"));
+    EXPECT_EQ(itens.grade->currentIndex().column(), 3);
+    EXPECT_TRUE(editando());
+    QTest::keyClick(janela, Qt::Key_Escape);
+    // a product sold by price table: the table's price and quantity chosen in the picker
+    QStringList precos;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto* t = qobject_cast<TFrmTabelaPrecos*>(&d);
+        if (!t) return int(QDialog::Rejected);
+        precos << t->TabelaPrecos()->Valor(0, f("tabela")).toString();
+        d.show();
+        if (auto* g = d.findChild<QTableView*>()) g->setCurrentIndex(g->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    };
+    celula(pk, 0);
+    digitar(f("8844"));
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(precos, QStringList{f("ATACADO")});
+    EXPECT_EQ(linhaItem(db, pk), f("8844|RESMA|PC|4.50|10.000|45.00|20.00|T1"));
+    // one without a table: the message and the item cleared
+    celula(pk, 0);
+    digitar(f("8845"));
+    EXPECT_EQ(caixas.last().text, f("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+    EXPECT_EQ(linhaItem(db, pk), f("-|-|-|0.00|10.000|0.00|-|-"));
+    // the kits' hints
+    EXPECT_EQ(itens.modelo->data(itens.modelo->index(linha(kit), 1), Qt::ToolTipRole).toString(),
+              f("8841 - LAPIS AZUL - 1,00\r8843 - CADERNO - 2,00"));
+    EXPECT_FALSE(itens.modelo->data(itens.modelo->index(linha(kit), 1), Qt::DecorationRole).isNull());
+    EXPECT_EQ(itens.modelo->data(itens.modelo->index(linha(kitVazio), 1), Qt::ToolTipRole).toString(),
+              f("Nenhum produto vinculado ao kit."));
+    EXPECT_FALSE(itens.modelo->data(itens.modelo->index(linha(pk), 1), Qt::ToolTipRole).isValid());
+    // closing deletes the row left without a product
+    QTest::keyClick(janela, Qt::Key_Escape);
+    EXPECT_FALSE(itens.isVisible());
+    EXPECT_EQ(rowsTexto(db, f("SELECT count(*) FROM vendas2 WHERE numero = :n"), {{f(":n"), n}}), f("2"));
+
+    // posted: the cells are closed and a change that reaches the rules is refused, the row as it was
+    funcoes::ExecuteSQL(f("UPDATE vendas1 SET lancado = 'S' WHERE numero = :n"), {{f(":n"), n}}, db);
+    TFrmManutencaoVendas2 lancada(db, n, 1, f("MARIA"));
+    const int r = [&] {
+        for (int i = 0; i < lancada.modelo->rowCount(); ++i)
+            if (lancada.modelo->Linha(i)->Inteiro(f("pk")) == kit) return i;
+        return -1;
+    }();
+    for (int coluna : {0, 3, 4}) EXPECT_FALSE(lancada.modelo->flags(lancada.modelo->index(r, coluna)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(lancada.modelo->flags(lancada.modelo->index(r, 7)) & Qt::ItemIsEditable);
+    AtendenteItens nenhum;
+    const ResultadoItemAberto recusa = DefinirCodigoItem(db, n, kit, f("8843"), LerParametrosItensAbertos(db, 1), nenhum);
+    EXPECT_FALSE(recusa.aceito);
+    EXPECT_FALSE(recusa.mensagem.isEmpty());
+    EXPECT_FALSE(EditarValorItem(db, n, kit, CampoItemAberto::Qtd, f("9"), LerParametrosItensAbertos(db, 1)).aceito);
+    EXPECT_EQ(linhaItem(db, kit), f("8841|LAPIS AZUL|UN|10.00|3.000|30.00|-|-"));
+}
+
+// "[F6] - Pesquisar" of the list as the clerk uses it: F6, the menu's letter, the search window
+// typed into and its first row chosen; each search lists what it found alone.
+TEST(FormulariosManutencao, ListSearchesByCustomerProductAndSale)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("INSERT INTO clientes (codigo, nome, ativo) VALUES (871, 'HELENA PESQUISADA', true), (872, "
+                          "'OTAVIO', true) ON CONFLICT (codigo) DO UPDATE SET nome = EXCLUDED.nome, ativo = true"),
+                        db);
+    const auto venda = [&](int cliente, const char* nome, const char* lancado, const QDate& d) {
+        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                   "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', :l, :c, :nome, 4, 4) "
+                                   "RETURNING numero"),
+                                 {{f(":d"), d}, {f(":l"), f(lancado)}, {f(":c"), cliente}, {f(":nome"), f(nome)}}, db)
+            .toInt();
+    };
+    const int helena1 = venda(871, "HELENA PESQUISADA", "S", kDiaForm);
+    const int helena2 = venda(871, "HELENA PESQUISADA", "N", kDiaForm.addDays(-2));
+    venda(871, "HELENA PESQUISADA", "S", kDiaForm.addDays(-30));  // outside the period
+    const int otavio = venda(872, "OTAVIO", "S", kDiaForm.addDays(-1));
+    const int semResposta = venda(872, "OTAVIO", "E", kDiaForm);
+    funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total) VALUES "
+                          "(:n, 8851, 'GRAMPEADOR PESQUISADO', 'UN', 4, 1, 4)"),
+                        {{f(":n"), otavio}}, db);
+
+    TFrmManutencaoVendas lista(db, 1);
+    lista.show();
+    lista.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    const auto numeros = [&] {
+        QStringList v;
+        for (int i = 0; i < lista.modelo->rowCount(); ++i) v << lista.modelo->Linha(i)->Texto(f("numero"));
+        return v;
+    };
+    QStringList menus;
+    // F6 opens the menu; the letter picks the search; the search window is answered in its turn
+    const auto pesquisar = [&](char letra, RespostaPesquisa& resposta, const QString& texto, const QString& coluna) {
+        lista.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+        QTimer::singleShot(0, [&, letra, texto, coluna] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            QStringList acoes;
+            for (QAction* a : m->actions()) acoes << a->text();
+            menus << acoes.join(u'|');
+            resposta.agendar(texto, coluna);
+            QTest::keyClick(m, letra);
+        });
+        QTest::keyClick(lista.grade, Qt::Key_F6);
+    };
+    RespostaPesquisa clientes;
+    pesquisar('c', clientes, f("HELENA PESQ"), f("Nome"));
+    EXPECT_EQ(menus, QStringList{f("&Clientes|&Produtos|&Vendas")});
+    EXPECT_EQ(clientes.titulo, f("Pesquisa de Clientes"));
+    EXPECT_EQ(clientes.linhas, 1);
+    EXPECT_EQ(numeros(), (QStringList{QString::number(helena1), QString::number(helena2)}));
+    RespostaPesquisa produtos;
+    pesquisar('p', produtos, f("GRAMPEADOR PESQ"), {});
+    EXPECT_EQ(produtos.titulo, f("Pesquisa De Produtos"));
+    EXPECT_EQ(produtos.linhas, 1);
+    EXPECT_EQ(numeros(), QStringList{QString::number(otavio)});
+    RespostaPesquisa vendas;
+    pesquisar('v', vendas, QString::number(helena2), f("Lançamento"));
+    EXPECT_EQ(vendas.titulo, f("Pesquisa De Vendas"));
+    EXPECT_EQ(numeros(), QStringList{QString::number(helena2)});
+    // a sale without an NFC-e answer is found by no search
+    RespostaPesquisa nenhuma;
+    pesquisar('v', nenhuma, QString::number(semResposta), f("Lançamento"));
+    EXPECT_EQ(nenhuma.linhas, 0);
+    EXPECT_EQ(numeros(), QStringList{QString::number(helena2)});
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// Store credit of a return given to another customer chosen in the shared customer search: the
+// credit goes to that customer and the return's text names them.
+TEST(FormulariosManutencao, ReturnCreditForAnotherCustomerThroughTheCustomerSearch)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
+    platform::Printers::setProvider(&provedor);
+    platform::CaptureSink captura;
+    funcoes::ExecuteSQL(f("INSERT INTO clientes (codigo, nome, ativo, credito_compra) VALUES (881, 'ROSA BENEFICIADA', true, "
+                          "0) ON CONFLICT (codigo) DO UPDATE SET credito_compra = 0, ativo = true; INSERT INTO produtos "
+                          "(codigo, nome, un, ativo, estoque) VALUES (8861, 'AGENDA', 'UN', true, 5) ON CONFLICT (codigo) DO "
+                          "UPDATE SET estoque = 5"),
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total, dinheiro) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
+                                      "'DANI', 12, 12, 12) RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                        .toInt();
+    funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, desconto) "
+                          "VALUES (:n, 8861, 'AGENDA', 'UN', 12, 1, 12, 0)"),
+                        {{f(":n"), n}}, db);
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    // every item; confirm; store credit; for another customer
+    for (bool b : {true, true, true, true}) caixas.answer(b);
+    RespostaPesquisa cliente;
+    cliente.agendar(f("ROSA BENEF"), f("Nome"));
+    itens.DevolverTodosClick();
+    EXPECT_EQ(cliente.titulo, f("Pesquisa de Clientes"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 881"), {}, db)
+                  .toString(),
+              f("12.00"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT devolvido FROM vendas2 WHERE numero = :n"), {{f(":n"), n}}, db).toString(), f("S"));
+    EXPECT_TRUE(funcoes::ValorSQL(f("SELECT count(*) FROM log WHERE operacao LIKE :t"),
+                                  {{f(":t"), f("%GEROU CRÉDITO PARA O CLIENTE \"881/ROSA BENEFICIADA\"%")}}, db)
+                    .toInt() > 0)
+        << rowsTexto(db, f("SELECT operacao FROM log ORDER BY pk DESC LIMIT 1"), {}).toStdString();
+    platform::Printers::setProvider(nullptr);
 }

@@ -350,3 +350,7 @@ void usarJanelas()
 }
 
 }  // namespace report
+
+// the meta-object code of the windows compiles here, in the unit the exception list names, not in
+// the report engine's batch (tests/camadas/construido.py reads each object's symbols)
+#include "moc_janelas.cpp"

@@ -4,6 +4,8 @@
 #include "cash/funcoes_caixa.h"
 #include "platform/settings.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
+#include "invoicing/nfe/pesquisas_gerais.h"
+#include "products/ui/frmconsultapreco.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/maintenance/estorno_devolucao.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
@@ -30,8 +32,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -94,6 +100,10 @@ QVariant ModeloRegistros::data(const QModelIndex& i, int role) const
         case Coluna::Data: return r->Data(c.campo).toString(Fm("dd/MM/yyyy"));
         case Coluna::Texto: return c.campo == QLatin1String("lancado") ? textoSimNao(r->Texto(c.campo)) : r->Texto(c.campo);
         }
+    }
+    if (extra) {
+        const QVariant v = extra(*r, i.column(), role);
+        if (v.isValid()) return v;
     }
     if (role == Qt::TextAlignmentRole && (c.tipo == Coluna::Dinheiro || c.tipo == Coluna::Quantidade))
         return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -180,10 +190,22 @@ void TFrmManutencaoVendas5::ConfirmarClick()
 
 std::optional<std::pair<int, QString>> AtendenteJanela::OutroCliente()
 {
-    bool ok = false;
-    const int codigo = QInputDialog::getInt(janela_, Fm("Pesquisa De Clientes"), Fm("Código do cliente"), 0, 0, 999999999, 1, &ok);
-    if (!ok || codigo <= 0) return std::nullopt;
-    return std::pair(codigo, QString());
+    const qint64 codigo = UFuncoesGerais::PesquisarCliente(UFuncoesGerais::TTipoPesquisa::wPesquisaDados,
+                                                           UFuncoesGerais::DialogoPesquisa(db_, janela_));
+    if (codigo <= 0) return std::nullopt;
+    // the name goes into the return's text beside the code
+    return std::pair(int(codigo), NomeDoCliente(db_, int(codigo)));
+}
+
+std::optional<PrecoTabela> AtendenteJanela::EscolherTabelaPreco(const pesquisa::Consulta& c)
+{
+    TFrmTabelaPrecos t(db_, c, janela_);
+    funcoes::ExecutarModal(t);
+    const int linha = t.LinhaAtual();
+    if (!t.Confirma || linha < 0) return std::nullopt;
+    const auto* m = t.TabelaPrecos();
+    return PrecoTabela{Decimal::fromString(m->Valor(linha, Fm("preco")).toString()),
+                       Decimal::fromString(m->Valor(linha, Fm("qtd")).toString())};
 }
 
 std::optional<DivisaoReembolso> AtendenteJanela::Reembolso(Currency total, const QString& historico)
@@ -880,17 +902,66 @@ void DialogoLinhasItem::mostrar()
     if (atual.isValid()) linhas->setCurrentIndex(modelo->index(atual.row(), atual.column()));
 }
 
+// The "Código" cell's editor: digits only (Enter passes), at most 13; while it is open the status
+// panel names F6, and F6 closes it for the look-up.
+class EditorCodigoItem : public QStyledItemDelegate {
+public:
+    EditorCodigoItem(QLabel* status, QObject* parent) : QStyledItemDelegate(parent), status_(status) {}
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(pai, o, i));
+        if (!e) return nullptr;
+        e->setMaxLength(13);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        status_->setText(Fm("Tecle [F6] Para Pesquisar"));
+        aberto_ = e;
+        return e;
+    }
+    void destroyEditor(QWidget* e, const QModelIndex& i) const override
+    {
+        status_->clear();
+        if (aberto_ == e) aberto_ = nullptr;
+        QStyledItemDelegate::destroyEditor(e, i);
+    }
+    // The typed code abandoned: the look-up takes its place.
+    void Abandonar()
+    {
+        if (QWidget* e = aberto_.data()) emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    }
+
+private:
+    QLabel* status_;
+    mutable QPointer<QWidget> aberto_;
+};
+
+namespace {
+constexpr int kItemCodigo = 0, kItemProduto = 1, kItemValorUn = 3, kItemQtd = 4, kItemQtdDev = 7;
+
+ColunaItemVenda colunaDoItem(int coluna)
+{
+    switch (coluna) {
+    case kItemCodigo: return ColunaItemVenda::Codigo;
+    case kItemValorUn: return ColunaItemVenda::ValorUn;
+    case kItemQtd: return ColunaItemVenda::Qtd;
+    case kItemQtdDev: return ColunaItemVenda::QtdDevolvida;
+    default: return ColunaItemVenda::Outra;
+    }
+}
+}  // namespace
+
 TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int estacao, const QString& usuario,
                                              QWidget* parent)
-    : QDialog(parent), db_(db), numero_(numero), estacao_(estacao), usuario_(usuario), padrao_(this)
+    : QDialog(parent), db_(db), numero_(numero), estacao_(estacao), usuario_(usuario), padrao_(this, db)
 {
     setObjectName(Fm("FrmManutencaoVendas2"));
     setWindowTitle(Fm("Produtos da Venda"));
     atendente = &padrao_;
+    atendenteItens = &padrao_;
+    parametros_ = LerParametrosItensAbertos(db, estacao);
     using C = ModeloRegistros::Coluna;
-    modelo = new ModeloRegistros({{Fm("codigo_produto"), Fm("Código")}, {Fm("nome_produto"), Fm("Produto")},
-                                  {Fm("un"), Fm("UN")}, {Fm("valor_un"), Fm("Valor UN"), C::Dinheiro},
-                                  {Fm("qtd"), Fm("QTD"), C::Quantidade}, {Fm("desconto"), Fm("Desconto"), C::Dinheiro},
+    modelo = new ModeloRegistros({{Fm("codigo_produto"), Fm("Código"), C::Texto, true}, {Fm("nome_produto"), Fm("Produto")},
+                                  {Fm("un"), Fm("UN")}, {Fm("valor_un"), Fm("Valor UN"), C::Dinheiro, true},
+                                  {Fm("qtd"), Fm("QTD"), C::Quantidade, true}, {Fm("desconto"), Fm("Desconto"), C::Dinheiro},
                                   {Fm("valor_total"), Fm("Valor Total"), C::Dinheiro},
                                   {Fm("qtd_devolvida"), Fm("QTD Dev."), C::Quantidade, true},
                                   {Fm("data_devolucao"), Fm("Data Devolução"), C::Data},
@@ -901,21 +972,26 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
         if (sim(r, "devolvido")) return CorVenda{true, QColor(Qt::yellow), QColor(Qt::black), true};
         return CorVenda{};
     };
-    modelo->podeEditar = [](const Registro& r, int) { return !sim(r, "devolvido"); };
-    modelo->editado = [this](const Registro& r, int, const QString& texto) {
-        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto, 4);
-        if (!q) {
-            funcoes::Alerta(Fm("Valor informado não é valido!"));
-            return;
-        }
-        if (*q > Currency()) marcas_.itens[r.Inteiro(Fm("pk"))] = Decimal::fromCurrency(*q);
-        else marcas_.itens.erase(r.Inteiro(Fm("pk")));
-        Recarregar();
+    modelo->podeEditar = [this](const Registro& r, int coluna) {
+        return CelulaItemEditavel(r, lancado_ == QLatin1String("S"), parametros_, colunaDoItem(coluna));
+    };
+    modelo->editado = [this](const Registro& r, int coluna, const QString& texto) { celulaEditada(r, coluna, texto); };
+    // A kit shows its components in the hint of its name.
+    modelo->extra = [this](const Registro& r, int coluna, int role) -> QVariant {
+        if (coluna != kItemProduto || r.Texto(Fm("tipo")).trimmed().toUpper() != QLatin1String("K")) return {};
+        if (role == Qt::DecorationRole) return style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        if (role == Qt::ToolTipRole) return ComposicaoKit(db_, r.Inteiro(Fm("pk")));
+        return {};
     };
     grade = new QTableView(this);
     grade->setModel(modelo);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed);
+    status = new QLabel(this);
+    editorCodigo_ = new EditorCodigoItem(status, this);
+    grade->setItemDelegateForColumn(kItemCodigo, editorCodigo_);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizarBotoes(); });
     botaoGrade = new QPushButton(Fm("&Grade - [F5] "), this);
     botaoGrade->setToolTip(Fm("Grade Do Produto Selecionado"));
@@ -933,6 +1009,7 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(grade);
     lay->addLayout(acoes);
+    lay->addWidget(status);
     connect(botaoGrade, &QPushButton::clicked, this, [this] { GradeClick(); });
     connect(botaoLote, &QPushButton::clicked, this, [this] { LoteClick(); });
     connect(devolucao, &QPushButton::clicked, this, [this] { DevolucaoClick(); });
@@ -943,8 +1020,69 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
     atalho(this, Qt::Key_F5, [this] { if (botaoGrade->isEnabled()) GradeClick(); });
     atalho(this, Qt::Key_F7, [this] { if (devolucao->isEnabled()) DevolucaoClick(); });
     atalho(this, Qt::Key_F8, [this] { if (estornaDevolucao->isEnabled()) EstornaDevolucaoClick(); });
+    atalho(this, Qt::Key_F6, [this] { PesquisarProduto(); });
     resize(1000, 500);
     Recarregar();
+}
+
+void TFrmManutencaoVendas2::celulaEditada(const Registro& r, int coluna, const QString& texto)
+{
+    const qint64 pk = r.Inteiro(Fm("pk"));
+    if (coluna == kItemQtdDev) {
+        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto, 4);
+        if (!q) {
+            funcoes::Alerta(Fm("Valor informado não é valido!"));
+            return;
+        }
+        if (*q > Currency()) marcas_.itens[pk] = Decimal::fromCurrency(*q);
+        else marcas_.itens.erase(pk);
+        Recarregar();
+        return;
+    }
+    ResultadoItemAberto res;
+    if (coluna == kItemCodigo)
+        res = DefinirCodigoItem(db_, numero_, pk, texto, parametros_, *atendenteItens);
+    else
+        res = EditarValorItem(db_, numero_, pk, coluna == kItemValorUn ? CampoItemAberto::ValorUn : CampoItemAberto::Qtd, texto,
+                              parametros_);
+    Recarregar();
+    if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
+    if (coluna != kItemCodigo) return;
+    // Not found: back into the code; found: two cells on.
+    if (res.naoEncontrado) editarCelula(pk, kItemCodigo);
+    else if (res.aceito) editarCelula(pk, kItemCodigo + 2);
+}
+
+void TFrmManutencaoVendas2::editarCelula(qint64 pk, int coluna)
+{
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        if (modelo->Linha(i)->Inteiro(Fm("pk")) == pk) {
+            grade->setCurrentIndex(modelo->index(i, coluna));
+            if (modelo->flags(grade->currentIndex()) & Qt::ItemIsEditable) grade->edit(grade->currentIndex());
+            return;
+        }
+}
+
+void TFrmManutencaoVendas2::PesquisarProduto()
+{
+    const Registro* r = atual();
+    if (!r || grade->currentIndex().column() != kItemCodigo || !(modelo->flags(grade->currentIndex()) & Qt::ItemIsEditable))
+        return;
+    const qint64 pk = r->Inteiro(Fm("pk"));
+    editorCodigo_->Abandonar();
+    const auto escolhido = shell::ExecutarPesquisa(db_, ConfigPesquisaProdutosItem(), this, true);
+    if (!escolhido) return;
+    const ResultadoItemAberto res =
+        DefinirProdutoPesquisado(db_, numero_, pk, escolhido->value(Fm("codigo")).toLongLong(), parametros_);
+    Recarregar();
+    if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
+    if (res.aceito) editarCelula(pk, kItemValorUn);
+}
+
+void TFrmManutencaoVendas2::done(int r)
+{
+    ExcluirItensSemProduto(db_, numero_);
+    QDialog::done(r);
 }
 
 void TFrmManutencaoVendas2::Recarregar()
@@ -1120,16 +1258,9 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     pesquisar = new QPushButton(Fm("[F6] - Pesquisar"), this);
     opcoes = new QPushButton(Fm("[F10] - Opções"), this);
     auto* menuPesquisa = new QMenu(this);
-    menuPesquisa->addAction(Fm("&Clientes"), this, [this] {
-        bool ok = false;
-        const int c = QInputDialog::getInt(this, Fm("Pesquisa De Clientes"), Fm("Código do cliente"), 0, 0, 999999999, 1, &ok);
-        if (ok && c > 0) mostrar(VendasCliente(db_, c, std::pair(ini->date(), fim->date())));
-    });
-    menuPesquisa->addAction(Fm("&Vendas"), this, [this] {
-        bool ok = false;
-        const int n = QInputDialog::getInt(this, Fm("Pesquisa De Vendas"), Fm("Lançamento"), 0, 0, 2147483647, 1, &ok);
-        if (ok && n > 0) ListarVenda(n);
-    });
+    acaoPesquisaClientes = menuPesquisa->addAction(Fm("&Clientes"), this, [this] { PesquisarClientes(); });
+    acaoPesquisaProdutos = menuPesquisa->addAction(Fm("&Produtos"), this, [this] { PesquisarProdutos(); });
+    acaoPesquisaVendas = menuPesquisa->addAction(Fm("&Vendas"), this, [this] { PesquisarVendas(); });
     pesquisar->setMenu(menuPesquisa);
     auto* menu = new QMenu(this);
     acaoObservacoes = menu->addAction(Fm("[F7] - &Observações"), this, [this] { ObservacoesClick(); });
@@ -1186,6 +1317,25 @@ void TFrmManutencaoVendas::mostrar(std::vector<Registro> linhas)
     if (modelo->rowCount() > 0) grade->selectRow(modelo->rowCount() - 1);  // the newest sale
     atualizarComandos();
     grade->setFocus();
+}
+
+void TFrmManutencaoVendas::PesquisarClientes()
+{
+    const qint64 c = UFuncoesGerais::PesquisarCliente(UFuncoesGerais::TTipoPesquisa::wPesquisaDados,
+                                                      UFuncoesGerais::DialogoPesquisa(db_, this));
+    if (c > 0) mostrar(VendasCliente(db_, int(c), std::pair(ini->date(), fim->date())));
+}
+
+void TFrmManutencaoVendas::PesquisarProdutos()
+{
+    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaProdutosVendidos(), this);
+    if (r) ListarVenda(r->value(Fm("numero")).toInt());
+}
+
+void TFrmManutencaoVendas::PesquisarVendas()
+{
+    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaVendas(), this);
+    if (r) ListarVenda(r->value(Fm("numero")).toInt());
 }
 
 void TFrmManutencaoVendas::Carregar() { mostrar(VendasPeriodo(db_, ini->date(), fim->date())); }
@@ -1360,7 +1510,7 @@ void TFrmManutencaoVendas::ServicosClick()
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
     funcoes::ExecutarModal(f);
     if (comSituacao) {
-        AtendenteJanela atendente(this);
+        AtendenteJanela atendente(this, db_);
         const ResultadoEntrega e = ConcluirServicos(db_, f.Contexto(), atendente);
         if (!e.mensagem.isEmpty()) funcoes::Alerta(e.mensagem);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/itens_abertos.h"
 #include "sales/maintenance/pagamento_lancado.h"
 #include "sales/maintenance/servicos_entregues.h"
 #include "sales/maintenance/lista_vendas.h"
@@ -56,6 +57,8 @@ public:
     std::function<CorVenda(const Registro&)> cor;
     std::function<bool(const Registro&, int coluna)> podeEditar;
     std::function<void(const Registro&, int coluna, const QString& texto)> editado;
+    // Roles a window adds to a cell (a hint, an icon); an invalid value leaves the cell as it is.
+    std::function<QVariant(const Registro&, int coluna, int role)> extra;
 
 private:
     std::vector<Coluna> colunas_;
@@ -75,16 +78,22 @@ private:
     Currency total_;
 };
 
-// The attendant of the windows: message boxes, the customer code asked, the refund split dialog.
-class AtendenteJanela : public AtendenteDevolucao {
+// The attendant of the windows: message boxes, the shared customer search, the refund split
+// dialog and the price-table picker.
+class AtendenteJanela : public AtendenteDevolucao, public AtendenteItens {
 public:
-    explicit AtendenteJanela(QWidget* janela) : janela_(janela) {}
+    AtendenteJanela(QWidget* janela, QSqlDatabase db) : janela_(janela), db_(db) {}
     std::optional<std::pair<int, QString>> OutroCliente() override;
     std::optional<DivisaoReembolso> Reembolso(Currency total, const QString& historico) override;
+    std::optional<PrecoTabela> EscolherTabelaPreco(const pesquisa::Consulta& c) override;
 
 private:
     QWidget* janela_;
+    QSqlDatabase db_;
 };
+
+// The "Código" cell's editor: digits only, 13 at most; while it is open the status names F6.
+class EditorCodigoItem;
 
 // "Inclusão De Vendas - Pagto": the payment of a sale of the list, changed only while it is not
 // posted and written when confirmed.
@@ -214,7 +223,8 @@ public:
 };
 
 // The items of one sale. What the user marks to return (in the grid, the F7 prompt, the lot and
-// size dialogs) is held here and handed to the return: nothing is written before it posts.
+// size dialogs) is held here and handed to the return: nothing is written before it posts. On a
+// sale not posted the code, price and quantity cells correct the items, each change written at once.
 class TFrmManutencaoVendas2 : public QDialog {
     Q_OBJECT
 public:
@@ -226,15 +236,22 @@ public:
     void ImprimeDevolucaoClick();
     void GradeClick();  // F5
     void LoteClick();   // F4
+    // F6 or the code cell's look-up: "Pesquisa De Produtos" for the current item.
+    void PesquisarProduto();
+    void done(int r) override;
     QTableView* grade;
+    QLabel* status;
     QPushButton *botaoGrade, *botaoLote, *devolucao, *estornaDevolucao, *imprimeDevolucao, *devolverTodos;
     ModeloRegistros* modelo;
     // Tests replace the user's side.
     AtendenteDevolucao* atendente = nullptr;
+    AtendenteItens* atendenteItens = nullptr;
     const MarcasDevolucao& Marcas() const { return marcas_; }
 
 private:
     void atualizarBotoes();
+    void celulaEditada(const Registro& r, int coluna, const QString& texto);
+    void editarCelula(qint64 pk, int coluna);
     void devolver(MarcasDevolucao marcas);
     void abrirLinhas(DialogoLinhasItem::Tipo tipo);
     const Registro* atual() const;
@@ -244,6 +261,8 @@ private:
     QString lancado_;
     AtendenteJanela padrao_;
     MarcasDevolucao marcas_;
+    ParametrosItensAbertos parametros_;
+    EditorCodigoItem* editorCodigo_ = nullptr;
 };
 
 class TFrmManutencaoVendas : public QWidget {
@@ -268,6 +287,12 @@ public:
     ModeloRegistros* modelo;
     QPushButton *estornar, *imprimir, *pesquisar, *opcoes;
     QAction *acaoProdutos, *acaoServicos, *acaoPagamentos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
+    // "[F6] - Pesquisar": a customer's sales (the shared customer search), the sale of an item sold,
+    // one sale found by any column.
+    void PesquisarClientes();
+    void PesquisarProdutos();
+    void PesquisarVendas();
+    QAction *acaoPesquisaClientes, *acaoPesquisaProdutos, *acaoPesquisaVendas;
 
 private:
     void atualizarComandos();
