@@ -16,6 +16,7 @@
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
+#include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
@@ -3173,4 +3174,50 @@ TEST_F(PagamentoTeste, LoteLidoNoBalcaoDaFarmaciaEntraComSuaQuantidade)
     tela->Venda().LimparVenda();
     tela.reset();
     ExecuteSQL(QStringLiteral("DELETE FROM produto_lote"), bancoPG());
+}
+
+// The sale screen and the sale maintenance fill the main window's area as they open: with the area
+// empty (a cashier's, with no dashboard maximised in it) and when a box stood over the main window
+// as the window came in (a manager's release, a question) and was answered after.
+TEST_F(PagamentoTeste, TelaEManutencaoAbremMaximizadasParaOCaixa)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesVendas::RegistrarFormulariosManutencao([this] { return bancoPG(); }, kEstacaoPG);
+    const struct {
+        const char* janela;
+        bool caixaPorCima;
+    } casos[] = {{"tela", false}, {"tela", true}, {"manutencao", false}, {"manutencao", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.janela) + (c.caixaPorCima ? " com uma caixa por cima" : " com a área vazia"));
+        QMainWindow principal;
+        principal.resize(1366, 768);
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        ASSERT_TRUE(ativar(&principal));
+        QDialog caixa;
+        caixa.setWindowTitle(QStringLiteral("Liberação"));
+        if (c.caixaPorCima) ASSERT_TRUE(ativar(&caixa));
+        QWidget* form = nullptr;
+        if (QLatin1String(c.janela) == QLatin1String("tela")) {
+            auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+            t->setAttribute(Qt::WA_DeleteOnClose);
+            form = t;
+        } else {
+            form = shell::Formularios().Criar(QStringLiteral("TFrmManutencaoVendas")).widget;
+            ASSERT_NE(form, nullptr);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, form);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        if (c.caixaPorCima) {
+            caixa.accept();
+            ASSERT_TRUE(ativar(&principal));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+        sub->close();
+        QCoreApplication::processEvents();
+        if (QLatin1String(c.janela) == QLatin1String("tela")) UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
 }
