@@ -250,6 +250,7 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.focoDocumento = sim(v, "foco_documento");
     p.permitirAlterarPrecoServico = sim(v, "permitir_alterar_preco_servico");
     p.pesquisaCondicional = v.Logico(QStringLiteral("pesquisa_condicional"));
+    p.travarFocoCodigo = v.Logico(QStringLiteral("travar_foco_codigo_produto"));
     p.converteCartaoFiscal = v.Logico(QStringLiteral("converte_venda_cartao_automaticamente_fiscal"));
     p.convertePixFiscal = v.Logico(QStringLiteral("converte_venda_pix_automaticamente_fiscal"));
     p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));

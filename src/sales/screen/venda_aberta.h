@@ -66,6 +66,7 @@ struct ParametrosVendaTela {
     bool focoDocumento = false;         // a new sale starts in the document box
     bool permitirAlterarPrecoServico = false;  // the services' value cell may be typed over
     bool pesquisaCondicional = false;   // pulling a conditional goes through the customer's open ones
+    bool travarFocoCodigo = false;      // the cursor moved onto a description it cannot type goes to the code
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);

@@ -3221,3 +3221,37 @@ TEST_F(PagamentoTeste, TelaEManutencaoAbremMaximizadasParaOCaixa)
         if (QLatin1String(c.janela) == QLatin1String("tela")) UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
     }
 }
+
+// "Travar foco no código do produto?": the cursor moved along an item's row onto its description,
+// which is not typed over, goes back to the code box with the lock on and stays on the row with it off.
+TEST_F(PagamentoTeste, FocoTravadoNoCodigoDoProduto)
+{
+    platform::ScriptedMessageBox caixas;
+    for (const bool travar : {false, true}) {
+        SCOPED_TRACE(travar ? "travado" : "livre");
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET travar_foco_codigo_produto = %1 WHERE estacao = 4")
+                       .arg(travar ? QStringLiteral("true") : QStringLiteral("false")),
+                   bancoPG());
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+        QTableView* grade = tela->Grade();
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 1));  // "Código"
+        QTest::keyClick(grade, Qt::Key_Right);                 // onto "Produto"
+        EXPECT_EQ(grade->currentIndex().column(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), travar ? static_cast<QWidget*>(tela->EditCodigoProduto()) : grade);
+        // with the code box back, the next scan lands
+        if (travar) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("302"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(tela->Venda().Itens().size(), 2u);
+        }
+        EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+}

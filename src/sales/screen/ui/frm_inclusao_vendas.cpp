@@ -48,6 +48,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QPainter>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -747,6 +748,17 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
     raiz->addWidget(paginas_, 1);
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
+    // With the focus held on the code, the cursor moved onto an item's description, which is not
+    // typed over, goes back to the code box.
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        if (!venda_ || !venda_->Parametros().travarFocoCodigo || !atual.isValid() || !grade_->hasFocus() ||
+            atual.column() >= int(ColunasItens().size()))
+            return;
+        if (QLatin1String(ColunasItens()[size_t(atual.column())].coluna) != QLatin1String("nome_produto") ||
+            modelo_->flags(atual).testFlag(Qt::ItemIsEditable))
+            return;
+        codigo_->setFocus();
+    });
     connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
     connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
     // The delivered box of a lot row, ticked by Space or a click.
