@@ -47,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -64,6 +65,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlField>
+#include <QImage>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -3254,4 +3257,65 @@ TEST_F(PagamentoTeste, FocoTravadoNoCodigoDoProduto)
         tela->Venda().LimparVenda();
         tela.reset();
     }
+}
+
+// The compact cashier layout shows the pictures of the station's fiscal parameters: the centre
+// banner always, the logo and the left banner only on a main window of 1280 pixels or more, and the
+// background behind the screen; the usual layout shows none of them.
+TEST_F(PagamentoTeste, ImagensDoLayoutCompacto)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto png = [](QColor cor, QSize tamanho) {
+        QImage i(tamanho, QImage::Format_RGB32);
+        i.fill(cor);
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        i.save(&buf, "PNG");
+        return b;
+    };
+    if (ValorSQL(QStringLiteral("SELECT count(*) FROM parametros_nota WHERE estacao = 4"), {}, bancoPG()).toInt() == 0)
+        ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (4, 1)"), bancoPG());
+    QSqlQuery q(bancoPG());
+    q.prepare(QStringLiteral("UPDATE parametros_nota SET logo_pdv = :l, banner_centro_pdv = :c, banner_fundo_pdv = :f, "
+                             "plano_fundo_pdv = :p WHERE estacao = 4"));
+    q.bindValue(QStringLiteral(":l"), png(Qt::red, {120, 80}));
+    q.bindValue(QStringLiteral(":c"), png(Qt::blue, {500, 90}));
+    q.bindValue(QStringLiteral(":f"), png(Qt::green, {280, 90}));
+    q.bindValue(QStringLiteral(":p"), png(Qt::darkCyan, {64, 64}));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    const struct {
+        bool compacto;
+        int largura;
+        bool logo, centro;
+    } casos[] = {{false, 1366, false, false}, {true, 1366, true, true}, {true, 1279, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "compacto " << c.compacto << " largura " << c.largura);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET modo_pdv = %1 WHERE estacao = 4").arg(c.compacto ? "true" : "false"),
+                   bancoPG());
+        QMainWindow principal;
+        principal.resize(c.largura, 768);
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        ASSERT_TRUE(ativar(&principal));
+        auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, t);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(t->Iniciada());
+        const auto figura = [t](const char* nome) -> QLabel* { return t->findChild<QLabel*>(QLatin1String(nome)); };
+        for (const char* nome : {"LogoPdv", "BannerFundoPdv", "BannerCentroPdv"}) ASSERT_NE(figura(nome), nullptr) << nome;
+        EXPECT_EQ(figura("LogoPdv")->isVisible(), c.logo);
+        EXPECT_EQ(figura("BannerFundoPdv")->isVisible(), c.logo);
+        EXPECT_EQ(figura("BannerCentroPdv")->isVisible(), c.centro);
+        if (c.logo) EXPECT_EQ(figura("LogoPdv")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+        if (c.centro) EXPECT_EQ(figura("BannerCentroPdv")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+        const QBrush fundo = t->palette().brush(t->backgroundRole());
+        EXPECT_EQ(!fundo.texture().isNull(), c.compacto);
+        if (c.compacto) EXPECT_EQ(fundo.texture().toImage().pixelColor(5, 5), QColor(Qt::darkCyan));
+        sub->close();
+        QCoreApplication::processEvents();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET modo_pdv = false WHERE estacao = 4"), bancoPG());
 }

@@ -444,6 +444,29 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     funcoes::GuardarTeclasDeJanelaFechada();
 
     auto* raiz = new QVBoxLayout(this);
+    // The compact layout's pictures above the header (hidden elsewhere).
+    painelImagens_ = new QWidget(this);
+    painelImagens_->setObjectName(QStringLiteral("PanelImagensPdv"));
+    auto* li = new QHBoxLayout(painelImagens_);
+    li->setContentsMargins(0, 0, 0, 0);
+    const auto imagem = [this](const char* nome, QSize maximo) {
+        auto* l = new QLabel(painelImagens_);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setMaximumSize(maximo);
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+        return l;
+    };
+    bannerEsquerdo_ = imagem("BannerFundoPdv", {300, 100});
+    logo_ = imagem("LogoPdv", {141, 100});
+    bannerCentro_ = imagem("BannerCentroPdv", {600, 100});
+    li->addWidget(bannerEsquerdo_);
+    li->addWidget(logo_);
+    li->addStretch(1);
+    li->addWidget(bannerCentro_);
+    li->addStretch(1);
+    painelImagens_->hide();
+    raiz->addWidget(painelImagens_);
     auto* cab = new QHBoxLayout;
     cliente_ = new QLabel(this);
     cliente_->setObjectName(QStringLiteral("LBCliente"));
@@ -1088,6 +1111,32 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     modelo_->Recarregar();
 }
 
+void TFrmInclusaoVendas::aplicarImagens(const ImagensTela& imagens)
+{
+    // Only the compact layout shows them; the logo and the left banner from 1280 pixels wide.
+    const auto mostrar = [](QLabel* l, const QByteArray& dados, bool visivel) {
+        QPixmap p;
+        if (!visivel || dados.isEmpty() || !p.loadFromData(dados)) {
+            l->clear();
+            l->hide();
+            return;
+        }
+        l->setPixmap(p.scaled(l->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        l->show();
+    };
+    mostrar(bannerEsquerdo_, imagens.bannerEsquerdo, layout_.compacto && layout_.logoEBanners);
+    mostrar(logo_, imagens.logo, layout_.compacto && layout_.logoEBanners);
+    mostrar(bannerCentro_, imagens.bannerCentro, layout_.compacto);
+    painelImagens_->setVisible(!bannerEsquerdo_->isHidden() || !logo_->isHidden() || !bannerCentro_->isHidden());
+    QPixmap fundo;
+    if (layout_.compacto && !imagens.planoFundo.isEmpty() && fundo.loadFromData(imagens.planoFundo)) {
+        QPalette p = palette();
+        p.setBrush(backgroundRole(), QBrush(fundo));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+}
+
 void TFrmInclusaoVendas::LerOrigem()
 {
     const auto inteiro = [this](const char* nome, int atual) {
@@ -1123,6 +1172,7 @@ bool TFrmInclusaoVendas::Iniciar()
     venda_->vNFCe = vNFCe;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
+    aplicarImagens(LerImagensTela(db_, venda_->Estacao()));
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);

@@ -262,6 +262,10 @@ private:
     QButtonGroup* np_ = nullptr;
     QLabel* lancamento_ = nullptr;
     QWidget* painelFarmacia_ = nullptr;
+    // The compact layout's pictures: the left banner and the logo, the centre banner.
+    QWidget* painelImagens_ = nullptr;
+    QLabel *bannerEsquerdo_ = nullptr, *logo_ = nullptr, *bannerCentro_ = nullptr;
+    void aplicarImagens(const ImagensTela& imagens);
     QWidget* painelDocumento_ = nullptr;
     QWidget* painelVeiculo_ = nullptr;
     QGroupBox* grupoVeiculo_ = nullptr;
