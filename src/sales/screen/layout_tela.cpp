@@ -220,4 +220,13 @@ ImagensTela LerImagensTela(QSqlDatabase db, int estacao)
     return r;
 }
 
+QByteArray ImagemDoProduto(QSqlDatabase db, qint64 codigo)
+{
+    if (codigo <= 0) return {};
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT IMAGEM FROM PRODUTOS WHERE CODIGO = :wCOD and ativo = true limit 1"),
+                     {{QStringLiteral(":wCOD"), codigo}});
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
+}
+
 }  // namespace TelaVenda

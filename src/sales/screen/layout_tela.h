@@ -63,5 +63,7 @@ struct ImagensTela {
     QByteArray logo, bannerCentro, bannerEsquerdo, planoFundo;
 };
 ImagensTela LerImagensTela(QSqlDatabase db, int estacao);
+// The picture of an active product (empty: none).
+QByteArray ImagemDoProduto(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TelaVenda

@@ -3319,3 +3319,46 @@ TEST_F(PagamentoTeste, ImagensDoLayoutCompacto)
     }
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET modo_pdv = false WHERE estacao = 4"), bancoPG());
 }
+
+// "Mostrar Imagem do Produto?": the product scanned, or its row clicked, shows its picture over the
+// grid's right side; off, or a product without a picture, shows none.
+TEST_F(PagamentoTeste, ImagemDoProdutoAoEntrarEAoClicar)
+{
+    platform::ScriptedMessageBox caixas;
+    QImage i(QSize(200, 100), QImage::Format_RGB32);
+    i.fill(Qt::magenta);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "PNG");
+    QSqlQuery q(bancoPG());
+    q.prepare(QStringLiteral("UPDATE produtos SET imagem = CASE WHEN codigo = 301 THEN :i::bytea END WHERE codigo IN (301, 302)"));
+    q.bindValue(QStringLiteral(":i"), png);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    for (const bool mostrar : {false, true}) {
+        SCOPED_TRACE(mostrar ? "mostra" : "não mostra");
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET mostra_imagem_produto = '%1' WHERE estacao = 4").arg(mostrar ? 'S' : 'N'),
+                   bancoPG());
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        auto* imagem = tela->findChild<QLabel*>(QStringLiteral("imagem_Produto"));
+        ASSERT_NE(imagem, nullptr);
+        for (const char* codigo : {"301", "302"}) {
+            QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
+            QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+            const bool comFigura = mostrar && QLatin1String(codigo) == QLatin1String("301");
+            EXPECT_EQ(imagem->isVisible(), comFigura) << codigo;
+            if (comFigura) EXPECT_EQ(imagem->pixmap().toImage().pixelColor(150, 50), QColor(Qt::magenta));
+        }
+        ASSERT_EQ(tela->Venda().Itens().size(), 2u);
+        // a click on the first row shows its picture again
+        QTableView* grade = tela->Grade();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 1)).center());
+        EXPECT_EQ(imagem->isVisible(), mostrar);
+        EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET imagem = NULL WHERE codigo IN (301, 302)"), bancoPG());
+}

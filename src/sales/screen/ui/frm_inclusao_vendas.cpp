@@ -677,6 +677,15 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
             grade_->horizontalHeader()->resizeSection(
                 c, std::max(grade_->horizontalHeader()->defaultSectionSize(), grade_->horizontalHeader()->sectionSizeHint(c)));
     grade_->verticalHeader()->hide();
+    imagemProduto_ = new QLabel(grade_);
+    imagemProduto_->setObjectName(QStringLiteral("imagem_Produto"));
+    imagemProduto_->setFixedSize(300, 100);
+    imagemProduto_->setAlignment(Qt::AlignCenter);
+    imagemProduto_->hide();
+    ocultarImagem_ = new QTimer(this);
+    ocultarImagem_->setObjectName(QStringLiteral("Time_Mostra_Image"));
+    ocultarImagem_->setSingleShot(true);
+    ocultarImagem_->setInterval(3500);
     // The products, services, lot and grid pages ("[F8]" to "[F11]").
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PGProdutoseServicos"));
@@ -773,6 +782,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
     // With the focus held on the code, the cursor moved onto an item's description, which is not
     // typed over, goes back to the code box.
+    connect(ocultarImagem_, &QTimer::timeout, imagemProduto_, &QWidget::hide);
+    connect(grade_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < int(venda_->Itens().size())) mostrarImagemProduto(venda_->Itens()[size_t(i.row())].codigoProduto);
+    });
     connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
         if (!venda_ || !venda_->Parametros().travarFocoCodigo || !atual.isValid() || !grade_->hasFocus() ||
             atual.column() >= int(ColunasItens().size()))
@@ -1137,6 +1150,24 @@ void TFrmInclusaoVendas::aplicarImagens(const ImagensTela& imagens)
     }
 }
 
+void TFrmInclusaoVendas::mostrarImagemProduto(qint64 codigo)
+{
+    // "Mostrar Imagem do Produto?" (or the compact layout on a wide window); a product without a
+    // picture shows none.
+    if (!layout_.imagemProduto) return;
+    QPixmap p;
+    const QByteArray dados = ImagemDoProduto(db_, codigo);
+    if (dados.isEmpty() || !p.loadFromData(dados)) {
+        imagemProduto_->hide();
+        return;
+    }
+    imagemProduto_->setPixmap(p.scaled(imagemProduto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imagemProduto_->move(qMax(0, grade_->width() - imagemProduto_->width() - 4), grade_->horizontalHeader()->height() + 4);
+    imagemProduto_->show();
+    imagemProduto_->raise();
+    ocultarImagem_->start();
+}
+
 void TFrmInclusaoVendas::LerOrigem()
 {
     const auto inteiro = [this](const char* nome, int atual) {
@@ -1382,6 +1413,7 @@ void TFrmInclusaoVendas::IncluirCodigo()
     const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
+        if (r.incluido && r.linha >= 0) mostrarImagemProduto(venda_->Itens()[size_t(r.linha)].codigoProduto);
         if (r.incluido && r.foco == FocoItem::Lote && r.linha >= 0) linhaLote = r.linha;
     };
     try {

@@ -28,6 +28,7 @@ class QComboBox;
 class QDateEdit;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 class QDialog;
 class QGroupBox;
@@ -266,6 +267,10 @@ private:
     QWidget* painelImagens_ = nullptr;
     QLabel *bannerEsquerdo_ = nullptr, *logo_ = nullptr, *bannerCentro_ = nullptr;
     void aplicarImagens(const ImagensTela& imagens);
+    // The picture of the product just entered or clicked, over the grid's right side for a moment.
+    QLabel* imagemProduto_ = nullptr;
+    QTimer* ocultarImagem_ = nullptr;
+    void mostrarImagemProduto(qint64 codigo);
     QWidget* painelDocumento_ = nullptr;
     QWidget* painelVeiculo_ = nullptr;
     QGroupBox* grupoVeiculo_ = nullptr;
