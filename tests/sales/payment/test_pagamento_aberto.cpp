@@ -3362,3 +3362,62 @@ TEST_F(PagamentoTeste, ImagemDoProdutoAoEntrarEAoClicar)
     }
     ExecuteSQL(QStringLiteral("UPDATE produtos SET imagem = NULL WHERE codigo IN (301, 302)"), bancoPG());
 }
+
+// "Consultar S&PC" (Shift+F2) asks the credit bureau about the sale's customer: the query window is
+// given the person's kind, the document as stored, the name and the birth date; no customer, or a
+// customer without the document of its kind, is refused with the reason.
+TEST_F(PagamentoTeste, ConsultaSpcDoClienteDaVenda)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo IN (71, 72, 73, 74);"
+                              "INSERT INTO clientes (codigo, nome, pessoa, cpf, nascimento, ativo) VALUES "
+                              "(71, 'ANA', 'F', '123.456.789-09', '1990-05-04', true), (72, 'BETO', 'F', NULL, NULL, true);"
+                              "INSERT INTO clientes (codigo, nome, pessoa, cnpj, ativo) VALUES "
+                              "(73, 'LOJA X', 'J', '11.222.333/0001-81', true), (74, 'LOJA Y', 'J', ' ', true)"),
+               bancoPG());
+    struct Caso {
+        int cliente;
+        const char* recusa;
+        const char* pessoa;
+        const char* documento;
+    };
+    const Caso casos[] = {{0, "Nenhum Cliente Selecionado Para Consulta!", "", ""},
+                          {71, "", "F", "123.456.789-09"},
+                          {72, "CPF não Encontrado", "", ""},
+                          {73, "", "J", "11.222.333/0001-81"},
+                          {74, "CNPJ não Encontrado", "", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        std::vector<QVariantMap> consultas;
+        tela->consultarSpc = [&consultas](const QVariantMap& m) { consultas.push_back(m); };
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        tela->CodigoCliente()->setFocus();
+        tela->CodigoCliente()->selectAll();
+        if (c.cliente > 0) QTest::keyClicks(tela->CodigoCliente(), QString::number(c.cliente));
+        else QTest::keyClick(tela->CodigoCliente(), Qt::Key_Delete);
+        QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+        if (c.cliente == 0) tela->Venda().SelecionarCliente(0);
+        caixas.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+        if (*c.recusa) {
+            EXPECT_TRUE(consultas.empty());
+            ASSERT_FALSE(caixas.shown().empty());
+            EXPECT_EQ(caixas.shown().back().text, QString::fromUtf8(c.recusa));
+            if (c.cliente == 0) EXPECT_EQ(QApplication::focusWidget(), tela->CodigoCliente());
+        } else {
+            EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+            ASSERT_EQ(consultas.size(), 1u);
+            const QVariantMap& m = consultas[0];
+            EXPECT_EQ(m.value(QStringLiteral("pessoa")).toString(), QString::fromLatin1(c.pessoa));
+            EXPECT_EQ(m.value(m.value(QStringLiteral("pessoa")) == QLatin1String("J") ? QStringLiteral("cnpj") : QStringLiteral("cpf"))
+                          .toString(),
+                      QString::fromLatin1(c.documento));
+            EXPECT_EQ(m.value(QStringLiteral("nascimento")).toDate(),
+                      c.cliente == 71 ? QDate(1990, 5, 4) : QDate());
+        }
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+}

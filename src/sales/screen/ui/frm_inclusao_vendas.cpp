@@ -15,6 +15,7 @@
 #include "cash/contexto_caixa.h"
 #include "products/ui/frmconsultapreco.h"
 #include "registries/ui/dialogo_analise.h"
+#include "registries/ui/dialogo_spc.h"
 #include "registries/ui/formregistro.h"
 #include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
@@ -172,7 +173,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
         {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true,
          [](TFrmInclusaoVendas& f) { f.ConsultarLimite(); }},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
-         [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
+         [](TFrmInclusaoVendas& f) { f.ConsultarSPC(); }},
         {"PMObservacoes", "O&bservações", "Shift+F3", true,
          [](TFrmInclusaoVendas& f) {
              TFrmInclusaoVendasObs d(f.Venda(), &f);
@@ -1017,6 +1018,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this, true); };
+    consultarSpc = [](const QVariantMap& cliente) { registries::TFrmConsultaSPC::Abrir(cliente); };
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
@@ -1884,6 +1886,18 @@ void TFrmInclusaoVendas::ConsultarLimite()
         return;
     }
     if (analisarCredito) analisarCredito(codigo);
+}
+
+void TFrmInclusaoVendas::ConsultarSPC()
+{
+    QVariantMap cliente;
+    const QString recusa = venda_->ClienteConsultaSPC(&cliente);
+    if (!recusa.isEmpty()) {
+        funcoes::Alerta(recusa);
+        if (venda_->Cabecalho().codigoCliente <= 0) codigoCliente_->setFocus();
+        return;
+    }
+    if (consultarSpc) consultarSpc(cliente);
 }
 
 void TFrmInclusaoVendas::Suspender()

@@ -165,6 +165,8 @@ public:
     std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
     // The credit analysis of a customer (default: the registry's dialog).
     std::function<void(int codigoCliente)> analisarCredito;
+    // The credit bureau's query window, given the customer (the screen's default opens it).
+    std::function<void(const QVariantMap& cliente)> consultarSpc;
     // Shows a modal dialog of the screen (default: exec); tests drive it instead.
     std::function<void(QDialog&)> abrirDialogo;
     // "Reimprimir última venda" (Alt+F5): the station's last sale printed again (the program sets it).
@@ -208,6 +210,8 @@ public:
     void PesquisarVendedor();
     // Shift+F1: the customer's credit analysis.
     void ConsultarLimite();
+    // Shift+F2: the customer asked of the credit bureau.
+    void ConsultarSPC();
     // The customer code's buttons: 0 searches, 1 the card ("?"), 2 the registry.
     void BotaoCliente(int botao);
     // F6 in the code box: the chosen product entered as if typed.
