@@ -3421,3 +3421,72 @@ TEST_F(PagamentoTeste, ConsultaSpcDoClienteDaVenda)
         tela.reset();
     }
 }
+
+// At a pharmacy the doctor and the prescription date are typed as the counter types them, before
+// the first sale and again right after it: the doctor's code and Enter, the date and Enter (which
+// goes on to the code), and the scan; each sale keeps the doctor and the date typed.
+TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
+{
+    struct Farmacia : UFuncoesCaixa::HostCaixa {
+        int RamoAtividade() override { return 4; }
+    } farmacia;
+    UFuncoesCaixa::DefinirHost(&farmacia);
+    struct Restaura {
+        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
+    } restaura;
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM medicos; INSERT INTO medicos (codigo, nome, uf, crm) VALUES (4, 'DR JOSE', 'SP', 123456)"),
+               bancoPG());
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    ImpressaoPerguntada impressao;
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    PagamentoVenda::LigarPagamento(*t, nullptr, [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    const auto teclar = [](const QString& texto) {
+        for (const QChar c : texto) QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + c.digitValue()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const QDate datas[] = {QDate(2026, 12, 29), QDate(2026, 12, 28)};
+    for (int venda = 1; venda <= 2; ++venda) {
+        SCOPED_TRACE(venda);
+        const QDate data = datas[venda - 1];
+        QTest::mouseClick(t->CodigoMedico(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), t->CodigoMedico());
+        EXPECT_TRUE(t->CodigoMedico()->isEnabled());
+        EXPECT_TRUE(t->DataPrescricao()->isEnabled());
+        teclar(QStringLiteral("4"));
+        ASSERT_EQ(QApplication::focusWidget(), t->DataPrescricao());
+        teclar(data.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 4);
+        EXPECT_EQ(t->Venda().Cabecalho().dataPrescricao, data);
+        // Enter on the date goes on to the code: the first scan lands there
+        EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+        teclar(QStringLiteral("301"));
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        QTimer::singleShot(0, [&] {
+            // where the window system has the focus; the payment's own window when none has it
+            QWindow* foco = QGuiApplication::focusWindow();
+            if (!foco && pagamentoAberto()) foco = pagamentoAberto()->windowHandle();
+            if (!foco) return;
+            const int total = int(t->Venda().Cabecalho().totais.subTotal.toDouble());
+            for (const QChar ch : QString::number(total)) QTest::keyClick(foco, Qt::Key(Qt::Key_0 + ch.digitValue()));
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClick(foco, Qt::Key_Escape);
+            if (auto* d = pagamentoAberto(); d && d->isVisible()) d->done(QDialog::Rejected);
+        });
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(t->Venda().Itens().size(), size_t(0));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_medico || '|' || data_prescricao FROM vendas1 ORDER BY numero DESC LIMIT 1")),
+                  QStringLiteral("4|") + data.toString(Qt::ISODate));
+        // the new sale's fields are blank
+        EXPECT_TRUE(t->CodigoMedico()->text().isEmpty());
+        EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 0);
+    }
+    t->close();
+}

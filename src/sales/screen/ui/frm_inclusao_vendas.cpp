@@ -2096,6 +2096,11 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             IncluirCodigo();
             return true;
         }
+        // Enter on the prescription date takes it and goes on to the code, for the first scan.
+        if (o == dataPrescricao_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            codigo_->setFocus();
+            return true;
+        }
         // Enter on the lot chosen goes to its quantity.
         if (o == lote_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             qtdLote_->setFocus();
