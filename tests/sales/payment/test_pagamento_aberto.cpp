@@ -3470,9 +3470,8 @@ TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
         teclar(QStringLiteral("301"));
         ASSERT_EQ(t->Venda().Itens().size(), 1u);
         QTimer::singleShot(0, [&] {
-            // where the window system has the focus; the payment's own window when none has it
+            // where the window system has the focus
             QWindow* foco = QGuiApplication::focusWindow();
-            if (!foco && pagamentoAberto()) foco = pagamentoAberto()->windowHandle();
             if (!foco) return;
             const int total = int(t->Venda().Cabecalho().totais.subTotal.toDouble());
             for (const QChar ch : QString::number(total)) QTest::keyClick(foco, Qt::Key(Qt::Key_0 + ch.digitValue()));
@@ -3484,6 +3483,8 @@ TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
         QTRY_COMPARE(t->Venda().Itens().size(), size_t(0));
         EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_medico || '|' || data_prescricao FROM vendas1 ORDER BY numero DESC LIMIT 1")),
                   QStringLiteral("4|") + data.toString(Qt::ISODate));
+        // the window system's keys come to the screen again once the payment closed
+        QTRY_COMPARE(QGuiApplication::focusWindow(), principal.windowHandle());
         // the new sale's fields are blank
         EXPECT_TRUE(t->CodigoMedico()->text().isEmpty());
         EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 0);
