@@ -257,9 +257,11 @@ ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
     NotaLida nota = Ler(numero);
     if (nota.numero == 0)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+    // a note with no status yet (a duplicate not generated) is named as never authorised
     if (nota.situacao != Situacao::Autorizada)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
-                                    QStringLiteral("Esta NFe não pode ser cancelada: ") + nota.status);
+                                    QStringLiteral("Esta NFe não pode ser cancelada: ")
+                                        + (nota.status.trimmed().isEmpty() ? QStringLiteral("ela não foi autorizada.") : nota.status));
     if (nota.chave.isEmpty())
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Chave da NFe não encontrado"));
     if (justificativa.size() < 15)

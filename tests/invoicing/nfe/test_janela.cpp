@@ -255,6 +255,7 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
             c.transmitir->click();
             // the next letter starts from the one just accepted
             EXPECT_EQ(c.correcao->toPlainText(), QString::fromUtf8(t)) << qPrintable(caixas.last().text);
+            EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "a registered letter is good news";
         }
         EXPECT_EQ(m.TextoInicialCarta(4171), QStringLiteral("Volume transportado: 3 caixas"));
         EXPECT_EQ(c.sequencia->text(), QStringLiteral("3"));
@@ -281,6 +282,7 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
         }
         nfe->DANFE = &impressao;
         EXPECT_EQ(caixas.last().text, QStringLiteral("Email Enviado!"));
+        EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "a mail sent is good news";
         EXPECT_EQ(c.enviarEmail->text(), QStringLiteral("Enviar Email"));
         EXPECT_TRUE(c.enviarEmail->isEnabled());
         // a letter whose row lost its XML prints from its event file; without the file it is named

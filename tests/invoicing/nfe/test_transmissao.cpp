@@ -230,6 +230,21 @@ TEST_F(GerenciaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
     EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
 }
 
+// A note never authorised (a duplicate, whose status starts empty) is refused naming why, not with
+// an empty reason; nothing is sent.
+TEST_F(GerenciaNFeTransmissao, CancelamentoDeNotaNuncaAutorizadaDizPorque)
+{
+    gerada(3012, 1, 14141414);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = NULL, cstat = NULL, chave_nfe = NULL, arquivo_gerado = NULL "
+                                       "WHERE numero = 3012"),
+                        db);
+    auto m = gerencia(*nfe);
+    const ResultadoNFe r = m.Cancelar(3012, QStringLiteral("Nota duplicada por engano"));
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Esta NFe não pode ser cancelada: ela não foi autorizada."));
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
 TEST_F(GerenciaNFeTransmissao, CancelamentoComRespostaPerdida)
 {
     gerada(3011, 1, 14141414);

@@ -710,6 +710,11 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
     gerenciar->abrirEmissao = [gerenciar, db, &trabalhador](std::optional<int> n) {
         AbrirEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, [&] { return new TFrmEmitirCTe(db, trabalhador); }, n);
     };
+    // a window opened before the desk (the area would give it the place when the entry closes)
+    auto* anterior = new QWidget;
+    anterior->setAttribute(Qt::WA_DeleteOnClose);
+    anterior->setWindowTitle(QStringLiteral("Atualizar Tabelas"));
+    funcoes::MostrarNaAreaMdi(area, anterior);
     funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
     gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));  // CT-e 60 listed first
     gerenciar->Listar();
@@ -747,7 +752,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         EXPECT_TRUE(filho->isMaximized());
         EXPECT_EQ(area->activeSubWindow(), filho);
         EXPECT_FALSE(emissao->isWindow());
-        ASSERT_EQ(area->subWindowList().size(), 2);
+        ASSERT_EQ(area->subWindowList().size(), 3);
         if (fecho == FechoMdi::X) capturar(principal.janela, QStringLiteral("emitir-cte-na-janela-principal"));
         // a second "Emitir" and a double-click on another row bring the open entry forward, its row kept
         area->setActiveSubWindow(funcoes::JanelaMdiDe(gerenciar));
@@ -760,7 +765,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         emit gerenciar->Grade()->cellDoubleClicked(0, 0);
         EXPECT_EQ(gerenciar->entradaAberta.data(), emissao);
         EXPECT_EQ(emissao->Entrada().Numero(), numero);
-        EXPECT_EQ(area->subWindowList().size(), 2);
+        EXPECT_EQ(area->subWindowList().size(), 3);
         // closed: the entry's own close stores the row, and the desk lists again
         gerenciar->Grade()->setRowCount(0);
         transporttest::FecharNaAreaMdi(fecho, emissao, area);
@@ -772,7 +777,8 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         EXPECT_TRUE(listada(numero));
         EXPECT_GT(gerenciar->Grade()->rowCount(), 0);
         EXPECT_TRUE(gerenciar->entradaAberta.isNull());
-        EXPECT_EQ(area->subWindowList().size(), 1);
+        EXPECT_EQ(area->subWindowList().size(), 2);
+        EXPECT_EQ(area->activeSubWindow(), funcoes::JanelaMdiDe(gerenciar)) << "the desk comes back, not the other window";
         // a double-click opens the stored CT-e as a new child window, maximised
         gerenciar->Grade()->setCurrentCell(0, 0);
         emit gerenciar->Grade()->cellDoubleClicked(0, 0);
@@ -783,6 +789,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         EXPECT_TRUE(funcoes::JanelaMdiDe(aberto)->isMaximized());
         transporttest::FecharNaAreaMdi(FechoMdi::X, aberto, area);
         EXPECT_TRUE(gerenciar->entradaAberta.isNull());
+        EXPECT_EQ(area->activeSubWindow(), funcoes::JanelaMdiDe(gerenciar));
     }
 }
 

@@ -698,3 +698,39 @@ TEST(FrmMenu, AltF4FechaAJanelaFilhaNaoOPrograma)
     EXPECT_TRUE(fechar.isAccepted());
     menu.PermiteFecharSemPerguntar = true;
 }
+
+// A child window closed gives the place back to the one used before it (a desk whose entry form was
+// closed), not to the first window opened.
+TEST(FrmMenu, JanelaFilhaFechadaVoltaParaAAnterior)
+{
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TFrmMenu menu(uc, nullptr);
+    menu.resize(1366, 738);
+    menu.show();
+    auto abrir = [&](const char* nome) {
+        auto* w = new QLineEdit;
+        w->setObjectName(QLatin1String(nome));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* j = funcoes::MostrarNaAreaMdi(menu.Area(), w);
+        QApplication::processEvents();
+        return j;
+    };
+    QMdiSubWindow* tabelas = abrir("FrmAtualizarTabelas");
+    QMdiSubWindow* gerencia = abrir("FrmGerenciarCte");
+    QPointer<QMdiSubWindow> emissao = abrir("FrmEmitirCte");
+    ASSERT_EQ(menu.Area()->activeSubWindow(), emissao.data());
+    emissao->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(emissao.isNull());
+    EXPECT_EQ(menu.Area()->activeSubWindow(), gerencia) << "the desk the entry came from";
+    // the same after the user went back to an older window and on to another
+    menu.Area()->setActiveSubWindow(tabelas);
+    QPointer<QMdiSubWindow> cadastro = abrir("FrmCadastroTransportadora");
+    cadastro->close();
+    QApplication::processEvents();
+    EXPECT_EQ(menu.Area()->activeSubWindow(), tabelas);
+    menu.PermiteFecharSemPerguntar = true;
+}

@@ -153,7 +153,11 @@ void TFrmCartaCorrecaoNfe::TransmitirClick()
     const std::optional<ResultadoNFe> r = m_enviar(texto);
     transmitir->setEnabled(true);
     if (!r) return;
-    if (!r->mensagem.isEmpty()) funcoes::Alerta(r->mensagem);
+    // a letter the authority registered is good news, not a warning
+    if (!r->mensagem.isEmpty()) {
+        if (r->tipo == ResultadoNFe::Tipo::Corrigida) funcoes::Aviso(r->mensagem);
+        else funcoes::Alerta(r->mensagem);
+    }
     if (r->tipo != ResultadoNFe::Tipo::Corrigida) {
         correcao->setFocus();
         return;
@@ -206,7 +210,9 @@ void TFrmCartaCorrecaoNfe::EnviarEmailClick()
     enviarEmail->setText(QStringLiteral("Enviar Email"));
     enviarEmail->setEnabled(true);
     mensagemEmail->clear();
-    if (r.tipo == ResultadoNFe::Tipo::SemAlteracao || r.tipo == ResultadoNFe::Tipo::Recusada) funcoes::Alerta(r.mensagem);
+    // the mail sent is said as news; a refusal (no address, no letter) is a warning
+    if (r.tipo == ResultadoNFe::Tipo::SemAlteracao) funcoes::Aviso(r.mensagem);
+    else if (r.tipo == ResultadoNFe::Tipo::Recusada) funcoes::Alerta(r.mensagem);
     else funcoes::Erro(r.mensagem);
 }
 

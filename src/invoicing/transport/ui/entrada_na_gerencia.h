@@ -3,8 +3,8 @@
 // management desk, a maximised child window of the main window when the management desk is one
 // (else a window of its own). A second "Emitir" or double-click while one is open brings the open
 // one forward, its document kept. Closing the child window (its X, Esc, the main window closing)
-// runs the entry's own close, which stores the row; the entry tells the management desk when it
-// changes and closes with it.
+// runs the entry's own close, which stores the row, and brings the management desk forward again;
+// the entry tells the management desk when it changes and closes with it.
 
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "shell/mensagens.h"
@@ -50,6 +50,14 @@ QWidget* AbrirEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, Criar&& cria
     QObject::connect(gerenciar, &QObject::destroyed, entrada, [entrada] {
         entrada->aoMudar = nullptr;
         entrada->close();
+    });
+    // closed, the entry gives the place back to its management desk, not to whichever child window
+    // the area would take next
+    QObject::connect(entrada, &QObject::destroyed, gerenciar, [desk] {
+        if (!desk) return;
+        QMdiSubWindow* janela = funcoes::JanelaMdiDe(desk);
+        if (QMdiArea* area = janela ? janela->mdiArea() : nullptr; area && !janela->isHidden())
+            area->setActiveSubWindow(janela);
     });
     if (numero && !entrada->Abrir(*numero)) {
         delete entrada;

@@ -78,6 +78,9 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     setObjectName(QStringLiteral("FrmMenu"));
     setWindowTitle(QStringLiteral("QVR - Quorvel"));
     area_ = new QMdiArea(this);
+    // a child window closed gives the place back to the one used before it (the desk an entry form
+    // came from), not to the first one opened
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // a child window's own Alt+letter buttons before the menu's mnemonics
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
     // every date box of every window takes a date typed whole
