@@ -39,6 +39,8 @@
 #include "support/venda/cluster_duravel.h"
 #include "support/usuario_teste.h"
 
+#include <QMessageBox>
+#include <iostream>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -3112,4 +3114,74 @@ TEST_F(PagamentoTeste, PesquisaDeCondicionalAntesDePuxar)
         tela.reset();
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
     }
+}
+
+// Alt+P with the cash typed right behind it, on a sale the payment refuses before it opens (no
+// seller, where the shop registered sellers): the refusal stays on screen to be read, the figures
+// typed at it answer nothing and do not become the seller's code; Enter closes it, the seller is
+// given in the field it names, and the next Alt+P takes the cash typed behind it.
+TEST_F(PagamentoTeste, ValorAtrasDoAltPNaoViraCodigoDoVendedorRecusado)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N', codigo_vendedor = NULL WHERE "
+                              "estacao = 4"),
+               bancoPG());
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    PagamentoVenda::LigarPagamento(*t);
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    ASSERT_EQ(t->Venda().Cabecalho().codigoVendedor, 0);
+    QString recusa;
+    bool lidaAposDigitos = false;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) return;
+        recusa = caixa->text();
+        // the window system has given the box the keys: the cash typed behind Alt+P reaches it
+        if (!QTest::qWaitForWindowActive(caixa)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0}) QTest::keyClick(caixa->windowHandle(), k);
+        QApplication::processEvents();
+        lidaAposDigitos = caixa->isVisible();
+        if (caixa->isVisible()) QTest::keyClick(caixa->windowHandle(), Qt::Key_Return);
+        if (caixa->isVisible()) caixa->done(0);  // a fault fails below and does not hang
+    });
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Vendedor não informado!"))) << recusa.toStdString();
+    EXPECT_TRUE(lidaAposDigitos) << "the figures typed behind Alt+P answered the refusal";
+    EXPECT_TRUE(t->CodigoVendedor()->text().isEmpty()) << t->CodigoVendedor()->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), t->CodigoVendedor());
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("0"));
+
+    // the seller given where the refusal pointed, the cash typed behind the next Alt+P lands
+    platform::ScriptedMessageBox caixas;
+    QTest::keyClicks(t->CodigoVendedor(), QStringLiteral("1"));
+    QTest::keyClick(t->CodigoVendedor(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Cabecalho().codigoVendedor, 1);
+    QString digitado;
+    QTimer::singleShot(0, [&] {
+        auto* d = pagamentoAberto();
+        if (!d || !QTest::qWaitForWindowActive(d)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+        digitado = d->Campo(QStringLiteral("DINHEIRO"))->text();
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        if (auto* aberto = pagamentoAberto()) aberto->done(QDialog::Rejected);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(digitado, QStringLiteral("30"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco || '|' || codigo_vendedor FROM vendas1")),
+              QStringLiteral("25.00|30.00|5.00|1"));
+    t->close();
 }
