@@ -525,11 +525,18 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     QApplication::processEvents();
     ASSERT_EQ(menu.Area()->subWindowList().size(), 2);
 
+    // the last user's notice in the status bar
+    menu.statusBar()->showMessage(QStringLiteral("Venda nº 8 lançada com sucesso."));
+    auto* aviso = menu.statusBar()->findChild<QLabel*>(QStringLiteral("aviso_barra"));
+    ASSERT_NE(aviso, nullptr);
+    ASSERT_FALSE(aviso->toolTip().isEmpty());
+    QString avisoNoLogin;
     int logins = 0;
     funcoes::gExecutarModal = [&](QDialog& d) {
         auto* f = dynamic_cast<FrmLogin*>(&d);
         if (!f) return int(QDialog::Rejected);
         ++logins;
+        avisoNoLogin = aviso->text() + aviso->toolTip();
         f->EdtLogin()->setText(QStringLiteral("caixa_logoff"));
         f->EdtSenha()->setText(QStringLiteral("senha-caixa_logoff"));
         f->Confirmar();
@@ -552,6 +559,7 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(avisoNoLogin.isEmpty()) << "the login screen shows the last user's notice: " << avisoNoLogin.toStdString();
     EXPECT_EQ(uc.IdUsuario(), caixa);
     EXPECT_TRUE(cadastro.isNull());
     EXPECT_TRUE(tabelas.isNull());
