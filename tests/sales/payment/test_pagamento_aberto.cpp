@@ -3185,3 +3185,74 @@ TEST_F(PagamentoTeste, ValorAtrasDoAltPNaoViraCodigoDoVendedorRecusado)
               QStringLiteral("25.00|30.00|5.00|1"));
     t->close();
 }
+
+// Ctrl+A with a scan typed right behind it, on a station whose sale was kept open (a logoff that
+// kept it): the scan that reaches the "recuperá-la?" box answers nothing, its Enter included, and
+// waits; "Sim" takes the sale up and the scan lands in it.
+TEST_F(PagamentoTeste, CodigoAtrasDoCtrlAEsperaAPerguntaDaVendaGuardada)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    abrir(1);  // the kept sale: one item in the station's tables
+    venda.reset();
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    QPointer<TelaVenda::TFrmInclusaoVendas> t;
+    auto* abrirTela = new QAction(QStringLiteral("Inclusão De Vendas"), &principal);
+    abrirTela->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    principal.addAction(abrirTela);
+    QObject::connect(abrirTela, &QAction::triggered, &principal, [&] {
+        t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        t->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        funcoes::MostrarNaAreaMdi(mdi, t);
+    });
+    ASSERT_TRUE(ativar(&principal));
+    QWindow* janela = principal.windowHandle();
+    QString pergunta;
+    bool respondidaPeloCodigo = true;
+    std::function<void()> rajada;
+    int tentativas = 0;
+    rajada = [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) {
+            if (++tentativas < 200) QTimer::singleShot(1, &principal, rajada);
+            return;
+        }
+        pergunta = caixa->text();
+        // the window manager has handed the box the keys
+        if (!QTest::qWaitForWindowActive(caixa)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0, Qt::Key_2, Qt::Key_Return}) QTest::keyClick(caixa->windowHandle(), k);
+        QApplication::processEvents();
+        respondidaPeloCodigo = !caixa->isVisible();
+        if (caixa->isVisible()) QTest::keyClick(caixa->windowHandle(), Qt::Key_S);  // "&Sim"
+        if (caixa->isVisible()) caixa->done(0);  // a fault fails below and does not hang
+    };
+    QTimer::singleShot(0, &principal, rajada);
+    // any box after the question is a fault: recorded and closed
+    QStringList depois;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &principal, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || caixa->text() == pergunta) return;
+        depois << caixa->text();
+        caixa->done(0);
+    });
+    vigia.start(20);
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(t.isNull());
+    EXPECT_EQ(pergunta, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
+    EXPECT_FALSE(respondidaPeloCodigo) << "the scan's Enter answered the question";
+    QTest::qWaitFor([&] { return t->Venda().Itens().size() == 2; }, 2000);
+    QStringList itens;
+    for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
+    EXPECT_EQ(itens.join(QLatin1Char('|')), QStringLiteral("301|302"));
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
+    EXPECT_TRUE(depois.isEmpty()) << depois.join(QLatin1Char('|')).toStdString();
+    vigia.stop();
+    t->close();
+}
