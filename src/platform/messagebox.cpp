@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+int g_textoRecusado = 0;  // TypedTextRefused alive (main thread)
+
 class ConsoleHost : public MessageBoxHost {
 public:
     bool show(const MessageRequest& r) override
@@ -47,6 +49,12 @@ protected:
         if (!w || !box_->isVisible() || (w != box_ && !box_->isAncestorOf(w))) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         QAbstractButton* b = botao(k);
+        // typed behind a key whose action this box refuses: the box is read, the text is not its answer
+        if (!b && g_textoRecusado > 0 && escreveTexto(k)) {
+            e->accept();
+            if (e->type() == QEvent::KeyPress) QApplication::beep();
+            return true;
+        }
         const bool seguinte = !b && avisoLido(k);
         if (seguinte) b = escape_;
         if (!b) return false;
@@ -60,10 +68,13 @@ protected:
 
 private:
     // A box with OK alone and a key that writes text (a code typed or scanned).
-    bool avisoLido(const QKeyEvent* k) const
+    bool avisoLido(const QKeyEvent* k) const { return box_->buttons().size() == 1 && escreveTexto(k); }
+
+    // A key that writes text (a figure, a letter of a code typed or scanned).
+    static bool escreveTexto(const QKeyEvent* k)
     {
         const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if (m != Qt::NoModifier || box_->buttons().size() != 1 || k->text().isEmpty()) return false;
+        if (m != Qt::NoModifier || k->text().isEmpty()) return false;
         const QChar c = k->text().at(0);
         return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
     }
@@ -149,6 +160,9 @@ MessageBoxHost* defaultHost()
 }  // namespace
 
 MessageBoxHost* windowMessageBoxHost() { return &g_qt; }
+
+TypedTextRefused::TypedTextRefused() { ++g_textoRecusado; }
+TypedTextRefused::~TypedTextRefused() { --g_textoRecusado; }
 
 MessageBoxHost* messageBoxHost()
 {

@@ -38,6 +38,18 @@ MessageBoxHost* windowMessageBoxHost();
 // main thread, which must be running its loop).
 bool showMessage(const MessageRequest& request);
 
+// While one lives (on the main thread), the boxes shown are answered by their own keys only (Enter,
+// Escape, a button's letter): text typed at them, such as the amount typed right behind the key of an
+// action the box refuses, is refused with a sound, never taken as the answer nor handed on to the
+// field the box gives the focus to.
+class TypedTextRefused {
+public:
+    TypedTextRefused();
+    ~TypedTextRefused();
+    TypedTextRefused(const TypedTextRefused&) = delete;
+    TypedTextRefused& operator=(const TypedTextRefused&) = delete;
+};
+
 class ScriptedMessageBox : public MessageBoxHost {
 public:
     ScriptedMessageBox();             // installs itself

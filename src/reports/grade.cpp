@@ -66,7 +66,11 @@ QVariant ModeloGrade::data(const QModelIndex& i, int role) const
     if (role == Qt::DisplayRole) {
         if (l.grupo >= 0) return resumo(c, grupos_[size_t(l.grupo)].first, grupos_[size_t(l.grupo)].second);
         const QVariant v = dados_->valor(l.dado, c.campo);
-        return c.mascara.isEmpty() ? textoDe(v) : formatarNumero(v, c.mascara);
+        if (c.mascara.isEmpty()) return textoDe(v);
+        // a date column's format is the day's ("dd/MM/yyyy"), never the database's ISO text
+        if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(c.mascara);
+        if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(c.mascara);
+        return formatarNumero(v, c.mascara);
     }
     // the value itself (an exact amount, a date) for a sheet: numbers stay numbers
     if (role == Qt::EditRole && l.grupo < 0) return dados_->valor(l.dado, c.campo);

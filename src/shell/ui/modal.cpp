@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QPixmap>
@@ -142,12 +143,26 @@ public:
         const bool fechada = !janela->isVisible() && janela->windowHandle() != nullptr;
         if (entregando_) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
-            if (fechada || segurado(w)) {
+            if (fechada || segurado(w) || perguntaSobreSegurada(w)) {
                 devolvida_ = true;
                 e->accept();
                 return true;
             }
             return false;
+        }
+        // A code typed at a question asked over a held window: kept from the check that comes before
+        // each key, since the key itself goes to the window the window system still gives the keys
+        // (the held one, which the box blocks and Qt drops it for) or to the box; the key then answers
+        // nothing. So is the Enter that ends a code already kept.
+        if (perguntaSobreSegurada(w) && (escreveTexto(e) || (!fila_.empty() && ehEnter(e)))) {
+            e->accept();
+            if (t == QEvent::ShortcutOverride) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                    fila_.push_back({tipo, k->key(), k->modifiers(), k->text(), false, 1});
+                timer_.start();
+            }
+            return true;
         }
         // a window that is open and free takes its keys, unless older keys still wait (their order kept)
         if (!fechada && !segurado(w) && fila_.empty()) return false;
@@ -170,6 +185,32 @@ private:
         return false;
     }
 
+    // A question asked over a held window (whether to take up the kept sale, as the sale screen
+    // opens): a code typed at it is the held window's, and waits for it with what came before; its
+    // own answers (its buttons' letters, Escape) it takes before this filter, and Enter answers it
+    // unless a code typed before still waits.
+    bool perguntaSobreSegurada(QWidget* w) const
+    {
+        auto* caixa = qobject_cast<QMessageBox*>(w ? w->window() : nullptr);
+        return caixa && caixa->buttons().size() > 1 && caixa->parentWidget() && segurado(caixa->parentWidget());
+    }
+
+    static bool ehEnter(const QEvent* e)
+    {
+        const int k = static_cast<const QKeyEvent*>(e)->key();
+        return k == Qt::Key_Return || k == Qt::Key_Enter;
+    }
+
+    // A key that writes text: a figure or a letter of a code typed or scanned.
+    static bool escreveTexto(const QEvent* e)
+    {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (m != Qt::NoModifier || k->text().isEmpty()) return false;
+        const QChar c = k->text().at(0);
+        return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
+    }
+
     // The field that takes the keys now: in a window on screen and not held.
     QWidget* destino() const
     {
@@ -180,7 +221,7 @@ private:
             if (!a) a = QApplication::activeWindow();
             f = a ? (a->focusWidget() ? a->focusWidget() : a) : nullptr;
         }
-        if (!f || !f->window()->isVisible() || segurado(f)) return nullptr;
+        if (!f || !f->window()->isVisible() || segurado(f) || perguntaSobreSegurada(f)) return nullptr;
         return f;
     }
 

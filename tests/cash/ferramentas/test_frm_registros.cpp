@@ -90,6 +90,7 @@ TEST_F(FrmRegistrosTeste, ExclusoesRecarregamPelaDataFinal)
     QTest::keyClick(f->Fim, Qt::Key_Down);  // 09/03: the day before
     QTest::keyClick(f->Fim, Qt::Key_Up);    // back to 10/03
     EXPECT_EQ(coluna(f->modelo, 3), (QStringList{QStringLiteral("FEIJAO"), QStringLiteral("ARROZ")}));
+    EXPECT_EQ(coluna(f->modelo, 1), (QStringList{QStringLiteral("09/03/2026"), QStringLiteral("10/03/2026")}));
     capturaRegistro(f, "log_exclusao_vendas");
 }
 
@@ -100,6 +101,8 @@ TEST_F(FrmRegistrosTeste, LiberacoesDoGerentePorQualquerData)
     EXPECT_EQ(coluna(f->modelo, 5), QStringList{QStringLiteral("Desconto")});
     f->de->setDate(kHoje.addDays(-5));
     EXPECT_EQ(coluna(f->modelo, 5), (QStringList{QStringLiteral("Sangria"), QStringLiteral("Desconto")}));
+    // the day as the counter reads it, as in the exclusions' log and the cashback statement
+    EXPECT_EQ(coluna(f->modelo, 0), (QStringList{QStringLiteral("08/03/2026"), QStringLiteral("10/03/2026")}));
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
 }

@@ -438,7 +438,11 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
         EXPECT_EQ(d.Paginas()->currentIndex(), 0);
         EXPECT_EQ(d.Campo("Total")->Valor(), C("49"));
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("PossuiNota"))->isVisible());
-        digitarCampo(d.Campo("Dinheiro"), QStringLiteral("50"));
+        // the cash typed right behind Alt+P, to the window as the window manager gives it the keys,
+        // lands in "Dinheiro"
+        EXPECT_EQ(QApplication::focusWidget(), d.Campo("Dinheiro"));
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_Return}) QTest::keyClick(d.windowHandle(), k);
+        EXPECT_EQ(d.Campo("Dinheiro")->Valor(), C("50"));
         EXPECT_EQ(d.Campo("Troco")->Valor(), C("1"));
         // Enter went on to the next amount; the dialog stays open.
         EXPECT_TRUE(d.isVisible());

@@ -1,4 +1,6 @@
 // The payment of the open sale against the migrated database: the sale screen driven by keys (codes
+#include <QMessageBox>
+#include <iostream>
 // scanned, the options menu's shortcuts with their rights, Esc held or repeated), the payment state's
 // confirmation rules, and the posting it hands to, compared table by table.
 #include "cash/contexto_caixa.h"
@@ -3502,5 +3504,146 @@ TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
         EXPECT_TRUE(t->CodigoMedico()->text().isEmpty());
         EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 0);
     }
+    t->close();
+}
+
+// Alt+P with the cash typed right behind it, on a sale the payment refuses before it opens (no
+// seller, where the shop registered sellers): the refusal stays on screen to be read, the figures
+// typed at it answer nothing and do not become the seller's code; Enter closes it, the seller is
+// given in the field it names, and the next Alt+P takes the cash typed behind it.
+TEST_F(PagamentoTeste, ValorAtrasDoAltPNaoViraCodigoDoVendedorRecusado)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N', codigo_vendedor = NULL WHERE "
+                              "estacao = 4"),
+               bancoPG());
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    PagamentoVenda::LigarPagamento(*t);
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    ASSERT_EQ(t->Venda().Cabecalho().codigoVendedor, 0);
+    QString recusa;
+    bool lidaAposDigitos = false;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) return;
+        recusa = caixa->text();
+        // the window system has given the box the keys: the cash typed behind Alt+P reaches it
+        if (!QTest::qWaitForWindowActive(caixa)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0}) QTest::keyClick(caixa->windowHandle(), k);
+        QApplication::processEvents();
+        lidaAposDigitos = caixa->isVisible();
+        if (caixa->isVisible()) QTest::keyClick(caixa->windowHandle(), Qt::Key_Return);
+        if (caixa->isVisible()) caixa->done(0);  // a fault fails below and does not hang
+    });
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Vendedor não informado!"))) << recusa.toStdString();
+    EXPECT_TRUE(lidaAposDigitos) << "the figures typed behind Alt+P answered the refusal";
+    EXPECT_TRUE(t->CodigoVendedor()->text().isEmpty()) << t->CodigoVendedor()->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), t->CodigoVendedor());
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("0"));
+
+    // the seller given where the refusal pointed, the cash typed behind the next Alt+P lands
+    platform::ScriptedMessageBox caixas;
+    QTest::keyClicks(t->CodigoVendedor(), QStringLiteral("1"));
+    QTest::keyClick(t->CodigoVendedor(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Cabecalho().codigoVendedor, 1);
+    QString digitado;
+    QTimer::singleShot(0, [&] {
+        auto* d = pagamentoAberto();
+        if (!d || !QTest::qWaitForWindowActive(d)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+        digitado = d->Campo(QStringLiteral("DINHEIRO"))->text();
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        if (auto* aberto = pagamentoAberto()) aberto->done(QDialog::Rejected);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(digitado, QStringLiteral("30"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco || '|' || codigo_vendedor FROM vendas1")),
+              QStringLiteral("25.00|30.00|5.00|1"));
+    t->close();
+}
+
+// Ctrl+A with a scan typed right behind it, on a station whose sale was kept open (a logoff that
+// kept it): the scan that reaches the "recuperá-la?" box answers nothing, its Enter included, and
+// waits; "Sim" takes the sale up and the scan lands in it.
+TEST_F(PagamentoTeste, CodigoAtrasDoCtrlAEsperaAPerguntaDaVendaGuardada)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    abrir(1);  // the kept sale: one item in the station's tables
+    venda.reset();
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    QPointer<TelaVenda::TFrmInclusaoVendas> t;
+    auto* abrirTela = new QAction(QStringLiteral("Inclusão De Vendas"), &principal);
+    abrirTela->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    principal.addAction(abrirTela);
+    QObject::connect(abrirTela, &QAction::triggered, &principal, [&] {
+        t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        t->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        funcoes::MostrarNaAreaMdi(mdi, t);
+    });
+    ASSERT_TRUE(ativar(&principal));
+    QWindow* janela = principal.windowHandle();
+    QString pergunta;
+    bool respondidaPeloCodigo = true;
+    std::function<void()> rajada;
+    int tentativas = 0;
+    rajada = [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) {
+            if (++tentativas < 200) QTimer::singleShot(1, &principal, rajada);
+            return;
+        }
+        pergunta = caixa->text();
+        // the window manager has handed the box the keys
+        if (!QTest::qWaitForWindowActive(caixa)) return;
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_0, Qt::Key_2, Qt::Key_Return}) QTest::keyClick(caixa->windowHandle(), k);
+        QApplication::processEvents();
+        respondidaPeloCodigo = !caixa->isVisible();
+        if (caixa->isVisible()) QTest::keyClick(caixa->windowHandle(), Qt::Key_S);  // "&Sim"
+        if (caixa->isVisible()) caixa->done(0);  // a fault fails below and does not hang
+    };
+    QTimer::singleShot(0, &principal, rajada);
+    // any box after the question is a fault: recorded and closed
+    QStringList depois;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &principal, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || caixa->text() == pergunta) return;
+        depois << caixa->text();
+        caixa->done(0);
+    });
+    vigia.start(20);
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(t.isNull());
+    EXPECT_EQ(pergunta, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
+    EXPECT_FALSE(respondidaPeloCodigo) << "the scan's Enter answered the question";
+    QTest::qWaitFor([&] { return t->Venda().Itens().size() == 2; }, 2000);
+    QStringList itens;
+    for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
+    EXPECT_EQ(itens.join(QLatin1Char('|')), QStringLiteral("301|302"));
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
+    EXPECT_TRUE(depois.isEmpty()) << depois.join(QLatin1Char('|')).toStdString();
+    vigia.stop();
     t->close();
 }

@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QTest>
@@ -523,11 +525,18 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     QApplication::processEvents();
     ASSERT_EQ(menu.Area()->subWindowList().size(), 2);
 
+    // the last user's notice in the status bar
+    menu.statusBar()->showMessage(QStringLiteral("Venda nº 8 lançada com sucesso."));
+    auto* aviso = menu.statusBar()->findChild<QLabel*>(QStringLiteral("aviso_barra"));
+    ASSERT_NE(aviso, nullptr);
+    ASSERT_FALSE(aviso->toolTip().isEmpty());
+    QString avisoNoLogin;
     int logins = 0;
     funcoes::gExecutarModal = [&](QDialog& d) {
         auto* f = dynamic_cast<FrmLogin*>(&d);
         if (!f) return int(QDialog::Rejected);
         ++logins;
+        avisoNoLogin = aviso->text() + aviso->toolTip();
         f->EdtLogin()->setText(QStringLiteral("caixa_logoff"));
         f->EdtSenha()->setText(QStringLiteral("senha-caixa_logoff"));
         f->Confirmar();
@@ -550,6 +559,7 @@ TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(avisoNoLogin.isEmpty()) << "the login screen shows the last user's notice: " << avisoNoLogin.toStdString();
     EXPECT_EQ(uc.IdUsuario(), caixa);
     EXPECT_TRUE(cadastro.isNull());
     EXPECT_TRUE(tabelas.isNull());
@@ -732,5 +742,55 @@ TEST(FrmMenu, JanelaFilhaFechadaVoltaParaAAnterior)
     cadastro->close();
     QApplication::processEvents();
     EXPECT_EQ(menu.Area()->activeSubWindow(), tabelas);
+    menu.PermiteFecharSemPerguntar = true;
+}
+
+// The sale screen's notice given to the main window's status bar at the counter's 1366x768: it is
+// shown in the room the panels leave, cut with an ellipsis when longer (the whole text its tip), and
+// the company's name and the other panels are painted exactly as without it.
+TEST(FrmMenu, AvisoDaBarraNaoCobreONomeDaEmpresa)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TFrmMenu menu(uc, nullptr);
+    menu.resize(1366, 738);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.DefinirTextoStatus(0, QStringLiteral("MERCADO BOM PRECO"));
+    menu.DefinirTextoStatus(1, QStringLiteral("Usuário: caixa1 Caixa: 3 Turno: 1"));
+    QStatusBar* barra = menu.statusBar();
+    QLabel* empresa = nullptr;
+    for (QLabel* l : barra->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("MERCADO BOM PRECO")) empresa = l;
+    ASSERT_NE(empresa, nullptr);
+    auto* aviso = barra->findChild<QLabel*>(QStringLiteral("aviso_barra"));
+    ASSERT_NE(aviso, nullptr);
+    QApplication::processEvents();
+    const QRect areaEmpresa = empresa->geometry();
+    const QImage antes = barra->grab(areaEmpresa).toImage();
+    struct Caso {
+        const char* texto;
+        bool cortado;
+    };
+    for (const Caso c : {Caso{"Venda nº 8", false},
+                         Caso{"Venda nº 8 lançada com sucesso. NFC-e nº 8 série 1 autorizada: protocolo "
+                              "135260000000008, chave 35261212345678000195650010000000081000000081",
+                              true}}) {
+        const QString texto = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(c.texto);
+        barra->showMessage(texto);
+        QApplication::processEvents();
+        EXPECT_TRUE(aviso->isVisible());
+        EXPECT_EQ(aviso->toolTip(), texto);
+        EXPECT_EQ(aviso->text() != texto, c.cortado) << aviso->text().toStdString();
+        if (c.cortado) EXPECT_TRUE(aviso->text().endsWith(QChar(0x2026))) << aviso->text().toStdString();
+        EXPECT_LE(aviso->fontMetrics().horizontalAdvance(aviso->text()), aviso->contentsRect().width());
+        // nothing of it reaches the panels on the right
+        for (QLabel* l : barra->findChildren<QLabel*>())
+            if (l != aviso && l->isVisible()) EXPECT_FALSE(aviso->geometry().intersects(l->geometry())) << l->text().toStdString();
+        EXPECT_EQ(barra->grab(areaEmpresa).toImage(), antes) << "the notice is painted over the company's name";
+    }
     menu.PermiteFecharSemPerguntar = true;
 }

@@ -9,6 +9,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/modal.h"
 
 #include <algorithm>
 
@@ -118,7 +119,8 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
             const auto c = PesquisarCodigoEntrada(db_, p, pai);
             return c ? std::optional<int>(c->toInt()) : std::nullopt;
         };
-    if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
+    // keys typed right behind the key that opens a dialog (the cash behind Alt+P) reach it
+    if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { funcoes::ExecutarModalDigitado(d); };
     if (!servicos_.pesquisarDespesa)
         servicos_.pesquisarDespesa = [this](QWidget* pai) -> std::optional<int> {
             const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("despesas"), QStringLiteral("nome"),

@@ -232,6 +232,9 @@ TFrmEntradaProdutos3::TFrmEntradaProdutos3(QSqlDatabase db, int numero, const Co
 
     Recarregar();
     modoBanco(false);
+    // the amount paid is typed first: the cash (or the term's condition) takes the keys as it opens,
+    // not the read-only Sub-Total
+    if (!lancada_) (paginas_->currentIndex() == kPaginaPrazo ? static_cast<QWidget*>(parcelamento_) : dinheiro_)->setFocus();
 }
 
 funcoes::EditorValor* TFrmEntradaProdutos3::Campo(const char* nome) const

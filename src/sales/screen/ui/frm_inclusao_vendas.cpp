@@ -1194,6 +1194,9 @@ void TFrmInclusaoVendas::LerOrigem()
 bool TFrmInclusaoVendas::Iniciar()
 {
     if (iniciada_) return true;
+    // a scan typed right behind the key that opened the screen waits for its code field while the
+    // screen starts, through the question of a kept sale too
+    funcoes::SegurarTeclas segurar(window());
     LerOrigem();
     if (!venda_->Abrir()) return false;
     iniciada_ = true;

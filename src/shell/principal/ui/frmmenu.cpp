@@ -72,6 +72,35 @@ private:
 
 }  // namespace
 
+// The status bar's notice (a sale posted, the screen's last word) in the room its panels leave, cut
+// with an ellipsis where it is longer, the whole text as its tip: Qt paints its own message across the
+// whole bar, over the company's name and the other panels.
+class AvisoBarra : public QLabel {
+public:
+    explicit AvisoBarra(QWidget* pai) : QLabel(pai)
+    {
+        setObjectName(QStringLiteral("aviso_barra"));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void Definir(const QString& texto)
+    {
+        texto_ = texto;
+        setToolTip(texto);
+        ajustar();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        ajustar();
+    }
+
+private:
+    void ajustar() { setText(fontMetrics().elidedText(texto_, Qt::ElideRight, std::max(0, contentsRect().width()))); }
+    QString texto_;
+};
+
 TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     : QMainWindow(parent), uc_(uc), dm_(dm)
 {
@@ -171,6 +200,14 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     empresas_ = new QComboBox(this);
     empresas_->setObjectName(QStringLiteral("seleciona_empresa"));
     statusBar()->addWidget(empresas_);
+    avisoBarra_ = new AvisoBarra(this);
+    statusBar()->addWidget(avisoBarra_, 1);
+    // a notice given to the bar (the sale screen's) moves into the label, and Qt's message is cleared
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& texto) {
+        if (texto.isEmpty()) return;
+        avisoBarra_->Definir(texto);
+        statusBar()->clearMessage();
+    });
     const int larguras[] = {300, 300, 150, 65, 100};
     const char* textos[] = {"Nome Da Empresa", "Usuário", "Data", "Hora", ""};
     for (int i = 0; i < 5; ++i) {
@@ -236,8 +273,9 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         if (!FecharFormsAbertos()) return;
         if (venda == HostMenu::VendaNoLogoff::Descartar && !host->DescartarVendaAberta()) return;
         uc_.Logoff();
-        // the login screen's status bar names nobody until someone is in
+        // the login screen's status bar names nobody until someone is in, nor the last one's sale
         status_[1]->setText(QString());
+        avisoBarra_->Definir(QString());
         if (!ExecutarLogin(uc_, this)) {
             PermiteFecharSemPerguntar = true;
             close();

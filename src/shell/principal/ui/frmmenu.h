@@ -29,6 +29,7 @@ namespace shell {
 
 class TDMGerais;
 class TProtecaoTela;
+class AvisoBarra;
 
 // A toolbar caption wrapped by words into lines of at most `largura` pixels, as many lines as
 // `altura` holds; a word or a last line that is still too wide ends in an ellipsis.
@@ -159,6 +160,7 @@ private:
     TProtecaoTela* protecao_ = nullptr;
     QWidget* agenda_ = nullptr;
     QLabel* aviso_ = nullptr;
+    AvisoBarra* avisoBarra_ = nullptr;
     QTimer* timerAgenda_ = nullptr;
     QTimer* timerNFCe_ = nullptr;
     QTimer* timerExporta_ = nullptr;
