@@ -250,27 +250,20 @@ TEST(Inicio, ConferenciaDeProdutosNaPartidaEAoMeioDia)
 TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
 {
     base();
-    const QVariant osAntes = apoio::valor(QStringLiteral("SELECT COALESCE(incluir_mecanico, '') FROM parametros_os WHERE estacao = 1"));
     struct Caso {
         const char *mecanico, *eletricista;
         bool visivel;
         const char *grupo, *cadastro, *relatorio;
-        const char* mecanicoOs = "N";  // the service order's box
     } casos[] = {
         {"S", "S", true, "Mecânico", "Cadastro de mecânico", "Relatório de mecânico"},
         {"N", "S", true, "Eletricista", "Cadastro de Eletricista", "Relatorio de Eletricista"},
         {"N", "N", false, nullptr, nullptr, nullptr},
-        // mechanics on the orders only: their registry is in the menu all the same
-        {"N", "N", true, "Mecânico", "Cadastro de mecânico", "Relatório de mecânico", "S"},
     };
     for (const Caso& k : casos) {
-        SCOPED_TRACE(std::string(k.mecanico) + k.eletricista + k.mecanicoOs);
+        SCOPED_TRACE(std::string(k.mecanico) + k.eletricista);
         apoio::sql(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = '%1', incluir_eletricista = '%2' WHERE "
                                   "estacao = 1")
                        .arg(QLatin1String(k.mecanico), QLatin1String(k.eletricista)));
-        apoio::sql(QStringLiteral("INSERT INTO parametros_os (estacao, incluir_mecanico) VALUES (1, '%1') ON CONFLICT (estacao) DO "
-                                  "UPDATE SET incluir_mecanico = EXCLUDED.incluir_mecanico")
-                       .arg(QLatin1String(k.mecanicoOs)));
         TDMGerais dm;
         dm.DataModuleCreate(apoio::db(), 1);
         TFrmMenu m(ucInicio(), &dm);
@@ -286,10 +279,6 @@ TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
         EXPECT_EQ(m.Item(QStringLiteral("RelatrioMecnicos1"))->text(), QString::fromUtf8(k.relatorio));
     }
     apoio::sql(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = NULL, incluir_eletricista = NULL"));
-    if (osAntes.isValid())
-        apoio::sql(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = NULLIF('%1', '') WHERE estacao = 1").arg(osAntes.toString()));
-    else
-        apoio::sql(QStringLiteral("DELETE FROM parametros_os WHERE estacao = 1"));
 }
 
 TEST(Inicio, ImagensDoParceiroSoQuandoOArquivoExiste)

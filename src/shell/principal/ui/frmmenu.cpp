@@ -576,13 +576,8 @@ void TFrmMenu::AjustarMecanico()
     QAction* relatorio = Item(QStringLiteral("RelatrioMecnicos1"));
     QAction* vendas = Item(QStringLiteral("RelatrioVendaMecnico"));
     if (!grupo) return;
-    // the service order's box counts too: a workshop that puts mechanics on its orders registers them here
-    auto naOs = [&](const QString& coluna) {
-        const QString sql = QStringLiteral("SELECT 1 FROM parametros_os WHERE estacao = :e AND UPPER(%1::text) IN ('S', 'TRUE')");
-        return funcoes::ValorSQL(sql.arg(coluna), {{QStringLiteral(":e"), dm_->Estacao()}}, dm_->Conexao()).isValid();
-    };
     auto aplicar = [&](const QString& coluna, const char* g, const char* c, const char* r) {
-        const bool incluir = dm_->ParametrosVendas().Texto(coluna).toUpper() != QLatin1String("N") || naOs(coluna);
+        const bool incluir = dm_->ParametrosVendas().Texto(coluna).toUpper() != QLatin1String("N");
         if (!incluir) {
             grupo->setVisible(false);
             if (vendas) vendas->setVisible(false);
