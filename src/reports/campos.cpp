@@ -8,6 +8,30 @@
 
 namespace relatorios {
 
+namespace {
+
+class FiltroDataCheia : public QObject {
+public:
+    explicit FiltroDataCheia(CampoData* caixa) : QObject(caixa), caixa_(caixa) {}
+
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (o == caixa_ && ev->type() == QEvent::KeyPress) {
+            const auto* e = static_cast<QKeyEvent*>(ev);
+            const QString t = e->text();
+            if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && t.size() == 1 &&
+                t.at(0).isDigit() && !caixa_->hasSelectedText() && caixa_->text().trimmed().size() == 10 && caixa_->data())
+                caixa_->clear();
+        }
+        return false;
+    }
+
+private:
+    CampoData* caixa_;
+};
+
+}  // namespace
+
 CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(10);
@@ -20,6 +44,10 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     agora->setText(QStringLiteral("today"));
     agora->setObjectName(QStringLiteral("hoje"));
     connect(agora, &QAction::triggered, this, &CampoData::hoje);
+    // A digit typed over a whole date starts the next one, wherever the cursor stands: the box is full,
+    // and the digit would be dropped while the report ran on the date the box showed.
+    auto* sobre = new FiltroDataCheia(this);
+    installEventFilter(sobre);
     // a date typed without its bars ("01112026") is shown with them once the field is left
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (const auto d = data(); d && text().trimmed() != d->toString(QStringLiteral("dd/MM/yyyy"))) setData(*d);

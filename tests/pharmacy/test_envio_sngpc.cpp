@@ -459,6 +459,16 @@ TEST(EnderecoSNGPC, OAmbienteEscolheOEndereco)
     for (const char* a : {"H", "", "p"}) EXPECT_EQ(EnderecoDoAmbiente(QString::fromLatin1(a)).url, QStringLiteral("http://127.0.0.1:1/h"));
     platform::Settings::remove(QStringLiteral("Farmacia"), QStringLiteral("SNGPCProducao"));
     EXPECT_THROW(EnderecoDoAmbiente(QStringLiteral("P")), EServicoSNGPC);
+    // with no address the station is told where it goes
+    platform::Settings::remove(QStringLiteral("Farmacia"), QStringLiteral("SNGPCHomologacao"));
+    try {
+        EnderecoDoAmbiente(QStringLiteral("H"));
+        ADD_FAILURE() << "sem endereço";
+    } catch (const EServicoSNGPC& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O endereço do serviço SNGPC de homologação não está configurado: é a chave "
+                                              "\"SNGPCHomologacao\" do grupo \"Farmacia\" das configurações desta estação (%1).")
+                                   .arg(platform::Settings::fileName()));
+    }
 }
 
 TEST(RetornoConsulta, RespostasDaValidacao)

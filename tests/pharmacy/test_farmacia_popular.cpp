@@ -128,6 +128,20 @@ TEST(DataReceita, CentoEOitentaDias)
     EXPECT_EQ(RecusasDataReceita(QDate(), kHoje).size(), 2);
 }
 
+// With no address of the programme's service the station is told where it goes.
+TEST_F(Popular, SemEnderecoDizOnde)
+{
+    platform::Settings::remove(QStringLiteral("Farmacia"), QStringLiteral("FPHomologacao"));
+    try {
+        EnderecoDoModo(QStringLiteral("H"));
+        ADD_FAILURE() << "sem endereço";
+    } catch (const EServicoFP& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O endereço do serviço Farmácia Popular de homologação não está configurado: é a "
+                                              "chave \"FPHomologacao\" do grupo \"Farmacia\" das configurações desta estação (%1).")
+                                   .arg(platform::Settings::fileName()));
+    }
+}
+
 TEST_F(Popular, SolicitacaoComFigurasEAssinatura)
 {
     ClienteFP c = cliente();

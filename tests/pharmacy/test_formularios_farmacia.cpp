@@ -408,6 +408,15 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     g->item(0, 3)->setText(QStringLiteral("31/02/2026"));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Valor inválido para \"Dta Nota Fiscal\": 31/02/2026"));
     EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("10/12/2026"));
+    // a date typed whole over the cell's, as a clerk types it: kept and shown with its bars
+    g->setFocus();
+    g->setCurrentCell(0, 2);
+    g->editItem(g->item(0, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // from the note's number into the date, its text selected
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("09122026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(valor(QStringLiteral("SELECT datanotafiscal FROM entrada1_sngpc")).toDate(), QDate(2026, 12, 9));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("09/12/2026"));
     // without items: refused, stays unposted
     f->Lancar();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Está entrada não contem  nenhum produto!"));
@@ -775,7 +784,7 @@ TEST_F(Listas, ItensDaEntradaEDaSaida)
         f.Definir(QStringLiteral("lote"), QStringLiteral("L9"));
         EXPECT_FALSE(f.Salvar());
         EXPECT_EQ(caixas.last().text, QStringLiteral("Validade não foi Preenchida!"));
-        f.Definir(QStringLiteral("validade"), QStringLiteral("31/05/2027"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31052027"));  // typed whole
         // the agency takes whole units: a fraction is refused where it is typed, the row kept
         EXPECT_FALSE(f.Salvar());
         EXPECT_EQ(caixas.last().text, farmacia::RecusaQuantidade(QStringLiteral("4,5")));
@@ -788,6 +797,7 @@ TEST_F(Listas, ItensDaEntradaEDaSaida)
         EXPECT_FALSE(f.Incluindo());
         EXPECT_EQ(f.Grade()->rowCount(), 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT quantidade::text FROM entrada2_sngpc")).toString(), QStringLiteral("4.00"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT validade FROM entrada2_sngpc")).toDate(), QDate(2027, 5, 31));
         funcoes::CapturarJanela(f, QStringLiteral("farmacia-itens-entrada.png"));
         EXPECT_TRUE(f.Sair());
     }

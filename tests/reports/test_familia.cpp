@@ -294,6 +294,43 @@ TEST_F(Familia, PeriodoVazioAvisaEFocaOCampo)
     EXPECT_EQ(saida.visualizados.size(), 2u);
 }
 
+// A date typed over the date a box holds replaces it, wherever the cursor stands: the first box holds
+// today with the cursor at its end as the window opens; the report runs on what was typed.
+TEST_F(Familia, DataDigitadaSobreADataDaCaixa)
+{
+    RelatorioClientes f(conexao());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    struct Caso { int cursor; bool tab; };
+    for (const Caso c : {Caso{10, false}, Caso{0, false}, Caso{4, false}, Caso{10, true}}) {
+        f.de->setData(QDate(2026, 12, 30));
+        f.ate->setData(QDate(2026, 12, 30));
+        if (c.tab) {  // Tab into the box selects its text
+            f.confirmar->setFocus();
+            f.de->setFocus(Qt::TabFocusReason);
+        } else {
+            f.de->setFocus();
+            f.de->setCursorPosition(c.cursor);
+        }
+        QTest::keyClicks(f.de, QStringLiteral("21122026"));
+        f.ate->setFocus();
+        EXPECT_EQ(f.de->text(), QStringLiteral("21/12/2026")) << c.cursor;
+        EXPECT_EQ(f.de->data(), QDate(2026, 12, 21)) << c.cursor;
+    }
+    // a digit in a date being typed goes where the cursor is, and a selected part is typed over
+    f.de->setFocus();
+    f.de->clear();
+    QTest::keyClicks(f.de, QStringLiteral("2112"));
+    QTest::keyClicks(f.de, QStringLiteral("2026"));
+    f.de->setSelection(0, 2);
+    QTest::keyClicks(f.de, QStringLiteral("22"));
+    EXPECT_EQ(f.de->text(), QStringLiteral("22122026"));
+    caixas.clear();
+    f.confirmarClick();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(f.de->data(), QDate(2026, 12, 22));
+}
+
 TEST_F(Familia, CodigoSoDigitosPesquisaENome)
 {
     RelatorioClientes f(conexao());

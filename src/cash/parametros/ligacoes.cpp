@@ -44,6 +44,11 @@ constexpr const char* kDicaEstornoVenda =
     "Guarda o estorno de uma venda lançada (Manutenção De Vendas: Ctrl+E, o botão Estornar e qvr-venda --estornar): "
     "pede a liberação de um gerente. O Estorno De Lançamento do caixa segue a caixa de mesmo nome em Parâmetros Caixa.";
 
+// The order's mechanic box: the registry and the sale made from the order follow the sale's box.
+constexpr const char* kDicaMecanicoOs =
+    "O cadastro de mecânicos (Cadastro > Mecânico) e o mecânico e o veículo que a venda traz da OS seguem "
+    "\"Incluir Mecânicos?\" em Parâmetros Movimentação > Venda 01.";
+
 // Captions that name a line of a group carry the group before a colon.
 std::vector<Ligacao> paginaCartao()
 {
@@ -344,7 +349,8 @@ const std::vector<Pagina>& PaginasMovimentacao()
              SN("bloquear_cliente", "Bloquear Cliente Com Situação Irregular?"),
              SN("exibir_status_debito", "Exibir Status Débito Cliente?"),
              SN("permitir_alterar_nome_produto", "Permitir Alterar Nome Produto?"),
-             SN("incluir_mecanico", "Incluir Mecânico? (na OS: mecânico e veículo na ordem e na sua impressão)"),
+             ComDica(SN("incluir_mecanico", "Incluir Mecânico? (na OS: mecânico e veículo na ordem e na sua impressão)"),
+                     kDicaMecanicoOs),
              {"numero_linhas_pular", "QTD Linhas Pular", C::Digitos, K::Direto, nullptr, 3},
              SN("trabalhar_visitas_clientes", "Trabalhar com Ficha de Visitas?"),
              IT("porta", "Tam. da Fonte", kFonte),

@@ -44,8 +44,12 @@ EnderecoFP EnderecoDoModo(const QString& modo)
     e.ns = ajusteFP("FPNamespace", QStringLiteral("urn:farmaciapopular-ws"));
     e.arquivoCA = ajusteFP("FPArquivoCA");
     if (e.url.isEmpty())
-        throw EServicoFP(QStringLiteral("O endereço do serviço Farmácia Popular de %1 não está configurado.")
-                             .arg(e.producao ? QStringLiteral("produção") : QStringLiteral("homologação")));
+        // the message says where the address goes: no window edits it
+        throw EServicoFP(QStringLiteral("O endereço do serviço Farmácia Popular de %1 não está configurado: é a chave \"%2\" do "
+                                        "grupo \"Farmacia\" das configurações desta estação (%3).")
+                             .arg(e.producao ? QStringLiteral("produção") : QStringLiteral("homologação"),
+                                  e.producao ? QStringLiteral("FPProducao") : QStringLiteral("FPHomologacao"),
+                                  platform::Settings::fileName()));
     return e;
 }
 

@@ -71,8 +71,12 @@ EnderecoSNGPC EnderecoDoAmbiente(const QString& sngpcAmbiente)
     e.namespaceServico = ajuste("SNGPCNamespace", QStringLiteral("urn:sngpc-webservice/"));
     e.arquivoCA = ajuste("SNGPCArquivoCA");
     if (e.url.isEmpty())
-        throw EServicoSNGPC(QStringLiteral("O endereço do serviço SNGPC de %1 não está configurado.")
-                                .arg(producao ? QStringLiteral("produção") : QStringLiteral("homologação")));
+        // the message says where the address goes: no window edits it
+        throw EServicoSNGPC(QStringLiteral("O endereço do serviço SNGPC de %1 não está configurado: é a chave \"%2\" do grupo "
+                                           "\"Farmacia\" das configurações desta estação (%3).")
+                                .arg(producao ? QStringLiteral("produção") : QStringLiteral("homologação"),
+                                     producao ? QStringLiteral("SNGPCProducao") : QStringLiteral("SNGPCHomologacao"),
+                                     platform::Settings::fileName()));
     return e;
 }
 

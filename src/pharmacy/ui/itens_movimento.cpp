@@ -1,6 +1,7 @@
 #include "pharmacy/ui/itens_movimento.h"
 
 #include "pharmacy/livro/itens_livro.h"
+#include "platform/data_digitada.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -451,7 +452,9 @@ bool ItensMovimento::Salvar()
                 break;
             }
             case CI::Data: {
-                const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+                // "dd/MM/yyyy" or typed whole, digits only, as every date box takes it
+                QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+                if (!d.isValid()) d = platform::LerDataDigitada(t, QDate::currentDate()).value_or(QDate());
                 ok = d.isValid();
                 v = d;
                 break;

@@ -4,6 +4,7 @@
 #include "pharmacy/livro/lista_livro.h"
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/itens_movimento.h"
+#include "platform/data_digitada.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
@@ -100,8 +101,9 @@ QString textoCelula(const QVariant& v, C::Tipo tipo)
     return v.toString();
 }
 
-// The typed text as the column's value; false when it is not one.
-bool valorDigitado(const QString& texto, C::Tipo tipo, QVariant* v)
+// The typed text as the column's value; false when it is not one. A date is "dd/MM/yyyy" or typed whole,
+// digits only ("29122026", "291226", "2912" of this year), as every date box takes it.
+bool valorDigitado(const QString& texto, C::Tipo tipo, QVariant* v, const QDate& hoje)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty()) {
@@ -112,7 +114,8 @@ bool valorDigitado(const QString& texto, C::Tipo tipo, QVariant* v)
     switch (tipo) {
     case C::Texto: *v = t; break;
     case C::Data: {
-        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) d = platform::LerDataDigitada(t, hoje).value_or(QDate());
         ok = d.isValid();
         *v = d;
         break;
@@ -403,7 +406,7 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
     if (!chave) return;
     const int lancamento = chave->text().toInt();
     QVariant v;
-    if (!valorDigitado(item->text(), c.tipo, &v)) {
+    if (!valorDigitado(item->text(), c.tipo, &v, hoje_())) {
         funcoes::Alerta(QStringLiteral("Valor inválido para \"%1\": %2").arg(c.rotulo, item->text()));
         irPara(lancamento);
         return;
@@ -421,6 +424,11 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
         if (!GravarCelula(db_, d_.tipo, c.coluna, v, lancamento)) {
             funcoes::Alerta(kMsgAlteradoOutraEstacao);
             irPara(lancamento);
+        } else if (c.tipo == C::Data && item->text() != textoCelula(v, c.tipo)) {
+            // a date typed whole is shown as the others are
+            carregando_ = true;
+            item->setText(textoCelula(v, c.tipo));
+            carregando_ = false;
         }
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));

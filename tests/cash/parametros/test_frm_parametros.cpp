@@ -212,6 +212,26 @@ TEST_F(FrmParametrosTeste, PDVIncluirSalvarEEsc)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM parametros_pdv")).toInt(), 1);
 }
 
+// The order's "Incluir Mecânico?" says, beside it, that the mechanics' registry and what the sale takes
+// from the order follow the sale's box.
+TEST_F(FrmParametrosTeste, MecanicoDaOsDizOQueSegueAVenda)
+{
+    auto* f = new TFrmParametrosMovimentacao(conexao(), 5, nullptr, [] {});
+    f->show();
+    auto* box = qobject_cast<QCheckBox*>(f->paginas->Campo(QStringLiteral("parametros_os"), QStringLiteral("incluir_mecanico")));
+    ASSERT_NE(box, nullptr);
+    auto* dica = box->parentWidget()->findChild<QLabel*>(QStringLiteral("dica_parametros_os.incluir_mecanico"));
+    ASSERT_NE(dica, nullptr);
+    EXPECT_FALSE(dica->isHidden());
+    EXPECT_EQ(dica->text(), QStringLiteral("O cadastro de mecânicos (Cadastro > Mecânico) e o mecânico e o veículo que a venda traz da "
+                                           "OS seguem \"Incluir Mecânicos?\" em Parâmetros Movimentação > Venda 01."));
+    // the box it names is the sale's, on that page
+    auto* venda = qobject_cast<QCheckBox*>(f->paginas->Campo(QStringLiteral("parametros_venda"), QStringLiteral("incluir_mecanico")));
+    ASSERT_NE(venda, nullptr);
+    EXPECT_TRUE(venda->text().startsWith(QStringLiteral("Incluir Mecânicos?")));
+    f->close();
+}
+
 // The two boxes of one caption that guard two reversals: each keeps its caption and says, beside
 // it, which reversal it guards and where the other one is.
 TEST_F(FrmParametrosTeste, AsDuasCaixasDeEstornoDizemOQueGuardam)
