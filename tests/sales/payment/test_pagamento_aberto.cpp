@@ -1,6 +1,4 @@
 // The payment of the open sale against the migrated database: the sale screen driven by keys (codes
-#include <QMessageBox>
-#include <iostream>
 // scanned, the options menu's shortcuts with their rights, Esc held or repeated), the payment state's
 // confirmation rules, and the posting it hands to, compared table by table.
 #include "cash/contexto_caixa.h"
@@ -65,6 +63,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlField>
 #include <QImage>
@@ -84,6 +83,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <optional>
