@@ -42,6 +42,29 @@ shell::ConfigPesquisa ConfigPesquisaClientes()
     };
 }
 
+shell::ConfigPesquisa ConfigPesquisaProdutos(bool avancada)
+{
+    // twelve of the columns in the grid; the rest stay in the chosen row
+    return shell::ConfigPesquisa{
+        .tabela = QStringLiteral("produtos"),
+        .chave = QStringLiteral("codigo"),
+        .colunaPesquisa = QStringLiteral("nome"),
+        .colunas = QStringLiteral("codigo, nome,un, preco_vista, preco_prazo, estoque, codigo_fabricante, nome_fornecedor, "
+                                  "referencia1, referencia2, referencia3, referencia4, custo, data_inicio_promocao, "
+                                  "data_fim_promocao, preco_promocao, aliquota, controlar_grade, controlar_lote, ncm"),
+        .filtro = QStringLiteral("ativo = true"),
+        .titulo = QStringLiteral("Pesquisa De Produtos"),
+        .tipo = avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples,
+        .descricoes = {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"), QStringLiteral("Preço à Vista"),
+                       QStringLiteral("Preço à Prazo"), QStringLiteral("Estoque"), QStringLiteral("Código Fabricante"),
+                       QStringLiteral("Fornecedor"), QStringLiteral("Referência 1"), QStringLiteral("Referência 2"),
+                       QStringLiteral("Referência 3"), QStringLiteral("Referência 4")},
+        .tamanhos = {100, 365, 100},
+        .numeroColunas = 12,
+        .nome = QStringLiteral("PDProdutos"),
+    };
+}
+
 shell::ConfigPesquisa ConfigPesquisaPlacas()
 {
     // the captions as the dialog has them, the first three ending in a comma

@@ -21,6 +21,9 @@ enum class TTipoPesquisa { wPesquisaDados, wPesquisaQuery };
 // The two dialogs' settings.
 shell::ConfigPesquisa ConfigPesquisaClientes();
 shell::ConfigPesquisa ConfigPesquisaPlacas();
+// The product dialog the sale screen's F6 opens: active products, searched by name as typed, or
+// the advanced search (any column, "Nome" first) when the sale parameters ask for it.
+shell::ConfigPesquisa ConfigPesquisaProdutos(bool avancada);
 
 // Runs a dialog: the chosen row, or nothing (tests answer it).
 using ExecutorPesquisaGeral = std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)>;

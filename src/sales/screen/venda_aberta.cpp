@@ -251,6 +251,7 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.permitirAlterarPrecoServico = sim(v, "permitir_alterar_preco_servico");
     p.pesquisaCondicional = v.Logico(QStringLiteral("pesquisa_condicional"));
     p.travarFocoCodigo = v.Logico(QStringLiteral("travar_foco_codigo_produto"));
+    p.pesquisaAvancadaProdutos = v.Logico(QStringLiteral("pesquisa_avancada_produtos"));
     p.converteCartaoFiscal = v.Logico(QStringLiteral("converte_venda_cartao_automaticamente_fiscal"));
     p.convertePixFiscal = v.Logico(QStringLiteral("converte_venda_pix_automaticamente_fiscal"));
     p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));

@@ -68,6 +68,7 @@ struct ParametrosVendaTela {
     bool permitirAlterarPrecoServico = false;  // the services' value cell may be typed over
     bool pesquisaCondicional = false;   // pulling a conditional goes through the customer's open ones
     bool travarFocoCodigo = false;      // the cursor moved onto a description it cannot type goes to the code
+    bool pesquisaAvancadaProdutos = false;  // F6 opens the advanced product search (any column, "Nome" first)
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);

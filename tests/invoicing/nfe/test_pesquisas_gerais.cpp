@@ -86,6 +86,14 @@ TEST(PesquisasGerais, ConsultasNoBanco)
     };
     EXPECT_EQ(achados(ConfigPesquisaClientes(), QStringLiteral("zulmira")), QStringList{QStringLiteral("9701 SANTOS - SP")});
     EXPECT_EQ(achados(ConfigPesquisaPlacas(), QStringLiteral("zulmira")), QStringList{QStringLiteral("9701 9701")});
+    // the products' dialog, simple or advanced: active products by name, every column it selects there
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (970101, 970102)"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo) VALUES (970101, 'ZULMIRA CANETA', 'UN', "
+                                       "true), (970102, 'ZULMIRA LAPIS', 'CX', false)"),
+                        db);
+    for (const bool avancada : {false, true})
+        EXPECT_EQ(achados(ConfigPesquisaProdutos(avancada), QStringLiteral("zulmira")), QStringList{QStringLiteral("970101 UN")})
+            << avancada;
 }
 
 }  // namespace

@@ -1943,6 +1943,42 @@ TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
     d.RetornarClick();
 }
 
+// F6 in the code box opens the general product dialog: searched by name as typed, or the advanced
+// search when "Pesquisa Avançada de Produtos" is ticked; the product chosen comes in.
+TEST_F(PagamentoTeste, PesquisaDeProdutosSimplesOuAvancadaPeloParametro)
+{
+    platform::ScriptedMessageBox caixas;
+    for (const bool avancada : {false, true}) {
+        SCOPED_TRACE(avancada);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET pesquisa_avancada_produtos = %1 WHERE estacao = 4")
+                       .arg(avancada ? QStringLiteral("true") : QStringLiteral("false")),
+                   bancoPG());
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        std::optional<shell::ConfigPesquisa> aberta;
+        tela->pesquisar = [&aberta](const shell::ConfigPesquisa& c) -> std::optional<QSqlRecord> {
+            aberta = c;
+            QSqlRecord r;
+            r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::LongLong)));
+            r.setValue(0, 302);
+            return r;
+        };
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        tela->EditCodigoProduto()->setFocus();
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F6);
+        ASSERT_TRUE(aberta.has_value());
+        EXPECT_EQ(aberta->titulo, QStringLiteral("Pesquisa De Produtos"));
+        EXPECT_EQ(aberta->colunaPesquisa, QStringLiteral("nome"));
+        EXPECT_EQ(aberta->filtro, QStringLiteral("ativo = true"));
+        EXPECT_EQ(aberta->tipo, avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples);
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto::text, ',') FROM tmpvendas2_4")), QStringLiteral("302"));
+        tela->Venda().LimparVenda();
+        tela.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET pesquisa_avancada_produtos = false WHERE estacao = 4"), bancoPG());
+}
+
 // The customer's card and registry buttons, F6 in the code box and the fiscal mode's choices.
 TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
 {

@@ -13,6 +13,7 @@
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
 #include "cash/contexto_caixa.h"
+#include "invoicing/nfe/pesquisas_gerais.h"
 #include "products/ui/frmconsultapreco.h"
 #include "registries/ui/dialogo_analise.h"
 #include "registries/ui/dialogo_spc.h"
@@ -1023,11 +1024,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
+    // the general product dialog, through the screen's look-up runner
     pesquisarProduto = [this]() -> std::optional<QString> {
-        TFrmPesquisaProdutos d(db_, this);
-        d.exec();
-        if (!d.Confirma || d.LinhaAtual() < 0) return std::nullopt;
-        return d.Produtos->Valor(d.LinhaAtual(), QStringLiteral("codigo")).toString();
+        const auto r = pesquisar ? pesquisar(UFuncoesGerais::ConfigPesquisaProdutos(venda_->Parametros().pesquisaAvancadaProdutos))
+                                 : std::optional<QSqlRecord>();
+        if (!r || r->value(QStringLiteral("codigo")).isNull()) return std::nullopt;
+        return r->value(QStringLiteral("codigo")).toString();
     };
     venda_->escolherTabelaPreco = [this](qint64 codigo,
                                          const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
