@@ -4,6 +4,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QImageReader>
+#include <QSqlQuery>
 
 namespace foto {
 
@@ -43,6 +44,17 @@ int IncluirImagemGaleria(QSqlDatabase db, qint64 codigo, const QByteArray& foto)
                             {{":c", codigo}, {":n", numero}, {":f", foto}}, db);
     });
     return numero;
+}
+
+std::vector<ImagemGaleria> ImagensGaleria(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, codigo_imagem, foto FROM produtos_imagens WHERE codigo_produto = :c "
+                                       "ORDER BY codigo_imagem, codigo"),
+                     {{QStringLiteral(":c"), codigo}});
+    std::vector<ImagemGaleria> r;
+    while (q.next()) r.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toByteArray()});
+    return r;
 }
 
 }  // namespace foto

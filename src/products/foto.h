@@ -1,12 +1,14 @@
 #pragma once
 // The product's main picture: a JPEG or PNG fitted into 206 x 166 keeping its proportions and
-// stored as JPEG; and the gallery's picture numbers, taken under a lock in their transaction.
+// stored as JPEG; and the gallery's pictures, their numbers taken under a lock in their transaction.
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <vector>
 
 namespace foto {
 
@@ -21,5 +23,13 @@ QByteArray RedimensionaImagem(const QImage& imagem, QSize caixa = QSize(206, 166
 void GravarImagemProduto(QSqlDatabase db, qint64 codigo, const QByteArray& jpeg);
 // A gallery picture: number 1 + the product's highest; returns it.
 int IncluirImagemGaleria(QSqlDatabase db, qint64 codigo, const QByteArray& foto);
+
+// The gallery's pictures of a product, by their number: the row's key, the number and the bytes.
+struct ImagemGaleria {
+    qint64 chave = 0;
+    int numero = 0;
+    QByteArray foto;
+};
+std::vector<ImagemGaleria> ImagensGaleria(QSqlDatabase db, qint64 codigo);
 
 }  // namespace foto

@@ -74,6 +74,8 @@ struct CampoDeclarado {
     // read whole on the counter's screen instead of scrolling.
     bool novaColuna = false;
     bool somenteDigitos = false;  // only 0-9 are typed
+    // The caption of the box the field sits in on its page (consecutive fields of one caption share it).
+    QString grupo;
 };
 
 struct Recusa {
@@ -128,6 +130,8 @@ struct RegistroDeclaracao {
     // No alteration button (F4 does nothing): typing into a field of the current row starts its
     // alteration.
     bool alteracaoAoDigitar = false;
+    // The abandon button's caption, where a registry words it its own way (the key stays F8).
+    QString legendaAbandonar = QStringLiteral("[F8] - A&bandonar");
     QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
 

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "products/complementos.h"
 #include "products/estoque.h"
+#include "products/foto.h"
 #include "products/pesquisa.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
@@ -22,9 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,6 +37,7 @@
 #include <QTableView>
 #include <QSqlField>
 #include <QTest>
+#include <QToolButton>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -928,4 +933,93 @@ TEST_F(Formularios, GradeTeclasEBarrasNaConsulta)
               QStringLiteral("24,90"));
     EXPECT_EQ(c.Produtos->headerData(c.Produtos->Coluna(QStringLiteral("preco_vista")), Qt::Horizontal).toString(),
               QStringLiteral("Preço Vista"));
+}
+
+// The gallery: its pictures as cards in their numbers' order, the current one in the box; the
+// navigator's four steps with their hints; " &Excluir" deletes the card shown; the box's menu
+// inserts a picture; a product without pictures says how to insert one.
+TEST_F(Formularios, GaleriaEmCartoesComNavegador)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens WHERE codigo_produto IN (51, 52); "
+                              "DELETE FROM produtos WHERE codigo IN (51, 52);"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) VALUES "
+                              "(51, 'QUADRO', 'UN', 1, 5, 10, 10, 'P', true), (52, 'MOLDURA', 'UN', 1, 5, 10, 10, 'P', true)"),
+               db);
+    const auto jpeg = [](QColor cor) {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(cor);
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        i.save(&buf, "JPG");
+        return b;
+    };
+    for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) foto::IncluirImagemGaleria(db, 51, jpeg(c));
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    f.Carregar(51);
+    f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);
+    f.cxPageControl2->setCurrentIndex(6);
+    ASSERT_EQ(f.cxPageControl2->tabText(f.cxPageControl2->currentIndex()), QStringLiteral("Galeria"));
+    QListWidget* cartoes = f.CartoesGaleria;
+    ASSERT_EQ(cartoes->count(), 3);
+    EXPECT_EQ(cartoes->item(2)->text(), QStringLiteral("Imagem 3"));
+    EXPECT_EQ(cartoes->currentRow(), 0);
+    EXPECT_FALSE(f.ImagemGaleria->pixmap().isNull());
+
+    const struct {
+        const char* botao;
+        const char* dica;
+        int cartao;  // the card shown after the click
+    } passos[] = {{"ProximaImagem", "Clique aqui para avançar.", 1},   {"UltimaImagem", "Clique aqui para ir na última imagem.", 2},
+                  {"ProximaImagem", "Clique aqui para avançar.", 2},   {"ImagemAnterior", "Clique aqui para voltar.", 1},
+                  {"PrimeiraImagem", "Clique aqui para ir na primeira imagem.", 0}, {"UltimaImagem", "Clique aqui para ir na última imagem.", 2}};
+    for (const auto& p : passos) {
+        auto* b = f.findChild<QToolButton*>(QString::fromLatin1(p.botao));
+        ASSERT_TRUE(b) << p.botao;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(p.dica));
+        b->click();
+        EXPECT_EQ(cartoes->currentRow(), p.cartao) << p.botao;
+    }
+    // the last card shown: " &Excluir" takes picture 3 away
+    caixas.answer(true);
+    f.ListaGaleria->excluir->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT string_agg(CAST(codigo_imagem AS TEXT), ',' ORDER BY codigo_imagem) FROM produtos_imagens "
+                                      "WHERE codigo_produto = 51"),
+                       {}, db)
+                  .toString(),
+              QStringLiteral("1,2"));
+    ASSERT_EQ(cartoes->count(), 2);
+
+    // the box's menu inserts the picture chosen, numbered after the highest
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("nova.jpg"));
+    {
+        QFile a(arquivo);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(jpeg(Qt::yellow));
+    }
+    auto& servicos = produtos_ui::servicos();
+    const auto escolher = servicos.escolherArquivo;
+    const auto menu = servicos.menuContexto;
+    QStringList itens;
+    servicos.escolherArquivo = [&](QWidget*, const QString&) { return arquivo; };
+    servicos.menuContexto = [&](QMenu& m, const QPoint&) {
+        for (QAction* a : m.actions()) itens << a->text();
+        m.actions().first()->trigger();
+    };
+    emit f.ImagemGaleria->customContextMenuRequested(QPoint(5, 5));
+    servicos.escolherArquivo = escolher;
+    servicos.menuContexto = menu;
+    EXPECT_EQ(itens, QStringList{QStringLiteral("Inserir imagem...")});
+    ASSERT_EQ(cartoes->count(), 3);
+    EXPECT_EQ(cartoes->item(2)->text(), QStringLiteral("Imagem 3"));
+
+    // a product without pictures: the box says how to insert one
+    f.cxPageControl2->setCurrentIndex(0);
+    f.Carregar(52);
+    EXPECT_EQ(cartoes->count(), 0);
+    EXPECT_EQ(f.ImagemGaleria->text(), QStringLiteral("(Clique com o botão direito do mouse para inserir uma imagem)"));
 }

@@ -179,6 +179,11 @@ TEST_F(Formularios, SearchOnLeavingTheBoxAndDepartmentPrinters)
     auto* f = qobject_cast<FormRegistro*>(w.get());
     f->show();
     QApplication::setActiveWindow(f);
+    // the abandon button worded as this registry words it, F8 as in every registry
+    EXPECT_EQ(f->Botao(QStringLiteral("abandonar"))->text(), QStringLiteral("A&bandonar -[F8]"));
+    tecla(f, Qt::Key_F2);
+    tecla(f, Qt::Key_F8);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
     tecla(f, Qt::Key_F2);
     EXPECT_FALSE(f->Editor(QStringLiteral("impressora"))->isVisible());
     digitar(f, "nome", QStringLiteral("COPA"));

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTableWidget>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -115,6 +117,81 @@ TEST_F(Janelas, SellerTypedWithItsNumberIsStoredKeyed)
     EXPECT_TRUE(senha->text().isEmpty());
     f->Botao(QStringLiteral("abandonar"))->click();
     EXPECT_TRUE(f->Legenda()->text().contains(QStringLiteral("não há senha padrão")));
+}
+
+// The page "PDV": the login shown read-only, "Senha PDV" the identification number itself (typed
+// there it is stored keyed, and a number another seller has is refused), the twelve permissions in
+// the box "Permissões", each stored in its column, a new seller's shown as the table's defaults.
+TEST_F(Janelas, SellerPdvPageNumberAndPermissions)
+{
+    sql(QStringLiteral("DELETE FROM vendedores WHERE nome IN ('VENDEDOR PDV', 'OUTRO PDV')"));
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroVendedores"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->resize(1000, 700);
+    f->show();
+    auto* caixa = f->findChild<QGroupBox*>(QStringLiteral("GrupoPermissões"));
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->title(), QStringLiteral("Permissões"));
+    const char* permissoes[] = {"abertura", "fechamento", "sangria", "suprimento", "desconto", "cancelar_item", "cancelar_cupom",
+                                "alterar_quantidade", "abre_gaveta", "limite_cliente", "suspender_caixa", "vasilhames"};
+    for (const char* p : permissoes) {
+        auto* marca = qobject_cast<QCheckBox*>(f->Editor(QString::fromLatin1(p)));
+        ASSERT_TRUE(marca) << p;
+        EXPECT_TRUE(caixa->isAncestorOf(marca)) << p;
+    }
+    auto* senhaPdv = qobject_cast<QLineEdit*>(f->Editor(kSenhaPdv));
+    ASSERT_TRUE(senhaPdv);
+    EXPECT_EQ(senhaPdv->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(caixa->isAncestorOf(senhaPdv));
+    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
+    ASSERT_TRUE(paginas);
+    QWidget* pdv = nullptr;
+    for (int i = 0; i < paginas->count(); ++i)
+        if (paginas->tabText(i) == QLatin1String("PDV")) pdv = paginas->widget(i);
+    ASSERT_TRUE(pdv && pdv->isAncestorOf(senhaPdv) && pdv->isAncestorOf(caixa));
+    // the login on the page too, read-only
+    int logins = 0;
+    for (auto* l : pdv->findChildren<QLineEdit*>(QStringLiteral("login"))) {
+        ++logins;
+        EXPECT_TRUE(l->isReadOnly());
+    }
+    EXPECT_EQ(logins, 1);
+
+    // a new seller shows the permissions it is stored with: all but the containers'
+    f->Botao(QStringLiteral("incluir"))->click();
+    for (const char* p : permissoes)
+        EXPECT_EQ(qobject_cast<QCheckBox*>(f->Editor(QString::fromLatin1(p)))->isChecked(), qstrcmp(p, "vasilhames") != 0) << p;
+    f->Botao(QStringLiteral("abandonar"))->click();
+
+    // a seller whose number is 777 (a permission taken away), then one typing 777 as "Senha PDV": refused
+    const auto novo = [&](const QString& nome, const QString& cpf, const QString& numero) {
+        f->Botao(QStringLiteral("incluir"))->click();
+        digitar(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome"))), nome);
+        digitar(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("cpf"))), cpf);
+        digitar(senhaPdv, numero);
+        qobject_cast<QCheckBox*>(f->Editor(QStringLiteral("sangria")))->setChecked(false);
+        f->Botao(QStringLiteral("salvar"))->click();
+    };
+    novo(QStringLiteral("VENDEDOR PDV"), QStringLiteral("52998224725"), QStringLiteral("777"));
+    ASSERT_FALSE(f->Controlador().Editando()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT senha FROM vendedores WHERE nome = 'VENDEDOR PDV'")).toString(),
+              UFuncoesUsuarios::ChaveSenhaIdentificadora(QStringLiteral("777")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(sangria AS TEXT) || CAST(abertura AS TEXT) FROM vendedores WHERE nome = 'VENDEDOR PDV'"))
+                  .toString(),
+              QStringLiteral("falsetrue"));
+    novo(QStringLiteral("OUTRO PDV"), QStringLiteral("11144477735"), QStringLiteral("777"));
+    EXPECT_TRUE(f->Controlador().Editando());
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Já existe um senha de identificação cadastrada, verifique!")))
+        << mensagens().join(QLatin1Char('|')).toStdString();
+    // the number typed on "PDV" is the one of "Geral", and the other way round
+    EXPECT_EQ(f->Controlador().Texto(kSenhaIdentificador), QStringLiteral("777"));
+    digitar(qobject_cast<QLineEdit*>(f->Editor(kSenhaIdentificador)), QStringLiteral("778"));
+    EXPECT_EQ(f->Controlador().Texto(kSenhaPdv), QStringLiteral("778"));
+    f->Botao(QStringLiteral("salvar"))->click();
+    EXPECT_FALSE(f->Controlador().Editando()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT senha FROM vendedores WHERE nome = 'OUTRO PDV'")).toString(),
+              UFuncoesUsuarios::ChaveSenhaIdentificadora(QStringLiteral("778")));
 }
 
 TEST_F(Janelas, CampaignCreatedAndActivatedInTheList)

@@ -31,8 +31,21 @@ void ModeloListaEntradas::Ler(QSqlDatabase db, const QDate& de, const QDate& ate
     setQuery(std::move(q));
 }
 
+int ModeloListaEntradas::columnCount(const QModelIndex& pai) const
+{
+    return pai.isValid() ? 0 : QSqlQueryModel::columnCount() + 1;
+}
+
+QVariant ModeloListaEntradas::headerData(int secao, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && secao == ColunaAcoes()) return role == Qt::DisplayRole ? QVariant(QStringLiteral("Ações")) : QVariant();
+    return QSqlQueryModel::headerData(secao, o, role);
+}
+
 QVariant ModeloListaEntradas::data(const QModelIndex& i, int role) const
 {
+    if (i.column() == ColunaAcoes())
+        return role == Qt::ToolTipRole ? QVariant(QStringLiteral("Clique aqui para excluir a entrada selecionada.")) : QVariant();
     const bool lancada = QSqlQueryModel::data(index(i.row(), 17), Qt::EditRole).toString().trimmed() == QLatin1String("S");
     if (role == Qt::FontRole && lancada) {
         QFont f;

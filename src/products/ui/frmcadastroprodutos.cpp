@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -820,6 +822,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
                                  foto::IncluirImagemGaleria(m_db, CodigoAtual(), f.readAll());
                                  return QString();
                              });
+    montarGaleria();
     cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
     if (auto* v = qobject_cast<QCheckBox*>(Campo(QStringLiteral("vasilhame"))))
         connect(v, &QCheckBox::toggled, this, [this] { aplicaVasilhame(); });
@@ -947,6 +950,111 @@ QWidget* TFrmCadastroProdutos::paginaLote()
         recarregarPaginas();
     });
     return p;
+}
+
+void TFrmCadastroProdutos::montarGaleria()
+{
+    Lista* l = ListaGaleria;
+    auto* v = qobject_cast<QVBoxLayout*>(l->pagina->layout());
+    // the rows stay behind the cards: the delete acts on the card shown, as on its row
+    l->grade->hide();
+    auto* corpo = new QHBoxLayout;
+    CartoesGaleria = new QListWidget(l->pagina);
+    CartoesGaleria->setObjectName(QStringLiteral("CartoesGaleria"));
+    CartoesGaleria->setViewMode(QListView::IconMode);
+    CartoesGaleria->setIconSize(QSize(103, 83));
+    CartoesGaleria->setMovement(QListView::Static);
+    CartoesGaleria->setResizeMode(QListView::Adjust);
+    CartoesGaleria->setSpacing(6);
+    corpo->addWidget(CartoesGaleria, 1);
+    auto* direita = new QVBoxLayout;
+    ImagemGaleria = new QLabel(l->pagina);
+    ImagemGaleria->setObjectName(QStringLiteral("ImagemGaleria"));
+    ImagemGaleria->setFixedSize(206, 166);
+    ImagemGaleria->setFrameShape(QFrame::Box);
+    ImagemGaleria->setAlignment(Qt::AlignCenter);
+    ImagemGaleria->setWordWrap(true);
+    ImagemGaleria->setContextMenuPolicy(Qt::CustomContextMenu);
+    direita->addWidget(ImagemGaleria);
+    // first, previous, next and last card
+    auto* navegador = new QWidget(l->pagina);
+    navegador->setObjectName(QStringLiteral("NavegadorGaleria"));
+    auto* botoes = new QHBoxLayout(navegador);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* nome;
+        const char* texto;
+        const char* dica;
+    } passos[] = {{"PrimeiraImagem", "|<", "Clique aqui para ir na primeira imagem."},
+                  {"ImagemAnterior", "<", "Clique aqui para voltar."},
+                  {"ProximaImagem", ">", "Clique aqui para avançar."},
+                  {"UltimaImagem", ">|", "Clique aqui para ir na última imagem."}};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(navegador);
+        b->setObjectName(QString::fromLatin1(passos[i].nome));
+        b->setText(QString::fromLatin1(passos[i].texto));
+        b->setToolTip(QString::fromUtf8(passos[i].dica));
+        botoes->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            const int n = CartoesGaleria->count();
+            if (n == 0) return;
+            const int atual = std::max(CartoesGaleria->currentRow(), 0);
+            const int destino = i == 0 ? 0 : i == 1 ? std::max(atual - 1, 0) : i == 2 ? std::min(atual + 1, n - 1) : n - 1;
+            CartoesGaleria->setCurrentRow(destino);
+        });
+    }
+    direita->addWidget(navegador);
+    direita->addStretch(1);
+    corpo->addLayout(direita);
+    v->addLayout(corpo, 1);
+    connect(CartoesGaleria, &QListWidget::currentRowChanged, this, &TFrmCadastroProdutos::mostrarCartaoGaleria);
+    // the box's menu inserts a picture, as " &Incluir" does
+    connect(ImagemGaleria, &QWidget::customContextMenuRequested, this, [this, l](const QPoint& p) {
+        QMenu menu(ImagemGaleria);
+        QAction* inserir = menu.addAction(QStringLiteral("Inserir imagem..."));
+        inserir->setEnabled(l->salvar && l->salvar->isEnabled());
+        connect(inserir, &QAction::triggered, l->salvar, &QPushButton::click);
+        produtos_ui::servicos().menuContexto(menu, ImagemGaleria->mapToGlobal(p));
+    });
+    mostrarCartaoGaleria(-1);
+}
+
+void TFrmCadastroProdutos::carregarGaleria(qint64 codigo)
+{
+    QSignalBlocker b(CartoesGaleria);
+    CartoesGaleria->clear();
+    if (codigo != 0)
+        for (const foto::ImagemGaleria& i : foto::ImagensGaleria(m_db, codigo)) {
+            QPixmap p;
+            p.loadFromData(i.foto);
+            auto* cartao = new QListWidgetItem(QIcon(p), QStringLiteral("Imagem %1").arg(i.numero), CartoesGaleria);
+            cartao->setData(Qt::UserRole, i.chave);
+            cartao->setData(Qt::UserRole + 1, i.foto);
+        }
+    if (CartoesGaleria->count() > 0) CartoesGaleria->setCurrentRow(0);
+    mostrarCartaoGaleria(CartoesGaleria->currentRow());
+}
+
+void TFrmCadastroProdutos::mostrarCartaoGaleria(int cartao)
+{
+    QPixmap p;
+    if (cartao >= 0) p.loadFromData(CartoesGaleria->item(cartao)->data(Qt::UserRole + 1).toByteArray());
+    if (p.isNull()) {
+        ImagemGaleria->setPixmap(QPixmap());
+        ImagemGaleria->setText(QStringLiteral("(Clique com o botão direito do mouse para inserir uma imagem)"));
+    } else {
+        ImagemGaleria->setPixmap(p.scaled(ImagemGaleria->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    // the row behind the card becomes the current one (the one " &Excluir" deletes)
+    if (cartao < 0) return;
+    const QVariant chave = CartoesGaleria->item(cartao)->data(Qt::UserRole);
+    Lista* l = ListaGaleria;
+    for (int r = 0; r < l->modelo->rowCount(); ++r)
+        if (l->modelo->Valor(r, l->chave).toLongLong() == chave.toLongLong()) {
+            l->grade->selectRow(r);
+            l->grade->setCurrentIndex(l->modelo->index(r, 0));
+            break;
+        }
 }
 
 TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const QStringList& editores,
@@ -1157,6 +1265,7 @@ void TFrmCadastroProdutos::recarregarPaginas()
         if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
         else l->modelo->Limpar();
     }
+    carregarGaleria(codigo);
     if (!temCodigo) {
         ModeloGrade->Limpar();
         ModeloLote->Limpar();

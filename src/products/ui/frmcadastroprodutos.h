@@ -106,6 +106,9 @@ public:
     QTableView* GridTabelaPreco = nullptr;
     class QStandardItemModel* ModeloTabelaPreco = nullptr;
     Lista* ListaGaleria = nullptr;
+    // The gallery's pictures as cards, the current one in its box, and the navigator over them.
+    class QListWidget* CartoesGaleria = nullptr;
+    QLabel* ImagemGaleria = nullptr;
     class GraficoBarras* GraficoPrecos = nullptr;
     class GraficoBarras* GraficoEstoque = nullptr;
     // The grade and batch check when leaving their pages or closing (true: a difference to fix).
@@ -154,6 +157,10 @@ private:
     void abrirPagina(int indice);
     void recalcular(const QString& campo, bool saiu);
     void recarregarPaginas();
+    // The gallery page: its cards, box and navigator added to the list of its rows.
+    void montarGaleria();
+    void carregarGaleria(qint64 codigo);
+    void mostrarCartaoGaleria(int cartao);
     QVariant valorDoCampo(const QString& coluna) const;
     // The text a field shows for a value of its column; the decimals of a price or stock field.
     QString textoDoValor(const QString& coluna, const QVariant& valor) const;

@@ -1,11 +1,12 @@
 #pragma once
 // What the product forms ask of the application shell, each with a do-nothing default until the
 // shell provides it: the manager's release and its log, the text prompt, the file chooser, the
-// webcam dialog and the kit report; the look-up dialog is the shell's own.
+// webcam dialog, the context menus and the kit report; the look-up dialog is the shell's own.
 
 #include "products/kits.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
+#include <QMenu>
 #include <QSqlRecord>
 
 #include <QString>
@@ -31,6 +32,8 @@ struct Servicos {
     std::function<QString(QWidget* pai)> webcam = [](QWidget*) { return QString(); };
     // The look-up dialog over a table: the row chosen, or nothing when cancelled.
     std::function<std::optional<QSqlRecord>(QWidget* pai, QSqlDatabase db, const shell::ConfigPesquisa& c)> pesquisar;
+    // A context menu shown at a point of the screen, until an item is chosen or it is closed.
+    std::function<void(QMenu& menu, const QPoint& ponto)> menuContexto = [](QMenu& menu, const QPoint& ponto) { menu.exec(ponto); };
     // The kit report "RelatorioProdutosKit" over its datasets and parameters.
     std::function<void(const QString& relatorio, const kits::RelatorioKit& dados)> relatorioKit =
         [](const QString&, const kits::RelatorioKit&) {};

@@ -41,6 +41,7 @@ RegistroDeclaracao CadastroDepartamentos()
 {
     RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroDepartamentos"), QStringLiteral("Cadastro De Departamentos"), QStringLiteral("DEPARTAMENTOS"));
     d.pesquisaAoSair = true;
+    d.legendaAbandonar = QStringLiteral("A&bandonar -[F8]");
     CampoDeclarado imprimir = CampoNumero(kImprimir, QStringLiteral("Imprimir ?"), Editor::Caixa);
     CampoDeclarado impressora = CampoNumero(kImpressora, QStringLiteral("Impressora"), Editor::Impressora);
     d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45), imprimir, impressora};

@@ -20,6 +20,7 @@ namespace registries {
 
 const QString kSenhaIdentificador = QStringLiteral("senha_identificador");
 const QString kSenhaFarmacia = QStringLiteral("senha_farmacia");
+const QString kSenhaPdv = QStringLiteral("senha_pdv");
 
 namespace {
 
@@ -36,9 +37,10 @@ CampoDeclarado campoVendedor(const QString& coluna, const QString& rotulo, Edito
     return c;
 }
 
-CampoDeclarado campoSenhaVendedor(const QString& coluna, const QString& rotulo, int limite, bool digitos)
+CampoDeclarado campoSenhaVendedor(const QString& coluna, const QString& rotulo, int limite, bool digitos,
+                                  const QString& pagina = kPaginaGeralVendedor)
 {
-    CampoDeclarado c = campoVendedor(coluna, rotulo, Editor::Senha, kPaginaGeralVendedor);
+    CampoDeclarado c = campoVendedor(coluna, rotulo, Editor::Senha, pagina);
     c.limite = limite;
     c.somenteDigitos = digitos;
     return c;
@@ -170,8 +172,14 @@ RegistroDeclaracao CadastroVendedores()
         {"desconto", "Desconto"}, {"cancelar_item", "Cancelar Item"}, {"cancelar_cupom", "Cancelar Cupom"},
         {"alterar_quantidade", "Alterar Quantidade"}, {"abre_gaveta", "Abre Gaveta"}, {"limite_cliente", "Limite Cliente"},
         {"suspender_caixa", "Suspender Caixa"}, {"vasilhames", "Vasilhames"}};
-    for (const auto& [col, rotulo] : permissoes)
-        d.campos << campoVendedor(QString::fromLatin1(col), QString::fromUtf8(rotulo), Editor::Caixa, kPaginaPdvVendedor);
+    CampoDeclarado loginPdv = login;
+    loginPdv.pagina = kPaginaPdvVendedor;
+    d.campos << loginPdv << campoSenhaVendedor(kSenhaPdv, QStringLiteral("Senha PDV"), kMaxSenhaIdentificador, true, kPaginaPdvVendedor);
+    for (const auto& [col, rotulo] : permissoes) {
+        CampoDeclarado p = campoVendedor(QString::fromLatin1(col), QString::fromUtf8(rotulo), Editor::Caixa, kPaginaPdvVendedor);
+        p.grupo = QStringLiteral("Permissões");
+        d.campos << p;
+    }
     d.campos << campoVendedor(QStringLiteral("prazo_maximo_cheque"), QStringLiteral("Prazo Máximo permitido para Cheque"),
                               Editor::Inteiro, kPaginaPdvVendedor);
 
@@ -190,9 +198,16 @@ RegistroDeclaracao CadastroVendedores()
         c.SetValor(QStringLiteral("carga_horario_sabado"), QStringLiteral("04:00:00"));
         c.SetValor(QStringLiteral("carga_horaria_mensal"), 220);
         c.SetValor(QStringLiteral("tipo_pessoa"), QStringLiteral("F"));
+        // the permissions a new seller is stored with (the table's defaults), shown as they will be
+        for (const char* col : {"abertura", "fechamento", "sangria", "suprimento", "desconto", "cancelar_item", "cancelar_cupom",
+                                "alterar_quantidade", "abre_gaveta", "limite_cliente", "suspender_caixa"})
+            c.SetValor(QString::fromLatin1(col), true);
+        c.SetValor(QStringLiteral("vasilhames"), false);
+        c.SetValor(QStringLiteral("prazo_maximo_cheque"), 30);
     };
     auto limparSenhas = [](ControladorRegistro& c) {
         c.SetValor(kSenhaIdentificador, QVariant());
+        c.SetValor(kSenhaPdv, QVariant());
         c.SetValor(kSenhaFarmacia, QVariant());
     };
     d.aoAlterar = limparSenhas;
@@ -204,6 +219,9 @@ RegistroDeclaracao CadastroVendedores()
     };
     d.aoMudarValor = [](ControladorRegistro& c, const QString& coluna) {
         if (coluna == QLatin1String("ucuserid")) vincularUsuarioVendedor(c);
+        // "Senha PDV" and "Senha identificador" are one number: what is typed in one is the other's
+        else if (coluna == kSenhaPdv) c.SetValor(kSenhaIdentificador, c.Valor(kSenhaPdv));
+        else if (coluna == kSenhaIdentificador) c.SetValor(kSenhaPdv, c.Valor(kSenhaIdentificador));
         else if (coluna == QLatin1String("cpf") || coluna == QLatin1String("cnpj")) conferirDocumentoVendedor(c, coluna);
     };
     d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {

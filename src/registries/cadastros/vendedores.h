@@ -1,7 +1,8 @@
 #pragma once
 // The seller registry and its working-hours grid. The identification number and the pharmacy
 // password are typed into fields that are no columns (never filled from the row): on save the
-// number is stored as its keyed hash, unique among sellers, and the password protected.
+// number is stored as its keyed hash, unique among sellers, and the password protected. The number
+// is typed on the page "Geral" or, as "Senha PDV", on the page "PDV": the two fields are one value.
 
 #include "registries/cadastros/cadastros.h"
 
@@ -14,6 +15,7 @@ namespace registries {
 class ControladorRegistro;
 
 extern const QString kSenhaIdentificador;  // the field of the identification number
+extern const QString kSenhaPdv;            // "Senha PDV": the same number, typed on the page "PDV"
 extern const QString kSenhaFarmacia;       // the field of the pharmacy password
 
 RegistroDeclaracao CadastroVendedores();

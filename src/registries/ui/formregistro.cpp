@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -228,7 +229,7 @@ void FormRegistro::montar()
         {"salvar", "&Salvar - [F7]", "Salvar Inclusão Ou Alteração Do Registro"},
         {"abandonar", "[F8] - A&bandonar", "Abandonar Inclusão Ou Alteração Do Registro"}};
     for (auto [nome, titulo, dica] : botoes) {
-        auto* b = new QPushButton(QString::fromUtf8(titulo));
+        auto* b = new QPushButton(qstrcmp(nome, "abandonar") == 0 ? c_->Declaracao().legendaAbandonar : QString::fromUtf8(titulo));
         b->setObjectName(QString::fromLatin1(nome));
         b->setToolTip(QString::fromUtf8(dica));
         b->setAutoDefault(false);
@@ -256,6 +257,8 @@ void FormRegistro::montar()
     paginasCadastro_->setObjectName(QStringLiteral("PaginasCadastro"));
     QMap<QString, QFormLayout*> formularios;
     QMap<QString, QHBoxLayout*> colunas;
+    QFormLayout* grupo = nullptr;
+    QString grupoAtual;
     for (const CampoDeclarado& campo : c_->Declaracao().campos) {
         const QString pagina = campo.pagina.isEmpty() ? QStringLiteral("Dados") : campo.pagina;
         if (!formularios.contains(pagina)) {
@@ -275,6 +278,19 @@ void FormRegistro::montar()
             formularios.insert(pagina, f);
         }
         QFormLayout* f = formularios.value(pagina);
+        // a field of a group sits in its box, in the page's column; the fields of the same caption
+        // right after it share the box
+        const QString chaveGrupo = campo.grupo.isEmpty() ? QString() : pagina + u'\n' + campo.grupo;
+        if (chaveGrupo.isEmpty()) {
+            grupo = nullptr;
+        } else if (!grupo || chaveGrupo != grupoAtual) {
+            auto* caixa = new QGroupBox(campo.grupo);
+            caixa->setObjectName(QStringLiteral("Grupo") + campo.grupo);
+            grupo = new QFormLayout(caixa);
+            f->addRow(caixa);
+        }
+        grupoAtual = chaveGrupo;
+        if (grupo) f = grupo;
         QWidget* editor = criarEditor(campo, nullptr);
         f->addRow(vinculos_.back()->rotulo, editor);
     }
@@ -445,7 +461,8 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
     }
     if (campo.editor != Editor::CodigoNome && campo.editor != Editor::DataHora) editor->setObjectName(col);
     v->editor = editor;
-    editores_.insert(col, editor);
+    // a column shown twice (a read-only copy on another page) is found by its first editor
+    if (!editores_.contains(col)) editores_.insert(col, editor);
     vinculos_.push_back(std::move(v));
     return editor;
 }

@@ -15,13 +15,16 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <memory>
@@ -89,7 +92,7 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
     auto* estornar = desk.findChild<QPushButton*>(QStringLiteral("btnEstornar"));
     ASSERT_TRUE(lancar && estornar);
 
-    QTest::keyClick(&desk, Qt::Key_F5);
+    QTest::keyClick(&desk, Qt::Key_F2);
     const int n = desk.NumeroAtual();
     ASSERT_GT(n, 0);
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado || tipo || nome_usuario FROM entrad1")).toString(),
@@ -196,7 +199,7 @@ TEST_F(DeskEntrada, AtalhoNoCabecalhoLancaOQueFoiDigitado)
         desk.show();
         desk.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
-        QTest::keyClick(&desk, Qt::Key_F5);
+        QTest::keyClick(&desk, Qt::Key_F2);
         const int n = desk.NumeroAtual();
         ASSERT_GT(n, 0);
         AlterarCabecalho(bancoDesk(), n,
@@ -299,7 +302,7 @@ protected:
     // Types the entry's header and its two items through the desk and the items grid.
     void digitarEntrada(TFrmEntradaProdutos& desk, platform::ScriptedMessageBox& caixas)
     {
-        QTest::keyClick(&desk, Qt::Key_F5);
+        QTest::keyClick(&desk, Qt::Key_F2);
         ASSERT_GT(desk.NumeroAtual(), 0);
         digitarCampo(desk.findChild<QLineEdit*>(QStringLiteral("Documento")), QStringLiteral("1234"));
         // An unknown supplier is said and cleared; then the right one.
@@ -686,9 +689,9 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     d.reject();
 }
 
-// "1001" typed right behind F5 is the new entry's document; posting it without a supplier says
-// where a supplier is registered.
-TEST_F(DeskEntrada, DocumentoDigitadoLogoAposF5ESemFornecedorDizOndeCadastrar)
+// "1001" typed right behind the new entry's key (F2) is its document; posting it without a supplier
+// says where a supplier is registered.
+TEST_F(DeskEntrada, DocumentoDigitadoLogoAposIncluirESemFornecedorDizOndeCadastrar)
 {
     platform::ScriptedMessageBox caixas;
     TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{});
@@ -697,7 +700,7 @@ TEST_F(DeskEntrada, DocumentoDigitadoLogoAposF5ESemFornecedorDizOndeCadastrar)
     desk.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
     QWindow* janela = desk.windowHandle();
-    QTest::keyClick(janela, Qt::Key_F5);
+    QTest::keyClick(janela, Qt::Key_F2);
     for (Qt::Key k : {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_1}) QTest::keyClick(janela, k);
     QTest::keyClick(janela, Qt::Key_Tab);
     const int n = desk.NumeroAtual();
@@ -766,4 +769,81 @@ TEST_F(DeskEntrada, TeclasDasOpcoes)
     EXPECT_EQ(etiquetas, QList<int>{n});
     QTest::keyClick(&desk, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(manifestacoes, 1);
+}
+
+// F5 and F12 drop the menus "Incluir" and "Opções" with their items and keys, the items the desk
+// does not offer hidden; Enter runs the first item (a new entry), an item chosen runs its action. Each row's
+// "Ações" button deletes its entry, asking first, a posted one refused.
+TEST_F(DeskEntrada, MenusIncluirEOpcoesEBotaoAcoes)
+{
+    platform::ScriptedMessageBox caixas;
+    QList<int> etiquetas;
+    ServicosDesk s;
+    s.etiquetas = [&](int numero) { etiquetas << numero; };
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, s);
+    desk.resize(1024, 600);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    const auto aberto = [](const char* nome) -> QMenu* {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && m->objectName() == QLatin1String(nome) ? m : nullptr;
+    };
+    const auto itens = [](QMenu* m) {
+        QStringList r;
+        for (QAction* a : m->actions())
+            if (a->isVisible()) r << a->text().replace(u'\t', u'|') + (a->isEnabled() ? QString() : QStringLiteral("|off"));
+        return r;
+    };
+
+    QTest::keyClick(&desk, Qt::Key_F5);
+    QMenu* incluir = aberto("MenuIncluir");
+    ASSERT_TRUE(incluir);
+    EXPECT_EQ(itens(incluir), QStringList({QStringLiteral("&Incluir|F2"), QStringLiteral("Importar &XML|F4"),
+                                           QStringLiteral("Produtos|F9|off"), QStringLiteral("Pesagens|F10")}));
+    QTest::keyClick(incluir, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(incluir->isVisible());
+    const int n = desk.NumeroAtual();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+
+    // no DANFE print nor manifestation offered: hidden; the labels of an entry not posted still open
+    ativar(desk);
+    QTest::keyClick(&desk, Qt::Key_F12);
+    QMenu* opcoes = aberto("MenuOpcoes");
+    ASSERT_TRUE(opcoes);
+    EXPECT_EQ(itens(opcoes), QStringList({QStringLiteral("Excluir|F3"), QStringLiteral("Pesquisar|F6"),
+                                          QStringLiteral("Etiqueta Argox|Ctrl+F")}));
+    QTest::keyClick(opcoes, Qt::Key_Down);
+    QTest::keyClick(opcoes, Qt::Key_Down);
+    QTest::keyClick(opcoes, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(etiquetas, QList<int>{n});
+
+    // the row's button: a "no" keeps the entry, a "yes" removes it; a posted one is refused
+    const auto botaoDaLinha = [&]() -> QToolButton* {
+        auto* grade = desk.findChild<QTableView*>(QStringLiteral("GridEntrad1"));
+        auto* m = dynamic_cast<ModeloListaEntradas*>(grade->model());
+        EXPECT_EQ(grade->horizontalHeader()->visualIndex(m->ColunaAcoes()), 0);
+        EXPECT_EQ(m->headerData(m->ColunaAcoes(), Qt::Horizontal).toString(), QStringLiteral("Ações"));
+        auto* b = qobject_cast<QToolButton*>(grade->indexWidget(m->index(0, m->ColunaAcoes())));
+        if (b) EXPECT_EQ(b->toolTip(), QStringLiteral("Clique aqui para excluir a entrada selecionada."));
+        return b;
+    };
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET lancado = 'S'"), bancoDesk());
+    desk.Reabrir();
+    ASSERT_TRUE(botaoDaLinha());
+    QTest::mouseClick(botaoDaLinha(), Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text, kJaLancadaExcluir);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET lancado = 'N'"), bancoDesk());
+    desk.Reabrir();
+    caixas.answer(false);
+    QTest::mouseClick(botaoDaLinha(), Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    caixas.answer(true);
+    QTest::mouseClick(botaoDaLinha(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 0);
 }

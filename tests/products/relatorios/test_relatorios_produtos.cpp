@@ -166,8 +166,11 @@ TEST_F(RelatoriosProdutos, LinhasOrdemETotais)
         {"vendidos: fiscal inclui NFC-e, só lançada", "TFrmRelatorioProdutosVendidos", {{"GrupoCupom", "1"}}, "qtd_total", {"2"}, "", ""},
         {"vendidos: não fiscal", "TFrmRelatorioProdutosVendidos", {{"GrupoCupom", "2"}}, "lucro_porcentagem", {"100"}, "", ""},
         {"extrato: lançados só", "TFrmExtratoProdutos", {{"codigo", "1"}}, "vendas_qtd", {"4"}, "entradas_valor_total", "8"},
-        {"posição: vendas, compras e histórico", "TFrmRelatorioPosicaoVendas", {{"codigo", "1"}}, "qtd", {"2", "2", "2", "2", "5", "-2"},
-         "valor_total", "24"},
+        {"posição: ativos com vendas, compras ou histórico", "TFrmRelatorioPosicaoVendas", {}, "codigo", {"1", "2"}, "", ""},
+        {"posição: só os comprados", "TFrmRelatorioPosicaoVendas", {{"TIPO", "C"}}, "codigo", {"1"}, "", ""},
+        {"posição: histórico sem o inativo", "TFrmRelatorioPosicaoVendas", {{"TIPO", "H"}}, "codigo", {"1"}, "", ""},
+        {"posição: o produto escolhido", "TFrmRelatorioPosicaoVendas", {{"codigo", "2"}}, "codigo", {"2"}, "", ""},
+        {"posição: escolhido sem compras", "TFrmRelatorioPosicaoVendas", {{"codigo", "2"}, {"TIPO", "C"}}, "codigo", {}, "", ""},
         {"posição: só compras lançadas do período", "TFrmRelatorioPosicaoVendas", {{"CheckCompras", "S"}}, "numero", {"1"}, "", ""},
         {"inventário: custo médio das entradas lançadas", "TFrmRelatorioRegistrOinventario", {}, "custo_medio", {"2", "1"},
          "custo_total", "24"},
@@ -195,6 +198,61 @@ TEST_F(RelatoriosProdutos, LinhasOrdemETotais)
         EXPECT_EQ(obtidas, esperadas);
         if (*c.soma) EXPECT_EQ(soma.toShortString(), QString::fromLatin1(c.total));
     }
+}
+
+// The position as printed: each product's line, then its sales, purchases and stock movements under
+// their own headings and captions, the sales and purchases closed by their pieces and value; the
+// type shows only its section.
+TEST_F(RelatoriosProdutos, PosicaoDeComprasEVendasPorSecao)
+{
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoVendas");
+    const auto imprimir = [&](std::initializer_list<std::pair<const char*, const char*>> filtros) {
+        const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, filtros));
+        EXPECT_TRUE(e.variante);
+        return report::gerar(*montarRelatorio(e, QStringLiteral("LOJA")));
+    };
+    const report::Documento todos = imprimir({});
+    ASSERT_EQ(todos.quantidadePaginas(), 1);
+    const report::PaginaModelo& p = todos.paginas[0];
+    const QStringList textos = p.textos();
+    // the texts expected, each after the one before it
+    const auto emOrdem = [&](const std::vector<const char*>& esperados) {
+        qsizetype i = 0;
+        for (const char* t : esperados) {
+            i = textos.indexOf(QString::fromUtf8(t), i);
+            if (i < 0) return ::testing::AssertionFailure() << "falta " << t << " em " << textos.join(u'|').toStdString();
+            ++i;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(emOrdem({"Relatório Posição De Compras e Vendas", "Período De: 01/03/2026   Até: 31/03/2026", "1   -   AGUA",
+                         "VENDAS", "Código", "Cliente", "Código", "Vendedor", "Emissão", "Numero", "Valor UN.", "QTD", "Valor Total",
+                         "02/03/2026", "2,00", "8,00", "Total De Peças No Período", "4,00", "Total", "16,00",
+                         "COMPRAS", "Código", "Fornecedor", "Usuário", "Custo UN.", "Emissão", "QTD", "Valor Total",
+                         "01/03/2026", "3,00", "5,00", "Total De Peças No Período", "4,00", "Total", "8,00",
+                         "HISTÓRICO DE MOVIMENTAÇÃO", "Data", "Cupom", "Qtd Antiga", "Qtd Nova", "Diferença", "Histórico",
+                         "Justificativa", "Usuário", "5,00", "10,00", "5,00", "ENTRADA", "10,00", "8,00", "-2,00", "VENDA",
+                         "2   -   SUCO", "VENDAS", "1,00", "6,00", "Total De Peças No Período", "1,00", "Total", "6,00", "1/1"}));
+    // the sums are each product's own, under sales and purchases only; SUCO has no purchases nor movements
+    EXPECT_EQ(p.textosDaBanda(QStringLiteral("vendas_totais")),
+              QStringList({QStringLiteral("Total De Peças No Período"), QStringLiteral("4,00"), QStringLiteral("Total"), QStringLiteral("16,00"),
+                           QStringLiteral("Total De Peças No Período"), QStringLiteral("1,00"), QStringLiteral("Total"), QStringLiteral("6,00")}));
+    EXPECT_EQ(p.textosDaBanda(QStringLiteral("compras_totais")),
+              QStringList({QStringLiteral("Total De Peças No Período"), QStringLiteral("4,00"), QStringLiteral("Total"), QStringLiteral("8,00")}));
+    EXPECT_EQ(textos.count(QStringLiteral("COMPRAS")), 1);
+    EXPECT_EQ(textos.count(QStringLiteral("HISTÓRICO DE MOVIMENTAÇÃO")), 1);
+    EXPECT_FALSE(textos.contains(QStringLiteral("3   -   VELHO")));
+
+    // "Vendas": the sales section alone, with its totals
+    const QStringList vendas = imprimir({{"TIPO", "V"}}).textos();
+    EXPECT_EQ(vendas.count(QStringLiteral("VENDAS")), 2);
+    EXPECT_FALSE(vendas.contains(QStringLiteral("COMPRAS")) || vendas.contains(QStringLiteral("HISTÓRICO DE MOVIMENTAÇÃO")))
+        << vendas.join(u'|').toStdString();
+    EXPECT_EQ(vendas.count(QStringLiteral("Total De Peças No Período")), 2);
+    // "Histórico Movimentação" of one product: its movements, no sums
+    const QStringList historico = imprimir({{"TIPO", "H"}, {"codigo", "1"}}).textos();
+    EXPECT_TRUE(historico.contains(QStringLiteral("HISTÓRICO DE MOVIMENTAÇÃO")) && historico.contains(QStringLiteral("-2,00")));
+    EXPECT_FALSE(historico.contains(QStringLiteral("VENDAS")) || historico.contains(QStringLiteral("Total De Peças No Período")));
 }
 
 TEST_F(RelatoriosProdutos, PosicaoComGrade)

@@ -20,10 +20,12 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Entrada {
@@ -60,6 +62,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     setObjectName(QStringLiteral("FrmEntradaProdutos"));
     setWindowTitle(QStringLiteral("Entrada de Produtos"));
     incluir_ = botaoDesk(this, QStringLiteral(" &Incluir - [F5] "), "btnIncluir");
+    opcoes_ = botaoDesk(this, QStringLiteral("[F12] - Opções"), "btnOpcoes");
     importar_ = botaoDesk(this, QStringLiteral("Importar &XML"), "btnImportarXml");
     excluir_ = botaoDesk(this, QStringLiteral("Excluir"), "btnExcluir");
     lancar_ = botaoDesk(this, QStringLiteral("[Ctrl + L] - Lançar"), "btnLancar");
@@ -140,7 +143,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
         };
 
     auto* topo = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{incluir_, importar_, excluir_})
+    for (QWidget* w : std::initializer_list<QWidget*>{incluir_, opcoes_, importar_, excluir_})
         topo->addWidget(w);
     topo->addWidget(new QLabel(QStringLiteral("Período de trabalho"), this));
     topo->addWidget(ini_);
@@ -205,7 +208,6 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
-    connect(incluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Incluir);
     connect(importar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::ImportarXML);
     connect(lancar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Lancar);
     connect(estornar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Estornar);
@@ -233,7 +235,8 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
         connect(new QShortcut(k, this), &QShortcut::activated, this, f);
     };
-    atalho(QKeySequence(Qt::Key_F5), &TFrmEntradaProdutos::Incluir);
+    atalho(QKeySequence(Qt::Key_F5), &TFrmEntradaProdutos::AbrirMenuIncluir);
+    atalho(QKeySequence(Qt::Key_F12), &TFrmEntradaProdutos::AbrirMenuOpcoes);
     atalho(QKeySequence(Qt::Key_F2), &TFrmEntradaProdutos::Incluir);
     // The options' keys: each clicks its button when the desk offers it and it is enabled. Ctrl+E
     // stays the reversal's, as its button says.
@@ -251,13 +254,114 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     atalho(QKeySequence(Qt::Key_F9), &TFrmEntradaProdutos::Produtos);
     atalho(QKeySequence(Qt::Key_F10), &TFrmEntradaProdutos::Pesagens);
     atalho(QKeySequence(Qt::ALT | Qt::Key_P), &TFrmEntradaProdutos::Pagtos);
+    montarMenus();
     Reabrir();
+}
+
+void TFrmEntradaProdutos::montarMenus()
+{
+    // An item runs the button of the same action where the desk has one (shown and enabled as that
+    // button is when the menu opens), else the desk's action, and shows the desk's key of it.
+    // "Etiqueta Pimaco" shows none: Ctrl+E stays the reversal's, as its button says.
+    struct ItemMenu {
+        QAction* acao;
+        const char* botao;
+    };
+    auto itens = std::make_shared<std::vector<ItemMenu>>();
+    const auto item = [this, itens](QMenu* m, const QString& texto, const QKeySequence& tecla, const char* botao,
+                                    void (TFrmEntradaProdutos::*f)()) {
+        // the key shown only: a shortcut of the item would meet the desk's own
+        QAction* a = m->addAction(tecla.isEmpty() ? texto : texto + u'\t' + tecla.toString(QKeySequence::NativeText));
+        itens->push_back({a, botao});
+        connect(a, &QAction::triggered, this, [this, botao, f] {
+            if (!botao) {
+                (this->*f)();
+                return;
+            }
+            auto* b = findChild<QPushButton*>(QString::fromLatin1(botao));
+            if (b && b->isEnabled()) b->click();
+        });
+    };
+    menuIncluir_ = new QMenu(incluir_);
+    menuIncluir_->setObjectName(QStringLiteral("MenuIncluir"));
+    item(menuIncluir_, QStringLiteral("&Incluir"), QKeySequence(Qt::Key_F2), nullptr, &TFrmEntradaProdutos::Incluir);
+    item(menuIncluir_, QStringLiteral("Importar &XML"), QKeySequence(Qt::Key_F4), "btnImportarXml", nullptr);
+    item(menuIncluir_, QStringLiteral("Produtos"), QKeySequence(Qt::Key_F9), "btnProdutos", nullptr);
+    item(menuIncluir_, QStringLiteral("Pesagens"), QKeySequence(Qt::Key_F10), "btnPesagens", nullptr);
+    menuOpcoes_ = new QMenu(opcoes_);
+    menuOpcoes_->setObjectName(QStringLiteral("MenuOpcoes"));
+    item(menuOpcoes_, QStringLiteral("Excluir"), QKeySequence(Qt::Key_F3), "btnExcluir", nullptr);
+    item(menuOpcoes_, QStringLiteral("Pesquisar"), QKeySequence(Qt::Key_F6), nullptr, &TFrmEntradaProdutos::PesquisarEntrada);
+    item(menuOpcoes_, QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P), "btnImprimir", nullptr);
+    item(menuOpcoes_, QStringLiteral("Etiqueta Pimaco"), QKeySequence(), "btnEtiquetaPimaco", nullptr);
+    item(menuOpcoes_, QStringLiteral("Etiqueta Argox"), QKeySequence(Qt::CTRL | Qt::Key_F), "btnEtiquetaArgox", nullptr);
+    item(menuOpcoes_, QStringLiteral("Manifestação destinatário"), QKeySequence(Qt::CTRL | Qt::Key_M), "btnManifestacao", nullptr);
+    for (QMenu* m : {menuIncluir_, menuOpcoes_})
+        connect(m, &QMenu::aboutToShow, this, [this, itens] {
+            HabilitaBotoes();
+            for (const ItemMenu& i : *itens) {
+                if (!i.botao) continue;
+                auto* b = findChild<QPushButton*>(QString::fromLatin1(i.botao));
+                i.acao->setVisible(b != nullptr);
+                i.acao->setEnabled(b && b->isEnabled());
+            }
+        });
+    incluir_->setMenu(menuIncluir_);
+    opcoes_->setMenu(menuOpcoes_);
+}
+
+namespace {
+
+// The menu dropped under its button, its first item that can run chosen (Enter runs it).
+void abrirMenuDesk(QPushButton* botao, QMenu* menu)
+{
+    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->isEnabled()) {
+            menu->setActiveAction(a);
+            break;
+        }
+}
+
+}  // namespace
+
+void TFrmEntradaProdutos::AbrirMenuIncluir()
+{
+    gravarCampoEmEdicao();
+    abrirMenuDesk(incluir_, menuIncluir_);
+}
+
+void TFrmEntradaProdutos::AbrirMenuOpcoes()
+{
+    gravarCampoEmEdicao();
+    abrirMenuDesk(opcoes_, menuOpcoes_);
+}
+
+void TFrmEntradaProdutos::colocarBotoesAcoes()
+{
+    const int coluna = modelo_->ColunaAcoes();
+    QHeaderView* cabecalho = grade_->horizontalHeader();
+    if (cabecalho->visualIndex(coluna) != 0) cabecalho->moveSection(cabecalho->visualIndex(coluna), 0);
+    for (int r = 0; r < modelo_->rowCount(); ++r) {
+        const int numero = modelo_->index(r, 0).data().toInt();
+        auto* b = new QToolButton(grade_);
+        b->setObjectName(QStringLiteral("btnAcoesExcluir"));
+        b->setText(QStringLiteral("Excluir"));
+        b->setToolTip(QStringLiteral("Clique aqui para excluir a entrada selecionada."));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, numero] {
+            SelecionarNumero(numero);
+            if (NumeroAtual() == numero) Excluir();
+        });
+        grade_->setIndexWidget(modelo_->index(r, coluna), b);
+    }
 }
 
 void TFrmEntradaProdutos::Reabrir()
 {
     const int atual = NumeroAtual();
     modelo_->Ler(db_, ini_->date(), fim_->date());
+    colocarBotoesAcoes();
     if (atual > 0)
         SelecionarNumero(atual);
     else if (modelo_->rowCount() > 0)

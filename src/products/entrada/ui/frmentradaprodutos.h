@@ -1,7 +1,8 @@
 #pragma once
 // The goods receipt desk "Entrada de Produtos": the entries of the working period in a grid, and the
 // actions on the current one (new, XML import, post, reverse, delete), each a call into the headless
-// goods-receipt rules; questions and refusals go through the message host.
+// goods-receipt rules; questions and refusals go through the message host. The actions are also
+// offered in the menus "Incluir" (F5) and "Opções" (F12), and each row has its delete button.
 
 #include "products/entrada/lancamento.h"
 #include "products/entrada/ui/frmentradaprodutos2.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QLabel;
+class QMenu;
 class RIDOzNFe;
 
 namespace funcoes {
@@ -101,8 +103,15 @@ public:
     // F10: the weighings of the current entry.
     void Pesagens();
     void PesquisarDespesa();
+    // F5 and F12: the "Incluir" and "Opções" menus dropped under their buttons.
+    void AbrirMenuIncluir();
+    void AbrirMenuOpcoes();
 
 private:
+    // The two menus of the top buttons: each item runs the desk's action (the keys stay the desk's own).
+    void montarMenus();
+    // Each row's "Ações" button: the row chosen, then deleted as Excluir does.
+    void colocarBotoesAcoes();
     // A supplier's XML file imported: checks, release, review of its items, then the items dialog.
     void importarArquivoXml(const QString& arquivo);
     void mostrarEntradas(const std::vector<int>& numeros);
@@ -133,6 +142,9 @@ private:
     QTableView* grade_;
     ModeloListaEntradas* modelo_;
     QPushButton* incluir_;
+    QPushButton* opcoes_;
+    QMenu* menuIncluir_ = nullptr;
+    QMenu* menuOpcoes_ = nullptr;
     QPushButton* importar_;
     QPushButton* lancar_;
     QPushButton* estornar_;
