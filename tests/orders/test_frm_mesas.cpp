@@ -5,9 +5,11 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
 #include "orders/tables/mesas.h"
+#include "orders/ui/frm_adiantamento_mesa.h"
 #include "orders/ui/frm_mesa2.h"
 #include "orders/ui/frm_mesas.h"
 #include "platform/messagebox.h"
+#include "shell/ui/editor_valor.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
 #include "platform/report/saida.h"
@@ -442,6 +444,80 @@ TEST_F(TelaMesas, ItemDeUmaJanelaAntigaRecusadoQuandoAMesaFoiFechadaEmOutraEstac
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1) && f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); }));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 6 AND codigo_produto = 101")), 1);
+}
+
+// "Adiantamento" of the order window: refused with no open register; then the part-payment window,
+// typed as a cashier does: 20,00 cash and 10,00 card of a table owing 50,00 registered by F2 (one
+// cash movement, two advance rows listed, the order window's amount due lowered to 20,00), a second F2
+// with the amounts kept refused (not below the 20,00 still owed), Esc closes.
+TEST_F(TelaMesas, AdiantamentoPorTeclas)
+{
+    Executar(QStringLiteral("UPDATE vendedores SET comissao = 0"));
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    int aberturas = 0;
+    QStringList vistos;
+    s.mostrarAdiantamento = [&](orders::ui::FrmAdiantamentoMesa& d) {
+        ++aberturas;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        vistos << d.windowTitle() << d.mesa->text() << QString::number(d.grade->rowCount());
+        const auto foco = [&d]() -> QWidget* { QWidget* w = QApplication::focusWidget(); return w ? w : &d; };
+        d.dinheiro->setFocus();
+        QTest::keyClick(d.dinheiro, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.dinheiro, QStringLiteral("20"));
+        QTest::keyClick(d.dinheiro, Qt::Key_Return);
+        QWidget* w = foco();
+        EXPECT_EQ(w, d.cartao);
+        QTest::keyClick(d.cartao, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.cartao, QStringLiteral("10"));
+        QTest::keyClick(foco(), Qt::Key_F2);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Adiantamento Registrado!"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(operacao || ' ' || historico || ' ' || dinheiro || ' ' || cartao, ';') "
+                                       "FROM caimov1")),
+                  QStringLiteral("A ADIANTAMENTO MESA 20.00 10.00"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(forma_pagto || ':' || valor, ' ' ORDER BY pk) FROM mesa3 "
+                                       "WHERE numero_mesa = 4")),
+                  QStringLiteral("0:20.00 1:10.00"));
+        EXPECT_EQ(d.grade->rowCount(), 2);
+        if (d.grade->rowCount() == 2) {
+            EXPECT_EQ(d.grade->item(0, 0)->text() + QLatin1Char('=') + d.grade->item(0, 1)->text(), QStringLiteral("Dinheiro=20,00"));
+            EXPECT_EQ(d.grade->item(1, 0)->text() + QLatin1Char('=') + d.grade->item(1, 1)->text(), QStringLiteral("Cartão=10,00"));
+        }
+        EXPECT_EQ(d.dinheiro->Valor().toStringBR(2, false) + QLatin1Char('/') + d.cartao->Valor().toStringBR(2, false),
+                  QStringLiteral("20,00/10,00"));
+        // the order window behind already owes the rest
+        EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 4")), QStringLiteral("20.00"));
+        vistos << static_cast<orders::ui::FrmMesa2*>(d.parentWidget())->total->text();
+        // the same amounts again: 30,00 is not below the 20,00 still owed
+        QTest::keyClick(foco(), Qt::Key_F2);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa3")), 2);
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    };
+    orders::ui::FrmMesa2 f(Banco(), 1, 4, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5*101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("50,00"); })) << f.total->text().toStdString();
+    // no register open on this station: the window does not open
+    QTest::mouseClick(f.adiantamento, Qt::LeftButton);
+    EXPECT_EQ(aberturas, 0);
+    EXPECT_EQ(caixas.last().text, UFuncoesCaixa::kCaixaNaoAberto);
+    Executar(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '%1', 'N', 1, 1)")
+                 .arg(kHojeOrders.toString(Qt::ISODate)));
+    QTest::mouseClick(f.adiantamento, Qt::LeftButton);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Baixa Parcial da Mesa"), QStringLiteral("Mesa 4"), QStringLiteral("0"),
+                                   QStringLiteral("20,00")}));
+    EXPECT_EQ(f.total->text(), QStringLiteral("20,00"));
 }
 
 }  // namespace teste_frm_mesas

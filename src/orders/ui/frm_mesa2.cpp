@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/tables/comandas_mesa.h"
+#include "orders/ui/frm_adiantamento_mesa.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 #include "platform/report/saida.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,24 +32,6 @@ enum ColunaMesa2 { cCodigo, cProduto, cUn, cValorUn, cQtd, cValorTotal, cObs, cI
 
 QString Dinheiro(Currency v) { return v.toStringBR(2, true); }
 
-std::optional<std::pair<Currency, Currency>> PerguntarAdiantamentoPadrao(QWidget* pai)
-{
-    bool ok = false;
-    const QString d = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Dinheiro:"),
-                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
-    if (!ok) return std::nullopt;
-    const QString c = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Cartão:"),
-                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
-    if (!ok) return std::nullopt;
-    bool okD = false, okC = false;
-    const Currency vd = Currency::fromString(d, &okD), vc = Currency::fromString(c, &okC);
-    if (!okD || !okC) {
-        funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 20,00."));
-        return std::nullopt;
-    }
-    return std::make_pair(vd, vc);
-}
-
 }  // namespace
 
 FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, QWidget* parent)
@@ -58,7 +40,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setObjectName(QStringLiteral("FrmMesa2"));
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
-    if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.mostrarAdiantamento) s_.mostrarAdiantamento = [](FrmAdiantamentoMesa& d) { d.exec(); };
     if (!s_.vendedorCaixa) s_.vendedorCaixa = [] { return UFuncoesCaixa::vCodigoVendedorCaixa; };
     if (!s_.direitoStatus) s_.direitoStatus = [] { return UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("LBStatus")); };
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
@@ -444,16 +426,15 @@ void FrmMesa2::Pagamento()
 
 void FrmMesa2::Adiantamento()
 {
-    const auto v = s_.perguntarAdiantamento();
-    if (!v) return;
-    try {
-        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno, &cab_);
-    } catch (const orders::mesas::EMesa& e) {
-        funcoes::Aviso(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
-    }
-    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    // the money goes into this station's register: none open, nothing to take it
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db_)) return;
+    FrmAdiantamentoMesa d(db_, numero_, s_.turno, cab_, this);
+    d.aoRegistrar = [this](const orders::mesas::CabecalhoMesa& c) {
+        cab_ = c;
+        mostrarCabecalho();
+    };
+    s_.mostrarAdiantamento(d);
+    if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
     mostrarCabecalho();
 }
 
