@@ -468,6 +468,10 @@ void RegistrarGerenciaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::T
             p.alterarAssunto = dm->ParametrosNFE().Texto(QStringLiteral("email_permitealterar_assunto")) == QLatin1String("S");
             p.assunto = dm->ParametrosNFE().Texto(QStringLiteral("email_assunto"));
             p.mensagem = dm->ParametrosNFE().Texto(QStringLiteral("email_mensagem"));
+            p.enviarAutomaticamente = dm->ParametrosNFE().Logico(QStringLiteral("enviar_nfe_automaticamente"));
+            // a certificate is named by its serial number or by its file
+            p.semCertificado = dm->ParametrosNFE().Texto(QStringLiteral("certificado_numserie")).trimmed().isEmpty()
+                               && dm->ParametrosNFE().Texto(QStringLiteral("certificado_caminho")).trimmed().isEmpty();
         }
         if (p.serie <= 0)
             p.serie = 1;

@@ -333,9 +333,15 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
         if (!d.periodo.mensagemInvertido.isEmpty() && *ate < *de) return Recusa{d.periodo.mensagemInvertido, QStringLiteral("de")};
     } else if (const VarianteDecl* var = d.periodo.tem ? escolherVariante(d, v) : nullptr; var && var->periodoObrigatorio) {
         // a variant that needs both dates where the others take an empty period as everything
-        if (!lerData(v.de)) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
-        if (!lerData(v.ate)) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
+        const QString mensagem = !var->mensagemPeriodo.isEmpty() ? var->mensagemPeriodo : d.periodo.mensagem;
+        if (!lerData(v.de)) return Recusa{mensagem, QStringLiteral("de")};
+        if (!lerData(v.ate))
+            return Recusa{!var->mensagemPeriodo.isEmpty() || d.periodo.mensagemAte.isEmpty() ? mensagem : d.periodo.mensagemAte,
+                          QStringLiteral("ate")};
     }
+    if (const VarianteDecl* var = escolherVariante(d, v))
+        for (const auto& [filtro, mensagem] : var->exigidos)
+            if (v.valores.value(filtro).trimmed().isEmpty()) return Recusa{mensagem, filtro};
     return obrigatorios(false);
 }
 

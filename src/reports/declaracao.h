@@ -153,6 +153,10 @@ struct VarianteDecl {
     QString tituloGrade;                  // the grid print's title of this variant (empty: the declaration's)
     // Both dates required for this variant although the declaration takes an empty period as everything.
     bool periodoObrigatorio = false;
+    QString mensagemPeriodo;              // its refusal; empty: the declaration's period message
+    // Filters this variant cannot run without (filter, message), checked after the period, in order;
+    // the focus goes to the filter.
+    std::vector<std::pair<QString, QString>> exigidos;
     // The emitter's heading under the company: company name, documents, address and telephone (from
     // the emitter's parameters, also report parameters named like their fields).
     bool cabecalhoEmitente = false;

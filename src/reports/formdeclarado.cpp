@@ -176,6 +176,18 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
         seguir();
     }
+    // a number, text or date enabled only under some options follows them, keeping what was typed
+    // (choosing those options again finds it there)
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || marcas_.count(f.nome) || codigos_.count(f.nome)
+            || f.tipo == TipoFiltro::Lista)
+            continue;
+        QWidget* w = widget(f.nome);
+        if (!w) continue;
+        const auto seguir = [this, &f, w] { w->setEnabled(filtroAtivo(d_, f, valores())); };
+        QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
+        seguir();
+    }
     if (!d.textoPlanilha.isEmpty()) {
         form.gerarNoExcel = form.adicionarMarca(d.textoPlanilha);
         form.gerarNoExcel->setObjectName(QStringLiteral("gerarNoExcel"));

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTableView>
 
+#include <QMap>
+
 #include <algorithm>
 
 using namespace relatorios;
@@ -43,6 +45,13 @@ public:
     {
         if (nome == QLatin1String("loja")) return 1;
         if (nome == QLatin1String("responsavel")) return QStringLiteral("FARMACEUTICA TESTE");
+        static const QMap<QString, QString> emitente{{QStringLiteral("emitente_razaosocial"), QStringLiteral("DROGARIA TESTE LTDA")},
+                                                     {QStringLiteral("emitente_logradouro"), QStringLiteral("RUA DAS FLORES")},
+                                                     {QStringLiteral("emitente_bairro"), QStringLiteral("CENTRO")},
+                                                     {QStringLiteral("emitente_numero"), QStringLiteral("10")},
+                                                     {QStringLiteral("emitente_cidade"), QStringLiteral("CAMPINAS")},
+                                                     {QStringLiteral("emitente_uf"), QStringLiteral("SP")}};
+        if (emitente.contains(nome)) return emitente.value(nome);
         return {};
     }
 };
@@ -303,6 +312,38 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhado)
     EXPECT_EQ(e.parametros.value(QStringLiteral("suprimentos")), QStringLiteral("R$ 36,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("saidas")), QStringLiteral("R$ 30,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("sangrias")), QStringLiteral("R$ 12,00"));
+    // the period's sales and receipts by form, each the sum of its day column, printed under their captions
+    const auto somaDias = [&](const char* c) {
+        Decimal t;
+        for (int i = 0; i < d.quantidade(); ++i) t = t + valor(i, c);
+        return report::formatarNumero(t, QStringLiteral("R$ #,##0.00;-R$ #,##0.00"));
+    };
+    const report::Documento fechamento = paginasDeclaradas(e);
+    const QStringList impressosFechamento = fechamento.textos();
+    const struct {
+        const char *legenda, *parametro, *campo, *valor;  // valor: the figure the fixture gives, when known
+    } formas[] = {{"LUCRO BRUTO", "fechamento_total_vendas", "total_vendas", "R$ 580,00"},
+                  {"VENDAS DINHEIRO", "fechamento_total_dinheiro_vendas_vista", "total_dinheiro_vendas_vista", nullptr},
+                  {"VENDAS CARTAO", "fechamento_total_cartao_vendas_vista", "total_cartao_vendas_vista", nullptr},
+                  {"VENDAS CHEQUE", "fechamento_total_cheque_vendas_vista", "total_cheque_vendas_vista", nullptr},
+                  {"VENDAS PIX", "fechamento_total_ticket_vendas_vista", "total_ticket_vendas_vista", nullptr},
+                  {"VENDAS OUTROS", "fechamento_total_outros_vendas_vista", "total_outros_vendas_vista", nullptr},
+                  {"TOTAL VENDAS À VISTA", "fechamento_total_vendas_vista", "total_vendas_vista", nullptr},
+                  {"TOTAL VENDAS À PRAZO", "fechamento_total_vendas_prazo", "total_vendas_prazo", nullptr},
+                  {"RECEBTO DINHEIRO", "fechamento_total_dinheiro_recebimento", "total_dinheiro_recebimento", nullptr},
+                  {"RECEBTO CARTAO", "fechamento_total_cartao_recebimento", "total_cartao_recebimento", "R$ 50,00"},
+                  {"RECEBTO CHEQUE", "fechamento_total_cheque_recebimento", "total_cheque_recebimento", "R$ 15,00"},
+                  {"RECEBTO PIX", "fechamento_total_ticket_recebimento", "total_ticket_recebimento", nullptr},
+                  {"RECEBTO OUTROS", "fechamento_total_outros_recebimento", "total_outros_recebimento", nullptr},
+                  {"TOTAL RECEBTO", "fechamento_total_recebimento", "total_recebimento", "R$ 105,00"}};
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.legenda);
+        const QString impresso = e.parametros.value(QString::fromLatin1(f.parametro));
+        EXPECT_EQ(impresso, somaDias(f.campo));
+        if (f.valor) EXPECT_EQ(impresso, QString::fromUtf8(f.valor));
+        EXPECT_TRUE(impressosFechamento.contains(QString::fromUtf8(f.legenda)));
+    }
+    EXPECT_FALSE(impressosFechamento.contains(QStringLiteral("PÌX")));
     const QStringList textos = paginasDeclaradas(e).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/03/2024   A T É   05/03/2024")));
     EXPECT_TRUE(textos.contains(QStringLiteral("R$ 495,09")));
@@ -996,14 +1037,89 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     EXPECT_EQ(coluna(a, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE A")});
     EXPECT_TRUE(a.obs.startsWith(QStringLiteral("MÊS: SETEMBRO   EXERCÍCIO: 2025")));
     EXPECT_TRUE(a.obs.contains(QLatin1String("FARMACEUTICA TESTE")));
+    // the authority's form: its heading once, the establishment on every page, the signature,
+    // receipt and return lines at every page's foot
+    const auto formulario = [](const Execucao& e, const char* item) {
+        QStringList r;
+        for (const report::PaginaModelo& p : paginasDeclaradas(e).paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) r << pr.texto;
+        return r;
+    };
+    const struct {
+        const char *item, *texto;
+    } blocos[] = {{"secretaria", "SECRETARIA DE SAÚDE:_____________________________"},
+                  {"autoridade_sanitaria", "Autoridade Sanitária:_____________________________"},
+                  {"licenca", "Nº DA LICENÇA DE FUNCIONAMENTO"},
+                  {"carimbo", "CARIMBO DO C.N.P.J"},
+                  {"estabelecimento", "NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA"},
+                  {"endereco", "ENDEREÇO: RUA DAS FLORES, CENTRO, 10, CAMPINAS - SP"},
+                  {"assinatura", "ASSINATURA DO RESPONSÁVEL TÉCNICO:"},
+                  {"recebido0_0", "RECEBIDO POR:"},
+                  {"recebido1_82", "RG:"},
+                  {"recebido1_117", "ORGÃO/SETOR:"},
+                  {"recebido0_167", "DATA:"},
+                  {"devolvido", "DEVOLVIDO EM: ____/____/____"}};
+    for (const auto& k : blocos) EXPECT_EQ(formulario(a, k.item), QStringList{QString::fromUtf8(k.texto)}) << k.item;
+    if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+        report::exportarPdf(paginasDeclaradas(a), pasta + QStringLiteral("/notificacao-receita-a.pdf"));
     const Execucao b = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
                                       {{QStringLiteral("tipo"), QStringLiteral("B")}, {QStringLiteral("mes"), QStringLiteral("9")},
                                        {QStringLiteral("ano"), QStringLiteral("2025")}});
     EXPECT_EQ(coluna(b, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE B")});
     const Execucao aquisicoes = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
-                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("mes"), QStringLiteral("9")},
-                                                {QStringLiteral("ano"), QStringLiteral("2025")}});
+                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("de"), QStringLiteral("01/09/2025")},
+                                                {QStringLiteral("ate"), QStringLiteral("30/09/2025")}});
     EXPECT_EQ(totalImpresso(aquisicoes, QStringLiteral("quantidade")), dec("12.5"));
+    EXPECT_TRUE(aquisicoes.obs.startsWith(QStringLiteral("Período De 01/09/2025 Até 30/09/2025"))) << aquisicoes.obs.toStdString();
+    // the acquisitions read their period, not the month: a period after the entry finds nothing
+    EXPECT_TRUE(rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("de"), QStringLiteral("06/09/2025")},
+                                {QStringLiteral("ate"), QStringLiteral("30/09/2025")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                {QStringLiteral("ano"), QStringLiteral("2025")}})
+                    .vazio());
+    // each kind asks for its own dates: the month for the notifications, the period for the acquisitions
+    const relatorios::Declaracao* notificacoes = relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorionotificacoes"));
+    ASSERT_NE(notificacoes, nullptr);
+    const struct {
+        QMap<QString, QString> valores;
+        const char* foco;  // nullptr: accepted
+    } datas[] = {{{{"tipo", "A"}, {"mes", ""}, {"ano", "2025"}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, "mes"},
+                 {{{"tipo", "B"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, nullptr},
+                 {{{"tipo", "Q"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", "30/09/2025"}}, "de"},
+                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", ""}}, "ate"},
+                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr}};
+    for (const auto& k : datas) {
+        relatorios::ValoresFiltros v = relatorios::valoresPadrao(*notificacoes, kHojeGestao);
+        for (auto i = k.valores.cbegin(); i != k.valores.cend(); ++i) v.valores[i.key()] = i.value();
+        const auto recusa = relatorios::verificar(*notificacoes, v);
+        if (!k.foco) {
+            EXPECT_FALSE(recusa) << k.valores.value("tipo").toStdString();
+            continue;
+        }
+        ASSERT_TRUE(recusa) << k.foco;
+        EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
+        EXPECT_EQ(recusa->foco, QString::fromLatin1(k.foco));
+    }
+    {
+        // the form: choosing the acquisitions enables their period and disables the month and year
+        FormDeclarado f(*notificacoes, bancoDeclarados(), [] { return kHojeGestao; });
+        auto* tipo = f.findChild<QButtonGroup*>(QStringLiteral("tipo"));
+        ASSERT_TRUE(tipo);
+        const auto habilitados = [&] {
+            QStringList r;
+            for (const char* n : {"mes", "ano", "de", "ate"})
+                if (QWidget* w = f.filtros().widget(QString::fromLatin1(n)); w && w->isEnabled()) r << QString::fromLatin1(n);
+            return r;
+        };
+        EXPECT_EQ(habilitados(), (QStringList{"mes", "ano"}));
+        tipo->button(2)->click();
+        EXPECT_EQ(habilitados(), (QStringList{"de", "ate"}));
+        tipo->button(1)->click();
+        EXPECT_EQ(habilitados(), (QStringList{"mes", "ano"}));
+    }
+    EXPECT_EQ(formulario(aquisicoes, "devolvido"), QStringList{QStringLiteral("DEVOLVIDO EM: ____/____/____")});
+    EXPECT_EQ(formulario(aquisicoes, "estabelecimento"), QStringList{QStringLiteral("NOME DO ESTABELECIMENTO: DROGARIA TESTE LTDA")});
     // the lot expiring today is marked
     const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
     EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));

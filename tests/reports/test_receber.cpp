@@ -685,4 +685,36 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
     EXPECT_EQ(recusa->foco, QStringLiteral("ate"));
     semPeriodo.valores[QStringLiteral("tipo")] = QStringLiteral("0");
     EXPECT_FALSE(relatorios::verificar(*clientes, semPeriodo));
+    // the visit card needs its customer; the best customers need the period, then the seller
+    const struct {
+        const char* tipo;
+        const char* de;
+        const char* ate;
+        QMap<QString, QString> codigos;
+        const char* mensagem;  // nullptr: accepted
+        const char* foco;
+    } exigidos[] = {
+        {"9", "", "", {}, "Selecione o Cliente", "cliente"},
+        {"9", "", "", {{"cliente", "9703"}}, nullptr, ""},
+        {"A", "", "30/04/2024", {{"vendedor", "9701"}}, "Informe o período para continuar", "de"},
+        {"A", "01/04/2024", "", {{"vendedor", "9701"}}, "Informe o período para continuar", "ate"},
+        {"A", "01/04/2024", "30/04/2024", {}, "Informe o vendedor para continuar.", "vendedor"},
+        {"A", "01/04/2024", "30/04/2024", {{"vendedor", "9701"}}, nullptr, ""},
+        {"2", "", "", {}, nullptr, ""},
+    };
+    for (const auto& k : exigidos) {
+        relatorios::ValoresFiltros v = relatorios::valoresPadrao(*clientes, kHojeReceber);
+        v.valores[QStringLiteral("tipo")] = QString::fromLatin1(k.tipo);
+        for (auto i = k.codigos.cbegin(); i != k.codigos.cend(); ++i) v.valores[i.key()] = i.value();
+        v.de = QString::fromLatin1(k.de);
+        v.ate = QString::fromLatin1(k.ate);
+        const auto r = relatorios::verificar(*clientes, v);
+        if (!k.mensagem) {
+            EXPECT_FALSE(r) << k.tipo << " " << (r ? r->mensagem.toStdString() : std::string());
+            continue;
+        }
+        ASSERT_TRUE(r) << k.tipo << " " << k.mensagem;
+        EXPECT_EQ(r->mensagem, QString::fromUtf8(k.mensagem));
+        EXPECT_EQ(r->foco, QString::fromLatin1(k.foco));
+    }
 }

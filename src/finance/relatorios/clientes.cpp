@@ -262,6 +262,7 @@ Declaracao RelatorioClientes()
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 60), colunaClientes("Fantasia", "fantasia", 40),
          colunaClientes("Endereço", "endereco", 50), colunaClientes("Telefone", "telefone", 25), colunaClientes("Vendedor", "nome_vendedor", 35)},
         "Cliente não encontrado"));
+    r.variantes.back().exigidos = {{QStringLiteral("cliente"), QStringLiteral("Selecione o Cliente")}};
 
     // the seller's customers by what they bought in the period
     VarianteDecl maisCompras = varianteClientes(
@@ -278,6 +279,9 @@ Declaracao RelatorioClientes()
     maisCompras.titulo = QStringLiteral("Relatório de clientes que mais consumiram");
     maisCompras.obs.clear();
     maisCompras.legendaTotais = QStringLiteral("Total:");
+    maisCompras.periodoObrigatorio = true;
+    maisCompras.mensagemPeriodo = QStringLiteral("Informe o período para continuar");
+    maisCompras.exigidos = {{QStringLiteral("vendedor"), QStringLiteral("Informe o vendedor para continuar.")}};
     r.variantes.push_back(maisCompras);
     // "Excel" of the seller list: every seller's customers, whatever the filters
     r.textoPlanilhaPropria = QStringLiteral("Excel");

@@ -84,6 +84,30 @@ Currency somaListaFluxoDetalhado(const report::VisaoDados& lista)
     return s;
 }
 
+// The closing block's lines of the period's sales and receipts by form (caption, the report
+// parameter, the day rows' column summed into it); PIX is the "ticket" form.
+struct FormaFechamentoFluxo {
+    const char* legenda;
+    const char* parametro;
+    const char* campo;
+};
+constexpr FormaFechamentoFluxo kLinhasFechamentoFluxo[] = {
+    {"LUCRO BRUTO", "fechamento_total_vendas", "total_vendas"},
+    {"VENDAS DINHEIRO", "fechamento_total_dinheiro_vendas_vista", "total_dinheiro_vendas_vista"},
+    {"VENDAS CARTAO", "fechamento_total_cartao_vendas_vista", "total_cartao_vendas_vista"},
+    {"VENDAS CHEQUE", "fechamento_total_cheque_vendas_vista", "total_cheque_vendas_vista"},
+    {"VENDAS PIX", "fechamento_total_ticket_vendas_vista", "total_ticket_vendas_vista"},
+    {"VENDAS OUTROS", "fechamento_total_outros_vendas_vista", "total_outros_vendas_vista"},
+    {"TOTAL VENDAS À VISTA", "fechamento_total_vendas_vista", "total_vendas_vista"},
+    {"TOTAL VENDAS À PRAZO", "fechamento_total_vendas_prazo", "total_vendas_prazo"},
+    {"RECEBTO DINHEIRO", "fechamento_total_dinheiro_recebimento", "total_dinheiro_recebimento"},
+    {"RECEBTO CARTAO", "fechamento_total_cartao_recebimento", "total_cartao_recebimento"},
+    {"RECEBTO CHEQUE", "fechamento_total_cheque_recebimento", "total_cheque_recebimento"},
+    {"RECEBTO PIX", "fechamento_total_ticket_recebimento", "total_ticket_recebimento"},
+    {"RECEBTO OUTROS", "fechamento_total_outros_recebimento", "total_outros_recebimento"},
+    {"TOTAL RECEBTO", "fechamento_total_recebimento", "total_recebimento"},
+};
+
 // The receivables and the card money into the deferred entries, the day's movement and the carried
 // balance; the closing figures as the footer's parameters.
 void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
@@ -142,6 +166,13 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     e.parametros[QStringLiteral("suprimentos")] = dinheiro(somaListaFluxoDetalhado(*e.dados[1]));
     e.parametros[QStringLiteral("saidas")] = dinheiro(somaListaFluxoDetalhado(*e.dados[2]));
     e.parametros[QStringLiteral("sangrias")] = dinheiro(somaListaFluxoDetalhado(*e.dados[3]));
+    // the closing block's sales and receipts of the period by form: the sums of the day rows
+    for (const FormaFechamentoFluxo& f : kLinhasFechamentoFluxo) {
+        const int c = dias->indice(QString::fromLatin1(f.campo));
+        Currency total;
+        for (int i = 0; c >= 0 && i < dias->quantidade(); ++i) total += MoedaFinanceiro(dias->linha(i)[c]);
+        e.parametros[QString::fromLatin1(f.parametro)] = dinheiro(total);
+    }
 }
 
 // One detail list of the day's cash movements grouped by its keys: money less change where
@@ -280,7 +311,7 @@ std::unique_ptr<report::Relatorio> layoutFluxoDetalhado(const relatorios::Execuc
     QStringList vendas = colunas("vendas_vista");
     vendas.removeLast();
     linhasDoDiaFluxoDetalhado(*r, QStringLiteral("vendas"), dias,
-                              {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PÌX"),
+                              {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PIX"),
                                QStringLiteral("OUTROS"), QStringLiteral("TOTAL À VISTA"), QStringLiteral("TOTAL À PRAZO"),
                                QStringLiteral("TOTAL VENDAS")},
                               {{QStringLiteral("Informações Vendas"),
@@ -438,6 +469,8 @@ Declaracao FluxoCaixaDetalhado()
                       {QStringLiteral("SUPRIMENTOS"), QStringLiteral("suprimentos")},
                       {QStringLiteral("SAIDAS FORNECEDORES"), QStringLiteral("saidas")},
                       {QStringLiteral("SANGRIAS"), QStringLiteral("sangrias")}};
+    for (const FormaFechamentoFluxo& f : kLinhasFechamentoFluxo)
+        v.linhasRodape.emplace_back(QString::fromUtf8(f.legenda), QString::fromLatin1(f.parametro));
     v.layoutProprio = &layoutFluxoDetalhado;
     r.variantes = {v};
     return r;

@@ -164,7 +164,8 @@ std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos
     if (f.datas == DatasCandidatos::Periodo) {
         if (f.de.isValid() && f.ate.isValid() && f.ate < f.de) throw ECriacaoBoleto(QStringLiteral("Período incorreto!"));
         if (!f.de.isValid() || !f.ate.isValid()) throw ECriacaoBoleto(QStringLiteral("Período não foi informado!"));
-        sql += QStringLiteral(" AND r.vencimento BETWEEN :pDe AND :pAte");
+        sql += f.porEmissao ? QStringLiteral(" AND r.emissao BETWEEN :pDe AND :pAte")
+                            : QStringLiteral(" AND r.vencimento BETWEEN :pDe AND :pAte");
         p = {{QStringLiteral(":pDe"), f.de}, {QStringLiteral(":pAte"), f.ate}};
     } else if (f.datas == DatasCandidatos::VencidasAteHoje) {
         sql += QStringLiteral(" AND r.vencimento <= :pHoje");
@@ -174,7 +175,15 @@ std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos
         sql += QStringLiteral(" AND r.codigo_cliente = :pCli");
         p.emplace_back(QStringLiteral(":pCli"), f.cliente);
     }
-    if (f.somenteReceitasFixas) sql += QStringLiteral(" AND r.id_receitafixa IS NOT NULL");
+    if (f.somenteReceitasFixas) {
+        if (f.departamento <= 0) throw ECriacaoBoleto(QStringLiteral("Código departamento não foi informado!"));
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM receitasfixas rf WHERE rf.id = r.id_receitafixa AND "
+                              "rf.codigo_departamento = :pDep");
+        if (f.situacao == SituacaoReceitasFixas::Ativas) sql += QStringLiteral(" AND rf.ativo = 'S'");
+        else if (f.situacao == SituacaoReceitasFixas::Desativas) sql += QStringLiteral(" AND rf.ativo = 'N'");
+        sql += u')';
+        p.emplace_back(QStringLiteral(":pDep"), f.departamento);
+    }
     sql += QStringLiteral(" ORDER BY r.codigo_cliente, r.vencimento, r.emissao, r.lancamento");
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -194,6 +203,22 @@ std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos
         r.push_back(c);
     }
     return r;
+}
+
+std::optional<QString> NomeClienteCriacao(QSqlDatabase db, int codigo)
+{
+    const QVariant v = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
+                                         {{QStringLiteral(":nCod"), codigo}}, db);
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> NomeDepartamentoCriacao(QSqlDatabase db, int codigo)
+{
+    const QVariant v = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM departamentos WHERE codigo = :nCod"),
+                                         {{QStringLiteral(":nCod"), codigo}}, db);
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
 }
 
 QString PerguntaOutroCliente(const PedidoCriacao& p)

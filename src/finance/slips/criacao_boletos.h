@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace Boletos {
@@ -31,18 +32,29 @@ struct ReceberCandidato {
 // The window's date choice: every open receivable (as the window opens), those due up to today, or a period.
 enum class DatasCandidatos { Todas, VencidasAteHoje, Periodo };
 
+// Of the fixed revenues of a department: every one, the active ones only, or the inactive ones.
+enum class SituacaoReceitasFixas { Todas, Ativas, Desativas };
+
 struct FiltroCandidatos {
-    QDate de, ate;          // due dates (DatasCandidatos::Periodo)
+    QDate de, ate;          // due dates, or issue dates with porEmissao (DatasCandidatos::Periodo)
     int cliente = 0;        // 0: every customer
-    bool somenteReceitasFixas = false;
+    bool somenteReceitasFixas = false;  // the receivables of one department's fixed revenues
     DatasCandidatos datas = DatasCandidatos::Periodo;
     QDate hoje;             // DatasCandidatos::VencidasAteHoje
+    bool porEmissao = false;
+    int departamento = 0;   // required with somenteReceitasFixas
+    SituacaoReceitasFixas situacao = SituacaoReceitasFixas::Todas;
 };
 
 // The candidates (received 'N', not on a slip: gerar_boleto 'N' or, from older releases, null), by
-// customer, due date and issue date. ECriacaoBoleto for a period whose end lies before its start, or
-// without one of its dates.
+// customer, due date and issue date. ECriacaoBoleto for a period whose end lies before its start,
+// without one of its dates, or for fixed revenues without their department.
 std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos& f);
+
+// The name of a customer or a department by its code, as the filter's name boxes show it
+// (nullopt: no such code).
+std::optional<QString> NomeClienteCriacao(QSqlDatabase db, int codigo);
+std::optional<QString> NomeDepartamentoCriacao(QSqlDatabase db, int codigo);
 
 class ECriacaoBoleto : public Exception {
 public:

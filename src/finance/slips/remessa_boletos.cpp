@@ -611,21 +611,34 @@ void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QD
     });
 }
 
-std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db)
+std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db, VisaoBoletos visao)
 {
+    // the receivables each view counts are the ones the remittance of that view would read
+    QString condicao;
+    switch (visao) {
+    case VisaoBoletos::NaoGerados:
+        condicao = QStringLiteral(" AND r.recebido = 'N' AND COALESCE(r.boleto_gerado, 'N') = 'N' AND "
+                                  "COALESCE(b.remessa_gerada, 'N') = 'N'");
+        break;
+    case VisaoBoletos::Gerados:
+        condicao = QStringLiteral(" AND r.boleto_gerado = 'S' AND b.remessa_gerada = 'S'");
+        break;
+    case VisaoBoletos::Todos: break;
+    }
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q, QStringLiteral(
                             "SELECT b.lancamento, b.codigo_conta, c.nome_banco, b.sacado_nome, COALESCE(b.numero_venda, 0), "
                             "CASE WHEN COALESCE(b.gerar_um_boleto, false) AND COALESCE(b.numero_venda, 0) <= 0 THEN "
                             "b.vencimento ELSE min(r.vencimento) END, sum(r.valor), string_agg(DISTINCT r.nosso_numero::text, ', '), "
-                            "COALESCE(b.remessa_gerada, 'N'), COALESCE(b.numero_remessa, 0) FROM boletos b JOIN contas c "
-                            "ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento WHERE "
-                            "b.excluido = false GROUP BY b.lancamento, c.nome_banco ORDER BY b.lancamento"));
+                            "COALESCE(b.remessa_gerada, 'N'), COALESCE(b.numero_remessa, 0), b.parcela_ini, b.parcela_fim "
+                            "FROM boletos b JOIN contas c ON c.codigo = b.codigo_conta JOIN receber r ON "
+                            "r.boleto_referencia = b.lancamento WHERE b.excluido = false AND r.gerar_boleto = 'S'")
+                            + condicao + QStringLiteral(" GROUP BY b.lancamento, c.nome_banco ORDER BY b.lancamento"));
     std::vector<QVariantList> r;
     while (q.next()) {
         QVariantList l;
-        for (int c = 0; c < 10; ++c) l << q.value(c);
+        for (int c = 0; c < 12; ++c) l << q.value(c);
         r.push_back(std::move(l));
     }
     return r;

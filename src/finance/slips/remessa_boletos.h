@@ -127,10 +127,15 @@ QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto);
 // slip; refused when deleted since.
 void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora);
 
-// The slips not deleted, by number, as the generation window lists them: lancamento, codigo_conta,
-// nome_banco, sacado_nome, numero_venda, vencimento (the slip's own for one slip of several titles
-// outside a sale, else its titles' first), the titles' sum, their nosso números, remessa_gerada,
-// numero_remessa (amounts at full precision).
-std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db);
+// Which slips the desk lists: those the next remittance takes (not sent, their receivables open and
+// not sent), those a remittance took already, or every slip not deleted.
+enum class VisaoBoletos { NaoGerados, Gerados, Todos };
+
+// The slips not deleted whose receivables are marked for a slip, by number, as the generation
+// window lists them in the view: lancamento, codigo_conta, nome_banco, sacado_nome, numero_venda,
+// vencimento (the slip's own for one slip of several titles outside a sale, else its titles'
+// first), the sum of the view's titles, their nosso números, remessa_gerada, numero_remessa,
+// parcela_ini, parcela_fim (amounts at full precision).
+std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db, VisaoBoletos visao = VisaoBoletos::Todos);
 
 }  // namespace Boletos

@@ -43,6 +43,7 @@ public:
     QByteArray AsXMLString() const { return GetXMLString(); }
     bool LoadFromFile(const QString &arquivo);
     bool SaveToFile(const QString &arquivo, bool ignorado = false) const;
+    bool operator==(const TRede &) const = default;
 
 private:
     explicit TRede(int) {}

@@ -37,6 +37,7 @@ void AplicarSAT(const ConfiguracaoFiscal& c, RIDOzSAT& sat)
     const QByteArray codigo = s.codigoAtivacao, assinatura = s.assinaturaSW;
     sat.OnGetcodigoDeAtivacao = [codigo] { return codigo; };
     sat.OnGetsignAC = [assinatura] { return assinatura; };
+    sat.Rede() = s.rede;
 }
 
 void AplicarExtratoSAT(const ConfiguracaoFiscal& c, const QString& caminhoLogo, RIDOzSATExtrato& e)

@@ -197,6 +197,37 @@ void nfceConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, Configu
                          l.Aparado(QStringLiteral("certificado_caminho")).isEmpty();
 }
 
+}  // namespace
+
+TRede RedeSATDaLinha(const TLinhaParametros& l, QString& erro)
+{
+    TRede r;
+    r.tipoInter = l.Inteiro(QStringLiteral("sat_tiporede")) == 1 ? infWIFI : infETHE;
+    switch (l.Inteiro(QStringLiteral("sat_tipoip"))) {
+    case 1: r.tipoLan = lanPPPoE; break;
+    case 2: r.tipoLan = lanIPFIX; break;
+    default: r.tipoLan = lanDHCP; break;
+    }
+    // The window offers the encryptions by their captions; the device takes its own texts.
+    static const std::pair<const char*, TSegSemFio> kSeg[] = {
+        {"WEP", segWEP}, {"WPA-PERSONAL", segWPA_PERSONAL}, {"WPA-ENTERPRISE", segWPA_ENTERPRISE}};
+    const QString seg = l.Aparado(QStringLiteral("sat_redecriptografia")).toUpper();
+    for (const auto& [texto, valor] : kSeg)
+        if (seg == QLatin1String(texto)) r.seg = valor;
+    r.SSID = l.Aparado(QStringLiteral("sat_ssid"));
+    r.codigo = revelarConfig(l, "sat_senhawifi", erro);
+    r.lanIP = l.Aparado(QStringLiteral("sat_ip"));
+    r.lanMask = l.Aparado(QStringLiteral("sat_mask"));
+    r.lanGW = l.Aparado(QStringLiteral("sat_gtw"));
+    r.lanDNS1 = l.Aparado(QStringLiteral("sat_dns1"));
+    r.lanDNS2 = l.Aparado(QStringLiteral("sat_dns2"));
+    r.usuario = l.Aparado(QStringLiteral("sat_userpppoe"));
+    r.senha = revelarConfig(l, "sat_senhapppoe", erro);
+    return r;
+}
+
+namespace {
+
 void satConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, ConfiguracaoFiscal& r, const QString& dados)
 {
     r.sistemaSAT = inst.nomeVersao;
@@ -239,6 +270,7 @@ void satConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, Configur
     s.versaoDadosEnt = VersaoSATDoTexto(l.Texto(QStringLiteral("sat_versao")));
     s.codigoAtivacao = revelarConfig(l, "sat_codigo_ativacao", r.erro).toUtf8();
     s.assinaturaSW = l.Aparado(QStringLiteral("SAT_assinaturaSW")).toUtf8();
+    s.rede = RedeSATDaLinha(l, r.erro);
 }
 
 void mascarasConfig(const TLinhaParametros& l, Mascaras& m)

@@ -107,6 +107,9 @@ struct ConfigSAT {
     Currency versaoDadosEnt = Currency::fromRaw(700);
     QString pastaVendas, pastaCancelamentos, pastaEnvio;
     QString arquivoLog;
+    // The device's network interface as the shop set it: what ConfigurarInterfaceDeRede sends when
+    // given no XML of its own. The wireless key and the PPPoE password are secrets, revealed here.
+    TRede rede;
     bool operator==(const ConfigSAT&) const = default;
 };
 
@@ -193,6 +196,8 @@ ConfiguracaoFiscal MontarConfiguracao(const LinhasEstacao& linhas, const Instala
 // Text of sat_modelo and sat_versao as the component takes them.
 RIDOzSATModelo ModeloSATDoTexto(const QString& texto);
 Currency VersaoSATDoTexto(const QString& texto);
+// The SAT's network interface from sat_tiporede, sat_tipoip and the columns of the chosen kind.
+TRede RedeSATDaLinha(const TLinhaParametros& l, QString& erro);
 // The SAT folders under the data folder (table 8).
 QString PastaSAT(const QString& pastaDados, const char* sub);
 

@@ -17,6 +17,12 @@ QString TransmissaoNFe::EmailDoCliente(int numero)
         .trimmed();
 }
 
+QString TransmissaoNFe::EmailAutomaticoDoCliente(int numero)
+{
+    const QString endereco = EmailDoCliente(numero);
+    return endereco.size() < 5 ? QString() : endereco;
+}
+
 ResultadoNFe TransmissaoNFe::EnviarPorEmail(int numero, const QString& para, const QString& assunto,
                                            const QString& mensagem)
 {

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <climits>
+
 #include <utility>
 
 namespace nfedesk {
@@ -89,25 +91,51 @@ ListaNFe::ListaNFe(QSqlDatabase db, LojaNFe loja) : m_db(std::move(db)), m_loja(
 
 std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
 {
-    // the period's notes and every one with an open journal row, read in place through libpq, the
-    // repeated texts of the columns shared
+    // the period's notes and every one with an open journal row
+    return Ler(QStringLiteral("(n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)"),
+               {{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}});
+}
+
+std::vector<LinhaNFe> ListaNFe::Pesquisa(PesquisaNFe campo, const QString& valor, QString* erro)
+{
+    const QString texto = valor.trimmed();
+    if (texto.isEmpty())
+        return {};
+    if (campo == PesquisaNFe::Cliente)
+        return Ler(QStringLiteral("n.nome_cliente LIKE upper(:pNome)"),
+                   {{QStringLiteral(":pNome"), QString(u'%' + texto + u'%')}});
+    bool ok = false;
+    const qlonglong numero = texto.toLongLong(&ok);
+    if (!ok || numero < INT_MIN || numero > INT_MAX) {
+        if (erro)
+            *erro = QStringLiteral("'%1' não é um número inteiro válido").arg(texto);
+        return {};
+    }
+    return Ler(campo == PesquisaNFe::Numero ? QStringLiteral("n.numero = :pNumero")
+                                            : QStringLiteral("n.codigo_cliente = :pNumero"),
+               {{QStringLiteral(":pNumero"), int(numero)}});
+}
+
+std::vector<LinhaNFe> ListaNFe::Ler(const QString& condicao, const funcoes::Parametros& valores)
+{
+    // read in place through libpq, the repeated texts of the columns shared
     const QString loja = m_loja.loja ? QStringLiteral(" AND n.loja = :wL") : QString();
-    const auto [sql, valores] = pgdireto::ParaPosicionais(
+    const auto [sql, posicionais] = pgdireto::ParaPosicionais(
         QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, COALESCE(n.codigo_cliente, 0), n.nome_cliente, "
                        "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
                        "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
                        "AND o.loja = n.loja AND o.modelo = 55 AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
-                       "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
-            + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
-        m_loja.Com({{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}}));
+                       "WHERE ")
+            + condicao + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
+        m_loja.Com(valores));
     std::vector<LinhaNFe> out;
     QString anteriores[18];
     QDate emissao;
     QString emissaoTexto, statusAnterior, cancelaAnterior, inutilizadoAnterior;
     int cstatAnterior = -1;
     Situacao situacaoAnterior = Situacao::Outra;
-    pgdireto::Percorrer(m_db, sql, valores, [&](const pgdireto::LinhaDireta& x) {
+    pgdireto::Percorrer(m_db, sql, posicionais, [&](const pgdireto::LinhaDireta& x) {
         if (out.empty())
             out.reserve(size_t(x.Total()));
         LinhaNFe l;

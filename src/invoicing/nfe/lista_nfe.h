@@ -76,15 +76,24 @@ struct CoresNFe {
 // The colours of a row by its status (compared in upper case); a pending row is amber.
 CoresNFe CoresDaNota(const LinhaNFe& linha);
 
+// "Pesquisar Por:" of the desk, in the combo's order.
+enum class PesquisaNFe { Numero, Cliente, CodigoCliente };
+
 class ListaNFe {
 public:
     ListaNFe(QSqlDatabase db, LojaNFe loja);
     // The notes issued between the dates, and every note with an open journal row, by number.
     std::vector<LinhaNFe> Periodo(const QDate& de, const QDate& ate);
+    // The search of the desk, by number: the note of that number, the notes whose customer's name
+    // holds the text (the value in upper case) or the notes of that customer code. An empty value
+    // finds nothing; a number that is not an integer is refused with its message in `erro`.
+    std::vector<LinhaNFe> Pesquisa(PesquisaNFe campo, const QString& valor, QString* erro = nullptr);
     QSqlDatabase Conexao() const { return m_db; }
     LojaNFe Loja() const { return m_loja; }
 
 private:
+    // The rows of nota1 (and their open journal row) that the condition picks, by number.
+    std::vector<LinhaNFe> Ler(const QString& condicao, const funcoes::Parametros& valores);
     QSqlDatabase m_db;
     LojaNFe m_loja;
 };

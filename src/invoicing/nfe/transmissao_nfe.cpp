@@ -16,7 +16,6 @@
 namespace nfedesk {
 
 namespace {
-const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
 const QString kErroCancelamentoNota = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
 
 }  // namespace

@@ -54,6 +54,17 @@ struct ResultadoNFe {
     }
 };
 
+// The two openings of a transmission's error: the authority's answer or the call
+// ("Ocorreu um erro na transmissão: "), and a failure around it (loading, signing, recording, the
+// mail after it). The desk shows these in the error window under the transmission's screen name.
+inline const QString kErroTransmissao = QStringLiteral("Ocorreu um erro na transmissão: ");
+inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+inline const QString kTelaTransmissaoNFe = QStringLiteral("Gerenciamento de NFe - Transmitindo NFe");
+inline bool ErroDeTransmissao(const QString& mensagem)
+{
+    return mensagem.startsWith(kErroTransmissao) || mensagem.startsWith(kErroTransmissaoNota);
+}
+
 // A voiding answered 563: the authority already held a request for the range.
 inline const QString kMensagemInutilizacaoJaPedida = QStringLiteral(
     "A SEFAZ já tinha um pedido de inutilização desta faixa (563): nada foi inutilizado agora; a faixa consta como "
@@ -135,6 +146,9 @@ public:
     // The customer's address of the note (empty when none): the mail after a transmission goes only
     // to an address of 5 characters or more.
     QString EmailDoCliente(int numero);
+    // The customer's address for the mail after a transmission: empty when shorter than 5
+    // characters, so a note whose customer has no usable address is not mailed.
+    QString EmailAutomaticoDoCliente(int numero);
 
     // "Salvar PDF" of the selected notes into the print's PDF folder (the caller sets it), from their
     // authorised XML; a note without it stops before any PDF is written.

@@ -7,6 +7,7 @@
 #include "platform/segredos.h"
 #include "shell/funcoes_sql.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,8 @@ QString colunaNFSe(const QSqlRecord& linha, const char* nome)
     return i < 0 ? QString() : linha.value(i).toString().trimmed();
 }
 
+CabecalhoRps cabecalhoRps(const ConfiguracaoNFSe& c) { return {c.nomePrefeitura, c.logoPrefeitura, c.logoPrestador}; }
+
 }  // namespace
 
 QString ConfiguracaoNFSe::SenhaRevelada() const { return platform::Segredos::revelar(senhaCertificado); }
@@ -64,7 +67,19 @@ ConfiguracaoNFSe ConfiguracaoNFSeDaLinha(const QSqlRecord& linha, int estacao)
     c.pastaDocumentos = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathnfse"));
     c.pastaSchemas = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathschema"));
     c.codigoMunicipio = colunaNFSe(linha, "emitente_cod_cidade");
+    c.pastaLogs = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathsalvar"));
+    c.nomePrefeitura = colunaNFSe(linha, "nfse_nome_prefeitura");
+    c.logoPrefeitura = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_logoprefeitura"));
+    c.logoPrestador = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_logomarca"));
     return c;
+}
+
+void RegistrarLogNFSe(const ConfiguracaoNFSe& cfg, const QString& nome, const QByteArray& conteudo)
+{
+    if (cfg.pastaLogs.trimmed().isEmpty() || !QDir().mkpath(cfg.pastaLogs)) return;
+    QFile f(QDir(cfg.pastaLogs).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
+                                         QLatin1Char('-') + nome));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(conteudo);
 }
 
 void RegistrarProvedorNFSe(const QString& municipio, FabricaProvedorNFSe fabrica)
@@ -151,6 +166,7 @@ QString TNFSeComponente::GerarNFSe(QSqlDatabase db, int numero)
         throw ::Exception(QStringLiteral("A pasta das NFS-e não está configurada nos Parametros Gerais."));
     DocumentoRps d;
     d.dados = LerDadosRps(db, numero, cfg_.estacao);
+    if (const QString conflito = ConflitoOptanteSimples(d.dados.prestador); !conflito.isEmpty()) throw ::Exception(conflito);
     if (d.dados.itens.empty()) throw ::Exception(QStringLiteral("A nota de serviço %1 não tem serviços.").arg(numero));
     d.xml = EscreverRpsXml(d.dados);
     if (!QDir().mkpath(cfg_.pastaDocumentos))
@@ -170,7 +186,10 @@ void TNFSeComponente::Enviar(int numeroLote, bool imprimir)
     ProvedorNFSe& p = provedor();
     std::vector<QByteArray> xmls;
     for (const DocumentoRps& d : docs_) xmls.push_back(d.xml);
-    protocolo_ = p.Enviar(cfg_, numeroLote, EscreverLoteRps(numeroLote, xmls)).trimmed();
+    const QByteArray lote = EscreverLoteRps(numeroLote, xmls);
+    RegistrarLogNFSe(cfg_, QStringLiteral("%1-env-lot.xml").arg(numeroLote), lote);
+    protocolo_ = p.Enviar(cfg_, numeroLote, lote).trimmed();
+    RegistrarLogNFSe(cfg_, QStringLiteral("%1-rec.txt").arg(numeroLote), protocolo_.toUtf8());
     if (imprimir && !protocolo_.isEmpty()) Imprimir();
 }
 
@@ -183,7 +202,7 @@ void TNFSeComponente::CancelarNFSe(const QString& codigo)
 void TNFSeComponente::Imprimir()
 {
     if (docs_.empty()) throw ::Exception(QStringLiteral("Nenhum documento RPS carregado."));
-    std::unique_ptr<report::Relatorio> r = RelatorioRps(docs_.front().dados);
+    std::unique_ptr<report::Relatorio> r = RelatorioRps(docs_.front().dados, cabecalhoRps(cfg_));
     report::ConfiguracaoSaida cfg;
     cfg.trabalho.titulo = r->titulo;
     const report::ResultadoSaida s = report::executar(*r, cfg);
@@ -194,7 +213,7 @@ QString TNFSeComponente::ImprimirPDF()
 {
     if (docs_.empty()) throw ::Exception(QStringLiteral("Nenhum documento RPS carregado."));
     const DocumentoRps& d = docs_.front();
-    std::unique_ptr<report::Relatorio> r = RelatorioRps(d.dados);
+    std::unique_ptr<report::Relatorio> r = RelatorioRps(d.dados, cabecalhoRps(cfg_));
     const report::Documento doc = report::gerar(*r);
     const QFileInfo xml(d.nomeArq);
     const QString pdf = xml.absoluteDir().filePath(xml.completeBaseName() + QStringLiteral(".pdf"));

@@ -29,11 +29,19 @@ struct ConfiguracaoNFSe {
     QString pastaDocumentos;         // nfse_pathnfse
     QString pastaSchemas;            // nfse_pathschema
     QString codigoMunicipio;         // emitente_cod_cidade
+    QString pastaLogs;               // nfse_pathsalvar: each request to the service and its answer; empty: none kept
+    QString nomePrefeitura;          // nfse_nome_prefeitura, heading the printed RPS
+    QString logoPrefeitura;          // nfse_logoprefeitura: the municipality's picture on the print
+    QString logoPrestador;           // nfse_logomarca: the provider's picture on the print
     int estacao = 1;
 
     // The stored password in clear, for the provider's call only.
     QString SenhaRevelada() const;
 };
+
+// Keeps one message to or from the service in the logs folder as yyyyMMddhhmmss + "-" + name; nothing
+// without a folder. A log that cannot be written never fails the call it records.
+void RegistrarLogNFSe(const ConfiguracaoNFSe& cfg, const QString& nome, const QByteArray& conteudo);
 
 // The configuration of the station's fiscal row (the lowest store of the station).
 ConfiguracaoNFSe LerConfiguracaoNFSe(QSqlDatabase db, int estacao);

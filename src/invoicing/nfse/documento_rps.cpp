@@ -1,5 +1,6 @@
 #include "invoicing/nfse/documento_rps.h"
 
+#include "fiscal/framework/regime_tributario.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
 
@@ -35,6 +36,13 @@ QString textoRps(const QSqlQuery& q, const char* coluna)
 {
     const int i = q.record().indexOf(QString::fromLatin1(coluna));
     return i < 0 ? QString() : q.value(i).toString().trimmed();
+}
+
+// A parameter's 'S'/'N' as the document's 1 yes / 2 no; anything else is not informed.
+QString simNaoRps(const QString& v)
+{
+    const QString t = v.trimmed().toUpper();
+    return t == QLatin1String("S") ? QStringLiteral("1") : t == QLatin1String("N") ? QStringLiteral("2") : QString();
 }
 
 Currency valorRps(const QSqlQuery& q, const char* coluna)
@@ -84,6 +92,8 @@ void escreverRps(QXmlStreamWriter& w, const DadosRps& d)
     elementoRps(w, QStringLiteral("NomeFantasia"), d.prestador.nomeFantasia);
     elementoRps(w, QStringLiteral("CodigoMunicipio"), d.prestador.codigoMunicipio, true);
     elementoRps(w, QStringLiteral("Uf"), d.prestador.uf);
+    elementoRps(w, QStringLiteral("OptanteSimplesNacional"), d.prestador.optanteSimples);
+    elementoRps(w, QStringLiteral("IncentivadorCultural"), d.prestador.incentivadorCultural);
     w.writeEndElement();
 
     const TomadorRps& t = d.tomador;
@@ -259,8 +269,28 @@ DadosRps LerDadosRps(QSqlDatabase db, int numero, int estacao)
         d.prestador.codigoMunicipio = digitosRps(textoRps(p, "emitente_cod_cidade"));
         d.prestador.uf = textoRps(p, "emitente_uf");
         d.prestador.regimeCrt = textoRps(p, "geral_regimecrt");
+        d.prestador.simplesNacional = textoRps(p, "nfse_simplesnacional").toUpper();
+        d.prestador.optanteSimples = OptanteSimplesRps(d.prestador.regimeCrt, d.prestador.simplesNacional);
+        d.prestador.incentivadorCultural = simNaoRps(textoRps(p, "nfse_incentivadorcultural"));
     }
     return d;
+}
+
+QString OptanteSimplesRps(const QString& regimeCrt, const QString& simplesNacional)
+{
+    if (const regimetributario::LinhaRegime* r = regimetributario::Regime(regimeCrt))
+        return r->nfse == u"1" ? QStringLiteral("2") : QStringLiteral("1");
+    return simNaoRps(simplesNacional);
+}
+
+QString ConflitoOptanteSimples(const PrestadorRps& p)
+{
+    const regimetributario::LinhaRegime* r = regimetributario::Regime(p.regimeCrt);
+    const QString informado = simNaoRps(p.simplesNacional);
+    if (!r || informado.isEmpty() || informado == OptanteSimplesRps(p.regimeCrt, QString())) return QString();
+    return QStringLiteral("O parâmetro \"Optante Do Simples Nacional\" (%1) não confere com o Regime Tributário - CRT "
+                          "(%2) dos parâmetros fiscais: corrija um dos dois antes de gerar a NFS-e.")
+        .arg(informado == QLatin1String("1") ? QStringLiteral("Sim") : QStringLiteral("Não"), r->rotulo.toString());
 }
 
 QByteArray EscreverRpsXml(const DadosRps& d)
@@ -318,7 +348,9 @@ DadosRps LerRpsXml(const QByteArray& xml)
                                                      {QStringLiteral("RazaoSocial"), &p.razaoSocial},
                                                      {QStringLiteral("NomeFantasia"), &p.nomeFantasia},
                                                      {QStringLiteral("CodigoMunicipio"), &p.codigoMunicipio},
-                                                     {QStringLiteral("Uf"), &p.uf}};
+                                                     {QStringLiteral("Uf"), &p.uf},
+                                                     {QStringLiteral("OptanteSimplesNacional"), &p.optanteSimples},
+                                                     {QStringLiteral("IncentivadorCultural"), &p.incentivadorCultural}};
             lerFilhosRps(r, [&](const QString& n, QXmlStreamReader& r) {
                 const QString t = r.readElementText();
                 if (auto it = campos.find(n); it != campos.end()) *it->second = t;

@@ -19,7 +19,17 @@ namespace nfse {
 struct PrestadorRps {
     QString cnpj, inscricaoMunicipal, razaoSocial, nomeFantasia, codigoMunicipio, uf;
     QString regimeCrt;  // the parameters' tax regime as stored ("geral_regimecrt"; empty: not informed)
+    QString simplesNacional;       // nfse_simplesnacional as stored ('S', 'N'; empty: not informed)
+    QString optanteSimples;        // "1" opting for the Simples Nacional, "2" not; empty: not informed
+    QString incentivadorCultural;  // "1" yes, "2" no (nfse_incentivadorcultural 'S'/'N'); empty: not informed
 };
+
+// Whether the provider opts for the Simples Nacional: the tax regime decides where the parameters
+// hold it (the same table the national NFS-e writes its option from), else nfse_simplesnacional.
+QString OptanteSimplesRps(const QString& regimeCrt, const QString& simplesNacional);
+// Empty when nfse_simplesnacional agrees with the tax regime (or either is not informed); else why
+// the RPS is not written: the municipality would be told one regime and the national NFS-e another.
+QString ConflitoOptanteSimples(const PrestadorRps& p);
 
 struct TomadorRps {
     qint64 codigo = 0;

@@ -1,5 +1,7 @@
 #include "invoicing/nfse/impressao_rps.h"
 
+#include <QImage>
+
 namespace nfse {
 
 namespace {
@@ -26,7 +28,7 @@ void parRps(report::Banda& b, const QString& nome, double x, double y, double la
 
 }  // namespace
 
-std::unique_ptr<report::Relatorio> RelatorioRps(const DadosRps& d)
+std::unique_ptr<report::Relatorio> RelatorioRps(const DadosRps& d, const CabecalhoRps& c)
 {
     using namespace report;
     auto r = std::make_unique<Relatorio>();
@@ -34,6 +36,16 @@ std::unique_ptr<report::Relatorio> RelatorioRps(const DadosRps& d)
     r->papel = Papel::a4();
     const double w = 200;
 
+    const QImage logoPrefeitura(c.logoPrefeitura), logoPrestador(c.logoPrestador);
+    if (!c.nomePrefeitura.isEmpty() || !logoPrefeitura.isNull() || !logoPrestador.isNull()) {
+        Banda& prefeitura = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("Prefeitura"), mmRps(22));
+        if (!logoPrefeitura.isNull())
+            prefeitura.imagem(QStringLiteral("logo_prefeitura"), QRectF(0, mmRps(1), mmRps(30), mmRps(20)), logoPrefeitura);
+        prefeitura.texto(QStringLiteral("prefeitura"), QRectF(mmRps(32), mmRps(7), mmRps(w - 64), mmRps(8)), c.nomePrefeitura,
+                         Fonte::arial(12, true), Alinhamento::Centro);
+        if (!logoPrestador.isNull())
+            prefeitura.imagem(QStringLiteral("logo_prestador"), QRectF(mmRps(w - 30), mmRps(1), mmRps(30), mmRps(20)), logoPrestador);
+    }
     Banda& topo = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("Cabecalho"), mmRps(74));
     topo.retangulo(QStringLiteral("moldura"), QRectF(0, 0, mmRps(w), mmRps(72)));
     topo.texto(QStringLiteral("titulo"), QRectF(0, mmRps(2), mmRps(w), mmRps(7)), QStringLiteral("RECIBO PROVISÓRIO DE SERVIÇOS - RPS"),

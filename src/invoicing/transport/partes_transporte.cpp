@@ -34,7 +34,7 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
         "COALESCE(emitente_cod_cidade, 0), COALESCE(emitente_cidade, ''), COALESCE(emitente_cep, ''), "
         "COALESCE(emitente_uf, ''), COALESCE(emitente_telefone, ''), COALESCE(geral_regimecrt, ''), "
         "COALESCE(NULLIF(cte_tipo, 0), cte_tipo_emissao, 0), COALESCE(cte_ambiente, 1), COALESCE(mdfe_ambiente, 1), "
-        "COALESCE(mdfe_emitente_transportadora, 0) FROM parametros_nota WHERE estacao = :pEst");
+        "COALESCE(mdfe_emitente_transportadora, 0), COALESCE(mdfe_tipo_emissao, 0) FROM parametros_nota WHERE estacao = :pEst");
     funcoes::Parametros p{{QStringLiteral(":pEst"), estacao}};
     if (loja) {
         sql += QStringLiteral(" AND loja = :wL");
@@ -66,6 +66,7 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
     e.cteAmbiente = q.value(16).toInt();
     e.mdfeAmbiente = q.value(17).toInt();
     e.mdfeTransportadora = q.value(18).toInt();
+    e.mdfeTipoEmissao = q.value(19).toInt();
     return e;
 }
 

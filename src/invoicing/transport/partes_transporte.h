@@ -28,6 +28,7 @@ struct EmitenteTransporte {
     int cteAmbiente = 1;          // CTE_AMBIENTE: 0 production, 1 homologation
     int mdfeAmbiente = 1;         // MDFe_AMBIENTE
     int mdfeTransportadora = 0;   // MDFE_emitente_transportadora: 0 lists CT-e, otherwise NF-e
+    int mdfeTipoEmissao = 0;      // MDFE_TIPO_EMISSAO: 0 normal, any other a contingency form
     // the parameters' row it was read from (estacao 0: not read from a row), read again by a desk
     // before each generation
     int estacao = 0;

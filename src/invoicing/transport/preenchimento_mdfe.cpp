@@ -235,6 +235,7 @@ QString documentos(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m)
 
 QString PreencherMDFe(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m, const std::function<int(int)>& codigo)
 {
+    if (e.mdfeTipoEmissao != 0) return kContingenciaMDFe;
     identificacao(d, e, m, codigo);
     emitente(e, m);
     rodoviario(d, m);

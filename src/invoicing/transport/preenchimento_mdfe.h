@@ -78,6 +78,12 @@ struct DadosMDFe {
 
 std::optional<DadosMDFe> LerDadosMDFe(QSqlDatabase db, int numero);
 
+// A station whose MDF-e emission form is a contingency: refused before anything is filled (only the
+// normal form is issued; a row an earlier release saved with another form is not sent as normal).
+inline const QString kContingenciaMDFe =
+    QStringLiteral("A forma de emissão do MDF-e configurada é de contingência, que este sistema não emite: escolha \"Normal\" em "
+                   "Parâmetros Gerais › Fiscal › CTe/MDFe (\"MDFe: Forma de Emissão\") e gere novamente.");
+
 // Fills the (fresh) model; `codigo` draws cMDF from the number (a new code on each generation).
 // Empty when filled; otherwise the refusal.
 QString PreencherMDFe(const DadosMDFe& d, const EmitenteTransporte& e, mdfe::TMDFe& m, const std::function<int(int)>& codigo);

@@ -4,6 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/screen/farmacia_popular_tela.h"
+#include "sales/screen/layout_tela.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
@@ -836,6 +837,9 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     d.codigoCliente = cab.codigoCliente > 0 ? QString::number(cab.codigoCliente) : QString();
     d.codigoVendedor = cab.codigoVendedor > 0 ? QString::number(cab.codigoVendedor) : QString();
     d.vendedorDispensado = venda.VendedorDispensado();
+    d.mecanicoVisivel = TelaVenda::MecanicoNaTela(TelaVenda::DesenharTela(TelaVenda::LerEntradaLayout(db, 1366)));
+    d.codigoMecanico = cab.codigoMecanico > 0 ? QString::number(cab.codigoMecanico) : QString();
+    d.exigeObs = venda.Parametros().exigeObs;
     d.obs = cab.obs1;
     if (!problema.isEmpty()) d.problemaGradeLote = problema;
     d.itens = int(venda.Itens().size());
@@ -847,6 +851,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     if (const auto r = TelaVenda::VerificaPagamento(d)) {
         MostrarRecusaPagamento(*r);
         res.mensagem = r->mensagem;
+        res.foco = r->foco;
         return res;
     }
     if (cab.tipo == QLatin1String("P")) {
@@ -932,7 +937,9 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         funcoes::Alerta(r.mensagem);
         return res;
     }
-    funcoes::Aviso(r.mensagem.isEmpty() ? QStringLiteral("Venda lançada com sucesso!") : r.mensagem);
+    // The fiscal document's own word is always said; the plain confirmation as the shop chose.
+    if (!r.mensagem.isEmpty()) funcoes::Aviso(r.mensagem);
+    else if (venda.Parametros().avisarVendaLancada) funcoes::Aviso(QStringLiteral("Venda lançada com sucesso!"));
     if (!r.aviso.isEmpty()) funcoes::Aviso(r.aviso);
     // The programme's confirmation, after the commit with the sale's own number.
     if (venda.Parametros().ramoAtividade == 4 && TelaVenda::FarmaciaPopularTela().confirmar &&

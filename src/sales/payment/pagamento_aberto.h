@@ -256,6 +256,7 @@ struct ResultadoPagamento {
     bool lancado = false;
     int numero = 0;
     QString mensagem;
+    TelaVenda::Foco foco = TelaVenda::Foco::Nenhum;  // a refused sale: the field to fill
 };
 
 // The screen's payment command: the checks of the sale, the limit question, the cashback balance,

@@ -17,7 +17,8 @@ QString Im(const char* t) { return QString::fromUtf8(t); }
 
 // Whether the sale is printed at all: without a question by the automatic flags, else by the
 // answer with the default button of the sale's kind.
-bool imprimirVenda(const Registro& venda, const AjustesImpressao& a, const Pergunta& pergunta)
+bool imprimirVenda(const Registro& venda, const AjustesImpressao& a, const Pergunta& pergunta,
+                   const Pergunta& perguntaNao)
 {
     const QString np = venda.Texto(Im("np")).trimmed().toUpper();
     if (np == QLatin1String("P") ? a.venda.Logico(Im("imprimir_automaticamente"))
@@ -25,7 +26,8 @@ bool imprimirVenda(const Registro& venda, const AjustesImpressao& a, const Pergu
         return true;
     const QString tipo = venda.Texto(Im("tipo")).trimmed().toUpper();
     if (tipo != QLatin1String("V") && tipo != QLatin1String("P")) return false;
-    return pergunta(Im("Deseja imprimir a venda?"));
+    const bool sim = PerguntaImprimirComSim(venda, a);
+    return (sim || !perguntaNao ? pergunta : perguntaNao)(Im("Deseja imprimir a venda?"));
 }
 
 // The receipt printer kinds the station's parameters offer ("00 - Não Imprimir Recibo" to "06 -
@@ -39,6 +41,16 @@ bool impressoraEscolhida(const QString& imp)
 
 }  // namespace
 
+bool PerguntaImprimirComSim(const Registro& venda, const AjustesImpressao& a)
+{
+    const QString tipo = venda.Texto(Im("tipo")).trimmed().toUpper();
+    const QString coluna = tipo == QLatin1String("P") ? Im("pergunta_botao_imprimir_prazo")
+                                                      : Im("pergunta_botao_imprimir_vista");
+    // 'S' unless the shop chose otherwise (a row older than the column keeps the default)
+    const QVariant v = a.venda.Valor(coluna);
+    return v.isNull() || a.venda.Texto(coluna).trimmed().toUpper() == QLatin1String("S");
+}
+
 const QString& MensagemSemImpressoraVenda()
 {
     static const QString m = Im("Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De "
@@ -48,13 +60,13 @@ const QString& MensagemSemImpressoraVenda()
 }
 
 DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
-                                  bool temRomaneio, const Pergunta& pergunta)
+                                  bool temRomaneio, const Pergunta& pergunta, const Pergunta& perguntaNao)
 {
     DecisaoImpressao d;
     if (!venda.Existe() || venda.Texto(Im("lancado")).trimmed().toUpper() == QLatin1String("E")) return d;
     d.encontrada = true;
     auto& p = d.passos;
-    if (imprimirVenda(venda, a, pergunta)) {
+    if (imprimirVenda(venda, a, pergunta, perguntaNao)) {
         const QString np = venda.Texto(Im("np")).trimmed().toUpper();
         if (!previa && (np == QLatin1String("S") || np == QLatin1String("N"))) p.push_back(PassoImpressao::Fiscal);
         const bool naoFiscal = previa || np == QLatin1String("P") || a.venda.Logico(Im("segunda_via_pedido"));
@@ -132,7 +144,10 @@ void ExtrasImpressao::Etiqueta(int numero, const QString& impressora)
 ImpressoraVenda::ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras, Pergunta pergunta)
     : db_(db), estacao_(estacao), extras_(extras ? extras : &padrao_), pergunta_(std::move(pergunta))
 {
-    if (!pergunta_) pergunta_ = [](const QString& t) { return funcoes::Pergunta(t); };
+    if (!pergunta_) {
+        pergunta_ = [](const QString& t) { return funcoes::Pergunta(t); };
+        perguntaNao_ = [](const QString& t) { return funcoes::perguntaNao(t); };
+    }
 }
 
 bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
@@ -151,7 +166,7 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
     try {
         const AjustesImpressao a = AjustesImpressao::Ler(db_);
         const bool romaneio = !LinhasRomaneio(db_, numero).empty();
-        const DecisaoImpressao decisao = DecidirImpressao(d.venda, a, previa, reentrada, romaneio, pergunta_);
+        const DecisaoImpressao decisao = DecidirImpressao(d.venda, a, previa, reentrada, romaneio, pergunta_, perguntaNao_);
         const ExtrasImpressao::Contexto antes = extras_->contexto;
         extras_->contexto = {db_, estacao_, &a, pergunta_};
         try {

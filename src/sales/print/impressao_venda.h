@@ -40,9 +40,14 @@ struct DecisaoImpressao {
 const QString& MensagemSemImpressoraVenda();
 
 // Decides the prints, asking the questions the settings call for through pergunta. temRomaneio: the
-// sale has delivery-list rows.
+// sale has delivery-list rows. perguntaNao, when given, asks "Deseja imprimir a venda?" with No as the
+// default button, where the shop turned Yes off for the sale's kind.
 DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
-                                  bool temRomaneio, const Pergunta& pergunta);
+                                  bool temRomaneio, const Pergunta& pergunta, const Pergunta& perguntaNao = {});
+
+// "Deseja imprimir a venda?" has Yes as its default button: the sale parameters' choice for a cash
+// sale (pergunta_botao_imprimir_vista) or a sale on credit (pergunta_botao_imprimir_prazo).
+bool PerguntaImprimirComSim(const Registro& venda, const AjustesImpressao& a);
 
 // What other parts of the program print for a sale: the fiscal receipts and the pharmacy print
 // (the defaults print nothing), the report copy and the label (the defaults run them on the report
@@ -96,6 +101,7 @@ private:
     ExtrasImpressao* extras_;
     ExtrasImpressao padrao_;
     Pergunta pergunta_;
+    Pergunta perguntaNao_;  // the message boxes' question with No as default (empty: pergunta_ asks)
 };
 
 // The print after the sales of one screen: its slip component, handed to each posting (which

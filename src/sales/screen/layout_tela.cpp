@@ -60,6 +60,7 @@ const RegraLayout kRegrasLayout[] = {
     // Fuel station.
     {Posto, AlvoLayout::Painel, "PanelInformacoesVeiculo", true},
     {Posto, AlvoLayout::Menu, "PMConsultaSPC", false},
+    {[](const EntradaLayout& e) { return !e.exibeBotaoSpc; }, AlvoLayout::Menu, "PMConsultaSPC", false},
     {Posto, AlvoLayout::Menu, "PMConsultarlimite", false},
     // The pulls.
     {SemPuxar, AlvoLayout::Menu, "PuxarCondicionais", false},
@@ -89,6 +90,12 @@ const RegraLayout kRegrasLayout[] = {
 }  // namespace
 
 bool Layout::visivel(AlvoLayout alvo, const QString& nome) const { return !ocultos.contains(ChaveLayout(alvo, nome)); }
+
+bool MecanicoNaTela(const Layout& l)
+{
+    return l.visivel(AlvoLayout::Painel, QStringLiteral("PanelInformacoesVeiculo")) &&
+           l.visivel(AlvoLayout::Painel, QStringLiteral("GBMecanico"));
+}
 
 const std::vector<ColunaItem>& ColunasItens()
 {
@@ -189,6 +196,8 @@ EntradaLayout LerEntradaLayout(QSqlDatabase db, int larguraJanela)
     e.mostraImagemProduto = sim(v, "mostra_imagem_produto");
     e.totalizaQtd = sim(v, "totaliza_qtd_produtos");
     e.modoPdv = sim(v, "modo_pdv");
+    const LinhaParametros spc = LinhaParametros::Ler(QStringLiteral("parametros_spc"), db);
+    e.exibeBotaoSpc = spc.Texto(QStringLiteral("exibebotaovenda")).trimmed().toUpper() == QLatin1String("S");
     e.larguraJanela = larguraJanela;
     return e;
 }

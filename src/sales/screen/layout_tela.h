@@ -18,6 +18,7 @@ struct EntradaLayout {
          utilizarHistorico = false, permiteAlterarData = false, incluirMecanico = false, incluirEletricista = false,
          exibirBotoesOrOs = true, trabalharComServicos = true, calculaQtd = false, mostraDescontoProduto = false,
          iniciarDescontoPorc = false, mostraImagemProduto = false, totalizaQtd = false, modoPdv = false;
+    bool exibeBotaoSpc = false;  // the credit bureau's look-up offered on the sale (its parameters' choice)
     int larguraJanela = 1366;  // the main window's width (the compact layout's pictures need 1280)
 };
 
@@ -48,6 +49,9 @@ struct ColunaItem {
 const std::vector<ColunaItem>& ColunasItens();
 
 Layout DesenharTela(const EntradaLayout& e);
+// The mechanic's (or electrician's) code is on screen: its group and the panel that holds it are
+// shown. The payment refuses a sale without it then.
+bool MecanicoNaTela(const Layout& l);
 
 // The entry from this station's sale and general parameters and the business type.
 EntradaLayout LerEntradaLayout(QSqlDatabase db, int larguraJanela);

@@ -248,6 +248,27 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
     return true;
 }
 
+shell::ConfigPesquisa PesquisaCondicionaisAbertas(int codigoCliente)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("condicional1");
+    c.chave = QStringLiteral("numero");
+    c.titulo = QStringLiteral("Pesquisa De Condicional");
+    c.colunas = QStringLiteral("numero, emissao, total, total_prazo, nome_vendedor");
+    c.descricoes = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Total"),
+                    QStringLiteral("Total Prazo"), QStringLiteral("Vendedor")};
+    c.colunaPesquisa = QStringLiteral("nome_vendedor");
+    c.nome = QStringLiteral("PesquisaCondicional");
+    // The customer is a number the program holds, never typed text.
+    c.filtro = QStringLiteral("lancado = 'S' AND codigo_cliente = %1 AND ((COALESCE(tipo, 0) = 0 AND "
+                              "COALESCE(venda, 'N') = 'N') OR tipo = 1) AND (SELECT SUM(COALESCE(c2.qtd_devolvida, 0) + "
+                              "COALESCE(c2.qtd_vendida, 0)) FROM condicional2 c2 WHERE c2.numero = condicional1.numero) "
+                              "< (SELECT SUM(COALESCE(c2.qtd, 0)) FROM condicional2 c2 WHERE c2.numero = "
+                              "condicional1.numero)")
+                   .arg(codigoCliente);
+    return c;
+}
+
 std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda)
 {
     const auto r = QPuxar(

@@ -5,6 +5,7 @@
 // already in the open sale is not offered either. Questions go through the message boxes.
 
 #include "sales/screen/venda_aberta.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QDate>
 #include <QString>
@@ -34,6 +35,11 @@ bool PuxarOrcamento(VendaAberta& venda, int numero);
 
 // Pulls the open lines of conditional `numero` (0: every posted conditional of the sale's customer).
 bool PuxarCondicional(VendaAberta& venda, int numero);
+
+// "Pesquisa De Condicional": the posted conditionals and loans of customer `codigoCliente` that
+// still have goods out (a conditional not yet made a sale), keyed by number, searched by seller.
+// The screen opens it before pulling when the shop asks to choose the conditional first.
+shell::ConfigPesquisa PesquisaCondicionaisAbertas(int codigoCliente);
 
 // The open service orders of the sale's customer (every customer's when none): posted, used by no
 // posted sale and not already in this one. By number.

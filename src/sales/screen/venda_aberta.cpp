@@ -244,6 +244,12 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.permiteAlterarData = v.Logico(QStringLiteral("permite_alterar_data"));
     p.pesquisaOsDocumento = v.Logico(QStringLiteral("pesquisa_os_documento"));
     p.incluirMecanico = v.Texto(QStringLiteral("incluir_mecanico")).trimmed().toUpper() == QLatin1String("S");
+    p.exigeObs = v.Logico(QStringLiteral("exige_obs"));
+    // 'S' unless the shop chose 'N' (a row older than the column says nothing: the default holds)
+    p.avisarVendaLancada = v.Texto(QStringLiteral("avisar_venda_lancada")).trimmed().toUpper() != QLatin1String("N");
+    p.focoDocumento = sim(v, "foco_documento");
+    p.permitirAlterarPrecoServico = sim(v, "permitir_alterar_preco_servico");
+    p.pesquisaCondicional = v.Logico(QStringLiteral("pesquisa_condicional"));
     p.converteCartaoFiscal = v.Logico(QStringLiteral("converte_venda_cartao_automaticamente_fiscal"));
     p.convertePixFiscal = v.Logico(QStringLiteral("converte_venda_pix_automaticamente_fiscal"));
     p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));

@@ -61,6 +61,11 @@ struct ParametrosVendaTela {
     bool permiteAlterarData = false;    // the emission date may be typed
     bool pesquisaOsDocumento = false;   // a typed optical order is only recorded, not loaded
     bool incluirMecanico = false;       // a workshop: the plate finds the vehicle, the posting keeps it
+    bool exigeObs = false;              // a sale is paid only with its observations filled
+    bool avisarVendaLancada = true;     // "Venda lançada com sucesso!" once a sale posts
+    bool focoDocumento = false;         // a new sale starts in the document box
+    bool permitirAlterarPrecoServico = false;  // the services' value cell may be typed over
+    bool pesquisaCondicional = false;   // pulling a conditional goes through the customer's open ones
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);

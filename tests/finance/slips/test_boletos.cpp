@@ -10,6 +10,8 @@
 #include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
 #include "finance/slips/retorno_boletos.h"
+#include "finance/slips/ui/frm_boletos.h"
+#include "platform/messagebox.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 #include "support/leitura_pdf.h"
@@ -19,6 +21,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -642,6 +649,77 @@ TEST(BoletosRemessa, Cnab400FileByPositionFolderAndNameThenRepeated)
     } catch (const ERemessaBoleto& e) {
         EXPECT_EQ(e.Message(), "Nenhum boleto em aberto tem a remessa Nº 99.");
     }
+}
+
+// The desk's three views as the user clicks them: what the next remittance takes (shown first),
+// what a remittance took, everything; the count and "&Confirmar" always follow what is still to send,
+// and confirming from another view shows the slips it sends before asking.
+TEST(BoletosMesa, ViewsOfNotSentSentAndAllSlips)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 900, "35353");
+    const int cli = clienteBol(503);
+    const int a = receberBol(cli, "10.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    r.pastaPadrao = pasta.path();
+    const int numero = GerarRemessa(bancoBol(), r).numero;
+    const int b = receberBol(cli, "20.00", QDate(2024, 6, 10)), c = receberBol(cli, "30.00", QDate(2024, 7, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {b}, false));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {c}, false));
+    const int boletoA = valorBol(QStringLiteral("SELECT boleto_referencia FROM receber WHERE lancamento = %1").arg(a)).toInt();
+    const int boletoB = valorBol(QStringLiteral("SELECT boleto_referencia FROM receber WHERE lancamento = %1").arg(b)).toInt();
+    const int boletoC = valorBol(QStringLiteral("SELECT boleto_referencia FROM receber WHERE lancamento = %1").arg(c)).toInt();
+    // a receivable received meanwhile: the next remittance leaves its slip out
+    sqlBol(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = %1").arg(c));
+
+    platform::ScriptedMessageBox caixas;
+    TFrmGerarBoletos mesa(bancoBol(), 1);
+    mesa.resize(1000, 600);
+    mesa.show();
+    const auto boletosNaGrade = [&] {
+        QList<int> l;
+        for (int i = 0; i < mesa.grade->rowCount(); ++i) l << mesa.grade->item(i, 0)->text().toInt();
+        return l;
+    };
+    const struct {
+        QRadioButton* visao;
+        QList<int> boletos;
+        const char* valor;  // of the first row
+    } casos[] = {{mesa.exibirNaoGerados, {boletoB}, "20,00"},
+                 {mesa.exibirGerados, {boletoA}, "10,00"},
+                 {mesa.exibirTodos, {boletoA, boletoB, boletoC}, "10,00"},
+                 {mesa.exibirNaoGerados, {boletoB}, "20,00"}};
+    EXPECT_TRUE(mesa.exibirNaoGerados->isChecked());
+    for (const auto& k : casos) {
+        QTest::mouseClick(k.visao, Qt::LeftButton);
+        EXPECT_EQ(boletosNaGrade(), k.boletos) << qPrintable(k.visao->text());
+        EXPECT_EQ(mesa.grade->item(0, 6)->text(), QString::fromLatin1(k.valor));
+        EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 1");
+        EXPECT_TRUE(mesa.confirmar->isEnabled());
+    }
+    EXPECT_EQ(mesa.grade->horizontalHeaderItem(10)->text(), "Parc. Inicio");
+    EXPECT_EQ(mesa.grade->horizontalHeaderItem(11)->text(), "Parc. Fim");
+    QTest::mouseClick(mesa.exibirGerados, Qt::LeftButton);
+    EXPECT_EQ(mesa.grade->item(0, 9)->text(), QString::number(numero));
+
+    caixas.answer(false);  // "Deseja gerar a remessa ?": the not-sent view is shown first
+    QTest::mouseClick(mesa.confirmar, Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text, "Deseja gerar a remessa ?");
+    EXPECT_TRUE(mesa.exibirNaoGerados->isChecked());
+    EXPECT_EQ(boletosNaGrade(), QList<int>{boletoB});
+    caixas.answer(true);
+    QTest::mouseClick(mesa.confirmar, Qt::LeftButton);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gerada com sucesso !"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(mesa.grade->rowCount(), 0);
+    EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 0");
+    EXPECT_FALSE(mesa.confirmar->isEnabled());
+    QTest::mouseClick(mesa.exibirGerados, Qt::LeftButton);
+    EXPECT_EQ(boletosNaGrade(), (QList<int>{boletoA, boletoB}));
 }
 
 // A slip of an account without the beneficiary's identity is neither remitted nor printed: the

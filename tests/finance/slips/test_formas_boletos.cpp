@@ -167,6 +167,97 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos WHERE remessa_gerada = 'S' AND excluido = false")), 1);
 }
 
+// The creation window's filter as the user types it: a customer code shows its name (an unknown one
+// is refused), the period reads the issue or the due date, and "Receitas Fixas" asks for the
+// department and lists its fixed revenues' receivables, all, the active or the inactive ones.
+TEST(BoletosFormas, CreationFilterByCustomerDateAndDepartmentsFixedRevenues)
+{
+    funcoes::ExecuteSQL(QStringLiteral(
+                            "INSERT INTO clientes (codigo, nome, pessoa) VALUES (611, 'BRUNA', 'F') ON CONFLICT DO NOTHING; "
+                            "INSERT INTO departamentos (codigo, nome) VALUES (71, 'ESCOLA') ON CONFLICT DO NOTHING"),
+                        bancoForma());
+    const auto fixa = [](const char* ativo) {
+        return funcoes::ValorSQL(QStringLiteral("INSERT INTO receitasfixas (codigo_cliente, nome_cliente, valor, ativo, "
+                                                "codigo_departamento) VALUES (611, 'BRUNA', 50, :a, 71) RETURNING id"),
+                                 {{QStringLiteral(":a"), QString::fromLatin1(ativo)}}, bancoForma())
+            .toInt();
+    };
+    const int ativa = fixa("S"), inativa = fixa("N");
+    const auto receber = [](const char* emissao, const char* venc, QVariant receita) {
+        return funcoes::ValorSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, abc, "
+                                                "valor, recebido, gerar_boleto, id_receitafixa) VALUES (611, 'BRUNA', "
+                                                "CAST(:e AS date), CAST(:v AS date), '1/1', 50, 'N', 'N', :r) RETURNING "
+                                                "lancamento"),
+                                 {{QStringLiteral(":e"), QString::fromLatin1(emissao)},
+                                  {QStringLiteral(":v"), QString::fromLatin1(venc)},
+                                  {QStringLiteral(":r"), receita}},
+                                 bancoForma())
+            .toInt();
+    };
+    const int doAtivo = receber("2026-03-01", "2026-04-10", ativa);
+    const int doInativo = receber("2026-03-20", "2026-05-10", inativa);
+    const int avulso = receber("2026-04-05", "2026-06-10", QVariant(QMetaType(QMetaType::Int)));
+
+    platform::ScriptedMessageBox caixas;
+    TFrmCriaListaBoletos f(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
+    f.resize(1000, 640);
+    f.show();
+    const auto listados = [&] {
+        QList<int> l;
+        for (int i = 0; i < f.contas->rowCount(); ++i) l << f.contas->item(i, 0)->text().toInt();
+        return l;
+    };
+    const auto digitar = [&](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+
+    EXPECT_EQ(f.nomeCliente->text(), "TODOS");
+    digitar(f.cliente, QStringLiteral("99999"));
+    EXPECT_EQ(caixas.last().text, "Código não encontrado!");
+    EXPECT_TRUE(f.cliente->text().isEmpty());
+    digitar(f.cliente, QStringLiteral("611"));
+    EXPECT_EQ(f.nomeCliente->text(), "BRUNA");
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    EXPECT_EQ(listados(), (QList<int>{doAtivo, doInativo, avulso}));
+
+    // the period of March: by due date nothing, by issue date the two fixed revenues
+    QTest::mouseClick(f.periodo, Qt::LeftButton);
+    f.de->setDate(QDate(2026, 3, 1));
+    f.ate->setDate(QDate(2026, 3, 31));
+    EXPECT_TRUE(f.porVencimento->isChecked());
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    EXPECT_TRUE(listados().isEmpty());
+    QTest::mouseClick(f.porEmissao, Qt::LeftButton);
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    EXPECT_EQ(listados(), (QList<int>{doAtivo, doInativo}));
+    QTest::mouseClick(f.todas, Qt::LeftButton);
+
+    EXPECT_FALSE(f.departamento->isEnabled());
+    QTest::mouseClick(f.receitasFixas, Qt::LeftButton);
+    ASSERT_TRUE(f.departamento->isEnabled());
+    const int avisos = caixas.count();
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), avisos + 1);
+    EXPECT_EQ(caixas.last().text, "Código departamento não foi informado!");
+    EXPECT_TRUE(listados().isEmpty());
+    EXPECT_EQ(f.focusWidget(), f.departamento);
+    digitar(f.departamento, QStringLiteral("71"));
+    EXPECT_EQ(f.nomeDepartamento->text(), "ESCOLA");
+    const struct {
+        QRadioButton* situacao;
+        QList<int> lancamentos;
+    } casos[] = {{f.fixasTodas, {doAtivo, doInativo}}, {f.fixasAtivas, {doAtivo}}, {f.fixasDesativas, {doInativo}}};
+    for (const auto& k : casos) {
+        QTest::mouseClick(k.situacao, Qt::LeftButton);
+        QTest::mouseClick(f.filtrar, Qt::LeftButton);
+        EXPECT_EQ(listados(), k.lancamentos) << qPrintable(k.situacao->text());
+    }
+}
+
 // The account list opened as the user opens it: its rows show under the captions and a click on
 // one picks that account.
 TEST(BoletosFormas, AccountPickedWithTheMouseInTheOpenList)

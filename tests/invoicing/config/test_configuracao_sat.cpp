@@ -126,6 +126,63 @@ TEST(ValorConfiguracaoSAT, VersaoRegimeEIdentidades)
     EXPECT_EQ(sat.Config().infCFe_versaoDadosEnt.raw(), 700);
 }
 
+// The network interface the shop set is what the device is configured with when the command is
+// given no XML of its own: each kind of address and interface sends its own elements only, the
+// secrets revealed for the device and masked in the log.
+TEST(ValorConfiguracaoSAT, InterfaceDeRedeDaLinha)
+{
+    struct Caso {
+        const char* nome;
+        QVariantMap colunas;
+        QStringList presentes, ausentes;
+    };
+    const QVariantMap fixo{{"sat_tiporede", 0}, {"sat_tipoip", 2},        {"sat_ip", "192.168.0.50"},
+                           {"sat_mask", "255.255.255.0"}, {"sat_gtw", "192.168.0.1"}, {"sat_dns1", "8.8.8.8"},
+                           {"sat_dns2", "8.8.4.4"},        {"sat_userpppoe", "loja"}, {"sat_ssid", "LOJA-WIFI"}};
+    const Caso casos[] = {
+        {"sem ajustes: cabo e DHCP", {},
+         {"<tipoInter>ETHE</tipoInter>", "<tipoLan>DHCP</tipoLan>"},
+         {"<lanIP>", "<SSID>", "<usuario>"}},
+        {"cabo, IP fixo", fixo,
+         {"<tipoInter>ETHE</tipoInter>", "<tipoLan>IPFIX</tipoLan>", "<lanIP>192.168.0.50</lanIP>",
+          "<lanMask>255.255.255.0</lanMask>", "<lanGW>192.168.0.1</lanGW>", "<lanDNS1>8.8.8.8</lanDNS1>",
+          "<lanDNS2>8.8.4.4</lanDNS2>"},
+         {"<SSID>", "<usuario>"}},
+        {"sem fio, WPA pessoal, PPPoE",
+         {{"sat_tiporede", 1}, {"sat_tipoip", 1}, {"sat_ssid", "LOJA-WIFI"}, {"sat_redecriptografia", "WPA-PERSONAL"},
+          {"sat_senhawifi", platform::Segredos::proteger(QStringLiteral("chave-wifi"))}, {"sat_userpppoe", "loja"},
+          {"sat_senhapppoe", platform::Segredos::proteger(QStringLiteral("senha-pppoe"))}, {"sat_ip", "10.0.0.9"}},
+         {"<tipoInter>WIFI</tipoInter>", "<SSID>LOJA-WIFI</SSID>", "<seg>WPAPERSONAL</seg>",
+          "<codigo>chave-wifi</codigo>", "<tipoLan>PPPoE</tipoLan>", "<usuario>loja</usuario>",
+          "<senha>senha-pppoe</senha>"},
+         {"<lanIP>"}},
+        {"sem fio, sem criptografia",
+         {{"sat_tiporede", 1}, {"sat_ssid", "ABERTA"}, {"sat_redecriptografia", "NENHUM"}},
+         {"<tipoInter>WIFI</tipoInter>", "<SSID>ABERTA</SSID>", "<tipoLan>DHCP</tipoLan>"},
+         {"<seg>"}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SimuladorSAT sim;
+        QVariantMap colunas = sim.linha();
+        for (auto i = k.colunas.cbegin(); i != k.colunas.cend(); ++i) colunas.insert(i.key(), i.value());
+        const ConfiguracaoFiscal c = satComLinha(colunas);
+        ASSERT_TRUE(c.erro.isEmpty()) << qPrintable(c.erro);
+        RIDOzSAT sat;
+        AplicarSAT(c, sat);
+        sat.Inicializar();
+        sat.ConfigurarInterfaceDeRede();
+        EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 12000);
+        QFile f(sim.dir.filePath(QStringLiteral("argumentos.log")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray linha = f.readAll().trimmed();
+        ASSERT_TRUE(linha.startsWith("ConfigurarInterfaceDeRede;"));
+        const QString xml = QString::fromUtf8(QByteArray::fromBase64(linha.mid(linha.indexOf(';') + 1)));
+        for (const QString& p : k.presentes) EXPECT_TRUE(xml.contains(p)) << qPrintable(p) << "\n" << qPrintable(xml);
+        for (const QString& a : k.ausentes) EXPECT_FALSE(xml.contains(a)) << qPrintable(a) << "\n" << qPrintable(xml);
+    }
+}
+
 TEST(ValorConfiguracaoSAT, ReciboDoSAT)
 {
     const ConfiguracaoFiscal c =

@@ -330,6 +330,28 @@ TEST(FrmParametrosNFE, TrocaNFCeSAT)
     EXPECT_EQ(colunaForm("utilizar_nfce").toString(), QStringLiteral("N"));
 }
 
+// The emission forms offered are the ones issued: NF-e normal and FS-DA, NFC-e, CT-e and MDF-e normal.
+TEST(FrmParametrosNFE, FormasDeEmissaoOferecidasSaoAsEmitidas)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (6, 1)"));
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    const std::pair<const char*, QStringList> casos[] = {
+        {"geral_formaemissao", {QStringLiteral("Normal"), QStringLiteral("FSDA")}},
+        {"nfce_formaemissao", {QStringLiteral("Normal")}},
+        {"cte_tipo_emissao", {QStringLiteral("Normal")}},
+        {"mdfe_tipo_emissao", {QStringLiteral("Normal")}},
+    };
+    for (const auto& [coluna, itens] : casos) {
+        SCOPED_TRACE(coluna);
+        auto* c = campoForm<QComboBox>(f, coluna);
+        ASSERT_NE(c, nullptr);
+        QStringList oferecidos;
+        for (int i = 0; i < c->count(); ++i) oferecidos << c->itemText(i);
+        EXPECT_EQ(oferecidos, itens);
+    }
+}
+
 // The auto-login fields start disabled even when it is on; the partner page opens only with the
 // installation's code and password; the emitter copied from another row; the CPF mask for a person.
 TEST(FrmParametrosNFE, AutoLoginParceiroImportacaoEPessoa)

@@ -80,4 +80,63 @@ TEST_F(GerenciaNFeEdicao, EmitirEditarEPedidoDevolvidoUmaVez)
     RegistrarFormularioNFe(nullptr);
 }
 
+// A listed note opened in the entry form is consulted first: a generated note the authority already
+// authorised is recorded and not opened; "Editar Nota" consults whatever the status, a double click
+// only a generated note.
+TEST_F(GerenciaNFeEdicao, EditarConsultaAntes)
+{
+    struct Caso {
+        const char *nome;
+        int numero;
+        bool autorizadaLa;  // the authority holds its authorisation
+        bool duploClique;
+        bool emDigitacao;
+        bool abre;
+        const char *status;  // the row's status after
+    };
+    const Caso casos[] = {
+        {"botao, autorizada la", 4311, true, false, false, false, "Autorizado o uso da NF-e"},
+        {"duplo clique, autorizada la", 4312, true, true, false, false, "Autorizado o uso da NF-e"},
+        {"duplo clique, desconhecida", 4313, false, true, false, true, "Gerada"},
+        {"botao, em digitacao", 4314, false, false, true, true, "Em Digitação"},
+    };
+    FormularioEdicaoTeste form;
+    RegistrarFormularioNFe(&form);
+    platform::ScriptedMessageBox caixas;
+    {
+        auto m = gerencia(*nfe);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            if (c.emDigitacao) {
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (:pN, 1, "
+                                                   "current_date, 'Em Digitação')"),
+                                    {{QStringLiteral(":pN"), c.numero}}, db);
+            } else {
+                const QString chave = gerada(c.numero, 1, 43100000 + c.numero);
+                if (c.autorizadaLa)
+                    aut->registrarAutorizada(chave, cnpj, 55, serie, c.numero, digest[chave]);
+            }
+            TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+            janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+            janela.Localizar(c.numero);
+            form.notaAberta = 0;
+            const int caixasAntes = caixas.count();
+            if (c.duploClique)
+                emit janela.Grade()->cellDoubleClicked(janela.Grade()->currentRow(), 0);
+            else
+                janela.BotaoEditar()->click();
+            EXPECT_EQ(form.notaAberta, c.abre ? c.numero : 0);
+            EXPECT_EQ(coluna(c.numero, 1, QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
+            if (c.abre) {
+                EXPECT_EQ(caixas.count(), caixasAntes);
+            } else {
+                ASSERT_GT(caixas.count(), caixasAntes);
+                EXPECT_EQ(caixas.last().text, QStringLiteral("Dados Atualizados na NFe!"));
+            }
+        }
+        EXPECT_EQ(aut->pedidosDe("autorizacao"), 0) << "nothing is sent";
+    }
+    RegistrarFormularioNFe(nullptr);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "shell/bancodados.h"
+#include "shell/ui/frmerro.h"
 #include "shell/ui/modal.h"
 #include "support/smtp/smtp_standin.h"
 
@@ -28,6 +29,8 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTableWidget>
+#include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -50,7 +53,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     ASSERT_EQ(janela.Grade()->rowCount(), 2);
     EXPECT_EQ(janela.Grade()->item(1, 0)->text(), QStringLiteral("4152"));
     EXPECT_EQ(janela.Grade()->item(1, 0)->background().color(), QColor(255, 191, 0));
-    EXPECT_TRUE(janela.Grade()->item(1, 5)->text().startsWith(QStringLiteral("Autorização, estação 2")));
+    EXPECT_TRUE(janela.Grade()->item(1, 7)->text().startsWith(QStringLiteral("Autorização, estação 2")));
 
     // a generated note: transmit, not cancel
     janela.Grade()->setCurrentCell(0, 0);
@@ -60,7 +63,7 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
     EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "good news, not a warning";
-    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), kStatusAutorizada);
+    EXPECT_EQ(janela.Grade()->item(0, 5)->text(), kStatusAutorizada);
     EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
     EXPECT_FALSE(janela.Botao(bTransmitir)->isEnabled());
     EXPECT_TRUE(janela.Botao(bCancelar)->isEnabled());
@@ -335,6 +338,279 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     const std::string xml = qvrtest::partOf(msg.data, "application/xml");
     EXPECT_NE(xml.find("<xCorrecao>Endereco do destinatario"), std::string::npos) << xml.substr(0, 600);
     EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
+}
+
+// "Transmitir" with the automatic mail: an authorised note goes to its customer's address once,
+// its XML and DANFE attached; with the setting off, a rejection, a denial or an address too short
+// nothing is mailed; a mail the server refuses leaves the note authorised and says so.
+TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
+{
+    struct Caso {
+        const char *nome;
+        bool ligado;
+        const char *email;
+        int cStat;           // the authority's answer scripted (0: authorised)
+        int recusaServidor;  // the mail server's code to the data (0: accepted)
+        int emails;
+        const char *status;  // the note's status after
+        const char *caixa;   // the last message shown
+        const char *erro;    // the start of the error window's text (nullptr: none)
+    };
+    const Caso casos[] = {
+        {"ligado", true, "cliente@example.com", 0, 0, 1, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso", nullptr},
+        {"desligado", false, "cliente@example.com", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso",
+         nullptr},
+        {"rejeitada", true, "cliente@example.com", 228, 0, 0, "Gerada", nullptr, "Ocorreu um erro na transmissão: "},
+        {"denegada", true, "cliente@example.com", 301, 0, 0, "Uso Denegado: Irregularidade fiscal do emitente",
+         "Nota Fiscal Denegada, está nota não pode ser impressa nem Cancelada", nullptr},
+        {"endereco curto", true, "a@b", 0, 0, 0, "Autorizado o uso da NF-e", "Nota Fiscal Transmitida com Sucesso", nullptr},
+        {"servidor recusa", true, "cliente@example.com", 0, 554, 0, "Autorizado o uso da NF-e", nullptr,
+         "Ocorreu o Seguinte Erro na Transmissão da nota: "},
+    };
+    // the error window, read as it opens
+    QStringList janelasErro;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        if (auto *e = dynamic_cast<TFrmErro *>(&d))
+            janelasErro << e->telaErro + u'|' + e->msgErro->toPlainText();
+        else
+            ADD_FAILURE() << "dialog not expected: " << d.windowTitle().toStdString();
+        return int(QDialog::Accepted);
+    };
+    gerenciatest::CorreioGerencia correio;
+    auto &srv = correio.srv;
+    TDFeMailSmtp mail(correio.conta);
+    RIDOzNFeDANFeRL danfe;
+    danfe.SetPathPDF(dir.filePath(QStringLiteral("pdf_auto")));
+    TImpressaoDANFe vinculo(*nfe, danfe);
+    nfe->MAIL = &mail;
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    int numero = 4180;
+    size_t enviados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        const QString chave = gerada(numero, 1, 41800000 + numero);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = :pN"), {{QStringLiteral(":pN"), numero}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, email) VALUES (:pN, 'CLIENTE', :pE)"),
+                            {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pE"), QString::fromUtf8(c.email)}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET codigo_cliente = :pN WHERE numero = :pN"),
+                            {{QStringLiteral(":pN"), numero}}, db);
+        if (c.cStat) {
+            qvrtest::Roteiro r;
+            r.servico = "autorizacao";
+            r.tipo = qvrtest::Roteiro::Tipo::Rejeitar;
+            r.cStat = c.cStat;
+            r.xMotivo = c.cStat == 301 ? QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")
+                                       : QStringLiteral("Rejeicao: Data de Emissao muito atrasada");
+            aut->roteiro(r);
+        }
+        qvrtest::SmtpScript roteiroSmtp;
+        roteiroSmtp.refuseDataCode = c.recusaServidor;
+        srv.setScript(roteiroSmtp);
+
+        ParametrosGerenciaNFe p{1, cnpj, 35};
+        p.assunto = QStringLiteral("Sua NF-e");
+        p.mensagem = QStringLiteral("Segue a nota fiscal.");
+        p.enviarAutomaticamente = c.ligado;
+        TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), p);
+        janelasErro.clear();
+        const int caixasAntes = caixas.count();
+        QStringList oferecidos;
+        // the clerk confirms the address offered
+        janela.SetPedirTextoInicial([&oferecidos](const QString &, const QString &rotulo, const QString &inicial) {
+            oferecidos << rotulo + u'=' + inicial;
+            return std::optional<QString>(inicial);
+        });
+        janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+        janela.Localizar(numero);
+        janela.Botao(bTransmitir)->click();
+
+        EXPECT_EQ(coluna(numero, 1, QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
+        ASSERT_EQ(srv.messages().size(), enviados + size_t(c.emails));
+        if (c.caixa) {
+            ASSERT_GT(caixas.count(), caixasAntes);
+            EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.caixa));
+        } else {
+            EXPECT_EQ(caixas.count(), caixasAntes) << qPrintable(caixas.last().text);
+        }
+        if (c.erro) {
+            ASSERT_EQ(janelasErro.size(), 1);
+            EXPECT_TRUE(janelasErro[0].startsWith(QStringLiteral("Gerenciamento de NFe - Transmitindo NFe|") +
+                                                  QString::fromUtf8(c.erro)))
+                << qPrintable(janelasErro[0]);
+        } else {
+            EXPECT_TRUE(janelasErro.isEmpty()) << qPrintable(janelasErro.join(u','));
+        }
+        if (c.recusaServidor) {
+            EXPECT_FALSE(coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().isEmpty());
+            EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Email de destino=cliente@example.com")});
+        }
+        if (!c.emails) {
+            if (!c.recusaServidor) {
+                EXPECT_TRUE(oferecidos.isEmpty()) << qPrintable(oferecidos.join(u','));
+            }
+            continue;
+        }
+        EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Email de destino=cliente@example.com")});
+        const auto msg = srv.messages().back();
+        enviados = srv.messages().size();
+        EXPECT_EQ(msg.rcptTo, std::vector<std::string>{"cliente@example.com"});
+        const auto contar = [&](const std::string &texto) {
+            int n = 0;
+            for (size_t i = msg.data.find(texto); i != std::string::npos; i = msg.data.find(texto, i + texto.size())) ++n;
+            return n;
+        };
+        EXPECT_EQ(qvrtest::headerOf(msg.data, "Subject"), "Sua NF-e");
+        EXPECT_EQ(qvrtest::partOf(msg.data, "text/html"), "Segue a nota fiscal.");
+        EXPECT_EQ(contar("Content-Disposition: attachment"), 2);
+        EXPECT_EQ(contar("filename=\"" + chave.toStdString() + "-nfe.xml\""), 1);
+        EXPECT_EQ(qvrtest::partOf(msg.data, "application/xml"),
+                  coluna(numero, 1, QStringLiteral("arquivo_transmitido")).toString().toStdString());
+        EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
+    }
+    funcoes::gExecutarModal = nullptr;
+    nfe->MAIL = nullptr;
+}
+
+// "Pesquisar Por:" as the clerk types it: by number (digits only), by customer name (typed in upper
+// case), by customer code; an empty value empties the list and a date brings the period back. The
+// selected notes are exported together, and Esc closes the desk.
+TEST_F(GerenciaNFeJanela, PesquisaSelecaoEEsc)
+{
+    for (int n : {4191, 4192, 4193})
+        gerada(n, 1, 41910000 + n);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo IN (77, 78); INSERT INTO clientes (codigo, nome) VALUES "
+                                       "(77, 'MERCADO CENTRAL'), (78, 'PADARIA SOL')"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET nome_cliente = 'MERCADO CENTRAL', codigo_cliente = 77 WHERE numero IN (4191, 4193); "
+                                       "UPDATE nota1 SET nome_cliente = 'PADARIA SOL', codigo_cliente = 78, emissao = current_date - 60 "
+                                       "WHERE numero = 4192"),
+                        db);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    for (int n : {4191, 4193})
+        ASSERT_EQ(m.Transmitir(n).tipo, ResultadoNFe::Tipo::Autorizada);
+    ParametrosGerenciaNFe semCertificado{1, cnpj, 35};
+    semCertificado.semCertificado = true;
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), semCertificado);
+    const int caixasAntes = caixas.count();
+    janela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(caixas.count(), caixasAntes + 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"));
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("verificar!"));
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Gerenciamento de Notas Fiscais"));
+    janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    const auto numeros = [&] {
+        QStringList l;
+        for (int r = 0; r < janela.Grade()->rowCount(); ++r) l << janela.Grade()->item(r, 0)->text();
+        return l.join(u',');
+    };
+    EXPECT_EQ(numeros(), QStringLiteral("4191,4193"));
+    EXPECT_EQ(janela.PesquisarPor()->currentText(), QStringLiteral("Número"));
+    QStringList colunas;
+    for (int c = 0; c < janela.Grade()->columnCount(); ++c) colunas << janela.Grade()->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Número|Emissão|Natureza|Código|Cliente|Situação|Total|Pendência"));
+    EXPECT_EQ(janela.Grade()->item(0, 3)->text(), QStringLiteral("77"));
+    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), QStringLiteral("MERCADO CENTRAL"));
+    EXPECT_EQ(janela.Grade()->item(0, 5)->text(), kStatusAutorizada);
+
+    struct Caso {
+        int coluna;           // index of "Pesquisar Por:"
+        const char *digitado;
+        const char *campo;    // the value as it stands after typing
+        const char *linhas;
+    };
+    const Caso casos[] = {
+        {0, "41a92", "4192", "4192"},                 // letters do not pass, a note out of the period is found
+        {1, "mercado", "MERCADO", "4191,4193"},
+        {1, "sol", "SOL", "4192"},
+        {2, "78", "78", "4192"},
+        {0, "", "", ""},                              // an empty value empties the list
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        if (janela.PesquisarPor()->currentIndex() != c.coluna) {
+            janela.PesquisarPor()->setCurrentIndex(c.coluna);
+            EXPECT_TRUE(janela.ValorPesquisa()->text().isEmpty()) << "the column chosen clears the value";
+        } else {
+            janela.ValorPesquisa()->selectAll();
+            QTest::keyClick(janela.ValorPesquisa(), Qt::Key_Backspace);
+        }
+        QTest::keyClicks(janela.ValorPesquisa(), QString::fromUtf8(c.digitado));
+        EXPECT_EQ(janela.ValorPesquisa()->text(), QString::fromUtf8(c.campo));
+        QTest::mouseClick(janela.BotaoBuscar(), Qt::LeftButton);
+        EXPECT_EQ(numeros(), QString::fromUtf8(c.linhas));
+    }
+    // a customer code that is no number is refused
+    janela.PesquisarPor()->setCurrentIndex(2);
+    QTest::keyClicks(janela.ValorPesquisa(), QStringLiteral("x7"));
+    QTest::mouseClick(janela.BotaoBuscar(), Qt::LeftButton);
+    EXPECT_EQ(numeros(), QString());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("'X7' não é um número inteiro válido"));
+
+    // a date changed shows the period again; both notes selected are exported
+    janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    EXPECT_EQ(numeros(), QStringLiteral("4191,4193"));
+    janela.Grade()->selectAll();
+    const QString pasta = dir.filePath(QStringLiteral("exportadas_pesquisa"));
+    QDir().mkpath(pasta);
+    janela.SetPedirPasta([&](const QString &) { return pasta; });
+    janela.Botao(bExportarXML)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("XML Gerado Com Sucesso!"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2);
+
+    EXPECT_EQ(janela.Acao(QStringLiteral("Gerar Duplicata"))->toolTip(), QStringLiteral("Clique aqui para Gerar á Duplicata"));
+    EXPECT_EQ(janela.Acao(QStringLiteral("Excluir Nota"))->toolTip(),
+              QStringLiteral("Clique aqui para excluir a nota selecionada."));
+    // Enter moves on from the value to the search button
+    janela.activateWindow();
+    janela.ValorPesquisa()->setFocus();
+    QTest::keyClick(janela.ValorPesquisa(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), janela.BotaoBuscar());
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible()) << "Esc closes the desk";
+}
+
+// "Carta de Correção da NFe" consults the note first: a letter another program sent is listed and
+// the next letter takes the sequence after it.
+TEST_F(GerenciaNFeJanela, CartaDeCorrecaoTrazAsDaAutoridade)
+{
+    const QString chave = gerada(4195, 1, 41954195);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4195).tipo, ResultadoNFe::Tipo::Autorizada);
+    nfe->NotasFiscais().Clear();
+    TEventoNFe &cce = nfe->CartaCorrecao().CCe;
+    cce.Evento.Clear();
+    TInfEvento &e = cce.Evento.New().InfEvento;
+    e.chNFe = chave;
+    e.tpEvento = teCCe;
+    e.nSeqEvento = 1;
+    e.dhEvento = TDateTime::now();
+    e.detEvento.xCorrecao = QStringLiteral("Correcao enviada por outro programa");
+    e.detEvento.SetxCondUso(QString());
+    ASSERT_TRUE(nfe->EnviarCartaCorrecao(9));
+    ASSERT_EQ(m.ProximaSequenciaCCe(4195), 1) << "the table does not know it yet";
+
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    janela.Localizar(4195);
+    QString sequencia;
+    QStringList lista;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        auto &c = dynamic_cast<TFrmCartaCorrecaoNfe &>(d);
+        sequencia = c.sequencia->text();
+        c.paginas->setCurrentIndex(1);
+        for (int r = 0; r < c.correcoes->rowCount(); ++r)
+            lista << c.correcoes->item(r, 0)->text() + u'|' + c.correcoes->item(r, 4)->text();
+        return int(QDialog::Rejected);
+    };
+    janela.Botao(bCartaCorrecao)->click();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(sequencia, QStringLiteral("2"));
+    EXPECT_EQ(lista, QStringList{QStringLiteral("1|Correcao enviada por outro programa")});
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(GerenciaNFeTrabalhador, JanelaTransmiteAtrasDoPainel)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
     conferirAutorizada(4302, 1, chave);
-    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(janela.Grade()->item(0, 5)->text(), nfedesk::kStatusAutorizada);
     EXPECT_TRUE(janela.Botao(nfedesk::bCancelar)->isEnabled());
 }
 

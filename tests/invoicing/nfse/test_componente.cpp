@@ -5,6 +5,7 @@
 #include "fiscal/mail/dfemailsmtp.h"
 #include "invoicing/nfse/componente.h"
 #include "invoicing/nfse/desk.h"
+#include "invoicing/nfse/impressao_rps.h"
 #include "invoicing/nfse/ui/frmemitirnfse.h"
 #include "invoicing/nfse/ui/frmgerenciarnfse.h"
 
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QComboBox>
 #include <QLabel>
@@ -251,6 +253,141 @@ TEST_F(ComponenteNFSe, TransmissaoCancelamentoNoProvedorGravador)
     EXPECT_TRUE(r.sucesso);
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Nota Fiscal Transmitida com Sucesso\nO RPS não pôde ser impresso: "))) << qPrintable(r.mensagem);
     EXPECT_EQ(statusDa(outra), QStringLiteral("Autorizado/0/20260000123"));
+}
+
+// The provider's Simples option and cultural incentive travel in the RPS document from the
+// parameters; the option follows the tax regime where the parameters hold it, and a "Optante Do
+// Simples Nacional" that contradicts the regime writes no document.
+TEST_F(ComponenteNFSe, OptanteDoSimplesEIncentivadorCulturalDosParametros)
+{
+    struct Caso {
+        const char* nome;
+        QVariant regime, simples, incentivo;
+        QString optante, incentivador, erro;
+    };
+    const QVariant nulo;
+    const Caso casos[] = {
+        {"nothing informed: left out", nulo, nulo, nulo, {}, {}, {}},
+        {"Simples Nacional and yes", "0", "S", "S", "1", "1", {}},
+        {"Regime Normal and no", "2", "N", "N", "2", "2", {}},
+        {"MEI, the option not set: the regime's", "3", nulo, "N", "1", "2", {}},
+        {"no regime: the option as set (yes)", nulo, "S", nulo, "1", {}, {}},
+        {"no regime: the option as set (no)", nulo, "N", "S", "2", "1", {}},
+        {"Regime Normal but yes: refused", "2", "S", nulo, {}, {},
+         "O parâmetro \"Optante Do Simples Nacional\" (Sim) não confere com o Regime Tributário - CRT (Regime Normal) dos "
+         "parâmetros fiscais: corrija um dos dois antes de gerar a NFS-e."},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        sqlComponente(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = :pR, nfse_simplesnacional = :pS, "
+                                     "nfse_incentivadorcultural = :pI WHERE estacao = 41"),
+                      {{QStringLiteral(":pR"), k.regime}, {QStringLiteral(":pS"), k.simples}, {QStringLiteral(":pI"), k.incentivo}});
+        nfse::TNFSeComponente c(nfse::LerConfiguracaoNFSe(dbComponente(), 41));
+        if (!k.erro.isEmpty()) {
+            try {
+                c.GerarNFSe(dbComponente(), numero);
+                ADD_FAILURE() << "generated";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), k.erro);
+            }
+            EXPECT_EQ(c.Count(), 0);
+            continue;
+        }
+        QFile f(c.GerarNFSe(dbComponente(), numero));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll();
+        EXPECT_EQ(xmllintComponente(xml), QString());
+        const nfse::DadosRps d = nfse::LerRpsXml(xml);
+        EXPECT_EQ(d.prestador.optanteSimples, k.optante);
+        EXPECT_EQ(d.prestador.incentivadorCultural, k.incentivador);
+        EXPECT_EQ(xml.contains("<OptanteSimplesNacional>"), !k.optante.isEmpty());
+        EXPECT_EQ(nfse::EscreverRpsXml(d), xml);
+    }
+}
+
+// "Logs Das NFSe": the batch sent and the protocol answered are kept in that folder; without it,
+// nothing is written anywhere.
+TEST_F(ComponenteNFSe, LogsDasNFSeNaPastaDosParametros)
+{
+    qvrtest::ProvedorGravadorRegistrado provedor(kMunicipioComponente);
+    provedor.gravacao().protocolo = QStringLiteral("20260000777");
+    const QString logs = pasta.filePath(QStringLiteral("logs"));
+    for (const bool ligado : {false, true}) {
+        SCOPED_TRACE(ligado ? "with the folder" : "without the folder");
+        sqlComponente(QStringLiteral("UPDATE parametros_nota SET nfse_pathsalvar = :pP WHERE estacao = 41"),
+                      {{QStringLiteral(":pP"), ligado ? QVariant(logs) : QVariant()}});
+        nfse::TNFSeComponente c(nfse::LerConfiguracaoNFSe(dbComponente(), 41));
+        EXPECT_EQ(c.Configuracoes().pastaLogs, ligado ? logs : QString());
+        c.GerarNFSe(dbComponente(), numero);
+        c.Enviar(numero, false);
+        const QStringList arquivos = QDir(logs).entryList(QDir::Files, QDir::Name);
+        if (!ligado) {
+            EXPECT_TRUE(arquivos.isEmpty()) << qPrintable(arquivos.join(u' '));
+            continue;
+        }
+        ASSERT_EQ(arquivos.size(), 2) << qPrintable(arquivos.join(u' '));
+        const QString lote = QStringLiteral("-%1-env-lot.xml").arg(numero), recibo = QStringLiteral("-%1-rec.txt").arg(numero);
+        for (const QString& a : arquivos) {
+            QFile f(QDir(logs).filePath(a));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            if (a.endsWith(lote))
+                EXPECT_EQ(f.readAll(), provedor.gravacao().envios.back().lote);
+            else if (a.endsWith(recibo))
+                EXPECT_EQ(f.readAll(), QByteArray("20260000777"));
+            else
+                ADD_FAILURE() << qPrintable(a);
+        }
+    }
+}
+
+// The printed RPS is headed by the municipality's name and the two logos the parameters give; a
+// logo file that is missing is left out and the print goes on.
+TEST_F(ComponenteNFSe, CabecalhoDaPrefeituraNaImpressao)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const QString logo = pasta.filePath(QStringLiteral("prefeitura.bmp"));
+    ASSERT_TRUE(img.save(logo, "BMP"));
+    struct Caso {
+        const char* nome;
+        QVariant prefeitura, logoPrefeitura, logoPrestador;
+        bool banda;
+        int imagens;
+    };
+    const Caso casos[] = {
+        {"nothing set: no heading", QVariant(), QVariant(), QVariant(), false, 0},
+        {"name and both logos", QStringLiteral("PREFEITURA DE SÃO PAULO"), logo, logo, true, 2},
+        {"a logo that is missing", QStringLiteral("PREFEITURA DE SÃO PAULO"), logo, pasta.filePath(QStringLiteral("falta.bmp")), true, 1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        sqlComponente(QStringLiteral("UPDATE parametros_nota SET nfse_nome_prefeitura = :pN, nfse_logoprefeitura = :pL, "
+                                     "nfse_logomarca = :pM WHERE estacao = 41"),
+                      {{QStringLiteral(":pN"), k.prefeitura}, {QStringLiteral(":pL"), k.logoPrefeitura}, {QStringLiteral(":pM"), k.logoPrestador}});
+        const nfse::ConfiguracaoNFSe cfg = nfse::LerConfiguracaoNFSe(dbComponente(), 41);
+        nfse::TNFSeComponente c(cfg);
+        c.GerarNFSe(dbComponente(), numero);
+        const auto r = nfse::RelatorioRps(c.Item(0).dados, {cfg.nomePrefeitura, cfg.logoPrefeitura, cfg.logoPrestador});
+        const report::Banda* banda = nullptr;
+        for (const auto& b : r->bandas())
+            if (b->nome == QLatin1String("Prefeitura")) banda = b.get();
+        ASSERT_EQ(banda != nullptr, k.banda);
+        if (banda) {
+            int imagens = 0;
+            QString nome;
+            for (const report::Item& i : banda->itens()) {
+                if (i.tipo == report::TipoItem::Imagem) ++imagens;
+                if (i.nome == QLatin1String("prefeitura")) nome = i.texto;
+            }
+            EXPECT_EQ(imagens, k.imagens);
+            EXPECT_EQ(nome, k.prefeitura.toString());
+        }
+        // The component's own PDF carries the heading.
+        const QString pdf = c.ImprimirPDF();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(qvrtest::TextoDoPdf(f.readAll()).contains(QStringLiteral("PREFEITURA DE SÃO PAULO")), k.banda);
+    }
 }
 
 TEST_F(ComponenteNFSe, SemProvedorNadaEnviadoEImpressaoLocal)

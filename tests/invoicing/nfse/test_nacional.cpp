@@ -230,9 +230,21 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
     EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Gerado"));
     focar(gerencia, numero);
     ASSERT_TRUE(gerencia.transmitir->isEnabled());
+    // "Logs Das NFSe": each request to the service and its answer kept in that folder.
+    QTemporaryDir logs;
+    gerencia.Componente().Configuracoes().pastaLogs = logs.path();
     const int impressas = host.opcoesMostradas;
     gerencia.transmitir->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    const QStringList enviados = QDir(logs.path()).entryList({QStringLiteral("*-env.json")}, QDir::Files);
+    const QStringList respostas = QDir(logs.path()).entryList({QStringLiteral("*-ret.json")}, QDir::Files);
+    EXPECT_FALSE(enviados.isEmpty());
+    EXPECT_EQ(enviados.size(), respostas.size());
+    for (const QString& a : enviados) {
+        QFile f(QDir(logs.path()).filePath(a));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("senha")) << qPrintable(a);
+    }
     EXPECT_EQ(host.opcoesMostradas, impressas + 1) << "printed once authorised";
 
     // The DPS as the service received it: over mTLS with the company certificate, signed, valid.

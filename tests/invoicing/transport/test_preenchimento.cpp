@@ -322,6 +322,12 @@ TEST_F(PreenchimentoMDFe, MDFeCasosDoPreenchimento)
              EXPECT_EQ(m.seg[0]->respSeg, mdfe::rsTomadorServico);
              EXPECT_EQ(m.seg[0]->nApol, QStringLiteral("12345678901234567890"));
          }},
+        {"forma normal (0)", [](DadosMDFe&, EmitenteTransporte& e) { e.mdfeTipoEmissao = 0; }, QString(),
+         [](const mdfe::TMDFe& m) { EXPECT_EQ(m.Ide.tpEmis, teNormal); }},
+        {"contingência (1)", [](DadosMDFe&, EmitenteTransporte& e) { e.mdfeTipoEmissao = 1; }, kContingenciaMDFe, nullptr},
+        {"SCAN (2)", [](DadosMDFe&, EmitenteTransporte& e) { e.mdfeTipoEmissao = 2; }, kContingenciaMDFe, nullptr},
+        {"DPEC (3)", [](DadosMDFe&, EmitenteTransporte& e) { e.mdfeTipoEmissao = 3; }, kContingenciaMDFe, nullptr},
+        {"FSDA (4)", [](DadosMDFe&, EmitenteTransporte& e) { e.mdfeTipoEmissao = 4; }, kContingenciaMDFe, nullptr},
         {"reboque com proprietario",
          [](DadosMDFe& d, EmitenteTransporte&) {
              ReboqueMDFe& b = d.reboques[0];
@@ -350,6 +356,22 @@ TEST_F(PreenchimentoMDFe, MDFeCasosDoPreenchimento)
             const ctetest::Escrito w = escrever(m);
             EXPECT_EQ(mdfetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("mdfe_v3.00.xsd")), QString());
         }
+    }
+}
+
+// "MDFe: Forma de Emissão" as the station's row holds it: the normal form is filled, a contingency
+// form (saved by an earlier release, which offered them) is refused before anything is filled.
+TEST_F(PreenchimentoMDFe, FormaDeEmissaoDaLinhaDaEstacao)
+{
+    const DadosMDFe d = mdfe();
+    for (const int forma : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(forma);
+        Executar(db, QStringLiteral("UPDATE parametros_nota SET mdfe_tipo_emissao = %1").arg(forma));
+        const EmitenteTransporte e = *LerEmitente(db, kEstacao);
+        EXPECT_EQ(e.mdfeTipoEmissao, forma);
+        mdfe::TMDFe m;
+        EXPECT_EQ(PreencherMDFe(d, e, m, codigo), forma == 0 ? QString() : kContingenciaMDFe);
+        EXPECT_EQ(m.Ide.nMDF, forma == 0 ? d.mdfe.numero : 0);
     }
 }
 

@@ -63,6 +63,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -2544,6 +2545,10 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     QTest::keyClick(tela->Placa(), Qt::Key_Return);
     QTest::keyClicks(tela->Km(), QStringLiteral("10"));
     QTest::keyClick(tela->Km(), Qt::Key_Return);
+    // a workshop's sale is paid with its mechanic
+    tela->CodigoMecanico()->setFocus();
+    QTest::keyClicks(tela->CodigoMecanico(), QStringLiteral("7"));
+    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Return);
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     caixas.answer(true);
@@ -2892,4 +2897,219 @@ TEST_F(PagamentoTeste, PrimeiroCodigoLogoAposTerminarAVendaEntra)
         EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
     }
     t->close();
+}
+
+// The sale parameters the payment command reads, each on and off, the screen driven by keys: the
+// observations the shop requires (typed through Shift+F3), the mechanic's code of a workshop or an
+// electrician's shop (its box on screen), and the confirmation once the sale posts. A refusal writes
+// no sale and leaves the cursor where the refusal points.
+TEST_F(PagamentoTeste, AjustesDaVendaNoPagamentoLigadosEDesligados)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"), bancoPG());
+    struct Caso {
+        const char* nome;
+        const char* ajuste;    // what the parameters change for the case
+        const char* mecanico;  // typed into the mechanic's code
+        const char* obs;       // typed into the first observation
+        const char* recusa;    // "" : posted
+        bool confirmacao;      // "Venda lançada com sucesso!" shown
+        bool focoMecanico;     // the refusal puts the cursor in the mechanic's code
+    };
+    const Caso casos[] = {
+        {"observacoes exigidas, vazias", "exige_obs = true", "", "",
+         "As observações não foram preenchidas! Favor preencher as observações!", false, false},
+        {"observacoes exigidas, digitadas", "exige_obs = true", "", "TROCA EM 7 DIAS", "", true, false},
+        {"observacoes livres", "exige_obs = false", "", "", "", true, false},
+        {"oficina sem mecanico", "incluir_mecanico = 'S'", "", "", "Mecânico não informado! Favor informe o imecânico",
+         false, true},
+        {"oficina com mecanico", "incluir_mecanico = 'S'", "7", "", "", true, false},
+        {"eletricista sem codigo", "incluir_eletricista = 'S'", "", "", "Mecânico não informado! Favor informe o imecânico",
+         false, true},
+        {"sem oficina", "incluir_mecanico = 'N'", "", "", "", true, false},
+        {"confirmacao desligada", "avisar_venda_lancada = 'N'", "", "", "", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET exige_obs = false, incluir_mecanico = 'N', "
+                                  "incluir_eletricista = 'N', avisar_venda_lancada = 'S' WHERE estacao = 4; "
+                                  "UPDATE parametros_venda SET %1 WHERE estacao = 4")
+                       .arg(QString::fromLatin1(c.ajuste)),
+                   bancoPG());
+        const int antes = textoPG(QStringLiteral("SELECT count(*) FROM vendas1")).toInt();
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        tela->pagar = [](TelaVenda::TFrmInclusaoVendas& t) {
+            PagamentoVenda::ContextoPagamento ctx;
+            ctx.abrirGaveta = [] {};
+            ctx.dialogo = [](PagamentoAberto& p) {
+                p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+                if (!p.Confirmar()) p.Retornar();
+            };
+            const auto r = PagamentoVenda::PagtosClick(t.Venda(), ctx);
+            if (!r.lancado) t.FocarRecusa(r.foco);
+        };
+        tela->abrirDialogo = [&c](QDialog& d) {
+            if (auto* e = d.findChild<QLineEdit*>()) QTest::keyClicks(e, QString::fromUtf8(c.obs));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Confirmar")), Qt::LeftButton);
+        };
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        if (*c.mecanico) {
+            tela->CodigoMecanico()->setFocus();
+            QTest::keyClicks(tela->CodigoMecanico(), QString::fromLatin1(c.mecanico));
+            QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Return);
+        }
+        if (*c.obs) QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3, Qt::ShiftModifier);
+        tela->EditCodigoProduto()->setFocus();
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        const int depois = textoPG(QStringLiteral("SELECT count(*) FROM vendas1")).toInt();
+        const QStringList textos = textosPG(caixas);
+        if (*c.recusa) {
+            EXPECT_EQ(textos, QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(depois, antes);
+            EXPECT_EQ(tela->Venda().Itens().size(), 1u);
+        } else {
+            EXPECT_EQ(depois, antes + 1) << textos.join(u'|').toStdString();
+            EXPECT_EQ(textos.contains(QStringLiteral("Venda lançada com sucesso!")), c.confirmacao)
+                << textos.join(u'|').toStdString();
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(codigo_mecanico, 0) || '|' || COALESCE(obs1, '') FROM vendas1 "
+                                             "ORDER BY numero DESC LIMIT 1")),
+                      QStringLiteral("%1|%2")
+                          .arg(*c.mecanico ? QString::fromLatin1(c.mecanico) : QStringLiteral("0"), QString::fromUtf8(c.obs)));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.focoMecanico ? tela->CodigoMecanico() : tela->EditCodigoProduto());
+        tela.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+}
+
+// Where a new sale starts typing, and what the counter may type over, by the sale parameters: the
+// document box first (a code typed as the screen opens lands there) or the product code; the
+// services' value cell open or closed; the credit bureau's entry offered or not.
+TEST_F(PagamentoTeste, FocoDocumentoPrecoDoServicoEConsultaSpc)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM servicos; INSERT INTO servicos (codigo, nome, valor) VALUES (5, 'LAVAGEM', 40);"
+                              "DELETE FROM parametros_spc; INSERT INTO parametros_spc (estacao) VALUES (4)"),
+               bancoPG());
+    struct Caso {
+        bool focoDocumento, precoServico, botaoSpc;
+    };
+    for (const Caso& c : {Caso{false, false, false}, Caso{true, true, true}, Caso{true, false, false},
+                          Caso{false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "documento " << c.focoDocumento << " preco " << c.precoServico << " spc "
+                                        << c.botaoSpc);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET foco_documento = '%1', permitir_alterar_preco_servico = '%2' "
+                                  "WHERE estacao = 4; UPDATE parametros_spc SET exibebotaovenda = '%3'")
+                       .arg(c.focoDocumento ? 'S' : 'N')
+                       .arg(c.precoServico ? 'S' : 'N')
+                       .arg(c.botaoSpc ? 'S' : 'N'),
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        QMainWindow principal;
+        auto* mdi = new QMdiArea;
+        principal.setCentralWidget(mdi);
+        principal.resize(1366, 768);
+        ASSERT_TRUE(ativar(&principal));
+        QPointer<TelaVenda::TFrmInclusaoVendas> t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        funcoes::MostrarNaAreaMdi(mdi, t);
+        // typed as the screen opens
+        QWidget* alvo = QApplication::focusWidget();
+        ASSERT_NE(alvo, nullptr);
+        QTest::keyClicks(alvo, QStringLiteral("123"));
+        EXPECT_EQ(t->Documento()->text(), c.focoDocumento ? QStringLiteral("123") : QString());
+        EXPECT_EQ(t->EditCodigoProduto()->text(), c.focoDocumento ? QString() : QStringLiteral("123"));
+        t->EditCodigoProduto()->clear();
+        // the service's value
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_F9);
+        t->CodigoServico()->setFocus();
+        QTest::keyClicks(t->CodigoServico(), QStringLiteral("5"));
+        QTest::keyClick(t->CodigoServico(), Qt::Key_Return);
+        QTableWidget* sv = t->GridServicos();
+        ASSERT_EQ(sv->rowCount(), 1);
+        EXPECT_EQ(bool(sv->item(0, 3)->flags() & Qt::ItemIsEditable), c.precoServico);
+        EXPECT_TRUE(sv->item(0, 2)->flags() & Qt::ItemIsEditable);
+        // the options menu
+        QAction* spc = nullptr;
+        for (QAction* a : t->PMOpcoes()->actions())
+            if (a->objectName() == QLatin1String("PMConsultaSPC")) spc = a;
+        ASSERT_NE(spc, nullptr);
+        EXPECT_EQ(spc->isVisible(), c.botaoSpc);
+        t->Venda().LimparVenda();
+        t->close();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+}
+
+// F4 pulls the customer's open conditionals; with "Pesquisar Condicionais antes de Importar" the
+// cashier first chooses one in "Pesquisa De Condicional" (the customer's posted conditionals with
+// goods still out), and a look-up closed without a choice pulls nothing.
+TEST_F(PagamentoTeste, PesquisaDeCondicionalAntesDePuxar)
+{
+    ExecuteSQL(QStringLiteral(
+                   "DELETE FROM condicional2; DELETE FROM condicional1;"
+                   "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                   "total, lancado, venda, tipo) VALUES (40, '2026-03-01', 2, 'ANA', 1, 'JOAO', 50, 'S', 'N', 0), "
+                   "(41, '2026-03-02', 2, 'ANA', 1, 'JOAO', 25, 'S', 'N', 0), (42, '2026-03-03', 2, 'ANA', 1, 'JOAO', 25, "
+                   "'S', 'S', 0), (43, '2026-03-04', 1, 'CONSUMIDOR', 1, 'JOAO', 25, 'S', 'N', 0), (44, '2026-03-05', 2, "
+                   "'ANA', 1, 'JOAO', 200, 'S', 'N', 0);"
+                   "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, qtd_devolvida, "
+                   "qtd_vendida) VALUES (40, 301, 'ARROZ', 'UN', 25, 2, 0, 0), (41, 301, 'ARROZ', 'UN', 25, 1, 1, 0), "
+                   "(42, 301, 'ARROZ', 'UN', 25, 1, 0, 0), (43, 301, 'ARROZ', 'UN', 25, 1, 0, 0), "
+                   "(44, 302, 'FEIJAO', 'UN', 200, 1, 0, 0)"),
+               bancoPG());
+    struct Caso {
+        const char* nome;
+        bool pesquisa;
+        int escolhido;               // 0: the look-up closed without a choice
+        std::vector<qint64> itens;   // the products pulled, in order
+        const char* aviso;           // "" : none
+    };
+    const Caso casos[] = {
+        {"sem pesquisa: todos os abertos do cliente", false, 0, {301, 302}, ""},
+        {"pesquisa cancelada", true, 0, {}, "Operação cancelada pelo usuário!"},
+        {"pesquisa escolhe o 44", true, 44, {302}, ""},
+        {"pesquisa escolhe o 40", true, 40, {301}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET pesquisa_condicional = %1 WHERE estacao = 4")
+                       .arg(c.pesquisa ? QStringLiteral("true") : QStringLiteral("false")),
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        QStringList titulos, oferecidos;
+        tela->pesquisar = [&](const shell::ConfigPesquisa& cfg) -> std::optional<QSqlRecord> {
+            titulos << cfg.titulo;
+            // what the look-up lists: its table under its own filter
+            QSqlQuery q(bancoPG());
+            q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(cfg.chave, cfg.tabela, cfg.filtro, cfg.chave));
+            while (q.next()) oferecidos << q.value(0).toString();
+            if (c.escolhido <= 0) return std::nullopt;
+            QSqlRecord r;
+            r.append(QSqlField(QStringLiteral("numero"), QMetaType(QMetaType::Int)));
+            r.setValue(0, c.escolhido);
+            return r;
+        };
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        tela->CodigoCliente()->setFocus();
+        tela->CodigoCliente()->selectAll();
+        QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+        QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+        ASSERT_EQ(tela->Venda().Cabecalho().codigoCliente, 2);
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F4);
+        EXPECT_EQ(titulos, c.pesquisa ? QStringList{QStringLiteral("Pesquisa De Condicional")} : QStringList());
+        if (c.pesquisa) EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("40"), QStringLiteral("44")}));
+        std::vector<qint64> itens;
+        for (const auto& i : tela->Venda().Itens()) itens.push_back(i.codigoProduto);
+        EXPECT_EQ(itens, c.itens);
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM tmpvendas2_4")), QString::number(c.itens.size()));
+        if (*c.aviso) EXPECT_EQ(textosPG(caixas), QStringList{QString::fromUtf8(c.aviso)});
+        tela->Venda().LimparVenda();
+        tela.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
 }

@@ -125,6 +125,39 @@ TEST(DecidirImpressao, SettingsAnswersAndReentry)
     EXPECT_TRUE(r.perguntas.isEmpty());
 }
 
+// "Deseja imprimir a venda?" with Yes or No as its default button, by the sale's kind and the shop's
+// choice for that kind; a row without the column keeps Yes. The answer of each button decides.
+TEST(DecidirImpressao, BotaoPadraoDaPerguntaPorTipoDeVenda)
+{
+    struct Caso {
+        const char* tipo;
+        const char* vista;   // pergunta_botao_imprimir_vista ("" : the column missing)
+        const char* prazo;   // pergunta_botao_imprimir_prazo
+        bool comSim;
+    };
+    const Caso casos[] = {
+        {"V", "S", "S", true}, {"V", "N", "S", false}, {"V", "", "N", true},
+        {"P", "S", "S", true}, {"P", "S", "N", false}, {"P", "N", "", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " vista=" + c.vista + " prazo=" + c.prazo);
+        Registro venda;
+        venda.Definir(s("np"), s("P"));
+        venda.Definir(s("tipo"), s(c.tipo));
+        venda.Definir(s("lancado"), s("S"));
+        AjustesImpressao a = ajustes();
+        if (*c.vista) a.venda.Definir(s("pergunta_botao_imprimir_vista"), s(c.vista));
+        if (*c.prazo) a.venda.Definir(s("pergunta_botao_imprimir_prazo"), s(c.prazo));
+        EXPECT_EQ(PerguntaImprimirComSim(venda, a), c.comSim);
+        // asked through the question of its default button; No there prints nothing
+        Roteiro sim{{false}, {}}, nao{{false}, {}};
+        const DecisaoImpressao d = DecidirImpressao(venda, a, false, false, false, sim.pergunta(), nao.pergunta());
+        EXPECT_EQ(sim.perguntas.size(), c.comSim ? 1 : 0);
+        EXPECT_EQ(nao.perguntas, c.comSim ? QStringList() : QStringList{s("Deseja imprimir a venda?")});
+        EXPECT_TRUE(d.passos.empty());
+    }
+}
+
 TEST(ImpressoraVenda, JobsOfAPostedSaleAndThePreviewOnce)
 {
     Impressoras imp;

@@ -333,6 +333,28 @@ TEST(Inicio, ImagensDoParceiroSoQuandoOArquivoExiste)
                               "parceiro_site_imagem = NULL"));
 }
 
+// "Mostrar Opções de Contato com a Corvanta": the five contact buttons of the home panel are shown
+// when it is ticked or was never set, hidden when it is not.
+TEST(Inicio, BotoesDeContatoDoParceiro)
+{
+    const std::pair<const char*, bool> casos[] = {{"NULL", true}, {"TRUE", true}, {"FALSE", false}};
+    for (const auto& [valor, visiveis] : casos) {
+        SCOPED_TRACE(valor);
+        apoio::sql(QStringLiteral("UPDATE parametros_nota SET parceiro_mostracontatos = %1 WHERE estacao = 1").arg(QLatin1String(valor)));
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.AjustarPosicaoRedesSociais();
+        for (const char* nome : {"BTNSite", "BTNYoutube", "BTNFacebook", "BTNInstagram", "BTNWhatsApp"}) {
+            auto* b = m.GBPrincipal()->findChild<QToolButton*>(QLatin1String(nome));
+            ASSERT_NE(b, nullptr) << nome;
+            EXPECT_EQ(!b->isHidden(), visiveis) << nome;
+        }
+    }
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET parceiro_mostracontatos = NULL"));
+}
+
 TEST(Inicio, LegendasDaBarraCabemNosBotoes)
 {
     QFont f;

@@ -6,7 +6,7 @@
 // + "/qvr-satsim"), so it survives reloads and other processes: estado.json (activation, serial,
 // last sale, the answers of the last 100 sessions, wrong-code count, lock), chave.pem / cert.pem
 // (made on first use; the coupons are signed with them), chamadas.log (one line per call: function,
-// session, thread), argumentos.log (the arguments of the activations and associations). The
+// session, thread), argumentos.log (the arguments of the activations, associations and network configurations). The
 // activation code is kept as its SHA-256 only; the initial code is "12345678".
 //
 // Knobs, read from knobs.json in that folder at every call:
@@ -111,7 +111,7 @@ struct Chamada {
     QString prefixo; // two digits of the command's codes
 };
 
-// argumentos.log: one line per activation or association with what the program sent.
+// argumentos.log: one line per activation, association or network configuration with what the program sent.
 void registrarArgumentos(const QString &linha)
 {
     QFile f(arquivo("argumentos.log"));
@@ -838,8 +838,10 @@ SATSIM_EXPORT const char *ConsultarNumeroSessao(int numeroSessao, const char *co
     return responder(c, ajustarSessao(c, numeroSessao) + QStringLiteral("|11003|Sessão não existe||"));
 }
 
-SATSIM_EXPORT const char *ConfigurarInterfaceDeRede(int numeroSessao, const char *codigoDeAtivacao, const char *)
+SATSIM_EXPORT const char *ConfigurarInterfaceDeRede(int numeroSessao, const char *codigoDeAtivacao, const char *dados)
 {
+    // The XML spans lines: logged as base64 to keep one line a call.
+    registrarArgumentos(QStringLiteral("ConfigurarInterfaceDeRede;") + QString::fromLatin1(QByteArray(dados ? dados : "").toBase64()));
     return simples("ConfigurarInterfaceDeRede", "12", numeroSessao, codigoDeAtivacao, true,
                    QStringLiteral("Rede Configurada com Sucesso"));
 }

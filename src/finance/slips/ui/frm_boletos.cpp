@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -91,14 +92,26 @@ TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent
     excluir = new QPushButton(QStringLiteral("E&xcluir"), this);
     incluirBoletos = new QPushButton(QStringLiteral("&Incluir Boletos"), this);
     cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    exibirNaoGerados = new QRadioButton(QStringLiteral("Exibir boletos que não foram gerados"), this);
+    exibirGerados = new QRadioButton(QStringLiteral("Exibir boletos que já foram gerados"), this);
+    exibirTodos = new QRadioButton(QStringLiteral("Todos"), this);
+    exibirNaoGerados->setChecked(true);
+    auto* visoes = new QHBoxLayout;
+    for (QRadioButton* b : {exibirNaoGerados, exibirGerados, exibirTodos}) visoes->addWidget(b);
+    visoes->addStretch();
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {incluirBoletos, imprimir, email, excluir}) botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(naoGerados);
     for (QPushButton* b : {gerarNovamente, confirmar, cancelar}) botoes->addWidget(b);
     auto* v = new QVBoxLayout(this);
+    v->addLayout(visoes);
     v->addWidget(grade);
     v->addLayout(botoes);
+    for (QRadioButton* b : {exibirNaoGerados, exibirGerados, exibirTodos})
+        connect(b, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado) Recarregar();
+        });
     connect(confirmar, &QPushButton::clicked, this, &TFrmGerarBoletos::ConfirmarClick);
     connect(gerarNovamente, &QPushButton::clicked, this, &TFrmGerarBoletos::GerarRemessaNovamenteClick);
     connect(imprimir, &QPushButton::clicked, this, &TFrmGerarBoletos::ImprimirClick);
@@ -121,15 +134,18 @@ void TFrmGerarBoletos::IncluirBoletosClick()
 
 void TFrmGerarBoletos::Recarregar()
 {
-    preencherGradeBoletos(grade, BoletosDaGeracao(db_),
+    const VisaoBoletos visao = exibirGerados->isChecked() ? VisaoBoletos::Gerados
+                               : exibirTodos->isChecked() ? VisaoBoletos::Todos
+                                                          : VisaoBoletos::NaoGerados;
+    preencherGradeBoletos(grade, BoletosDaGeracao(db_, visao),
                           {QStringLiteral("Nº Boleto"), QStringLiteral("Conta"), QStringLiteral("Banco"),
-                           QStringLiteral("Cliente"), QStringLiteral("Venda"), QStringLiteral("Vencimento"),
+                           QStringLiteral("Cliente"), QStringLiteral("Nº Venda"), QStringLiteral("Vencimento"),
                            QStringLiteral("Valor"), QStringLiteral("Nosso Número"), QStringLiteral("Remessa Gerada"),
-                           QStringLiteral("Nº Remessa")},
+                           QStringLiteral("Nº Remessa"), QStringLiteral("Parc. Inicio"), QStringLiteral("Parc. Fim")},
                           {6});
-    int pendentes = 0;
-    for (int i = 0; i < grade->rowCount(); ++i)
-        if (grade->item(i, 8)->text() == QLatin1String("N")) ++pendentes;
+    // what the next remittance would take, whichever view is shown
+    const auto pendentes =
+        visao == VisaoBoletos::NaoGerados ? grade->rowCount() : static_cast<int>(BoletosDaGeracao(db_, VisaoBoletos::NaoGerados).size());
     naoGerados->setText(QStringLiteral("Boletos que não foram gerados: %1").arg(pendentes));
     confirmar->setEnabled(pendentes > 0);
 }
@@ -170,6 +186,8 @@ PedidoRemessa pedidoDoFormulario(int estacao)
 
 void TFrmGerarBoletos::ConfirmarClick()
 {
+    // the remittance sends what the not-sent view lists: the user sees it before the question
+    if (!exibirNaoGerados->isChecked()) exibirNaoGerados->setChecked(true);
     if (!funcoes::Pergunta(QStringLiteral("Deseja gerar a remessa ?"))) return;
     try {
         mostrarRemessaBoletos(GerarRemessa(db_, pedidoDoFormulario(estacao_)));

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace Boletos {
@@ -27,6 +28,8 @@ public:
 
     QTableWidget* grade;
     QLabel* naoGerados;
+    // the view: slips the next remittance takes (the default), those sent already, all of them
+    QRadioButton *exibirNaoGerados, *exibirGerados, *exibirTodos;
     QPushButton *confirmar, *gerarNovamente, *imprimir, *email, *excluir, *incluirBoletos, *cancelar;
 
     void Recarregar();

@@ -4,14 +4,17 @@
 #include "finance/slips/remessa_boletos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -261,13 +264,30 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     }
     cliente = new QLineEdit(this);
     cliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), cliente));
+    nomeCliente = new QLineEdit(QStringLiteral("TODOS"), this);
+    nomeCliente->setReadOnly(true);
     receitasFixas = new QCheckBox(QStringLiteral("Receitas Fixas"), this);
+    departamento = new QLineEdit(this);
+    departamento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), departamento));
+    nomeDepartamento = new QLineEdit(QStringLiteral("TODOS"), this);
+    nomeDepartamento->setReadOnly(true);
+    fixasTodas = new QRadioButton(QStringLiteral("Todas"), this);
+    fixasAtivas = new QRadioButton(QStringLiteral("Ativas"), this);
+    fixasDesativas = new QRadioButton(QStringLiteral("Desativas"), this);
+    fixasTodas->setChecked(true);
+    porEmissao = new QRadioButton(QStringLiteral("Emissão"), this);
+    porVencimento = new QRadioButton(QStringLiteral("Vencimento"), this);
+    porVencimento->setChecked(true);
     filtrar = new QPushButton(QStringLiteral("&Filtrar"), this);
     todas = new QRadioButton(QStringLiteral("Todas"), this);
     vencidas = new QRadioButton(QStringLiteral("Vencidas até hoje"), this);
     periodo = new QRadioButton(QStringLiteral("Período"), this);
     auto* datas = new QButtonGroup(this);
     for (QRadioButton* b : {todas, vencidas, periodo}) datas->addButton(b);
+    auto* qualData = new QButtonGroup(this);
+    for (QRadioButton* b : {porEmissao, porVencimento}) qualData->addButton(b);
+    auto* situacao = new QButtonGroup(this);
+    for (QRadioButton* b : {fixasTodas, fixasAtivas, fixasDesativas}) situacao->addButton(b);
     todas->setChecked(true);
     umBoleto = new QRadioButton(QStringLiteral("Gerar apenas um boleto."), this);
     cadaVencimento = new QRadioButton(QStringLiteral("Gerar boletos com os seus respectivos vencimentos."), this);
@@ -290,10 +310,22 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     filtro->addWidget(de);
     filtro->addWidget(new QLabel(QStringLiteral("Até"), this));
     filtro->addWidget(ate);
+    filtro->addWidget(porEmissao);
+    filtro->addWidget(porVencimento);
     filtro->addWidget(new QLabel(QStringLiteral("Cliente"), this));
     filtro->addWidget(cliente);
-    filtro->addWidget(receitasFixas);
-    filtro->addWidget(filtrar);
+    filtro->addWidget(nomeCliente);
+    auto* fixas = new QHBoxLayout;
+    fixas->addWidget(receitasFixas);
+    fixas->addWidget(new QLabel(QStringLiteral("Departamento"), this));
+    fixas->addWidget(departamento);
+    fixas->addWidget(nomeDepartamento);
+    auto* selecionar = new QGroupBox(QStringLiteral("Selecionar.."), this);
+    auto* ls = new QHBoxLayout(selecionar);
+    for (QRadioButton* b : {fixasTodas, fixasAtivas, fixasDesativas}) ls->addWidget(b);
+    fixas->addWidget(selecionar);
+    fixas->addStretch();
+    fixas->addWidget(filtrar);
     auto* modo = new QHBoxLayout;
     modo->addWidget(umBoleto);
     modo->addWidget(cadaVencimento);
@@ -307,6 +339,7 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     botoes->addWidget(cancelar);
     auto* v = new QVBoxLayout(this);
     v->addLayout(filtro);
+    v->addLayout(fixas);
     v->addWidget(new QLabel(QStringLiteral("Contas à Receber"), this));
     v->addWidget(contas, 2);
     v->addWidget(new QLabel(QStringLiteral("Lista de boletos que serão gerados"), this));
@@ -320,6 +353,21 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     });
     de->setEnabled(false);
     ate->setEnabled(false);
+    connect(receitasFixas, &QCheckBox::toggled, this, [this, selecionar](bool sim) {
+        for (QWidget* w : std::initializer_list<QWidget*>{departamento, nomeDepartamento, selecionar}) w->setEnabled(sim);
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{departamento, nomeDepartamento, selecionar}) w->setEnabled(false);
+    const auto comF6 = [this](QLineEdit* e, void (TFrmCriaListaBoletos::*pesquisa)()) {
+        auto* f6 = new QAction(e);
+        f6->setShortcut(Qt::Key_F6);
+        f6->setShortcutContext(Qt::WidgetShortcut);
+        e->addAction(f6);
+        connect(f6, &QAction::triggered, this, pesquisa);
+    };
+    comF6(cliente, &TFrmCriaListaBoletos::PesquisarCliente);
+    comF6(departamento, &TFrmCriaListaBoletos::PesquisarDepartamento);
+    connect(cliente, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::ClienteEditado);
+    connect(departamento, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::DepartamentoEditado);
     connect(contas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { AdicionarLinha(l); });
     connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { RemoverLinha(l); });
     connect(umBoleto, &QRadioButton::toggled, this, [this] { mostrar(); });
@@ -352,16 +400,93 @@ void TFrmCriaListaBoletos::Filtrar()
         f.ate = ate->date();
         f.cliente = cliente->text().toInt();
         f.somenteReceitasFixas = receitasFixas->isChecked();
+        f.departamento = departamento->text().toInt();
+        f.situacao = fixasAtivas->isChecked()      ? SituacaoReceitasFixas::Ativas
+                     : fixasDesativas->isChecked() ? SituacaoReceitasFixas::Desativas
+                                                   : SituacaoReceitasFixas::Todas;
+        f.porEmissao = porEmissao->isChecked();
         f.datas = periodo->isChecked()    ? DatasCandidatos::Periodo
                   : vencidas->isChecked() ? DatasCandidatos::VencidasAteHoje
                                           : DatasCandidatos::Todas;
         f.hoje = hoje_();
         candidatos_ = Candidatos(db_, f);
+    } catch (const ECriacaoBoleto& e) {
+        candidatos_.clear();
+        funcoes::Alerta(e.Message());
+        if (receitasFixas->isChecked() && departamento->text().toInt() <= 0) departamento->setFocus();
     } catch (const std::exception& e) {
         candidatos_.clear();
         funcoes::Alerta(funcoes::MensagemErroUsuario(e));
     }
     mostrar();
+}
+
+namespace {
+
+// The look-ups of the filter: a code and its name into the two boxes, nothing when cancelled.
+void pesquisarCodigo(QSqlDatabase db, const QString& tabela, const QString& titulo, const QStringList& colunas,
+                     const QStringList& legendas, bool avancada, QLineEdit* codigo, QLineEdit* nome, QWidget* pai)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = tabela;
+    c.chave = QStringLiteral("codigo");
+    c.titulo = titulo;
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmCriaListaBoletos") + tabela;
+    c.colunas = colunas.join(QStringLiteral(", "));
+    c.descricoes = legendas;
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.tipo = avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
+    const auto escolhido = shell::ExecutarPesquisa(db, c, pai);
+    if (!escolhido) return;
+    codigo->setText(escolhido->value(QStringLiteral("codigo")).toString());
+    nome->setText(escolhido->value(QStringLiteral("nome")).toString());
+}
+
+// A typed code: its name, or the code cleared with "Código não encontrado!" and the focus back.
+void conferirCodigo(const std::optional<QString>& achado, QLineEdit* codigo, QLineEdit* nome)
+{
+    if (codigo->text().trimmed().isEmpty()) {
+        nome->setText(QStringLiteral("TODOS"));
+        return;
+    }
+    if (achado) {
+        nome->setText(*achado);
+        return;
+    }
+    codigo->clear();
+    nome->setText(QStringLiteral("TODOS"));
+    funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    codigo->setFocus();
+}
+
+}  // namespace
+
+void TFrmCriaListaBoletos::PesquisarCliente()
+{
+    pesquisarCodigo(db_, QStringLiteral("clientes"), QStringLiteral("Pesquisa De Clientes"),
+                    {QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("fantasia")},
+                    {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fantásia")}, true, cliente,
+                    nomeCliente, this);
+}
+
+void TFrmCriaListaBoletos::PesquisarDepartamento()
+{
+    pesquisarCodigo(db_, QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos"),
+                    {QStringLiteral("codigo"), QStringLiteral("nome")}, {QStringLiteral("Código"), QStringLiteral("Nome")},
+                    false, departamento, nomeDepartamento, this);
+}
+
+void TFrmCriaListaBoletos::ClienteEditado()
+{
+    const int c = cliente->text().toInt();
+    conferirCodigo(c > 0 ? NomeClienteCriacao(db_, c) : std::nullopt, cliente, nomeCliente);
+}
+
+void TFrmCriaListaBoletos::DepartamentoEditado()
+{
+    const int c = departamento->text().toInt();
+    conferirCodigo(c > 0 ? NomeDepartamentoCriacao(db_, c) : std::nullopt, departamento, nomeDepartamento);
 }
 
 void TFrmCriaListaBoletos::mostrar()

@@ -56,8 +56,11 @@ public:
     TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::function<QDate()> hoje, QWidget* parent = nullptr);
 
     QDateEdit *de, *ate, *vencimento;
-    QLineEdit* cliente;
-    QCheckBox* receitasFixas;
+    QLineEdit *cliente, *nomeCliente;  // F6 looks the customer up; the name shows "TODOS" when none
+    QCheckBox* receitasFixas;           // enables the department and its fixed revenues' state
+    QLineEdit *departamento, *nomeDepartamento;
+    QRadioButton *fixasTodas, *fixasAtivas, *fixasDesativas;
+    QRadioButton *porEmissao, *porVencimento;  // which date the period reads
     QPushButton *filtrar, *criar, *cancelar;
     QRadioButton *umBoleto, *cadaVencimento;
     // the date choice: every open receivable (the window opens on it), due up to today, or De/Até
@@ -66,6 +69,10 @@ public:
     QLabel* total;
 
     void Filtrar();
+    void PesquisarCliente();
+    void PesquisarDepartamento();
+    void ClienteEditado();
+    void DepartamentoEditado();
     void AdicionarLinha(int linha);
     void RemoverLinha(int linha);
     void CriarClick();

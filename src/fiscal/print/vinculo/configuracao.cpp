@@ -42,6 +42,11 @@ void ConfigurarDANFeNFe(RIDOzNFeDANFeRL &ADANFe, const TLinhaParametros &AParame
     const int tamanho = AParametros.Inteiro(QStringLiteral("daNFE_tamanho_fonte"));
     ADANFe.Fonte().TamanhoFonteRazaoSocial = tamanho;
     ADANFe.Fonte().TamanhoFonteDemaisCampos = tamanho;
+    // No size set keeps the 6 points the DANFE is placed with.
+    const int infCompl = AParametros.Inteiro(QStringLiteral("danfe_tamanho_fonte_infcompl"));
+    if (infCompl > 0)
+        ADANFe.Fonte().TamanhoFonteInformacoesComplementares = infCompl;
+    ADANFe.SetTipoDANFE(AParametros.Inteiro(QStringLiteral("geral_danfe")) == 1 ? tiPaisagem : tiRetrato);
     ADANFe.MostraPreview = AParametros.Sim(QStringLiteral("daNFE_mostrar_preview"));
     ADANFe.Impressora = AParametros.Texto(QStringLiteral("daNFE_impressora_padrao"));
     const int casas = AParametros.Inteiro(QStringLiteral("CASAS_DECIMAIS"));

@@ -15,7 +15,8 @@ std::unique_ptr<RIDOzNFeDANFeRL> CriarDANFeNFe();
 // The NFC-e receipt as placed: the NFC-e type, continuous form, item lines in Lucida Console 9 px.
 std::unique_ptr<RIDOzNFeDANFCeFortes> CriarDANFCe();
 
-// PDF folder (pastaDados + "NFe/arquivos/PDF/"), both font sizes from daNFE_tamanho_fonte, preview
+// PDF folder (pastaDados + "NFe/arquivos/PDF/"), both font sizes from daNFE_tamanho_fonte, the
+// complementary data's from danfe_tamanho_fonte_infcompl, the sheet (geral_danfe: 1 landscape), preview
 // from daNFE_mostrar_preview, printer from daNFE_impressora_padrao, and unit-value decimals from
 // CASAS_DECIMAIS when it is 2 to 7.
 void ConfigurarDANFeNFe(RIDOzNFeDANFeRL &ADANFe, const TLinhaParametros &AParametros, const QString &APastaDados);

@@ -29,6 +29,7 @@ ParametrosSAT LerParametrosSAT(const ConjuntoParametros& p)
     r.ambiente = s.ambiente;
     r.pasta = QFileInfo(s.pastaVendas).path();
     r.codigoAtivacao = s.codigoAtivacao;
+    r.rede = s.rede;
     if (!c.erro.isEmpty())
         r.erro = c.erro;
     else if (r.modelo == satNenhum)
@@ -56,6 +57,7 @@ std::unique_ptr<RIDOzSAT> CriarSAT(const ParametrosSAT& p)
     const QByteArray codigo = p.codigoAtivacao;
     s->OnGetcodigoDeAtivacao = [codigo] { return codigo; };
     s->Inicializar();
+    s->Rede() = p.rede;
     return s;
 }
 

@@ -27,6 +27,7 @@ struct ParametrosSAT {
     int paginaCodigo = 0;
     QString arquivoLog;
     TpcnTipoAmbiente ambiente = taProducao;
+    TRede rede;  // the network interface the device is set to when given no XML
     // The folder of the component's own files (sessions, open entries, sent data).
     QString pasta;
     QString erro;  // why the row cannot drive the device; empty when it can

@@ -23,7 +23,14 @@ Ligacao FG(const char* c, const char* l) { return {c, l, C::Imagem, K::Direto, "
 
 constexpr const char* kAmbiente = "Produção=0|Homologação=1";
 constexpr const char* kSimNao = "Sim=S|Não=N";
-constexpr const char* kEmissao = "Normal=0|Contingência=1|SCAN=2|DPEC=3|FSDA=4";
+// The NFC-e goes into its own contingency (offline, sent later) by itself when the authority does not
+// answer a sale; SCAN, DPEC and FS-DA are no NFC-e forms: the normal form is all a station chooses.
+constexpr const char* kEmissao = "Normal=0";
+// The NF-e's forms that are issued: the normal one, and FS-DA (the DANFE printed on the security form,
+// the note transmitted once the station is back to normal, keeping its form, entry time and reason).
+// SVC-AN and DPEC are not issued (the note is not routed to the backup service, the EPEC is not
+// registered), and SCAN's service is retired: none is offered.
+constexpr const char* kEmissaoNFe = "Normal=0|FSDA=4";
 // The transport desks issue the normal form only (their contingency is not built): nothing else offered.
 constexpr const char* kEmissaoTransporte = "Normal=0";
 constexpr const char* kCasas = "2 - Ex: 0,00=2|3 - Ex: 0,000=3|4 - Ex: 0,0000=4|5 - Ex: 0,00000=5|6 - Ex: 0,000000=6|"
@@ -187,7 +194,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              IM("danfe_impressora_padrao", "Impressora de NFE"),
              SN("danfe_mostrar_preview", "Mostrar Preview"),
              NI("geral_serie", "Série"),
-             ES("geral_formaemissao", "Forma de Emissão", "Normal=0|SVC-AN (Contingência)=5|SCAN=2|DPEC=3|FSDA=4"),
+             ES("geral_formaemissao", "Forma de Emissão", kEmissaoNFe),
              ES("casas_decimais", "Nº Casas Decimais no Danfe", kCasas),
              ES("casas_decimais_qtd", "Nº Casas Decimais na qtd no Danfe", kCasas),
              BO("monitorar_importacao_nfe", "Habilitar Monitor de NFe"),

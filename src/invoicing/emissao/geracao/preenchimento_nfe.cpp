@@ -183,7 +183,8 @@ struct PassosPreenchimento {
         ide.verProc = v400 ? u"4.00"_s : u"3.10"_s;
         ide.cUF = UFtoCUF(p.Aparado(u"webservice_uf"_s).isEmpty() ? p.Aparado(u"emitente_uf"_s) : p.Aparado(u"webservice_uf"_s));
         ide.cMunFG = int(digitosPreencher(p.Texto(u"emitente_cod_cidade"_s)).toLongLong());
-        ide.tpImp = tiRetrato;
+        // The note says the sheet its DANFE is printed on (geral_danfe, 1 landscape).
+        ide.tpImp = p.Inteiro(u"geral_danfe"_s) == 1 ? tiPaisagem : tiRetrato;
         ide.tpEmis = tpEmis;
         const int finalidade = int(n.Inteiro(u"finalidade"_s));
         ide.finNFe = finalidade == 1 ? fnComplementar : finalidade == 2 ? fnAjuste : finalidade == 3 ? fnDevolucao : fnNormal;

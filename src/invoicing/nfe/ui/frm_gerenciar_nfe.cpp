@@ -11,9 +11,14 @@
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/frmerro.h"
 #include "shell/ui/modal.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QRegularExpressionValidator>
 #include <QFileDialog>
 #include <QDateEdit>
 #include <QFont>
@@ -55,17 +60,19 @@ constexpr BotaoDaGerencia kBotoesDaGerencia[] = {
 struct AcaoDaGerencia {
     const char* legenda;
     void (TFrmGerenciarNFE::*acao)();
+    const char* dica = nullptr;
 };
 
-const QStringList kColunasDaGerencia = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
-                                    QStringLiteral("Valor"),  QStringLiteral("Status"),  QStringLiteral("Pendência")};
+const QStringList kColunasDaGerencia = {QStringLiteral("Número"),  QStringLiteral("Emissão"), QStringLiteral("Natureza"),
+                                        QStringLiteral("Código"),  QStringLiteral("Cliente"), QStringLiteral("Situação"),
+                                        QStringLiteral("Total"),   QStringLiteral("Pendência")};
 
 }  // namespace
 
 TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, ParametrosGerenciaNFe parametros, QWidget* parent)
     : QWidget(parent), m_gerencia(gerencia), m_lista(std::move(lista)), m_parametros(std::move(parametros))
 {
-    setWindowTitle(QStringLiteral("Gerenciar NF-e"));
+    setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais"));
     m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
                                  const QString& inicial) -> std::optional<QString> {
         bool ok = false;
@@ -90,7 +97,10 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     for (QDateEdit* d : {m_de, m_ate}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
-        connect(d, &QDateEdit::dateChanged, this, [this] { Recarregar(); });
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            m_pesquisando = false;
+            Recarregar();
+        });
     }
     periodo->addWidget(new QLabel(QStringLiteral("De:"), this));
     periodo->addWidget(m_de);
@@ -98,12 +108,14 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     periodo->addWidget(m_ate);
     periodo->addStretch();
     raiz->addLayout(periodo);
+    paginaPesquisa(raiz);
 
     m_grade = new QTableWidget(this);
     m_grade->setColumnCount(int(kColunasDaGerencia.size()));
     m_grade->setHorizontalHeaderLabels(kColunasDaGerencia);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // the prints, PDFs and exports take every selected note
+    m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->horizontalHeader()->setStretchLastSection(true);
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
@@ -135,7 +147,7 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     m_editar = new QPushButton(QStringLiteral("Editar Nota"), this);
     connect(m_emitir, &QPushButton::clicked, this, [this] { Emitir(); });
     connect(m_editar, &QPushButton::clicked, this, [this] { EditarNota(); });
-    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(); });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(false); });
     colocar(m_emitir);
     colocar(m_editar);
     m_resolver = new QPushButton(QStringLiteral("Resolver pendências"), this);
@@ -147,11 +159,13 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     const AcaoDaGerencia acoesDaNota[] = {
         {"Duplicar Nota", &TFrmGerenciarNFE::DuplicarNota},
         {"Enviar Por Email", &TFrmGerenciarNFE::EnviarPorEmail},
-        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata},
-        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota},
+        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata, "Clique aqui para Gerar á Duplicata"},
+        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota, "Clique aqui para excluir a nota selecionada."},
     };
     for (const AcaoDaGerencia& a : acoesDaNota) {
         auto* p = new QPushButton(QString::fromUtf8(a.legenda), this);
+        if (a.dica)
+            p->setToolTip(QString::fromUtf8(a.dica));
         const auto acao = a.acao;
         connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         acoesNota->addWidget(p);
@@ -168,6 +182,74 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     m_espera = new PainelEsperaNFe(this);
     FormularioNFeAtual().DefinirGerencia(this);
     Recarregar();
+}
+
+void TFrmGerenciarNFE::paginaPesquisa(QVBoxLayout* raiz)
+{
+    auto* linha = new QHBoxLayout;
+    m_pesquisarPor = new QComboBox(this);
+    m_pesquisarPor->addItems({QStringLiteral("Número"), QStringLiteral("Cliente"), QStringLiteral("Codigo Cliente")});
+    m_valorPesquisa = new QLineEdit(this);
+    m_buscar = new QPushButton(QStringLiteral("Buscar"), this);
+    // with "Número" chosen only digits pass
+    auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_valorPesquisa);
+    const auto validar = [this, digitos] {
+        m_valorPesquisa->setValidator(m_pesquisarPor->currentIndex() == int(PesquisaNFe::Numero) ? digitos : nullptr);
+    };
+    validar();
+    connect(m_pesquisarPor, &QComboBox::currentIndexChanged, this, [this, validar] {
+        m_valorPesquisa->clear();
+        validar();
+    });
+    // typed in upper case
+    connect(m_valorPesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int cursor = m_valorPesquisa->cursorPosition();
+            m_valorPesquisa->setText(t.toUpper());
+            m_valorPesquisa->setCursorPosition(cursor);
+        }
+    });
+    connect(m_buscar, &QPushButton::clicked, this, [this] { Pesquisar(); });
+    linha->addWidget(new QLabel(QStringLiteral("Pesquisar Por:"), this));
+    linha->addWidget(m_pesquisarPor);
+    linha->addWidget(new QLabel(QStringLiteral("Valor Da Pesquisa:"), this));
+    linha->addWidget(m_valorPesquisa, 1);
+    linha->addWidget(m_buscar);
+    raiz->addLayout(linha);
+}
+
+void TFrmGerenciarNFE::Pesquisar()
+{
+    m_pesquisando = true;
+    m_erroPesquisa.clear();
+    Recarregar();
+    if (!m_erroPesquisa.isEmpty())
+        funcoes::Erro(m_erroPesquisa);
+}
+
+void TFrmGerenciarNFE::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_mostrada, true) || !m_parametros.semCertificado)
+        return;
+    // after the window is up, so that the warning stands over it
+    QTimer::singleShot(0, this, [] {
+        funcoes::Alerta(QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"), QStringLiteral("verificar!"));
+    });
+}
+
+void TFrmGerenciarNFE::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Enter moves on to the next control, as on every form of the desk
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 TFrmGerenciarNFE::~TFrmGerenciarNFE()
@@ -191,11 +273,25 @@ void TFrmGerenciarNFE::Emitir()
         funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
 }
 
-void TFrmGerenciarNFE::EditarNota()
+void TFrmGerenciarNFE::EditarNota(bool consultarSempre)
 {
     const LinhaNFe* l = Atual();
     if (!l)
         return;
+    if (consultarSempre || l->situacao == Situacao::Gerada) {
+        const int numero = l->numero;
+        const auto consulta = Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); });
+        if (!consulta)
+            return;
+        if (consulta->tipo == ResultadoNFe::Tipo::Atualizada || consulta->tipo == ResultadoNFe::Tipo::NaoGravada) {
+            Mostrar(*consulta);
+            return;
+        }
+        Localizar(numero);
+        l = Atual();
+        if (!l || l->numero != numero)
+            return;
+    }
     if (!FormularioNFeAtual().AbrirNota(l->numero, l->loja, PodeAlterarNota(*l)))
         funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
 }
@@ -235,6 +331,7 @@ QPushButton* TFrmGerenciarNFE::Botao(BotaoNFe b) const
 
 void TFrmGerenciarNFE::SetPeriodo(const QDate& de, const QDate& ate)
 {
+    m_pesquisando = false;
     const QSignalBlocker b1(m_de), b2(m_ate);
     m_de->setDate(de);
     m_ate->setDate(ate);
@@ -244,7 +341,11 @@ void TFrmGerenciarNFE::SetPeriodo(const QDate& de, const QDate& ate)
 void TFrmGerenciarNFE::Recarregar()
 {
     const int numeroAtual = Atual() ? Atual()->numero : 0;
-    m_linhas = m_lista.Periodo(m_de->date(), m_ate->date());
+    if (m_pesquisando) {
+        m_linhas = m_lista.Pesquisa(PesquisaNFe(m_pesquisarPor->currentIndex()), m_valorPesquisa->text(), &m_erroPesquisa);
+    } else {
+        m_linhas = m_lista.Periodo(m_de->date(), m_ate->date());
+    }
     const QSignalBlocker bloqueio(m_grade);
     m_grade->setRowCount(int(m_linhas.size()));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -253,8 +354,13 @@ void TFrmGerenciarNFE::Recarregar()
         const LinhaNFe& l = m_linhas[size_t(i)];
         if (l.numero == numeroAtual)
             focar = i;
-        const QStringList textos = {QString::number(l.numero), br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
-                                    l.nomeCliente, Currency::fromString(l.valorNota).toStringBR(2, true), l.status,
+        const QStringList textos = {QString::number(l.numero),
+                                    br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
+                                    l.natureza,
+                                    l.codigoCliente ? QString::number(l.codigoCliente) : QString(),
+                                    l.nomeCliente,
+                                    l.status,
+                                    Currency::fromString(l.valorNota).toStringBR(2, true),
                                     l.TextoPendencia()};
         const CoresNFe cores = CoresDaNota(l);
         for (int c = 0; c < textos.size(); ++c) {
@@ -361,6 +467,18 @@ int TFrmGerenciarNFE::NumeroAtual() const
     return l ? l->numero : 0;
 }
 
+std::vector<int> TFrmGerenciarNFE::NumerosSelecionados() const
+{
+    std::vector<int> numeros;
+    for (int r = 0; r < int(m_linhas.size()); ++r)
+        if (m_grade->selectionModel()->isRowSelected(r, QModelIndex()))
+            numeros.push_back(m_linhas[size_t(r)].numero);
+    if (numeros.empty())
+        if (const int n = NumeroAtual())
+            numeros.push_back(n);
+    return numeros;
+}
+
 QPushButton* TFrmGerenciarNFE::Acao(const QString& legenda) const
 {
     const auto it = m_acoes.find(legenda);
@@ -398,7 +516,40 @@ void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
             }
         }
     }
-    ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    const auto r = Chamar<ResultadoNFe>([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    if (!r)
+        return;
+    // the answer is stored by now: a mail that fails leaves the note authorised and says why
+    // instead of the success message
+    if (r->tipo == ResultadoNFe::Tipo::Autorizada)
+        if (const QString erro = EnviarEmailAutomatico(numero); !erro.isEmpty()) {
+            MostrarErroTransmissao(kErroTransmissaoNota + erro);
+            return;
+        }
+    if (r->tipo != ResultadoNFe::Tipo::Autorizada && ErroDeTransmissao(r->mensagem)) {
+        MostrarErroTransmissao(r->mensagem);
+        return;
+    }
+    Mostrar(*r);
+}
+
+void TFrmGerenciarNFE::MostrarErroTransmissao(const QString& mensagem)
+{
+    funcoes::FormErro(mensagem, kTelaTransmissaoNFe, this);
+    Recarregar();
+}
+
+QString TFrmGerenciarNFE::EnviarEmailAutomatico(int numero)
+{
+    if (!m_parametros.enviarAutomaticamente)
+        return QString();
+    const QString endereco = m_gerencia.EmailAutomaticoDoCliente(numero);
+    if (endereco.isEmpty())
+        return QString();
+    const auto r = EnviarEmailDaNota(numero, endereco);
+    if (!r || r->tipo == ResultadoNFe::Tipo::SemAlteracao)
+        return QString();
+    return r->mensagem.isEmpty() ? QStringLiteral("O e-mail da nota não foi enviado.") : r->mensagem;
 }
 
 void TFrmGerenciarNFE::ConsultarSefaz()
@@ -465,6 +616,10 @@ void TFrmGerenciarNFE::CartaCorrecao()
     const int numero = NumeroAtual();
     if (!numero)
         return;
+    // the note consulted first, so that the letters the authority holds and the table does not
+    // (sent by another program) are stored before the window lists them; the answer is not shown
+    if (!Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); }))
+        return;
     const ParametrosGerenciaNFe p = m_parametros;
     TFrmCartaCorrecaoNfe janela(
         m_gerencia, numero,
@@ -485,8 +640,8 @@ void TFrmGerenciarNFE::CartaCorrecao()
 
 void TFrmGerenciarNFE::ImprimirDanfe()
 {
-    if (const int numero = NumeroAtual())
-        Mostrar(m_gerencia.ImprimirDanfe({numero}));
+    if (const auto numeros = NumerosSelecionados(); !numeros.empty())
+        Mostrar(m_gerencia.ImprimirDanfe(numeros));
 }
 
 void TFrmGerenciarNFE::PreVisualizar()
@@ -507,19 +662,19 @@ bool TFrmGerenciarNFE::EscolherPastaPDF()
 
 void TFrmGerenciarNFE::SalvarPDF()
 {
-    if (const int numero = NumeroAtual(); numero && EscolherPastaPDF())
-        Mostrar(m_gerencia.SalvarPDF({numero}));
+    if (const auto numeros = NumerosSelecionados(); !numeros.empty() && EscolherPastaPDF())
+        Mostrar(m_gerencia.SalvarPDF(numeros));
 }
 
 void TFrmGerenciarNFE::ExportarXML()
 {
-    const int numero = NumeroAtual();
-    if (!numero)
+    const std::vector<int> numeros = NumerosSelecionados();
+    if (numeros.empty())
         return;
     const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
     if (pasta.isEmpty())
         return;
-    Mostrar(m_gerencia.ExportarXML({numero}, pasta));
+    Mostrar(m_gerencia.ExportarXML(numeros, pasta));
 }
 
 void TFrmGerenciarNFE::ImprimirCancelamento()
@@ -573,10 +728,15 @@ void TFrmGerenciarNFE::EnviarPorEmail()
     const int numero = NumeroAtual();
     if (!numero)
         return;
-    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
-                                          m_gerencia.EmailDoCliente(numero));
+    if (const auto r = EnviarEmailDaNota(numero, m_gerencia.EmailDoCliente(numero)))
+        Mostrar(*r);
+}
+
+std::optional<ResultadoNFe> TFrmGerenciarNFE::EnviarEmailDaNota(int numero, const QString& endereco)
+{
+    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), endereco);
     if (!para)
-        return;
+        return std::nullopt;
     QString assunto = m_parametros.assunto;
     QString mensagem = m_parametros.mensagem;
     if (m_parametros.alterarAssunto) {
@@ -586,7 +746,7 @@ void TFrmGerenciarNFE::EnviarPorEmail()
         if (const auto t = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email")))
             mensagem = *t;
     }
-    Mostrar(m_gerencia.EnviarPorEmail(numero, *para, assunto, mensagem));
+    return m_gerencia.EnviarPorEmail(numero, *para, assunto, mensagem);
 }
 
 void TFrmGerenciarNFE::GerarDuplicata()

@@ -22,7 +22,9 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -38,6 +40,8 @@ struct ParametrosGerenciaNFe {
     QString mensagem;             // email_mensagem
     QString logo;                 // the company logo of the trade bill
     QString copiaSuporte;         // the support mailbox a mailed correction letter is copied to
+    bool enviarAutomaticamente = false;  // enviar_nfe_automaticamente: the note mailed once authorised
+    bool semCertificado = false;  // no certificate in the parameters: the desk says so when shown
 };
 
 class PainelEsperaNFe;
@@ -69,13 +73,20 @@ public:
     void SetGeraSequencia(GeraSequenciaNFe f) { m_geraSequencia = std::move(f); }
     // The consultation window, once built (tests answer it before it is shown).
     std::function<void(TFrmConsultaNFe&)> aoAbrirConsulta;
+    // "De:" and "Ate:": the list shows the period again.
     void SetPeriodo(const QDate& de, const QDate& ate);
+    // The list read again: the period's notes, or the last search's while one is shown.
     void Recarregar();
+    // The search button: the notes of the value typed in the column chosen; an empty value empties
+    // the list. The period shows again when a date changes.
+    void Pesquisar();
     // The list on the note (when listed).
     void Localizar(int numero);
     // The entry form: "Emitir" (empty), "Editar Nota" and a double click (on the focused note).
+    // The note is consulted first ("Editar Nota" always, a double click on a generated note): an
+    // answer the authority already holds is recorded and shown, and the form is not opened.
     void Emitir();
-    void EditarNota();
+    void EditarNota(bool consultarSempre = true);
     // What the entry form tells the desk.
     void NotaGravada(int numero) override;
     void FormularioFechado(int numero) override;
@@ -86,6 +97,9 @@ public:
     QPushButton* BotaoResolver() const { return m_resolver; }
     QPushButton* BotaoEmitir() const { return m_emitir; }
     QPushButton* BotaoEditar() const { return m_editar; }
+    QComboBox* PesquisarPor() const { return m_pesquisarPor; }
+    QLineEdit* ValorPesquisa() const { return m_valorPesquisa; }
+    QPushButton* BotaoBuscar() const { return m_buscar; }
     // The action buttons on the focused note: "Duplicar Nota", "Enviar Por Email", "Gerar Duplicata",
     // "Excluir Nota", "Imprimir CC-e", "PDF da CC-e".
     QPushButton* Acao(const QString& legenda) const;
@@ -108,6 +122,14 @@ private:
     // The transmission of a listed note; `perguntar`: the user started it, so the generation again
     // is offered first (a note the form hands back was just generated).
     void TransmitirNota(int numero, int loja, bool perguntar);
+    // The note's XML and DANFE mailed: the address offered to be confirmed, the subject and message
+    // asked where the parameters let the user type them. Empty when the user cancelled.
+    std::optional<ResultadoNFe> EnviarEmailDaNota(int numero, const QString& endereco);
+    // The mail after an authorisation, when the parameters ask for it and the customer has an
+    // address: the error to show instead of the success message (empty when sent or not due).
+    QString EnviarEmailAutomatico(int numero);
+    // A transmission's error in the main window's error window, under the transmission's screen.
+    void MostrarErroTransmissao(const QString& mensagem);
     void ConsultarSefaz();
     void Cancelar();
     void Inutilizar();
@@ -123,6 +145,9 @@ private:
     void ResolverPendencias();
     // The focused note's number in this store, or 0.
     int NumeroAtual() const;
+    // The selected notes' numbers in list order (the focused one when none is selected).
+    std::vector<int> NumerosSelecionados() const;
+    void paginaPesquisa(class QVBoxLayout* raiz);
     // Runs a call to the authority: on the worker behind the waiting panel, else on the window's
     // desk. Nothing when the worker is busy.
     template <class T>
@@ -132,6 +157,10 @@ private:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The first showing warns of a station without a certificate (the desk stays usable).
+    void showEvent(QShowEvent* e) override;
+    // Esc closes the desk.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     TransmissaoNFe& m_gerencia;
@@ -150,6 +179,12 @@ private:
     std::optional<int> m_formularioAdiado;  // the form closed while a call was out: its requests taken after
     QDateEdit* m_de = nullptr;
     QDateEdit* m_ate = nullptr;
+    QComboBox* m_pesquisarPor = nullptr;
+    QLineEdit* m_valorPesquisa = nullptr;
+    QPushButton* m_buscar = nullptr;
+    bool m_pesquisando = false;  // the list shows the search, not the period
+    QString m_erroPesquisa;      // the last search's value refused
+    bool m_mostrada = false;
     QTableWidget* m_grade = nullptr;
     QPushButton* m_resolver = nullptr;
     QPushButton* m_emitir = nullptr;

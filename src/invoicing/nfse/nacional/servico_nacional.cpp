@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QJsonObject>
 #include <QSettings>
 
@@ -165,9 +167,15 @@ ProvedorNacional::RespostaHttp ProvedorNacional::chamar(const ConfiguracaoNFSe& 
 {
     TDFeSSL& s = ssl(cfg);
     AnsiString corpo(json);
+    // The service's last path segment names the pair of files in the logs folder.
+    QString servico = QUrl(url).path().section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    servico.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    if (servico.isEmpty()) servico = QStringLiteral("nfse");
+    RegistrarLogNFSe(cfg, servico + QStringLiteral("-env.json"), json);
     RespostaHttp r;
     r.corpo = s.Enviar(corpo, url, QString(), QStringLiteral("application/json"), QString(), false).bytes();
     r.status = s.HTTPResultCode();
+    RegistrarLogNFSe(cfg, servico + QStringLiteral("-ret.json"), r.corpo);
     return r;
 }
 

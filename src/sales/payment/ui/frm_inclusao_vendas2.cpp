@@ -629,6 +629,7 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
         };
         const ResultadoPagamento r = PagtosClick(t.Venda(), c);
         if (r.lancado) t.InformarVendaLancada(r.numero, TextoVendaLancada(r));
+        else t.FocarRecusa(r.foco);
     };
 }
 

@@ -164,10 +164,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
              else Indisponivel(f);
          }},
         {"PuxarCondicionais", "Puxar &condicionais", "F4", true,
-         [](TFrmInclusaoVendas& f) {
-             PuxarCondicional(f.Venda(), f.vNumeroCondicional);
-             f.vNumeroCondicional = 0;
-         }},
+         [](TFrmInclusaoVendas& f) { f.PuxarCondicionais(); }},
         {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
         {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true,
          [](TFrmInclusaoVendas& f) { f.PuxarOrdensServico(); }},
@@ -1124,7 +1121,7 @@ bool TFrmInclusaoVendas::Iniciar()
     if (codigo_agenda > 0) PuxarAgenda(*venda_, codigo_agenda);
     puxarOrigem();
     Atualizar();
-    codigo_->setFocus();
+    campoInicial()->setFocus();
     return true;
 }
 
@@ -1641,7 +1638,9 @@ void TFrmInclusaoVendas::carregarServicos()
                                     s.valor.toStringBR(2, true), s.valorTotal.toStringBR(2, true)};
         for (int j = 0; j < 5; ++j) {
             auto* c = new QTableWidgetItem(celulas[j]);
-            if (j != 2 && j != 3) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
+            // the value is the service's registered price unless the shop lets the counter change it
+            const bool editavel = j == 2 || (j == 3 && venda_->Parametros().permitirAlterarPrecoServico);
+            if (!editavel) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
             if (j >= 2) c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             servicos_->setItem(i, j, c);
         }
@@ -1789,6 +1788,27 @@ void TFrmInclusaoVendas::CancelarVenda()
     codigo_->setFocus();
 }
 
+void TFrmInclusaoVendas::PuxarCondicionais()
+{
+    int numero = vNumeroCondicional;
+    vNumeroCondicional = 0;
+    if (numero <= 0 && venda_->Parametros().pesquisaCondicional) {
+        const int cliente = venda_->Cabecalho().codigoCliente;
+        if (cliente <= 0) {
+            funcoes::Aviso(QStringLiteral("Código Do Cliente não informado !"));
+            return;
+        }
+        const auto r = pesquisar ? pesquisar(PesquisaCondicionaisAbertas(cliente)) : std::optional<QSqlRecord>();
+        if (!r) {
+            funcoes::Aviso(QStringLiteral("Operação cancelada pelo usuário!"));
+            return;
+        }
+        numero = r->value(QStringLiteral("numero")).toInt();
+    }
+    PuxarCondicional(*venda_, numero);
+    Atualizar();
+}
+
 void TFrmInclusaoVendas::AlterarTipoVenda() { venda_->AlterarTipoVenda(); }
 
 void TFrmInclusaoVendas::PagtosClick()
@@ -1807,8 +1827,28 @@ void TFrmInclusaoVendas::PagtosClick()
     pagto_->setEnabled(true);
     pagto_->setText(QStringLiteral("[Alt + P] - Pagto"));
     Atualizar();
-    codigo_->setFocus();
+    QWidget* foco = focoRecusa_ ? focoRecusa_ : campoInicial();
+    focoRecusa_ = nullptr;
+    foco->setFocus();
     if (vNumeroMesa > 0) close();
+}
+
+void TFrmInclusaoVendas::FocarRecusa(Foco foco)
+{
+    switch (foco) {
+    case Foco::Cliente: focoRecusa_ = codigoCliente_; break;
+    case Foco::Vendedor: focoRecusa_ = codigoVendedor_; break;
+    case Foco::Mecanico: focoRecusa_ = codigoMecanico_; break;
+    default: focoRecusa_ = nullptr; break;
+    }
+    if (focoRecusa_ && (!focoRecusa_->isVisibleTo(this) || !focoRecusa_->isEnabled())) focoRecusa_ = nullptr;
+}
+
+QWidget* TFrmInclusaoVendas::campoInicial() const
+{
+    if (venda_->Parametros().focoDocumento && painelDocumento_->isVisibleTo(this) && documento_->isEnabled())
+        return documento_;
+    return codigo_;
 }
 
 QAction* TFrmInclusaoVendas::comandoDaTecla(const QKeyEvent* k) const

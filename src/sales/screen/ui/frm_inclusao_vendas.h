@@ -180,6 +180,9 @@ public:
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
+    // The field a refused payment names (the customer's, the seller's, the mechanic's code) takes the
+    // cursor once the command ends; Foco::Nenhum leaves the screen's own choice.
+    void FocarRecusa(Foco foco);
     void IncluirCodigo();
     void ExcluirItemAtual();  // F3 and "[F3] - Excluir": the right of Ctrl+F1
     // A notice kept on the screen's foot and in the main window's status bar (the sale posted).
@@ -193,6 +196,9 @@ public:
     // Locks the station over the open sale for the chosen seller ("CAIXA SUPENSO").
     void Suspender();
     void PuxarOrcamentos();
+    // F4: the conditional the screen was opened for, else (when the shop asks) the one chosen in
+    // "Pesquisa De Condicional", else every open one of the customer.
+    void PuxarCondicionais();
     void PuxarOrdensServico();
     void AlterarTipoVenda();
     void Atualizar();
@@ -226,6 +232,10 @@ private:
     QAction* comandoDaTecla(const QKeyEvent* k) const;
     // The screen made the active window again (Ctrl+A, a click, a window closed over it).
     void focarAoAtivar();
+    // Where a new sale starts typing: the document box when the shop asks for it and it is on
+    // screen, else the product code.
+    QWidget* campoInicial() const;
+    QWidget* focoRecusa_ = nullptr;
 
     QSqlDatabase db_;
     bool iniciada_ = false;

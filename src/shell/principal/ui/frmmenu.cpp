@@ -494,6 +494,7 @@ void TFrmMenu::FormShow()
 {
     if (!dm_) return;
     AjustarMecanico();
+    AjustarPosicaoRedesSociais();
     if (dm_->Procurar(QStringLiteral("ParametrosBackup")))
         CarregarPlanoFundo(dm_->ParametrosBackup().Texto(QStringLiteral("caminho_papel_de_parede")));
     conferirProdutos = false;
@@ -608,6 +609,16 @@ bool TFrmMenu::CarregarPlanoFundo(const QString& arquivo)
     planoFundo_->lower();
     planoFundo_->show();
     return true;
+}
+
+void TFrmMenu::AjustarPosicaoRedesSociais()
+{
+    if (!dm_) return;
+    // The column's default is true: a row that never set it shows the buttons.
+    const QVariant v = dm_->ParametrosNFE().Valor(QStringLiteral("parceiro_mostracontatos"));
+    const bool mostrar = v.isNull() || dm_->ParametrosNFE().Logico(QStringLiteral("parceiro_mostracontatos"));
+    for (const char* nome : {"BTNSite", "BTNYoutube", "BTNFacebook", "BTNInstagram", "BTNWhatsApp"})
+        if (auto* b = painel_->findChild<QToolButton*>(QLatin1String(nome))) b->setVisible(mostrar);
 }
 
 void TFrmMenu::AtulizainformacoesParceiro()

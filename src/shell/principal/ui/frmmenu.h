@@ -103,6 +103,8 @@ public:
     void AjustarMecanico();
     // The partner's pictures of the fiscal parameters: login top, background, site button.
     void AtulizainformacoesParceiro();
+    // The five contact buttons shown or hidden as "Mostrar Opções de Contato" says (not set: shown).
+    void AjustarPosicaoRedesSociais();
     // The background picture (a missing file is skipped); true when loaded.
     bool CarregarPlanoFundo(const QString& arquivo);
     QLabel* PlanoFundo() const { return planoFundo_; }

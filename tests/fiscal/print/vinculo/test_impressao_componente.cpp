@@ -285,12 +285,16 @@ TEST(ImpressoesParametros, DANFeEReciboDaEstacao)
         bool preview;
         QString impressora;
         int vUnCom;
+        int infCompl = 6;
+        TpcnTipoImpressao folha = tiRetrato;
     };
     const Caso casos[] = {
         {"a printer, four decimals", {{"DANFE_TAMANHO_FONTE", "9"}, {"danfe_mostrar_preview", "N"}, {"daNFE_impressora_padrao", "HP"}, {"casas_decimais", 4}},
          9, false, "HP", 4},
         {"seven decimals, the widest mask", {{"CASAS_DECIMAIS", 7}}, 0, false, "", 7},
         {"preview, decimals out of range kept", {{"daNFE_tamanho_fonte", 7}, {"daNFE_mostrar_preview", "S"}, {"CASAS_DECIMAIS", 8}}, 7, true, "", 2},
+        {"landscape, complementary data in 9 points", {{"geral_danfe", 1}, {"DANFE_TAMANHO_FONTE_InfCompl", 9}}, 0, false, "", 2, 9, tiPaisagem},
+        {"portrait, no complementary size keeps 6", {{"geral_danfe", 0}, {"danfe_tamanho_fonte_infcompl", 0}}, 0, false, "", 2, 6, tiRetrato},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -302,6 +306,8 @@ TEST(ImpressoesParametros, DANFeEReciboDaEstacao)
         EXPECT_EQ(d->MostraPreview, c.preview);
         EXPECT_EQ(d->Impressora, c.impressora);
         EXPECT_EQ(d->CasasDecimais().vUnCom(), c.vUnCom);
+        EXPECT_EQ(d->Fonte().TamanhoFonteInformacoesComplementares, c.infCompl);
+        EXPECT_EQ(d->TipoDANFE(), c.folha);
     }
 
     const auto recibo = CriarDANFCe();

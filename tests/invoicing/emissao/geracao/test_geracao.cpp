@@ -468,6 +468,16 @@ std::vector<CasoGeracao> casosGeracao()
                  {{QStringLiteral("ide/tpEmis"), QStringLiteral("5")}, {QStringLiteral("ide/xJust"), QStringLiteral("FALHA DE COMUNICACAO COM A SEFAZ")}}});
     c.push_back({"DPEC", [contingencia](G& g, int n) { contingencia(g, n, "3"); },
                  {{QStringLiteral("ide/tpEmis"), QStringLiteral("4")}, {QStringLiteral("ide/dhCont"), QStringLiteral("2026-01-15T12:00:00-03:00")}}});
+    // "Formato da Folha": the note says the sheet its DANFE is printed on.
+    const auto folha = [](G& g, int n, const char* formato) {
+        g.parametro(QStringLiteral("geral_danfe"), QLatin1String(formato));
+        g.nota(n);
+        g.item(n);
+        g.fechar(n);
+    };
+    c.push_back({"folha paisagem", [folha](G& g, int n) { folha(g, n, "1"); }, {{QStringLiteral("ide/tpImp"), QStringLiteral("2")}}});
+    c.push_back({"folha retrato", [folha](G& g, int n) { folha(g, n, "0"); }, {{QStringLiteral("ide/tpImp"), QStringLiteral("1")}}});
+    c.push_back({"folha não informada", [folha](G& g, int n) { folha(g, n, "NULL"); }, {{QStringLiteral("ide/tpImp"), QStringLiteral("1")}}});
     c.push_back({"leiaute 3.10", [](G& g, int n) {
                      auto& t = g;
                      t.parametro(QStringLiteral("webservice_versao"), QStringLiteral("'3.10'"));
@@ -526,7 +536,7 @@ TEST_F(Geracao, CadaNotaDaTabelaGeraUmDocumentoValidoAssinadoESomado)
         SCOPED_TRACE(caso.nome);
         ++numero;
         executar(QStringLiteral("UPDATE parametros_nota SET geral_formaemissao = 0, geral_regimecrt = 2, webservice_uf = 'SP', "
-                                "webservice_versao = '4.00'"));
+                                "webservice_versao = '4.00', geral_danfe = NULL"));
         caso.montar(*this, numero);
         nfegeracao::GeradorNFe g = gerador();
         const nfegeracao::ResultadoGeracaoNFe r = g.Gerar(1, numero);
