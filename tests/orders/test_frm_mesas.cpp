@@ -521,3 +521,60 @@ TEST_F(TelaMesas, AdiantamentoPorTeclas)
 }
 
 }  // namespace teste_frm_mesas
+
+namespace teste_frm_mesas {
+
+// The state box chosen by hand (the right granted): "Livre" on a table with items asks "Deseja limpar a
+// mesa ?" (No keeps everything, Yes clears the items, the waiter and the service), "Aguardando
+// Pagamento" with nothing due is refused back to "Ocupada", and Alt+P after another station added an
+// item says the table is read again instead of going to payment.
+TEST_F(TelaMesas, EstadoEscolhidoEPagamentoDesatualizado)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.direitoStatus = [] { return true; };
+    s.vendedorCaixa = [] { return 1; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 5, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto escolher = [&f](int estado) {
+        f.status->setCurrentIndex(estado);
+        emit f.status->activated(estado);
+    };
+    // nothing due yet: awaiting payment refused
+    escolher(orders::mesas::kAguardandoPagamento);
+    EXPECT_EQ(caixas.last().text, kMsgAdicioneProdutos);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 5")), QStringLiteral("1"));
+    EXPECT_EQ(f.status->currentIndex(), int(orders::mesas::kOcupada));
+    // an item typed
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    // another station adds an item: Alt+P reads the table again and stays
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, qtd, valor_un, valor_total, excluido) "
+                            "VALUES (5, 102, 1, 10, 10, false)"));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, kMsgAtualizacaoPendente);
+    EXPECT_FALSE(f.Pagar());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.total->text(), QStringLiteral("22,00"));
+    // "Livre": No keeps the order, Yes clears it
+    struct Caso {
+        bool resposta;
+        const char* esperado;  // status:items:waiter:service
+    };
+    for (const Caso& c : {Caso{false, "1:2:1:10.00"}, Caso{true, "0:0:-:0.00"}}) {
+        caixas.answer(c.resposta);
+        escolher(orders::mesas::kLivre);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja limpar a mesa ?"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 5) || ':' || "
+                                       "COALESCE(codigo_vendedor::text, '-') || ':' || comissao FROM mesa1 WHERE numero = 5")),
+                  QString::fromLatin1(c.esperado));
+        EXPECT_EQ(f.codigoVendedor, QApplication::focusWidget());
+    }
+}
+
+}  // namespace teste_frm_mesas

@@ -132,22 +132,8 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
             mostrarCabecalho();
             return;
         }
-        if (i == orders::mesas::kLivre && cab_.status != orders::mesas::kLivre) {
-            if (!funcoes::Pergunta(QStringLiteral("Deseja liberar a mesa? Os itens serão excluídos."))) {
-                mostrarCabecalho();
-                return;
-            }
-            try {
-                orders::mesas::LimparMesa(db_, numero_, s_.agora());
-            } catch (const orders::mesas::EMesa& e) {
-                funcoes::Aviso(e.Message());
-            }
-            cab_ = *orders::mesas::LerCabecalho(db_, numero_);
-            mostrarCabecalho();
-            mostrarItens();
-            return;
-        }
-        gravarCabecalho([i](orders::mesas::CabecalhoMesa& c) { c.status = i; });
+        escolherEstado(i);
+        codigoVendedor->setFocus();
     });
     connect(numeroPessoas, &QSpinBox::editingFinished, this,
             [this] { gravarCabecalho([this](orders::mesas::CabecalhoMesa& c) { c.totalPessoas = numeroPessoas->value(); }); });
@@ -359,6 +345,35 @@ void FrmMesa2::Excluir()
     mostrarItens();
 }
 
+// A state chosen by hand (the right already checked): "Livre" on a table with items clears it once
+// confirmed; "Aguardando Pagamento" needs an amount due; any other choice is stored as it is.
+void FrmMesa2::escolherEstado(int i)
+{
+    const bool temItens = orders::mesas::Contar(db_, numero_).itens > 0;
+    if (i == orders::mesas::kLivre && temItens) {
+        if (!funcoes::Pergunta(QStringLiteral("Deseja limpar a mesa ?"))) {
+            mostrarCabecalho();
+            return;
+        }
+        try {
+            orders::mesas::LimparMesa(db_, numero_, s_.agora());
+        } catch (const orders::mesas::EMesa& e) {
+            funcoes::Aviso(e.Message());
+        }
+        if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
+        mostrarCabecalho();
+        mostrarItens();
+        return;
+    }
+    if (i == orders::mesas::kAguardandoPagamento && cab_.total.roundTo(2) == Currency()) {
+        funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
+        gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kOcupada; });
+        mostrarCabecalho();
+        return;
+    }
+    gravarCabecalho([i](orders::mesas::CabecalhoMesa& c) { c.status = i; });
+}
+
 void FrmMesa2::ImprimirDepartamento()
 {
     itens_->RemoverVazias();
@@ -409,7 +424,7 @@ void FrmMesa2::Pagamento()
             cab_ = atual;
             mostrarCabecalho();
             mostrarItens();
-            funcoes::Aviso(orders::mesas::kMsgAlteradaOutra);
+            funcoes::Aviso(orders::mesas::kMsgAtualizacaoPendente);
             return;
         }
     } catch (const orders::mesas::EMesa& e) {

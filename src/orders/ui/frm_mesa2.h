@@ -85,6 +85,7 @@ private:
     void mostrarItens();
     void gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar);
     void definirGarcom(int codigo);
+    void escolherEstado(int i);
     void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;
