@@ -304,7 +304,8 @@ TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
 }
 
 // F6 opens the product search into the line (a new one when there is none), Ctrl+P prints the
-// department's ticket once, Ctrl+F the closing bill with the table then awaiting payment (a failed
+// department's ticket once (a second time "Nenhum produto impresso !"), Ctrl+F the closing bill once
+// "Imprimir Fechamento ?" is answered Yes, with the table then awaiting payment (a failed
 // print said), and F2 then refused.
 TEST_F(TelaMesas, SearchTicketAndBillByKeys)
 {
@@ -344,6 +345,13 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     EXPECT_TRUE(QString::fromLatin1(sink.jobs()[0].data).contains(QStringLiteral("Pedido mesa 7")));
     QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum produto impresso !"));
+    // the closing bill asks first: No prints nothing and leaves the state
+    caixas.answer(false);
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Imprimir Fechamento ?"));
+    EXPECT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("1"));
     QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(sink.jobs().size(), 2u);
     EXPECT_EQ(sink.jobs()[1].printer, QStringLiteral("Recibo"));

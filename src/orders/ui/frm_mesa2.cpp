@@ -379,7 +379,13 @@ void FrmMesa2::ImprimirDepartamento()
     itens_->RemoverVazias();
     const auto r = orders::mesas::ImprimirMesa(db_, estacao_, numero_, s_.agora());
     if (!r.erros.isEmpty()) funcoes::Aviso(r.erros.join(u'\n'));
+    else if (r.comandas == 0) funcoes::Aviso(QStringLiteral("Nenhum produto impresso !"));
+    // the order is being served again: a table awaiting payment is occupied once more
+    if (cab_.status != orders::mesas::kOcupada)
+        gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kOcupada; });
+    mostrarCabecalho();
     mostrarItens();
+    imprimirDepto->setFocus();
 }
 
 void FrmMesa2::FecharConta()
@@ -390,6 +396,7 @@ void FrmMesa2::FecharConta()
         funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
         return;
     }
+    if (!funcoes::Pergunta(QStringLiteral("Imprimir Fechamento ?"))) return;
     if (!UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
                                             orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString()))
         funcoes::Aviso(QStringLiteral("O fechamento da mesa não foi impresso: verifique a impressora e repita [Ctrl+F]."));
