@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "shell/funcoes_ambiente.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -215,10 +216,18 @@ TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente  não informado !"));
     EXPECT_TRUE(f.isVisible());
+    // "?" with no customer: said; with one, the customer's card
+    std::vector<int> cartoes;
+    f.cartaoCliente = [&](int c) { cartoes.push_back(c); };
+    f.consultaCliente->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não informado !"));
+    EXPECT_TRUE(cartoes.empty());
     f.codigo_cliente->setFocus();
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    f.consultaCliente->click();
+    EXPECT_EQ(cartoes, std::vector<int>{1});
     QTRY_VERIFY(f.itens->Editando());
     QWidget* editor = QApplication::focusWidget();
     QTest::keyClicks(editor, QStringLiteral("101"));

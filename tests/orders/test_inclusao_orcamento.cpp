@@ -9,6 +9,7 @@
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -225,12 +226,21 @@ TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(f.Iniciar());
+    std::vector<int> cartoes;
+    f.cartaoCliente = [&](int c) { cartoes.push_back(c); };
     QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
     QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    // "?" with no customer: said, the focus on the code
+    f.consultaCliente->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não informado!"));
+    EXPECT_EQ(QApplication::focusWidget(), f.codigo_cliente);
+    EXPECT_TRUE(cartoes.empty());
     f.codigo_cliente->setFocus();
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    f.consultaCliente->click();
+    EXPECT_EQ(cartoes, std::vector<int>{1});
     // The customer opened a line with its code cell in edit.
     ASSERT_EQ(f.itens->rowCount(), 1);
     QTRY_VERIFY(f.itens->Editando());

@@ -4,6 +4,7 @@
 
 #include "sales/rascunho/edicao_rascunho.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
+#include <QToolButton>
 
 namespace orders::ui {
 
@@ -208,6 +210,31 @@ std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avan
         c.filtro = QStringLiteral("ATIVO = TRUE");
     }
     return escolhidoRascunho(db, c, pai);
+}
+
+QToolButton* BotaoConsultaCliente(QWidget* pai)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("BtnConsultaCliente"));
+    b->setText(QStringLiteral("?"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void ConsultarCadastroCliente(QSqlDatabase db, QLineEdit* codigo, const QString& semCodigo,
+                              const std::function<void(int)>& cartao)
+{
+    bool ok = false;
+    const int c = codigo->text().trimmed().toInt(&ok);
+    if (!ok) {
+        funcoes::Aviso(semCodigo);
+        codigo->setFocus();
+        return;
+    }
+    if (cartao)
+        cartao(c);
+    else
+        shell::ConsultaCadastroCliente(db, c);
 }
 
 std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai)

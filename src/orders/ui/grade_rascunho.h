@@ -18,6 +18,9 @@
 #include <set>
 #include <vector>
 
+class QLineEdit;
+class QToolButton;
+
 class QKeyEvent;
 class QWidget;
 
@@ -86,6 +89,12 @@ std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
 // The conditional screens' product look-up, its columns ordered by coluna_pesquisa_padrao_produto.
 std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai, int colunaPadrao);
 std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
+
+// The "?" beside a customer code: with no code the notice `semCodigo` and the focus back on the
+// code; else the customer's card (`cartao`, by default the card opened from the main window).
+QToolButton* BotaoConsultaCliente(QWidget* pai);
+void ConsultarCadastroCliente(QSqlDatabase db, QLineEdit* codigo, const QString& semCodigo,
+                              const std::function<void(int)>& cartao);
 // The sellers' and the services' look-ups those two open.
 shell::ConfigPesquisa PesquisaVendedores();
 shell::ConfigPesquisa PesquisaServicos();
