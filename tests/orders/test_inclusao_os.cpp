@@ -8,6 +8,7 @@
 #include "orders/ui/frm_inclusao_os.h"
 #include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_lista_os.h"
+#include "orders/ui/frm_manutencao_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/formularios.h"
@@ -272,6 +273,12 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (5, 'N', 1)"));
     orders::ui::FrmAlteraStatusOS d(Banco(), 5);
     d.show();
+    // the three windows of the maintenance under their own captions
+    const orders::ui::FrmPgtoOS pgto{Currency(), Currency()};
+    const orders::ui::FrmManutencaoOS manutencao(Banco(), 1, kHojeOrders);
+    EXPECT_EQ(QStringList({d.windowTitle(), pgto.windowTitle(), manutencao.windowTitle()}),
+              QStringList({QStringLiteral("Alteração de Status de OS"), QStringLiteral("Adiantamento de Valor"),
+                           QStringLiteral("Manutenção de Ordens de Serviço")}));
     d.alterar->click();
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione a situação da OS!"));
