@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,7 +74,7 @@ FrmApartamentos::FrmApartamentos(QSqlDatabase db, Servicos servicos, QWidget* pa
     : QWidget(parent), db_(db), s_(std::move(servicos))
 {
     setObjectName(QStringLiteral("FrmControleApartamentos"));
-    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    setWindowTitle(QStringLiteral("Controle de Apartamentos"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
     auto* l = new QVBoxLayout(this);
     auto* area = new QScrollArea(this);
@@ -165,8 +166,10 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
 {
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     setObjectName(QStringLiteral("FrmEstadia"));
-    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    setWindowTitle(QStringLiteral("Inclusão de Produtos no Apartamento"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+    if (!s_.pesquisarCliente) s_.pesquisarCliente = [this] { return orders::ui::PesquisarCliente(db_, this, true); };
+    if (!s_.pesquisarServico) s_.pesquisarServico = [this] { return orders::ui::PesquisarServico(db_, this); };
     if (!s_.transferir)
         s_.transferir = [this](int origem) {
             FrmTransferenciaApartamento t(db_, origem, this);
@@ -224,8 +227,13 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     saida->setObjectName(QStringLiteral("data_saida"));
     saida->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     saida->setCalendarPopup(true);
+    horaEntrada = new QTimeEdit(this);
+    horaEntrada->setObjectName(QStringLiteral("hora_checkin"));
+    horaEntrada->setDisplayFormat(QStringLiteral("HH:mm"));
     auto* datas = new QHBoxLayout;
     datas->addWidget(entrada);
+    datas->addWidget(new QLabel(QStringLiteral("Hora Check-in"), this));
+    datas->addWidget(horaEntrada);
     datas->addWidget(new QLabel(QStringLiteral("Check-out"), this));
     datas->addWidget(saida);
     diarias = new QLabel(this);
@@ -320,6 +328,10 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         });
     };
     connect(entrada, &QDateEdit::editingFinished, this, datasMudaram);
+    connect(horaEntrada, &QTimeEdit::editingFinished, this, [this] {
+        const QTime h = horaEntrada->time();
+        if (!mostrando_ && h != horaMostrada()) gravar([h](hotel::Estadia& x) { x.horaEntrada = h; });
+    });
     connect(saida, &QDateEdit::editingFinished, this, datasMudaram);
     connect(codigoServico, &QLineEdit::editingFinished, this, [this] {
         const QString t = codigoServico->text().trimmed();
@@ -393,6 +405,7 @@ void FrmEstadia::mostrar()
     const int iv = recepcionista->findData(e_.codigoVendedor);
     recepcionista->setCurrentIndex(iv < 0 ? 0 : iv);
     entrada->setDate(e_.entrada.isValid() ? e_.entrada : s_.hoje());
+    horaEntrada->setTime(horaMostrada());
     saida->setDate(e_.saida.isValid() ? e_.saida : s_.hoje().addDays(1));
     codigoServico->setText(e_.codigoServico ? QString::number(e_.codigoServico) : QString());
     nomeServico->setText(e_.nomeServico);
@@ -561,6 +574,21 @@ void FrmEstadia::Pagamento()
     accept();
 }
 
+// The check-in time as the minutes edit shows it (none shows as 00:00).
+QTime FrmEstadia::horaMostrada() const
+{
+    return e_.horaEntrada.isValid() ? QTime(e_.horaEntrada.hour(), e_.horaEntrada.minute()) : QTime(0, 0);
+}
+
+// F6 on the guest's or the service's code: the code chosen goes through the code's own step.
+void FrmEstadia::PesquisarCodigo(QLineEdit* campo, const std::function<std::optional<QString>()>& pesquisar)
+{
+    const auto c = pesquisar();
+    if (!c) return;
+    campo->setText(*c);
+    emit campo->editingFinished();
+}
+
 void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) return Incluir();
@@ -568,6 +596,8 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))
         return PesquisarProduto();
     if (e->key() == Qt::Key_F8) return Transferir();
+    if (e->key() == Qt::Key_F6 && codigoCliente->hasFocus()) return PesquisarCodigo(codigoCliente, s_.pesquisarCliente);
+    if (e->key() == Qt::Key_F6 && codigoServico->hasFocus()) return PesquisarCodigo(codigoServico, s_.pesquisarServico);
     QDialog::keyPressEvent(e);
 }
 

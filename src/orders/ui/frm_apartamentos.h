@@ -28,6 +28,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QTimeEdit;
 class QTimer;
 class QToolButton;
 
@@ -78,6 +79,8 @@ public:
         std::function<int(int origem)> transferir;
         // The product search (F6 in the consumption): the chosen code, nullopt when cancelled.
         std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
+        // F6 on the guest's code and on the service's code: the chosen code, nullopt when cancelled.
+        std::function<std::optional<QString>()> pesquisarCliente, pesquisarServico;
     };
     FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent = nullptr);
 
@@ -96,6 +99,7 @@ public:
     QLabel* nomeCliente = nullptr;
     QComboBox* recepcionista = nullptr;
     QDateEdit* entrada = nullptr;
+    QTimeEdit* horaEntrada = nullptr;  // "Hora Check-in"
     QDateEdit* saida = nullptr;
     QLineEdit* codigoServico = nullptr;
     QLabel* nomeServico = nullptr;
@@ -115,6 +119,8 @@ private:
     void mostrarItens();
     bool gravar(const std::function<void(hotel::Estadia&)>& mudar);
     void celulaEditada(int linha, int coluna);
+    QTime horaMostrada() const;
+    void PesquisarCodigo(QLineEdit* campo, const std::function<std::optional<QString>()>& pesquisar);
 
     QSqlDatabase db_;
     int numero_;
