@@ -6,6 +6,7 @@
 #include "orders/ui/frm_inclusao_orcamento.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
@@ -219,6 +220,24 @@ void capturaInclusao(QWidget* w, const char* nome)
 
 // Keys: the seller and customer codes, a product code and its quantity typed in the grid, F9 and
 // the discount, Alt+F posting; Esc closes the untouched new budget.
+// The two grids' column widths are the user's: kept when the window goes, restored the next time, each
+// under the window's name and the grid's.
+TEST_F(InclusaoOrcamentoTeste, LargurasDasGradesLembradas)
+{
+    for (const char* g : {"FrmInclusaoOrcamentos_GridProdutos", "FrmInclusaoOrcamentos_GridServicos"})
+        platform::Settings::remove(QLatin1String(g), QStringLiteral("larguras"));
+    {
+        orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
+        f.itens->setColumnWidth(orders::ui::FrmInclusaoOrcamentos::IProduto, 287);
+        f.servicos->setColumnWidth(orders::ui::FrmInclusaoOrcamentos::SNome, 199);
+    }
+    orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
+    EXPECT_EQ(f.itens->columnWidth(orders::ui::FrmInclusaoOrcamentos::IProduto), 287);
+    EXPECT_EQ(f.servicos->columnWidth(orders::ui::FrmInclusaoOrcamentos::SNome), 199);
+    for (const char* g : {"FrmInclusaoOrcamentos_GridProdutos", "FrmInclusaoOrcamentos_GridServicos"})
+        platform::Settings::remove(QLatin1String(g), QStringLiteral("larguras"));
+}
+
 TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
 {
     orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());

@@ -139,6 +139,7 @@ FrmInclusaoCondicional::FrmInclusaoCondicional(QSqlDatabase db, condicionais::Se
                               this);
     itens->setObjectName(QStringLiteral("GridTmpCondicional2"));
     itens->setColumnWidth(CProduto, 380);
+    itens->Lembrar(QStringLiteral("FrmInclusaoCondicionalGridTmpCondicional2"));
     meio->addWidget(itens, 1);
     painelGrupos = new QWidget(this);
     painelGrupos->setObjectName(QStringLiteral("PanelGruposProdutos"));

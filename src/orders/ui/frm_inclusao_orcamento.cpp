@@ -158,6 +158,8 @@ FrmInclusaoOrcamentos::FrmInclusaoOrcamentos(QSqlDatabase db, orcamentos::Sessao
                                  paginas);
     servicos->setObjectName(QStringLiteral("GridServicos"));
     servicos->setColumnWidth(SNome, 330);
+    itens->Lembrar(QStringLiteral("FrmInclusaoOrcamentos_GridProdutos"));
+    servicos->Lembrar(QStringLiteral("FrmInclusaoOrcamentos_GridServicos"));
     paginas->addTab(itens, QStringLiteral("Produtos"));
     paginas->addTab(servicos, QStringLiteral("Serviços"));
     v->addWidget(paginas, 1);

@@ -3,6 +3,7 @@
 #include "orders/conditional/linhas_condicional.h"
 
 #include "sales/rascunho/edicao_rascunho.h"
+#include "platform/settings.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -19,6 +20,23 @@
 #include <QToolButton>
 
 namespace orders::ui {
+
+GradeRascunho::~GradeRascunho()
+{
+    if (lembrar_.isEmpty()) return;
+    QStringList larguras;
+    for (int c = 0; c < columnCount(); ++c) larguras << QString::number(columnWidth(c));
+    platform::Settings::setValue(lembrar_, QStringLiteral("larguras"), larguras.join(u','));
+}
+
+void GradeRascunho::Lembrar(const QString& nome)
+{
+    lembrar_ = nome;
+    const QStringList larguras =
+        platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
+    for (int c = 0; c < larguras.size() && c < columnCount(); ++c)
+        if (const int w = larguras[c].toInt(); w > 0) setColumnWidth(c, w);
+}
 
 GradeRascunho::GradeRascunho(const QStringList& titulos, QWidget* parent) : QTableWidget(0, int(titulos.size()), parent)
 {

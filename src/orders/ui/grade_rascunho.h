@@ -30,6 +30,11 @@ class GradeRascunho : public QTableWidget {
     Q_OBJECT
 public:
     GradeRascunho(const QStringList& titulos, QWidget* parent = nullptr);
+    ~GradeRascunho() override;
+
+    // The columns' widths kept in the user's settings under `nome` (the form's name and the grid's):
+    // restored now, saved when the grid goes with its window.
+    void Lembrar(const QString& nome);
 
     // Refills the grid; `celula(linha, coluna)` gives each cell's text, `chave(linha)` its key.
     void Preencher(int linhas, const std::function<int(int)>& chave,
@@ -54,6 +59,7 @@ signals:
 private:
     std::set<int> editaveis_;
     bool preenchendo_ = false;
+    QString lembrar_;
 };
 
 // The window's key preview, installed on the application while the window lives. Its Alt+letter
