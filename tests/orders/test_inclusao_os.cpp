@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -330,6 +331,10 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (4, 'S', 1)"));
     q.ListarOs();
     ASSERT_NE(q.Cartao(4), nullptr);
+    // the bar counted the one order listed
+    EXPECT_EQ(q.progresso->format(), QStringLiteral("Carregando ordens de serviços"));
+    EXPECT_EQ(q.progresso->maximum(), 1);
+    EXPECT_EQ(q.progresso->value(), 1);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     Capturar(&q, "os_quadro");
     q.AtualizaImgStatus(1, 7);
