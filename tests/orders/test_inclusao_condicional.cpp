@@ -106,6 +106,27 @@ TEST_F(InclusaoCondicionalTeste, LinhasPerguntasEGrupos)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Produto sem estoque, deseja continuar?"));
 }
 
+// A code typed when the database fails (the connection gone): said in the desk's words with the cause,
+// nothing taken, the screen goes on.
+TEST_F(InclusaoCondicionalTeste, FalhaAoIncluirOItemDita)
+{
+    const QString nome = QStringLiteral("cond_falha");
+    {
+        QSqlDatabase outra = qvrtest::openConnection(nome);
+        SessaoCondicional sessao = sessaoInclusaoCond();
+        sessao.estacao = 2;  // a station of its own: the fixture's holds station 1's draft
+        InclusaoCondicional e(outra, sessao);
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        const int pk = e.NovoItem();
+        outra.close();
+        EXPECT_FALSE(e.Produto(pk, QStringLiteral("101")));
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r")))
+            << caixas.last().text.toStdString();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 // The station's look-up column order and confirmation sound: the sound plays once a product is
 // accepted (after the stock question), never for a code not found or a product refused.
 TEST_F(InclusaoCondicionalTeste, OrdemDaPesquisaESomDeConfirmacao)
