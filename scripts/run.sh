@@ -15,7 +15,7 @@
 # The embedded installation keeps its own copy of the stations' connection settings, owner-only, in
 # the file "pg-embutido" of the data folder: from it qvr writes BD.ini again when BD.ini is lost or
 # damaged.
-# Exit status: qvr's own (0 done, 1 database, 3 station, 4 settings; see README).
+# Exit status: qvr's own (0 done, 1 database, 3 station, 4 settings; see docs/instalacao.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

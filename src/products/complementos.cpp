@@ -18,6 +18,41 @@ std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo)
     return r.linhas[0][0].value_or(QString());
 }
 
+bool PerfilFiscalExiste(QSqlDatabase db, const QString& codigo)
+{
+    bool ok = false;
+    const int c = codigo.trimmed().toInt(&ok);
+    if (!ok) return false;
+    return !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM configuracao_cfop WHERE codigo = $1::integer"),
+                              {QString::number(c)})
+                .vazio();
+}
+
+std::optional<QString> NomeClassificacao(QSqlDatabase db, Classificacao c, const QString& codigo, int grupo)
+{
+    const QString t = codigo.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    pgdireto::Resultado r;
+    if (c == Classificacao::Unidade) {
+        r = pgdireto::Executa(db, QStringLiteral("SELECT COALESCE(nome, un) FROM unidade_medida WHERE upper(un) = upper($1) "
+                                                 "ORDER BY codigo LIMIT 1"),
+                              {t});
+    } else {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok) return std::nullopt;
+        const QString sql = c == Classificacao::Grupo ? QStringLiteral("SELECT nome FROM grupo WHERE codigo = $1::integer")
+                            : c == Classificacao::Marca
+                                ? QStringLiteral("SELECT nome FROM marca WHERE codigo = $1::integer")
+                                : QStringLiteral("SELECT nome FROM subgrupo WHERE codigo = $1::integer AND ($2::integer <= 0 "
+                                                 "OR codigo_grupo = $2::integer)");
+        r = c == Classificacao::Subgrupo ? pgdireto::Executa(db, sql, {QString::number(n), QString::number(grupo)})
+                                         : pgdireto::Executa(db, sql, {QString::number(n)});
+    }
+    if (r.vazio()) return std::nullopt;
+    return r.linhas[0][0].value_or(QString());
+}
+
 int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c)
 {
     const std::vector<pgdireto::Valor> p{QString::number(c.produto), QString::number(c.fornecedor),

@@ -15,6 +15,15 @@ namespace complementos {
 // or the text is not a code.
 std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo);
 
+// Whether a typed fiscal profile code names a row of the fiscal profiles (configuracao_cfop).
+bool PerfilFiscalExiste(QSqlDatabase db, const QString& codigo);
+
+// The classification registries a product's code fields name.
+enum class Classificacao { Grupo, Subgrupo, Marca, Unidade };
+// The name of a typed code (a unit by its "un"); a subgroup only of `grupo` when it is above 0.
+// nullopt when none has it or the text is not a code.
+std::optional<QString> NomeClassificacao(QSqlDatabase db, Classificacao c, const QString& codigo, int grupo = 0);
+
 struct CodigoFornecedor {
     int pk = 0;
     qint64 produto = 0;

@@ -145,6 +145,7 @@ struct VarianteDecl {
     std::vector<LinhaResumo> linhas;      // the summary layout (one row) instead of columns
     QString campoGrupo, legendaGrupo;     // also the grid's grouping column
     QString legendaTotais;                // "Total Geral:" in the footer's first column
+    QString legendaTotalGrupo;            // "TOTAL DO CLIENTE " beside each group's sums
     // Lines under the footer's sums: a caption and a parameter the run sets ("Total de Dizimo: ", "dizimo").
     std::vector<std::pair<QString, QString>> linhasRodape;
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty

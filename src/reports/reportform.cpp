@@ -239,6 +239,20 @@ void ReportForm::pesquisar(FiltroCodigo& f)
     confirmar->setFocus();
 }
 
+bool ReportForm::preencherCodigo(QLineEdit* campo, const QString& codigo)
+{
+    for (const auto& f : codigos_) {
+        if (f->codigo != campo) continue;
+        {
+            const QSignalBlocker b(f->codigo);
+            f->codigo->setText(codigo);
+        }
+        buscarNome(*f);
+        return true;
+    }
+    return false;
+}
+
 void ReportForm::buscarNome(FiltroCodigo& f)
 {
     // the code as a whole number (a barcode does not fit an int)

@@ -79,6 +79,9 @@ public:
     QCheckBox* adicionarMarca(const QString& texto, const QString& caixa = {});
     void adicionarFiltro(const QString& rotulo, QWidget* w);
     const std::vector<std::unique_ptr<FiltroCodigo>>& codigos() const { return codigos_; }
+    // A code put in by another window (the form opened pre-filled): named as one typed is; false
+    // when `campo` is none of the form's codes.
+    bool preencherCodigo(QLineEdit* campo, const QString& codigo);
 
     // A report without a period gives its own observation.
     virtual QString pObs() const;

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QSqlField>
+#include <QTest>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -613,6 +614,113 @@ TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
     EXPECT_EQ(platform::Settings::value(QStringLiteral("QVR - Cadastro de produtos"), QStringLiteral("CampoPesquisa.Text"))
                   .toString(),
               QStringLiteral("Nome"));
+}
+
+// The fiscal and supplier fields of the record each have their look-up: the button opens the
+// search its field names, the choice fills the field (the supplier's name too); a typed fiscal
+// profile that does not exist is refused and cleared.
+TEST_F(Formularios, BuscasFiscaisEDoFornecedorNoCadastro)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor; DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (61, 'PARAFUSO', 'UN', 0, 1, 2, 2, 'P', true);"
+                              "INSERT INTO fornecedores (codigo, nome) VALUES (9061, 'FORNECEDOR DA BUSCA');"
+                              "INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, cst_pis, "
+                              "cst_cofins) VALUES (9062, 5102, 'VENDA', '00', '99', '01', '01')"),
+               db);
+    struct Caso {
+        const char* botao;
+        const char* tabela;
+        const char* titulo;
+        const char* valor;  // the key the search hands back
+        const char* campo;
+        const char* proximo;  // the field with the focus after it ("": unchanged)
+    };
+    const Caso casos[] = {
+        {"PesquisaCfop", "configuracao_cfop", "Pesquisa De Configuração CFOP", "9062", "codigo_perfil_fiscal", ""},
+        {"PesquisaCfopSat", "configuracao_cfop", "Pesquisa De Configuração CFOP", "9062", "codigo_perfil_fiscal_sat", ""},
+        {"PesquisaNCM", "ncm", "Pesquisa De NCM", "22030000", "ncm", "cest"},
+        {"PesquisaCEST", "tab_cest", "Pesquisa De CEST", "0302100", "cest", "codigo_perfil_fiscal"},
+        {"PesquisaFornecedor", "fornecedores", "Pesquisa De Fornecedores", "9061", "codigo_fornecedor", ""},
+    };
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.Carregar(61);
+    f.Alterar();
+    ASSERT_TRUE(f.EmEdicao());
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.botao);
+        auto* b = f.findChild<QPushButton*>(QString::fromLatin1(c.botao));
+        ASSERT_TRUE(b);
+        shell::ConfigPesquisa pedida;
+        produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+            pedida = cfg;
+            QSqlRecord r;
+            r.append(QSqlField(cfg.chave, QMetaType(QMetaType::QString)));
+            r.setValue(0, QString::fromLatin1(c.valor));
+            r.append(QSqlField(QStringLiteral("nome"), QMetaType(QMetaType::QString)));
+            r.setValue(1, QStringLiteral("FORNECEDOR DA BUSCA"));
+            return std::optional<QSqlRecord>(r);
+        };
+        b->click();
+        EXPECT_EQ(pedida.tabela, QString::fromLatin1(c.tabela));
+        EXPECT_EQ(pedida.titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(f.Campo(QString::fromLatin1(c.campo)))->text(), QString::fromLatin1(c.valor));
+        if (*c.proximo) EXPECT_TRUE(f.Campo(QString::fromLatin1(c.proximo))->hasFocus());
+    }
+    // F6 in the supplier code being edited is its look-up
+    QString tituloF6;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+        tituloF6 = cfg.titulo;
+        return std::optional<QSqlRecord>();
+    };
+    f.Campo(QStringLiteral("codigo_fornecedor"))->setFocus();
+    QTest::keyClick(f.Campo(QStringLiteral("codigo_fornecedor")), Qt::Key_F6);
+    EXPECT_EQ(tituloF6, QStringLiteral("Pesquisa De Fornecedores"));
+    EXPECT_TRUE(f.EmEdicao());
+    produtos_ui::servicos() = antes;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("nome_fornecedor")))->text(), QStringLiteral("FORNECEDOR DA BUSCA"));
+    // a typed profile: one that exists stays, one that does not is cleared and said so
+    auto* perfil = qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("codigo_perfil_fiscal")));
+    for (const auto& [digitado, fica] : {std::pair{"9062", true}, std::pair{"9063", false}}) {
+        caixas.clear();
+        perfil->setFocus();
+        perfil->selectAll();
+        QTest::keyClicks(perfil, QString::fromLatin1(digitado));
+        QTest::keyClick(perfil, Qt::Key_Return);
+        EXPECT_EQ(perfil->text(), fica ? QString::fromLatin1(digitado) : QString());
+        EXPECT_EQ(caixas.count(), fica ? 0 : 1);
+        if (!fica) EXPECT_EQ(caixas.last().text, QStringLiteral("Código  não encontrado!"));
+    }
+    f.Abandonar();
+    // the supplier codes' page: F6 in the code looks the supplier up, the row is saved with its name
+    f.Paginas->setCurrentIndex(f.Paginas->indexOf(f.ListaFornecedor->pagina));
+    QLineEdit* codigo = f.ListaFornecedor->editores.at(QStringLiteral("codigo_fornecedor"));
+    QString titulo;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+        titulo = cfg.titulo;
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, 9061);
+        return std::optional<QSqlRecord>(r);
+    };
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_F6);
+    produtos_ui::servicos() = antes;
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Fornecedores"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("9061"));
+    f.ListaFornecedor->editores.at(QStringLiteral("codigo_produto_fornecedor"))->setText(QStringLiteral("ABC-1"));
+    f.ListaFornecedor->salvar->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT codigo_fornecedor || ':' || nome_fornecedor || ':' || codigo_produto_fornecedor "
+                                      "FROM produto_fornecedor WHERE codigo_produto = 61"),
+                       {}, db)
+                  .toString(),
+              QStringLiteral("9061:FORNECEDOR DA BUSCA:ABC-1"));
 }
 
 // The kit's component code takes digits only; Enter in a price cell being edited commits it and

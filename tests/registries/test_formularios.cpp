@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -504,3 +505,75 @@ TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
 }
 
 }  // namespace
+
+// The two buttons that switch the customer registry between its list and its record.
+TEST_F(Formularios, CustomerPagesSwitchedByTheirButtons)
+{
+    FormCliente f(db());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const auto botao = [&f](const char* texto) {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(texto)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QPushButton* cadastro = botao("Ir Para Tela de Cadastro");
+    QPushButton* pesquisa = botao("Pesquisar Clientes");
+    ASSERT_TRUE(cadastro && pesquisa);
+    ASSERT_EQ(f.Paginas()->currentIndex(), 0);
+    cadastro->click();
+    EXPECT_EQ(f.Paginas()->currentIndex(), 1);
+    pesquisa->click();
+    EXPECT_EQ(f.Paginas()->currentIndex(), 0);
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+// The animal's activity diary: a row included with its state, then changed through the navigator;
+// the grid shows the state as "Bom" or "Ruim".
+TEST_F(Formularios, AnimalDiaryRowsIncludedAndChangedThroughTheNavigator)
+{
+    const int rex = conta(QStringLiteral("INSERT INTO animais (nome) VALUES ('REX DO DIARIO') RETURNING codigo"));
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroAnimais"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->Controlador().Carregar({QStringLiteral("SELECT * FROM animais WHERE codigo = :c"), {{QStringLiteral(":c"), rex}}});
+    f->Controlador().IrPara(0);
+    f->MostrarCadastro();
+    QWidget* pagina = f->findChild<QWidget*>(QStringLiteral("RegistroAtividade"));
+    ASSERT_TRUE(pagina);
+    f->PaginasCadastro()->setCurrentIndex(f->PaginasCadastro()->indexOf(pagina));
+    QApplication::processEvents();
+    ASSERT_TRUE(pagina->isEnabled());
+    const auto botao = [f](const char* nome) { return f->findChild<QPushButton*>(QString::fromLatin1(nome)); };
+    auto* atividade = f->findChild<QLineEdit*>(QStringLiteral("reg_atividade"));
+    auto* grade = f->findChild<QTableView*>(QStringLiteral("GradeDiario"));
+    ASSERT_TRUE(atividade && grade && botao("DiarioIncluir") && botao("DiarioAlterar") && botao("DiarioSalvar"));
+    EXPECT_FALSE(atividade->isEnabled());
+    EXPECT_EQ(botao("DiarioIncluir")->toolTip(), QStringLiteral("Clique aqui para incluir."));
+    botao("DiarioIncluir")->click();
+    ASSERT_TRUE(atividade->isEnabled());
+    atividade->setText(QStringLiteral("passeio"));
+    f->findChild<QRadioButton*>(QStringLiteral("estado_ruim"))->setChecked(true);
+    botao("DiarioSalvar")->click();
+    const QString diario = QStringLiteral("SELECT string_agg(reg_atividade || ':' || estado_animal::text, ',') FROM "
+                                          "registro_atividade_animal WHERE codigo_animal = %1").arg(rex);
+    EXPECT_EQ(valor(diario).toString(), QStringLiteral("PASSEIO:false"));
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QString estado;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Estado"))
+            estado = grade->model()->index(0, c).data().toString();
+    EXPECT_EQ(estado, QStringLiteral("Ruim"));
+    // changed: the same row, the new values
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    botao("DiarioAlterar")->click();
+    EXPECT_EQ(atividade->text(), QStringLiteral("PASSEIO"));
+    atividade->setText(QStringLiteral("banho"));
+    f->findChild<QRadioButton*>(QStringLiteral("estado_bom"))->setChecked(true);
+    botao("DiarioSalvar")->click();
+    EXPECT_EQ(valor(diario).toString(), QStringLiteral("BANHO:true"));
+    EXPECT_FALSE(atividade->isEnabled());
+    EXPECT_TRUE(mensagens().isEmpty());
+}

@@ -553,7 +553,11 @@ TEST(RelatoriosReceber, CobrancaEParceiros)
     ASSERT_TRUE(f.niveis && f.grafico);
     EXPECT_EQ(f.niveis->tabText(0), QStringLiteral("Colunas"));
     EXPECT_EQ(f.niveis->tabText(1), QStringLiteral("Gráfico"));
-    qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("btnEdtCodVendedor")))->setText(QStringLiteral("9701"));
+    // the partner put in by another window (the conditional maintenance) is named at once
+    auto* parceiro = qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("btnEdtCodVendedor")));
+    ASSERT_TRUE(f.preencherCodigo(parceiro, QStringLiteral("9701")));
+    ASSERT_NE(parceiro->parentWidget()->findChild<QLineEdit*>(QStringLiteral("nome")), nullptr);
+    EXPECT_EQ(parceiro->parentWidget()->findChild<QLineEdit*>(QStringLiteral("nome"))->text(), QStringLiteral("EXTRATO CLIENTE"));
     qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("comissao")))->setText(QStringLiteral("10"));
     f.de->setText(kDeReceber);
     f.ate->setText(kAteReceber);

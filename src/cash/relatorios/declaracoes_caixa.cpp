@@ -120,6 +120,7 @@ Declaracao ChequesPre()
                  ColunaRelatorio(QStringLiteral("Data Baixa"), QStringLiteral("data_baixa"), 30)};
     v.campoGrupo = QStringLiteral("nome_cliente");
     v.legendaGrupo = QStringLiteral("Nome Cliente: ");
+    v.legendaTotalGrupo = QStringLiteral("TOTAL DO CLIENTE ");
     v.legendaTotais = QStringLiteral("TOTAL GERAL");
     r.variantes = {v};
     return r;

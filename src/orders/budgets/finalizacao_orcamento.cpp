@@ -14,11 +14,6 @@ namespace {
 
 namespace sqlv = UFuncoesVendas::sql;
 
-class ERecusaOrcamento : public Exception {
-public:
-    using Exception::Exception;
-};
-
 struct EstadoOrcamento {
     bool existe = false;
     QString cliente, vendedor, lancado, venda;
@@ -71,6 +66,18 @@ QString usuarioGerente()
     return UFuncoesUsuarios::usuario_gerente();
 }
 
+// A finalisation or reversal in its transaction, the stock moved by the session's service; a refusal
+// found there in an "Alerta". The outcome goes into `res`; true when it went through.
+bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s,
+            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, FormaFechamento{}, passo);
+    res.ok = f.ok;
+    res.tentativas = f.tentativas;
+    if (!f.ok) res.mensagem = f.mensagem;
+    return f.ok;
+}
+
 }  // namespace
 
 QString RecusaFinalizacao(QSqlDatabase db, int numero)
@@ -93,28 +100,13 @@ ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento&
     }
     if (!funcoes::Pergunta(QStringLiteral("Confima O Orçamento ?"))) return res;
     if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const QString recusa = recusaDoEstado(lerEstadoOrcamento(db, numero, true));
-                if (!recusa.isEmpty()) throw ERecusaOrcamento(recusa);
-                RetirarEstoque(db, servico, cfg, numero, s.hoje, LinhasSemEstoque(db, numero));
-                marcarLancado(db, numero, "S");
-            },
-            12);
-    } catch (const ERecusaOrcamento& e) {
-        res.mensagem = e.Message();
-        funcoes::Alerta(res.mensagem);
+    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+            const QString recusa = recusaDoEstado(lerEstadoOrcamento(db, numero, true));
+            if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
+            RetirarEstoque(db, servico, cfg, numero, s.hoje, LinhasSemEstoque(db, numero));
+            marcarLancado(db, numero, "S");
+        }))
         return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
     if (impressao) impressao->Imprimir(numero);
     res.mensagem = QStringLiteral("Orçamento Finalizado Com Sucesso!");
     funcoes::Alerta(res.mensagem);
@@ -144,32 +136,16 @@ ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& 
         return res;
     }
     if (!funcoes::Pergunta(QStringLiteral("Deseja Alterar o Orçamento?"))) return res;
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const EstadoOrcamento e = lerEstadoOrcamento(db, numero, true);
-                if (!e.existe) throw ERecusaOrcamento(QStringLiteral("Selecione um registro!"));
-                if (e.venda == QLatin1String("S")) throw ERecusaOrcamento(vendido);
-                if (e.lancado != QLatin1String("S"))
-                    throw ERecusaOrcamento(
-                        QStringLiteral("O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(numero));
-                DevolverEstoque(db, servico, cfg, numero, s.hoje);
-                marcarLancado(db, numero, "N");
-            },
-            12);
-    } catch (const ERecusaOrcamento& e) {
-        res.mensagem = e.Message();
-        funcoes::Alerta(res.mensagem);
-        return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
+    fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+        const EstadoOrcamento e = lerEstadoOrcamento(db, numero, true);
+        if (!e.existe) throw ERecusaDocumento(QStringLiteral("Selecione um registro!"));
+        if (e.venda == QLatin1String("S")) throw ERecusaDocumento(vendido);
+        if (e.lancado != QLatin1String("S"))
+            throw ERecusaDocumento(
+                QStringLiteral("O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(numero));
+        DevolverEstoque(db, servico, cfg, numero, s.hoje);
+        marcarLancado(db, numero, "N");
+    });
     return res;
 }
 

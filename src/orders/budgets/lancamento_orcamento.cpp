@@ -114,30 +114,25 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
                           ImpressaoOrcamento* impressao)
 {
     ResultadoOrcamento res;
-    try {
-        const Rascunho t = TabelasOrcamento(s.estacao);
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                passoOrcamento(s, "cabecalho");
-                res.numero = inserirCabecalho(db, t, s, cfg);
-                passoOrcamento(s, "itens");
-                const std::vector<LinhaEstoque> linhas = inserirItens(db, t, cfg, res.numero);
-                passoOrcamento(s, "estoque");
-                RetirarEstoque(db, servico, cfg, res.numero, s.hoje, linhas);
-                passoOrcamento(s, "servicos");
-                inserirServicos(db, t, res.numero);
-                passoOrcamento(s, "limpeza");
-                t.Limpar(db);
-            },
-            kTentativasOrcamento);
-    } catch (const std::exception& e) {
+    const ResultadoFechamento f = FecharNoBanco(
+        db, DescritorOrcamento(), s.estacao, {s.usuario, s.idUsuario, s.formulario},
+        {kTentativasOrcamento, false, QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ")},
+        [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
+            passoOrcamento(s, "cabecalho");
+            res.numero = inserirCabecalho(db, t, s, cfg);
+            passoOrcamento(s, "itens");
+            const std::vector<LinhaEstoque> linhas = inserirItens(db, t, cfg, res.numero);
+            passoOrcamento(s, "estoque");
+            RetirarEstoque(db, servico, cfg, res.numero, s.hoje, linhas);
+            passoOrcamento(s, "servicos");
+            inserirServicos(db, t, res.numero);
+            passoOrcamento(s, "limpeza");
+            t.Limpar(db);
+        });
+    res.tentativas = f.tentativas;
+    if (!f.ok) {
         res.numero = 0;
-        res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ") +
-                       funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        res.mensagem = f.mensagem;
         return res;
     }
     res.ok = true;

@@ -1,6 +1,7 @@
 #include "orders/comum/rascunho.h"
 
 #include "platform/pg/pgdireto.h"
+#include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -116,6 +117,77 @@ Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& 
                    QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o %1 para concluir.").arg(documento);
     funcoes::Aviso(res.mensagem);
     return res;
+}
+
+namespace {
+
+ResultadoFechamento fechar(const FormaFechamento& forma, const std::function<void(ResultadoFechamento&)>& corpo)
+{
+    ResultadoFechamento f;
+    try {
+        corpo(f);
+    } catch (const ERecusaDocumento& e) {
+        f.mensagem = e.Message();
+        if (forma.recusaComoAviso)
+            funcoes::Aviso(f.mensagem);
+        else
+            funcoes::Alerta(f.mensagem);
+        return f;
+    } catch (const std::exception& e) {
+        f.mensagem = forma.prefixoErro + funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(f.mensagem);
+        return f;
+    }
+    f.ok = true;
+    return f;
+}
+
+}  // namespace
+
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo)
+{
+    return fechar(forma, [&](ResultadoFechamento& f) {
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++f.tentativas;
+                passo();
+            },
+            forma.tentativas);
+    });
+}
+
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
+                                  const FormaFechamento& forma,
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    return fechar(forma, [&](ResultadoFechamento& f) {
+        UFuncoesProdutos::ServicoEstoque servico(db, sessao);
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++f.tentativas;
+                passo(servico);
+            },
+            forma.tentativas);
+    });
+}
+
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
+                                  const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    return fechar(forma, [&](ResultadoFechamento& f) {
+        const Rascunho t(descritor, estacao);
+        UFuncoesProdutos::ServicoEstoque servico(db, sessao);
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++f.tentativas;
+                passo(t, servico);
+            },
+            forma.tentativas);
+    });
 }
 
 }  // namespace orders

@@ -3,7 +3,9 @@
 // prefix and the station number, built only from a validated number), described once per desk by
 // their creation statements. Copies between a work table and a document table go by column name
 // over the columns both have, so a work table made by an older release copies what it has. One
-// screen at a time holds a station's draft (a session advisory lock per desk).
+// screen at a time holds a station's draft (a session advisory lock per desk). A draft's posting and
+// a stored document's closing (finalised, reversed, posted again) go through one retried transaction
+// that shows what stopped them in the desk's box.
 
 #include "platform/exception.h"
 
@@ -14,6 +16,11 @@
 
 #include <functional>
 #include <vector>
+
+namespace UFuncoesProdutos {
+struct Sessao;
+class ServicoEstoque;
+}  // namespace UFuncoesProdutos
 
 namespace orders {
 
@@ -81,5 +88,41 @@ struct Duplicacao {
 Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
                               const QString& documento, const QString& primeira, int tentativas,
                               const std::function<void(const Rascunho&, QString& tabela)>& copiar);
+
+// A refusal a closing finds inside its transaction (the document changed since the screen read it):
+// shown in the desk's refusal box, nothing written.
+class ERecusaDocumento : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// How a desk shows a closing that did not go through.
+struct FormaFechamento {
+    int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)
+    bool recusaComoAviso = false;  // a refusal in an "Aviso" box; otherwise an "Alerta"
+    QString prefixoErro;           // put before an error's text
+};
+
+struct ResultadoFechamento {
+    bool ok = false;
+    int tentativas = 0;
+    QString mensagem;  // the refusal or the error shown; empty when it went through
+};
+
+// `passo` in one transaction retried up to forma.tentativas times, each try counted. An
+// ERecusaDocumento is shown as the form says; any other failure by funcoes::Erro in the user's words
+// (funcoes::MensagemErroUsuario). Nothing is asked here: the questions and the manager's release come
+// before, the print and the success message after, from the caller.
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo);
+// The same for a closing that moves stock: the stock service of `sessao` is made first, outside the
+// transaction, as every stock change wants it (its audit table checked before any lock is taken).
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
+                                  const FormaFechamento& forma,
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo);
+// The posting of the draft `descritor` describes: the station's work tables named first (ERascunho
+// for a station that is no number, shown as an error), then as above.
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
+                                  const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo);
 
 }  // namespace orders

@@ -19,11 +19,6 @@ namespace sqlv = UFuncoesVendas::sql;
 constexpr int kTentativasCondicional = 12;
 constexpr int kTravaLancamentoCondicional = 610203;
 
-class ERecusaCondicional : public Exception {
-public:
-    using Exception::Exception;
-};
-
 void passoCondicional(const SessaoCondicional& s, const char* nome)
 {
     if (s.aoPasso) s.aoPasso(nome);
@@ -128,60 +123,69 @@ QString recusaLancarNovamente(const CabecalhoCondicional& c)
     return QString();
 }
 
+// A reversal or posting again in its transaction, the stock moved by the session's service; a
+// refusal found there in an "Aviso". The outcome goes into `res`; true when it went through.
+bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional& s,
+            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+{
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario},
+                                       FormaFechamento{kTentativasCondicional, true}, passo);
+    res.ok = f.ok;
+    res.tentativas = f.tentativas;
+    if (!f.ok) res.mensagem = f.mensagem;
+    return f.ok;
+}
+
 }  // namespace
 
 ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& s, ImpressaoCondicional* impressao)
 {
     ResultadoCondicional res;
-    try {
-        const Rascunho t = TabelasCondicional(s.estacao);
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
-                                           "2)"),
-                        {QString::number(kTravaLancamentoCondicional)});
-                passoCondicional(s, "cabecalho");
-                const QStringList cab = sqlv::Comuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
-                                                      {QStringLiteral("numero"), QStringLiteral("lancado"),
-                                                       QStringLiteral("venda"), QStringLiteral("numero_venda")});
-                const auto h = sqlv::Q(
-                    db,
-                    QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
-                                   "RETURNING numero, emissao")
-                        .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
-                if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
-                res.numero = sqlv::Int(h.linhas[0][0]);
-                const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
-                passoCondicional(s, "itens");
-                const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
-                                                        {QStringLiteral("pk"), QStringLiteral("numero"),
-                                                         QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
-                const auto r = sqlv::Q(
-                    db,
-                    QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, devolvido%1) SELECT $1::integer, "
-                                   "codigo_produto, 'N'%1 FROM %2 WHERE codigo_produto IS NOT NULL ORDER BY pk RETURNING "
-                                   "pk, codigo_produto, COALESCE(qtd, 0)")
-                        .arg(itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens), t.Nome(kItens)),
-                    {QString::number(res.numero)});
-                std::vector<LinhaCondicional> linhas;
-                for (const auto& l : r.linhas)
-                    linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
-                passoCondicional(s, "estoque");
-                // Out of stock whatever the sale settings say about stock control.
-                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Inclusão Condicional"),
-                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(res.numero), res.numero,
-                                        emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
-                passoCondicional(s, "limpeza");
-                t.Limpar(db);
-            },
-            kTentativasCondicional);
-    } catch (const std::exception& e) {
+    const ResultadoFechamento f = FecharNoBanco(
+        db, DescritorCondicional(), s.estacao, {s.usuario, s.idUsuario, s.formulario},
+        FormaFechamento{kTentativasCondicional, false},
+        [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
+            sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
+                                       "2)"),
+                    {QString::number(kTravaLancamentoCondicional)});
+            passoCondicional(s, "cabecalho");
+            const QStringList cab = sqlv::Comuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
+                                                  {QStringLiteral("numero"), QStringLiteral("lancado"),
+                                                   QStringLiteral("venda"), QStringLiteral("numero_venda")});
+            const auto h = sqlv::Q(
+                db,
+                QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
+                               "RETURNING numero, emissao")
+                    .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
+            if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
+            res.numero = sqlv::Int(h.linhas[0][0]);
+            const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
+            passoCondicional(s, "itens");
+            const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
+                                                    {QStringLiteral("pk"), QStringLiteral("numero"),
+                                                     QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
+            const auto r = sqlv::Q(
+                db,
+                QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, devolvido%1) SELECT $1::integer, "
+                               "codigo_produto, 'N'%1 FROM %2 WHERE codigo_produto IS NOT NULL ORDER BY pk RETURNING "
+                               "pk, codigo_produto, COALESCE(qtd, 0)")
+                    .arg(itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens), t.Nome(kItens)),
+                {QString::number(res.numero)});
+            std::vector<LinhaCondicional> linhas;
+            for (const auto& l : r.linhas)
+                linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
+            passoCondicional(s, "estoque");
+            // Out of stock whatever the sale settings say about stock control.
+            moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Inclusão Condicional"),
+                                    QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(res.numero), res.numero,
+                                    emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
+            passoCondicional(s, "limpeza");
+            t.Limpar(db);
+        });
+    res.tentativas = f.tentativas;
+    if (!f.ok) {
         res.numero = 0;
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        res.mensagem = f.mensagem;
         return res;
     }
     res.ok = true;
@@ -247,32 +251,16 @@ ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicion
                                      QStringLiteral("Manutenção de Condicional - Estornar Condicional"),
                                      QStringLiteral("Botão Estornar"), db);
     }
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
-                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
-                moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1,
-                                        QStringLiteral("Estorno de Condicional"),
-                                        QStringLiteral("ESTORNO LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
-                                        std::nullopt);
-                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
-                        {QString::number(numero)});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        res.mensagem = e.Message();
-        funcoes::Aviso(res.mensagem);
+    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+            const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
+            if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
+            moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1, QStringLiteral("Estorno de Condicional"),
+                                    QStringLiteral("ESTORNO LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                    std::nullopt);
+            sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
+                    {QString::number(numero)});
+        }))
         return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
     res.mensagem = QStringLiteral("Condicional Estornado Com Sucesso !");
     funcoes::Aviso(res.mensagem);
     return res;
@@ -289,37 +277,22 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
         funcoes::Aviso(res.mensagem);
         return res;
     }
-    try {
-        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
-                const QString recusa = recusaLancarNovamente(c);
-                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
-                sqlv::Q(db, QStringLiteral("DELETE FROM condicional2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
-                        {QString::number(numero)});
-                const std::vector<LinhaCondicional> linhas = linhasDoCondicional(db, numero);
-                if (linhas.empty()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Produtos !"));
-                if (c.total.roundTo(2).isZero()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Valor !"));
-                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Lancamento Condicional"),
-                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
-                                        c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
-                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
-                        {QString::number(numero)});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        res.mensagem = e.Message();
-        funcoes::Aviso(res.mensagem);
+    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+            const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
+            const QString recusa = recusaLancarNovamente(c);
+            if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
+            sqlv::Q(db, QStringLiteral("DELETE FROM condicional2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
+                    {QString::number(numero)});
+            const std::vector<LinhaCondicional> linhas = linhasDoCondicional(db, numero);
+            if (linhas.empty()) throw ERecusaDocumento(QStringLiteral("Condicional Sem Produtos !"));
+            if (c.total.roundTo(2).isZero()) throw ERecusaDocumento(QStringLiteral("Condicional Sem Valor !"));
+            moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Lancamento Condicional"),
+                                    QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                    c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
+            sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
+                    {QString::number(numero)});
+        }))
         return res;
-    } catch (const std::exception& e) {
-        res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
-        return res;
-    }
-    res.ok = true;
     res.mensagem = QStringLiteral("Condicional lançado Com Sucesso !");
     funcoes::Aviso(res.mensagem);
     return res;
@@ -333,32 +306,20 @@ bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const
                                  UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
                                  QStringLiteral("Manutenção De Condicional - Produtos"),
                                  QStringLiteral("Alteração QTD Vendida"), db);
-    try {
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                const auto l = sqlv::Q(db,
-                                       QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
-                                                      "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
-                                                      "UPDATE"),
-                                       {QString::number(numero), QString::number(pk)});
-                if (l.vazio()) throw ERecusaCondicional(QStringLiteral("Nenhum registro selecionado!"));
-                const Decimal limite = sqlv::Dec(l.linhas[0][0]);
-                if (valor < Decimal() || valor > limite)
-                    throw ERecusaCondicional(QStringLiteral("A quantidade vendida deve estar entre 0 e %1.")
-                                                 .arg(limite.toShortString(QLatin1Char(','))));
-                sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
-                        {QString::number(pk), valor.toShortString()});
-            },
-            kTentativasCondicional);
-    } catch (const ERecusaCondicional& e) {
-        funcoes::Alerta(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
-        return false;
-    }
-    return true;
+    return FecharNoBanco(db, FormaFechamento{kTentativasCondicional, false}, [&] {
+        const auto l = sqlv::Q(db,
+                               QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
+                                              "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
+                                              "UPDATE"),
+                               {QString::number(numero), QString::number(pk)});
+        if (l.vazio()) throw ERecusaDocumento(QStringLiteral("Nenhum registro selecionado!"));
+        const Decimal limite = sqlv::Dec(l.linhas[0][0]);
+        if (valor < Decimal() || valor > limite)
+            throw ERecusaDocumento(QStringLiteral("A quantidade vendida deve estar entre 0 e %1.")
+                                   .arg(limite.toShortString(QLatin1Char(','))));
+        sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
+                {QString::number(pk), valor.toShortString()});
+    }).ok;
 }
 
 }  // namespace orders::condicionais

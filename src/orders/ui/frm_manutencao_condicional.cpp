@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "orders/ui/frm_itens_condicional.h"
 #include "orders/ui/grade_rascunho.h"
+#include "reports/reportform.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -42,7 +43,11 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
         shell::AbrirForm(QStringLiteral("TFrmRelatorioVendedoresTercerizados"), shell::vUserControl(),
                          QStringLiteral("Manutenção de Condicional - Relatório de Vendedores Tercerizados"),
                          [d](QWidget* w) {
-                             if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("btnEdtCodVendedor"))) c->setText(d.codigoCliente);
+                             if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("btnEdtCodVendedor"))) {
+                                 // the partner's name beside the code, as when typed
+                                 auto* r = qobject_cast<relatorios::ReportForm*>(w);
+                                 if (!r || !r->preencherCodigo(c, d.codigoCliente)) c->setText(d.codigoCliente);
+                             }
                              if (auto* c = w->findChild<QLineEdit*>(QStringLiteral("comissao"))) c->setText(QString::number(d.comissao));
                          },
                          true);

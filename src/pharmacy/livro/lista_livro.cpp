@@ -38,6 +38,16 @@ std::vector<LinhaListaLivro> LinhasDaLista(QSqlDatabase db, Movimento tipo, cons
     return r;
 }
 
+QString ColunaTipoReceita()
+{
+    return QStringLiteral("(SELECT t.receita FROM tipo_receita t WHERE t.valor = m.tipo_receita ORDER BY t.codigo LIMIT 1)");
+}
+
+QString ColunaNomeMedicamento()
+{
+    return QStringLiteral("(SELECT i.descricao FROM inventario i WHERE i.nrm = m.nrm ORDER BY i.pk LIMIT 1)");
+}
+
 bool GravarCelula(QSqlDatabase db, Movimento tipo, const QString& c, const QVariant& valor, int lancamento)
 {
     QSqlQuery q(db);

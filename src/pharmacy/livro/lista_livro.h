@@ -24,6 +24,11 @@ struct LinhaListaLivro {
 // `colunas` are the declaration's expressions over the header aliased m.
 std::vector<LinhaListaLivro> LinhasDaLista(QSqlDatabase db, Movimento tipo, const QStringList& colunas, int somente);
 
+// The columns a list shows from another table, as expressions over the header aliased m: the
+// sale's prescription kind by its name, and the loss's medicine by the inventory's description.
+QString ColunaTipoReceita();
+QString ColunaNomeMedicamento();
+
 // Writes the column of an unposted header; false when the header is posted or gone (changed by
 // another station).
 bool GravarCelula(QSqlDatabase db, Movimento tipo, const QString& coluna, const QVariant& valor, int lancamento);

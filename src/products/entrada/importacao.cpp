@@ -38,6 +38,8 @@ namespace Entrada {
 const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
+const QString kCadastrarFornecedor = QStringLiteral("Fornecedor não encontrado, Deseja Cadastra-lo Automaticamente");
+const QString kFornecedorIncluido = QStringLiteral("Fornecedor incluído com Sucesso!");
 const QString kNotaJaExiste = QStringLiteral("Esta nota já Existe, Favor Verifique");
 
 ENotaJaImportada::ENotaJaImportada(int n, bool l)
@@ -400,7 +402,8 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.push_back(std::move(r));
             }
             if (o.automatico) {
-                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade, o.hoje);
+                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade, o.hoje, false,
+                                 UFuncoesProdutos::Sessao{o.usuario, o.idUsuario, QStringLiteral("Entrada de Produtos")});
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
@@ -681,8 +684,9 @@ OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
 }
 
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade,
-                      const QDate& hoje, bool sobreDigitados)
+                      const QDate& hoje, bool sobreDigitados, const std::optional<UFuncoesProdutos::Sessao>& auditoria)
 {
+    if (auditoria) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     funcoes::EmTransacao(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
@@ -699,7 +703,12 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
             if (codigo == 0 && !r.cadastrar)
                 throw EEntrada(QStringLiteral("O item %1 - %2 não tem produto vinculado nem marcado para cadastro.")
                                    .arg(r.cProd, r.xProd));
-            if (codigo == 0) codigo = cadastrarImp(db, r);
+            if (codigo == 0) {
+                codigo = cadastrarImp(db, r);
+                if (auditoria)
+                    UFuncoesProdutos::CopiaAuditoria(db, *auditoria, codigo, QStringLiteral("I"),
+                                                     QStringLiteral("ENTRADA AUTOMÁTICA DE PRODUTOS - Nº ") + QString::number(numero));
+            }
             codigos.push_back(codigo);
         }
         QStringList lista;
@@ -957,10 +966,20 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }
     }
+    // An issuer not yet a supplier is registered with the shop's consent, asked before any write.
+    std::vector<bool> fornecedorNovo;
+    for (int i = 0; i < notas.Count(); ++i) {
+        fornecedorNovo.push_back(!fornecedorCadastrado(db, notas[i].NFe()));
+        if (fornecedorNovo.back() && !o.automatico && o.cadastrarFornecedor && !o.cadastrarFornecedor(kCadastrarFornecedor))
+            return feitos;
+    }
     for (int i = 0; i < notas.Count(); ++i) {
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+        if (fornecedorNovo[size_t(i)] && !o.automatico && o.cadastrarFornecedor)
+            feitos.back().aviso = kFornecedorIncluido +
+                                  (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n") + feitos.back().aviso);
         for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)]})
             if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }

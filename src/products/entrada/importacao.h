@@ -10,6 +10,7 @@
 // transaction; its access key is unique among the entries, so a note is never entered twice.
 
 #include "platform/acesso/controle_acesso.h"
+#include "products/estoque.h"
 #include "products/entrada/documento.h"
 
 #include <QDate>
@@ -76,6 +77,7 @@ struct OpcoesImportacao {
     // `gerente` releases.
     std::function<std::optional<platform::SessaoUsuario>(const QString& motivo)> pedirLiberacao;
     QString usuario;
+    int idUsuario = 0;  // the user-access id, for the audit copies of the products registered
     QDate hoje;
     // confrontar_dados_xml_entrada with the desk on an unposted entry typed from the paper invoice
     // (`entradaDigitada`, which has items): the note is compared with it before anything is written
@@ -85,7 +87,14 @@ struct OpcoesImportacao {
     bool confrontar = false;
     int entradaDigitada = 0;
     std::function<std::optional<platform::SessaoUsuario>(const QString& aviso)> liberarDivergencias;
+    // Without `automatico`, an issuer not registered as a supplier is registered only when this
+    // answers yes to kCadastrarFornecedor (asked before anything is written); a no imports nothing.
+    // Unset: registered at once, as with `automatico`.
+    std::function<bool(const QString& pergunta)> cadastrarFornecedor;
 };
+extern const QString kCadastrarFornecedor;  // "Fornecedor não encontrado, Deseja Cadastra-lo Automaticamente"
+extern const QString kFornecedorIncluido;   // "Fornecedor incluído com Sucesso!"
+
 
 // Whether the component has a certificate to consult the authority with.
 bool ComCertificado(RIDOzNFe& componente);
@@ -136,8 +145,11 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
 // costs and taxes are written over it, while what the user chose (name, prices, margin, interest,
 // promotion, discount, expense, grade and lot, fiscal profile) stays; the other items are added and
 // the typed items the note lacks stay as typed. Nothing is lost and no item is entered twice.
+// `auditoria` (the automatic import): each product registered gets its audit copy ("I",
+// "ENTRADA AUTOMÁTICA DE PRODUTOS - Nº " + the entry), under that user and form.
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade = false,
-                      const QDate& hoje = QDate(), bool sobreDigitados = false);
+                      const QDate& hoje = QDate(), bool sobreDigitados = false,
+                      const std::optional<UFuncoesProdutos::Sessao>& auditoria = std::nullopt);
 // A typed item with the note's quantity, unit, fiscal codes, costs and taxes (the rest as typed).
 Item NotaSobreDigitado(const Item& digitado, const Item& nota);
 

@@ -416,6 +416,7 @@ void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntr
         m.codigo = it.codigoProduto;
         m.variacao = it.qtd;
         m.motivo = QStringLiteral("inclusao Entradas");
+        m.detalhe = QStringLiteral("LANÇAMENTO ENTRADA DE PRODUTOS - Nº ") + QString::number(c.numero);
         m.cupom = c.numero;
         m.tipo = QStringLiteral("E");
         m.ultimaEntrada = c.emissao;
@@ -614,6 +615,7 @@ QStringList estornarProdutos(QSqlDatabase db, const Cabecalho& c, const Contexto
         m.codigo = pit->codigoProduto;
         m.variacao = -pit->qtd;
         m.motivo = QStringLiteral("Estorno de Entrada");
+        m.detalhe = QStringLiteral("ESTORNO LANÇAMENTO ENTRADA DE PRODUTOS - Nº ") + QString::number(c.numero);
         m.tipo = QStringLiteral("E");
         estoque.Movimentar(m, lote);
     }

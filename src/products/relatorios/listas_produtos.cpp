@@ -58,6 +58,25 @@ Declaracao MapaArmas()
                                             QStringLiteral(" AND rpl.entregue = TRUE ")},
                                            {QStringLiteral("Relatório de Vendas de Armas"), QStringLiteral("3"), {}},
                                            {QStringLiteral("Relatorio de Entrada de Armas"), QStringLiteral("4"), {}}})};
+    // "Ordem Por ?": its items follow the report type; the rows keep their product's group (in code
+    // order) and are ordered within it by the item chosen.
+    const auto ordem = [&r](const char* nome, QStringList tipos, std::initializer_list<std::pair<const char*, const char*>> itens) {
+        std::vector<relatorios::OpcaoFiltro> opcoes;
+        int i = 0;
+        for (const auto& [texto, coluna] : itens)
+            opcoes.push_back({QString::fromUtf8(texto), QString::number(i++), QStringLiteral(", ") + QString::fromLatin1(coluna)});
+        relatorios::FiltroDecl f = relatorios::filtroOpcoes(QString::fromLatin1(nome), QStringLiteral("Ordem Por ?"), std::move(opcoes));
+        f.habilitadoPor = QStringLiteral("tipo_relatorio");
+        f.habilitadoEm = std::move(tipos);
+        r.filtros.push_back(std::move(f));
+    };
+    ordem("ordem_estoque", {QStringLiteral("0")},
+          {{"Codigo", "p.codigo"}, {"Nome", "p.nome"}, {"Estoque", "estoque"}, {"Calibre", "p.calibre"}});
+    ordem("ordem_vendas", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+          {{"Emissão", "n1.emissao"}, {"Cliente", "n1.codigo_cliente"}, {"Produto", "n2.codigo_produto"}, {"Quantidade Vendida", "pl.qtd"}});
+    ordem("ordem_entrada", {QStringLiteral("4")},
+          {{"Data de Entrada", "e1.emissao"}, {"Codigo Produto", "e2.codigo_produto"}, {"Nome Produto", "e2.nome_produto"},
+           {"Guia Trafego Entrada", "el.guia_trafego_entrada"}});
     // The stock map needs no period: its dates are filled with everything.
     r.periodo.vazioTudo = true;
     const std::vector<ColunaRelatorio> comuns{colunaLista("Calibre", "calibre", 20), colunaLista("Fabrica", "fabrica", 25),
@@ -86,14 +105,14 @@ Declaracao MapaArmas()
                        "JOIN retirada_produto_lote rpl ON rpl.numero = n1.numero AND rpl.codigo_produto = n2.codigo_produto AND "
                        "rpl.loja = n1.loja JOIN produto_lote pl ON pl.pk = rpl.pk_lote AND pl.codigo_produto = rpl.codigo_produto "
                        "JOIN produtos p ON p.codigo = pl.codigo_produto LEFT JOIN marca m ON m.codigo = p.codigo_marca "
-                       "WHERE n1.emissao BETWEEN :pDe AND :pAte {tipo_relatorio} ORDER BY n2.codigo_produto, n1.emissao, pl.lote");
+                       "WHERE n1.emissao BETWEEN :pDe AND :pAte {tipo_relatorio} ORDER BY n2.codigo_produto{ordem_vendas}, n1.emissao, pl.lote");
     r.variantes = {
         variante("0", QStringLiteral("Relatório de Estoque de Armas"),
                  QStringLiteral("SELECT p.codigo, p.codigo || ' - ' || p.nome AS produto, SUM(pl.qtd) AS estoque, pl.lote, "
                                 "pl.guia_trafego_entrada, m.nome AS marca, p.modelo, p.capacidade, p.calibre, p.fabrica FROM produtos p "
                                 "JOIN produto_lote pl ON pl.codigo_produto = p.codigo LEFT JOIN marca m ON m.codigo = p.codigo_marca "
                                 "WHERE p.estoque > 0 AND p.ativo = true AND pl.qtd > 0 GROUP BY p.codigo, p.nome, pl.fabricacao, m.nome, "
-                                "p.modelo, p.capacidade, p.fabrica, p.calibre, pl.lote, pl.guia_trafego_entrada ORDER BY p.codigo, pl.lote"),
+                                "p.modelo, p.capacidade, p.fabrica, p.calibre, pl.lote, pl.guia_trafego_entrada ORDER BY p.codigo{ordem_estoque}, pl.lote"),
                  "Estoque", "estoque", "guia_trafego_entrada"),
         variante("1", QStringLiteral("Relatório de Vendas de Armas (Não Retiradas)"), vendas, "Qtd Vendida", "qtd_vendida",
                  "guia_trafego_saida"),
@@ -106,7 +125,7 @@ Declaracao MapaArmas()
                                 "el.lote, el.qtd AS quantidade, el.guia_trafego_entrada AS guia_de_entrada FROM entrad1 e1 JOIN entrad2 e2 "
                                 "ON e2.numero = e1.numero JOIN entrad_lote el ON el.numero = e1.numero AND el.codigo_produto = "
                                 "e2.codigo_produto JOIN produtos p ON p.codigo = el.codigo_produto LEFT JOIN marca m ON m.codigo = "
-                                "p.codigo_marca WHERE e1.lancado = 'S' AND e1.emissao BETWEEN :pDe AND :pAte ORDER BY e2.codigo_produto, "
+                                "p.codigo_marca WHERE e1.lancado = 'S' AND e1.emissao BETWEEN :pDe AND :pAte ORDER BY e2.codigo_produto{ordem_entrada}, "
                                 "e1.emissao, el.lote"),
                  "Quantidade", "quantidade", "guia_de_entrada")};
     return r;

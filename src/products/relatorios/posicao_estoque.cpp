@@ -88,6 +88,25 @@ void linhasGradePosicao(relatorios::Execucao& e, QSqlDatabase)
     e.dados[0] = linhas;
 }
 
+// The history's product and balances: the code and unit of the product listed, the balance after
+// its first movement of the period and after its last.
+void saldosHistorico(relatorios::Execucao& e, QSqlDatabase)
+{
+    if (!e.variante || e.dados.empty() || !e.dados[0] || e.dados[0]->quantidade() == 0) return;
+    const std::shared_ptr<report::VisaoDados> l = e.dados[0];
+    const auto saldo = [&l](int i) {
+        const QVariant q = l->valor(i, QStringLiteral("saldo"));
+        const Decimal d = q.metaType() == QMetaType::fromType<Decimal>() ? q.value<Decimal>() : Decimal::fromString(q.toString());
+        return d.toStringBR(2, true);
+    };
+    e.parametros.insert(QStringLiteral("pCodigoProduto"), l->valor(0, QStringLiteral("codigo_produto")).toString());
+    e.parametros.insert(QStringLiteral("pUN"), l->valor(0, QStringLiteral("un")).toString());
+    e.parametros.insert(QStringLiteral("pSaldoInicial"), saldo(0));
+    e.parametros.insert(QStringLiteral("pSaldoTotal"), saldo(l->quantidade() - 1));
+}
+
+const QString kTituloHistorico = QStringLiteral("Relatório De movimentação De Estoque");
+
 }  // namespace
 
 Declaracao PosicaoEstoque()
@@ -131,7 +150,10 @@ Declaracao PosicaoEstoque()
         relatorios::filtroMarca(QStringLiteral("grade_tamanho"), QStringLiteral("Grade: Tamanho")),
         relatorios::filtroMarca(QStringLiteral("grade_cor"), QStringLiteral("Grade: Cor")),
         ativosProdutos()};
-    r.depoisConsultar = &linhasGradePosicao;
+    r.depoisConsultar = [](relatorios::Execucao& e, QSqlDatabase db) {
+        if (e.variante && e.variante->titulo == kTituloHistorico) saldosHistorico(e, db);
+        else linhasGradePosicao(e, db);
+    };
     r.textoPlanilha = QStringLiteral("Exportar para Excel?");
 
     const QString log = QStringLiteral(" FROM produtos_estoque e LEFT JOIN produtos p ON p.codigo = e.codigo_produto "
@@ -148,7 +170,7 @@ Declaracao PosicaoEstoque()
     // 0: one product's history.
     VarianteDecl historico = variantePosicao(
         {relatorioPosicao("0"), {QStringLiteral("codigo"), QStringLiteral("*")}},
-        QStringLiteral("Relatório De movimentação De Estoque"),
+        kTituloHistorico,
         QStringLiteral("SELECT e.data, e.codigo_produto, e.nome_produto, e.un, ") + quantidadesLog() +
             QStringLiteral(", e.cupom, e.nome_usuario, e.motivo") + log +
             QStringLiteral(" {codigo|e.codigo_produto} ORDER BY e.lancamento, e.data"),
@@ -158,6 +180,10 @@ Declaracao PosicaoEstoque()
     historico.obs.clear();
     historico.campoGrupo = QStringLiteral("nome_produto");
     historico.legendaGrupo = QStringLiteral("Produto: ");
+    historico.linhasRodape = {{QStringLiteral("Código: "), QStringLiteral("pCodigoProduto")},
+                              {QStringLiteral("UN: "), QStringLiteral("pUN")},
+                              {QStringLiteral("Saldo Inicial: "), QStringLiteral("pSaldoInicial")},
+                              {QStringLiteral("Saldo Total: "), QStringLiteral("pSaldoTotal")}};
 
     // 1: the position, with or without the cost columns; with one of "Tamanho" and "Cor" the grade
     // text of each product beside it, else its grade rows listed under it.

@@ -18,6 +18,7 @@
 #include "shell/ui/largura_campo.h"
 
 #include <QApplication>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -145,6 +146,52 @@ const DefCampo* definicao(const QString& coluna)
     for (const DefCampo& d : kCampos)
         if (coluna == QLatin1String(d.coluna)) return &d;
     return nullptr;
+}
+
+// The look-ups of the record's fiscal and supplier fields: the button beside the field opens the
+// search; the chosen row fills the field (and the supplier's name) and the focus goes on.
+struct BuscaCampo {
+    const char* coluna;
+    const char* botao;
+    const char* tabela;
+    const char* chave;
+    const char* colunas;
+    const char* pesquisa;
+    const char* titulo;
+    bool avancada;
+    const char* proximo;  // the field that takes the focus after a choice ("" stays)
+};
+constexpr BuscaCampo kBuscas[] = {
+    {"codigo_perfil_fiscal", "PesquisaCfop", "configuracao_cfop", "codigo", "codigo, descricao_cfop", "descricao_cfop",
+     "Pesquisa De Configuração CFOP", true, ""},
+    {"codigo_perfil_fiscal_sat", "PesquisaCfopSat", "configuracao_cfop", "codigo", "codigo, descricao_cfop",
+     "descricao_cfop", "Pesquisa De Configuração CFOP", true, ""},
+    {"ncm", "PesquisaNCM", "ncm", "ncm", "ncm, descricao", "descricao", "Pesquisa De NCM", false, "cest"},
+    {"cest", "PesquisaCEST", "tab_cest", "cest", "cest, ncm, descricao", "descricao", "Pesquisa De CEST", true,
+     "codigo_perfil_fiscal"},
+    {"codigo_fornecedor", "PesquisaFornecedor", "fornecedores", "codigo", "codigo, nome", "nome",
+     "Pesquisa De Fornecedores", false, ""},
+};
+
+const BuscaCampo* buscaDoCampo(const char* coluna)
+{
+    for (const BuscaCampo& b : kBuscas)
+        if (qstrcmp(b.coluna, coluna) == 0) return &b;
+    return nullptr;
+}
+
+shell::ConfigPesquisa configBusca(const BuscaCampo& b)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QString::fromLatin1(b.tabela);
+    c.chave = QString::fromLatin1(b.chave);
+    c.colunas = QString::fromLatin1(b.colunas);
+    c.colunaPesquisa = QString::fromLatin1(b.pesquisa);
+    c.titulo = QString::fromUtf8(b.titulo);
+    if (b.avancada) c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    if (QLatin1String(b.tabela) == QLatin1String("configuracao_cfop"))
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    return c;
 }
 
 QPushButton* botao(QWidget* pai, const char* nome, const char* texto)
@@ -360,6 +407,25 @@ void TFrmCadastroProdutos::montar()
                        l.editores[QStringLiteral("codigo_produto_fornecedor")]->text().trimmed()});
             return QString();
         });
+    {
+        // the supplier code of a row: its look-up by the button beside it or F6
+        QLineEdit* codigo = ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")];
+        codigo->setToolTip(QStringLiteral("Tecle [F6] Para Pesquisar"));
+        QPushButton* busca = botao(ListaFornecedor->pagina, "PesquisaFornecedorLista", "...");
+        if (auto* topo = qobject_cast<QHBoxLayout*>(ListaFornecedor->pagina->layout()->itemAt(0)->layout()))
+            topo->insertWidget(topo->indexOf(codigo) + 1, busca);
+        const auto pesquisar = [this, codigo] {
+            if (CodigoAtual() == 0) return;
+            const BuscaCampo* b = buscaDoCampo("codigo_fornecedor");
+            if (const std::optional<QSqlRecord> r = produtos_ui::servicos().pesquisar(this, m_db, configBusca(*b))) {
+                codigo->setText(r->value(QStringLiteral("codigo")).toString().trimmed());
+                ListaFornecedor->editores[QStringLiteral("codigo_produto_fornecedor")]->setFocus();
+            }
+        };
+        connect(busca, &QPushButton::clicked, this, pesquisar);
+        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), codigo, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(f6, &QShortcut::activated, this, pesquisar);
+    }
     Paginas->addTab(ListaFornecedor->pagina, QStringLiteral("Fornecedor"));
     auto* graficos = new QWidget(this);
     auto* lg = new QHBoxLayout(graficos);
@@ -543,7 +609,23 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
                                         daTabela->tamanho);
             }
             w = e;
-            if (QLatin1String(d.coluna) == QLatin1String("codigo_vasilhame")) {
+            if (const BuscaCampo* b = buscaDoCampo(d.coluna)) {
+                // the field's look-up: the value typed or chosen with the button beside it
+                auto* linha = new QHBoxLayout;
+                linha->addWidget(e, 1);
+                QPushButton* botaoBusca = botao(p, b->botao, "...");
+                linha->addWidget(botaoBusca);
+                formas[d.pagina]->addRow(QString::fromUtf8(d.legenda), linha);
+                connect(botaoBusca, &QPushButton::clicked, this, [this, b, e] {
+                    if (!EmEdicao()) return;
+                    const std::optional<QSqlRecord> r = produtos_ui::servicos().pesquisar(this, m_db, configBusca(*b));
+                    if (!r) return;
+                    e->setText(r->value(QString::fromLatin1(b->chave)).toString().trimmed());
+                    if (QLatin1String(b->coluna) == QLatin1String("codigo_fornecedor"))
+                        Definir(QStringLiteral("nome_fornecedor"), r->value(QStringLiteral("nome")).toString().left(45));
+                    if (QWidget* proximo = Campo(QString::fromLatin1(b->proximo))) proximo->setFocus();
+                });
+            } else if (QLatin1String(d.coluna) == QLatin1String("codigo_vasilhame")) {
                 // the container look-up: the code typed or chosen among the containers
                 auto* linha = new QHBoxLayout;
                 linha->addWidget(e, 1);
@@ -600,6 +682,19 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
             produtos_ui::servicos().logGerente(QStringLiteral("Alteração de Estoque"), QStringLiteral("Cadastro de Produtos"));
         });
+    // a typed fiscal profile must be one of the registered profiles
+    for (const char* col : {"codigo_perfil_fiscal", "codigo_perfil_fiscal_sat"})
+        if (auto* f = linha(QString::fromLatin1(col)))
+            connect(f, &QLineEdit::editingFinished, this, [this, f] {
+                if (!EmEdicao() || f->text().trimmed().isEmpty() || complementos::PerfilFiscalExiste(m_db, f->text())) return;
+                f->clear();
+                funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
+                f->setFocus();
+            });
+    if (auto* f = linha(QStringLiteral("codigo_fornecedor"))) {
+        f->setPlaceholderText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+        f->setStatusTip(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    }
     if (auto* f = linha(QStringLiteral("codigo_fornecedor")))
         connect(f, &QLineEdit::editingFinished, this, [this, f] {
             if (!EmEdicao()) return;
@@ -1590,6 +1685,11 @@ bool TFrmCadastroProdutos::tecla(int key)
     case Qt::Key_F7: return aciona(salvar);
     case Qt::Key_F8: return aciona(abandonar);
     case Qt::Key_F6:
+        // in the supplier code being edited F6 is the supplier look-up its hint names
+        if (pagina == PaginaCadastro && EmEdicao() && QApplication::focusWidget() == Campo(QStringLiteral("codigo_fornecedor"))) {
+            if (auto* b = findChild<QPushButton*>(QStringLiteral("PesquisaFornecedor"))) b->click();
+            return true;
+        }
         if (pagina == PaginaCadastro && incluir->isEnabled()) {
             abrirPagina(PaginaPesquisa);
             CampoPesquisa->setFocus();

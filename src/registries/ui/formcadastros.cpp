@@ -20,10 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace registries {
 
@@ -126,33 +131,107 @@ void complementarAnimais(FormRegistro* f)
         editores.append({QString::fromLatin1(col), e});
         campos->addRow(QString::fromUtf8(rotulo), e);
     }
-    auto* bom = new QCheckBox(QStringLiteral("Estado: Bom"));
+    // "Estado": "Bom" (true) or "Ruim" (false)
+    auto* estado = new QWidget;
+    auto* le = new QHBoxLayout(estado);
+    le->setContentsMargins(0, 0, 0, 0);
+    auto* bom = new QRadioButton(QStringLiteral("Bom"), estado);
+    bom->setObjectName(QStringLiteral("estado_bom"));
+    auto* ruim = new QRadioButton(QStringLiteral("Ruim"), estado);
+    ruim->setObjectName(QStringLiteral("estado_ruim"));
     bom->setChecked(true);
-    campos->addRow(bom);
-    auto* incluir = new QPushButton(QStringLiteral("Incluir"));
-    campos->addRow(incluir);
+    le->addWidget(bom);
+    le->addWidget(ruim);
+    le->addStretch();
+    campos->addRow(QStringLiteral("Estado"), estado);
+    // The diary's navigator: insert, edit, save and cancel, one row at a time.
+    auto* botoes = new QHBoxLayout;
+    const auto botaoDiario = [&botoes](const char* nome, const char* texto, const char* dica) {
+        auto* b = new QPushButton(QString::fromUtf8(texto));
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(QString::fromUtf8(dica));
+        botoes->addWidget(b);
+        return b;
+    };
+    QPushButton* incluir = botaoDiario("DiarioIncluir", "Incluir", "Clique aqui para incluir.");
+    QPushButton* alterar = botaoDiario("DiarioAlterar", "Alterar", "Clique aqui para alterar.");
+    QPushButton* salvar = botaoDiario("DiarioSalvar", "Salvar", "Clique aqui para salvar.");
+    QPushButton* abandonar = botaoDiario("DiarioAbandonar", "Abandonar", "Clique aqui para abandornar.");
+    botoes->addStretch();
+    campos->addRow(botoes);
     l->addLayout(campos);
-    l->addWidget(tabelaCadastro(pagina, modelo));
-    auto atualizar = [&c, modelo, pagina] {
+    QTableView* tabela = tabelaCadastro(pagina, modelo);
+    tabela->setObjectName(QStringLiteral("GradeDiario"));
+    l->addWidget(tabela);
+    // the row being written: none while browsing, an empty key while inserting
+    auto editando = std::make_shared<std::optional<QVariant>>();
+    const auto estadoBotoes = [=] {
+        const bool e = editando->has_value();
+        for (const auto& par : editores) par.second->setEnabled(e);
+        estado->setEnabled(e);
+        incluir->setEnabled(!e);
+        alterar->setEnabled(!e && tabela->currentIndex().isValid());
+        salvar->setEnabled(e);
+        abandonar->setEnabled(e);
+    };
+    auto atualizar = [&c, modelo, pagina, editando, estadoBotoes] {
         const QVariant animal = c.Editando() ? QVariant() : c.Valor(QStringLiteral("codigo"));
+        QList<QVariantMap> linhas = DiarioAnimal(animal, c.Banco());
+        for (QVariantMap& m : linhas)
+            m.insert(QStringLiteral("estado_texto"),
+                     m.value(QStringLiteral("estado_animal")).isNull() ? QString()
+                     : m.value(QStringLiteral("estado_animal")).toBool() ? QStringLiteral("Bom")
+                                                                         : QStringLiteral("Ruim"));
         modelo->Definir({{QStringLiteral("data_registro"), QStringLiteral("Data")}, {QStringLiteral("reg_atividade"), QStringLiteral("Atividade")},
                          {QStringLiteral("reg_comportamento"), QStringLiteral("Comportamento")}, {QStringLiteral("reg_diarias"), QStringLiteral("Diário")},
-                         {QStringLiteral("estado_animal"), QStringLiteral("Estado")}, {QStringLiteral("reg_alimentacao"), QStringLiteral("Alimentação")},
+                         {QStringLiteral("estado_texto"), QStringLiteral("Estado")}, {QStringLiteral("obs_estado"), QStringLiteral("Observação Estado do Animal")},
+                         {QStringLiteral("reg_alimentacao"), QStringLiteral("Alimentação")},
                          {QStringLiteral("reg_hidratacao"), QStringLiteral("Hidratação")}, {QStringLiteral("reg_higiene"), QStringLiteral("Higiene")}},
-                        DiarioAnimal(animal, c.Banco()));
+                        linhas);
         pagina->setEnabled(animal.toLongLong() > 0);
+        editando->reset();
+        estadoBotoes();
     };
-    QObject::connect(incluir, &QPushButton::clicked, pagina, [&c, editores, bom, atualizar] {
+    const auto limpar = [editores, bom] {
+        for (const auto& par : editores) par.second->clear();
+        bom->setChecked(true);
+    };
+    QObject::connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, pagina, estadoBotoes);
+    QObject::connect(incluir, &QPushButton::clicked, pagina, [=] {
+        limpar();
+        *editando = QVariant();
+        estadoBotoes();
+        if (!editores.isEmpty()) editores.first().second->setFocus();
+    });
+    QObject::connect(alterar, &QPushButton::clicked, pagina, [=] {
+        const QModelIndex i = tabela->currentIndex();
+        if (!i.isValid()) return;
+        const QVariantMap& linha = modelo->Linha(i.row());
+        for (const auto& [col, e] : editores) e->setText(linha.value(col).toString());
+        (linha.value(QStringLiteral("estado_animal")).toBool() ? bom : ruim)->setChecked(true);
+        *editando = linha.value(QStringLiteral("pk"));
+        estadoBotoes();
+    });
+    QObject::connect(salvar, &QPushButton::clicked, pagina, [=, &c] {
+        if (!editando->has_value()) return;
         QVariantMap linha{{QStringLiteral("estado_animal"), bom->isChecked()}};
+        if (!(*editando)->isNull()) linha.insert(QStringLiteral("pk"), **editando);
         for (const auto& [col, e] : editores) linha.insert(col, e->text());
         try {
             GravarDiarioAnimal(c.Valor(QStringLiteral("codigo")), linha, c.Banco());
-            for (const auto& par : editores) par.second->clear();
         } catch (const Exception& e) {
             funcoes::Erro(e.Message());
+            return;
         }
+        limpar();
         atualizar();
     });
+    QObject::connect(abandonar, &QPushButton::clicked, pagina, [=] {
+        limpar();
+        editando->reset();
+        estadoBotoes();
+    });
+    estadoBotoes();
     f->AdicionarPaginaCadastro(QStringLiteral("Registro de Atividade"), pagina);
     QObject::connect(f->PaginasCadastro(), &QTabWidget::currentChanged, pagina, atualizar);
     f->AdicionarAcao(QStringLiteral("WebCam"), [&c] {

@@ -76,6 +76,7 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
     total_->setToolTip(QStringLiteral("Total de Clientes Cadastrados"));
     AdicionarNaBarra(total_);
     AdicionarAcao(QStringLiteral("Pesquisar Clientes"), [this] { MostrarPesquisa(); });
+    AdicionarAcaoPesquisa(QStringLiteral("Ir Para Tela de Cadastro"), [this] { MostrarCadastro(); });
 
     // the vehicles of the customer: a registry of its own, embedded
     veiculos_ = new FormRegistro(std::make_shared<ControladorRegistro>(CadastroVeiculos(true), cad_->Controlador().Banco()),

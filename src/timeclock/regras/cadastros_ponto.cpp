@@ -165,6 +165,14 @@ RegistroDeclaracao CadastroPontoDaClasse(const QString& classe)
     return CadastroFeriados();
 }
 
+std::optional<QString> NomeFuncionario(QSqlDatabase db, int codigo)
+{
+    const QVariant nome =
+        funcoes::ValorSQL(QStringLiteral("select nome from vendedores where codigo = :nCod"), {{QStringLiteral(":nCod"), codigo}}, db);
+    if (!nome.isValid()) return std::nullopt;
+    return nome.toString().trimmed();
+}
+
 bool GarantirParametrosPonto(QSqlDatabase db)
 {
     return pgdireto::Executa(db, QStringLiteral("insert into parametros_ponto (minutos_carencia) select '0' "

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace ponto {
 
 registries::RegistroDeclaracao CadastroFeriados();
@@ -19,6 +21,9 @@ registries::RegistroDeclaracao CadastroFerias();
 // Every one above by its form class.
 QStringList ClassesCadastrosPonto();
 registries::RegistroDeclaracao CadastroPontoDaClasse(const QString& classe);
+
+// The employee's name (trimmed) by his seller code; nothing when no seller has that code.
+std::optional<QString> NomeFuncionario(QSqlDatabase db, int codigo);
 
 // The settings row of the clock, made when there is none (tolerance "0"); true when one was made.
 bool GarantirParametrosPonto(QSqlDatabase db);

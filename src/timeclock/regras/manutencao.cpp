@@ -3,6 +3,7 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "timeclock/regras/cadastros_ponto.h"
 #include "timeclock/regras/horas.h"
 
 namespace ponto {
@@ -40,15 +41,9 @@ std::optional<QString> ManutencaoHoras::BuscarFuncionario(const QString& codigo)
     if (c.isEmpty()) return std::nullopt;
     bool ok = false;
     const int n = c.toInt(&ok);
-    QVariant nome;
-    if (ok)
-        nome = funcoes::ValorSQL(QStringLiteral("select nome from vendedores where codigo = :nCod"), {{QStringLiteral(":nCod"), n}},
-                                 db_);
-    if (!nome.isValid()) {
-        funcoes::Alerta(QStringLiteral("Funcionario não encontrado !"));
-        return std::nullopt;
-    }
-    return nome.toString().trimmed();
+    const std::optional<QString> nome = ok ? NomeFuncionario(db_, n) : std::nullopt;
+    if (!nome) funcoes::Alerta(QStringLiteral("Funcionario não encontrado !"));
+    return nome;
 }
 
 bool ManutencaoHoras::Avancar(const QString& codigo, const QString& dataIni, const QString& dataFim, QString* foco)
@@ -66,11 +61,10 @@ bool ManutencaoHoras::Avancar(const QString& codigo, const QString& dataIni, con
     const auto ate = DataDigitada(dataFim);
     if (!ate) return recusar(QStringLiteral("Data Final nvalida !"), "datafim");
     if (*ate < *de) return recusar(QStringLiteral("Periodo nvalido !"), "dataini");
-    const QVariant nome =
-        funcoes::ValorSQL(QStringLiteral("select nome from vendedores where codigo = :nCod"), {{QStringLiteral(":nCod"), c}}, db_);
-    if (!nome.isValid()) return recusar(QStringLiteral("Funcionario não encontrado !"), "codigo");
+    const std::optional<QString> nome = NomeFuncionario(db_, c);
+    if (!nome) return recusar(QStringLiteral("Funcionario não encontrado !"), "codigo");
     codigo_ = c;
-    nome_ = nome.toString().trimmed();
+    nome_ = *nome;
     de_ = *de;
     ate_ = *ate;
     Ler();

@@ -1,6 +1,5 @@
 #include "timeclock/ui/frm_ponto.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -23,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTime>
@@ -489,16 +487,15 @@ void TFrmApuracao::codigoSaida()
         funcionario->setText(QStringLiteral("TODOS"));
         return;
     }
-    const QVariant nome =
-        funcoes::ValorSQL(QStringLiteral("select nome from vendedores where codigo = :nCod"), {{QStringLiteral(":nCod"), c.toInt()}}, db_);
-    if (!nome.isValid()) {
+    const std::optional<QString> nome = NomeFuncionario(db_, c.toInt());
+    if (!nome) {
         funcoes::Alerta(QStringLiteral("funcionario não encontrado !!"));
         codigo->clear();
         funcionario->setText(QStringLiteral("Todos"));
         codigo->setFocus();
         return;
     }
-    funcionario->setText(nome.toString().trimmed());
+    funcionario->setText(*nome);
 }
 
 void TFrmApuracao::mesAnoSaida()

@@ -344,11 +344,13 @@ TEST_F(FormasRecebimento, SemImpressoraDeReciboSalvaEmPdfEDizComoEscolher)
         bool pergunta;
         bool pdf;
         bool dizComo;
+        int jato = -1;  // "Deseja imprimir na Jato de Tinta/Laser ?" answered yes (1) or no (0); -1 not asked
     };
     platform::CaptureSink impressos;
     platform::FixedPrinterProvider semImpressoras{{}, QString()};
     QTemporaryDir pasta;
-    for (const Caso c : {Caso{"01 - Padrão Windows", true, true, true, false}, Caso{"", true, true, true, true},
+    for (const Caso c : {Caso{"01 - Padrão Windows", true, true, true, false, 1}, Caso{"03 - Outra Impressora", true, true, false, false, 0},
+                         Caso{"", true, true, true, true},
                          Caso{"04 - Genérico", false, true, true, true}, Caso{"05 - LX-300", true, true, true, true},
                          Caso{"00 - Não Imprimir Recibo", true, false, false, false}}) {
         SCOPED_TRACE(c.impressora);
@@ -404,9 +406,12 @@ TEST_F(FormasRecebimento, SemImpressoraDeReciboSalvaEmPdfEDizComoEscolher)
         };
         QTimer::singleShot(0, f, rajada);
         caixas.answer(true);  // "Deseja imprimir o Recibo?"
+        if (c.jato >= 0) caixas.answer(c.jato == 1);
         f->fechar_conta->click();
         QStringList textos;
         for (const auto& m : caixas.shown()) textos << m.text;
+        EXPECT_EQ(textos.contains(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser ?")), c.jato >= 0)
+            << qPrintable(textos.join('|'));
         EXPECT_EQ(digitado, total.toStringBR(2, false));
         EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1)
             << qPrintable(textos.join('|'));

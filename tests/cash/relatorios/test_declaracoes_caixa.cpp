@@ -252,6 +252,13 @@ TEST_F(DeclaracoesCaixaTeste, ChequesPreDasTresOrigens)
         ordem << e.dados.front()->valor(i, QStringLiteral("tipo")).toString() +
                      e.dados.front()->valor(i, QStringLiteral("numero_cheque")).toString();
     EXPECT_EQ(ordem, (QStringList{QStringLiteral("V11"), QStringLiteral("C12"), QStringLiteral("O14")}));
+    // Printed: each customer's sum under "TOTAL DO CLIENTE ", then the whole under "TOTAL GERAL".
+    Execucao todas = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("baixa"), QStringLiteral("T")}}));
+    const QStringList textos = report::gerar(*montarRelatorio(todas, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_EQ(textos.count(QStringLiteral("TOTAL DO CLIENTE ")), 2) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("150,00")) && textos.contains(QStringLiteral("30,00")) &&
+                textos.contains(QStringLiteral("180,00")) && textos.contains(QStringLiteral("TOTAL GERAL")))
+        << textos.join(u'|').toStdString();
 }
 
 TEST_F(DeclaracoesCaixaTeste, AuditoriaPorOperacaoESupervisor)

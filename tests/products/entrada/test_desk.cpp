@@ -706,3 +706,60 @@ TEST_F(DeskEntrada, DocumentoDigitadoLogoAposF5ESemFornecedorDizOndeCadastrar)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Código Do Fornecedor não informado !")));
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Cadastro De Fornecedores")));
 }
+
+// The options' keys: Ctrl+P prints the supplier's DANFE of an imported entry (its button disabled
+// for one typed by hand, "Nota não contem xml!" for an imported one without its text), Ctrl+F the
+// entry's labels, Ctrl+M the recipient's manifestation, F2 a new entry.
+TEST_F(DeskEntrada, TeclasDasOpcoes)
+{
+    platform::ScriptedMessageBox caixas;
+    QList<QByteArray> danfes;
+    QList<int> etiquetas;
+    int manifestacoes = 0;
+    ServicosDesk s;
+    s.imprimirDanfe = [&](const QByteArray& xml) { danfes << xml; };
+    s.etiquetas = [&](int numero) { etiquetas << numero; };
+    s.manifestacao = [&] { ++manifestacoes; };
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, s);
+    desk.resize(1024, 600);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    QTest::keyClick(&desk, Qt::Key_F2);
+    const int n = desk.NumeroAtual();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    auto* imprimir = desk.findChild<QPushButton*>(QStringLiteral("btnImprimir"));
+    ASSERT_TRUE(imprimir);
+    struct Caso {
+        const char* xml;
+        const char* arquivo;
+        bool habilitado;
+        int impressos;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"N", "", false, 0, ""},
+        {"S", "", true, 0, "Nota não contem xml!"},
+        {"S", "<nfeProc/>", true, 1, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.xml) + c.arquivo);
+        danfes.clear();
+        caixas.clear();
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET xml = :pX, arquivo_xml = :pA"),
+                            {{QStringLiteral(":pX"), QString::fromLatin1(c.xml)},
+                             {QStringLiteral(":pA"), QString::fromLatin1(c.arquivo)}},
+                            bancoDesk());
+        desk.Reabrir();
+        EXPECT_EQ(imprimir->isEnabled(), c.habilitado);
+        QTest::keyClick(&desk, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(danfes.size(), c.impressos);
+        if (c.impressos) EXPECT_EQ(danfes[0], QByteArray(c.arquivo));
+        EXPECT_EQ(caixas.count() == 0 ? QString() : caixas.last().text, QString::fromUtf8(c.mensagem));
+    }
+    QTest::keyClick(&desk, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(etiquetas, QList<int>{n});
+    QTest::keyClick(&desk, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(manifestacoes, 1);
+}

@@ -152,6 +152,16 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
                            {{QStringLiteral(":n"), r[0].numero}})
                       .toInt(),
                   0);
+        // ... and its audit copy as registered, naming the entry.
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(DISTINCT e.codigo_produto) FROM entrad2 e JOIN tab_produtos_audit a ON "
+                                          "a.codigo = e.codigo_produto AND a.acao_audit = 'I' AND a.detalhe_audit = "
+                                          "'ENTRADA AUTOMÁTICA DE PRODUTOS - Nº ' || e.numero WHERE e.numero = :n"),
+                           {{QStringLiteral(":n"), r[0].numero}})
+                      .toInt(),
+                  c.itens > 0 ? valorImp(QStringLiteral("SELECT count(DISTINCT codigo_produto) FROM entrad2 WHERE numero = :n"),
+                                         {{QStringLiteral(":n"), r[0].numero}})
+                                    .toInt()
+                              : 0);
         // The same file again is the same note: refused naming the entry (imported, not posted), one entry.
         EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(c.arquivo), opcoesImp(c.empresa, true, true)); }),
                   ENotaJaImportada(r[0].numero, false).Message());
@@ -602,5 +612,45 @@ TEST_F(ImportacaoEntrada, ArquivoInvalidoDizPorque)
         g.close();
         const QString m = falhaImp([&] { ImportarArquivo(bancoImp(), nfe, caminho, opcoesImp("27373722000148", true, true)); });
         EXPECT_TRUE(m.startsWith(kArquivoInvalido + QStringLiteral("\r\n") + c.motivo)) << m.toStdString();
+    }
+}
+
+TEST_F(ImportacaoEntrada, FornecedorNovoSoComConsentimento)
+{
+    const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
+    struct Caso {
+        bool automatico;
+        bool cadastrado;   // the issuer already a supplier
+        bool resposta;     // the answer to the question
+        bool perguntado;   // the question was asked
+        int entradas;      // entries written
+    };
+    const Caso casos[] = {
+        {false, false, false, true, 0},
+        {false, false, true, true, 1},
+        {false, true, false, false, 1},
+        {true, false, false, false, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        if (c.cadastrado)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (nome, cnpj) SELECT 'JA CADASTRADO', "
+                                               "'06.117.473/0001-50'"),
+                                bancoImp());
+        OpcoesImportacao o = opcoesImp("27373722000148", true, c.automatico);
+        QStringList perguntas;
+        o.cadastrarFornecedor = [&](const QString& p) {
+            perguntas << p;
+            return c.resposta;
+        };
+        const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o);
+        EXPECT_EQ(perguntas, c.perguntado ? QStringList{kCadastrarFornecedor} : QStringList{});
+        EXPECT_EQ(int(r.size()), c.entradas);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), c.entradas);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM fornecedores WHERE cnpj IS NOT NULL")).toInt(),
+                  c.entradas > 0 || c.cadastrado ? 1 : 0);
+        if (!r.empty()) {
+            EXPECT_EQ(r[0].aviso.startsWith(kFornecedorIncluido), c.perguntado) << r[0].aviso.toStdString();
+        }
     }
 }

@@ -162,6 +162,15 @@ TEST_F(LancamentoEntrada, PrazoComGradeELoteLancaEstornaEExclui)
                   .toString(),
               QStringLiteral("inclusao Entradas:10.00>15.00:%1,inclusao Entradas:0.00>1.00:%1").arg(n));
     EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 2")), C("95"));
+    // each product's audit copy, as the posting left it, names the entry
+    const auto auditorias = [n](const char* detalhe) {
+        return valorEnt(QStringLiteral("SELECT string_agg(codigo || ':' || custo::numeric(10,2) || ':' || estoque::numeric(10,2), "
+                                       "',' ORDER BY codigo) FROM tab_produtos_audit WHERE detalhe_audit = '%1%2'")
+                            .arg(QString::fromUtf8(detalhe))
+                            .arg(n))
+            .toString();
+    };
+    EXPECT_EQ(auditorias("LANÇAMENTO ENTRADA DE PRODUTOS - Nº "), QStringLiteral("1:5.00:15.00,2:95.00:1.00"));
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT nome_fornecedor FROM produtos WHERE codigo = 2")).toString(),
               QStringLiteral("DISTRIBUIDORA SOL"));
     // A posted entry cannot be edited, posted again or deleted.
@@ -178,6 +187,7 @@ TEST_F(LancamentoEntrada, PrazoComGradeELoteLancaEstornaEExclui)
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(lote || ':' || qtd::text, ',' ORDER BY lote) FROM produto_lote")).toString(),
               QStringLiteral("L1:2.00,L2:0.00"));
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE motivo = 'Estorno de Entrada'")).toInt(), 2);
+    EXPECT_EQ(auditorias("ESTORNO LANÇAMENTO ENTRADA DE PRODUTOS - Nº "), QStringLiteral("1:5.00:10.00,2:20.00:0.00"));
     esperaRecusa(n, cfg, kJaLancadaOutraEstacao, true);
 
     // A paid instalment stops the reversal.

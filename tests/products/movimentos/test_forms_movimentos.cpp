@@ -7,6 +7,7 @@
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
 #include "products/movimentos/ui/frmvasilhame.h"
 #include "platform/report/saida.h"
+#include "products/ui/servicos.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -83,6 +86,55 @@ TEST_F(FormsMovimentos, MovimentoExtraPorTeclas)
     EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_extra"), 0);
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
+}
+
+// F6 outside a cell searches the movements and goes to the one chosen; F6 in the "Código" cell
+// looks up the product, which fills the row.
+TEST_F(FormsMovimentos, MovimentoExtraPesquisaEProdutoPorF6)
+{
+    produto(1, QStringLiteral("10"));
+    produto(2, QStringLiteral("3"));
+    movimentos_ui::TFrmManutencaoExtraEstoque f(banco(), sessao(), {}, QStringLiteral("MARIA"), QDate(2026, 3, 2));
+    f.resize(1000, 400);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    f.activateWindow();
+    QTest::keyClick(&f, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.Grade(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f.Modelo()->rowCount(), 2);
+    const int primeiro = f.Modelo()->Linha(0).lancamento;
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    QList<shell::ConfigPesquisa> pedidas;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& c) {
+        pedidas << c;
+        QSqlRecord r;
+        r.append(QSqlField(c.chave, QMetaType(QMetaType::LongLong)));
+        r.setValue(0, c.tabela == QLatin1String("produtos") ? 2 : primeiro);
+        return std::optional<QSqlRecord>(r);
+    };
+    f.Grade()->setFocus();
+    QTest::keyClick(f.Grade(), Qt::Key_F6);
+    ASSERT_EQ(pedidas.size(), 1);
+    EXPECT_EQ(pedidas[0].titulo, QStringLiteral("Pesquisa Extra De Estoque"));
+    EXPECT_EQ(pedidas[0].tabela, QStringLiteral("produtos_extra"));
+    EXPECT_EQ(pedidas[0].tipo, shell::TPesquisaDadosTipoPesquisa::pdAvancada);
+    EXPECT_EQ(f.LinhaAtual(), 0);
+    // in the code cell, half typed
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, movimentos_ui::ModeloMovimentosExtra::Codigo));
+    EXPECT_EQ(f.Status()->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    f.Grade()->edit(f.Grade()->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    produtos_ui::servicos() = antes;
+    ASSERT_EQ(pedidas.size(), 2);
+    EXPECT_EQ(pedidas[1].titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT codigo_produto || '/' || CAST(qtd AS INTEGER) FROM produtos_extra WHERE "
+                                   "lancamento = ") + QString::number(primeiro)),
+              QStringLiteral("2/1"));
+    EXPECT_EQ(f.Grade()->currentIndex().column(), int(movimentos_ui::ModeloMovimentosExtra::Qtd));
+    EXPECT_TRUE(f.Status()->text().isEmpty());
 }
 
 // A new movement takes no type for the user: posting it untyped is refused, naming the type, and
@@ -206,9 +258,137 @@ TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
     QTest::keyClicks(c2, QStringLiteral("10"));
     ml->setFocus();
     QTest::keyClicks(ml, QStringLiteral("50"));
-    f.campos.at(QStringLiteral("un"))->setEnabled(true);
+    f.opcoes.at(QStringLiteral("un"))->setChecked(true);
     f.campos.at(QStringLiteral("un"))->setFocus();
     EXPECT_EQ(static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("preco_vista")))->Valor().toString(), QStringLiteral("15.00"));
+}
+
+// The supplier and fiscal profile codes of the change area have their look-ups; a typed code that
+// names nothing is cleared and said so, one that does is kept and written.
+TEST_F(FormsMovimentos, AlteracaoPorGrupoBuscasDeFornecedorEPerfil)
+{
+    for (qint64 c : {1, 2}) produto(c, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1;"
+                                       "INSERT INTO fornecedores (codigo, nome) VALUES (9071, 'FORNECEDOR DO GRUPO');"
+                                       "INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, "
+                                       "cst_pis, cst_cofins) VALUES (9072, 5102, 'VENDA', '00', '99', '01', '01');"
+                                       "INSERT INTO marca (codigo, nome) VALUES (9073, 'MARCA NOVA');"
+                                       "INSERT INTO grupo (codigo, nome) VALUES (9074, 'GRUPO NOVO');"
+                                       "INSERT INTO subgrupo (codigo, nome, codigo_grupo) VALUES (9075, 'SUB NOVO', 9074);"
+                                       "INSERT INTO unidade_medida (un, nome) VALUES ('CXA', 'CAIXA')"),
+                        banco());
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.resize(1200, 700);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    QTest::keyClicks(f.cbgrupo, QStringLiteral("1"));
+    QTest::mouseClick(f.BtnCarregaProd, Qt::LeftButton);
+    ASSERT_EQ(f.Carregados(), 2);
+    struct Caso {
+        const char* opcao;
+        const char* botao;
+        const char* tabela;
+        const char* chave;  // what the look-up hands back
+        const char* nome;   // the name shown beside the code
+    };
+    const Caso casos[] = {{"codigo_fornecedor", "PesquisaFornecedor", "fornecedores", "9071", "FORNECEDOR DO GRUPO"},
+                          {"PerfilFiscalNFE", "PesquisaCfopNFE", "configuracao_cfop", "9072", ""},
+                          {"PerfilFiscalSAT", "PesquisaCfopSAT", "configuracao_cfop", "9072", ""},
+                          {"marca", "PesquisaMarca", "marca", "9073", "MARCA NOVA"},
+                          {"grupo", "PesquisaGrupo", "grupo", "9074", "GRUPO NOVO"},
+                          {"subgrupo", "PesquisaSubGrupo", "subgrupo", "9075", "SUB NOVO"},
+                          {"un", "PesquisaUN", "unidade_medida", "CXA", "CAIXA"}};
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        const QString nome = QString::fromLatin1(c.opcao);
+        QList<shell::ConfigPesquisa> pedidas;
+        produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+            pedidas << cfg;
+            QSqlRecord r;
+            r.append(QSqlField(cfg.chave, QMetaType(QMetaType::QString)));
+            r.setValue(0, QString::fromLatin1(c.chave));
+            return std::optional<QSqlRecord>(r);
+        };
+        f.opcoes.at(nome)->setChecked(true);
+        // ticking "Grupo" opens its look-up at once
+        EXPECT_EQ(pedidas.size(), nome == QLatin1String("grupo") ? 1 : 0);
+        auto* e = qobject_cast<QLineEdit*>(f.campos.at(nome));
+        ASSERT_TRUE(e && e->isEnabled() && e->isEnabledTo(&f));
+        // typed: one that does not exist is refused
+        mensagens.clear();
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("8888"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(e->text().isEmpty());
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QStringLiteral("Código não encontrado!"));
+        // chosen in the look-up, its name shown beside it
+        auto* b = f.findChild<QPushButton*>(QString::fromLatin1(c.botao));
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_FALSE(pedidas.isEmpty());
+        EXPECT_EQ(pedidas.last().tabela, QString::fromLatin1(c.tabela));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.chave));
+        auto* rotulo = f.findChild<QLabel*>(e->objectName() + QStringLiteral("_nome"));
+        ASSERT_TRUE(rotulo);
+        EXPECT_EQ(rotulo->text(), QString::fromLatin1(c.nome));
+    }
+    // the subgroups offered are the chosen group's; a group typed again clears the subgroup
+    produtos_ui::servicos() = antes;
+    mensagens.clear();
+    mensagens.answer(true);
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(texto("SELECT string_agg(codigo || '=' || codigo_fornecedor || '/' || nome_fornecedor || '/' || "
+                    "codigo_perfil_fiscal || '/' || codigo_perfil_fiscal_sat || '/' || codigo_marca || '/' || nome_marca || '/' || "
+                    "codigo_grupo || '/' || codigo_subgrupo || '/' || subgrupo || '/' || un, ',' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("1=9071/FORNECEDOR DO GRUPO/9072/9072/9073/MARCA NOVA/9074/9075/SUB NOVO/CXA,"
+                             "2=9071/FORNECEDOR DO GRUPO/9072/9072/9073/MARCA NOVA/9074/9075/SUB NOVO/CXA"));
+}
+
+// The filter's group, subgroup and brand are look-ups too: the subgroups searched are the group's,
+// and a group changed clears the subgroup of the filter and of the change area.
+TEST_F(FormsMovimentos, AlteracaoPorGrupoFiltroPorBuscas)
+{
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    QList<shell::ConfigPesquisa> pedidas;
+    QString devolve;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& cfg) {
+        pedidas << cfg;
+        QSqlRecord r;
+        r.append(QSqlField(cfg.chave, QMetaType(QMetaType::QString)));
+        r.setValue(0, devolve);
+        return std::optional<QSqlRecord>(r);
+    };
+    struct Caso {
+        const char* botao;
+        const char* tabela;
+        const char* filtro;
+        const char* valor;
+        QLineEdit* campo;
+    } casos[] = {{"PesquisaFiltroGrupo", "grupo", "", "12", f.cbgrupo},
+                 {"PesquisaFiltroSubGrupo", "subgrupo", "codigo_grupo = 12", "34", f.cbSubGrupo},
+                 {"PesquisaFiltroMarca", "marca", "", "56", f.filtrarmarca}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.botao);
+        devolve = QString::fromLatin1(c.valor);
+        QTest::mouseClick(f.findChild<QPushButton*>(QString::fromLatin1(c.botao)), Qt::LeftButton);
+        ASSERT_FALSE(pedidas.isEmpty());
+        EXPECT_EQ(pedidas.last().tabela, QString::fromLatin1(c.tabela));
+        EXPECT_EQ(pedidas.last().filtro, QString::fromLatin1(c.filtro));
+        EXPECT_EQ(c.campo->text(), devolve);
+    }
+    produtos_ui::servicos() = antes;
+    auto* subAlterado = qobject_cast<QLineEdit*>(f.campos.at(QStringLiteral("subgrupo")));
+    subAlterado->setText(QStringLiteral("34"));
+    f.cbgrupo->setText(QStringLiteral("13"));
+    EXPECT_TRUE(f.cbSubGrupo->text().isEmpty());
+    EXPECT_TRUE(subAlterado->text().isEmpty());
+    EXPECT_EQ(f.filtrarmarca->text(), QStringLiteral("56"));
 }
 
 TEST_F(FormsMovimentos, RelatorioPromocaoDosQueTerminamNoDia)

@@ -295,3 +295,53 @@ TEST_F(RelatoriosProdutos, NenhumaLegendaCortada)
 }
 
 }  // namespace
+
+// The stock history prints the product's code and unit and its balances: after the period's first
+// movement and after its last.
+TEST_F(RelatoriosProdutos, HistoricoComSaldoInicialETotal)
+{
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoEstoque");
+    const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, {{"relatorio", "0"}, {"codigo", "1"}}));
+    ASSERT_TRUE(e.variante);
+    std::vector<QString> legendas;
+    for (const auto& [legenda, parametro] : e.variante->linhasRodape) legendas.push_back(legenda + e.parametros.value(parametro));
+    EXPECT_EQ(legendas, (std::vector<QString>{QStringLiteral("Código: 1"), QStringLiteral("UN: UN"),
+                                              QStringLiteral("Saldo Inicial: 10,00"), QStringLiteral("Saldo Total: 8,00")}));
+}
+
+// The firearms map's "Ordem Por ?" follows the report type and orders the rows within their
+// product: the stock map by code, then by lot; by stock, the smaller lot first.
+TEST_F(RelatoriosProdutos, MapaDeArmasNaOrdemEscolhida)
+{
+    sqlRelProdutos(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (1, 'A2', 2), (1, 'Z1', 1)"));
+    const Declaracao& d = declaracao("TFrmRelatorioMapsArmas");
+    struct Caso {
+        const char* tipo;
+        const char* filtro;
+        const char* item;
+        bool ativo;
+        std::vector<const char*> lotes;
+    } casos[] = {
+        {"0", "ordem_estoque", "0", true, {"A2", "Z1"}},
+        {"0", "ordem_estoque", "2", true, {"Z1", "A2"}},
+        {"0", "ordem_vendas", "3", false, {"A2", "Z1"}},
+        {"4", "ordem_entrada", "0", true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.filtro) + c.item);
+        ValoresFiltros v = valores(d, {{"tipo_relatorio", c.tipo}, {c.filtro, c.item}});
+        const FiltroDecl* f = nullptr;
+        for (const FiltroDecl& x : d.filtros)
+            if (x.nome == QLatin1String(c.filtro)) f = &x;
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rotulo, QStringLiteral("Ordem Por ?"));
+        EXPECT_EQ(filtroAtivo(d, *f, v), c.ativo);
+        const Execucao e = executarDeclaracao(d, bancoRelProdutos(), v);
+        ASSERT_TRUE(e.variante);
+        std::vector<QString> obtidos, esperados;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) obtidos.push_back(e.dados.front()->valor(i, QStringLiteral("lote")).toString());
+        for (const char* l : c.lotes) esperados.push_back(QString::fromLatin1(l));
+        EXPECT_EQ(obtidos, esperados);
+    }
+    sqlRelProdutos(QStringLiteral("DELETE FROM produto_lote"));
+}

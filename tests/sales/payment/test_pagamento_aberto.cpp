@@ -2545,10 +2545,21 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     QTest::keyClick(tela->Placa(), Qt::Key_Return);
     QTest::keyClicks(tela->Km(), QStringLiteral("10"));
     QTest::keyClick(tela->Km(), Qt::Key_Return);
-    // a workshop's sale is paid with its mechanic
+    // a workshop's sale is paid with its mechanic, typed and left with Tab (an unknown one so left
+    // says so and is not taken)
+    tela->CodigoMecanico()->setFocus();
+    caixas.clear();
+    QTest::keyClicks(tela->CodigoMecanico(), QStringLiteral("98"));
+    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_TRUE(tela->CodigoMecanico()->text().isEmpty());
     tela->CodigoMecanico()->setFocus();
     QTest::keyClicks(tela->CodigoMecanico(), QStringLiteral("7"));
-    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Return);
+    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->NomeMecanico()->text(), QStringLiteral("PEDRO"));
+    tela->EditCodigoProduto()->setFocus();
     QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     caixas.answer(true);
@@ -2558,6 +2569,8 @@ TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || codigo_cliente FROM veiculos WHERE "
                                      "placa = 'NEW0001'")),
               QStringLiteral("NEW0001|10|2"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_mecanico || '|' || nome_mecanico FROM vendas1 WHERE numero = %1").arg(r.numero)),
+              QStringLiteral("7|PEDRO"));
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = 'N' WHERE estacao = 4"), bancoPG());
 }
 

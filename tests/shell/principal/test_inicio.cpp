@@ -255,7 +255,7 @@ TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
         bool visivel;
         const char *grupo, *cadastro, *relatorio;
     } casos[] = {
-        {"S", "S", true, "Mecânico", "Cadastro de mecânico", "Relatório de mecânico"},
+        {"S", "S", true, "Mecânico", "Cadastro de mecânico", "Relatorio de mecânico"},
         {"N", "S", true, "Eletricista", "Cadastro de Eletricista", "Relatorio de Eletricista"},
         {"N", "N", false, nullptr, nullptr, nullptr},
     };

@@ -121,3 +121,18 @@ TEST(Pesquisa, DatasMostradasComoNoProgramaTodo)
     EXPECT_TRUE(m.index(0, 2).data().toString().isEmpty());
     EXPECT_EQ(m.record(0).value(QStringLiteral("vencimento")).toDate(), QDate(2026, 12, 1));
 }
+
+// Amounts and quantities show with the decimal comma (a sale's item found by product: "15,90", not
+// "15.9"), a litre's price with its three places; whole codes stay as they are; the row keeps the number.
+TEST(Pesquisa, ValoresMostradosComVirgula)
+{
+    shell::ModeloPesquisa m;
+    TPesquisaDados::Consulta c;
+    c.sql = QStringLiteral("SELECT 15.9::numeric(14,5) AS valor_un, 1::numeric(14,7) AS qtd, 5.899::numeric(14,5) AS litro, "
+                           "1234.5::numeric(14,2) AS total, 1002::bigint AS codigo, -3.25::numeric AS saldo");
+    m.Abrir(apoio::db(), c);
+    ASSERT_EQ(m.rowCount(), 1);
+    const QStringList esperado{"15,90", "1,00", "5,899", "1.234,50", "1002", "-3,25"};
+    for (int i = 0; i < esperado.size(); ++i) EXPECT_EQ(m.index(0, i).data().toString(), esperado[i]) << i;
+    EXPECT_DOUBLE_EQ(m.record(0).value(QStringLiteral("valor_un")).toDouble(), 15.9);
+}

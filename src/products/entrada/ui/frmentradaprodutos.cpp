@@ -158,7 +158,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     botaoOpcional(bool(servicos_.baixarChave), QStringLiteral("Importar Chave"), "btnImportarChave",
                   &TFrmEntradaProdutos::ImportarChave);
     botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
-    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
+    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação destinatário"), "btnManifestacao",
                   &TFrmEntradaProdutos::AbrirManifestacao);
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
@@ -169,8 +169,8 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
             if (NumeroAtual() > 0) acao(NumeroAtual());
         });
     };
-    botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiquetas [Argox] e [Zebra]"), "btnEtiquetaArgox");
-    botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiquetas Jato de Tinta"), "btnEtiquetaPimaco");
+    botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiqueta Argox"), "btnEtiquetaArgox");
+    botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiqueta Pimaco"), "btnEtiquetaPimaco");
     extras->addStretch();
     auto* cab = new QHBoxLayout;
     cab->addWidget(new QLabel(QStringLiteral("Documento"), this));
@@ -232,6 +232,16 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
         connect(new QShortcut(k, this), &QShortcut::activated, this, f);
     };
     atalho(QKeySequence(Qt::Key_F5), &TFrmEntradaProdutos::Incluir);
+    atalho(QKeySequence(Qt::Key_F2), &TFrmEntradaProdutos::Incluir);
+    // The options' keys: each clicks its button when the desk offers it and it is enabled. Ctrl+E
+    // stays the reversal's, as its button says.
+    for (const auto& [tecla, nome] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_P), "btnImprimir"},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_F), "btnEtiquetaArgox"},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_M), "btnManifestacao"}})
+        connect(new QShortcut(tecla, this), &QShortcut::activated, this, [this, nome] {
+            auto* b = findChild<QPushButton*>(QString::fromLatin1(nome));
+            if (b && b->isEnabled()) b->click();
+        });
     atalho(QKeySequence(Qt::Key_F4), &TFrmEntradaProdutos::ImportarXML);
     atalho(QKeySequence(Qt::Key_F3), &TFrmEntradaProdutos::Excluir);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &TFrmEntradaProdutos::Lancar);
@@ -281,6 +291,8 @@ void TFrmEntradaProdutos::HabilitaBotoes()
     produtos_->setEnabled(i.isValid());
     pagtos_->setEnabled(i.isValid());
     carregarCabecalho();
+    // the supplier's DANFE only of an imported entry
+    if (auto* imprimir = findChild<QPushButton*>(QStringLiteral("btnImprimir"))) imprimir->setEnabled(atual_.xml);
 }
 
 void TFrmEntradaProdutos::carregarCabecalho()
@@ -516,7 +528,7 @@ void TFrmEntradaProdutos::Imprimir()
     ExecutarAcaoEntrada([&] {
         const Cabecalho c = LerCabecalho(db_, n);
         if (!c.xml || c.arquivoXml.trimmed().isEmpty())
-            throw EEntrada(QStringLiteral("Esta entrada não foi importada de um XML: não há DANFE para imprimir."));
+            throw EEntrada(QStringLiteral("Nota não contem xml!"));
         servicos_.imprimirDanfe(c.arquivoXml.toUtf8());
     });
 }
@@ -530,6 +542,7 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
         o.usuario = ctx_.login;
+        o.idUsuario = ctx_.codigoUsuario;
         o.hoje = ctx_.hoje;
         o.consultarChave = ComCertificado(*nfe);
         // A note that needs the manager's release is asked about before anything is written.
@@ -548,6 +561,7 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             if (servicos_.liberarGerente && servicos_.liberarGerente()) return UFuncoesUsuarios::sessao_gerente();
             return std::nullopt;
         };
+        o.cadastrarFornecedor = [](const QString& pergunta) { return funcoes::Pergunta(pergunta); };
         try {
             feitos = ImportarArquivo(db_, *nfe, arquivo, o);
         } catch (const ENotaJaImportada& e) {

@@ -2,6 +2,8 @@
 #include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "platform/report/saida.h"
+#include "products/complementos.h"
+#include "products/ui/servicos.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -48,6 +50,71 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
 {
     setObjectName(QStringLiteral("FrmAlterProdutosGrupo"));
     setWindowTitle(QStringLiteral("Alteração de Produtos por Grupo"));
+    // A code field with its look-up: the button beside it searches, the name found shows beside it.
+    // In the change area a typed code that names nothing is cleared and said so (nothing is written
+    // under a code no registry has); in the filter it stays as typed and selects by it.
+    const auto comBusca = [this](QWidget* pai, QLineEdit* e, const char* botao, std::function<shell::ConfigPesquisa()> cfg,
+                                 std::function<std::optional<QString>(const QString&)> nome, bool recusar = true) -> QWidget* {
+        auto* caixa = new QWidget(pai);
+        auto* h = new QHBoxLayout(caixa);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(e, 1);
+        auto* b = new QPushButton(QStringLiteral("..."), caixa);
+        b->setObjectName(QString::fromLatin1(botao));
+        h->addWidget(b);
+        auto* rotulo = new QLabel(caixa);
+        rotulo->setObjectName(e->objectName() + QStringLiteral("_nome"));
+        h->addWidget(rotulo, 2);
+        connect(b, &QPushButton::clicked, this, [this, e, rotulo, cfg, nome] {
+            const shell::ConfigPesquisa c = cfg();
+            if (const auto r = produtos_ui::servicos().pesquisar(this, m_db, c)) {
+                e->setText(r->value(c.chave).toString().trimmed());
+                rotulo->setText(nome(e->text()).value_or(QString()));
+            }
+        });
+        connect(e, &QLineEdit::editingFinished, this, [e, rotulo, nome, recusar] {
+            if (e->text().trimmed().isEmpty()) {
+                rotulo->clear();
+                return;
+            }
+            if (const auto n = nome(e->text())) {
+                rotulo->setText(*n);
+                return;
+            }
+            rotulo->clear();
+            if (!recusar) return;
+            e->clear();
+            rotulo->clear();
+            funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+            e->setFocus();
+        });
+        connect(e, &QLineEdit::textEdited, rotulo, &QLabel::clear);
+        return caixa;
+    };
+    const auto pesquisaSimples = [](const char* tabela, const char* chave, const char* titulo, QString filtro = {}) {
+        shell::ConfigPesquisa c;
+        c.tabela = QString::fromLatin1(tabela);
+        c.chave = QString::fromLatin1(chave);
+        c.colunas = QString::fromLatin1(chave) + QStringLiteral(", nome");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.titulo = QString::fromUtf8(titulo);
+        c.filtro = std::move(filtro);
+        c.tamanhos = {150, 300};
+        return c;
+    };
+    // the subgroups of a group typed in `grupo` (its digits only), all without one
+    const auto pesquisaSubgrupo = [pesquisaSimples](QLineEdit* grupo) {
+        return [pesquisaSimples, grupo] {
+            const int g = grupo->text().trimmed().toInt();
+            return pesquisaSimples("subgrupo", "codigo", "Pesquisa De Sub Grupo",
+                                   g > 0 ? QStringLiteral("codigo_grupo = ") + QString::number(g) : QString());
+        };
+    };
+    const auto nomeDe = [this](complementos::Classificacao c, QLineEdit* grupo = nullptr) {
+        return [this, c, grupo](const QString& codigo) {
+            return complementos::NomeClassificacao(m_db, c, codigo, grupo ? grupo->text().trimmed().toInt() : 0);
+        };
+    };
     auto* filtro = new QGroupBox(QStringLiteral("Filtro dos produtos a serem alterados"), this);
     cbgrupo = campoCodigoAlteracao(filtro, "cbgrupo");
     cbSubGrupo = campoCodigoAlteracao(filtro, "cbSubGrupo");
@@ -66,11 +133,20 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     BtnCarregaProd = new QPushButton(QStringLiteral("Carregar "), filtro);
     auto* ff = new QGridLayout(filtro);
     ff->addWidget(new QLabel(QStringLiteral("Grupo"), filtro), 0, 0);
-    ff->addWidget(cbgrupo, 0, 1);
+    using complementos::Classificacao;
+    ff->addWidget(comBusca(filtro, cbgrupo, "PesquisaFiltroGrupo",
+                           [pesquisaSimples] { return pesquisaSimples("grupo", "codigo", "Pesquisa De Grupo"); },
+                           nomeDe(Classificacao::Grupo), false),
+                  0, 1);
     ff->addWidget(new QLabel(QStringLiteral("SubGrupo"), filtro), 0, 2);
-    ff->addWidget(cbSubGrupo, 0, 3);
+    ff->addWidget(comBusca(filtro, cbSubGrupo, "PesquisaFiltroSubGrupo", pesquisaSubgrupo(cbgrupo),
+                           nomeDe(Classificacao::Subgrupo, cbgrupo), false),
+                  0, 3);
     ff->addWidget(new QLabel(QStringLiteral("Marca"), filtro), 0, 4);
-    ff->addWidget(filtrarmarca, 0, 5);
+    ff->addWidget(comBusca(filtro, filtrarmarca, "PesquisaFiltroMarca",
+                           [pesquisaSimples] { return pesquisaSimples("marca", "codigo", "Pesquisa De Marca"); },
+                           nomeDe(Classificacao::Marca), false),
+                  0, 5);
     ff->addWidget(CBNcmInvalido, 1, 0, 1, 2);
     ff->addWidget(filtro_data_promocao, 1, 2, 1, 3);
     ff->addWidget(BtnCarregaProd, 1, 5);
@@ -114,6 +190,24 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
         campos[QString::fromLatin1(nome)] = e;
         return e;
     };
+    shell::ConfigPesquisa buscaFornecedor;
+    buscaFornecedor.tabela = QStringLiteral("fornecedores");
+    buscaFornecedor.chave = QStringLiteral("codigo");
+    buscaFornecedor.colunas = QStringLiteral("codigo, nome");
+    buscaFornecedor.colunaPesquisa = QStringLiteral("nome");
+    buscaFornecedor.tamanhos = {150, 300};
+    shell::ConfigPesquisa buscaPerfil;
+    buscaPerfil.tabela = QStringLiteral("configuracao_cfop");
+    buscaPerfil.chave = QStringLiteral("codigo");
+    buscaPerfil.colunas = QStringLiteral("codigo, descricao_cfop");
+    buscaPerfil.colunaPesquisa = QStringLiteral("descricao_cfop");
+    buscaPerfil.titulo = QStringLiteral("Pesquisa De Configuração CFOP ");
+    buscaPerfil.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    buscaPerfil.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    const auto fornecedorNome = [this](const QString& c) { return complementos::NomeFornecedor(m_db, c); };
+    const auto perfilExiste = [this](const QString& c) {
+        return complementos::PerfilFiscalExiste(m_db, c) ? std::optional<QString>(QString()) : std::nullopt;
+    };
     const auto valor = [&](const char* nome) {
         auto* e = new funcoes::EditorValor(QString::fromLatin1(nome), AlterarCampos, false, 4);
         campos[QString::fromLatin1(nome)] = e;
@@ -126,21 +220,33 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
         campos[QString::fromLatin1(nome)] = e;
         return e;
     };
-    opcao(QStringLiteral("un"), QStringLiteral("UN"), {texto("un", 4)});
+    opcao(QStringLiteral("un"), QStringLiteral("UN"),
+          {comBusca(AlterarCampos, texto("un", 4), "PesquisaUN",
+                    [pesquisaSimples] { return pesquisaSimples("unidade_medida", "un", "Pesquisa De Unidade de Medida"); },
+                    nomeDe(Classificacao::Unidade))});
     opcao(QStringLiteral("custo"), QStringLiteral("Custo"), {valor("custo")});
     opcao(QStringLiteral("ml"), QStringLiteral("%ML"), {valor("ml")});
     opcao(QStringLiteral("preco_vista"), QStringLiteral("Preço Vista"), {valor("preco_vista")});
     opcao(QStringLiteral("juros"), QStringLiteral("Juros"), {valor("juros")});
     opcao(QStringLiteral("preco_prazo"), QStringLiteral("Preço Prazo"), {valor("preco_prazo")});
     opcao(QStringLiteral("preco_gelado"), QStringLiteral("Preço Gelado"), {valor("preco_gelado")});
-    opcao(QStringLiteral("marca"), QStringLiteral("Marca"), {codigo("marca")});
-    opcao(QStringLiteral("grupo"), QStringLiteral("Grupo"), {codigo("grupo")});
-    opcao(QStringLiteral("subgrupo"), QStringLiteral("SubGrupo"), {codigo("subgrupo")});
-    opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"), {codigo("codigo_fornecedor")});
+    opcao(QStringLiteral("marca"), QStringLiteral("Marca"),
+          {comBusca(AlterarCampos, codigo("marca"), "PesquisaMarca",
+                    [pesquisaSimples] { return pesquisaSimples("marca", "codigo", "Pesquisa De Marca"); },
+                    nomeDe(Classificacao::Marca))});
+    QLineEdit* grupoAlterado = codigo("grupo");
+    opcao(QStringLiteral("grupo"), QStringLiteral("Grupo"),
+          {comBusca(AlterarCampos, grupoAlterado, "PesquisaGrupo",
+                    [pesquisaSimples] { return pesquisaSimples("grupo", "codigo", "Pesquisa De Grupo"); },
+                    nomeDe(Classificacao::Grupo))});
+    opcao(QStringLiteral("subgrupo"), QStringLiteral("SubGrupo"),
+          {comBusca(AlterarCampos, codigo("subgrupo"), "PesquisaSubGrupo", pesquisaSubgrupo(grupoAlterado),
+                    nomeDe(Classificacao::Subgrupo, grupoAlterado))});
+    opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"), {comBusca(AlterarCampos, codigo("codigo_fornecedor"), "PesquisaFornecedor", [buscaFornecedor] { return buscaFornecedor; }, fornecedorNome)});
     opcao(QStringLiteral("NCM"), QStringLiteral("NCM"), {texto("NCM", 8)});
     opcao(QStringLiteral("cest"), QStringLiteral("Cest"), {texto("cest", 10)});
-    opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"), {codigo("PerfilFiscalNFE")});
-    opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"), {codigo("PerfilFiscalSAT")});
+    opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"), {comBusca(AlterarCampos, codigo("PerfilFiscalNFE"), "PesquisaCfopNFE", [buscaPerfil] { return buscaPerfil; }, perfilExiste)});
+    opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"), {comBusca(AlterarCampos, codigo("PerfilFiscalSAT"), "PesquisaCfopSAT", [buscaPerfil] { return buscaPerfil; }, perfilExiste)});
     opcao(QStringLiteral("promocao"), QStringLiteral("Promoção"), {data("data_inicio"), data("data_fim"), valor("preco_promocao")});
     auto* origem = new QComboBox(AlterarCampos);
     origem->setObjectName(QStringLiteral("Origem"));
@@ -148,6 +254,21 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
                       QStringLiteral("2 - Estrangeira - Adquirida no Mercado Interno")});
     campos[QStringLiteral("Origem")] = origem;
     opcao(QStringLiteral("Origem"), QStringLiteral("Origem"), {origem});
+    // A group changed clears the subgroups chosen under it; ticking "Grupo" opens its look-up.
+    const auto limparSubgrupo = [this](QLineEdit* sub) {
+        sub->clear();
+        if (auto* n = findChild<QLabel*>(sub->objectName() + QStringLiteral("_nome"))) n->clear();
+    };
+    auto* subAlterado = static_cast<QLineEdit*>(campos[QStringLiteral("subgrupo")]);
+    connect(cbgrupo, &QLineEdit::textChanged, this, [this, limparSubgrupo, subAlterado] {
+        limparSubgrupo(cbSubGrupo);
+        limparSubgrupo(subAlterado);
+    });
+    connect(grupoAlterado, &QLineEdit::textChanged, this, [limparSubgrupo, subAlterado] { limparSubgrupo(subAlterado); });
+    connect(opcoes[QStringLiteral("grupo")], &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            if (auto* b = findChild<QPushButton*>(QStringLiteral("PesquisaGrupo"))) b->click();
+    });
     // The subgroup goes with a group.
     opcoes[QStringLiteral("subgrupo")]->setEnabled(false);
     connect(opcoes[QStringLiteral("grupo")], &QCheckBox::toggled, this, [this](bool on) {
@@ -182,6 +303,7 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(filtro);
+    v->addWidget(new QLabel(QStringLiteral("Produtos que serão Afetados"), this));
     v->addWidget(Grade, 1);
     v->addWidget(AlterarCampos);
     connect(BtnCarregaProd, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::BtnCarregaProdClick);

@@ -4,6 +4,7 @@
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -176,6 +177,8 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
     m_pesquisar = botao("Pesquisar", QStringLiteral("[F6] - Pesquisar"));
     m_rodape = new QLabel(this);
     m_rodape->setObjectName(QStringLiteral("Rodape"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Status"));
     auto* acoes = new QHBoxLayout;
     for (QPushButton* b : {m_incluir, m_excluir, m_lancar, m_estornar, m_pesquisar}) acoes->addWidget(b);
     acoes->addStretch();
@@ -183,11 +186,12 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
     v->addLayout(acoes);
     v->addWidget(m_grade, 1);
     v->addWidget(m_rodape);
+    v->addWidget(m_status);
     connect(m_incluir, &QPushButton::clicked, this, &TFrmManutencaoExtraEstoque::Incluir);
     connect(m_excluir, &QPushButton::clicked, this, &TFrmManutencaoExtraEstoque::Excluir);
     connect(m_lancar, &QPushButton::clicked, this, [this] { Lancar(); });
     connect(m_estornar, &QPushButton::clicked, this, [this] { Estornar(); });
-    connect(m_pesquisar, &QPushButton::clicked, this, &TFrmManutencaoExtraEstoque::PesquisarProduto);
+    connect(m_pesquisar, &QPushButton::clicked, this, &TFrmManutencaoExtraEstoque::PesquisarMovimento);
     const auto atalho = [this](QKeySequence k, auto fn) {
         auto* s = new QShortcut(k, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
@@ -202,7 +206,11 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
         atualizarRodape();
     });
     m_modelo->Recarregar();
-    connect(m_grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { HabilitaBotoes(); });
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        HabilitaBotoes();
+        const bool codigo = atual.isValid() && atual.column() == ModeloMovimentosExtra::Codigo && !m_modelo->Linha(atual.row()).lancado;
+        m_status->setText(codigo ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+    });
     IrPara(m_modelo->rowCount() - 1);
     atualizarRodape();
 }
@@ -313,13 +321,41 @@ void TFrmManutencaoExtraEstoque::PesquisarProduto()
     m_grade->edit(m_grade->currentIndex());
 }
 
+void TFrmManutencaoExtraEstoque::PesquisarMovimento()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("produtos_extra");
+    c.chave = QStringLiteral("lancamento");
+    c.colunaPesquisa = QStringLiteral("lancamento");
+    c.colunas = QStringLiteral("lancamento, codigo_produto, nome_produto, un, data, qtd, motivo, lancado, nome_usuario");
+    c.titulo = QStringLiteral("Pesquisa Extra De Estoque");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.descricoes = {QStringLiteral("Lançamento"), QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"),
+                    QStringLiteral("Data"),       QStringLiteral("QTD"),    QStringLiteral("Motivo"),  QStringLiteral("Lançado"),
+                    QStringLiteral("Usuário")};
+    const auto r = produtos_ui::servicos().pesquisar(this, m_db, c);
+    if (!r) return;
+    m_modelo->Recarregar();
+    IrPara(m_modelo->LinhaDe(r->value(QStringLiteral("lancamento")).toInt()));
+    atualizarRodape();
+}
+
 void TFrmManutencaoExtraEstoque::keyPressEvent(QKeyEvent* e)
 {
-    // Keys an open cell editor takes never reach the form: here no cell is being edited.
-    const bool editando = false;
-    if (e->key() == Qt::Key_F6 && !editando) PesquisarProduto();
-    else if (e->key() == Qt::Key_Escape && !editando) close();
-    else {
+    // An open cell editor keeps the keys it uses; F6 comes through it. In the "Código" cell it looks
+    // up the product (the typing dropped), elsewhere the form searches the movements.
+    QWidget* editor = m_grade->indexWidget(m_grade->currentIndex());
+    const bool editando = editor != nullptr;
+    if (e->key() == Qt::Key_F6 && editando) {
+        if (m_grade->currentIndex().column() != ModeloMovimentosExtra::Codigo) return;
+        QMetaObject::invokeMethod(m_grade, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+        PesquisarProduto();
+    } else if (e->key() == Qt::Key_F6) {
+        PesquisarMovimento();
+    } else if (e->key() == Qt::Key_Escape && !editando) {
+        close();
+    } else {
         QWidget::keyPressEvent(e);
         return;
     }

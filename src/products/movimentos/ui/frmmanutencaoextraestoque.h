@@ -47,6 +47,8 @@ public:
                                QString nomeUsuario, QDate hoje, QWidget* parent = nullptr);
 
     QTableView* Grade() const { return m_grade; }
+    // The form's own status panel: "Tecle [F6] Para Pesquisar" while the "Código" cell of a draft is current.
+    QLabel* Status() const { return m_status; }
     ModeloMovimentosExtra* Modelo() const { return m_modelo; }
     int LinhaAtual() const;
     void IrPara(int linha);
@@ -56,6 +58,8 @@ public:
     bool Lancar();
     bool Estornar();
     void PesquisarProduto();
+    // The movements searched by their number; the one chosen becomes the current row.
+    void PesquisarMovimento();
     void HabilitaBotoes();
 
 protected:
@@ -74,6 +78,7 @@ private:
     QTableView* m_grade;
     QPushButton *m_incluir, *m_excluir, *m_lancar, *m_estornar, *m_pesquisar;
     QLabel* m_rodape;
+    QLabel* m_status;
 };
 
 }  // namespace movimentos_ui

@@ -525,6 +525,9 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
     if (impressora.left(2) == QLatin1String("00")) return;
     if (perguntar && !funcoes::Pergunta(QStringLiteral("Deseja imprimir o Recibo?"))) return;
     const bool texto = impressora.left(2) == QLatin1String("04") && ContasReceber::HaImpressoraNoSistema();
+    // the system's printer and the other printer print the A4 receipt when the cashier says so
+    const bool folha = impressora.left(2) == QLatin1String("01") || impressora.left(2) == QLatin1String("03");
+    if (folha && !funcoes::Pergunta(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser ?"))) return;
     if (!texto) {
         // the graphic receipt: on the system printer, or previewed and saved as PDF where no
         // receipt printer prints it (then told how one is set); never asked to print "again"

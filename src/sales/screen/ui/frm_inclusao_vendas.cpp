@@ -854,6 +854,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     };
     aoSair(codigoCliente_, &CabecalhoAberto::codigoCliente, &VendaAberta::SelecionarCliente);
     aoSair(codigoVendedor_, &CabecalhoAberto::codigoVendedor, &VendaAberta::SelecionarVendedor);
+    aoSair(codigoMecanico_, &CabecalhoAberto::codigoMecanico, &VendaAberta::SelecionarMecanico);
     // The document of the customer: an empty one moves on to the items, a valid CPF too.
     connect(cpfCnpj_, &QLineEdit::returnPressed, this, [this] {
         if (venda_->Cabecalho().codigoCliente <= 0) {

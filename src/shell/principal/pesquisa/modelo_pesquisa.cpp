@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace shell {
 
@@ -22,6 +25,14 @@ QVariant ModeloPesquisa::data(const QModelIndex& item, int role) const
     if (role != Qt::DisplayRole || v.isNull()) return v;
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        // amounts and quantities as the rest of the program shows them: decimal comma, two places at
+        // least, the places a price by the litre or a cost has kept (up to five)
+        const double d = v.toDouble();
+        int casas = 2;
+        while (casas < 5 && std::abs(d * std::pow(10.0, casas) - std::round(d * std::pow(10.0, casas))) > 1e-6) ++casas;
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d, 'f', casas);
+    }
     return v;
 }
 

@@ -595,7 +595,7 @@ void TFrmMenu::AjustarMecanico()
         if (relatorio) relatorio->setText(QString::fromUtf8(r));
         return true;
     };
-    if (!aplicar(QStringLiteral("incluir_mecanico"), "Mecânico", "Cadastro de mecânico", "Relatório de mecânico"))
+    if (!aplicar(QStringLiteral("incluir_mecanico"), "Mecânico", "Cadastro de mecânico", "Relatorio de mecânico"))
         aplicar(QStringLiteral("incluir_eletricista"), "Eletricista", "Cadastro de Eletricista", "Relatorio de Eletricista");
 }
 
