@@ -9,9 +9,12 @@
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/frm_reservas.h"
 #include "platform/messagebox.h"
+#include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
 #include <QTimeEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -92,7 +95,6 @@ TEST(TelaQuartos, MapAndStayByKeys)
 
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
-    se.perguntarAdiantamento = [] { return std::make_pair(Currency::fromInt(50), FormaAdiantamento::Dinheiro); };
     se.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
     QStringList pesquisas;
     se.pesquisarCliente = [&] {
@@ -152,9 +154,15 @@ TEST(TelaQuartos, MapAndStayByKeys)
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_TRUE(EsperarQuartos([&] { return f.total->text() == QStringLiteral("480,00"); })) << f.total->text().toStdString();
     EXPECT_EQ(caixas.count(), perguntas + 1);
-    // the advance into the open register
-    f.Adiantamento();
+    // the advance into the open register: its amount and its form typed on the window, by its button
+    f.adiantamento->setFocus();
+    QTest::keyClicks(f.adiantamento, QStringLiteral("50"));
+    f.formaPagto->button(2)->click();
+    f.registrarAdiantamento->click();
     EXPECT_EQ(f.credito->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || ':' || cartao || ':' || COALESCE(dinheiro, 0) FROM caimov1 ORDER BY lancamento "
+                                   "DESC LIMIT 1")),
+              QStringLiteral("A:50.00:0.00"));
     // no receptionist: Esc and Alt+P refused
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());

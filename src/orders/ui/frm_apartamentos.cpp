@@ -9,16 +9,19 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,26 +180,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         };
     if (!s_.perguntarAdiantamento)
         s_.perguntarAdiantamento = [this]() -> std::optional<std::pair<Currency, hotel::FormaAdiantamento>> {
-            bool ok = false;
-            const QString forma = QInputDialog::getItem(this, QStringLiteral("Adiantamento"), QStringLiteral("Forma:"),
-                                                        {QStringLiteral("Dinheiro"), QStringLiteral("Depósito"),
-                                                         QStringLiteral("Cartão")},
-                                                        0, false, &ok);
-            if (!ok) return std::nullopt;
-            const QString v = QInputDialog::getText(this, QStringLiteral("Adiantamento"),
-                                                    QStringLiteral("Valor do Adiantamento:"), QLineEdit::Normal,
-                                                    QStringLiteral("0,00"), &ok);
-            if (!ok) return std::nullopt;
-            bool okV = false;
-            const Currency valor = Currency::fromString(v, &okV);
-            if (!okV) {
-                funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 50,00."));
-                return std::nullopt;
-            }
-            const auto f = forma == QStringLiteral("Cartão")     ? hotel::FormaAdiantamento::Cartao
-                           : forma == QStringLiteral("Depósito") ? hotel::FormaAdiantamento::Deposito
-                                                                 : hotel::FormaAdiantamento::Dinheiro;
-            return std::make_pair(valor, f);
+            if (!funcoes::ConferirValores({adiantamento})) return std::nullopt;
+            const int f = formaPagto->checkedId();
+            return std::make_pair(adiantamento->Valor(), f == 2   ? hotel::FormaAdiantamento::Cartao
+                                                         : f == 1 ? hotel::FormaAdiantamento::Deposito
+                                                                  : hotel::FormaAdiantamento::Dinheiro);
         };
 
     auto* raiz = new QVBoxLayout(this);
@@ -251,6 +239,30 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     linhaServico->addWidget(new QLabel(QStringLiteral("Diária"), this));
     linhaServico->addWidget(valorServico);
     form->addRow(QStringLiteral("Serviço"), linhaServico);
+    // the advance: its amount and how it was paid, registered by its button
+    auto* linhaAdiantamento = new QHBoxLayout;
+    adiantamento = new funcoes::EditorValor(QStringLiteral("adiantamento"), this);
+    adiantamento->DefinirRotulo(QStringLiteral("Valor do Adiantamento"));
+    adiantamento->DefinirValor(Currency());
+    linhaAdiantamento->addWidget(adiantamento);
+    auto* grupoForma = new QGroupBox(QStringLiteral("Forma de Pagto do Adiantamento"), this);
+    grupoForma->setObjectName(QStringLiteral("formapagto"));
+    auto* hf = new QHBoxLayout(grupoForma);
+    formaPagto = new QButtonGroup(grupoForma);
+    int idForma = 0;
+    for (const char* t : {"Dinheiro", "Deposito", "Cartão"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(t), grupoForma);
+        formaPagto->addButton(b, idForma++);
+        hf->addWidget(b);
+    }
+    formaPagto->button(0)->setChecked(true);
+    linhaAdiantamento->addWidget(grupoForma);
+    registrarAdiantamento = new QPushButton(QStringLiteral("Registrar Adiantamento"), this);
+    registrarAdiantamento->setObjectName(QStringLiteral("cxButton1"));
+    registrarAdiantamento->setAutoDefault(false);
+    connect(registrarAdiantamento, &QPushButton::clicked, this, &FrmEstadia::Adiantamento);
+    linhaAdiantamento->addWidget(registrarAdiantamento);
+    form->addRow(QStringLiteral("Valor do Adiantamento"), linhaAdiantamento);
     obs = new QLineEdit(this);
     obs->setObjectName(QStringLiteral("obsapartamento"));
     obs->setMaxLength(100);
@@ -276,7 +288,6 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     };
     botao(QStringLiteral("[F2] - Incluir"), &FrmEstadia::Incluir);
     botao(QStringLiteral("[F3] - Excluir"), &FrmEstadia::Excluir);
-    botao(QStringLiteral("Adiantamento"), &FrmEstadia::Adiantamento);
     botao(QStringLiteral("[F8] - Transferir"), &FrmEstadia::Transferir);
     botao(QStringLiteral("[Alt + P] - Pagto"), &FrmEstadia::Pagamento);
     raiz->addLayout(botoes);

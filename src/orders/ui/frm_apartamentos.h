@@ -23,14 +23,20 @@
 #include <memory>
 #include <optional>
 
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTimeEdit;
 class QTimer;
 class QToolButton;
+
+namespace funcoes {
+class EditorValor;
+}
 
 namespace orders::ui {
 
@@ -72,7 +78,8 @@ class FrmEstadia : public QDialog {
 public:
     struct Servicos {
         std::function<QDate()> hoje;
-        // The advance's amount and kind; nullopt when cancelled.
+        // The advance's amount and kind; nullopt when refused. By default the window's own fields
+        // ("Valor do Adiantamento", "Forma de Pagto do Adiantamento").
         std::function<std::optional<std::pair<Currency, hotel::FormaAdiantamento>>()> perguntarAdiantamento;
         int turno = 1;
         // The transfer's target room, 0 when cancelled.
@@ -108,6 +115,9 @@ public:
     QLabel* diarias = nullptr;
     QLabel* total = nullptr;
     QLabel* credito = nullptr;
+    funcoes::EditorValor* adiantamento = nullptr;  // "Valor do Adiantamento"
+    QButtonGroup* formaPagto = nullptr;            // 0 "Dinheiro", 1 "Deposito", 2 "Cartão"
+    QPushButton* registrarAdiantamento = nullptr;
     QTableWidget* grade = nullptr;
 
 protected:
