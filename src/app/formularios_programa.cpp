@@ -586,6 +586,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         };
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
+        // as a child window it fills the main window's area from its first showing, whatever the
+        // main window's state while a box or a release stood over it
+        if (!pdv) tela->setWindowState(tela->windowState() | Qt::WindowMaximized);
         return shell::Aberta{tela, !pdv};
     });
     // The on-line orders, a child window; finalising an order opens the sale screen for it.

@@ -253,6 +253,28 @@ void ControladorRegistro::IrPara(int linha)
     notificar();
 }
 
+void ControladorRegistro::Anterior()
+{
+    if (!Editando() && !linhas_.isEmpty() && atual_ <= 0 && !decl_.avisoInicio.isEmpty()) {
+        funcoes::Alerta(decl_.avisoInicio);
+        return;
+    }
+    IrPara(atual_ - 1);
+}
+
+void ControladorRegistro::Proximo()
+{
+    if (!Editando() && !linhas_.isEmpty() && atual_ >= int(linhas_.size()) - 1 && !decl_.avisoFim.isEmpty()) {
+        // the rows not read yet first: the last row read is not the last record
+        if (TemMaisLinhas()) CarregarMais();
+        if (atual_ >= int(linhas_.size()) - 1) {
+            funcoes::Alerta(decl_.avisoFim);
+            return;
+        }
+    }
+    IrPara(atual_ + 1);
+}
+
 QVariant ControladorRegistro::Valor(const QString& coluna) const
 {
     const QString c = coluna.toLower();

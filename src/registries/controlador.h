@@ -64,8 +64,8 @@ public:
     void IrPara(int linha);
     void Primeiro() { IrPara(0); }
     void Ultimo() { IrPara(linhas_.size() - 1); }
-    void Anterior() { IrPara(atual_ - 1); }
-    void Proximo() { IrPara(atual_ + 1); }
+    void Anterior();
+    void Proximo();
 
     // The value shown for a column: the edit buffer during an insert or change, else the current row.
     QVariant Valor(const QString& coluna) const;

@@ -122,6 +122,10 @@ struct RegistroDeclaracao {
     QString mensagemFalhaExclusao;  // empty: the database's message
     QString mensagemFalhaGravacao;  // a failed save's message, the database's below it (empty: only the database's)
     QString avisoExclusao;          // a warning shown before the delete's question (empty: none)
+    // Told when the previous record is asked for on the first one, or the next on the last (the
+    // cursor stays; empty: nothing is said).
+    QString avisoInicio;
+    QString avisoFim;
     bool exclusao = true;           // false: the registry keeps every row (no delete)
     // No alteration button (F4 does nothing): typing into a field of the current row starts its
     // alteration.

@@ -295,6 +295,7 @@ ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
 
 bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v)
 {
+    if (!f.excluidoPor.isEmpty() && !v.valores.value(f.excluidoPor).trimmed().isEmpty()) return false;
     if (f.habilitadoPor.isEmpty()) return true;
     const FiltroDecl* por = filtroDeclarado(d, f.habilitadoPor);
     if (!por || !filtroAtivo(d, *por, v)) return false;
@@ -606,6 +607,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
 
 bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro)
 {
+    if (e.variante && e.variante->planilha) return e.variante->planilha(e, arquivo, erro);
     Planilha p(arquivo);
     const auto dados = e.dados.empty() ? std::make_shared<report::VisaoDados>() : e.dados.front();
     const QStringList& campos = dados->campos();

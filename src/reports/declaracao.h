@@ -52,6 +52,11 @@ struct FiltroDecl {
     QString habilitadoPor;
     QStringList habilitadoEm;
     QString nomeDesabilitado;       // codes: the name shown while disabled ("TODAS"; empty: "TODOS")
+    QString nomeVazio = QStringLiteral("TODOS");  // codes: the name shown while no code is given (may be empty)
+    QString dica;                   // codes: the status bar's words while the code has the focus (empty: the family's)
+    // Marks: while the filter named here holds a value this mark cannot be ticked (ticking it clears
+    // it again) and does not count.
+    QString excluidoPor;
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
     int tamanho = 100;              // texts: the most characters typed
     // Lists: the statement whose first column gives the choices (it may bind another filter's value:
@@ -163,6 +168,9 @@ struct VarianteDecl {
     bool cabecalhoEmitente = false;
     // A layout of its own over the run's rows (a letter per row) instead of the page model.
     std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
+    // The sheet of its own that "Gerar no Excel" writes from the run instead of the plain rows
+    // (false with the writer's message).
+    std::function<bool(const Execucao&, const QString& arquivo, QString* erro)> planilha;
 };
 
 // The grid variant's chart level ("Gráfico" beside "Colunas"): a group of bars per row, named by

@@ -77,6 +77,9 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             c.codigo->setObjectName(f.nome);
             c.codigo->setDigitos(f.digitos);
             c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
+            c.nomeVazio = f.nomeVazio;
+            if (!f.dica.isEmpty()) c.dica = f.dica;
+            c.nome->setText(f.nomeVazio);
             c.codigo->setText(f.padraoTexto);
             codigos_[f.nome] = &c;
             break;
@@ -142,6 +145,15 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             if (seguinte.tipo == TipoFiltro::Lista && seguinte.habilitadoPor == f.nome)
                 QObject::connect(listas_[f.nome], &QComboBox::currentTextChanged, &form, [this, &seguinte] { recarregarLista(seguinte); });
     }
+    // a mark that a given code excludes is cleared again when ticked while the code holds a value
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.excluidoPor.isEmpty() || !marcas_.count(f.nome) || !codigos_.count(f.excluidoPor)) continue;
+        QCheckBox* marca = marcas_[f.nome];
+        const FiltroCodigo* codigo = codigos_[f.excluidoPor];
+        QObject::connect(marca, &QCheckBox::toggled, marca, [marca, codigo](bool marcada) {
+            if (marcada && !codigo->codigo->text().trimmed().isEmpty()) marca->setChecked(false);
+        });
+    }
     // a filter enabled by a mark follows it
     for (const FiltroDecl& f : d.filtros) {
         if (f.habilitadoPor.isEmpty() || !marcas_.count(f.habilitadoPor)) continue;
@@ -171,7 +183,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
                 const QSignalBlocker quieto(c->codigo);
                 c->codigo->clear();
             }
-            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : QStringLiteral("TODOS"));
+            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : f.nomeVazio);
         };
         QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
         seguir();

@@ -258,7 +258,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
     // the code as a whole number (a barcode does not fit an int)
     const QString texto = f.codigo->text().trimmed();
     if (texto.isEmpty()) {
-        f.nome->setText(QStringLiteral("TODOS"));
+        f.nome->setText(f.nomeVazio);
         return;
     }
     // the table and columns are the form's own, never typed text
@@ -275,7 +275,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
         const QSignalBlocker b(f.codigo);
         f.codigo->clear();
     }
-    f.nome->setText(QStringLiteral("TODOS"));
+    f.nome->setText(f.nomeVazio);
     funcoes::Alerta(f.mensagemNaoEncontrado);
     f.codigo->setFocus();
 }

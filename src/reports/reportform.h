@@ -41,6 +41,7 @@ struct FiltroCodigo {
     QLineEdit* nome = nullptr;
     ConfigPesquisa pesquisa;
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
+    QString nomeVazio = QStringLiteral("TODOS");  // the name beside an empty code
     QString dica = QStringLiteral("Tecle [F6] Para Pesquisar");  // the status bar's while the code has the focus
     std::optional<int> valor() const;   // empty when no code is given
 };

@@ -516,3 +516,47 @@ TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
     EXPECT_EQ(itens(), 1);
     janela->host = nullptr;
 }
+
+// The sale screen and the sale maintenance open filling the main window's area for a cashier as
+// for the manager, from the menu as each opens them.
+TEST_F(Programa, TelaDeVendasEManutencaoAbremMaximizadasParaOCaixa)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+    if (!uc.UsuarioPorLogin(QStringLiteral("caixa_janelas")))
+        qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_janelas"), QStringLiteral("senha-caixa"), false,
+                                {QStringLiteral("InclusoDeVendas1"), QStringLiteral("ManutenoDeVendas1")});
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    HostLogoff host;
+    janela->host = &host;
+    janela->resize(1366, 738);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    const struct {
+        const char* login;
+        const char* senha;
+    } usuarios[] = {{"caixa_janelas", "senha-caixa"}, {"gerente", "senha-gerente"}};
+    for (const auto& u : usuarios) {
+        uc.Logoff();
+        ASSERT_EQ(uc.Entrar(QString::fromLatin1(u.login), QString::fromLatin1(u.senha)), platform::ResultadoLogin::Aceito);
+        janela->AposLogin();
+        for (const char* entrada : {"InclusoDeVendas1", "ManutenoDeVendas1"}) {
+            SCOPED_TRACE(std::string(u.login) + " " + entrada);
+            caixas.clear();
+            janela->Executar(QString::fromLatin1(entrada));
+            processa();
+            QTest::qWait(20);
+            processa();
+            QMdiSubWindow* s = janela->Area()->activeSubWindow();
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->isMaximized());
+            EXPECT_EQ(s->geometry(), janela->Area()->viewport()->rect());
+            for (QMdiSubWindow* w : janela->Area()->subWindowList()) w->close();
+            processa();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    janela->host = nullptr;
+}

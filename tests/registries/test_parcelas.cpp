@@ -63,3 +63,32 @@ TEST_F(Parcelas, PlanoGeradoDuplicadoELacunaRecusados)
     ASSERT_TRUE(c.Salvar()) << mensagens().join(u'|').toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM parcelas")), 2);
 }
+
+TEST_F(Parcelas, NavegacaoAvisaInicioEFim)
+{
+    sql(QStringLiteral("DELETE FROM parcelas"));
+    sql(QStringLiteral("INSERT INTO parcelas (descricao, parc1, parc2) VALUES ('30 DIAS', 30, 0), ('ENT/ 30 DIAS', 0, 30)"));
+    ControladorRegistro c(CadastroParcelas(), db());
+    c.Abrir();
+    // a page of one row: the next record is read when the cursor passes the last row read
+    ASSERT_TRUE(c.Listar(0, 1));
+    ASSERT_EQ(c.Linhas(), 1);
+    mensagens();
+    // {move, the row it ends on, what is said}
+    const struct {
+        void (ControladorRegistro::*mover)();
+        int linha;
+        QStringList ditas;
+    } passos[] = {
+        {&ControladorRegistro::Primeiro, 0, {}},
+        {&ControladorRegistro::Anterior, 0, {QStringLiteral("Início De Arquivo !")}},
+        {&ControladorRegistro::Proximo, 1, {}},
+        {&ControladorRegistro::Proximo, 1, {QStringLiteral("Fim De Arquivo !")}},
+        {&ControladorRegistro::Anterior, 0, {}},
+    };
+    for (const auto& p : passos) {
+        (c.*p.mover)();
+        EXPECT_EQ(c.Atual(), p.linha);
+        EXPECT_EQ(mensagens(), p.ditas);
+    }
+}

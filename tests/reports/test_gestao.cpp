@@ -12,6 +12,7 @@
 #include "support/imprime_qstring.h"
 #include "support/leitura_zip.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/mascara.h"
@@ -576,6 +577,35 @@ TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
                 }
         EXPECT_GE(legendas, 9);
     }
+    // the account's name beside its code: the statement's account is required (an empty code names
+    // none), the cheques report's empty code means every account ("TODAS"); a code not found is
+    // cleared back to that
+    const struct {
+        const char* classe;
+        QString vazio;
+    } formularios[] = {{"TFrmRelatorioLancamentoBanco", QString()}, {"TFrmRelatorioCheque", QStringLiteral("TODAS")}};
+    for (const auto& k : formularios) {
+        SCOPED_TRACE(k.classe);
+        platform::ScriptedMessageBox caixas;
+        FormDeclarado f(*Declaracoes().achar(QString::fromLatin1(k.classe)), bancoDeclarados(), [] { return kHojeGestao; });
+        f.show();
+        ASSERT_EQ(f.codigos().size(), 1u);
+        FiltroCodigo& c = *f.codigos().front();
+        EXPECT_EQ(c.nome->text(), k.vazio);
+        // {typed, name shown, messages}
+        const struct {
+            const char* digitado;
+            QString nome;
+            int avisos;
+        } passos[] = {{"9982", QStringLiteral("EXTRATO"), 0}, {"", k.vazio, 0}, {"99899", k.vazio, 1}};
+        for (const auto& p : passos) {
+            c.codigo->setText(QString::fromLatin1(p.digitado));
+            emit c.codigo->editingFinished();
+            EXPECT_EQ(c.nome->text(), p.nome) << p.digitado;
+            EXPECT_EQ(caixas.count(), p.avisos) << p.digitado;
+            caixas.clear();
+        }
+    }
     executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
 }
 
@@ -893,6 +923,54 @@ TEST(RelatoriosEstoque, ProdutosNegativosESemEstoque)
     EXPECT_TRUE(nomes.contains(QStringLiteral("FIX D")));
     EXPECT_TRUE(nomes.contains(QStringLiteral("FIX INATIVO")));  // active or not
     EXPECT_FALSE(nomes.contains(QStringLiteral("FIX C")));
+}
+
+// The products' taxation by their NF-e profile: "Apenas os Produtos Ativos" leaves the inactive
+// ones out unless a product is chosen, which is listed whatever the mark says; on the form the mark
+// cannot be ticked while a product is chosen, and the code's hint is this report's own.
+TEST(RelatoriosEstoque, TributacaoAtivosEProdutoEscolhido)
+{
+    const int perfil = funcoes::ValorSQL(QStringLiteral("INSERT INTO configuracao_cfop (cfop, cst_icms, cst_ipi, cst_pis, cst_cofins, icms) "
+                                                        "VALUES ('5102', '00', '99', '01', '01', 18) RETURNING codigo"),
+                                         {}, bancoDeclarados())
+                             .toInt();
+    executar(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, codigo_perfil_fiscal) VALUES (9711, 'TRIB ATIVO', true, %1), "
+                            "(9712, 'TRIB INATIVO', false, %1)")
+                 .arg(perfil));
+    const auto nossos = [](const Execucao& e) {
+        QStringList r;
+        for (const QString& c : coluna(e, QStringLiteral("codigo")))
+            if (c.startsWith(QLatin1String("971"))) r << c;
+        return r;
+    };
+    // {filters, products listed}
+    const std::pair<QMap<QString, QString>, QStringList> casos[] = {
+        {{}, {"9711", "9712"}},
+        {{{QStringLiteral("ativos"), QStringLiteral("S")}}, {"9711"}},
+        {{{QStringLiteral("ativos"), QStringLiteral("S")}, {QStringLiteral("codigo"), QStringLiteral("9712")}}, {"9712"}},
+    };
+    for (const auto& [filtros, esperados] : casos)
+        EXPECT_EQ(nossos(rodarGestao(QStringLiteral("TFrmRelatorioTributacaoProdutos"), {}, {}, filtros)), esperados) << filtros.keys().join(u',').toStdString();
+
+    platform::ScriptedMessageBox caixas;
+    FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioTributacaoProdutos")), bancoDeclarados(), [] { return kHojeGestao; });
+    f.show();
+    QApplication::setActiveWindow(&f);
+    FiltroCodigo& c = *f.codigos().front();
+    c.codigo->setFocus();
+    EXPECT_EQ(f.status->currentMessage(), QStringLiteral("TECLE F6 PARA PESQUISAR!"));
+    auto* ativos = f.findChild<QCheckBox*>(QStringLiteral("ativos"));
+    ASSERT_TRUE(ativos);
+    ativos->setChecked(true);
+    EXPECT_TRUE(ativos->isChecked());  // no product yet
+    ativos->setChecked(false);
+    c.codigo->setText(QStringLiteral("9711"));
+    emit c.codigo->editingFinished();
+    EXPECT_EQ(c.nome->text(), QStringLiteral("TRIB ATIVO"));
+    ativos->setChecked(true);
+    EXPECT_FALSE(ativos->isChecked());
+    EXPECT_EQ(caixas.count(), 0);
+    executar(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9711, 9712); DELETE FROM configuracao_cfop WHERE codigo = %1").arg(perfil));
 }
 
 TEST(RelatoriosEstoque, VerificacoesNaOrdem)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 using namespace apoio_declarados;
@@ -206,6 +207,12 @@ TEST(LivroLMC, JanelaCadastroELivro)
     ASSERT_TRUE(f.editando());
     EXPECT_FALSE(f.incluir->isEnabled());
     EXPECT_EQ(f.data->text(), QStringLiteral("15/05/2024"));
+    // Enter moves from the date to the next control
+    QApplication::setActiveWindow(&f);
+    f.data->setFocus();
+    QTest::keyClick(f.data, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), f.data);
+    EXPECT_TRUE(f.editando());
     // the product pre-fills; typed operands move the derived fields
     f.produto->setCurrentIndex(f.produto->findData(kCombustivel));
     emit f.produto->activated(f.produto->currentIndex());

@@ -757,6 +757,39 @@ TEST(RelatoriosVendasComissoes, TabelaDePreco)
     const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());
+    // "Gerar no Excel": the report's own sheet, the title and period on top, the summary under its
+    // captions, the detail per seller closed by its two totals
+    QTemporaryDir pasta;
+    const auto celula = [](const QString& folha, const char* ref) {
+        const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>(.*?)</c>").arg(QLatin1String(ref)));
+        return re.match(folha).captured(1);
+    };
+    const struct {
+        const Execucao* execucao;
+        const char* arquivo;
+        QStringList textos;
+        std::vector<std::pair<const char*, const char*>> numeros;  // cell, value
+    } planilhas[] = {
+        {&simples, "simples.xlsx",
+         {QStringLiteral("Relatório de Comissão por Tabela de Preço"), QStringLiteral("Período De 20/12/2025 Até 20/12/2025"),
+          QStringLiteral("Código"), QStringLiteral("Total de Vendas"), QStringLiteral("Total de Comissão")},
+         {{"C7", "<v>56</v>"}, {"D7", "<v>2.8</v>"}}},
+        {&detalhe, "detalhado.xlsx",
+         {QStringLiteral("Relatório de Comissão por Tabela de Preço"), QStringLiteral("Emissão"), QStringLiteral("Nº nota"),
+          QStringLiteral("Pagto"), QStringLiteral("Total de Vendas: "), QStringLiteral("Total de Comissão: ")},
+         {{"E7", "<v>28</v>"}, {"E8", "<v>28</v>"}, {"E9", "<v>56</v>"}, {"E10", "<v>2.8</v>"}}},
+    };
+    for (const auto& k : planilhas) {
+        SCOPED_TRACE(k.arquivo);
+        const QString arq = pasta.filePath(QString::fromLatin1(k.arquivo));
+        QString erro;
+        ASSERT_TRUE(gravarPlanilha(*k.execucao, arq, &erro)) << erro.toStdString();
+        EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório Comissão Tabela Preço")));
+        const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+        for (const QString& t : k.textos) EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+        const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+        for (const auto& [ref, valor] : k.numeros) EXPECT_TRUE(celula(folha, ref).contains(QLatin1String(valor))) << ref << " " << celula(folha, ref).toStdString();
+    }
 }
 
 namespace {

@@ -52,6 +52,7 @@ Declaracao ExtratoBanco()
                                           2)};
     r.filtros.front().mensagemVazio = QStringLiteral("Codigo não informado !");
     r.filtros.front().antesDoPeriodo = true;
+    r.filtros.front().nomeVazio.clear();  // the account is required: an empty code names none
     r.depoisConsultar = &somarExtratoBanco;
     VarianteDecl v;
     v.titulo = QStringLiteral("EXTRATO DE MOVIMENTAÇÃO");
@@ -96,6 +97,7 @@ Declaracao RelatorioCheques()
                  relatorios::filtroOpcoes(QStringLiteral("ordem"), QStringLiteral("Ordenar Por?"),
                                           {{QStringLiteral("Conta"), QStringLiteral("C"), {}},
                                            {QStringLiteral("Cheque"), QStringLiteral("Q"), {}}})};
+    r.filtros.front().nomeVazio = QStringLiteral("TODAS");  // every account
     VarianteDecl v;
     v.titulo = QStringLiteral("Relatório De Cheques");
     v.papel = report::Papel::a4(true);

@@ -44,6 +44,8 @@ RegistroDeclaracao CadastroParcelas()
     RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmFicharioParcelas"), QStringLiteral("Fichário De Parcelas"),
                                       QStringLiteral("parcelas"), QStringLiteral("descricao"));
     d.chaveDigitada = true;
+    d.avisoInicio = QStringLiteral("Início De Arquivo !");
+    d.avisoFim = QStringLiteral("Fim De Arquivo !");
     d.focoInclusao = d.focoAlteracao = QStringLiteral("parc1");
     d.colunasPesquisa = {QStringLiteral("descricao")};
     d.colunasGrade = {{QStringLiteral("descricao"), QStringLiteral("Descrição Parcelas")}};

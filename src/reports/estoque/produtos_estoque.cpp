@@ -110,6 +110,9 @@ Declaracao TributacaoProdutos()
                  relatorios::filtroMarca(QStringLiteral("ativos"), QStringLiteral("Apenas os Produtos Ativos"),
                                          QStringLiteral(" AND p.ativo = true "))};
     r.filtros.front().pesquisa.filtro = QStringLiteral("ativo = true");
+    r.filtros.front().dica = QStringLiteral("TECLE F6 PARA PESQUISAR!");
+    // a product chosen is listed whatever the mark says
+    r.filtros.back().excluidoPor = r.filtros.front().nome;
     VarianteDecl base;
     base.titulo = QStringLiteral("RELATÓRIO DE TRIBUTAÇÃO DOS PRODUTOS");
     base.obs = QStringLiteral("{param:emitente_logradouro},{param:emitente_numero}, {param:emitente_bairro} - CEP:  {param:emitente_cep} "

@@ -1,6 +1,9 @@
 #include "sales/screen/layout_tela.h"
 
 #include "cash/contexto_caixa.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
 
 namespace TelaVenda {
 
@@ -200,6 +203,30 @@ EntradaLayout LerEntradaLayout(QSqlDatabase db, int larguraJanela)
     e.exibeBotaoSpc = spc.Texto(QStringLiteral("exibebotaovenda")).trimmed().toUpper() == QLatin1String("S");
     e.larguraJanela = larguraJanela;
     return e;
+}
+
+ImagensTela LerImagensTela(QSqlDatabase db, int estacao)
+{
+    ImagensTela r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT logo_pdv, banner_centro_pdv, banner_fundo_pdv, plano_fundo_pdv FROM "
+                                       "parametros_nota WHERE estacao = :pEst ORDER BY loja LIMIT 1"),
+                     {{QStringLiteral(":pEst"), estacao}});
+    if (!q.next()) return r;
+    r.logo = q.value(0).toByteArray();
+    r.bannerCentro = q.value(1).toByteArray();
+    r.bannerEsquerdo = q.value(2).toByteArray();
+    r.planoFundo = q.value(3).toByteArray();
+    return r;
+}
+
+QByteArray ImagemDoProduto(QSqlDatabase db, qint64 codigo)
+{
+    if (codigo <= 0) return {};
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT IMAGEM FROM PRODUTOS WHERE CODIGO = :wCOD and ativo = true limit 1"),
+                     {{QStringLiteral(":wCOD"), codigo}});
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
 }
 
 }  // namespace TelaVenda

@@ -3,6 +3,7 @@
 // applies and what it shows, hides, captions or binds (a panel, an item column, a menu entry, a
 // page), applied in order over the screen's full layout. The window only obeys the result.
 
+#include <QByteArray>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -55,5 +56,14 @@ bool MecanicoNaTela(const Layout& l);
 
 // The entry from this station's sale and general parameters and the business type.
 EntradaLayout LerEntradaLayout(QSqlDatabase db, int larguraJanela);
+
+// The compact layout's pictures, as stored in the station's fiscal parameters (its first store's
+// row): the logo, the centre banner, the left banner and the screen's background; empty: none.
+struct ImagensTela {
+    QByteArray logo, bannerCentro, bannerEsquerdo, planoFundo;
+};
+ImagensTela LerImagensTela(QSqlDatabase db, int estacao);
+// The picture of an active product (empty: none).
+QByteArray ImagemDoProduto(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TelaVenda

@@ -250,6 +250,7 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.focoDocumento = sim(v, "foco_documento");
     p.permitirAlterarPrecoServico = sim(v, "permitir_alterar_preco_servico");
     p.pesquisaCondicional = v.Logico(QStringLiteral("pesquisa_condicional"));
+    p.travarFocoCodigo = v.Logico(QStringLiteral("travar_foco_codigo_produto"));
     p.converteCartaoFiscal = v.Logico(QStringLiteral("converte_venda_cartao_automaticamente_fiscal"));
     p.convertePixFiscal = v.Logico(QStringLiteral("converte_venda_pix_automaticamente_fiscal"));
     p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));
@@ -1788,6 +1789,29 @@ void VendaAberta::DefinirModoFiscal(const QString& np)
     cab_.np = np;
     GravarCabecalho();
     mudou();
+}
+
+QString VendaAberta::ClienteConsultaSPC(QVariantMap* cliente) const
+{
+    if (cab_.codigoCliente <= 0) return QStringLiteral("Nenhum Cliente Selecionado Para Consulta!");
+    const auto r = Q(db_, QStringLiteral("select pessoa, nascimento, cpf, cnpj, nome from clientes where codigo = $1::integer"),
+                     {QString::number(cab_.codigoCliente)});
+    if (r.vazio()) return QStringLiteral("Cliente não Encontrado");
+    const auto digitos = [](QString t) {
+        t.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+        return t.trimmed();
+    };
+    const bool fisica = TxtAberto(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("F");
+    const QString cpf = TxtAberto(r.linhas[0][2]), cnpj = TxtAberto(r.linhas[0][3]);
+    if (!fisica && digitos(cnpj).isEmpty()) return QStringLiteral("CNPJ não Encontrado");
+    if (fisica && digitos(cpf).isEmpty()) return QStringLiteral("CPF não Encontrado");
+    // the document as stored; the birth date empty when there is none
+    *cliente = {{QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J")},
+                {QStringLiteral("cpf"), cpf},
+                {QStringLiteral("cnpj"), cnpj},
+                {QStringLiteral("nome"), TxtAberto(r.linhas[0][4])},
+                {QStringLiteral("nascimento"), QDate::fromString(TxtAberto(r.linhas[0][1]).left(10), Qt::ISODate)}};
+    return {};
 }
 
 bool VendaAberta::SelecionarMedico(int codigo)

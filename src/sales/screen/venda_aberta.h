@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QVariantMap>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,7 @@ struct ParametrosVendaTela {
     bool focoDocumento = false;         // a new sale starts in the document box
     bool permitirAlterarPrecoServico = false;  // the services' value cell may be typed over
     bool pesquisaCondicional = false;   // pulling a conditional goes through the customer's open ones
+    bool travarFocoCodigo = false;      // the cursor moved onto a description it cannot type goes to the code
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
@@ -289,6 +291,9 @@ public:
     // The doctor of a programme sale typed or chosen: its name, CRM and state, the prescription
     // dated today; an unknown code says "Código não encontrado!" and clears the doctor (false).
     bool SelecionarMedico(int codigo);
+    // The sale's customer for the credit bureau's query: "pessoa" ("F" or "J"), "cpf", "cnpj",
+    // "nome", "nascimento"; the refusal's text when there is none to ask about (empty: asked).
+    QString ClienteConsultaSPC(QVariantMap* cliente) const;
     void DefinirDataPrescricao(const QDate& data);
     // The document typed (an optician loads the order's products; see the rule in the source);
     // false when it was refused or rewritten, the cursor staying in the box.

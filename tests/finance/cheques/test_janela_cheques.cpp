@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -133,4 +135,84 @@ TEST(JanelaCheques, BaixaMantemALinhaEBancoComTresDigitos)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT baixa FROM caimov5 WHERE pk = 7202"), {}, db).toString(), QStringLiteral("S"));
     EXPECT_EQ(janela.grade->currentRow(), 1);
     EXPECT_EQ(janela.grade->item(1, 0)->text(), QStringLiteral("2002"));
+}
+
+// Enter moves from each date to the next control, Esc closes the desk.
+TEST(JanelaCheques, EnterAvancaEEscFecha)
+{
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 6, 1); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    janela.de->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(janela.de, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), janela.ate);
+    QTest::keyClick(janela.ate, Qt::Key_Return);
+    QWidget* depois = QApplication::focusWidget();
+    ASSERT_NE(depois, nullptr);
+    EXPECT_NE(depois, janela.ate);
+    EXPECT_NE(depois, janela.de);
+    EXPECT_TRUE(janela.isVisible());
+    QTest::keyClick(depois, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(caixas.shown().empty());
+}
+
+// " &Incluir" as a cashier types the entry: every field of the cheque, text in upper case, Enter
+// moving from field to field (it never confirms the entry half typed), the phones under their
+// masks; Confirmar saves the cheque and lists it.
+TEST(JanelaCheques, IncluirDigitandoTodosOsCampos)
+{
+    QSqlDatabase db = bancoJanelaCheque();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7777"), db);
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(db, [] { return QDate(2027, 8, 2); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    // {field, typed}: in the entry's order, Enter after each (the due date kept as it opens)
+    const std::pair<const char*, const char*> digitados[] = {
+        {"comp", "18"},          {"numero_banco", "341"},           {"agencia", "1234"},          {"c1", "5"},
+        {"numero_conta", "98765"}, {"c2", "6"},                      {"serie", "ab"},              {"numero_cheque", "7777"},
+        {"c3", "7"},             {"valor", "150,25"},               {"titular", "maria souza"},   {"nome_banco", "itau"},
+        {"nome_cliente", "joao"}, {"vencimento", nullptr},           {"telefone_titular", "1133334444"},
+        {"celular_titular", "11999998888"}, {"cpf_cnpj_titular", "12345678909"}, {"telefone_cliente", ""},
+        {"celular_cliente", ""}, {"cpf_cnpj_cliente", ""},          {"obs", "pre-datado"}};
+    QStringList percurso, esperado;
+    for (const auto& [campo, texto] : digitados) esperado << QString::fromLatin1(campo);
+    bool aberta = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("EntradaCheque")) return;
+        aberta = true;
+        QApplication::setActiveWindow(d);
+        // the entry opens on its first field; each Enter hands the cursor on
+        for (const auto& [campo, texto] : digitados) {
+            QWidget* f = d->focusWidget();
+            if (!f) return;
+            percurso << f->objectName();
+            if (f->objectName() != QLatin1String(campo)) return;
+            if (auto* e = qobject_cast<QLineEdit*>(f); e && texto) {
+                if (e->inputMask().isEmpty()) e->selectAll();
+                else e->setCursorPosition(0);
+                QTest::keyClicks(e, QString::fromLatin1(texto));
+            }
+            if (f->objectName() != QLatin1String("obs")) QTest::keyClick(f, Qt::Key_Return);
+        }
+        EXPECT_TRUE(d->isVisible()) << "Enter confirmed the entry";
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("confirmar")), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela.incluir, Qt::LeftButton);
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(percurso, esperado);
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT concat_ws('|', comp, numero_banco, agencia, c1, numero_conta, c2, serie, c3, "
+                                               "valor, vencimento, nome_banco, titular, telefone_titular, celular_titular, "
+                                               "cpf_cnpj_titular, nome_cliente, obs) FROM cheque WHERE numero_cheque = 7777"),
+                                {}, db)
+                  .toString(),
+              QStringLiteral("18|341|1234|5|98765|6|AB|7|150.25|2027-08-02|ITAU|MARIA SOUZA|(11)3333-4444|(11)99999-8888|"
+                             "12345678909|JOAO|PRE-DATADO"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7777"), db);
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,8 +100,14 @@ TEST_F(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);  // the main window holds it maximised
     f.resize(1000, 700);
     f.show();
+    QApplication::setActiveWindow(&f);
     f.abrir_conta->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Fornecedor não Foi informado !"));
+    // the supplier code's hint on the window's status bar while the code has the focus
+    f.codigo_fornecedor->setFocus();
+    EXPECT_EQ(f.status->currentMessage(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    f.De->setFocus();
+    EXPECT_EQ(f.status->currentMessage(), QString());
     digitar(f.codigo_fornecedor, "7");
     EXPECT_EQ(f.nome_fornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL"));
     f.abrir_conta->click();
@@ -132,7 +139,15 @@ TEST_F(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
         EXPECT_EQ(d.sub_total->Valor(), Currency::fromInt(120));
         EXPECT_TRUE(d.pagamentoBancario->isVisibleTo(&d));
         d.show();
+        QApplication::setActiveWindow(&d);
         d.incluir->click();
+        // the expense's and the account's codes: their hint while each has the focus
+        for (QLineEdit* codigo : {d.codigo_despesa, d.codigo_conta}) {
+            codigo->setFocus();
+            EXPECT_EQ(d.status->currentMessage(), QStringLiteral("Tecle [F6] Para Pesquisar")) << codigo->objectName().toStdString();
+            d.HISTORICO->setFocus();
+            EXPECT_EQ(d.status->currentMessage(), QString());
+        }
         digitar(d.codigo_conta, "1");
         EXPECT_EQ(d.nome_conta->text(), QStringLiteral("CONTA MOVIMENTO"));
         digitar(d.valor_linha, "60");
@@ -230,6 +245,12 @@ TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes
     auto* m = f.modelo;
     ASSERT_EQ(m->rowCount(), 3);
     const auto celula = [&](int linha, const char* coluna) { return m->index(linha, m->Coluna(coluna)); };
+    // The window's status bar: the supplier's and the expense's code cells say F6 looks them up.
+    for (const auto& [coluna, dica] : {std::pair{"codigo_fornecedor", "Tecle [F6] Para Pesquisar"},
+                                       std::pair{"codigo_despesa", "Tecle [F6] Para Pesquisar"}, std::pair{"historico", ""}}) {
+        f.GridPagar->setCurrentIndex(celula(0, coluna));
+        EXPECT_EQ(f.status->currentMessage(), QString::fromLatin1(dica)) << coluna;
+    }
     // Typed in the grid's editor: the history in upper case.
     f.GridPagar->setCurrentIndex(celula(0, "historico"));
     f.GridPagar->edit(celula(0, "historico"));

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,11 @@ TEST_F(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
     f.filtro->button(0)->click();
     ASSERT_EQ(f.modelo->rowCount(), 2);
     const int cValor = coluna(f.modelo, "Valor"), cHist = coluna(f.modelo, "Histórico");
+    // The window's status bar: the customer code's cell says F6 looks it up, another cell nothing.
+    f.GridReceber->setCurrentIndex(f.modelo->index(0, coluna(f.modelo, "Código")));
+    EXPECT_EQ(f.status->currentMessage(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    f.GridReceber->setCurrentIndex(f.modelo->index(0, cValor));
+    EXPECT_EQ(f.status->currentMessage(), QString());
     // Typed in the grid's editor: the history in upper case.
     f.GridReceber->setCurrentIndex(f.modelo->index(0, cHist));
     f.GridReceber->edit(f.modelo->index(0, cHist));

@@ -8,6 +8,7 @@
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDateEdit>
@@ -20,8 +21,12 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace Boletos;
 
@@ -126,6 +131,15 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     dlg.modalidade->lineEdit()->selectAll();
     QTest::keyClicks(dlg.modalidade->lineEdit(), QStringLiteral("2"));
     capturarForma(dlg, QStringLiteral("configuracao-boleto.png"));
+    // Enter in a field moves to the next one: it confirms nothing
+    const int avisos = caixas.count();
+    QApplication::setActiveWindow(&dlg);
+    dlg.localPagamento->setFocus();
+    QTest::keyClick(dlg.localPagamento, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), dlg.localPagamento);
+    EXPECT_FALSE(fonte.Atual().has_value());
+    EXPECT_EQ(caixas.count(), avisos);
     QTest::mouseClick(dlg.confirmar, Qt::LeftButton);
     ASSERT_TRUE(fonte.Atual().has_value());
     EXPECT_EQ(fonte.Atual()->codigoConta, conta);
@@ -216,11 +230,17 @@ TEST(BoletosFormas, CreationFilterByCustomerDateAndDepartmentsFixedRevenues)
     };
 
     EXPECT_EQ(f.nomeCliente->text(), "TODOS");
+    // Enter leaves the code for the next control once the code is found; a code not found keeps it
+    QApplication::setActiveWindow(&f);
     digitar(f.cliente, QStringLiteral("99999"));
     EXPECT_EQ(caixas.last().text, "Código não encontrado!");
     EXPECT_TRUE(f.cliente->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.cliente);
+    EXPECT_EQ(f.status->currentMessage(), "Tecle [F6] Para Pesquisar");  // the code's hint while it has the focus
     digitar(f.cliente, QStringLiteral("611"));
     EXPECT_EQ(f.nomeCliente->text(), "BRUNA");
+    EXPECT_NE(QApplication::focusWidget(), f.cliente);
+    EXPECT_EQ(f.status->currentMessage(), QString());
     QTest::mouseClick(f.filtrar, Qt::LeftButton);
     EXPECT_EQ(listados(), (QList<int>{doAtivo, doInativo, avulso}));
 
@@ -284,4 +304,42 @@ TEST(BoletosFormas, AccountPickedWithTheMouseInTheOpenList)
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.conta->currentIndex(), linha);
     EXPECT_EQ(dlg.conta->currentText(), "Nº Conta 56789 - Digito AG. 3 - MERCADO - BANCO DO BRASIL");
+}
+
+TEST(BoletosFormas, EscClosesAndEnterMovesOnInTheSlipWindows)
+{
+    platform::ScriptedMessageBox caixas;
+    // {window, the field the cursor starts in}
+    const std::function<std::pair<std::unique_ptr<QWidget>, QWidget*>()> janelas[] = {
+        [] {
+            auto w = std::make_unique<TFrmGerarBoletos>(bancoForma(), 1);
+            QWidget* campo = w->exibirNaoGerados;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+        [] {
+            auto w = std::make_unique<TFrmLerArquivoRetornoBoletos>(bancoForma(), 1);
+            QWidget* campo = w->banco;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+        [] {
+            auto w = std::make_unique<TFrmImportaArqBoletos>(bancoForma());
+            QWidget* campo = w->arquivo;
+            return std::pair<std::unique_ptr<QWidget>, QWidget*>{std::move(w), campo};
+        },
+    };
+    for (const auto& abrir : janelas) {
+        auto [janela, campo] = abrir();
+        SCOPED_TRACE(janela->objectName().toStdString());
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), campo);
+        EXPECT_TRUE(janela->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    }
+    EXPECT_EQ(caixas.count(), 0);
 }

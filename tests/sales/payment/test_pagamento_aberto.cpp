@@ -16,6 +16,7 @@
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
+#include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
@@ -46,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -63,9 +65,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlField>
+#include <QImage>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -3125,4 +3130,377 @@ TEST_F(PagamentoTeste, PesquisaDeCondicionalAntesDePuxar)
         tela.reset();
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
     }
+}
+
+// A lot product scanned at a pharmacy's counter (the page tabs hidden): the lot page opens on it with
+// its first lot chosen and quantity 1, Enter and Enter take the lot and bring the cursor back to the
+// code, and the item's quantity is its lots'; the next scan lands. A product without lots comes in
+// as before. Keys typed at once, as a cashier does.
+TEST_F(PagamentoTeste, LoteLidoNoBalcaoDaFarmaciaEntraComSuaQuantidade)
+{
+    struct Farmacia : UFuncoesCaixa::HostCaixa {
+        int RamoAtividade() override { return 4; }
+    } farmacia;
+    UFuncoesCaixa::DefinirHost(&farmacia);
+    struct Restaura {
+        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
+    } restaura;
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, controlar_grade, controlar_lote) VALUES (304, 'VACINA', 'UN', "
+                              "100, 0, true, 30, 30, 10, 'N', 'N', 'S');"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, fabricacao) VALUES (304, "
+                              "'L-77', '2027-01-31', 5, '2026-01-02')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    EXPECT_FALSE(tela->Paginas()->tabBar()->isVisible());
+    const auto teclar = [](const char* codigo) {
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    tela->EditCodigoProduto()->setFocus();
+    teclar("304");
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaLote));
+    EXPECT_EQ(QApplication::focusWidget(), tela->LoteEscolhido());
+    EXPECT_EQ(tela->LoteEscolhido()->currentData(Qt::UserRole + 1).toString(), QStringLiteral("L-77"));
+    EXPECT_EQ(tela->QtdLote()->text(), QStringLiteral("1"));
+    // Enter on the lot, "2" over the quantity, Enter
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->QtdLote());
+    teclar("2");
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditCodigoProduto());
+    ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+    EXPECT_EQ(tela->Venda().Itens()[0].linha.qtd.toShortString(), QStringLiteral("2"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_produto || ':' || lote || ':' || qtd::numeric(14,3) FROM tmplote_4")),
+              QStringLiteral("304:L-77:2.000"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT qtd::numeric(14,2) FROM tmpvendas2_4 WHERE codigo_produto = 304")),
+              QStringLiteral("2"));
+    // the next scan, a product without lots, lands in the code box and stays on the items
+    teclar("301");
+    ASSERT_EQ(tela->Venda().Itens().size(), 2u);
+    EXPECT_EQ(tela->Venda().Itens()[1].codigoProduto, 301);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditCodigoProduto());
+    EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+    tela->Venda().LimparVenda();
+    tela.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote"), bancoPG());
+}
+
+// The sale screen and the sale maintenance fill the main window's area as they open: with the area
+// empty (a cashier's, with no dashboard maximised in it) and when a box stood over the main window
+// as the window came in (a manager's release, a question) and was answered after.
+TEST_F(PagamentoTeste, TelaEManutencaoAbremMaximizadasParaOCaixa)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesVendas::RegistrarFormulariosManutencao([this] { return bancoPG(); }, kEstacaoPG);
+    const struct {
+        const char* janela;
+        bool caixaPorCima;
+    } casos[] = {{"tela", false}, {"tela", true}, {"manutencao", false}, {"manutencao", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.janela) + (c.caixaPorCima ? " com uma caixa por cima" : " com a área vazia"));
+        QMainWindow principal;
+        principal.resize(1366, 768);
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        ASSERT_TRUE(ativar(&principal));
+        QDialog caixa;
+        caixa.setWindowTitle(QStringLiteral("Liberação"));
+        if (c.caixaPorCima) ASSERT_TRUE(ativar(&caixa));
+        QWidget* form = nullptr;
+        if (QLatin1String(c.janela) == QLatin1String("tela")) {
+            auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+            t->setAttribute(Qt::WA_DeleteOnClose);
+            form = t;
+        } else {
+            form = shell::Formularios().Criar(QStringLiteral("TFrmManutencaoVendas")).widget;
+            ASSERT_NE(form, nullptr);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, form);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        if (c.caixaPorCima) {
+            caixa.accept();
+            ASSERT_TRUE(ativar(&principal));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+        sub->close();
+        QCoreApplication::processEvents();
+        if (QLatin1String(c.janela) == QLatin1String("tela")) UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+}
+
+// "Travar foco no código do produto?": the cursor moved along an item's row onto its description,
+// which is not typed over, goes back to the code box with the lock on and stays on the row with it off.
+TEST_F(PagamentoTeste, FocoTravadoNoCodigoDoProduto)
+{
+    platform::ScriptedMessageBox caixas;
+    for (const bool travar : {false, true}) {
+        SCOPED_TRACE(travar ? "travado" : "livre");
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET travar_foco_codigo_produto = %1 WHERE estacao = 4")
+                       .arg(travar ? QStringLiteral("true") : QStringLiteral("false")),
+                   bancoPG());
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+        QTableView* grade = tela->Grade();
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 1));  // "Código"
+        QTest::keyClick(grade, Qt::Key_Right);                 // onto "Produto"
+        EXPECT_EQ(grade->currentIndex().column(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), travar ? static_cast<QWidget*>(tela->EditCodigoProduto()) : grade);
+        // with the code box back, the next scan lands
+        if (travar) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("302"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(tela->Venda().Itens().size(), 2u);
+        }
+        EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+}
+
+// The compact cashier layout shows the pictures of the station's fiscal parameters: the centre
+// banner always, the logo and the left banner only on a main window of 1280 pixels or more, and the
+// background behind the screen; the usual layout shows none of them.
+TEST_F(PagamentoTeste, ImagensDoLayoutCompacto)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto png = [](QColor cor, QSize tamanho) {
+        QImage i(tamanho, QImage::Format_RGB32);
+        i.fill(cor);
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        i.save(&buf, "PNG");
+        return b;
+    };
+    if (ValorSQL(QStringLiteral("SELECT count(*) FROM parametros_nota WHERE estacao = 4"), {}, bancoPG()).toInt() == 0)
+        ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (4, 1)"), bancoPG());
+    QSqlQuery q(bancoPG());
+    q.prepare(QStringLiteral("UPDATE parametros_nota SET logo_pdv = :l, banner_centro_pdv = :c, banner_fundo_pdv = :f, "
+                             "plano_fundo_pdv = :p WHERE estacao = 4"));
+    q.bindValue(QStringLiteral(":l"), png(Qt::red, {120, 80}));
+    q.bindValue(QStringLiteral(":c"), png(Qt::blue, {500, 90}));
+    q.bindValue(QStringLiteral(":f"), png(Qt::green, {280, 90}));
+    q.bindValue(QStringLiteral(":p"), png(Qt::darkCyan, {64, 64}));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    const struct {
+        bool compacto;
+        int largura;
+        bool logo, centro;
+    } casos[] = {{false, 1366, false, false}, {true, 1366, true, true}, {true, 1279, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "compacto " << c.compacto << " largura " << c.largura);
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET modo_pdv = %1 WHERE estacao = 4").arg(c.compacto ? "true" : "false"),
+                   bancoPG());
+        QMainWindow principal;
+        principal.resize(c.largura, 768);
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        ASSERT_TRUE(ativar(&principal));
+        auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, t);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(t->Iniciada());
+        const auto figura = [t](const char* nome) -> QLabel* { return t->findChild<QLabel*>(QLatin1String(nome)); };
+        for (const char* nome : {"LogoPdv", "BannerFundoPdv", "BannerCentroPdv"}) ASSERT_NE(figura(nome), nullptr) << nome;
+        EXPECT_EQ(figura("LogoPdv")->isVisible(), c.logo);
+        EXPECT_EQ(figura("BannerFundoPdv")->isVisible(), c.logo);
+        EXPECT_EQ(figura("BannerCentroPdv")->isVisible(), c.centro);
+        if (c.logo) EXPECT_EQ(figura("LogoPdv")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+        if (c.centro) EXPECT_EQ(figura("BannerCentroPdv")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+        const QBrush fundo = t->palette().brush(t->backgroundRole());
+        EXPECT_EQ(!fundo.texture().isNull(), c.compacto);
+        if (c.compacto) EXPECT_EQ(fundo.texture().toImage().pixelColor(5, 5), QColor(Qt::darkCyan));
+        sub->close();
+        QCoreApplication::processEvents();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET modo_pdv = false WHERE estacao = 4"), bancoPG());
+}
+
+// "Mostrar Imagem do Produto?": the product scanned, or its row clicked, shows its picture over the
+// grid's right side; off, or a product without a picture, shows none.
+TEST_F(PagamentoTeste, ImagemDoProdutoAoEntrarEAoClicar)
+{
+    platform::ScriptedMessageBox caixas;
+    QImage i(QSize(200, 100), QImage::Format_RGB32);
+    i.fill(Qt::magenta);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "PNG");
+    QSqlQuery q(bancoPG());
+    q.prepare(QStringLiteral("UPDATE produtos SET imagem = CASE WHEN codigo = 301 THEN :i::bytea END WHERE codigo IN (301, 302)"));
+    q.bindValue(QStringLiteral(":i"), png);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    for (const bool mostrar : {false, true}) {
+        SCOPED_TRACE(mostrar ? "mostra" : "não mostra");
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET mostra_imagem_produto = '%1' WHERE estacao = 4").arg(mostrar ? 'S' : 'N'),
+                   bancoPG());
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        auto* imagem = tela->findChild<QLabel*>(QStringLiteral("imagem_Produto"));
+        ASSERT_NE(imagem, nullptr);
+        for (const char* codigo : {"301", "302"}) {
+            QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
+            QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+            const bool comFigura = mostrar && QLatin1String(codigo) == QLatin1String("301");
+            EXPECT_EQ(imagem->isVisible(), comFigura) << codigo;
+            if (comFigura) EXPECT_EQ(imagem->pixmap().toImage().pixelColor(150, 50), QColor(Qt::magenta));
+        }
+        ASSERT_EQ(tela->Venda().Itens().size(), 2u);
+        // a click on the first row shows its picture again
+        QTableView* grade = tela->Grade();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 1)).center());
+        EXPECT_EQ(imagem->isVisible(), mostrar);
+        EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET imagem = NULL WHERE codigo IN (301, 302)"), bancoPG());
+}
+
+// "Consultar S&PC" (Shift+F2) asks the credit bureau about the sale's customer: the query window is
+// given the person's kind, the document as stored, the name and the birth date; no customer, or a
+// customer without the document of its kind, is refused with the reason.
+TEST_F(PagamentoTeste, ConsultaSpcDoClienteDaVenda)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo IN (71, 72, 73, 74);"
+                              "INSERT INTO clientes (codigo, nome, pessoa, cpf, nascimento, ativo) VALUES "
+                              "(71, 'ANA', 'F', '123.456.789-09', '1990-05-04', true), (72, 'BETO', 'F', NULL, NULL, true);"
+                              "INSERT INTO clientes (codigo, nome, pessoa, cnpj, ativo) VALUES "
+                              "(73, 'LOJA X', 'J', '11.222.333/0001-81', true), (74, 'LOJA Y', 'J', ' ', true)"),
+               bancoPG());
+    struct Caso {
+        int cliente;
+        const char* recusa;
+        const char* pessoa;
+        const char* documento;
+    };
+    const Caso casos[] = {{0, "Nenhum Cliente Selecionado Para Consulta!", "", ""},
+                          {71, "", "F", "123.456.789-09"},
+                          {72, "CPF não Encontrado", "", ""},
+                          {73, "", "J", "11.222.333/0001-81"},
+                          {74, "CNPJ não Encontrado", "", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        std::vector<QVariantMap> consultas;
+        tela->consultarSpc = [&consultas](const QVariantMap& m) { consultas.push_back(m); };
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        tela->CodigoCliente()->setFocus();
+        tela->CodigoCliente()->selectAll();
+        if (c.cliente > 0) QTest::keyClicks(tela->CodigoCliente(), QString::number(c.cliente));
+        else QTest::keyClick(tela->CodigoCliente(), Qt::Key_Delete);
+        QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+        if (c.cliente == 0) tela->Venda().SelecionarCliente(0);
+        caixas.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+        if (*c.recusa) {
+            EXPECT_TRUE(consultas.empty());
+            ASSERT_FALSE(caixas.shown().empty());
+            EXPECT_EQ(caixas.shown().back().text, QString::fromUtf8(c.recusa));
+            if (c.cliente == 0) EXPECT_EQ(QApplication::focusWidget(), tela->CodigoCliente());
+        } else {
+            EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+            ASSERT_EQ(consultas.size(), 1u);
+            const QVariantMap& m = consultas[0];
+            EXPECT_EQ(m.value(QStringLiteral("pessoa")).toString(), QString::fromLatin1(c.pessoa));
+            EXPECT_EQ(m.value(m.value(QStringLiteral("pessoa")) == QLatin1String("J") ? QStringLiteral("cnpj") : QStringLiteral("cpf"))
+                          .toString(),
+                      QString::fromLatin1(c.documento));
+            EXPECT_EQ(m.value(QStringLiteral("nascimento")).toDate(),
+                      c.cliente == 71 ? QDate(1990, 5, 4) : QDate());
+        }
+        tela->Venda().LimparVenda();
+        tela.reset();
+    }
+}
+
+// At a pharmacy the doctor and the prescription date are typed as the counter types them, before
+// the first sale and again right after it: the doctor's code and Enter, the date and Enter (which
+// goes on to the code), and the scan; each sale keeps the doctor and the date typed.
+TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
+{
+    struct Farmacia : UFuncoesCaixa::HostCaixa {
+        int RamoAtividade() override { return 4; }
+    } farmacia;
+    UFuncoesCaixa::DefinirHost(&farmacia);
+    struct Restaura {
+        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
+    } restaura;
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM medicos; INSERT INTO medicos (codigo, nome, uf, crm) VALUES (4, 'DR JOSE', 'SP', 123456)"),
+               bancoPG());
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    ImpressaoPerguntada impressao;
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    PagamentoVenda::LigarPagamento(*t, nullptr, [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    const auto teclar = [](const QString& texto) {
+        for (const QChar c : texto) QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + c.digitValue()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const QDate datas[] = {QDate(2026, 12, 29), QDate(2026, 12, 28)};
+    for (int venda = 1; venda <= 2; ++venda) {
+        SCOPED_TRACE(venda);
+        const QDate data = datas[venda - 1];
+        QTest::mouseClick(t->CodigoMedico(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), t->CodigoMedico());
+        EXPECT_TRUE(t->CodigoMedico()->isEnabled());
+        EXPECT_TRUE(t->DataPrescricao()->isEnabled());
+        teclar(QStringLiteral("4"));
+        ASSERT_EQ(QApplication::focusWidget(), t->DataPrescricao());
+        teclar(data.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 4);
+        EXPECT_EQ(t->Venda().Cabecalho().dataPrescricao, data);
+        // Enter on the date goes on to the code: the first scan lands there
+        EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+        teclar(QStringLiteral("301"));
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        QTimer::singleShot(0, [&] {
+            // where the window system has the focus
+            QWindow* foco = QGuiApplication::focusWindow();
+            if (!foco) return;
+            const int total = int(t->Venda().Cabecalho().totais.subTotal.toDouble());
+            for (const QChar ch : QString::number(total)) QTest::keyClick(foco, Qt::Key(Qt::Key_0 + ch.digitValue()));
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClick(foco, Qt::Key_Escape);
+            if (auto* d = pagamentoAberto(); d && d->isVisible()) d->done(QDialog::Rejected);
+        });
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(t->Venda().Itens().size(), size_t(0));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_medico || '|' || data_prescricao FROM vendas1 ORDER BY numero DESC LIMIT 1")),
+                  QStringLiteral("4|") + data.toString(Qt::ISODate));
+        // the window system's keys come to the screen again once the payment closed
+        QTRY_COMPARE(QGuiApplication::focusWindow(), principal.windowHandle());
+        // the new sale's fields are blank
+        EXPECT_TRUE(t->CodigoMedico()->text().isEmpty());
+        EXPECT_EQ(t->Venda().Cabecalho().codigoMedico, 0);
+    }
+    t->close();
 }

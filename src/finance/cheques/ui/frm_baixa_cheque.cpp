@@ -8,13 +8,15 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -169,52 +171,172 @@ void TFrmBaixaCheque::PesquisarClick()
     grade->setFocus();
 }
 
+namespace {
+
+// The entry of a cheque registered by hand: Enter moves to the next field (on a button it presses
+// it), so a field's Enter never confirms the entry half typed.
+class DialogoCheque : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+            if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+            else focusNextChild();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+
+// Text fields of the entry are upper case as they are typed.
+class MaiusculasCheque : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 bool TFrmBaixaCheque::editar(Cheque& c)
 {
-    QDialog d(this);
+    DialogoCheque d(this);
+    d.setObjectName(QStringLiteral("EntradaCheque"));
     d.setWindowTitle(QStringLiteral("Cheque"));
-    auto* f = new QFormLayout(&d);
-    auto* venc = new QDateEdit(c.vencimento.isValid() ? c.vencimento : hoje_(), &d);
-    venc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    auto* numero = new QLineEdit(c.numeroCheque ? QString::number(c.numeroCheque) : QString(), &d);
+    auto* grade = new QGridLayout(&d);
+    int posicao = 0;
+    const auto colocar = [&](const QString& rotulo, QWidget* w, int largura = 1) {
+        if (posicao % 4 + largura > 4) posicao += 4 - posicao % 4;
+        grade->addWidget(new QLabel(rotulo, &d), posicao / 4, (posicao % 4) * 2);
+        grade->addWidget(w, posicao / 4, (posicao % 4) * 2 + 1, 1, largura * 2 - 1);
+        posicao += largura;
+    };
+    static const QRegularExpression digitos(QStringLiteral("\\d{0,9}"));
+    const auto numero = [&](const char* nome, int valor, int limite = 9) {
+        auto* e = new QLineEdit(valor ? QString::number(valor) : QString(), &d);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setValidator(new QRegularExpressionValidator(digitos, e));
+        e->setMaxLength(limite);
+        return e;
+    };
+    const auto texto = [&](const char* nome, const QString& valor, int limite, bool maiusculas = true) {
+        auto* e = new QLineEdit(valor, &d);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(limite);
+        if (maiusculas) e->setValidator(new MaiusculasCheque(e));
+        return e;
+    };
+    // a phone's digits under its mask; the mask's own characters alone are no phone
+    const auto fone = [&](const char* nome, const QString& valor, const QString& mascara) {
+        auto* e = new QLineEdit(&d);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setInputMask(mascara);
+        e->setText(valor);
+        return e;
+    };
+    const auto lerFone = [](const QLineEdit* e) {
+        return e->text().contains(QRegularExpression(QStringLiteral("\\d"))) ? e->text().trimmed() : QString();
+    };
+    auto* comp = numero("comp", c.comp, 3);
+    auto* numeroBanco = numero("numero_banco", c.numeroBanco, 3);
+    auto* agencia = numero("agencia", c.agencia, 5);
+    auto* c1 = numero("c1", c.c1, 1);
+    auto* numeroConta = numero("numero_conta", c.numeroConta, 9);
+    auto* c2 = numero("c2", c.c2, 1);
+    auto* serie = texto("serie", c.serie, 5);
+    auto* numeroCheque = numero("numero_cheque", c.numeroCheque, 9);
+    auto* c3 = numero("c3", c.c3, 1);
     auto* valor = new QLineEdit(c.valor.toStringBR(2), &d);
-    auto* banco = new QLineEdit(c.nomeBanco, &d);
-    auto* titular = new QLineEdit(c.titular, &d);
-    auto* cliente = new QLineEdit(c.nomeCliente, &d);
-    auto* obs = new QLineEdit(c.obs, &d);
-    f->addRow(QStringLiteral("Vencimento"), venc);
-    f->addRow(QStringLiteral("Nº Cheque"), numero);
-    f->addRow(QStringLiteral("R$"), valor);
-    f->addRow(QStringLiteral("Nome do Banco"), banco);
-    f->addRow(QStringLiteral("Titular"), titular);
-    f->addRow(QStringLiteral("Nome Cliente"), cliente);
-    f->addRow(QStringLiteral("Observação"), obs);
+    valor->setObjectName(QStringLiteral("valor"));
+    auto* titular = texto("titular", c.titular, 60);
+    auto* banco = texto("nome_banco", c.nomeBanco, 20);
+    auto* cliente = texto("nome_cliente", c.nomeCliente, 60);
+    auto* venc = new QDateEdit(c.vencimento.isValid() ? c.vencimento : hoje_(), &d);
+    venc->setObjectName(QStringLiteral("vencimento"));
+    venc->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* telefoneTitular = fone("telefone_titular", c.telefoneTitular, QStringLiteral("(00)0000-0000"));
+    auto* celularTitular = fone("celular_titular", c.celularTitular, QStringLiteral("(00)00000-0000"));
+    auto* cpfTitular = texto("cpf_cnpj_titular", c.cpfCnpjTitular, 18, false);
+    auto* telefoneCliente = fone("telefone_cliente", c.telefoneCliente, QStringLiteral("(00)0000-0000"));
+    auto* celularCliente = fone("celular_cliente", c.celularCliente, QStringLiteral("(00)00000-0000"));
+    auto* cpfCliente = texto("cpf_cnpj_cliente", c.cpfCnpjCliente, 18, false);
+    auto* obs = texto("obs", c.obs, 200);
+    colocar(QStringLiteral("Comp"), comp);
+    colocar(QStringLiteral("Nº Banco"), numeroBanco);
+    colocar(QStringLiteral("Agência"), agencia);
+    colocar(QStringLiteral("C1"), c1);
+    colocar(QStringLiteral("Nº Conta"), numeroConta);
+    colocar(QStringLiteral("C2"), c2);
+    colocar(QStringLiteral("Série"), serie);
+    colocar(QStringLiteral("Nº Cheque"), numeroCheque);
+    colocar(QStringLiteral("C3"), c3);
+    colocar(QStringLiteral("R$"), valor);
+    colocar(QStringLiteral("Titular"), titular, 2);
+    colocar(QStringLiteral("Nome do Banco"), banco, 2);
+    colocar(QStringLiteral("Nome Cliente"), cliente, 2);
+    colocar(QStringLiteral("Vencimento"), venc);
+    colocar(QStringLiteral("Telefone"), telefoneTitular);
+    colocar(QStringLiteral("Celular"), celularTitular);
+    colocar(QStringLiteral("CPF/CNPJ"), cpfTitular);
+    colocar(QStringLiteral("Telefone Cliente"), telefoneCliente);
+    colocar(QStringLiteral("Celular Cliente"), celularCliente);
+    colocar(QStringLiteral("CPF/CNPJ Cliente"), cpfCliente);
+    colocar(QStringLiteral("Observação"), obs, 4);
     auto* botoes = new QDialogButtonBox(&d);
-    botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
-    botoes->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
-    f->addRow(botoes);
-    connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QPushButton* confirmar = botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
+    confirmar->setObjectName(QStringLiteral("confirmar"));
+    botoes->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelar"));
+    grade->addWidget(botoes, posicao / 4 + 1, 0, 1, 8);
+    Cheque lido = c;
+    // Confirmar saves; a refused or failed save keeps the entry open with what was typed
+    connect(botoes, &QDialogButtonBox::accepted, &d, [&] {
+        lido = c;
+        lido.comp = comp->text().toInt();
+        lido.numeroBanco = numeroBanco->text().toInt();
+        lido.agencia = agencia->text().toInt();
+        lido.c1 = c1->text().toInt();
+        lido.numeroConta = numeroConta->text().toInt();
+        lido.c2 = c2->text().toInt();
+        lido.serie = serie->text().trimmed();
+        lido.numeroCheque = numeroCheque->text().toInt();
+        lido.c3 = c3->text().toInt();
+        lido.valor = Currency::fromString(valor->text());
+        lido.vencimento = venc->date();
+        lido.nomeBanco = banco->text().trimmed();
+        lido.titular = titular->text().trimmed();
+        lido.telefoneTitular = lerFone(telefoneTitular);
+        lido.celularTitular = lerFone(celularTitular);
+        lido.cpfCnpjTitular = cpfTitular->text().trimmed();
+        lido.nomeCliente = cliente->text().trimmed();
+        lido.telefoneCliente = lerFone(telefoneCliente);
+        lido.celularCliente = lerFone(celularCliente);
+        lido.cpfCnpjCliente = cpfCliente->text().trimmed();
+        lido.obs = obs->text().trimmed();
+        try {
+            GravarCheque(db_, lido);
+        } catch (const std::exception& e) {
+            funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+            return;
+        }
+        d.accept();
+    });
     connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    comp->setFocus();
     if (d.exec() != QDialog::Accepted) return false;
-    c.vencimento = venc->date();
-    c.numeroCheque = numero->text().trimmed().toInt();
-    c.valor = Currency::fromString(valor->text());
-    c.nomeBanco = banco->text();
-    c.titular = titular->text();
-    c.nomeCliente = cliente->text();
-    c.obs = obs->text();
+    c = lido;
     return true;
 }
 
 void TFrmBaixaCheque::IncluirClick()
 {
     Cheque c;
-    if (!editar(c)) return;
-    try {
-        GravarCheque(db_, c);
-    } catch (const std::exception& e) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
-    }
+    if (!editar(c)) return;  // saved by the entry's Confirmar
     Carregar();
 }
 
@@ -227,12 +349,7 @@ void TFrmBaixaCheque::AlterarClick()
         return;
     }
     Cheque c = *atual;
-    if (!editar(c)) return;
-    try {
-        GravarCheque(db_, c);
-    } catch (const std::exception& e) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
-    }
+    if (!editar(c)) return;  // saved by the entry's Confirmar
     Carregar();
 }
 
@@ -260,6 +377,7 @@ void TFrmBaixaCheque::keyPressEvent(QKeyEvent* e)
     else if (e->key() == Qt::Key_F3) EstornoClick();
     else if (e->key() == Qt::Key_F6) PesquisarClick();
     else if (e->key() == Qt::Key_Escape) close();
+    else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) focusNextChild();
     else QWidget::keyPressEvent(e);
 }
 

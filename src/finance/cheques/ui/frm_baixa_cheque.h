@@ -43,6 +43,7 @@ protected:
 
 private:
     void linhaMudou();
+    // The entry of a cheque registered by hand; Confirmar saves it (true: saved, `c` as saved).
     bool editar(Cheque& c);
     QSqlDatabase db_;
     std::function<QDate()> hoje_;

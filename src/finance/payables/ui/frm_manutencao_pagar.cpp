@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace ManutencaoPagar {
@@ -254,6 +255,10 @@ TFrmManutencaoContasPagar::TFrmManutencaoContasPagar(QSqlDatabase db, QWidget* p
     auto* v = new QVBoxLayout(principal);
     v->addLayout(topo);
     v->addWidget(GridPagar, 1);
+    status = new QStatusBar(principal);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    v->addWidget(status);
 
     const auto pp = PagamentoContas::MontarPaginasProdutos(this, principal);
     paginas = pp.paginas;
@@ -271,7 +276,8 @@ TFrmManutencaoContasPagar::TFrmManutencaoContasPagar(QSqlDatabase db, QWidget* p
         const QString coluna = i.isValid() ? QString::fromLatin1(gradeManutPagar()[static_cast<size_t>(i.column())].coluna)
                                            : QString();
         const bool codigo = coluna == QLatin1String("codigo_fornecedor") || coluna == QLatin1String("codigo_despesa");
-        UFuncoesCaixa::Host().AtualizarBarraStatus(codigo ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+        if (codigo) status->showMessage(QStringLiteral("Tecle [F6] Para Pesquisar"));
+        else status->clearMessage();
     });
     AbrirPeriodo();
 }

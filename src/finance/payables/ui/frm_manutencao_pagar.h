@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QStatusBar;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -83,6 +84,7 @@ public:
     PagamentoContas::ModeloProdutosConta* produtos;
     QStackedWidget* paginas;
     QPushButton *incluir, *excluir, *pesquisar, *produtosBotao, *voltar;
+    QStatusBar* status;  // the hint of the focused cell ("Tecle [F6] Para Pesquisar" on a code)
 
     void AbrirPeriodo(int novo = 0);  // novo: a payable just inserted, listed too
     void AbrirFornecedor(int codigoFornecedor, int lancamento);  // after "Pesquisar"

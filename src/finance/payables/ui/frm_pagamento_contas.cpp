@@ -7,6 +7,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/dica_foco.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace PagamentoContas {
@@ -170,6 +172,11 @@ TFrmPagamentoContas::TFrmPagamentoContas(QSqlDatabase db, QWidget* parent) : QWi
     v->addWidget(painelPeriodo, 1);
     v->addWidget(painelPagar, 1);
     v->addWidget(painelTotais);
+    status = new QStatusBar(principal);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    v->addWidget(status);
+    funcoes::DicaAoFocar(codigo_fornecedor, status, QStringLiteral("Tecle [F6] Para Pesquisar"));
 
     const auto pp = MontarPaginasProdutos(this, principal);
     paginas = pp.paginas;

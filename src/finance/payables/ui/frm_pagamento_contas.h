@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QStatusBar;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -47,6 +48,7 @@ public:
     ~TFrmPagamentoContas() override;
 
     QLineEdit* codigo_fornecedor;
+    QStatusBar* status;  // "Tecle [F6] Para Pesquisar" while the supplier code has the focus
     QLabel* nome_fornecedor;
     QPushButton *abrir_conta, *abrir_gaveta;
     QCheckBox* pes_documento;

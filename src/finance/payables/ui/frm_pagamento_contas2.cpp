@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "finance/payables/ui/pesquisa_codigo.h"
+#include "shell/ui/dica_foco.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace PagamentoContas {
@@ -166,9 +168,17 @@ TFrmPagamentoContas2::TFrmPagamentoContas2(QSqlDatabase db, const std::vector<Fi
     auto* esquerda = new QVBoxLayout;
     esquerda->addLayout(f);
     esquerda->addLayout(botoes);
-    auto* h = new QHBoxLayout(this);
+    auto* h = new QHBoxLayout;
     h->addLayout(esquerda);
     h->addWidget(pagamentoBancario, 1);
+    status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    auto* fora = new QVBoxLayout(this);
+    fora->addLayout(h, 1);
+    fora->addWidget(status);
+    for (QWidget* codigo : {static_cast<QWidget*>(codigo_despesa), static_cast<QWidget*>(codigo_conta)})
+        funcoes::DicaAoFocar(codigo, status, QStringLiteral("Tecle [F6] Para Pesquisar"));
 
     const QString bancario =
         UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db, estacao)

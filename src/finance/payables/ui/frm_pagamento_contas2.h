@@ -13,6 +13,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QStatusBar;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -57,6 +58,7 @@ public:
     QPushButton *incluir, *salvar, *abandonar, *excluir_linha, *alterar_linha;
     QTableView* GridPagamentos;
     QPushButton *confirmar, *cancelar;
+    QStatusBar* status;  // "Tecle [F6] Para Pesquisar" while the expense or account code has the focus
 
     int numeroCaixa = 0;
     int lote = 0;  // the batch posted, after a confirmed payment

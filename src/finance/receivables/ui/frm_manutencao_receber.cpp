@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace ContasReceber {
@@ -132,10 +133,13 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     v->addLayout(topo);
     v->addWidget(GridReceber, 1);
     v->addWidget(rodape);
+    status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    v->addWidget(status);
     connect(GridReceber->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        UFuncoesCaixa::Host().AtualizarBarraStatus(colunaAtual() == QLatin1String("codigo_cliente")
-                                                       ? QStringLiteral("Tecle [F6] Para Pesquisar")
-                                                       : QString());
+        if (colunaAtual() == QLatin1String("codigo_cliente")) status->showMessage(QStringLiteral("Tecle [F6] Para Pesquisar"));
+        else status->clearMessage();
     });
     connect(modelo, &QAbstractItemModel::modelReset, this, &TFrmManutencaoContasReceber::mostrarSomas);
     connect(modelo, &QAbstractItemModel::dataChanged, this, &TFrmManutencaoContasReceber::mostrarSomas);

@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QStatusBar;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -46,6 +47,7 @@ public:
     ModeloManutencao* modelo;
     QPushButton *incluir, *excluir, *pesquisar, *produtos, *imprimir;
     QLabel* rodape;  // the sums of the rows listed
+    QStatusBar* status;  // the hint of the focused cell ("Tecle [F6] Para Pesquisar" on a code)
 
     void AbrirQuery();
     void IncluirClick();

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -33,6 +34,21 @@
 namespace Boletos {
 
 namespace {
+
+// The slip windows' keys: Esc closes the window, Enter moves to the next control (the keys a field
+// or list does not take for itself reach the window). False: not one of them.
+bool teclaDasJanelasBoletos(QWidget& janela, QKeyEvent* e, const std::function<void()>& proximo)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        janela.close();
+        return true;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        proximo();
+        return true;
+    }
+    return false;
+}
 
 TDateTime agoraDosBoletos() { return TDateTime::fromQDateTime(UFuncoesCaixa::RelogioNegocio::Agora()); }
 
@@ -148,6 +164,11 @@ void TFrmGerarBoletos::Recarregar()
         visao == VisaoBoletos::NaoGerados ? grade->rowCount() : static_cast<int>(BoletosDaGeracao(db_, VisaoBoletos::NaoGerados).size());
     naoGerados->setText(QStringLiteral("Boletos que não foram gerados: %1").arg(pendentes));
     confirmar->setEnabled(pendentes > 0);
+}
+
+void TFrmGerarBoletos::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaDasJanelasBoletos(*this, e, [this] { focusNextChild(); })) QWidget::keyPressEvent(e);
 }
 
 int TFrmGerarBoletos::BoletoAtual() const
@@ -354,6 +375,11 @@ TFrmLerArquivoRetornoBoletos::TFrmLerArquivoRetornoBoletos(QSqlDatabase db, int 
 
 TFrmLerArquivoRetornoBoletos::~TFrmLerArquivoRetornoBoletos() = default;
 
+void TFrmLerArquivoRetornoBoletos::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaDasJanelasBoletos(*this, e, [this] { focusNextChild(); })) QWidget::keyPressEvent(e);
+}
+
 void TFrmLerArquivoRetornoBoletos::RecarregarContas()
 {
     const int escolhida = banco->currentData().toInt();
@@ -489,6 +515,11 @@ TFrmImportaArqBoletos::TFrmImportaArqBoletos(QSqlDatabase db, QWidget* parent) :
     connect(importar, &QPushButton::clicked, this, &TFrmImportaArqBoletos::ImportarClick);
     connect(conferido, &QPushButton::clicked, this, &TFrmImportaArqBoletos::ConferidoClick);
     Recarregar();
+}
+
+void TFrmImportaArqBoletos::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaDasJanelasBoletos(*this, e, [this] { focusNextChild(); })) QWidget::keyPressEvent(e);
 }
 
 void TFrmImportaArqBoletos::Recarregar()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,10 @@ public:
     // The slip of the current row (0: none).
     int BoletoAtual() const;
 
+protected:
+    // Esc closes the window; Enter moves to the next control.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QSqlDatabase db_;
     int estacao_;
@@ -70,6 +75,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QSqlDatabase db_;
@@ -90,6 +96,9 @@ public:
     void ImportarClick();
     // Marks the current row reconciled.
     void ConferidoClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QSqlDatabase db_;

@@ -5,6 +5,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/dica_foco.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace Boletos {
@@ -176,6 +178,16 @@ TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, Fon
     for (QWidget* w : findChildren<QWidget*>())
         if (w != cancelar && leitura && w->parentWidget() == this) w->setEnabled(false);
     confirmar->setEnabled(!leitura);
+}
+
+void TFrmConfiguracaoBoleto::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        else focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFrmConfiguracaoBoleto::mostrar()
@@ -346,6 +358,11 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     v->addWidget(lista, 1);
     v->addLayout(modo);
     v->addLayout(botoes);
+    status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setSizeGripEnabled(false);
+    v->addWidget(status);
+    funcoes::DicaAoFocar(cliente, status, QStringLiteral("Tecle [F6] Para Pesquisar"));
     connect(filtrar, &QPushButton::clicked, this, &TFrmCriaListaBoletos::Filtrar);
     connect(periodo, &QRadioButton::toggled, this, [this](bool sim) {
         de->setEnabled(sim);
@@ -367,6 +384,8 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     comF6(cliente, &TFrmCriaListaBoletos::PesquisarCliente);
     comF6(departamento, &TFrmCriaListaBoletos::PesquisarDepartamento);
     connect(cliente, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::ClienteEditado);
+    cliente->installEventFilter(this);
+    departamento->installEventFilter(this);
     connect(departamento, &QLineEdit::editingFinished, this, &TFrmCriaListaBoletos::DepartamentoEditado);
     connect(contas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { AdicionarLinha(l); });
     connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { RemoverLinha(l); });
@@ -389,7 +408,23 @@ void TFrmCriaListaBoletos::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        focusNextChild();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+bool TFrmCriaListaBoletos::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == cliente || o == departamento) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TFrmCriaListaBoletos::Filtrar()

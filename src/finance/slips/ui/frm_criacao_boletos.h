@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStatusBar;
 class QTableWidget;
 
 namespace funcoes {
@@ -45,6 +46,11 @@ public:
 
     void ConfirmarClick();
 
+protected:
+    // Enter moves to the next control (on a button it presses that button): a field's Enter never
+    // confirms the dialog. Esc closes it without writing.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void mostrar();
     ConfiguracaoBoleto cfg_;
@@ -67,6 +73,7 @@ public:
     QRadioButton *todas, *vencidas, *periodo;
     QTableWidget *contas, *lista;
     QLabel* total;
+    QStatusBar* status;  // "Tecle [F6] Para Pesquisar" while the customer code has the focus
 
     void Filtrar();
     void PesquisarCliente();
@@ -80,7 +87,10 @@ public:
     std::function<std::optional<AjustesBoleto>()> pedirAjustes;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;  // Esc closes the window
+    // Esc closes the window; Enter moves to the next control (from a code, by leaving it: the code is
+    // looked up and, not found, keeps the focus).
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void mostrar();

@@ -443,6 +443,11 @@ void TFrmLivroLMC::keyPressEvent(QKeyEvent* e)
         if (b->isEnabled()) b->click();
         return;
     }
+    // Enter moves to the next control
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        focusNextChild();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

@@ -1520,8 +1520,12 @@ void TFrmManutencaoVendas::ServicosClick()
 
 void RegistrarFormulariosManutencao(std::function<QSqlDatabase()> conexao, int estacao)
 {
+    // a child window of the main window that fills its area, whatever stood there before (a
+    // maximised window or none)
     shell::Formularios().Registrar(Fm("TFrmManutencaoVendas"), [conexao, estacao] {
-        return shell::Aberta{new TFrmManutencaoVendas(conexao(), estacao), true};
+        auto* f = new TFrmManutencaoVendas(conexao(), estacao);
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
+        return shell::Aberta{f, true};
     });
 }
 

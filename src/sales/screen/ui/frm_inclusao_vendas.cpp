@@ -15,6 +15,7 @@
 #include "cash/contexto_caixa.h"
 #include "products/ui/frmconsultapreco.h"
 #include "registries/ui/dialogo_analise.h"
+#include "registries/ui/dialogo_spc.h"
 #include "registries/ui/formregistro.h"
 #include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
@@ -48,6 +49,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QPainter>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,7 +173,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
         {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true,
          [](TFrmInclusaoVendas& f) { f.ConsultarLimite(); }},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
-         [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
+         [](TFrmInclusaoVendas& f) { f.ConsultarSPC(); }},
         {"PMObservacoes", "O&bservações", "Shift+F3", true,
          [](TFrmInclusaoVendas& f) {
              TFrmInclusaoVendasObs d(f.Venda(), &f);
@@ -443,6 +445,29 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     funcoes::GuardarTeclasDeJanelaFechada();
 
     auto* raiz = new QVBoxLayout(this);
+    // The compact layout's pictures above the header (hidden elsewhere).
+    painelImagens_ = new QWidget(this);
+    painelImagens_->setObjectName(QStringLiteral("PanelImagensPdv"));
+    auto* li = new QHBoxLayout(painelImagens_);
+    li->setContentsMargins(0, 0, 0, 0);
+    const auto imagem = [this](const char* nome, QSize maximo) {
+        auto* l = new QLabel(painelImagens_);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setMaximumSize(maximo);
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+        return l;
+    };
+    bannerEsquerdo_ = imagem("BannerFundoPdv", {300, 100});
+    logo_ = imagem("LogoPdv", {141, 100});
+    bannerCentro_ = imagem("BannerCentroPdv", {600, 100});
+    li->addWidget(bannerEsquerdo_);
+    li->addWidget(logo_);
+    li->addStretch(1);
+    li->addWidget(bannerCentro_);
+    li->addStretch(1);
+    painelImagens_->hide();
+    raiz->addWidget(painelImagens_);
     auto* cab = new QHBoxLayout;
     cliente_ = new QLabel(this);
     cliente_->setObjectName(QStringLiteral("LBCliente"));
@@ -653,6 +678,15 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
             grade_->horizontalHeader()->resizeSection(
                 c, std::max(grade_->horizontalHeader()->defaultSectionSize(), grade_->horizontalHeader()->sectionSizeHint(c)));
     grade_->verticalHeader()->hide();
+    imagemProduto_ = new QLabel(grade_);
+    imagemProduto_->setObjectName(QStringLiteral("imagem_Produto"));
+    imagemProduto_->setFixedSize(300, 100);
+    imagemProduto_->setAlignment(Qt::AlignCenter);
+    imagemProduto_->hide();
+    ocultarImagem_ = new QTimer(this);
+    ocultarImagem_->setObjectName(QStringLiteral("Time_Mostra_Image"));
+    ocultarImagem_->setSingleShot(true);
+    ocultarImagem_->setInterval(3500);
     // The products, services, lot and grid pages ("[F8]" to "[F11]").
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PGProdutoseServicos"));
@@ -747,6 +781,21 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
     raiz->addWidget(paginas_, 1);
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
+    // With the focus held on the code, the cursor moved onto an item's description, which is not
+    // typed over, goes back to the code box.
+    connect(ocultarImagem_, &QTimer::timeout, imagemProduto_, &QWidget::hide);
+    connect(grade_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < int(venda_->Itens().size())) mostrarImagemProduto(venda_->Itens()[size_t(i.row())].codigoProduto);
+    });
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        if (!venda_ || !venda_->Parametros().travarFocoCodigo || !atual.isValid() || !grade_->hasFocus() ||
+            atual.column() >= int(ColunasItens().size()))
+            return;
+        if (QLatin1String(ColunasItens()[size_t(atual.column())].coluna) != QLatin1String("nome_produto") ||
+            modelo_->flags(atual).testFlag(Qt::ItemIsEditable))
+            return;
+        codigo_->setFocus();
+    });
     connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
     connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
     // The delivered box of a lot row, ticked by Space or a click.
@@ -963,11 +1012,14 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     placa_->installEventFilter(this);
     codigoMecanico_->installEventFilter(this);
     codigoServico_->installEventFilter(this);
+    lote_->installEventFilter(this);
+    connect(qtdLote_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirLoteClick);
     listaGrade_->installEventFilter(this);
     listaLote_->installEventFilter(this);
     servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this, true); };
+    consultarSpc = [](const QVariantMap& cliente) { registries::TFrmConsultaSPC::Abrir(cliente); };
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
@@ -1075,6 +1127,50 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     modelo_->Recarregar();
 }
 
+void TFrmInclusaoVendas::aplicarImagens(const ImagensTela& imagens)
+{
+    // Only the compact layout shows them; the logo and the left banner from 1280 pixels wide.
+    const auto mostrar = [](QLabel* l, const QByteArray& dados, bool visivel) {
+        QPixmap p;
+        if (!visivel || dados.isEmpty() || !p.loadFromData(dados)) {
+            l->clear();
+            l->hide();
+            return;
+        }
+        l->setPixmap(p.scaled(l->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        l->show();
+    };
+    mostrar(bannerEsquerdo_, imagens.bannerEsquerdo, layout_.compacto && layout_.logoEBanners);
+    mostrar(logo_, imagens.logo, layout_.compacto && layout_.logoEBanners);
+    mostrar(bannerCentro_, imagens.bannerCentro, layout_.compacto);
+    painelImagens_->setVisible(!bannerEsquerdo_->isHidden() || !logo_->isHidden() || !bannerCentro_->isHidden());
+    QPixmap fundo;
+    if (layout_.compacto && !imagens.planoFundo.isEmpty() && fundo.loadFromData(imagens.planoFundo)) {
+        QPalette p = palette();
+        p.setBrush(backgroundRole(), QBrush(fundo));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+}
+
+void TFrmInclusaoVendas::mostrarImagemProduto(qint64 codigo)
+{
+    // "Mostrar Imagem do Produto?" (or the compact layout on a wide window); a product without a
+    // picture shows none.
+    if (!layout_.imagemProduto) return;
+    QPixmap p;
+    const QByteArray dados = ImagemDoProduto(db_, codigo);
+    if (dados.isEmpty() || !p.loadFromData(dados)) {
+        imagemProduto_->hide();
+        return;
+    }
+    imagemProduto_->setPixmap(p.scaled(imagemProduto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imagemProduto_->move(qMax(0, grade_->width() - imagemProduto_->width() - 4), grade_->horizontalHeader()->height() + 4);
+    imagemProduto_->show();
+    imagemProduto_->raise();
+    ocultarImagem_->start();
+}
+
 void TFrmInclusaoVendas::LerOrigem()
 {
     const auto inteiro = [this](const char* nome, int atual) {
@@ -1110,6 +1206,7 @@ bool TFrmInclusaoVendas::Iniciar()
     venda_->vNFCe = vNFCe;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
+    aplicarImagens(LerImagensTela(db_, venda_->Estacao()));
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
@@ -1315,9 +1412,12 @@ void TFrmInclusaoVendas::IncluirCodigo()
     const QString texto = codigo_->text().trimmed();
     codigo_->clear();
     if (texto.isEmpty()) return;
+    int linhaLote = -1;
     const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
+        if (r.incluido && r.linha >= 0) mostrarImagemProduto(venda_->Itens()[size_t(r.linha)].codigoProduto);
+        if (r.incluido && r.foco == FocoItem::Lote && r.linha >= 0) linhaLote = r.linha;
     };
     try {
         incluir();
@@ -1339,6 +1439,15 @@ void TFrmInclusaoVendas::IncluirCodigo()
         } else {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
+    }
+    // A lot item's quantity is its lots': the lot page opens on it with its first lot chosen and
+    // quantity 1, so Enter, Enter takes it and the code box the next scan.
+    if (linhaLote >= 0 && paginas_->isTabVisible(PaginaLote)) {
+        grade_->setCurrentIndex(modelo_->index(linhaLote, 0));
+        itemPaginas_ = linhaLote;
+        paginaAnterior_ = PaginaProdutos;
+        MostrarPagina(PaginaLote);
+        return;
     }
     codigo_->setFocus();
 }
@@ -1625,6 +1734,7 @@ void TFrmInclusaoVendas::carregarLote()
     }
     preenchendoLote_ = false;
     qtdLote_->setText(QStringLiteral("1"));
+    if (lote_->count() > 1) lote_->setCurrentIndex(1);
     lote_->setFocus();
 }
 
@@ -1674,6 +1784,12 @@ void TFrmInclusaoVendas::IncluirLoteClick()
     if (venda_->IncluirLote(linha, pk, texto, *qtd)) {
         carregarLote();
         Atualizar();
+        // taken by Enter at the counter: back to the items, the item's quantity its lots', and the
+        // code box for the next scan
+        if (qtdLote_->hasFocus() || lote_->hasFocus()) {
+            MostrarPagina(PaginaProdutos);
+            codigo_->setFocus();
+        }
     } else if (pk <= 0) {
         lote_->setFocus();
     } else {
@@ -1771,6 +1887,18 @@ void TFrmInclusaoVendas::ConsultarLimite()
         return;
     }
     if (analisarCredito) analisarCredito(codigo);
+}
+
+void TFrmInclusaoVendas::ConsultarSPC()
+{
+    QVariantMap cliente;
+    const QString recusa = venda_->ClienteConsultaSPC(&cliente);
+    if (!recusa.isEmpty()) {
+        funcoes::Alerta(recusa);
+        if (venda_->Cabecalho().codigoCliente <= 0) codigoCliente_->setFocus();
+        return;
+    }
+    if (consultarSpc) consultarSpc(cliente);
 }
 
 void TFrmInclusaoVendas::Suspender()
@@ -1967,6 +2095,17 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         if (o == codigo_ && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
             (k->text() == QLatin1String("\n") || k->text() == QLatin1String("\r"))) {
             IncluirCodigo();
+            return true;
+        }
+        // Enter on the prescription date takes it and goes on to the code, for the first scan.
+        if (o == dataPrescricao_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            codigo_->setFocus();
+            return true;
+        }
+        // Enter on the lot chosen goes to its quantity.
+        if (o == lote_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            qtdLote_->setFocus();
+            qtdLote_->selectAll();
             return true;
         }
         // Enter moves on, except in the code box, which takes the code.

@@ -28,6 +28,7 @@ class QComboBox;
 class QDateEdit;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 class QDialog;
 class QGroupBox;
@@ -164,6 +165,8 @@ public:
     std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
     // The credit analysis of a customer (default: the registry's dialog).
     std::function<void(int codigoCliente)> analisarCredito;
+    // The credit bureau's query window, given the customer (the screen's default opens it).
+    std::function<void(const QVariantMap& cliente)> consultarSpc;
     // Shows a modal dialog of the screen (default: exec); tests drive it instead.
     std::function<void(QDialog&)> abrirDialogo;
     // "Reimprimir última venda" (Alt+F5): the station's last sale printed again (the program sets it).
@@ -207,6 +210,8 @@ public:
     void PesquisarVendedor();
     // Shift+F1: the customer's credit analysis.
     void ConsultarLimite();
+    // Shift+F2: the customer asked of the credit bureau.
+    void ConsultarSPC();
     // The customer code's buttons: 0 searches, 1 the card ("?"), 2 the registry.
     void BotaoCliente(int botao);
     // F6 in the code box: the chosen product entered as if typed.
@@ -262,6 +267,14 @@ private:
     QButtonGroup* np_ = nullptr;
     QLabel* lancamento_ = nullptr;
     QWidget* painelFarmacia_ = nullptr;
+    // The compact layout's pictures: the left banner and the logo, the centre banner.
+    QWidget* painelImagens_ = nullptr;
+    QLabel *bannerEsquerdo_ = nullptr, *logo_ = nullptr, *bannerCentro_ = nullptr;
+    void aplicarImagens(const ImagensTela& imagens);
+    // The picture of the product just entered or clicked, over the grid's right side for a moment.
+    QLabel* imagemProduto_ = nullptr;
+    QTimer* ocultarImagem_ = nullptr;
+    void mostrarImagemProduto(qint64 codigo);
     QWidget* painelDocumento_ = nullptr;
     QWidget* painelVeiculo_ = nullptr;
     QGroupBox* grupoVeiculo_ = nullptr;
