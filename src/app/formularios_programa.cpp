@@ -462,6 +462,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             const registries::ParametrosAgenda p = registries::LerParametrosAgenda(estacao, conexao());
             s.intervalo = p.minutosIntervalo;
             s.repeticoes = p.vezesRepetir;
+            s.configurada = p.configurada;
             s.autor.formulario = QStringLiteral("Agenda de Compromissos");
             if (const platform::ControleAcesso* uc = shell::vUserControl()) s.autor.usuario = uc->IdUsuario();
             return s;

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -149,6 +151,9 @@ struct RegistroDeclaracao {
     // as a warning (rows that the schema would delete along with it, named as the registry says).
     std::function<std::optional<Recusa>(ControladorRegistro&, QSqlDatabase, const QVariant& chave)> recusaExclusao;
     std::function<void(ControladorRegistro&)> aoMudarLinha;
+    // A panel of the member's own, built once with the form and shown under the fields of its page
+    // "Dados" (it follows the record through the hooks above); unset: none.
+    std::function<QWidget*(ControladorRegistro&)> painelDados;
     std::function<void(ControladorRegistro&, const QString& coluna)> aoMudarValor;
     std::function<std::optional<ConsultaPesquisa>(const ColunaInfo&, const QString& chave)> pesquisaEspecial;
     // Whether a field's editor is enabled (during an insert or change) or shown; unset: always.

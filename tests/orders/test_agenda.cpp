@@ -4,6 +4,8 @@
 // services with whole quantities, and the sale of an appointment started once and posted once.
 #include "cash/contexto_caixa.h"
 #include "orders/agenda/agenda.h"
+#include "orders/agenda/ficha_agenda.h"
+#include "platform/report/saida.h"
 #include "orders/agenda/produtos_agenda.h"
 #include "orders/apoio_orders.h"
 #include "orders/comum/origem_venda.h"
@@ -219,6 +221,28 @@ TEST_F(Agenda, SheetTakesThisStationsCompany)
     EXPECT_TRUE(f.temCliente);
     EXPECT_EQ(f.cliente, QStringLiteral("ANA"));
     EXPECT_FALSE(LerFicha(Banco(), NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor), 2, kTerca).temCliente);
+}
+
+// The appointment sheet of a booked dependent: the company's heading, the title, the customer and the
+// model with her birth date, the authorisation and the attendance's line with who received them.
+TEST_F(Agenda, SheetPrintsTheModelTheAuthorisationAndTheAttendance)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1;"
+                            "INSERT INTO parametros_nota (estacao, emitente_nomefantasia, emitente_cidade, emitente_telefone) "
+                            "VALUES (1, 'FOTO BOA', 'SANTOS', '1332221111')"));
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    DefinirCliente(Banco(), n, 1, kAutor);
+    GravarCampos(Banco(), n, {{"nome_modelo", QStringLiteral("LIA")}, {"obs", QStringLiteral("ENSAIO")}}, kAutor);
+    const FichaAgenda f = LerFicha(Banco(), n, 1, kTerca);
+    EXPECT_EQ(f.nascimentoModelo, QDate(2015, 5, 5));
+    const report::Documento d = report::gerar(*MontarFichaAtendimento(f));
+    QStringList t;
+    for (const auto& p : d.paginas) t << p.textos();
+    ASSERT_EQ(d.paginas.size(), 1u);
+    for (const char* esperado : {"FOTO BOA", "SANTOS   Tel. 1332221111", "FICHA GERAL DE ATENDIMENTO NO ESTÚDIO", "ANA", "LIA",
+                                 "05/05/2015", "01/01/1990", "AUTORIZAÇÃO (LEIA ANTES DE ASSINAR)", "DADOS DO ATENDIMENTO",
+                                 "Recepcionado(a) por", "JOAO", "ENSAIO", "Indicação:", "SANTOS, 10 de Março de 2026"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
 TEST_F(Agenda, ProductsAndServicesWithWholeQuantities)

@@ -16,6 +16,7 @@
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/report/saida.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -28,6 +29,7 @@
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
+#include <QButtonGroup>
 #include <QApplication>
 #include <QDir>
 #include <QDialog>
@@ -470,16 +472,25 @@ void capturaDevolucao(QWidget* w, const char* nome)
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
-// The return desk driven by keys: the customer, the conditional, two scans, Esc.
+// The return desk driven by keys: F6 finds the customer, the conditional, two scans (the returned
+// lines and the three totals), the filter kept for the user's next desk, Esc.
 TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
 {
+    const QString grupo = QStringLiteral("QVR - Devolução de concicional por produtos");
+    platform::Settings::remove(grupo, QStringLiteral("filtro.ItemIndex"));
     const int n = lancar(0, {QStringLiteral("101:3:2")});
     FrmDevolucaoCondicionalPorProduto f(Banco());
     f.sessao = sessaoCond();
+    int pesquisas = 0;
+    f.pesquisarCliente = [&] {
+        ++pesquisas;
+        return std::optional<QString>(QStringLiteral("1"));
+    };
     f.resize(1000, 700);
     f.show();
-    QTest::keyClicks(f.codigoCliente, QStringLiteral("1"));
-    QTest::keyClick(f.codigoCliente, Qt::Key_Return);
+    QTest::keyClick(f.codigoCliente, Qt::Key_F6);
+    EXPECT_EQ(pesquisas, 1);
+    EXPECT_EQ(f.codigoCliente->text(), QStringLiteral("1"));
     EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
     ASSERT_EQ(f.lista->rowCount(), 1);
     EXPECT_EQ(f.lista->item(0, 0)->text(), QString::number(n));
@@ -491,11 +502,24 @@ TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
         QTest::keyClick(f.codigoDevolucao, Qt::Key_Return);
     }
     EXPECT_EQ(f.devolvidos->rowCount(), 1);
-    EXPECT_EQ(f.devolvidos->item(0, 2)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(f.devolvidos->item(0, 4)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(f.devolvidos->item(0, 5)->text(), QStringLiteral("4,00"));
     EXPECT_EQ(Estoques(), QStringLiteral("101:99.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(f.totalCondicional->text() + u'|' + f.totalDevolvido->text() + u'|' + f.totalVendido->text(),
+              QStringLiteral("Total Condicional: R$ 6,00|Total Devolvido: R$ 4,00|Total Vendido: R$ 2,00"));
+    EXPECT_TRUE(f.informacao->text().contains(QStringLiteral("ANA"))) << f.informacao->text().toStdString();
     capturaDevolucao(&f, "devolucao_produtos");
+    // the filter chosen is the user's next one
+    f.voltar->click();
+    f.filtro->button(1)->click();
+    EXPECT_EQ(platform::Settings::value(grupo, QStringLiteral("filtro.ItemIndex")).toInt(), 1);
+    {
+        FrmDevolucaoCondicionalPorProduto outra(Banco());
+        EXPECT_EQ(outra.filtro->checkedId(), 1);
+    }
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+    platform::Settings::remove(grupo, QStringLiteral("filtro.ItemIndex"));
 }
 
 // The item dialog of the maintenance list: the lines with what came back and what was sold, the

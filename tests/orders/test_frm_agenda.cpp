@@ -14,6 +14,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -67,6 +69,16 @@ TEST(TelaAgenda, DayByKeys)
     s.mostrarLog = [&](const std::vector<orders::agenda::LinhaLog>& l) { logVisto = l; };
     QStringList cadastros;
     s.abrirCadastro = [&](const QString& classe, const QString&) { cadastros << classe; };
+    std::vector<int> fichas;
+    s.imprimirFicha = [&](int codigo) { fichas.push_back(codigo); };
+    {
+        // a station without its agenda settings makes no day
+        orders::ui::FrmAgenda::Servicos semParametros = s;
+        semParametros.configurada = false;
+        orders::ui::FrmAgenda sem(Banco(), semParametros);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Parametros da Agenda  não Configurados, Favor Configurar"));
+        EXPECT_EQ(sem.grade->rowCount(), 0);
+    }
     orders::ui::FrmAgenda f(Banco(), s);
     f.data->setSelectedDate(kDiaTela);
     f.show();
@@ -81,8 +93,8 @@ TEST(TelaAgenda, DayByKeys)
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CTelefone)->text(), QStringLiteral("1199998888"));
     // a customer code that is not a number: said, the row as it was
     Digitar(f.grade, 2, orders::ui::FrmAgenda::CCodigo, QStringLiteral("x"));
-    EXPECT_TRUE(EsperarAgenda([&] { return caixas.count() > 0; }));
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Código de cliente inválido: digite só números."));
+    EXPECT_TRUE(EsperarAgenda([&] { return caixas.last().text == QStringLiteral("Código de cliente inválido: digite só números."); }))
+        << caixas.last().text.toStdString();
     EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(2, orders::ui::FrmAgenda::CCodigo)->text() == QStringLiteral("2"); }));
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
     // the block mark and its colour; a booked slot is not blocked over its customer
@@ -129,7 +141,12 @@ TEST(TelaAgenda, DayByKeys)
     ate = QDate(2026, 3, 24);
     caixas.answer(false);
     f.Repetir(2);
-    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Existe um agendamento programado na data 17/03/2026")));
+    {
+        const auto vistas = caixas.shown();
+        ASSERT_GE(vistas.size(), 2u);
+        EXPECT_TRUE(vistas[vistas.size() - 2].text.startsWith(QStringLiteral("Existe um agendamento programado na data 17/03/2026")));
+        EXPECT_EQ(vistas.back().text, QStringLiteral("Agendamentos efetuados com sucesso!"));
+    }
     EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(to_char(data, 'DD') || ':' || nome_cliente, ' ' ORDER BY data) FROM "
                                    "agenda WHERE hora = '09:00' AND nome_cliente IS NOT NULL")),
               QStringLiteral("10:BETO 17:ANA 24:BETO"));
@@ -140,6 +157,23 @@ TEST(TelaAgenda, DayByKeys)
     EXPECT_EQ(logVisto.front().acao, QStringLiteral("U"));  // the made slot, then the customer
     EXPECT_EQ(logVisto.front().nomeCliente, QStringLiteral("BETO"));
     EXPECT_EQ(logVisto.back().obs, QStringLiteral("REMARCADO"));
+    // "Imprimir" on a row: its sheet
+    QTest::mouseClick(f.grade->viewport(), Qt::LeftButton, {},
+                      f.grade->visualRect(f.grade->model()->index(2, orders::ui::FrmAgenda::CImprimir)).center());
+    EXPECT_EQ(fichas, std::vector<int>{f.CodigoDaLinha(2)});
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Agenda de Compromissos  10/03/2026"));
+    // the customer's view: every day of BETO's, with its date; "Limpar" back to the seller's day
+    f.codCliente->setText(QStringLiteral("2"));
+    emit f.codCliente->editingFinished();
+    EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("BETO"));
+    ASSERT_EQ(f.grade->rowCount(), 2);
+    EXPECT_FALSE(f.grade->isColumnHidden(orders::ui::FrmAgenda::CData));
+    EXPECT_EQ(f.grade->item(1, orders::ui::FrmAgenda::CData)->text(), QStringLiteral("24/03/2026"));
+    EXPECT_FALSE(f.data->isEnabled());
+    f.limpar->click();
+    EXPECT_EQ(f.grade->rowCount(), 24);
+    EXPECT_TRUE(f.grade->isColumnHidden(orders::ui::FrmAgenda::CData));
+    EXPECT_TRUE(f.data->isEnabled());
     // the other seller's day
     f.cbfuncionario->setCurrentIndex(1);
     EXPECT_EQ(f.grade->rowCount(), 24);

@@ -9,8 +9,12 @@
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/frm_reservas.h"
 #include "platform/messagebox.h"
+#include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
+#include <QTimeEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,18 +95,37 @@ TEST(TelaQuartos, MapAndStayByKeys)
 
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
-    se.perguntarAdiantamento = [] { return std::make_pair(Currency::fromInt(50), FormaAdiantamento::Dinheiro); };
     se.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
+    QStringList pesquisas;
+    se.pesquisarCliente = [&] {
+        pesquisas << QStringLiteral("cliente");
+        return std::optional<QString>(QStringLiteral("1"));
+    };
+    se.pesquisarServico = [&] {
+        pesquisas << QStringLiteral("servico");
+        return std::optional<QString>(QStringLiteral("1"));
+    };
     orders::ui::FrmEstadia f(Banco(), suite, se);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Escrever(f.codigoCliente, QStringLiteral("99"));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Hospede não encontrado!"));
     EXPECT_TRUE(f.codigoCliente->text().isEmpty());
-    Escrever(f.codigoCliente, QStringLiteral("1"));
+    // F6 on the guest's and on the service's code: the chosen code through the code's own step
+    f.codigoCliente->setFocus();
+    QTest::keyClick(f.codigoCliente, Qt::Key_F6);
     EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
-    Escrever(f.codigoServico, QStringLiteral("1"));
+    f.codigoServico->setFocus();
+    QTest::keyClick(f.codigoServico, Qt::Key_F6);
     EXPECT_EQ(f.diarias->text(), QStringLiteral("1"));
+    EXPECT_EQ(pesquisas, QStringList({QStringLiteral("cliente"), QStringLiteral("servico")}));
+    // the check-in time
+    f.horaEntrada->setTime(QTime(14, 30));
+    emit f.horaEntrada->editingFinished();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT to_char(hora_entrada, 'HH24:MI') FROM apartamentos1 WHERE numero = %1").arg(suite)),
+              QStringLiteral("14:30"));
+    EXPECT_EQ(QStringList({mapa.windowTitle(), f.windowTitle()}),
+              QStringList({QStringLiteral("Controle de Apartamentos"), QStringLiteral("Inclusão de Produtos no Apartamento")}));
     EXPECT_EQ(f.total->text(), QStringLiteral("150,00"));
     f.saida->setDate(kHojeQuartos.addDays(3));
     emit f.saida->editingFinished();
@@ -131,9 +154,15 @@ TEST(TelaQuartos, MapAndStayByKeys)
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_TRUE(EsperarQuartos([&] { return f.total->text() == QStringLiteral("480,00"); })) << f.total->text().toStdString();
     EXPECT_EQ(caixas.count(), perguntas + 1);
-    // the advance into the open register
-    f.Adiantamento();
+    // the advance into the open register: its amount and its form typed on the window, by its button
+    f.adiantamento->setFocus();
+    QTest::keyClicks(f.adiantamento, QStringLiteral("50"));
+    f.formaPagto->button(2)->click();
+    f.registrarAdiantamento->click();
     EXPECT_EQ(f.credito->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || ':' || cartao || ':' || COALESCE(dinheiro, 0) FROM caimov1 ORDER BY lancamento "
+                                   "DESC LIMIT 1")),
+              QStringLiteral("A:50.00:0.00"));
     // no receptionist: Esc and Alt+P refused
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());

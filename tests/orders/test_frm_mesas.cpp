@@ -5,9 +5,11 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
 #include "orders/tables/mesas.h"
+#include "orders/ui/frm_adiantamento_mesa.h"
 #include "orders/ui/frm_mesa2.h"
 #include "orders/ui/frm_mesas.h"
 #include "platform/messagebox.h"
+#include "shell/ui/editor_valor.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
 #include "platform/report/saida.h"
@@ -302,7 +304,8 @@ TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
 }
 
 // F6 opens the product search into the line (a new one when there is none), Ctrl+P prints the
-// department's ticket once, Ctrl+F the closing bill with the table then awaiting payment (a failed
+// department's ticket once (a second time "Nenhum produto impresso !"), Ctrl+F the closing bill once
+// "Imprimir Fechamento ?" is answered Yes, with the table then awaiting payment (a failed
 // print said), and F2 then refused.
 TEST_F(TelaMesas, SearchTicketAndBillByKeys)
 {
@@ -342,6 +345,13 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     EXPECT_TRUE(QString::fromLatin1(sink.jobs()[0].data).contains(QStringLiteral("Pedido mesa 7")));
     QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum produto impresso !"));
+    // the closing bill asks first: No prints nothing and leaves the state
+    caixas.answer(false);
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Imprimir Fechamento ?"));
+    EXPECT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("1"));
     QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(sink.jobs().size(), 2u);
     EXPECT_EQ(sink.jobs()[1].printer, QStringLiteral("Recibo"));
@@ -442,6 +452,137 @@ TEST_F(TelaMesas, ItemDeUmaJanelaAntigaRecusadoQuandoAMesaFoiFechadaEmOutraEstac
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1) && f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); }));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 6 AND codigo_produto = 101")), 1);
+}
+
+// "Adiantamento" of the order window: refused with no open register; then the part-payment window,
+// typed as a cashier does: 20,00 cash and 10,00 card of a table owing 50,00 registered by F2 (one
+// cash movement, two advance rows listed, the order window's amount due lowered to 20,00), a second F2
+// with the amounts kept refused (not below the 20,00 still owed), Esc closes.
+TEST_F(TelaMesas, AdiantamentoPorTeclas)
+{
+    Executar(QStringLiteral("UPDATE vendedores SET comissao = 0"));
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    int aberturas = 0;
+    QStringList vistos;
+    s.mostrarAdiantamento = [&](orders::ui::FrmAdiantamentoMesa& d) {
+        ++aberturas;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        vistos << d.windowTitle() << d.mesa->text() << QString::number(d.grade->rowCount());
+        const auto foco = [&d]() -> QWidget* { QWidget* w = QApplication::focusWidget(); return w ? w : &d; };
+        d.dinheiro->setFocus();
+        QTest::keyClick(d.dinheiro, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.dinheiro, QStringLiteral("20"));
+        QTest::keyClick(d.dinheiro, Qt::Key_Return);
+        QWidget* w = foco();
+        EXPECT_EQ(w, d.cartao);
+        QTest::keyClick(d.cartao, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.cartao, QStringLiteral("10"));
+        QTest::keyClick(foco(), Qt::Key_F2);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Adiantamento Registrado!"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(operacao || ' ' || historico || ' ' || dinheiro || ' ' || cartao, ';') "
+                                       "FROM caimov1")),
+                  QStringLiteral("A ADIANTAMENTO MESA 20.00 10.00"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(forma_pagto || ':' || valor, ' ' ORDER BY pk) FROM mesa3 "
+                                       "WHERE numero_mesa = 4")),
+                  QStringLiteral("0:20.00 1:10.00"));
+        EXPECT_EQ(d.grade->rowCount(), 2);
+        if (d.grade->rowCount() == 2) {
+            EXPECT_EQ(d.grade->item(0, 0)->text() + QLatin1Char('=') + d.grade->item(0, 1)->text(), QStringLiteral("Dinheiro=20,00"));
+            EXPECT_EQ(d.grade->item(1, 0)->text() + QLatin1Char('=') + d.grade->item(1, 1)->text(), QStringLiteral("Cartão=10,00"));
+        }
+        EXPECT_EQ(d.dinheiro->Valor().toStringBR(2, false) + QLatin1Char('/') + d.cartao->Valor().toStringBR(2, false),
+                  QStringLiteral("20,00/10,00"));
+        // the order window behind already owes the rest
+        EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 4")), QStringLiteral("20.00"));
+        vistos << static_cast<orders::ui::FrmMesa2*>(d.parentWidget())->total->text();
+        // the same amounts again: 30,00 is not below the 20,00 still owed
+        QTest::keyClick(foco(), Qt::Key_F2);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa3")), 2);
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    };
+    orders::ui::FrmMesa2 f(Banco(), 1, 4, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5*101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("50,00"); })) << f.total->text().toStdString();
+    // no register open on this station: the window does not open
+    QTest::mouseClick(f.adiantamento, Qt::LeftButton);
+    EXPECT_EQ(aberturas, 0);
+    EXPECT_EQ(caixas.last().text, UFuncoesCaixa::kCaixaNaoAberto);
+    Executar(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '%1', 'N', 1, 1)")
+                 .arg(kHojeOrders.toString(Qt::ISODate)));
+    QTest::mouseClick(f.adiantamento, Qt::LeftButton);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Baixa Parcial da Mesa"), QStringLiteral("Mesa 4"), QStringLiteral("0"),
+                                   QStringLiteral("20,00")}));
+    EXPECT_EQ(f.total->text(), QStringLiteral("20,00"));
+}
+
+}  // namespace teste_frm_mesas
+
+namespace teste_frm_mesas {
+
+// The state box chosen by hand (the right granted): "Livre" on a table with items asks "Deseja limpar a
+// mesa ?" (No keeps everything, Yes clears the items, the waiter and the service), "Aguardando
+// Pagamento" with nothing due is refused back to "Ocupada", and Alt+P after another station added an
+// item says the table is read again instead of going to payment.
+TEST_F(TelaMesas, EstadoEscolhidoEPagamentoDesatualizado)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.direitoStatus = [] { return true; };
+    s.vendedorCaixa = [] { return 1; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 5, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto escolher = [&f](int estado) {
+        f.status->setCurrentIndex(estado);
+        emit f.status->activated(estado);
+    };
+    // nothing due yet: awaiting payment refused
+    escolher(orders::mesas::kAguardandoPagamento);
+    EXPECT_EQ(caixas.last().text, kMsgAdicioneProdutos);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 5")), QStringLiteral("1"));
+    EXPECT_EQ(f.status->currentIndex(), int(orders::mesas::kOcupada));
+    // an item typed
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    // another station adds an item: Alt+P reads the table again and stays
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, qtd, valor_un, valor_total, excluido) "
+                            "VALUES (5, 102, 1, 10, 10, false)"));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, kMsgAtualizacaoPendente);
+    EXPECT_FALSE(f.Pagar());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.total->text(), QStringLiteral("22,00"));
+    // "Livre": No keeps the order, Yes clears it
+    struct Caso {
+        bool resposta;
+        const char* esperado;  // status:items:waiter:service
+    };
+    for (const Caso& c : {Caso{false, "1:2:1:10.00"}, Caso{true, "0:0:-:0.00"}}) {
+        caixas.answer(c.resposta);
+        escolher(orders::mesas::kLivre);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja limpar a mesa ?"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 5) || ':' || "
+                                       "COALESCE(codigo_vendedor::text, '-') || ':' || comissao FROM mesa1 WHERE numero = 5")),
+                  QString::fromLatin1(c.esperado));
+        EXPECT_EQ(f.codigoVendedor, QApplication::focusWidget());
+    }
 }
 
 }  // namespace teste_frm_mesas

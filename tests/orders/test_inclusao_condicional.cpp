@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "shell/funcoes_ambiente.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,27 @@ TEST_F(InclusaoCondicionalTeste, LinhasPerguntasEGrupos)
     caixas.answer(false);
     EXPECT_FALSE(e.Produto(pk, QStringLiteral("102")));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Produto sem estoque, deseja continuar?"));
+}
+
+// A code typed when the database fails (the connection gone): said in the desk's words with the cause,
+// nothing taken, the screen goes on.
+TEST_F(InclusaoCondicionalTeste, FalhaAoIncluirOItemDita)
+{
+    const QString nome = QStringLiteral("cond_falha");
+    {
+        QSqlDatabase outra = qvrtest::openConnection(nome);
+        SessaoCondicional sessao = sessaoInclusaoCond();
+        sessao.estacao = 2;  // a station of its own: the fixture's holds station 1's draft
+        InclusaoCondicional e(outra, sessao);
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        const int pk = e.NovoItem();
+        outra.close();
+        EXPECT_FALSE(e.Produto(pk, QStringLiteral("101")));
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r")))
+            << caixas.last().text.toStdString();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 // The station's look-up column order and confirmation sound: the sound plays once a product is
@@ -215,10 +237,18 @@ TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente  não informado !"));
     EXPECT_TRUE(f.isVisible());
+    // "?" with no customer: said; with one, the customer's card
+    std::vector<int> cartoes;
+    f.cartaoCliente = [&](int c) { cartoes.push_back(c); };
+    f.consultaCliente->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não informado !"));
+    EXPECT_TRUE(cartoes.empty());
     f.codigo_cliente->setFocus();
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    f.consultaCliente->click();
+    EXPECT_EQ(cartoes, std::vector<int>{1});
     QTRY_VERIFY(f.itens->Editando());
     QWidget* editor = QApplication::focusWidget();
     QTest::keyClicks(editor, QStringLiteral("101"));

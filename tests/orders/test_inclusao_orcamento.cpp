@@ -6,9 +6,11 @@
 #include "orders/ui/frm_inclusao_orcamento.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -218,6 +220,24 @@ void capturaInclusao(QWidget* w, const char* nome)
 
 // Keys: the seller and customer codes, a product code and its quantity typed in the grid, F9 and
 // the discount, Alt+F posting; Esc closes the untouched new budget.
+// The two grids' column widths are the user's: kept when the window goes, restored the next time, each
+// under the window's name and the grid's.
+TEST_F(InclusaoOrcamentoTeste, LargurasDasGradesLembradas)
+{
+    for (const char* g : {"FrmInclusaoOrcamentos_GridProdutos", "FrmInclusaoOrcamentos_GridServicos"})
+        platform::Settings::remove(QLatin1String(g), QStringLiteral("larguras"));
+    {
+        orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
+        f.itens->setColumnWidth(orders::ui::FrmInclusaoOrcamentos::IProduto, 287);
+        f.servicos->setColumnWidth(orders::ui::FrmInclusaoOrcamentos::SNome, 199);
+    }
+    orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
+    EXPECT_EQ(f.itens->columnWidth(orders::ui::FrmInclusaoOrcamentos::IProduto), 287);
+    EXPECT_EQ(f.servicos->columnWidth(orders::ui::FrmInclusaoOrcamentos::SNome), 199);
+    for (const char* g : {"FrmInclusaoOrcamentos_GridProdutos", "FrmInclusaoOrcamentos_GridServicos"})
+        platform::Settings::remove(QLatin1String(g), QStringLiteral("larguras"));
+}
+
 TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
 {
     orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
@@ -225,12 +245,21 @@ TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(f.Iniciar());
+    std::vector<int> cartoes;
+    f.cartaoCliente = [&](int c) { cartoes.push_back(c); };
     QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
     QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    // "?" with no customer: said, the focus on the code
+    f.consultaCliente->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não informado!"));
+    EXPECT_EQ(QApplication::focusWidget(), f.codigo_cliente);
+    EXPECT_TRUE(cartoes.empty());
     f.codigo_cliente->setFocus();
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    f.consultaCliente->click();
+    EXPECT_EQ(cartoes, std::vector<int>{1});
     // The customer opened a line with its code cell in edit.
     ASSERT_EQ(f.itens->rowCount(), 1);
     QTRY_VERIFY(f.itens->Editando());

@@ -8,6 +8,7 @@
 #include "orders/ui/frm_inclusao_os.h"
 #include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_lista_os.h"
+#include "orders/ui/frm_manutencao_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/formularios.h"
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -272,6 +274,12 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (5, 'N', 1)"));
     orders::ui::FrmAlteraStatusOS d(Banco(), 5);
     d.show();
+    // the three windows of the maintenance under their own captions
+    const orders::ui::FrmPgtoOS pgto{Currency(), Currency()};
+    const orders::ui::FrmManutencaoOS manutencao(Banco(), 1, kHojeOrders);
+    EXPECT_EQ(QStringList({d.windowTitle(), pgto.windowTitle(), manutencao.windowTitle()}),
+              QStringList({QStringLiteral("Alteração de Status de OS"), QStringLiteral("Adiantamento de Valor"),
+                           QStringLiteral("Manutenção de Ordens de Serviço")}));
     d.alterar->click();
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione a situação da OS!"));
@@ -323,6 +331,10 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (4, 'S', 1)"));
     q.ListarOs();
     ASSERT_NE(q.Cartao(4), nullptr);
+    // the bar counted the one order listed
+    EXPECT_EQ(q.progresso->format(), QStringLiteral("Carregando ordens de serviços"));
+    EXPECT_EQ(q.progresso->maximum(), 1);
+    EXPECT_EQ(q.progresso->value(), 1);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     Capturar(&q, "os_quadro");
     q.AtualizaImgStatus(1, 7);

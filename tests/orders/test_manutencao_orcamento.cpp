@@ -5,8 +5,11 @@
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -101,6 +104,34 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
 
 // Ctrl+I as a user sends it (to whatever holds the focus), after a print whose own window (the
 // preview, the print dialog) took the focus and closed: the list takes its window's focus back.
+// The list keeps for the user's next session, under "GuardaManutencaoVendas", the filter chosen, the
+// window's size and the columns' widths.
+TEST_F(ManutencaoOrcamentoTeste, FiltroJanelaELargurasLembrados)
+{
+    const QString grupo = QStringLiteral("GuardaManutencaoVendas");
+    for (const char* k : {"filtro.ItemIndex", "janela", "larguras"}) platform::Settings::remove(grupo, QLatin1String(k));
+    SessaoOrcamento s;
+    s.estacao = 1;
+    s.hoje = kHojeOrders;
+    QSize tamanho;
+    {
+        orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
+        EXPECT_EQ(f.filtro->checkedId(), 0);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.filtro->button(2)->click();
+        f.lista->setColumnWidth(3, 311);
+        f.resize(1200, 600);
+        tamanho = f.size();
+        f.close();
+    }
+    orders::ui::FrmManutencaoOrcamentos outra(Banco(), s);
+    EXPECT_EQ(outra.filtro->checkedId(), 2);
+    EXPECT_EQ(outra.lista->columnWidth(3), 311);
+    EXPECT_EQ(outra.size(), tamanho);
+    for (const char* k : {"filtro.ItemIndex", "janela", "larguras"}) platform::Settings::remove(grupo, QLatin1String(k));
+}
+
 TEST_F(ManutencaoOrcamentoTeste, CtrlIDepoisDeUmaImpressaoComJanelaPropria)
 {
     SessaoOrcamento s;

@@ -10,6 +10,8 @@
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "orders/service/quadro_os.h"
+#include "orders/service/relatorio_os.h"
+#include "platform/report/relatorio.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "reports/servicos.h"
@@ -766,6 +768,61 @@ TEST_F(OrdemServico, VeiculoPelaPlacaOuFrotaMecanicoECobranca)
     EXPECT_EQ(Texto(QStringLiteral("SELECT cobrar_pelo_servico || '|' || COALESCE(motivo_nao_cobrar, '-') FROM ") +
                     e.Tabela(kCabecalho)),
               QStringLiteral("S|-"));
+}
+
+}  // namespace teste_ordens_servico
+
+namespace teste_ordens_servico {
+
+void PrepararResumo()
+{
+    Executar(QStringLiteral(
+            "DELETE FROM parametros_os; INSERT INTO parametros_os (estacao, mensagem1, mensagem5) VALUES (1, 'OBRIGADO', "
+            "'VOLTE SEMPRE');"
+            "UPDATE clientes SET endereco = 'RUA A', numero = '10', bairro = 'CENTRO', cep = '11000-000', nome_cidade = "
+            "'SANTOS', nome_estado = 'SP', telefone = '1333334444', celular = '13999998888', pessoa = 'F', cpf = "
+            "'12345678909' WHERE codigo = 1;"
+            "INSERT INTO os1 (numero, lancado, emissao, hora_emissao, codigo_cliente, nome_cliente, nome_vendedor, total_vista, "
+            "total_prazo) VALUES (80, 'S', '2026-03-10', '14:20', 1, 'ANA', 'JOAO', 70, 75);"
+            "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+            "valor_un_prazo, valor_total_prazo) VALUES (80, 101, 'CAFE', 'UN', 2, 10, 20, 11, 22), (80, 102, 'ACUCAR', "
+            "'UN', 1, 20, 20, 23, 23);"
+            "INSERT INTO os3 (numero, codigo_servico, nome_servico, qtd, valor_servico, valor_total) VALUES (80, 1, "
+            "'REVISAO', 1, 10, 10), (80, 2, 'LAVAGEM', 1, 20, 20)"));
+}
+
+QStringList TextosResumo(bool qtdServico)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET qtd_servico = %1").arg(qtdServico ? "true" : "false"));
+    auto r = MontarRelatorioOs(Banco(), 1, 80, true);
+    EXPECT_NE(r, nullptr);
+    if (!r) return {};
+    const report::Documento d = report::gerar(*r);
+    EXPECT_EQ(d.paginas.size(), 1u);
+    QStringList t;
+    for (const auto& p : d.paginas) t << p.textos();
+    return t;
+}
+
+// "Imprimir OS Resumida?" answered Yes: one page holding the block twice, the attendant, the
+// customer's address, phone, contact and document, both product sums, the services' sum, the totals
+// and the messages (a later message's label only when it says something); without the service
+// quantity setting the quantity and unit value of both copies are left out.
+TEST_F(OrdemServico, ResumoComDuasViasNaPaginaOsTotaisEAsMensagens)
+{
+    PrepararResumo();
+    const QStringList t = TextosResumo(true);
+    for (const char* texto : {"Atendente:", "JOAO", "14:20", "Contato:", "13999998888", "CPF/CNPJ:", "12345678909",
+                              "RUA A, 10, CENTRO, 11000-000, SANTOS - SP", "Total Produtos:", "40,00", "45,00",
+                              "Total Serviços:", "30,00", "Total a Vista: 70,00", "Total a Prazo: 75,00", "Observação 1:",
+                              "OBRIGADO", "Observação 5:", "VOLTE SEMPRE", "REVISAO"})
+        EXPECT_EQ(t.count(QString::fromUtf8(texto)), 2) << texto;
+    EXPECT_FALSE(t.contains(QString::fromUtf8("Observação 4:")));
+    EXPECT_EQ(t.count(QStringLiteral("QTD")), 4);  // products and services, twice
+    const QStringList sem = TextosResumo(false);
+    EXPECT_EQ(sem.count(QStringLiteral("QTD")), 2);
+    EXPECT_EQ(sem.count(QStringLiteral("Valor")), 0);
+    EXPECT_EQ(sem.count(QStringLiteral("Valor Total")), 2);
 }
 
 }  // namespace teste_ordens_servico

@@ -18,6 +18,7 @@
 #include "registries/ui/formregistro.h"
 #include "registries/ui/formromaneio.h"
 #include "registries/ui/formvendas.h"
+#include "registries/ui/painel_servicos_apartamento.h"
 #include "shell/ui/tgrade.h"
 #include "reports/servicos.h"
 #include "shell/funcoes_sql.h"
@@ -456,6 +457,55 @@ TEST_F(Janelas, CnpjDialogHandsBackOnlyWhenConfirmed)
     }
     servidor.stop();
     mensagens();
+}
+
+// The room registry's linked services: the panel under the room's fields follows the room shown (a
+// room being included has none); a code typed links that service with its name and price, F6 finds
+// one, a code no service has is said and nothing written, and the line removed goes.
+TEST_F(Janelas, RoomsLinkedServicesTypedFoundAndRemoved)
+{
+    sql(QStringLiteral("DELETE FROM servico_apartamento; INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'DIARIA SUITE', "
+                       "150), (902, 'CAFE NO QUARTO', 25)"));
+    const int apto = valor(QStringLiteral("INSERT INTO apartamentos1 (nome) VALUES ('SUITE') RETURNING numero")).toInt();
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroApartamentos"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    auto* painel = f->findChild<PainelServicosApartamento*>();
+    ASSERT_TRUE(painel);
+    EXPECT_EQ(painel->title(), QStringLiteral("Serviços vinculados a esse apartamentos"));
+    f->resize(1000, 700);
+    f->show();
+    // the room found by its number: the panel takes it
+    ASSERT_TRUE(f->Controlador().Pesquisar(f->Controlador().OpcaoDaColuna(QStringLiteral("numero")), QString::number(apto)));
+    EXPECT_EQ(painel->grade->rowCount(), 0);
+    EXPECT_TRUE(painel->inserir->isEnabled());
+    painel->pesquisarServico = [] { return std::optional<int>(902); };
+    const auto linhas = [&] {
+        return valor(QStringLiteral("SELECT string_agg(codigo_servico || ':' || nome_servico || ':' || valor_servico || ':' || "
+                                    "nome_apartamento, ' ' ORDER BY pk) FROM servico_apartamento WHERE codigo_apartamento = %1")
+                         .arg(apto))
+            .toString();
+    };
+    painel->Inserir();
+    painel->grade->item(0, 0)->setText(QStringLiteral("901"));
+    EXPECT_EQ(linhas(), QStringLiteral("901:DIARIA SUITE:150.00:SUITE"));
+    painel->Inserir();
+    painel->Pesquisar();
+    EXPECT_EQ(linhas(), QStringLiteral("901:DIARIA SUITE:150.00:SUITE 902:CAFE NO QUARTO:25.00:SUITE"));
+    ASSERT_EQ(painel->grade->rowCount(), 2);
+    EXPECT_EQ(painel->grade->item(1, 2)->text(), QStringLiteral("25,00"));
+    painel->Inserir();
+    painel->grade->item(2, 0)->setText(QStringLiteral("999"));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Código de Servico não encontrado")));
+    EXPECT_EQ(painel->grade->item(2, 0)->text(), QStringLiteral("999"));
+    painel->grade->setCurrentCell(0, 0);
+    painel->Deletar();
+    EXPECT_EQ(linhas(), QStringLiteral("902:CAFE NO QUARTO:25.00:SUITE"));
+    // a room being included shows no linked services
+    f->Botao(QStringLiteral("incluir"))->click();
+    EXPECT_EQ(painel->grade->rowCount(), 0);
+    EXPECT_FALSE(painel->inserir->isEnabled());
+    f->Botao(QStringLiteral("abandonar"))->click();
 }
 
 }  // namespace

@@ -540,7 +540,11 @@ FichaAgenda LerFicha(QSqlDatabase db, int codigo, int estacao, const QDate& hoje
         db,
         QStringLiteral("SELECT a.nome_cliente, a.nome_modelo, a.nome_vendedor, COALESCE(t.nome, a.tipo_servico), "
                        "COALESCE(s.nome, '') || COALESCE(a.obs, ''), a.nome_parceiro, c.cpf, c.rg, c.endereco, c.bairro, "
-                       "c.cep, c.celular, a.data, c.nascimento FROM agenda a JOIN clientes c ON c.codigo = a.codigo_cliente "
+                       "c.cep, c.celular, a.data, c.nascimento, c.numero, c.nome_cidade, c.telefone, c.telefone_empresa, "
+                       "CASE a.nome_modelo WHEN c.nome_dependente1 THEN c.nascimento_dependente1 WHEN c.nome_dependente2 "
+                       "THEN c.nascimento_dependente2 WHEN c.nome_dependente3 THEN c.nascimento_dependente3 WHEN "
+                       "c.nome_dependente4 THEN c.nascimento_dependente4 END "
+                       "FROM agenda a JOIN clientes c ON c.codigo = a.codigo_cliente "
                        "LEFT JOIN tab_tipos_servicos_agenda t ON t.codigo = a.codigo_tipo_servico LEFT JOIN "
                        "tab_studios_agenda s ON s.codigo = a.codigo_studio WHERE a.codigo = $1::integer"),
         {N(codigo)});
@@ -561,6 +565,11 @@ FichaAgenda LerFicha(QSqlDatabase db, int codigo, int estacao, const QDate& hoje
     f.celular = T(l[11]);
     f.data = QDate::fromString(T(l[12]), Qt::ISODate);
     f.nascimento = QDate::fromString(T(l[13]).left(10), Qt::ISODate);
+    f.numeroCliente = T(l[14]);
+    f.cidadeCliente = T(l[15]);
+    f.telefoneCliente = T(l[16]);
+    f.telefoneEmpresa = T(l[17]);
+    f.nascimentoModelo = QDate::fromString(T(l[18]).left(10), Qt::ISODate);
     return f;
 }
 

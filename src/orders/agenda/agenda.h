@@ -158,7 +158,9 @@ std::vector<LinhaLog> LogDaLinha(QSqlDatabase db, int codigo);
 struct FichaAgenda {
     QString empresa, logradouro, numeroEndereco, cidade, telefone, cnpj, dataExtenso;
     QString cliente, modelo, vendedor, tipoServico, obs, parceiro, cpf, rg, endereco, bairro, cep, celular;
+    QString numeroCliente, cidadeCliente, telefoneCliente, telefoneEmpresa;
     QDate data, nascimento;
+    QDate nascimentoModelo;  // of the dependent booked as the model
     bool temCliente = false;
 };
 FichaAgenda LerFicha(QSqlDatabase db, int codigo, int estacao, const QDate& hoje);

@@ -261,14 +261,16 @@ std::optional<QString> NomeClienteDevolucao(QSqlDatabase db, const QString& codi
 std::vector<LinhaDevolucao> LinhasDaDevolucao(QSqlDatabase db, int numero)
 {
     const auto r = sqlv::Q(db,
-                           QStringLiteral("SELECT pk, codigo_produto, nome_produto, COALESCE(valor_un, 0), COALESCE(qtd, 0), "
-                                          "COALESCE(qtd_vendida, 0), COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE "
-                                          "numero = $1::integer ORDER BY pk"),
+                           QStringLiteral("SELECT c.pk, c.codigo_produto, c.nome_produto, COALESCE(c.valor_un, 0), "
+                                          "COALESCE(c.qtd, 0), COALESCE(c.qtd_vendida, 0), COALESCE(c.qtd_devolvida, 0), "
+                                          "COALESCE(p.referencia1, ''), COALESCE(c.valor_total, 0) FROM condicional2 c "
+                                          "LEFT JOIN produtos p ON p.codigo = c.codigo_produto WHERE c.numero = $1::integer "
+                                          "ORDER BY c.pk"),
                            {QString::number(numero)});
     std::vector<LinhaDevolucao> linhas;
     for (const auto& l : r.linhas)
         linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Txt(l[2]), sqlv::Moeda(l[3]), sqlv::Dec(l[4]), sqlv::Dec(l[5]),
-                          sqlv::Dec(l[6])});
+                          sqlv::Dec(l[6]), sqlv::Txt(l[7]), sqlv::Moeda(l[8])});
     return linhas;
 }
 

@@ -60,6 +60,8 @@ struct LinhaDevolucao {
     QString codigo, nome;
     Currency valorUn;
     Decimal qtd, qtdVendida, qtdDevolvida;
+    QString referencia;   // the product's referencia1
+    Currency valorTotal;  // the line's total as it went out
 };
 std::vector<LinhaDevolucao> LinhasDaDevolucao(QSqlDatabase db, int numero);
 

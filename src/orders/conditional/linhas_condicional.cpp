@@ -4,6 +4,7 @@
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 namespace orders::condicionais {
@@ -146,6 +147,17 @@ ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna)
 }
 
 bool LinhasCondicional::Produto(int pk, const QString& texto)
+{
+    try {
+        return produtoDigitado(pk, texto);
+    } catch (const std::exception& e) {
+        // the line stays as it was: the clerk types the item again
+        funcoes::Erro(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r") + funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+}
+
+bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
 {
     const QString t = texto.trimmed().toUpper();
     const QString itens = alvo_.itens;

@@ -99,6 +99,7 @@ public:
     void RemoverVazias();
 
 private:
+    bool produtoDigitado(int pk, const QString& texto);
     QString onde(const char* ligacao) const;  // the number's condition, or nothing
     std::optional<ItemCondicional> linha(int pk) const;
     void apagar(int pk);

@@ -72,6 +72,7 @@ std::shared_ptr<VisaoDados> linhaUnica(const QVariant& chave, const QStringList&
 
 std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int numero, bool resumida)
 {
+    if (resumida) return MontarResumoOs(db, estacao, numero);
     const Documento doc = LerDocumento(db, QStringLiteral("os"), numero);
     if (!doc.itens) return nullptr;
     const ConfigOs cfg = ConfigOs::Ler(db, estacao);
@@ -149,7 +150,7 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     topo.campo(QStringLiteral("DtCodigoMecanico"), QRectF(mm(25), mm(53), mm(175), mm(4.5)),
                QStringLiteral("codigo_mecanico + ' - ' + nome_mecanico"), f9);
 
-    if (!resumida) {
+    {
         Banda& veiculo = faixa(*r, QStringLiteral("BandInfVeiculos"), 15, veiculos);
         const std::vector<std::pair<const char*, const char*>> cv{{"Código", "codigo"}, {"Placa", "placa"}, {"KM", "km"},
                                                                   {"Marca", "marca"},   {"Modelo", "modelo"}, {"Frota", "frota"},
@@ -198,17 +199,14 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     cabServicos.texto(QStringLiteral("TituloServicos"), QRectF(0, 0, mm(200), mm(5)), U("Serviços"), n9);
     Banda& linhasServicos = faixa(*r, QStringLiteral("DBServicos"), linhaTexto + 0.5, servicos);
     colunas(cabServicos, linhasServicos,
-            {{"Código", resumida ? "Text13" : "TextCodigoServico", "DtCodigoServico", "codigo_servico", 0, 20, false},
-             {"Serviço", resumida ? "Text12" : "TextNomeServico", "DtNomeServico", "nome_servico", 20, 110, false},
-             {"QTD", resumida ? "Text3" : "TextQtdServico", resumida ? "DataText42" : "DTQtdServico", "qtd", 130, 20, true},
-             {"Valor", resumida ? "Text45" : "TextValorServico", resumida ? "DataText58" : "DtValorServico", "valor_servico",
-              150, 25, true},
+            {{"Código", "TextCodigoServico", "DtCodigoServico", "codigo_servico", 0, 20, false},
+             {"Serviço", "TextNomeServico", "DtNomeServico", "nome_servico", 20, 110, false},
+             {"QTD", "TextQtdServico", "DTQtdServico", "qtd", 130, 20, true},
+             {"Valor", "TextValorServico", "DtValorServico", "valor_servico", 150, 25, true},
              {"Total", "TextTotalServico", "DtTotalServico", "valor_total", 175, 25, true}},
             linhaTexto + 0.5, nullptr);
-    if (!resumida) {
-        linhasServicos.linha(QStringLiteral("VLine34"), QPointF(mm(130), 0), QPointF(mm(130), mm(linhaTexto + 0.5)), 0.5);
-        linhasServicos.linha(QStringLiteral("VLine39"), QPointF(mm(150), 0), QPointF(mm(150), mm(linhaTexto + 0.5)), 0.5);
-    }
+    linhasServicos.linha(QStringLiteral("VLine34"), QPointF(mm(130), 0), QPointF(mm(130), mm(linhaTexto + 0.5)), 0.5);
+    linhasServicos.linha(QStringLiteral("VLine39"), QPointF(mm(150), 0), QPointF(mm(150), mm(linhaTexto + 0.5)), 0.5);
 
     Banda& fim = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandTotais"), mm(49));
     fim.texto(QStringLiteral("LegTotalizadores"), QRectF(0, mm(1), mm(60), mm(4.5)), QStringLiteral("Totalizadores"), n9);
@@ -237,7 +235,7 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
                   QStringLiteral("Param.pmsg%1").arg(i + 1), f8);
     fim.campo(QStringLiteral("Rodape"), QRectF(0, mm(45), mm(200), mm(3.5)), QStringLiteral("Param.pRodape"), f8,
               Alinhamento::Centro);
-    if (!resumida) {
+    {
         Banda& assinatura = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandAssinatura"), mm(12));
         assinatura.texto(QStringLiteral("DeAcordo"), QRectF(0, mm(6), mm(90), mm(4.5)), QStringLiteral("De Acordo"), f9,
                          Alinhamento::Centro);
@@ -260,16 +258,10 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     }
 
     QStringList fora;
-    if (!cfg.qtdServico) {
-        if (resumida)
-            fora << QStringLiteral("Page1.Text3") << QStringLiteral("Page1.DataText42") << QStringLiteral("Page1.Text45")
-                 << QStringLiteral("Page1.DataText58") << QStringLiteral("Page1.Text14") << QStringLiteral("Page1.DataText43")
-                 << QStringLiteral("Page1.Text56") << QStringLiteral("Page1.DataText44");
-        else
-            fora << QStringLiteral("Page1.TextQtdServico") << QStringLiteral("Page1.DTQtdServico")
-                 << QStringLiteral("Page1.VLine34") << QStringLiteral("Page1.VLine39");
-    }
-    if (!resumida) {
+    if (!cfg.qtdServico)
+        fora << QStringLiteral("Page1.TextQtdServico") << QStringLiteral("Page1.DTQtdServico") << QStringLiteral("Page1.VLine34")
+             << QStringLiteral("Page1.VLine39");
+    {
         if (!cfg.garantia) fora << QStringLiteral("Page1.BandGarantia");
         if (!cfg.senhaCelular) fora << QStringLiteral("Page1.BandSenha");
         if (texto("avaliacao_tecnica").isEmpty() && texto("resposta_cliente").isEmpty())
@@ -281,6 +273,142 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     }
     if (semMecanico) fora << QStringLiteral("Page1.TextMecanico") << QStringLiteral("Page1.DtCodigoMecanico");
     esconder(*r, fora);
+    return r;
+}
+
+std::unique_ptr<Relatorio> MontarResumoOs(QSqlDatabase db, int estacao, int numero)
+{
+    const Documento doc = LerDocumento(db, QStringLiteral("os"), numero);
+    if (!doc.itens) return nullptr;
+    const ConfigOs cfg = ConfigOs::Ler(db, estacao);
+    const auto servicos = Visao(db, QStringLiteral("SELECT * FROM os3 WHERE numero = :pNum ORDER BY pk"), numero);
+    const auto cliente = Visao(db,
+                               QStringLiteral("SELECT c.endereco, c.numero AS numero_endereco, c.bairro, c.cep, c.nome_cidade, "
+                                              "c.nome_estado, c.telefone, c.celular, CASE upper(c.pessoa) WHEN 'F' THEN c.cpf "
+                                              "WHEN 'J' THEN c.cnpj END AS cpf_cnpj, o.numero FROM os1 o LEFT JOIN clientes c "
+                                              "ON c.codigo = o.codigo_cliente WHERE o.numero = :pNum"),
+                               numero);
+    const VisaoDados& h = *doc.cabecalho;
+    const QVariant chave = h.valor(0, QStringLiteral("numero"));
+    const auto valor = [](const VisaoDados& v, int linha, const char* c) {
+        const QVariant x = v.valor(linha, U(c));
+        if (x.isNull()) return QString();
+        return x.canConvert<Decimal>() ? x.value<Decimal>().toString(2) : x.toString().trimmed();
+    };
+    const auto texto = [&](const char* c) { return valor(h, 0, c); };
+    const auto doCliente = [&](const char* c) { return cliente->quantidade() ? valor(*cliente, 0, c) : QString(); };
+    const auto moeda = [](const QString& t) { return Currency::fromString(t.isEmpty() ? QStringLiteral("0") : t); };
+    const auto soma = [&](const VisaoDados& v, const char* c) {
+        Currency t;
+        for (int i = 0; i < v.quantidade(); ++i) t += moeda(valor(v, i, c));
+        return orders::slip::Valor(t);
+    };
+    const auto nota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db);
+    const ImagensLoja imagens = LerImagensLoja();
+
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = U("Ordem de Serviço ") + QString::number(numero);
+    r->papel = Papel::a4();
+    r->setDados(doc.cabecalho);
+    r->setParametro(QStringLiteral("pImagemMarcadagua"), imagens.marcaDagua);
+    r->setParametro(QStringLiteral("pRodape"), nota.Texto(QStringLiteral("rodape_relatorio")).trimmed());
+    r->setParametro(QStringLiteral("pLogo"), imagens.logo);
+    r->setParametro(QStringLiteral("pLogo1"), imagens.logo);
+    for (int i = 0; i < 6; ++i) r->setParametro(QStringLiteral("pmsg%1").arg(i + 1), cfg.mensagens.value(i));
+    const QString empresa = UFuncoesGerais::MontaInformacoesEmpresa(UFuncoesVendas::LerEmpresaCabecalho(db), false);
+    QStringList partes;
+    for (const char* c : {"endereco", "numero_endereco", "bairro", "cep"})
+        if (const QString t = doCliente(c); !t.isEmpty()) partes << t;
+    if (!doCliente("nome_cidade").isEmpty() || !doCliente("nome_estado").isEmpty())
+        partes << doCliente("nome_cidade") + QStringLiteral(" - ") + doCliente("nome_estado");
+    const QString endereco = partes.join(QStringLiteral(", "));
+    const QImage logo = Imagem(imagens.logo), marca = Imagem(imagens.marcaDagua);
+    const Fonte f8 = Fonte::arial(8), n8 = Fonte::arial(8, true), n9 = Fonte::arial(9, true), n11 = Fonte::arial(11, true);
+    // The same block twice, one under the other: the customer's copy and the shop's.
+    for (int via = 1; via <= 2; ++via) {
+        const QString v = QString::number(via);
+        const bool primeira = via == 1;
+        Banda& topo = primeira ? r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("Via1"), mm(45))
+                               : faixa(*r, QStringLiteral("Via2"), 45, linhaUnica(chave));
+        if (!logo.isNull()) topo.imagem(primeira ? QStringLiteral("Logo") : QStringLiteral("Logo1"), QRectF(0, 0, mm(30), mm(18)), logo);
+        if (!marca.isNull()) topo.imagem(QStringLiteral("ImagemMarcadagua") + v, QRectF(mm(60), 0, mm(80), mm(38)), marca).z = -1;
+        topo.texto(QStringLiteral("NomeFantasia") + v, QRectF(mm(32), 0, mm(168), mm(5)),
+                   nota.Texto(QStringLiteral("emitente_nomefantasia")).trimmed(), n11);
+        topo.memo(QStringLiteral("InformacoesEmpresa") + v, QRectF(mm(32), mm(5), mm(168), mm(12)), empresa, f8, false);
+        const std::vector<std::pair<QString, QString>> cab{
+            {QStringLiteral("Data:"), QDate::fromString(texto("emissao").left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))},
+            {QStringLiteral("Hora:"), texto("hora_emissao").left(5)},
+            {QStringLiteral("Atendente:"), texto("nome_vendedor")},
+            {U("OS Nº:"), QString::number(numero)},
+            {QStringLiteral("Cliente:"), texto("codigo_cliente") + QStringLiteral(" - ") + texto("nome_cliente")},
+            {U("Endereço:"), endereco},
+            {QStringLiteral("Telefone:"), doCliente("telefone")},
+            {QStringLiteral("Contato:"), doCliente("celular")},
+            {QStringLiteral("CPF/CNPJ:"), doCliente("cpf_cnpj")}};
+        for (size_t i = 0; i < cab.size(); ++i) {
+            const bool largo = i >= 4;  // the customer's lines take the whole width
+            const double x = largo ? 0 : 50.0 * double(i), y = largo ? 23 + 4 * double(i - 4) : 19;
+            topo.texto(QStringLiteral("Leg%1Via%2").arg(i).arg(via), QRectF(mm(x), mm(y), mm(17), mm(4)), cab[i].first, n8);
+            topo.texto(QStringLiteral("Dt%1Via%2").arg(i).arg(via), QRectF(mm(x + 17), mm(y), mm(largo ? 183 : 33), mm(4)),
+                       cab[i].second, f8);
+        }
+        Banda& cabProdutos = faixa(*r, QStringLiteral("CabProdutos") + v, 10, linhaUnica(chave));
+        cabProdutos.texto(QStringLiteral("TituloProdutos") + v, QRectF(0, 0, mm(200), mm(5)), QStringLiteral("PRODUTOS"), n9);
+        Banda& produtos = faixa(*r, QStringLiteral("DBProdutos") + v, 4.5, doc.itens);
+        colunas(cabProdutos, produtos,
+                {{"Codigo", "LegCodigo", "DtCodigo", "codigo_produto", 0, 22, false},
+                 {"Nome", "LegNome", "DtNome", "nome_produto", 22, 70, false},
+                 {"UN", "LegUn", "DtUn", "un", 92, 10, false},
+                 {"QTD", "LegQtd", "DtQtd", "qtd", 102, 14, true},
+                 {"Valor Un Vista", "LegUnVista", "DtUnVista", "valor_un_vista", 116, 21, true},
+                 {"Total Vista", "LegTotalVista", "DtTotalVista", "valor_total_vista", 137, 21, true},
+                 {"Valor Un Prazo", "LegUnPrazo", "DtUnPrazo", "valor_un_prazo", 158, 21, true},
+                 {"Total Prazo", "LegTotalPrazo", "DtTotalPrazo", "valor_total_prazo", 179, 21, true}},
+                4.5, nullptr);
+        for (Item& i : produtos.itens()) i.nome += v;
+        for (Item& i : cabProdutos.itens())
+            if (i.nome != QStringLiteral("TituloProdutos") + v) i.nome += v;
+        Banda& totalProdutos = faixa(*r, QStringLiteral("TotalProdutos") + v, 5, linhaUnica(chave));
+        totalProdutos.texto(QStringLiteral("LegTotalProdutos") + v, QRectF(0, 0, mm(100), mm(4.5)), QStringLiteral("Total Produtos:"), n8);
+        totalProdutos.texto(QStringLiteral("DtTotalProdutosVista") + v, QRectF(mm(137), 0, mm(21), mm(4.5)),
+                            soma(*doc.itens, "valor_total_vista"), n8, Alinhamento::Direita);
+        totalProdutos.texto(QStringLiteral("DtTotalProdutosPrazo") + v, QRectF(mm(179), 0, mm(21), mm(4.5)),
+                            soma(*doc.itens, "valor_total_prazo"), n8, Alinhamento::Direita);
+        // the service quantity and unit value carry the names the setting hides them by
+        Banda& cabServicos = faixa(*r, QStringLiteral("CabServicos") + v, 10, linhaUnica(chave));
+        cabServicos.texto(QStringLiteral("TituloServicos") + v, QRectF(0, 0, mm(200), mm(5)), U("SERVIÇOS"), n9);
+        Banda& linhasServicos = faixa(*r, QStringLiteral("DBServicos") + v, 4.5, servicos);
+        colunas(cabServicos, linhasServicos,
+                {{"Codigo", primeira ? "Text13" : "Text15", primeira ? "DtCodServico1" : "DtCodServico2", "codigo_servico", 0, 22, false},
+                 {"Nome", primeira ? "Text12" : "Text16", primeira ? "DtNomeServico1" : "DtNomeServico2", "nome_servico", 22, 110, false},
+                 {"QTD", primeira ? "Text3" : "Text14", primeira ? "DataText42" : "DataText43", "qtd", 132, 20, true},
+                 {"Valor", primeira ? "Text45" : "Text56", primeira ? "DataText58" : "DataText44", "valor_servico", 152, 24, true},
+                 {"Valor Total", primeira ? "TextTotal1" : "TextTotal2", primeira ? "DtTotalServico1" : "DtTotalServico2",
+                  "valor_total", 176, 24, true}},
+                4.5, nullptr);
+        Banda& fim = faixa(*r, QStringLiteral("Totais") + v, 40, linhaUnica(chave));
+        fim.texto(QStringLiteral("LegTotalServicos") + v, QRectF(0, 0, mm(100), mm(4.5)), U("Total Serviços:"), n8);
+        fim.texto(QStringLiteral("DtTotalServicos") + v, QRectF(mm(176), 0, mm(24), mm(4.5)), soma(*servicos, "valor_total"), n8,
+                  Alinhamento::Direita);
+        fim.texto(QStringLiteral("DtTotalVista") + v, QRectF(mm(100), mm(5), mm(100), mm(4.5)),
+                  QStringLiteral("Total a Vista: ") + orders::slip::Valor(moeda(texto("total_vista"))), n9, Alinhamento::Direita);
+        fim.texto(QStringLiteral("DtTotalPrazo") + v, QRectF(mm(100), mm(10), mm(100), mm(4.5)),
+                  QStringLiteral("Total a Prazo: ") + orders::slip::Valor(moeda(texto("total_prazo"))), n9, Alinhamento::Direita);
+        for (int i = 0; i < 6; ++i) {
+            // the labels of the last three messages only when they say something
+            if (i < 3 || !cfg.mensagens.value(i).trimmed().isEmpty())
+                fim.texto(QStringLiteral("LegMensagem%1Via%2").arg(i + 1).arg(via), QRectF(0, mm(15 + 3.8 * i), mm(25), mm(3.8)),
+                          U("Observação %1:").arg(i + 1), n8);
+            fim.campo(QStringLiteral("DtMensagem%1Via%2").arg(i + 1).arg(via), QRectF(mm(25), mm(15 + 3.8 * i), mm(175), mm(3.8)),
+                      QStringLiteral("Param.pmsg%1").arg(i + 1), f8);
+        }
+        fim.campo(QStringLiteral("Rodape") + v, QRectF(0, mm(37), mm(200), mm(3)), QStringLiteral("Param.pRodape"), f8,
+                  Alinhamento::Centro);
+    }
+    if (!cfg.qtdServico)
+        esconder(*r, {QStringLiteral("Page1.Text3"), QStringLiteral("Page1.DataText42"), QStringLiteral("Page1.Text45"),
+                      QStringLiteral("Page1.DataText58"), QStringLiteral("Page1.Text14"), QStringLiteral("Page1.DataText43"),
+                      QStringLiteral("Page1.Text56"), QStringLiteral("Page1.DataText44")});
     return r;
 }
 

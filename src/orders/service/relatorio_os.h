@@ -17,6 +17,10 @@ namespace orders::servico {
 
 // nullptr when the order does not exist.
 std::unique_ptr<report::Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int numero, bool resumida);
+// The summary alone: the store, the order's date, time and attendant, the customer with address,
+// phone, contact and document, the products and services with their sums, the totals and the six
+// messages, twice on one page.
+std::unique_ptr<report::Relatorio> MontarResumoOs(QSqlDatabase db, int estacao, int numero);
 // Shows the page in the preview; false after an error (thrown to the caller).
 bool MostrarRelatorioOs(QSqlDatabase db, int estacao, int numero, bool resumida);
 

@@ -18,6 +18,7 @@ const QString kMsgAlteradaOutra =
 const QString kMsgFechadaOutra =
     QStringLiteral("A mesa foi fechada em outra estação: os dados foram lidos de novo, confira antes de incluir itens.");
 const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
+const QString kMsgAtualizacaoPendente = QStringLiteral("Atualização de mesa pendente, irá atualizar agora!");
 
 namespace {
 

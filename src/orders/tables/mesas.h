@@ -28,6 +28,7 @@ public:
 
 extern const QString kMsgAguardaPagamento;   // items refused at status 2
 extern const QString kMsgAlteradaOutra;      // the header changed on another station
+extern const QString kMsgAtualizacaoPendente;  // the items changed elsewhere since the totals: read again
 extern const QString kMsgFechadaOutra;       // the table was closed (paid, cleared, moved) on another station
 extern const QString kMsgAdicioneProdutos;   // "Adicione produtos para continuar !"
 

@@ -21,7 +21,7 @@ namespace orders::ui {
 FrmPgtoOS::FrmPgtoOS(Currency d, Currency c, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPgtoOS"));
-    setWindowTitle(QStringLiteral("Adiantamento da Ordem de Serviço"));
+    setWindowTitle(QStringLiteral("Adiantamento de Valor"));
     auto* f = new QFormLayout(this);
     dinheiro = new funcoes::EditorValor(QStringLiteral("dinheiro"), this);
     dinheiro->DefinirRotulo(QStringLiteral("Dinheiro"));
@@ -57,7 +57,7 @@ FrmPgtoOS::FrmPgtoOS(Currency d, Currency c, QWidget* parent) : QDialog(parent)
 FrmAlteraStatusOS::FrmAlteraStatusOS(QSqlDatabase db, int numeroOS, QWidget* parent) : QDialog(parent), db_(db), numero_(numeroOS)
 {
     setObjectName(QStringLiteral("FrmAlteraStatusOS"));
-    setWindowTitle(QStringLiteral("Alterar Status da OS"));
+    setWindowTitle(QStringLiteral("Alteração de Status de OS"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Situação da OS nº %1").arg(numeroOS), this));
     situacao = new QComboBox(this);

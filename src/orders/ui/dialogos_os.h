@@ -41,7 +41,7 @@ private:
     std::optional<std::pair<Currency, Currency>> valores_;
 };
 
-// "Alterar Status da OS"; fechouSemEditar false after a change.
+// "Alteração de Status de OS"; fechouSemEditar false after a change.
 class FrmAlteraStatusOS : public QDialog {
     Q_OBJECT
 public:

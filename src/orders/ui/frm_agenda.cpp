@@ -1,5 +1,6 @@
 #include "orders/ui/frm_agenda.h"
 
+#include "orders/agenda/ficha_agenda.h"
 #include "orders/ui/frm_produtos_agenda.h"
 #include "orders/ui/refresco_grade.h"
 #include "shell/estacao.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -31,11 +33,13 @@ namespace {
 void LogPadrao(QWidget* pai, const std::vector<agenda::LinhaLog>& log)
 {
     QDialog d(pai);
-    d.setWindowTitle(QStringLiteral("Log do Registro"));
+    d.setWindowTitle(QStringLiteral("Log Agenda"));
     auto* l = new QVBoxLayout(&d);
-    auto* t = new QTableWidget(int(log.size()), 6, &d);
-    t->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Ação"), QStringLiteral("Detalhe"),
-                                  QStringLiteral("Usuário"), QStringLiteral("Cliente"), QStringLiteral("Observação")});
+    auto* banda = new QGroupBox(QStringLiteral("Histórico de Movimentação de Agenda"), &d);
+    auto* lb = new QVBoxLayout(banda);
+    auto* t = new QTableWidget(int(log.size()), 6, banda);
+    t->setHorizontalHeaderLabels({QStringLiteral("Data Log"), QStringLiteral("Ação"), QStringLiteral("Detalhe"),
+                                  QStringLiteral("Usuario"), QStringLiteral("Cliente"), QStringLiteral("Observação")});
     for (int r = 0; r < int(log.size()); ++r) {
         const agenda::LinhaLog& x = log[r];
         const QString c[] = {x.quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), x.acao, x.detalhe,
@@ -43,7 +47,11 @@ void LogPadrao(QWidget* pai, const std::vector<agenda::LinhaLog>& log)
         for (int k = 0; k < 6; ++k) t->setItem(r, k, new QTableWidgetItem(c[k]));
     }
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->addWidget(t);
+    lb->addWidget(t);
+    l->addWidget(banda);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), &d);
+    QObject::connect(sair, &QPushButton::clicked, &d, &QDialog::accept);
+    l->addWidget(sair, 0, Qt::AlignRight);
     d.resize(800, 400);
     d.exec();
 }
@@ -180,6 +188,10 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
             amb.telaVendaAberta = [] { return shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")) != nullptr; };
             return agenda::IniciarVendaAgenda(db_, codigo, funcoes::NumeroEstacao(), amb);
         };
+    if (!s_.imprimirFicha)
+        s_.imprimirFicha = [this](int codigo) {
+            agenda::ImprimirFichaAtendimento(db_, codigo, funcoes::NumeroEstacao(), QDate::currentDate());
+        };
     if (!s_.mostrarLog) s_.mostrarLog = [this](const std::vector<agenda::LinhaLog>& l) { LogPadrao(this, l); };
 
     auto* raiz = new QHBoxLayout(this);
@@ -211,13 +223,32 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     esquerda->addStretch();
     raiz->addLayout(esquerda);
 
+    auto* direita = new QVBoxLayout;
+    auto* gf = new QGroupBox(QStringLiteral("Filtrar todos atendimentos cliente"), this);
+    auto* lf = new QHBoxLayout(gf);
+    codCliente = new QLineEdit(gf);
+    codCliente->setObjectName(QStringLiteral("cod_cliente"));
+    codCliente->setMaxLength(9);
+    codCliente->setMaximumWidth(90);
+    codCliente->setToolTip(QStringLiteral("F6 Para Pesquisar"));
+    codCliente->installEventFilter(this);
+    nomeCliente = new QLabel(gf);
+    nomeCliente->setObjectName(QStringLiteral("nome_cliente"));
+    limpar = new QPushButton(QStringLiteral("Limpar"), gf);
+    limpar->setObjectName(QStringLiteral("cxButton1"));
+    lf->addWidget(codCliente);
+    lf->addWidget(nomeCliente, 1);
+    lf->addWidget(limpar);
+    direita->addWidget(gf);
     grade = new QTableWidget(0, CColunas, this);
     grade->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Código"), QStringLiteral("Cliente"),
                                       QStringLiteral("Cód. Parceiro"), QStringLiteral("Parceiro"),
                                       QStringLiteral("Tipo de Serviço"), QStringLiteral("Estúdio"), QStringLiteral("Prod/Serv"),
                                       QStringLiteral("Venda"), QStringLiteral("Modelo"), QStringLiteral("Telefone"),
-                                      QStringLiteral("Observação"), QStringLiteral("Status")});
+                                      QStringLiteral("Observação"), QStringLiteral("Status"), QStringLiteral("Imprimir"),
+                                      QStringLiteral("Data")});
+    grade->setColumnHidden(CData, true);
     grade->setItemDelegate(new OpcoesAgenda(this));
     refresco_ = new RefrescoAdiado({grade});
     // another station's change of the day shown: read again once no cell is being typed, the
@@ -247,12 +278,19 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setWordWrap(false);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
-    raiz->addWidget(grade, 1);
+    direita->addWidget(grade, 1);
+    raiz->addLayout(direita, 1);
 
     connect(grade, &QTableWidget::cellChanged, this, &FrmAgenda::celulaEditada);
     connect(grade, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c == CProdServ) ProdutosServicos(r);
         if (c == CVenda) Vender(r);
+        if (c == CImprimir) ImprimirFicha(r);
+    });
+    connect(codCliente, &QLineEdit::editingFinished, this, &FrmAgenda::FiltrarCliente);
+    connect(limpar, &QPushButton::clicked, this, [this] {
+        codCliente->clear();
+        FiltrarCliente();
     });
     connect(cbfuncionario, &QComboBox::currentIndexChanged, this, &FrmAgenda::Carregar);
     connect(data, &QCalendarWidget::selectionChanged, this, &FrmAgenda::Carregar);
@@ -271,7 +309,58 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
         if (x == lg) MostrarLog(r);
     });
     resize(1100, 640);
+    if (!s_.configurada) {
+        funcoes::Aviso(QStringLiteral("Parametros da Agenda  não Configurados, Favor Configurar"));
+        return;
+    }
     Carregar();
+}
+
+// "Agenda de Compromissos  " and the day shown.
+void FrmAgenda::legenda()
+{
+    setWindowTitle(QStringLiteral("Agenda de Compromissos  ") + data->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void FrmAgenda::FiltrarCliente()
+{
+    const QString t = codCliente->text().trimmed();
+    bool ok = true;
+    const int c = t.isEmpty() ? 0 : t.toInt(&ok);
+    // the view already shown: nothing to read again
+    if (ok && c == clienteFiltro_ && (c > 0 || nomeCliente->text().isEmpty())) return;
+    std::optional<QString> nome;
+    if (c > 0) {
+        for (const agenda::Modelo& m : agenda::ModelosDoCliente(db_, c))
+            if (m.codigo == 0) nome = m.nome;
+        if (!nome) funcoes::Aviso(QStringLiteral("Código  não encontrado!"));
+    } else if (!ok) {
+        funcoes::Aviso(QStringLiteral("Código  não encontrado!"));
+    }
+    clienteFiltro_ = nome ? c : 0;
+    nomeCliente->setText(nome.value_or(QString()));
+    // the customer's view lists every seller's days: the day's choices wait until it is cleared
+    grade->setColumnHidden(CData, clienteFiltro_ == 0);
+    data->setEnabled(clienteFiltro_ == 0);
+    cbfuncionario->parentWidget()->setEnabled(clienteFiltro_ == 0);
+    Carregar();
+}
+
+bool FrmAgenda::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == codCliente && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        if (const auto c = s_.pesquisarCliente()) {
+            codCliente->setText(QString::number(*c));
+            FiltrarCliente();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmAgenda::ImprimirFicha(int linha)
+{
+    if (const int c = CodigoDaLinha(linha)) s_.imprimirFicha(c);
 }
 
 bool FrmAgenda::RefrescoPendente() const { return refresco_->Pendente(); }
@@ -298,9 +387,10 @@ void FrmAgenda::pintar(int linha, const agenda::LinhaAgenda& l)
 
 void FrmAgenda::Carregar()
 {
-    if (!grade) return;
+    if (!grade || !s_.configurada) return;
+    legenda();
     const int vendedor = cbfuncionario->currentData().toInt();
-    if (vendedor <= 0) {
+    if (vendedor <= 0 && clienteFiltro_ == 0) {
         mostrando_ = true;
         linhas_.clear();
         grade->setRowCount(0);
@@ -310,7 +400,9 @@ void FrmAgenda::Carregar()
     // a failed read leaves the rows shown as they were
     std::vector<agenda::LinhaAgenda> lidas;
     try {
-        lidas = agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(), s_.intervalo, s_.repeticoes);
+        lidas = clienteFiltro_ ? agenda::LinhasDoCliente(db_, clienteFiltro_)
+                               : agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(),
+                                                  s_.intervalo, s_.repeticoes);
     } catch (const std::exception& e) {
         funcoes::Aviso(QString::fromUtf8(e.what()));
         return;
@@ -352,15 +444,17 @@ void FrmAgenda::Carregar()
                                      l.nomeModelo,
                                      l.telefone,
                                      l.obs,
-                                     nomeDe(status_, l.codigoStatus)};
+                                     nomeDe(status_, l.codigoStatus),
+                                     QStringLiteral("Imprimir"),
+                                     l.data.toString(QStringLiteral("dd/MM/yyyy"))};
         for (int k = 0; k < CColunas; ++k) {
             auto* it = new QTableWidgetItem(c[k]);
-            if (k == CHora || k == CCliente || k == CParceiro || k == CProdServ || k == CVenda)
+            if (k == CHora || k == CCliente || k == CParceiro || k == CProdServ || k == CVenda || k == CImprimir || k == CData)
                 it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             if (k == CTipo && l.codigoTipoServico) it->setData(Qt::UserRole, l.codigoTipoServico);
             if (k == CEstudio && l.codigoStudio) it->setData(Qt::UserRole, l.codigoStudio);
             if (k == CStatus && l.codigoStatus) it->setData(Qt::UserRole, l.codigoStatus);
-            if (k == CProdServ || k == CVenda) it->setTextAlignment(Qt::AlignCenter);
+            if (k == CProdServ || k == CVenda || k == CImprimir) it->setTextAlignment(Qt::AlignCenter);
             grade->setItem(r, k, it);
         }
         pintar(r, l);
@@ -486,6 +580,7 @@ void FrmAgenda::Repetir(int linha)
         if (!a.clienteExistente.isEmpty()) a.substituir = funcoes::Pergunta(agenda::PerguntaSubstituir(a, linhas_[linha].hora));
     try {
         orders::agenda::Repetir(db_, c, alvos, s_.autor);
+        funcoes::Aviso(QStringLiteral("Agendamentos efetuados com sucesso!"));
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }

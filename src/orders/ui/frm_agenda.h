@@ -5,7 +5,9 @@
 // station's change of the day shown read as it commits, once no cell is being typed); the grid's
 // menu blocks a slot, moves an appointment to the new slot asked, repeats it weekly up to a date
 // (asking before replacing another appointment) and shows the row's log. Rows painted by the block
-// mark, the status and the studio. Esc closes (the caller refreshes the day's reminder).
+// mark, the status and the studio; "Imprimir" prints a row's appointment sheet; the customer filter
+// lists one customer's rows of every seller and day. A station without its agenda settings is told
+// so and makes no day. Esc closes (the caller refreshes the day's reminder).
 
 #include "orders/agenda/agenda.h"
 
@@ -19,6 +21,8 @@
 
 class QCalendarWidget;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -46,6 +50,10 @@ public:
         // opened for it).
         std::function<void(int codigo)> abrirProdutos;
         std::function<bool(int codigo)> iniciarVenda;
+        // The appointment sheet of a row ("Imprimir"); by default on the report output.
+        std::function<void(int codigo)> imprimirFicha;
+        // The station has its agenda settings row: without it no day is made.
+        bool configurada = true;
     };
     FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
 
@@ -61,6 +69,10 @@ public:
     void PesquisarParceiro(int linha);
     void ProdutosServicos(int linha);
     void Vender(int linha);
+    void ImprimirFicha(int linha);
+    // The customer view ("Filtrar todos atendimentos cliente"): every row of the customer typed, of
+    // every seller and day; an empty code goes back to the seller's day.
+    void FiltrarCliente();
     // The drop-down entries of a column on a row (code, name): service types of the day, studios,
     // the row's customer's models, statuses.
     std::vector<std::pair<int, QString>> Opcoes(int linha, int coluna) const;
@@ -70,6 +82,9 @@ public:
     QTableWidget* grade = nullptr;
     QPushButton* tiposServicos = nullptr;
     QPushButton* estudios = nullptr;
+    QLineEdit* codCliente = nullptr;  // the filter's customer (F6 searches)
+    QLabel* nomeCliente = nullptr;
+    QPushButton* limpar = nullptr;
 
     enum Coluna {
         CHora,
@@ -85,15 +100,19 @@ public:
         CTelefone,
         CObs,
         CStatus,
+        CImprimir,
+        CData,  // shown in the customer view only
         CColunas
     };
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void celulaEditada(int linha, int coluna);
     void pintar(int linha, const agenda::LinhaAgenda& l);
+    void legenda();
 
     QSqlDatabase db_;
     Servicos s_;
@@ -102,6 +121,7 @@ private:
     std::vector<std::pair<int, QString>> estudios_, status_;
     RefrescoAdiado* refresco_ = nullptr;
     bool mostrando_ = false;
+    int clienteFiltro_ = 0;  // the customer view's customer; 0: the seller's day
 };
 
 // Registers TFrmAgenda; `aoFechar` runs when the window closes (the main window's reminder).

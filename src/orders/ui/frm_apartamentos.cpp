@@ -9,16 +9,19 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,7 +77,7 @@ FrmApartamentos::FrmApartamentos(QSqlDatabase db, Servicos servicos, QWidget* pa
     : QWidget(parent), db_(db), s_(std::move(servicos))
 {
     setObjectName(QStringLiteral("FrmControleApartamentos"));
-    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    setWindowTitle(QStringLiteral("Controle de Apartamentos"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
     auto* l = new QVBoxLayout(this);
     auto* area = new QScrollArea(this);
@@ -165,8 +169,10 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
 {
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     setObjectName(QStringLiteral("FrmEstadia"));
-    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    setWindowTitle(QStringLiteral("Inclusão de Produtos no Apartamento"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+    if (!s_.pesquisarCliente) s_.pesquisarCliente = [this] { return orders::ui::PesquisarCliente(db_, this, true); };
+    if (!s_.pesquisarServico) s_.pesquisarServico = [this] { return orders::ui::PesquisarServico(db_, this); };
     if (!s_.transferir)
         s_.transferir = [this](int origem) {
             FrmTransferenciaApartamento t(db_, origem, this);
@@ -174,26 +180,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         };
     if (!s_.perguntarAdiantamento)
         s_.perguntarAdiantamento = [this]() -> std::optional<std::pair<Currency, hotel::FormaAdiantamento>> {
-            bool ok = false;
-            const QString forma = QInputDialog::getItem(this, QStringLiteral("Adiantamento"), QStringLiteral("Forma:"),
-                                                        {QStringLiteral("Dinheiro"), QStringLiteral("Depósito"),
-                                                         QStringLiteral("Cartão")},
-                                                        0, false, &ok);
-            if (!ok) return std::nullopt;
-            const QString v = QInputDialog::getText(this, QStringLiteral("Adiantamento"),
-                                                    QStringLiteral("Valor do Adiantamento:"), QLineEdit::Normal,
-                                                    QStringLiteral("0,00"), &ok);
-            if (!ok) return std::nullopt;
-            bool okV = false;
-            const Currency valor = Currency::fromString(v, &okV);
-            if (!okV) {
-                funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 50,00."));
-                return std::nullopt;
-            }
-            const auto f = forma == QStringLiteral("Cartão")     ? hotel::FormaAdiantamento::Cartao
-                           : forma == QStringLiteral("Depósito") ? hotel::FormaAdiantamento::Deposito
-                                                                 : hotel::FormaAdiantamento::Dinheiro;
-            return std::make_pair(valor, f);
+            if (!funcoes::ConferirValores({adiantamento})) return std::nullopt;
+            const int f = formaPagto->checkedId();
+            return std::make_pair(adiantamento->Valor(), f == 2   ? hotel::FormaAdiantamento::Cartao
+                                                         : f == 1 ? hotel::FormaAdiantamento::Deposito
+                                                                  : hotel::FormaAdiantamento::Dinheiro);
         };
 
     auto* raiz = new QVBoxLayout(this);
@@ -224,8 +215,13 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     saida->setObjectName(QStringLiteral("data_saida"));
     saida->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     saida->setCalendarPopup(true);
+    horaEntrada = new QTimeEdit(this);
+    horaEntrada->setObjectName(QStringLiteral("hora_checkin"));
+    horaEntrada->setDisplayFormat(QStringLiteral("HH:mm"));
     auto* datas = new QHBoxLayout;
     datas->addWidget(entrada);
+    datas->addWidget(new QLabel(QStringLiteral("Hora Check-in"), this));
+    datas->addWidget(horaEntrada);
     datas->addWidget(new QLabel(QStringLiteral("Check-out"), this));
     datas->addWidget(saida);
     diarias = new QLabel(this);
@@ -243,6 +239,30 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     linhaServico->addWidget(new QLabel(QStringLiteral("Diária"), this));
     linhaServico->addWidget(valorServico);
     form->addRow(QStringLiteral("Serviço"), linhaServico);
+    // the advance: its amount and how it was paid, registered by its button
+    auto* linhaAdiantamento = new QHBoxLayout;
+    adiantamento = new funcoes::EditorValor(QStringLiteral("adiantamento"), this);
+    adiantamento->DefinirRotulo(QStringLiteral("Valor do Adiantamento"));
+    adiantamento->DefinirValor(Currency());
+    linhaAdiantamento->addWidget(adiantamento);
+    auto* grupoForma = new QGroupBox(QStringLiteral("Forma de Pagto do Adiantamento"), this);
+    grupoForma->setObjectName(QStringLiteral("formapagto"));
+    auto* hf = new QHBoxLayout(grupoForma);
+    formaPagto = new QButtonGroup(grupoForma);
+    int idForma = 0;
+    for (const char* t : {"Dinheiro", "Deposito", "Cartão"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(t), grupoForma);
+        formaPagto->addButton(b, idForma++);
+        hf->addWidget(b);
+    }
+    formaPagto->button(0)->setChecked(true);
+    linhaAdiantamento->addWidget(grupoForma);
+    registrarAdiantamento = new QPushButton(QStringLiteral("Registrar Adiantamento"), this);
+    registrarAdiantamento->setObjectName(QStringLiteral("cxButton1"));
+    registrarAdiantamento->setAutoDefault(false);
+    connect(registrarAdiantamento, &QPushButton::clicked, this, &FrmEstadia::Adiantamento);
+    linhaAdiantamento->addWidget(registrarAdiantamento);
+    form->addRow(QStringLiteral("Valor do Adiantamento"), linhaAdiantamento);
     obs = new QLineEdit(this);
     obs->setObjectName(QStringLiteral("obsapartamento"));
     obs->setMaxLength(100);
@@ -268,7 +288,6 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     };
     botao(QStringLiteral("[F2] - Incluir"), &FrmEstadia::Incluir);
     botao(QStringLiteral("[F3] - Excluir"), &FrmEstadia::Excluir);
-    botao(QStringLiteral("Adiantamento"), &FrmEstadia::Adiantamento);
     botao(QStringLiteral("[F8] - Transferir"), &FrmEstadia::Transferir);
     botao(QStringLiteral("[Alt + P] - Pagto"), &FrmEstadia::Pagamento);
     raiz->addLayout(botoes);
@@ -320,6 +339,10 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         });
     };
     connect(entrada, &QDateEdit::editingFinished, this, datasMudaram);
+    connect(horaEntrada, &QTimeEdit::editingFinished, this, [this] {
+        const QTime h = horaEntrada->time();
+        if (!mostrando_ && h != horaMostrada()) gravar([h](hotel::Estadia& x) { x.horaEntrada = h; });
+    });
     connect(saida, &QDateEdit::editingFinished, this, datasMudaram);
     connect(codigoServico, &QLineEdit::editingFinished, this, [this] {
         const QString t = codigoServico->text().trimmed();
@@ -393,6 +416,7 @@ void FrmEstadia::mostrar()
     const int iv = recepcionista->findData(e_.codigoVendedor);
     recepcionista->setCurrentIndex(iv < 0 ? 0 : iv);
     entrada->setDate(e_.entrada.isValid() ? e_.entrada : s_.hoje());
+    horaEntrada->setTime(horaMostrada());
     saida->setDate(e_.saida.isValid() ? e_.saida : s_.hoje().addDays(1));
     codigoServico->setText(e_.codigoServico ? QString::number(e_.codigoServico) : QString());
     nomeServico->setText(e_.nomeServico);
@@ -561,6 +585,21 @@ void FrmEstadia::Pagamento()
     accept();
 }
 
+// The check-in time as the minutes edit shows it (none shows as 00:00).
+QTime FrmEstadia::horaMostrada() const
+{
+    return e_.horaEntrada.isValid() ? QTime(e_.horaEntrada.hour(), e_.horaEntrada.minute()) : QTime(0, 0);
+}
+
+// F6 on the guest's or the service's code: the code chosen goes through the code's own step.
+void FrmEstadia::PesquisarCodigo(QLineEdit* campo, const std::function<std::optional<QString>()>& pesquisar)
+{
+    const auto c = pesquisar();
+    if (!c) return;
+    campo->setText(*c);
+    emit campo->editingFinished();
+}
+
 void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) return Incluir();
@@ -568,6 +607,8 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))
         return PesquisarProduto();
     if (e->key() == Qt::Key_F8) return Transferir();
+    if (e->key() == Qt::Key_F6 && codigoCliente->hasFocus()) return PesquisarCodigo(codigoCliente, s_.pesquisarCliente);
+    if (e->key() == Qt::Key_F6 && codigoServico->hasFocus()) return PesquisarCodigo(codigoServico, s_.pesquisarServico);
     QDialog::keyPressEvent(e);
 }
 

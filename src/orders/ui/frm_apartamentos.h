@@ -23,13 +23,20 @@
 #include <memory>
 #include <optional>
 
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
+class QTimeEdit;
 class QTimer;
 class QToolButton;
+
+namespace funcoes {
+class EditorValor;
+}
 
 namespace orders::ui {
 
@@ -71,13 +78,16 @@ class FrmEstadia : public QDialog {
 public:
     struct Servicos {
         std::function<QDate()> hoje;
-        // The advance's amount and kind; nullopt when cancelled.
+        // The advance's amount and kind; nullopt when refused. By default the window's own fields
+        // ("Valor do Adiantamento", "Forma de Pagto do Adiantamento").
         std::function<std::optional<std::pair<Currency, hotel::FormaAdiantamento>>()> perguntarAdiantamento;
         int turno = 1;
         // The transfer's target room, 0 when cancelled.
         std::function<int(int origem)> transferir;
         // The product search (F6 in the consumption): the chosen code, nullopt when cancelled.
         std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
+        // F6 on the guest's code and on the service's code: the chosen code, nullopt when cancelled.
+        std::function<std::optional<QString>()> pesquisarCliente, pesquisarServico;
     };
     FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent = nullptr);
 
@@ -96,6 +106,7 @@ public:
     QLabel* nomeCliente = nullptr;
     QComboBox* recepcionista = nullptr;
     QDateEdit* entrada = nullptr;
+    QTimeEdit* horaEntrada = nullptr;  // "Hora Check-in"
     QDateEdit* saida = nullptr;
     QLineEdit* codigoServico = nullptr;
     QLabel* nomeServico = nullptr;
@@ -104,6 +115,9 @@ public:
     QLabel* diarias = nullptr;
     QLabel* total = nullptr;
     QLabel* credito = nullptr;
+    funcoes::EditorValor* adiantamento = nullptr;  // "Valor do Adiantamento"
+    QButtonGroup* formaPagto = nullptr;            // 0 "Dinheiro", 1 "Deposito", 2 "Cartão"
+    QPushButton* registrarAdiantamento = nullptr;
     QTableWidget* grade = nullptr;
 
 protected:
@@ -115,6 +129,8 @@ private:
     void mostrarItens();
     bool gravar(const std::function<void(hotel::Estadia&)>& mudar);
     void celulaEditada(int linha, int coluna);
+    QTime horaMostrada() const;
+    void PesquisarCodigo(QLineEdit* campo, const std::function<std::optional<QString>()>& pesquisar);
 
     QSqlDatabase db_;
     int numero_;

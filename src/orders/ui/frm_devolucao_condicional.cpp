@@ -1,6 +1,8 @@
 #include "orders/ui/frm_devolucao_condicional.h"
 
+#include "platform/settings.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -20,6 +22,9 @@ namespace orders::condicionais {
 namespace {
 
 namespace sqlv = UFuncoesVendas::sql;
+
+// the user's settings group of this desk
+const QString kGrupoUsuario = QStringLiteral("QVR - Devolução de concicional por produtos");
 
 QTableWidget* tabelaDevolucao(const QStringList& titulos, QWidget* pai)
 {
@@ -73,14 +78,19 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
         filtro->addButton(b, i++);
         hf->addWidget(b);
     }
-    filtro->button(0)->setChecked(true);
+    // the user's last choice, kept on every change
+    const int guardado = platform::Settings::value(kGrupoUsuario, QStringLiteral("filtro.ItemIndex"), 0).toInt();
+    filtro->button(guardado >= 0 && guardado <= 2 ? guardado : 0)->setChecked(true);
     hc->addWidget(caixaFiltro);
     vc->addLayout(hc);
+    auto* caixaLista = new QGroupBox(QStringLiteral("Lista de Condicionais"), cliente);
     lista = tabelaDevolucao({QStringLiteral("N°"), QStringLiteral("Emissão"), QStringLiteral("Tipo"),
                              QStringLiteral("QTD Total"), QStringLiteral("QTD Devolvida"), QStringLiteral("QTD Vendida"),
                              QStringLiteral("Total"), QStringLiteral("Vendedor"), QStringLiteral("Venda?")},
-                            cliente);
-    vc->addWidget(lista);
+                            caixaLista);
+    lista->setToolTip(QStringLiteral("Devolver Produtos"));
+    (new QVBoxLayout(caixaLista))->addWidget(lista);
+    vc->addWidget(caixaLista, 1);
     paginas->addWidget(cliente);
 
     auto* produto = new QWidget(paginas);
@@ -89,8 +99,10 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
     voltar = new QPushButton(QStringLiteral("&Voltar"), produto);
     enviarVenda = new QPushButton(QStringLiteral("&Env. Venda"), produto);
     enviarVenda->setToolTip(QStringLiteral("Clique aqui para enviar o condicional para a venda."));
+    informacao = new QLabel(produto);
+    informacao->setObjectName(QStringLiteral("informacao"));
+    barra->addWidget(informacao, 1);
     barra->addWidget(voltar);
-    barra->addStretch();
     barra->addWidget(enviarVenda);
     vp->addLayout(barra);
     auto* grupo = new QGroupBox(QStringLiteral("Devolução de produtos"), produto);
@@ -99,18 +111,32 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
     codigoDevolucao->setObjectName(QStringLiteral("CodigoDevolucao"));
     hg->addWidget(codigoDevolucao);
     vp->addWidget(grupo);
-    produtos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Valor"),
-                                QStringLiteral("QTD"), QStringLiteral("QTD Vendida"), QStringLiteral("QTD Devolvida")},
-                               produto);
-    devolvidos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("QTD"),
-                                  QStringLiteral("Total")},
-                                 produto);
-    vp->addWidget(produtos);
-    vp->addWidget(devolvidos);
+    auto* caixaProdutos = new QGroupBox(QStringLiteral("Lista Produtos do Condicional"), produto);
+    produtos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Ref."), QStringLiteral("Produto"), QStringLiteral("Valor"),
+                                QStringLiteral("QTD"), QStringLiteral("QTD Vendida"), QStringLiteral("Total")},
+                               caixaProdutos);
+    (new QVBoxLayout(caixaProdutos))->addWidget(produtos);
+    auto* caixaDevolvidos = new QGroupBox(QStringLiteral("Lista de Produtos Devolvidos"), produto);
+    devolvidos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Ref."), QStringLiteral("Produto"), QStringLiteral("Valor"),
+                                  QStringLiteral("QTD"), QStringLiteral("Total")},
+                                 caixaDevolvidos);
+    (new QVBoxLayout(caixaDevolvidos))->addWidget(devolvidos);
+    auto* caixaTotais = new QGroupBox(QStringLiteral("Totalizadores"), produto);
+    auto* ht = new QHBoxLayout(caixaTotais);
+    for (QLabel** l : {&totalCondicional, &totalDevolvido, &totalVendido}) {
+        *l = new QLabel(caixaTotais);
+        ht->addWidget(*l);
+    }
+    vp->addWidget(caixaProdutos, 1);
+    vp->addWidget(caixaDevolvidos, 1);
+    vp->addWidget(caixaTotais);
     paginas->addWidget(produto);
 
     connect(codigoCliente, &QLineEdit::returnPressed, this, &FrmDevolucaoCondicionalPorProduto::CarregarLista);
-    connect(filtro, &QButtonGroup::idClicked, this, [this] { CarregarLista(); });
+    connect(filtro, &QButtonGroup::idClicked, this, [this](int id) {
+        platform::Settings::setValue(kGrupoUsuario, QStringLiteral("filtro.ItemIndex"), id);
+        CarregarLista();
+    });
     connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { AbrirCondicional(r); });
     connect(codigoDevolucao, &QLineEdit::returnPressed, this, &FrmDevolucaoCondicionalPorProduto::Devolver);
     connect(devolvidos, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { Desfazer(r); });
@@ -121,7 +147,40 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
     connect(enviarVenda, &QPushButton::clicked, this, [this] {
         if (atual_ >= 0 && EnviarParaVenda(db_, condicionais_[size_t(atual_)].numero)) close();
     });
+    codigoCliente->installEventFilter(this);
+    if (!pesquisarCliente)
+        pesquisarCliente = [this]() -> std::optional<QString> {
+            shell::ConfigPesquisa c;
+            c.tabela = QStringLiteral("clientes");
+            c.chave = QStringLiteral("codigo");
+            c.colunaPesquisa = QStringLiteral("nome");
+            c.colunas = QStringLiteral("codigo, nome, nome_cidade, nome_estado");
+            c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade"), QStringLiteral("Estado")};
+            c.filtro = QStringLiteral("ATIVO = TRUE");
+            c.titulo = QStringLiteral("Pesquisa De Clientes");
+            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            if (!r) return std::nullopt;
+            return r->value(QStringLiteral("codigo")).toString();
+        };
     codigoCliente->setFocus();
+}
+
+void FrmDevolucaoCondicionalPorProduto::PesquisarCliente()
+{
+    const auto codigo = pesquisarCliente();
+    if (!codigo) return;
+    codigoCliente->setText(*codigo);
+    CarregarLista();
+}
+
+bool FrmDevolucaoCondicionalPorProduto::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == codigoCliente && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6 && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        PesquisarCliente();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 QString FrmDevolucaoCondicionalPorProduto::letraFiltro() const
@@ -174,14 +233,30 @@ void FrmDevolucaoCondicionalPorProduto::carregarProdutos()
     produtos->setRowCount(0);
     devolvidos->setRowCount(0);
     pksDevolvidos_.clear();
+    Currency condicional, devolvido;
     for (const LinhaDevolucao& l : LinhasDaDevolucao(db_, condicionais_[size_t(atual_)].numero)) {
-        linhaTabela(produtos, {l.codigo, l.nome, l.valorUn.toStringBR(2, true), qtdDevolucao(l.qtd), qtdDevolucao(l.qtdVendida),
-                               qtdDevolucao(l.qtdDevolvida)});
+        linhaTabela(produtos, {l.codigo, l.referencia, l.nome, l.valorUn.toStringBR(2, true), qtdDevolucao(l.qtd),
+                               qtdDevolucao(l.qtdVendida), l.valorTotal.toStringBR(2, true)});
+        condicional += l.valorTotal;
         if (l.qtdDevolvida > Decimal()) {
-            linhaTabela(devolvidos, {l.codigo, l.nome, qtdDevolucao(l.qtdDevolvida), (l.valorUn * l.qtdDevolvida).toStringBR(2, true)});
+            const Currency total = l.valorUn * l.qtdDevolvida;
+            linhaTabela(devolvidos, {l.codigo, l.referencia, l.nome, l.valorUn.toStringBR(2, true), qtdDevolucao(l.qtdDevolvida),
+                                     total.toStringBR(2, true)});
+            devolvido += total;
             pksDevolvidos_.push_back(l.pk);
         }
     }
+    const auto rotulo = [](const char* t, Currency v) {
+        return QString::fromUtf8(t) + QStringLiteral(" R$ ") + v.toStringBR(2, true);
+    };
+    totalCondicional->setText(rotulo("Total Condicional:", condicional));
+    totalDevolvido->setText(rotulo("Total Devolvido:", devolvido));
+    totalVendido->setText(rotulo("Total Vendido:", condicional - devolvido));
+    const CondicionalCliente& c = condicionais_[size_t(atual_)];
+    informacao->setText(QStringLiteral("Cliente: %1   Nº %2   Emissão: %3")
+                            .arg(nomeCliente->text())
+                            .arg(c.numero)
+                            .arg(c.emissao.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void FrmDevolucaoCondicionalPorProduto::Devolver()

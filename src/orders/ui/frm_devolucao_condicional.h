@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -32,15 +35,21 @@ public:
     QTableWidget* devolvidos = nullptr;
     QPushButton* voltar = nullptr;
     QPushButton* enviarVenda = nullptr;
+    QLabel* informacao = nullptr;  // the customer, number and emission of the one open
+    QLabel *totalCondicional = nullptr, *totalDevolvido = nullptr, *totalVendido = nullptr;
     SessaoCondicional sessao;
+    // F6 on the customer code: the chosen customer's code; by default "Pesquisa De Clientes".
+    std::function<std::optional<QString>()> pesquisarCliente;
 
     void CarregarLista();
     void AbrirCondicional(int linha);
     void Devolver();
     void Desfazer(int linhaDevolvida);
+    void PesquisarCliente();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void carregarProdutos();

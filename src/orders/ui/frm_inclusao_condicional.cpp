@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -123,6 +124,10 @@ FrmInclusaoCondicional::FrmInclusaoCondicional(QSqlDatabase db, condicionais::Se
     hc->addWidget(codigo_cliente);
     hc->addWidget(nome_cliente, 1);
     hc->addWidget(endereco_cliente, 1);
+    consultaCliente = BotaoConsultaCliente(this);
+    connect(consultaCliente, &QToolButton::clicked, this,
+            [this] { ConsultarCadastroCliente(db_, codigo_cliente, QStringLiteral("Código não informado !"), cartaoCliente); });
+    hc->addWidget(consultaCliente);
     hc->addWidget(imagemStatus);
     cab->addWidget(gcli, 2);
     v->addLayout(cab);
@@ -134,6 +139,7 @@ FrmInclusaoCondicional::FrmInclusaoCondicional(QSqlDatabase db, condicionais::Se
                               this);
     itens->setObjectName(QStringLiteral("GridTmpCondicional2"));
     itens->setColumnWidth(CProduto, 380);
+    itens->Lembrar(QStringLiteral("FrmInclusaoCondicionalGridTmpCondicional2"));
     meio->addWidget(itens, 1);
     painelGrupos = new QWidget(this);
     painelGrupos->setObjectName(QStringLiteral("PanelGruposProdutos"));

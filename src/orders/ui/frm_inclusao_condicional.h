@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace orders::ui {
 
@@ -39,6 +41,9 @@ public:
     QButtonGroup* tipo = nullptr;
     QLineEdit *codigo_vendedor = nullptr, *nome_vendedor = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr;
     QPlainTextEdit* endereco_cliente = nullptr;
+    QToolButton* consultaCliente = nullptr;  // "?": the customer's card
+    // The card of a customer ("?"); by default the one the main window opens.
+    std::function<void(int codigo)> cartaoCliente;
     QLabel *imagemStatus = nullptr, *status = nullptr;
     QLineEdit *total = nullptr, *total_prazo = nullptr;
     GradeRascunho* itens = nullptr;

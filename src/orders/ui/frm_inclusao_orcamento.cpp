@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -124,6 +125,10 @@ FrmInclusaoOrcamentos::FrmInclusaoOrcamentos(QSqlDatabase db, orcamentos::Sessao
     cli->addWidget(codigo_cliente);
     cli->addWidget(new QLabel(QStringLiteral("Nome"), this));
     cli->addWidget(nome_cliente, 1);
+    consultaCliente = BotaoConsultaCliente(this);
+    connect(consultaCliente, &QToolButton::clicked, this,
+            [this] { ConsultarCadastroCliente(db_, codigo_cliente, QStringLiteral("Código não informado!"), cartaoCliente); });
+    cli->addWidget(consultaCliente);
     cli->addWidget(imagemStatus);
     cab->addWidget(grupoOrc(QStringLiteral("Informações cliente"), this, cli), 2);
 
@@ -153,6 +158,8 @@ FrmInclusaoOrcamentos::FrmInclusaoOrcamentos(QSqlDatabase db, orcamentos::Sessao
                                  paginas);
     servicos->setObjectName(QStringLiteral("GridServicos"));
     servicos->setColumnWidth(SNome, 330);
+    itens->Lembrar(QStringLiteral("FrmInclusaoOrcamentos_GridProdutos"));
+    servicos->Lembrar(QStringLiteral("FrmInclusaoOrcamentos_GridServicos"));
     paginas->addTab(itens, QStringLiteral("Produtos"));
     paginas->addTab(servicos, QStringLiteral("Serviços"));
     v->addWidget(paginas, 1);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 
 namespace funcoes {
 class EditorValor;
@@ -48,6 +50,9 @@ public:
     QSpinBox* validade = nullptr;
     QLineEdit *codigo_vendedor = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr;
     QComboBox* vendedores = nullptr;
+    QToolButton* consultaCliente = nullptr;  // "?": the customer's card
+    // The card of a customer ("?"); by default the one the main window opens.
+    std::function<void(int codigo)> cartaoCliente;
     QLabel *imagemStatus = nullptr, *labelDesconto = nullptr, *status = nullptr;
     QLineEdit *ml_vista = nullptr, *ml_prazo = nullptr;
     QTabWidget* paginas = nullptr;

@@ -271,6 +271,7 @@ QWidget* FrmInclusaoOS::paginaAnexos()
     auto* v = new QVBoxLayout(w);
     anexos = new GradeRascunho({QStringLiteral("Descrição"), QStringLiteral("Nome Arquivo")}, w);
     anexos->setObjectName(QStringLiteral("GridAnexos"));
+    for (GradeRascunho* g : {produtos, servicos, anexos}) g->Lembrar(QStringLiteral("FrmInclusaoOS") + g->objectName());
     anexos->DefinirEditaveis({ADescricao});
     auto* b = new QHBoxLayout;
     anexar = new QPushButton(QStringLiteral("Anexar arquivo"), w);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,7 +42,13 @@ FrmListaOS::FrmListaOS(QSqlDatabase db, int estacao, QWidget* parent) : QWidget(
     barra->addWidget(novaOs);
     barra->addWidget(manutencao);
     barra->addWidget(fichaVisita);
-    barra->addStretch();
+    progresso = new QProgressBar(this);
+    progresso->setObjectName(QStringLiteral("progresso"));
+    progresso->setFormat(QStringLiteral("Carregando ordens de serviços"));
+    progresso->setTextVisible(true);
+    progresso->setRange(0, 1);
+    progresso->setValue(0);
+    barra->addWidget(progresso, 1);
     v->addLayout(barra);
     area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("ScrollBox1"));
@@ -132,7 +139,12 @@ void FrmListaOS::ListarOs()
 {
     listou_ = true;
     area->hide();
-    for (const servico::QuadroOs::Novo& n : quadro_->Atualizar(db_)) {
+    const auto novos = quadro_->Atualizar(db_);
+    // one step per order listed
+    progresso->setRange(0, std::max<int>(1, int(novos.size())));
+    progresso->setValue(0);
+    for (const servico::QuadroOs::Novo& n : novos) {
+        progresso->setValue(progresso->value() + 1);
         auto* b = new QToolButton(cartoes_);
         b->setObjectName(QStringLiteral("b_%1").arg(n.cartao.numero));
         b->setGeometry(n.posicao.esquerda, n.posicao.topo, 75, 62);

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -26,6 +27,7 @@ public:
     FrmListaOS(QSqlDatabase db, int estacao, QWidget* parent = nullptr);
 
     QPushButton *novaOs = nullptr, *manutencao = nullptr, *fichaVisita = nullptr;
+    QProgressBar* progresso = nullptr;  // "Carregando ordens de serviços", a step per order listed
     QScrollArea* area = nullptr;
     QMenu* menu = nullptr;
 

@@ -50,6 +50,7 @@ FrmManutencaoOrcamentos::FrmManutencaoOrcamentos(QSqlDatabase db, orcamentos::Se
     connect(pesquisar, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Pesquisar);
     connect(estornar, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Estornar);
     connect(imprimir, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Imprimir);
+    Lembrar(QStringLiteral("GuardaManutencaoVendas"));
     Iniciar();
 }
 

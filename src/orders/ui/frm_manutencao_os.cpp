@@ -29,7 +29,7 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
       estacao_(estacao)
 {
     setObjectName(QStringLiteral("FrmManutencaoOS"));
-    setWindowTitle(QStringLiteral("Manutenção de OS"));
+    setWindowTitle(QStringLiteral("Manutenção de Ordens de Serviço"));
     lista->setObjectName(QStringLiteral("GridOrcamentos1"));
     lista->setColumnWidth(2, 240);
     imprimirOs = [db, estacao](int n) { servico::ImpressoraOs(db, estacao, QStringLiteral("Manutenção de OS")).Imprimir(n); };

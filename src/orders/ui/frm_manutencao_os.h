@@ -1,5 +1,5 @@
 #pragma once
-// "Manutenção de OS": the workshop orders of a period by status, of one customer or vehicle (the
+// "Manutenção de Ordens de Serviço": the workshop orders of a period by status, of one customer or vehicle (the
 // look-ups' filters last until the period or the status changes), coloured by status (picked up or
 // closed green, cancelled red); "Alterar Status", "Imprimir" and "Abrir" on the current row.
 

@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/tables/comandas_mesa.h"
+#include "orders/ui/frm_adiantamento_mesa.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 #include "platform/report/saida.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,24 +32,6 @@ enum ColunaMesa2 { cCodigo, cProduto, cUn, cValorUn, cQtd, cValorTotal, cObs, cI
 
 QString Dinheiro(Currency v) { return v.toStringBR(2, true); }
 
-std::optional<std::pair<Currency, Currency>> PerguntarAdiantamentoPadrao(QWidget* pai)
-{
-    bool ok = false;
-    const QString d = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Dinheiro:"),
-                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
-    if (!ok) return std::nullopt;
-    const QString c = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Cartão:"),
-                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
-    if (!ok) return std::nullopt;
-    bool okD = false, okC = false;
-    const Currency vd = Currency::fromString(d, &okD), vc = Currency::fromString(c, &okC);
-    if (!okD || !okC) {
-        funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 20,00."));
-        return std::nullopt;
-    }
-    return std::make_pair(vd, vc);
-}
-
 }  // namespace
 
 FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, QWidget* parent)
@@ -58,7 +40,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setObjectName(QStringLiteral("FrmMesa2"));
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
-    if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.mostrarAdiantamento) s_.mostrarAdiantamento = [](FrmAdiantamentoMesa& d) { d.exec(); };
     if (!s_.vendedorCaixa) s_.vendedorCaixa = [] { return UFuncoesCaixa::vCodigoVendedorCaixa; };
     if (!s_.direitoStatus) s_.direitoStatus = [] { return UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("LBStatus")); };
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
@@ -150,22 +132,8 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
             mostrarCabecalho();
             return;
         }
-        if (i == orders::mesas::kLivre && cab_.status != orders::mesas::kLivre) {
-            if (!funcoes::Pergunta(QStringLiteral("Deseja liberar a mesa? Os itens serão excluídos."))) {
-                mostrarCabecalho();
-                return;
-            }
-            try {
-                orders::mesas::LimparMesa(db_, numero_, s_.agora());
-            } catch (const orders::mesas::EMesa& e) {
-                funcoes::Aviso(e.Message());
-            }
-            cab_ = *orders::mesas::LerCabecalho(db_, numero_);
-            mostrarCabecalho();
-            mostrarItens();
-            return;
-        }
-        gravarCabecalho([i](orders::mesas::CabecalhoMesa& c) { c.status = i; });
+        escolherEstado(i);
+        codigoVendedor->setFocus();
     });
     connect(numeroPessoas, &QSpinBox::editingFinished, this,
             [this] { gravarCabecalho([this](orders::mesas::CabecalhoMesa& c) { c.totalPessoas = numeroPessoas->value(); }); });
@@ -377,12 +345,47 @@ void FrmMesa2::Excluir()
     mostrarItens();
 }
 
+// A state chosen by hand (the right already checked): "Livre" on a table with items clears it once
+// confirmed; "Aguardando Pagamento" needs an amount due; any other choice is stored as it is.
+void FrmMesa2::escolherEstado(int i)
+{
+    const bool temItens = orders::mesas::Contar(db_, numero_).itens > 0;
+    if (i == orders::mesas::kLivre && temItens) {
+        if (!funcoes::Pergunta(QStringLiteral("Deseja limpar a mesa ?"))) {
+            mostrarCabecalho();
+            return;
+        }
+        try {
+            orders::mesas::LimparMesa(db_, numero_, s_.agora());
+        } catch (const orders::mesas::EMesa& e) {
+            funcoes::Aviso(e.Message());
+        }
+        if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
+        mostrarCabecalho();
+        mostrarItens();
+        return;
+    }
+    if (i == orders::mesas::kAguardandoPagamento && cab_.total.roundTo(2) == Currency()) {
+        funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
+        gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kOcupada; });
+        mostrarCabecalho();
+        return;
+    }
+    gravarCabecalho([i](orders::mesas::CabecalhoMesa& c) { c.status = i; });
+}
+
 void FrmMesa2::ImprimirDepartamento()
 {
     itens_->RemoverVazias();
     const auto r = orders::mesas::ImprimirMesa(db_, estacao_, numero_, s_.agora());
     if (!r.erros.isEmpty()) funcoes::Aviso(r.erros.join(u'\n'));
+    else if (r.comandas == 0) funcoes::Aviso(QStringLiteral("Nenhum produto impresso !"));
+    // the order is being served again: a table awaiting payment is occupied once more
+    if (cab_.status != orders::mesas::kOcupada)
+        gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kOcupada; });
+    mostrarCabecalho();
     mostrarItens();
+    imprimirDepto->setFocus();
 }
 
 void FrmMesa2::FecharConta()
@@ -393,6 +396,7 @@ void FrmMesa2::FecharConta()
         funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
         return;
     }
+    if (!funcoes::Pergunta(QStringLiteral("Imprimir Fechamento ?"))) return;
     if (!UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
                                             orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString()))
         funcoes::Aviso(QStringLiteral("O fechamento da mesa não foi impresso: verifique a impressora e repita [Ctrl+F]."));
@@ -427,7 +431,7 @@ void FrmMesa2::Pagamento()
             cab_ = atual;
             mostrarCabecalho();
             mostrarItens();
-            funcoes::Aviso(orders::mesas::kMsgAlteradaOutra);
+            funcoes::Aviso(orders::mesas::kMsgAtualizacaoPendente);
             return;
         }
     } catch (const orders::mesas::EMesa& e) {
@@ -444,16 +448,15 @@ void FrmMesa2::Pagamento()
 
 void FrmMesa2::Adiantamento()
 {
-    const auto v = s_.perguntarAdiantamento();
-    if (!v) return;
-    try {
-        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno, &cab_);
-    } catch (const orders::mesas::EMesa& e) {
-        funcoes::Aviso(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
-    }
-    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    // the money goes into this station's register: none open, nothing to take it
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db_)) return;
+    FrmAdiantamentoMesa d(db_, numero_, s_.turno, cab_, this);
+    d.aoRegistrar = [this](const orders::mesas::CabecalhoMesa& c) {
+        cab_ = c;
+        mostrarCabecalho();
+    };
+    s_.mostrarAdiantamento(d);
+    if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
     mostrarCabecalho();
 }
 

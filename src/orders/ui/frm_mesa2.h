@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class FrmAdiantamentoMesa;
 class PreviaTeclas;
 class RefrescoAdiado;
 
@@ -33,8 +34,8 @@ class FrmMesa2 : public QDialog {
 public:
     struct Servicos {
         std::function<QDateTime()> agora;
-        // The advance's amounts (cash, card); nullopt when cancelled.
-        std::function<std::optional<std::pair<Currency, Currency>>()> perguntarAdiantamento;
+        // Shows the advance window ("Baixa Parcial da Mesa") over this one; by default modally.
+        std::function<void(FrmAdiantamentoMesa&)> mostrarAdiantamento;
         // The seller of this station's open register (the table's waiter when it has none); 0: none.
         std::function<int()> vendedorCaixa;
         // The user's right to change the table's state by hand (the control LBStatus, or a release).
@@ -84,6 +85,7 @@ private:
     void mostrarItens();
     void gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar);
     void definirGarcom(int codigo);
+    void escolherEstado(int i);
     void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;

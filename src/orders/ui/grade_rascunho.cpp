@@ -3,7 +3,9 @@
 #include "orders/conditional/linhas_condicional.h"
 
 #include "sales/rascunho/edicao_rascunho.h"
+#include "platform/settings.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
@@ -15,8 +17,26 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
+#include <QToolButton>
 
 namespace orders::ui {
+
+GradeRascunho::~GradeRascunho()
+{
+    if (lembrar_.isEmpty()) return;
+    QStringList larguras;
+    for (int c = 0; c < columnCount(); ++c) larguras << QString::number(columnWidth(c));
+    platform::Settings::setValue(lembrar_, QStringLiteral("larguras"), larguras.join(u','));
+}
+
+void GradeRascunho::Lembrar(const QString& nome)
+{
+    lembrar_ = nome;
+    const QStringList larguras =
+        platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
+    for (int c = 0; c < larguras.size() && c < columnCount(); ++c)
+        if (const int w = larguras[c].toInt(); w > 0) setColumnWidth(c, w);
+}
 
 GradeRascunho::GradeRascunho(const QStringList& titulos, QWidget* parent) : QTableWidget(0, int(titulos.size()), parent)
 {
@@ -208,6 +228,31 @@ std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avan
         c.filtro = QStringLiteral("ATIVO = TRUE");
     }
     return escolhidoRascunho(db, c, pai);
+}
+
+QToolButton* BotaoConsultaCliente(QWidget* pai)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("BtnConsultaCliente"));
+    b->setText(QStringLiteral("?"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void ConsultarCadastroCliente(QSqlDatabase db, QLineEdit* codigo, const QString& semCodigo,
+                              const std::function<void(int)>& cartao)
+{
+    bool ok = false;
+    const int c = codigo->text().trimmed().toInt(&ok);
+    if (!ok) {
+        funcoes::Aviso(semCodigo);
+        codigo->setFocus();
+        return;
+    }
+    if (cartao)
+        cartao(c);
+    else
+        shell::ConsultaCadastroCliente(db, c);
 }
 
 std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai)

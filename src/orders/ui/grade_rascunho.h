@@ -18,6 +18,9 @@
 #include <set>
 #include <vector>
 
+class QLineEdit;
+class QToolButton;
+
 class QKeyEvent;
 class QWidget;
 
@@ -27,6 +30,11 @@ class GradeRascunho : public QTableWidget {
     Q_OBJECT
 public:
     GradeRascunho(const QStringList& titulos, QWidget* parent = nullptr);
+    ~GradeRascunho() override;
+
+    // The columns' widths kept in the user's settings under `nome` (the form's name and the grid's):
+    // restored now, saved when the grid goes with its window.
+    void Lembrar(const QString& nome);
 
     // Refills the grid; `celula(linha, coluna)` gives each cell's text, `chave(linha)` its key.
     void Preencher(int linhas, const std::function<int(int)>& chave,
@@ -51,6 +59,7 @@ signals:
 private:
     std::set<int> editaveis_;
     bool preenchendo_ = false;
+    QString lembrar_;
 };
 
 // The window's key preview, installed on the application while the window lives. Its Alt+letter
@@ -86,6 +95,12 @@ std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
 // The conditional screens' product look-up, its columns ordered by coluna_pesquisa_padrao_produto.
 std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai, int colunaPadrao);
 std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
+
+// The "?" beside a customer code: with no code the notice `semCodigo` and the focus back on the
+// code; else the customer's card (`cartao`, by default the card opened from the main window).
+QToolButton* BotaoConsultaCliente(QWidget* pai);
+void ConsultarCadastroCliente(QSqlDatabase db, QLineEdit* codigo, const QString& semCodigo,
+                              const std::function<void(int)>& cartao);
 // The sellers' and the services' look-ups those two open.
 shell::ConfigPesquisa PesquisaVendedores();
 shell::ConfigPesquisa PesquisaServicos();

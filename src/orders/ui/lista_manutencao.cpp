@@ -1,9 +1,11 @@
 #include "orders/ui/lista_manutencao.h"
 
 #include "orders/ui/grade_rascunho.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,6 +85,35 @@ void ListaManutencao::Iniciar()
     // connected after the window's own commands, so that it runs once they have
     for (QPushButton* b : botoes_) connect(b, &QPushButton::clicked, this, [this] { Retomar(); });
     Carregar();
+}
+
+void ListaManutencao::Lembrar(const QString& nome)
+{
+    lembrar_ = nome;
+    const int f = platform::Settings::value(nome, QStringLiteral("filtro.ItemIndex"), -1).toInt();
+    if (QAbstractButton* b = filtro->button(f)) b->setChecked(true);
+    const QByteArray g = platform::Settings::value(nome, QStringLiteral("janela")).toByteArray();
+    if (!g.isEmpty()) restoreGeometry(g);
+    const QStringList larguras = platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
+    for (int c = 0; c < larguras.size() && c < lista->columnCount(); ++c)
+        if (const int w = larguras[c].toInt(); w > 0) lista->setColumnWidth(c, w);
+    connect(filtro, &QButtonGroup::idClicked, this,
+            [this](int id) { platform::Settings::setValue(lembrar_, QStringLiteral("filtro.ItemIndex"), id); });
+}
+
+void ListaManutencao::guardar() const
+{
+    if (lembrar_.isEmpty()) return;
+    platform::Settings::setValue(lembrar_, QStringLiteral("janela"), saveGeometry());
+    QStringList larguras;
+    for (int c = 0; c < lista->columnCount(); ++c) larguras << QString::number(lista->columnWidth(c));
+    platform::Settings::setValue(lembrar_, QStringLiteral("larguras"), larguras.join(u','));
+}
+
+void ListaManutencao::closeEvent(QCloseEvent* e)
+{
+    guardar();
+    QWidget::closeEvent(e);
 }
 
 void ListaManutencao::Retomar()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCloseEvent;
 class QDateEdit;
 class QHBoxLayout;
 class QKeyEvent;
@@ -40,6 +41,10 @@ public:
 protected:
     QPushButton* Botao(const QString& texto);
     void Iniciar();  // connects the period, the filter and the buttons' return of the keys; loads once
+    // Keeps between sessions, in the user's settings under `nome`, the filter chosen, the window's
+    // size, place and state and the columns' widths; restored now (called before Iniciar).
+    void Lembrar(const QString& nome);
+    void closeEvent(QCloseEvent* e) override;
     // After a command: a print's own window (preview, print dialog, mail) may have left no window
     // active; the list takes its window and the keys back, queued after the command has run.
     void Retomar();
@@ -50,6 +55,8 @@ private:
     QHBoxLayout* barra_ = nullptr;
     PreviaTeclas* previa_ = nullptr;
     std::vector<QPushButton*> botoes_;
+    QString lembrar_;  // the settings group; empty: nothing kept
+    void guardar() const;
 };
 
 // "Sim" for 'S', "Não" for 'N', the value otherwise.

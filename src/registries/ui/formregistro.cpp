@@ -294,6 +294,8 @@ void FormRegistro::montar()
         QWidget* editor = criarEditor(campo, nullptr);
         f->addRow(vinculos_.back()->rotulo, editor);
     }
+    if (c_->Declaracao().painelDados)
+        if (QFormLayout* f = formularios.value(QStringLiteral("Dados"))) f->addRow(c_->Declaracao().painelDados(*c_));
     paginasCadastro_->tabBar()->setVisible(paginasCadastro_->count() > 1);
     lc->addWidget(paginasCadastro_);
     paginas_->addTab(cadastro, QStringLiteral("Cadastro"));

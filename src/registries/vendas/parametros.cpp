@@ -90,6 +90,7 @@ ParametrosAgenda LerParametrosAgenda(int estacao, QSqlDatabase db)
         p.minutosIntervalo = MinutosDoItemAgenda(ItemIntervaloAgenda(q.value(0)));
         p.vezesRepetir = q.value(1).isNull() ? 1 : q.value(1).toInt();
         p.iniciarAutomaticamente = q.value(2).toBool();
+        p.configurada = true;
     }
     return p;
 }

@@ -26,6 +26,7 @@ struct ParametrosAgenda {
     int minutosIntervalo = 60;  // 5, 15, 30 or 60
     int vezesRepetir = 1;       // 1 to 20
     bool iniciarAutomaticamente = false;
+    bool configurada = false;  // the station has its row
 };
 
 // The radio item of a stored interval: 5, 15 and 30 are the first three; anything else the fourth.
