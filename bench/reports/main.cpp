@@ -32,8 +32,8 @@
 // cluster lowers (printed when it did).
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
-#include "finance/relatorios/dashboard.h"
-#include "finance/relatorios/declaracoes_financeiro.h"
+#include "finance/reports/dashboard.h"
+#include "finance/reports/declaracoes_financeiro.h"
 #include "support/vendas/gerador_vendas.h"
 
 #include "apoio/apoio_bench.h"

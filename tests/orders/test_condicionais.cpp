@@ -23,7 +23,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/principal/acesso/usuarios.h"
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"

@@ -1,7 +1,7 @@
 // The budget line's pricing and the budget's totals as exact recomputations.
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "support/imprime_qstring.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // store, a product's stock once per group).
 #include "apoio_declarados.h"
 
-#include "finance/relatorios/ui/frm_alerta_contas.h"
+#include "finance/reports/ui/frm_alerta_contas.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
 

@@ -4,7 +4,7 @@
 // the report of the listed period.
 #include "apoio_declarados.h"
 
-#include "finance/relatorios/ui/frm_outras_despesas.h"
+#include "finance/reports/ui/frm_outras_despesas.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"

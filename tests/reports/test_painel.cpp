@@ -5,8 +5,8 @@
 #include "apoio_declarados.h"
 
 #include "cash/funcoes_caixa.h"
-#include "finance/relatorios/dashboard.h"
-#include "finance/relatorios/ui/frm_dashboard.h"
+#include "finance/reports/dashboard.h"
+#include "finance/reports/ui/frm_dashboard.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QCheckBox>

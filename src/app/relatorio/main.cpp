@@ -11,7 +11,7 @@
 #include "platform/despejo.h"
 #include "reports/declaracao.h"
 #include "reports/estoque/declaracoes_estoque.h"
-#include "finance/relatorios/declaracoes_financeiro.h"
+#include "finance/reports/declaracoes_financeiro.h"
 #include "reports/movimento/declaracoes_movimento.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"

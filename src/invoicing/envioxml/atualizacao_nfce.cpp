@@ -3,7 +3,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/envioxml/envio_xml.h"
 #include "platform/pg/pgdireto.h"
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 
 namespace envioxml {
 

@@ -1,7 +1,7 @@
 #include "orders/budgets/edicao_orcamento.h"
 
 #include "cash/contexto_caixa.h"
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "products/estoque.h"
 #include "products/pesquisa_venda.h"
 #include "sales/posting/sql_venda.h"

@@ -9,8 +9,8 @@
 
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
-#include "sales/rascunho/edicao_rascunho.h"
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/edicao_rascunho.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/pg/pgdireto.h"

@@ -6,7 +6,7 @@
 // checks before the posting. Questions go through the message host; the price-table picker is
 // injected.
 
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/linhas_condicional.h"
 #include "platform/currency.h"

@@ -6,7 +6,7 @@
 // the lines. What differs between the two desks is said by RegrasLinhasCondicional. Questions go
 // through the message host; the price-table picker is injected.
 
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/pg/pgdireto.h"

@@ -1,6 +1,6 @@
 #include "orders/conditional/manutencao_condicional.h"
 
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/mensagens.h"
 

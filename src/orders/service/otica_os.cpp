@@ -1,6 +1,6 @@
 #include "orders/service/otica_os.h"
 
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "platform/decimal.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"

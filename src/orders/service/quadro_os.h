@@ -6,7 +6,7 @@
 // places cards by a pure rule; a refresh adds the orders it does not show yet and takes off those
 // no longer open.
 
-#include "sales/rascunho/ordem_aberta.h"
+#include "sales/drafts/ordem_aberta.h"
 
 #include <QSqlDatabase>
 #include <QString>

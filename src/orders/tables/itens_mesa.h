@@ -5,7 +5,7 @@
 // before anything is written; each write is the header's lock, the guarded line write and the totals,
 // sent together in one round trip.
 
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "sales/screen/venda_aberta.h"

@@ -1,7 +1,7 @@
 #include "orders/ui/frm_inclusao_orcamento.h"
 
 #include "orders/budgets/impressao_orcamento.h"
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "orders/ui/grade_rascunho.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"

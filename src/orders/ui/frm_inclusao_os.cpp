@@ -3,7 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "orders/service/impressao_os.h"
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/grade_rascunho.h"

@@ -2,7 +2,7 @@
 
 #include "orders/conditional/linhas_condicional.h"
 
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "platform/settings.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"

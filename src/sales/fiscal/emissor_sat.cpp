@@ -10,7 +10,7 @@
 #include "platform/virautil.h"
 #include "sales/fiscal/extrato_venda.h"
 #include "sales/fiscal/leitura_nfce.h"
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/fiscal/sat_venda.h"
 #include "sales/posting/sql_venda.h"
 

@@ -6,7 +6,7 @@
 #include "platform/pg/pgdireto.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/nfce_venda.h"
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/posting/sql_venda.h"
 
 #include <QBuffer>

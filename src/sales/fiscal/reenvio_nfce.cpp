@@ -7,7 +7,7 @@
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/liquidacao_nfce.h"
 #include "sales/fiscal/nfce_venda.h"
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/posting/sql_venda.h"
 
 #include <QBuffer>

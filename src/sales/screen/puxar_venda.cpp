@@ -1,7 +1,7 @@
 #include "sales/screen/puxar_venda.h"
 
 #include "cash/contexto_caixa.h"
-#include "sales/rascunho/ordem_aberta.h"
+#include "sales/drafts/ordem_aberta.h"
 #include "products/pesquisa_venda.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"

@@ -2,7 +2,7 @@
 #include "sales/screen/venda_pendente.h"
 
 #include "cash/contexto_caixa.h"
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"

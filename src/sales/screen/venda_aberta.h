@@ -8,7 +8,7 @@
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/pg/pgdireto.h"
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "products/pesquisa_venda.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/screen/linha_item.h"

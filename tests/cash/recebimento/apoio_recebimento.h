@@ -4,7 +4,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/conta.h"
-#include "sales/recebimento/recebe_conta.h"
+#include "sales/receipts/recebe_conta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"

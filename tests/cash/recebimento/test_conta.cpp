@@ -1,7 +1,7 @@
 // The account at the counter as a model: totals with the interest paid first, the running debt, the
 // marks and the spread of an amount down the list.
 #include "cash/recebimento/conta.h"
-#include "sales/recebimento/recebe_conta.h"
+#include "sales/receipts/recebe_conta.h"
 #include "support/imprime_qstring.h"
 #include "support/valores.h"
 

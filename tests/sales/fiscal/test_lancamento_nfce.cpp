@@ -13,7 +13,7 @@
 #include "sales/fiscal/conversao_fiscal.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "sales/fiscal/emissor_fiscal.h"
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
 #include "sales/fiscal/reenvio_nfce.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"

@@ -1,4 +1,4 @@
-#include "sales/recebimento/ui/frm_recebimento_conta.h"
+#include "sales/receipts/ui/frm_recebimento_conta.h"
 
 #include "finance/receivables/recibo_lancamento.h"
 
@@ -6,7 +6,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/comprovantes_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
-#include "sales/recebimento/ui/frm_pagamento_recebimento.h"
+#include "sales/receipts/ui/frm_pagamento_recebimento.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"

@@ -5,7 +5,7 @@
 // message), " &Incluir - [F2] ", "&Excluir - [F3] " after a question, and "Relatório " (the declared
 // report of the same period and choice).
 
-#include "finance/relatorios/outras_despesas.h"
+#include "finance/reports/outras_despesas.h"
 
 #include <QDate>
 #include <QSqlDatabase>

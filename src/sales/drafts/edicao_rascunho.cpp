@@ -1,4 +1,4 @@
-#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/drafts/edicao_rascunho.h"
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"

@@ -5,7 +5,7 @@
 // main window's contact action) and "Iniciar automáticamente?", whose state `gravarInicio` writes
 // when the window closes.
 
-#include "finance/relatorios/dashboard.h"
+#include "finance/reports/dashboard.h"
 
 #include <QSqlDatabase>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "sales/rascunho/ordem_aberta.h"
+#include "sales/drafts/ordem_aberta.h"
 
 namespace orders::servico {
 

@@ -1,4 +1,4 @@
-#include "sales/recebimento/recebe_conta.h"
+#include "sales/receipts/recebe_conta.h"
 
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"

@@ -1,5 +1,5 @@
 #include "frm_alerta_contas.h"
-#include "finance/relatorios/declaracoes_financeiro.h"
+#include "finance/reports/declaracoes_financeiro.h"
 
 #include "platform/report/mascara.h"
 #include "platform/report/saida.h"

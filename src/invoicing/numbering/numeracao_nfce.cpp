@@ -1,4 +1,4 @@
-#include "invoicing/numeracao/numeracao_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 
 #include "platform/pg/pgdireto.h"
 

@@ -9,7 +9,7 @@
 // ChequesRecebimento's.
 
 #include "cash/contexto_caixa.h"
-#include "sales/recebimento/recebe_conta.h"
+#include "sales/receipts/recebe_conta.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QDialog>

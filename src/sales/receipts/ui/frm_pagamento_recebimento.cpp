@@ -1,4 +1,4 @@
-#include "sales/recebimento/ui/frm_pagamento_recebimento.h"
+#include "sales/receipts/ui/frm_pagamento_recebimento.h"
 
 #include "shell/ui/modal.h"
 

@@ -1,4 +1,4 @@
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 
 #include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"

@@ -6,7 +6,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/conta.h"
-#include "sales/recebimento/recebe_conta.h"
+#include "sales/receipts/recebe_conta.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QAbstractTableModel>

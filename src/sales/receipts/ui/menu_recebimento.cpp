@@ -1,7 +1,7 @@
-#include "sales/recebimento/ui/menu_recebimento.h"
+#include "sales/receipts/ui/menu_recebimento.h"
 
 #include "cash/funcoes_caixa.h"
-#include "sales/recebimento/ui/frm_recebimento_conta.h"
+#include "sales/receipts/ui/frm_recebimento_conta.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/janela_mdi.h"
 

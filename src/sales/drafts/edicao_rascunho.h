@@ -4,7 +4,7 @@
 // by code, the customer policy of a desk read from the station's settings, and the text typed in a
 // numeric cell read as an exact number (empty as no value).
 
-#include "sales/rascunho/situacao_cliente.h"
+#include "sales/drafts/situacao_cliente.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 

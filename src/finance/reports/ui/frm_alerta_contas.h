@@ -5,7 +5,7 @@
 // `naoMostrarMais` (the caller writes the station's setting). "Versão Para Impressão" prints the
 // summary lines and the cash, then each list as shown.
 
-#include "finance/relatorios/alerta_contas.h"
+#include "finance/reports/alerta_contas.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
