@@ -419,14 +419,21 @@ TEST_F(GerenciaNFeJanela, TransmissaoEnviaEmailAutomatico)
         janelasErro.clear();
         const int caixasAntes = caixas.count();
         QStringList oferecidos;
+        QStringList situacaoNaLista;  // what the list showed for the note while its address was asked
         // the clerk confirms the address offered
-        janela.SetPedirTextoInicial([&oferecidos](const QString &, const QString &rotulo, const QString &inicial) {
+        janela.SetPedirTextoInicial([&](const QString &, const QString &rotulo, const QString &inicial) {
             oferecidos << rotulo + u'=' + inicial;
+            for (int i = 0; i < janela.Grade()->rowCount(); ++i)
+                if (janela.Grade()->item(i, 0)->text() == QString::number(numero))
+                    situacaoNaLista << janela.Grade()->item(i, 5)->text();
             return std::optional<QString>(inicial);
         });
         janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
         janela.Localizar(numero);
         janela.Botao(bTransmitir)->click();
+        if (!oferecidos.isEmpty()) {
+            EXPECT_EQ(situacaoNaLista, QStringList{QStringLiteral("Autorizado o uso da NF-e")});
+        }
 
         EXPECT_EQ(coluna(numero, 1, QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
         ASSERT_EQ(srv.messages().size(), enviados + size_t(c.emails));

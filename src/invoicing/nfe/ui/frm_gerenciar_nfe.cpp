@@ -521,11 +521,14 @@ void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
         return;
     // the answer is stored by now: a mail that fails leaves the note authorised and says why
     // instead of the success message
-    if (r->tipo == ResultadoNFe::Tipo::Autorizada)
+    if (r->tipo == ResultadoNFe::Tipo::Autorizada) {
+        // the list shows the note authorised before its mail asks for the address and the message comes
+        Recarregar();
         if (const QString erro = EnviarEmailAutomatico(numero); !erro.isEmpty()) {
             MostrarErroTransmissao(kErroTransmissaoNota + erro);
             return;
         }
+    }
     if (r->tipo != ResultadoNFe::Tipo::Autorizada && ErroDeTransmissao(r->mensagem)) {
         MostrarErroTransmissao(r->mensagem);
         return;
