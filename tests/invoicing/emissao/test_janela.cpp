@@ -73,6 +73,22 @@ TEST_F(EmissaoJanela, BotoesTeclasPaginasEFechamento)
     ASSERT_GE(caixas.count(), 2);
     EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Nota Sem Produtos !"));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Não Foi Possivel Executar A Operação !"));
+    // F7 from a control made after the form (as the item grid's cell editor is) that keeps every key
+    // it is given: the note is saved all the same
+    struct Editor : QLineEdit {
+        using QLineEdit::QLineEdit;
+        void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+    };
+    auto* editor = new Editor(f.Campo(QStringLiteral("codigo_cliente"))->parentWidget());
+    editor->show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    editor->setFocus();
+    caixas.clear();
+    QTest::keyClick(editor, Qt::Key_F7);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Nota Sem Produtos !"));
+    delete editor;
     // the payment page rules
     f.Paginas()->setCurrentWidget(f.Pagina(PaginaNFe::Parcelas));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota A Vista !"));

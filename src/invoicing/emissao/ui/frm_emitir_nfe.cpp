@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -124,6 +125,10 @@ TFrmEmitirNFE::TFrmEmitirNFE(std::unique_ptr<NotaNFe> nota, QWidget* parent) : Q
     for (QWidget* w : findChildren<QWidget*>())
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
+    // F7 saves from any control of the form, the item grid's cell editors (made later) among them
+    auto* salvar = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    salvar->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(salvar, &QShortcut::activated, this, [this] { Salvar(); });
 }
 
 void TFrmEmitirNFE::showEvent(QShowEvent* e)
