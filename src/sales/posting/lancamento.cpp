@@ -1225,259 +1225,344 @@ int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
     return Int(r.linhas.at(0).at(0));
 }
 
-ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
-{
+namespace {
+
+// What one posting reads, emits and carries from step to step, up to the cashier's result.
+struct Lancamento {
+    Lancamento(QSqlDatabase banco, const PedidoLancamento& ped) : db(banco), pedido(ped), p(TabelasVenda(1))
+    {
+        p.hoje = RelogioNegocio::Hoje();
+    }
+    QSqlDatabase db;
+    const PedidoLancamento& pedido;
     ResultadoLancamento res;
-    bool noCommit = false;
-    Preparo p(TabelasVenda(1));
-    p.hoje = RelogioNegocio::Hoje();
+    bool noCommit = false;  // the transaction reached its commit: a fall there leaves the outcome unknown
+    Preparo p;
     // The documents emitted before the transaction: the sale's, and in the contingency way the
     // re-post's. Each one left without its sale is settled at once (cancelled or left to be voided).
     std::vector<DocumentoFiscal> emitidos;
     QString liquidacao;  // the emitter's settling of the station's earlier documents
     bool gravados = false;
-    // The documents of a sale that was not posted are undone; when the commit's outcome could not be
-    // read back the sale may be posted, so they are left to the resend, which finds them in the sale.
-    const auto semVenda = [&](QString& mensagem, bool desfechoIncerto) {
-        if (gravados || !pedido.fiscal) return;
-        if (desfechoIncerto) {
-            if (!emitidos.empty())
-                mensagem += emitidos.front().sat
-                                ? QStringLiteral("\rO cupom SAT emitido será conferido na próxima venda SAT desta estação.")
-                                : QStringLiteral("\rA NFC-e emitida será conferida pelo reenvio automático.");
-            emitidos.clear();
-            return;
-        }
-        for (const DocumentoFiscal& d : emitidos) {
-            const QString m = pedido.fiscal->DocumentoSemVenda(db, d);
-            if (!m.isEmpty()) mensagem += QStringLiteral("\r") + m;
-        }
-        emitidos.clear();
-    };
-    try {
-        if (funcoes::ProfundidadeTransacao(db) > 0)
-            throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
-        p.t = TabelasVenda(pedido.estacao);
-        // What the posting reads of the open sale and of the station, in one trip: the header, the
-        // station's settings, the lines with their new keys, and whether the sale is one an offline
-        // NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
-        pgdireto::Resultado cabecalho, itens, offline;
-        {
-            pgdireto::Lote leitura(db);
-            leitura.AdicionarPreparado(SqlCabecalho(p.t), {}, [&](const pgdireto::Resultado& r) { cabecalho = r; });
-            sql::LerAjustes(leitura, pedido.estacao, p.par);
-            leitura.AdicionarPreparado(SqlItens(p.t), {}, [&](const pgdireto::Resultado& r) { itens = r; });
-            leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
-                                           QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero "
-                                                          "LIMIT 1"),
-                                       {}, [&](const pgdireto::Resultado& r) { offline = r; });
-            leitura.Enviar();
-        }
-        p.cab = CabecalhoLido(cabecalho);
-        ValidarValoresCabecalho(p.cab);
-        const bool nfce = pedido.fiscal && pedido.fiscal->NFCeAtiva();
-        const bool sat = pedido.fiscal && pedido.fiscal->SATAtivo();
-        if (p.cab.np == QLatin1String("N") && !nfce)
-            throw EVenda(QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!"));
-        if (p.cab.np == QLatin1String("S") && !sat)
-            throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
-        const bool comSAT = p.cab.np == QLatin1String("S");
-        const bool comNFCe = p.cab.np == QLatin1String("N");
-        if (comNFCe && !offline.vazio())
-            throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
-        p.colsCabecalho = ColunasCabecalho(db, p.t);
-        p.colsItens = Comuns(db, p.t.vendas2, QStringLiteral("vendas2"),
-                             {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
-                              QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
-                              QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
-                              QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
-                              QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
-        const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
-        p.colsServicos = Comuns(db, p.t.vendas6, QStringLiteral("vendas6"), chaves);
-        p.colsCartoes = Comuns(db, p.t.vendas4, QStringLiteral("vendas4"), chaves);
-        p.colsCheques = Comuns(db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
-        p.colsFormas = Comuns(db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
-        p.colsCartoesCaixa = Comuns(db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
-        p.colsChequesCaixa = Comuns(db, p.t.vendas5, QStringLiteral("caimov5"), chaves);
-        p.colsFormasCaixa = Comuns(db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
-        if (p.cab.boleto && p.cab.boletos == 0)
-            throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
+    pgdireto::Resultado cabecalho, itens, offline;  // the open sale as read
+    bool comNFCe = false, comSAT = false;
+    UFuncoesProdutos::Configuracao cfg;
+    // The sale the transaction writes and, for an NFC-e without answer, the unanswered one before it.
+    VendaNoBanco venda, semRetorno;
+    std::vector<int> novosRepostagem;
+    PedidoDocumentoFiscal pd;
+    Saida saida;
+};
 
-        // Day numbers and slip numbers: counter rows committed before the posting, so stations
-        // never abort over them, and a retry keeps them.
-        {
-            const auto r = Q(db,
-                             QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
-                                            "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
-                                 QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
-                                                "contadores_dia.valor + 1 RETURNING serie, valor"),
-                             {p.hoje.toString(Qt::ISODate), p.par.senhaRetirada
-                                                                ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}")
-                                                                : QStringLiteral("{PROTOCOLO}")});
-            for (const auto& l : r.linhas) {
-                if (Txt(l[0]) == QLatin1String("PROTOCOLO"))
-                    p.protocolo = CodigoProtocolo(p.hoje, l[1] ? l[1]->toLongLong() : 0);
-                else
-                    p.sequenciaDia = Int(l[1]);
-            }
-        }
-        if (!pedido.notaUltimaVenda.isEmpty()) AnotarUltimaVenda(pedido.notaUltimaVenda, p.protocolo);
-        if (p.cab.boleto) {
-            int comBoleto = 0;
-            if (p.cab.tipo == QLatin1String("P"))
-                for (const auto& x : p.cab.parcelas)
-                    if (x.vencimento != p.hoje.toString(Qt::ISODate)) ++comBoleto;
-            p.boleto = PrepararBoleto(db, p.t, comBoleto);
-        }
-
-        UFuncoesProdutos::Configuracao cfg;
-        cfg.baixarEstoque = p.par.baixarEstoque;
-        cfg.validarQtdUnidadeMedida = p.par.validarQtdUnidadeMedida;
-        sql::PrepararAuditoria(db);
-        ItensRateados(itens, pedido, p);
-
-        // The NFC-e, or the SAT coupon, leaves before the transaction opens, under the sale's number
-        // taken now: no row stays locked over the network or the device, and a document the
-        // authority or the device holds is never rolled back.
-        VendaNoBanco venda{0, p.protocolo, &p.novos, false, nullptr};
-        VendaNoBanco semRetorno;
-        std::vector<int> novosRepostagem;
-        PedidoDocumentoFiscal pd;
-        if (comNFCe || comSAT) {
-            pd.estacao = pedido.estacao;
-            pd.numeroVenda = NovoNumeroVenda(db);
-            pd.emissao = RelogioNegocio::Agora();
-            pd.ramoAtividade = pedido.ramoAtividade;
-            pd.sequenciaDia = p.sequenciaDia;
-            pd.imprimirSenha = p.par.senhaRetirada;
-            pd.pergunta = pedido.pergunta;
-            pd.aoPasso = pedido.aoPasso;
-            for (size_t i = 0; i < p.itens.size(); ++i)
-                pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
-            Passo(pedido, "documento");
-            emitidos.push_back(comSAT ? pedido.fiscal->EmitirSAT(db, pd) : pedido.fiscal->EmitirNFCe(db, pd));
-            liquidacao = emitidos.back().liquidacao;
-            if (emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
-                const QString m = liquidacao.isEmpty() ? emitidos.back().mensagem
-                                                       : emitidos.back().mensagem + QStringLiteral("\r") + liquidacao;
-                emitidos.clear();
-                throw EVenda(m);
-            }
-            venda.numero = pd.numeroVenda;
-            venda.documento = &emitidos.back();
-        }
-        if (comNFCe && emitidos.back().situacao == DocumentoFiscal::Situacao::SemResposta) {
-            // No answer: the sale is posted under its document as unanswered and reversed at
-            // once, and posted again under a contingency document of the next number.
-            Passo(pedido, "contingencia");
-            NumerosRepostagem r = NumerosDaRepostagem(db, p.hoje, p.itens.size());
-            semRetorno = VendaNoBanco{pd.numeroVenda, r.protocolo, &p.novos, true, nullptr};
-            pd.numeroVenda = r.numero;
-            pd.contingencia = true;
-            emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
-            if (!emitidos.back().aceito()) throw EVenda(emitidos.back().mensagem);
-            novosRepostagem = std::move(r.novos);
-            venda.numero = pd.numeroVenda;
-            venda.novos = &novosRepostagem;
-            semRetorno.documento = &emitidos.front();
-            venda.documento = &emitidos.back();
-        }
-
-        // Stations selling the same products queue here, before the transaction's snapshot.
-        std::optional<funcoes::FilaPostagem> fila;
-        fila.emplace(db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(p.itens));
-        Passo(pedido, "fila");
-        Saida saida;
-        funcoes::EmTransacao(db, [&] {
-            ++res.tentativas;
-            noCommit = false;
-            UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
-            if (semRetorno.semRetorno) {
-                LancarNoBanco(db, pedido, p, semRetorno, estoque, cfg);
-                PedidoEstorno e;
-                e.numero = semRetorno.numero;
-                e.estacao = pedido.estacao;
-                e.numeroCaixa = pedido.numeroCaixa;
-                e.usuario = pedido.usuario;
-                e.idUsuario = pedido.idUsuario;
-                EstornarNoBanco(db, e, estoque, true, &p.par);
-            }
-            saida = LancarNoBanco(db, pedido, p, venda, estoque, cfg);
-            if (semRetorno.semRetorno)
-                Q(db,
-                  QStringLiteral("INSERT INTO vendas_nfce_off (numero_venda_sem_retorno, numero_venda_off, "
-                                 "id_status_venda_sem_retorno, id_status_venda_off) VALUES ($1::integer, $2::integer, 1, 1)"),
-                  {N(semRetorno.numero), N(saida.numero)});
-            noCommit = true;
-        }, kTentativasLancamento, funcoes::Isolamento::LeituraConfirmada);
-        fila.reset();
-        gravados = true;
-        res.numero = saida.numero;
-        res.numeroSemRetorno = semRetorno.numero;
-        res.lancado = true;
-        res.protocolo = p.protocolo;
-        // Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo
-        // it, so it is not taken for a failure (the send journal left open is settled by the resend).
-        try {
-            Passo(pedido, "lancada");
-        } catch (const std::exception&) {
-        }
-        try {
-            if (pedido.fiscal)
-                // only the posted sale's own document can be authorised (a pair holds none)
-                for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(db, d, saida.numero);
-        } catch (const std::exception&) {
-        }
-        if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);
-        res.aviso = liquidacao;
-        if (saida.devolveuCondicional)
-            res.aviso = QStringLiteral(
-                "Existe itens que não foram devolvidos no condicional!!!O sistema irá efetuar a devolução "
-                "automáticamente, caso você trabalhe abatendo SALDO deve utilizar o tipo de condicional como "
-                "COMODATO.\r\rEntre em contato com o suporte se precisar de ajuda ou se trabalha abatendo SALDO de "
-                "condicionais.") + (liquidacao.isEmpty() ? QString() : QStringLiteral("\r\r") + liquidacao);
-        if (pedido.impressao) pedido.impressao->Imprimir(res.numero);
-    } catch (const Exception& e) {
-        res.numero = 0;
-        // The connection fell at the commit: whether the sale was posted is read back by its
-        // protocol code, which only that posting wrote, so it is never posted twice.
-        if (noCommit && p.protocolo > 0 && funcoes::ConexaoDeVolta(db)) {
-            try {
-                const int numero = VendaDoProtocolo(db, p.protocolo);
-                res.lidoAposQueda = true;
-                if (numero > 0) {
-                    gravados = true;
-                    if (pedido.fiscal)
-                        for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(db, d, numero);
-                    res.lancado = true;
-                    res.numero = numero;
-                    res.protocolo = p.protocolo;
-                    res.mensagem.clear();
-                    if (pedido.impressao) pedido.impressao->Imprimir(numero);
-                    return res;
-                }
-            } catch (const Exception&) {
-            }
-        }
-        const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
-        if (erroBanco && erroBanco->IsRetryable())
-            res.mensagem = MensagemConcorrencia(*erroBanco, p.cab);
-        else if (erroBanco && erroBanco->IsConnectionLost())
-            // the driver's English says nothing to the cashier; the sale stays on the station
-            res.mensagem = QStringLiteral("A conexão com o banco de dados foi perdida e a venda não foi lançada: ela "
-                                          "continua na tela e pode ser confirmada de novo quando o servidor voltar.");
-        else if (erroBanco)
-            res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
-        else
-            res.mensagem = e.Message();
-        semVenda(res.mensagem, noCommit && !res.lidoAposQueda);
-        if (!liquidacao.isEmpty() && !res.mensagem.contains(liquidacao)) res.mensagem += QStringLiteral("\r") + liquidacao;
-    } catch (const std::exception& e) {
-        res.numero = 0;
-        res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
-        semVenda(res.mensagem, noCommit);
+// The documents of a sale that was not posted are undone; when the commit's outcome could not be
+// read back the sale may be posted, so they are left to the resend, which finds them in the sale.
+void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
+{
+    if (l.gravados || !l.pedido.fiscal) return;
+    if (desfechoIncerto) {
+        if (!l.emitidos.empty())
+            mensagem += l.emitidos.front().sat
+                            ? QStringLiteral("\rO cupom SAT emitido será conferido na próxima venda SAT desta estação.")
+                            : QStringLiteral("\rA NFC-e emitida será conferida pelo reenvio automático.");
+        l.emitidos.clear();
+        return;
     }
-    return res;
+    for (const DocumentoFiscal& d : l.emitidos) {
+        const QString m = l.pedido.fiscal->DocumentoSemVenda(l.db, d);
+        if (!m.isEmpty()) mensagem += QStringLiteral("\r") + m;
+    }
+    l.emitidos.clear();
+}
+
+// 1. What the posting reads of the open sale and of the station, in one trip: the header, the
+//    station's settings, the lines with their new keys, and whether the sale is one an offline
+//    NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
+void LerVendaAberta(Lancamento& l)
+{
+    if (funcoes::ProfundidadeTransacao(l.db) > 0)
+        throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
+    l.p.t = TabelasVenda(l.pedido.estacao);
+    pgdireto::Lote leitura(l.db);
+    leitura.AdicionarPreparado(SqlCabecalho(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
+    sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
+    leitura.AdicionarPreparado(SqlItens(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
+    leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + l.p.t.vendas1 +
+                                   QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero "
+                                                  "LIMIT 1"),
+                               {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
+    leitura.Enviar();
+}
+
+// 2. What refuses the sale as read: its header's amounts, a fiscal kind this computer does not
+//    emit, the sale of an offline NFC-e.
+void ConferirVendaAberta(Lancamento& l)
+{
+    l.p.cab = CabecalhoLido(l.cabecalho);
+    ValidarValoresCabecalho(l.p.cab);
+    const bool nfce = l.pedido.fiscal && l.pedido.fiscal->NFCeAtiva();
+    const bool sat = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
+    if (l.p.cab.np == QLatin1String("N") && !nfce)
+        throw EVenda(QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!"));
+    if (l.p.cab.np == QLatin1String("S") && !sat)
+        throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
+    l.comSAT = l.p.cab.np == QLatin1String("S");
+    l.comNFCe = l.p.cab.np == QLatin1String("N");
+    if (l.comNFCe && !l.offline.vazio())
+        throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
+}
+
+// 3. The columns each work table shares with the table it is copied into; then a slip sale must
+//    have its slip's data.
+void LerColunas(Lancamento& l)
+{
+    Preparo& p = l.p;
+    p.colsCabecalho = ColunasCabecalho(l.db, p.t);
+    p.colsItens = Comuns(l.db, p.t.vendas2, QStringLiteral("vendas2"),
+                         {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
+                          QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
+                          QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
+                          QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
+                          QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
+    const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
+    p.colsServicos = Comuns(l.db, p.t.vendas6, QStringLiteral("vendas6"), chaves);
+    p.colsCartoes = Comuns(l.db, p.t.vendas4, QStringLiteral("vendas4"), chaves);
+    p.colsCheques = Comuns(l.db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
+    p.colsFormas = Comuns(l.db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
+    p.colsCartoesCaixa = Comuns(l.db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
+    p.colsChequesCaixa = Comuns(l.db, p.t.vendas5, QStringLiteral("caimov5"), chaves);
+    p.colsFormasCaixa = Comuns(l.db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+    if (p.cab.boleto && p.cab.boletos == 0)
+        throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
+}
+
+// 4. Day numbers and slip numbers: counter rows committed before the posting, so stations never
+//    abort over them, and a retry keeps them. The protocol code goes to the station's note of its
+//    last posting; a slip sale takes the numbers of its slips.
+void TomarNumerosDoDia(Lancamento& l)
+{
+    Preparo& p = l.p;
+    const auto r = Q(l.db,
+                     QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
+                                    "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
+                         QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
+                                        "contadores_dia.valor + 1 RETURNING serie, valor"),
+                     {p.hoje.toString(Qt::ISODate), p.par.senhaRetirada ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}")
+                                                                        : QStringLiteral("{PROTOCOLO}")});
+    for (const auto& x : r.linhas) {
+        if (Txt(x[0]) == QLatin1String("PROTOCOLO"))
+            p.protocolo = CodigoProtocolo(p.hoje, x[1] ? x[1]->toLongLong() : 0);
+        else
+            p.sequenciaDia = Int(x[1]);
+    }
+    if (!l.pedido.notaUltimaVenda.isEmpty()) AnotarUltimaVenda(l.pedido.notaUltimaVenda, p.protocolo);
+    if (p.cab.boleto) {
+        int comBoleto = 0;
+        if (p.cab.tipo == QLatin1String("P"))
+            for (const auto& x : p.cab.parcelas)
+                if (x.vencimento != p.hoje.toString(Qt::ISODate)) ++comBoleto;
+        p.boleto = PrepararBoleto(l.db, p.t, comBoleto);
+    }
+}
+
+// 5. The stock settings, the audit's session and the lines with their apportionment.
+void PrepararItens(Lancamento& l)
+{
+    l.cfg.baixarEstoque = l.p.par.baixarEstoque;
+    l.cfg.validarQtdUnidadeMedida = l.p.par.validarQtdUnidadeMedida;
+    sql::PrepararAuditoria(l.db);
+    ItensRateados(l.itens, l.pedido, l.p);
+}
+
+// 6. The NFC-e, or the SAT coupon, leaves before the transaction opens, under the sale's number
+//    taken now: no row stays locked over the network or the device, and a document the authority
+//    or the device holds is never rolled back. A refused one refuses the sale.
+void EmitirDocumento(Lancamento& l)
+{
+    l.venda = VendaNoBanco{0, l.p.protocolo, &l.p.novos, false, nullptr};
+    if (!l.comNFCe && !l.comSAT) return;
+    const Preparo& p = l.p;
+    PedidoDocumentoFiscal& pd = l.pd;
+    pd.estacao = l.pedido.estacao;
+    pd.numeroVenda = NovoNumeroVenda(l.db);
+    pd.emissao = RelogioNegocio::Agora();
+    pd.ramoAtividade = l.pedido.ramoAtividade;
+    pd.sequenciaDia = p.sequenciaDia;
+    pd.imprimirSenha = p.par.senhaRetirada;
+    pd.pergunta = l.pedido.pergunta;
+    pd.aoPasso = l.pedido.aoPasso;
+    for (size_t i = 0; i < p.itens.size(); ++i)
+        pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
+    Passo(l.pedido, "documento");
+    l.emitidos.push_back(l.comSAT ? l.pedido.fiscal->EmitirSAT(l.db, pd) : l.pedido.fiscal->EmitirNFCe(l.db, pd));
+    l.liquidacao = l.emitidos.back().liquidacao;
+    if (l.emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
+        const QString m = l.liquidacao.isEmpty() ? l.emitidos.back().mensagem
+                                                 : l.emitidos.back().mensagem + QStringLiteral("\r") + l.liquidacao;
+        l.emitidos.clear();
+        throw EVenda(m);
+    }
+    l.venda.numero = pd.numeroVenda;
+    l.venda.documento = &l.emitidos.back();
+}
+
+// 7. An NFC-e without answer: the sale is posted under its document as unanswered and reversed at
+//    once, and posted again under a contingency document of the next number.
+void EmitirContingencia(Lancamento& l)
+{
+    if (!l.comNFCe || l.emitidos.back().situacao != DocumentoFiscal::Situacao::SemResposta) return;
+    Passo(l.pedido, "contingencia");
+    NumerosRepostagem r = NumerosDaRepostagem(l.db, l.p.hoje, l.p.itens.size());
+    l.semRetorno = VendaNoBanco{l.pd.numeroVenda, r.protocolo, &l.p.novos, true, nullptr};
+    l.pd.numeroVenda = r.numero;
+    l.pd.contingencia = true;
+    l.emitidos.push_back(l.pedido.fiscal->EmitirNFCe(l.db, l.pd));
+    if (!l.emitidos.back().aceito()) throw EVenda(l.emitidos.back().mensagem);
+    l.novosRepostagem = std::move(r.novos);
+    l.venda.numero = l.pd.numeroVenda;
+    l.venda.novos = &l.novosRepostagem;
+    l.semRetorno.documento = &l.emitidos.front();
+    l.venda.documento = &l.emitidos.back();
+}
+
+// The transaction's body, run again on each retry: the unanswered sale of a pair posted and
+// reversed first, then the sale, then the pair's link.
+void GravarVendas(Lancamento& l)
+{
+    ++l.res.tentativas;
+    l.noCommit = false;
+    UFuncoesProdutos::ServicoEstoque estoque(l.db, {l.pedido.usuario, l.pedido.idUsuario, QStringLiteral("Vendas")});
+    if (l.semRetorno.semRetorno) {
+        LancarNoBanco(l.db, l.pedido, l.p, l.semRetorno, estoque, l.cfg);
+        PedidoEstorno e;
+        e.numero = l.semRetorno.numero;
+        e.estacao = l.pedido.estacao;
+        e.numeroCaixa = l.pedido.numeroCaixa;
+        e.usuario = l.pedido.usuario;
+        e.idUsuario = l.pedido.idUsuario;
+        EstornarNoBanco(l.db, e, estoque, true, &l.p.par);
+    }
+    l.saida = LancarNoBanco(l.db, l.pedido, l.p, l.venda, estoque, l.cfg);
+    if (l.semRetorno.semRetorno)
+        Q(l.db,
+          QStringLiteral("INSERT INTO vendas_nfce_off (numero_venda_sem_retorno, numero_venda_off, "
+                         "id_status_venda_sem_retorno, id_status_venda_off) VALUES ($1::integer, $2::integer, 1, 1)"),
+          {N(l.semRetorno.numero), N(l.saida.numero)});
+    l.noCommit = true;
+}
+
+// 8. The transaction, retried on conflicts, behind the queue of the stations selling the same
+//    products (taken before the transaction's snapshot, left at its end).
+void GravarNaTransacao(Lancamento& l)
+{
+    std::optional<funcoes::FilaPostagem> fila;
+    fila.emplace(l.db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(l.p.itens));
+    Passo(l.pedido, "fila");
+    funcoes::EmTransacao(l.db, [&] { GravarVendas(l); }, kTentativasLancamento, funcoes::Isolamento::LeituraConfirmada);
+    fila.reset();
+    l.gravados = true;
+    l.res.numero = l.saida.numero;
+    l.res.numeroSemRetorno = l.semRetorno.numero;
+    l.res.lancado = true;
+    l.res.protocolo = l.p.protocolo;
+}
+
+// 9. Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo it, so
+//    it is not taken for a failure (the send journal left open is settled by the resend). Then the
+//    slips, the cashier's notice and the receipt.
+void ConcluirAposCommit(Lancamento& l)
+{
+    try {
+        Passo(l.pedido, "lancada");
+    } catch (const std::exception&) {
+    }
+    try {
+        if (l.pedido.fiscal)
+            // only the posted sale's own document can be authorised (a pair holds none)
+            for (const DocumentoFiscal& d : l.emitidos) l.pedido.fiscal->DocumentoGravado(l.db, d, l.saida.numero);
+    } catch (const std::exception&) {
+    }
+    if (l.p.boleto.ativo && l.pedido.boletos) l.pedido.boletos->Preparar(l.saida.cedente);
+    l.res.aviso = l.liquidacao;
+    if (l.saida.devolveuCondicional)
+        l.res.aviso = QStringLiteral(
+            "Existe itens que não foram devolvidos no condicional!!!O sistema irá efetuar a devolução "
+            "automáticamente, caso você trabalhe abatendo SALDO deve utilizar o tipo de condicional como "
+            "COMODATO.\r\rEntre em contato com o suporte se precisar de ajuda ou se trabalha abatendo SALDO de "
+            "condicionais.") + (l.liquidacao.isEmpty() ? QString() : QStringLiteral("\r\r") + l.liquidacao);
+    if (l.pedido.impressao) l.pedido.impressao->Imprimir(l.res.numero);
+}
+
+// The connection fell at the commit: whether the sale was posted is read back by its protocol code,
+// which only that posting wrote, so it is never posted twice. True when it was.
+bool VendaLidaAposQueda(Lancamento& l)
+{
+    if (!(l.noCommit && l.p.protocolo > 0 && funcoes::ConexaoDeVolta(l.db))) return false;
+    try {
+        const int numero = VendaDoProtocolo(l.db, l.p.protocolo);
+        l.res.lidoAposQueda = true;
+        if (numero > 0) {
+            l.gravados = true;
+            if (l.pedido.fiscal)
+                for (const DocumentoFiscal& d : l.emitidos) l.pedido.fiscal->DocumentoGravado(l.db, d, numero);
+            l.res.lancado = true;
+            l.res.numero = numero;
+            l.res.protocolo = l.p.protocolo;
+            l.res.mensagem.clear();
+            if (l.pedido.impressao) l.pedido.impressao->Imprimir(numero);
+            return true;
+        }
+    } catch (const Exception&) {
+    }
+    return false;
+}
+
+// A posting that failed: unless it is found posted after a fall at the commit, the cashier's message
+// for what stopped it, and its documents undone.
+void Falhou(Lancamento& l, const Exception& e)
+{
+    l.res.numero = 0;
+    if (VendaLidaAposQueda(l)) return;
+    const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
+    if (erroBanco && erroBanco->IsRetryable())
+        l.res.mensagem = MensagemConcorrencia(*erroBanco, l.p.cab);
+    else if (erroBanco && erroBanco->IsConnectionLost())
+        // the driver's English says nothing to the cashier; the sale stays on the station
+        l.res.mensagem = QStringLiteral("A conexão com o banco de dados foi perdida e a venda não foi lançada: ela "
+                                        "continua na tela e pode ser confirmada de novo quando o servidor voltar.");
+    else if (erroBanco)
+        l.res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
+    else
+        l.res.mensagem = e.Message();
+    DesfazerDocumentos(l, l.res.mensagem, l.noCommit && !l.res.lidoAposQueda);
+    if (!l.liquidacao.isEmpty() && !l.res.mensagem.contains(l.liquidacao))
+        l.res.mensagem += QStringLiteral("\r") + l.liquidacao;
+}
+
+}  // namespace
+
+// The open sale read and checked, its numbers and slips taken, its fiscal document emitted (and,
+// without answer, its contingency one), all before the transaction; then the transaction, and what
+// follows the commit. A failure leaves the cashier's message and settles the documents emitted.
+ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
+{
+    Lancamento l(db, pedido);
+    try {
+        LerVendaAberta(l);
+        ConferirVendaAberta(l);
+        LerColunas(l);
+        TomarNumerosDoDia(l);
+        PrepararItens(l);
+        EmitirDocumento(l);
+        EmitirContingencia(l);
+        GravarNaTransacao(l);
+        ConcluirAposCommit(l);
+    } catch (const Exception& e) {
+        Falhou(l, e);
+    } catch (const std::exception& e) {
+        l.res.numero = 0;
+        l.res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
+        DesfazerDocumentos(l, l.res.mensagem, l.noCommit);
+    }
+    return l.res;
 }
 
 }  // namespace UFuncoesVendas
