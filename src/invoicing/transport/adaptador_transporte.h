@@ -1,36 +1,37 @@
 #pragma once
 // What the two transport desks' adaptors (CT-e, MDF-e) share over their components: the list of one
-// document, its signing, loading, key, series, answer, status service and pending entries. `Tipos`
-// names the kind's component (`Componente`) and document (`Documento`) and reaches what each spells
-// its own way: the component's list (`Lista`), the document's series (`Serie`) and protocol
-// (`Protocolo`). Each kind's adaptor adds the filling, the sending, the consultation and the print.
+// document, its signing, loading, key, answer, status service and pending entries, over the kind's
+// component (`TComponente`) and its list of documents (`TLista`). Each kind's adaptor adds the
+// document's series and protocol, the filling, the sending, the consultation and the print.
 
 #include "invoicing/transport/gerencia_transporte.h"
 
 #include <QFileInfo>
 
+#include <type_traits>
+#include <utility>
+
 namespace transportdesk {
 
-template <class Tipos>
+template <class TComponente, class TLista>
 class AdaptadorTransporte : public ComponenteTransporte {
 public:
-    using TComponente = typename Tipos::Componente;
-    using TDocumento = typename Tipos::Documento;
+    using TDocumento = std::remove_reference_t<decltype(std::declval<TLista&>()[0])>;
 
-    explicit AdaptadorTransporte(TComponente& c) : m_c(c) {}
-    void Limpar() override { Tipos::Lista(m_c).Clear(); }
+    // `documentos`: the component's own list, which lives as long as it does.
+    AdaptadorTransporte(TComponente& c, TLista& documentos) : m_c(c), m_lista(documentos) {}
+    void Limpar() override { m_lista.Clear(); }
     void AssinarEValidar() override
     {
         item().Assinar();
         item().Validar();
     }
     QByteArray Assinado() override { return item().XMLAssinado(); }
-    bool Carregar(const QByteArray& xml) override { return Tipos::Lista(m_c).LoadFromString(xml) && Tipos::Lista(m_c).Count() == 1; }
+    bool Carregar(const QByteArray& xml) override { return m_lista.LoadFromString(xml) && m_lista.Count() == 1; }
     QString Chave() const override { return item().NumID(); }
-    int Serie() const override { return Tipos::Serie(item()); }
     bool Processado() const override
     {
-        return Tipos::Lista(m_c).Count() == 1 && item().Processado() && !Tipos::Protocolo(item()).trimmed().isEmpty();
+        return m_lista.Count() == 1 && item().Processado() && !Protocolo().trimmed().isEmpty();
     }
     // The receipt is the protocol; a kind whose send has a receipt of its own gives it.
     RespostaTransporte Resposta() const override
@@ -40,7 +41,7 @@ public:
         r.cStat = d.cStat();
         r.xMotivo = d.Msg().trimmed();
         r.chave = d.NumID();
-        r.protocolo = Tipos::Protocolo(d).trimmed();
+        r.protocolo = Protocolo().trimmed();
         r.recibo = r.protocolo;
         r.xml = d.XMLOriginal();
         r.nomeArquivo = QFileInfo(d.NomeArq).fileName();
@@ -58,8 +59,11 @@ public:
     }
 
 protected:
-    TDocumento& item() const { return Tipos::Lista(m_c)[0]; }
+    // The loaded document's protocol (its procCTe, procMDFe).
+    virtual QString Protocolo() const = 0;
+    TDocumento& item() const { return m_lista[0]; }
     TComponente& m_c;
+    TLista& m_lista;
 };
 
 }  // namespace transportdesk

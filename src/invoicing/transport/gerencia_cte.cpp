@@ -14,17 +14,11 @@ namespace transportdesk {
 
 namespace {
 
-struct TiposCTe {
-    using Componente = RIDOzCTe;
-    using Documento = Conhecimento;
-    static TConhecimentos& Lista(RIDOzCTe& c) { return c.Conhecimentos(); }
-    static int Serie(Conhecimento& k) { return k.CTe().ide.serie; }
-    static QString Protocolo(Conhecimento& k) { return k.CTe().procCTe.nProt; }
-};
-
-class AdaptadorCTe : public AdaptadorTransporte<TiposCTe> {
+class AdaptadorCTe : public AdaptadorTransporte<RIDOzCTe, TConhecimentos> {
 public:
-    using AdaptadorTransporte::AdaptadorTransporte;
+    explicit AdaptadorCTe(RIDOzCTe& c) : AdaptadorTransporte(c, c.Conhecimentos()) {}
+    int Serie() const override { return item().CTe().ide.serie; }
+    // a complement or substitute refused before it is filled when its referenced CT-e does not fit
     QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) override
     {
         const std::optional<DadosCTe> d = LerDadosCTe(db, numero);
@@ -53,6 +47,9 @@ public:
         return s;
     }
     QString SalvarPDF(const QString& pasta) override { return GravarDACTePDF(item().CTe(), pasta); }
+
+protected:
+    QString Protocolo() const override { return item().CTe().procCTe.nProt; }
 };
 
 TextosGerencia textosCTe()

@@ -24,17 +24,10 @@ namespace {
 // The receipt and the batch's own codes are no final answer.
 bool semResposta(int cStat) { return cStat == 0 || cStat == 103 || cStat == 104 || cStat == 105; }
 
-struct TiposMDFe {
-    using Componente = RIDOzMDFe;
-    using Documento = Manifesto;
-    static TManifestos& Lista(RIDOzMDFe& c) { return c.Manifestos(); }
-    static int Serie(Manifesto& m) { return m.MDFe().Ide.serie; }
-    static QString Protocolo(Manifesto& m) { return m.MDFe().procMDFe.nProt; }
-};
-
-class AdaptadorMDFe : public AdaptadorTransporte<TiposMDFe> {
+class AdaptadorMDFe : public AdaptadorTransporte<RIDOzMDFe, TManifestos> {
 public:
-    using AdaptadorTransporte::AdaptadorTransporte;
+    explicit AdaptadorMDFe(RIDOzMDFe& c) : AdaptadorTransporte(c, c.Manifestos()) {}
+    int Serie() const override { return item().MDFe().Ide.serie; }
     QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) override
     {
         const std::optional<DadosMDFe> d = LerDadosMDFe(db, numero);
@@ -79,6 +72,9 @@ public:
         return s;
     }
     QString SalvarPDF(const QString& pasta) override { return GravarDAMDFePDF(item().MDFe(), pasta); }
+
+protected:
+    QString Protocolo() const override { return item().MDFe().procMDFe.nProt; }
 };
 
 TextosGerencia textosMDFe()
