@@ -59,6 +59,17 @@ public:
     }
 
 protected:
+    // The answer of the last consultation `q` of the key `chave` as the situation window shows it.
+    template <class TConsulta>
+    static SituacaoConsultada SituacaoDe(const TConsulta& q, const QString& chave)
+    {
+        SituacaoConsultada s;
+        s.chave = chave;
+        s.protocolo = q.Protocolo.trimmed();
+        s.cStat = q.cStat;
+        s.motivo = q.XMotivo.trimmed();
+        return s;
+    }
     // The loaded document's protocol (its procCTe, procMDFe).
     virtual QString Protocolo() const = 0;
     TDocumento& item() const { return m_lista[0]; }

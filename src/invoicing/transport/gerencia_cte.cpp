@@ -38,12 +38,8 @@ public:
     SituacaoConsultada Consultada() const override
     {
         const TCTeConsulta& q = m_c.WebServices().Consulta();
-        SituacaoConsultada s;
-        s.chave = q.CTeChave;
-        s.protocolo = q.Protocolo.trimmed();
+        SituacaoConsultada s = SituacaoDe(q, q.CTeChave);
         s.recebimento = q.DhRecbto;
-        s.cStat = q.cStat;
-        s.motivo = q.XMotivo.trimmed();
         return s;
     }
     QString SalvarPDF(const QString& pasta) override { return GravarDACTePDF(item().CTe(), pasta); }
@@ -78,12 +74,9 @@ ResultadoTransporte GerenciaCTe::Cancelar(int numero, const QString& justificati
     std::optional<nfedesk::TravaOperacao> trava;
     if (auto r = PrepararEvento(numero, l, trava)) return *r;
     Conhecimento& k = m_cte.Conhecimentos()[0];
-    m_cte.EventoCTe().Evento.Clear();
-    cte::TInfEvento& e = m_cte.EventoCTe().Evento.New()->InfEvento;
+    cte::TInfEvento& e = NovoEvento(m_cte.EventoCTe().Evento);
     e.chCTe = k.NumID();
-    e.CNPJ = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
+    e.CNPJ = DocumentoDoAutor();
     e.tpEvento = teCancelamento;
     e.detEvento.xJust = justificativa.trimmed();
     e.detEvento.nProt = k.CTe().procCTe.nProt.trimmed();

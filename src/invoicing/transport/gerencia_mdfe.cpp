@@ -57,11 +57,7 @@ public:
     SituacaoConsultada Consultada() const override
     {
         const TMDFeConsulta& q = m_c.WebServices().Consulta();
-        SituacaoConsultada s;
-        s.chave = q.MDFeChave;
-        s.protocolo = q.Protocolo.trimmed();
-        s.cStat = q.cStat;
-        s.motivo = q.XMotivo.trimmed();
+        SituacaoConsultada s = SituacaoDe(q, q.MDFeChave);
         // one memo line per registered event, from the authority's answer in it
         for (const QByteArray& proc : q.ProcEventos) {
             const QByteArray r = proc.mid(proc.indexOf("<retEventoMDFe"));
@@ -160,7 +156,7 @@ ResultadoTransporte GerenciaMDFe::Encerrar(int numero, const std::optional<Local
 ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
 {
     TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
-    ne.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    ne.CNPJCPF = DocumentoDoAutor();
     try {
         ne.Executar();
     } catch (const std::exception& e) {
@@ -236,12 +232,9 @@ ResultadoTransporte GerenciaMDFe::EnviarEvento(int numero, TipoOperacao tipo, co
     std::optional<nfedesk::TravaOperacao> trava;
     if (auto r = PrepararEvento(numero, l, trava)) return *r;
     Manifesto& m = m_mdfe.Manifestos()[0];
-    m_mdfe.EventoMDFe().Evento.Clear();
-    mdfe::TInfEvento& e = m_mdfe.EventoMDFe().Evento.New()->InfEvento;
+    mdfe::TInfEvento& e = NovoEvento(m_mdfe.EventoMDFe().Evento);
     e.chMDFe = m.NumID();
-    e.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
+    e.CNPJCPF = DocumentoDoAutor();
     e.detEvento.nProt = m.MDFe().procMDFe.nProt.trimmed();
     if (cancela) {
         e.tpEvento = teCancelamento;

@@ -318,6 +318,8 @@ nfedesk::OperacaoNFe GerenciaTransporte::OperacaoEvento(int numero, nfedesk::Tip
     return op;
 }
 
+QString GerenciaTransporte::DocumentoDoAutor() const { return SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed(); }
+
 QString GerenciaTransporte::MensagemDoErro(const std::exception& e) { return funcoes::MensagemErroUsuario(e); }
 
 ResultadoTransporte GerenciaTransporte::Transmitir(int numero)

@@ -14,6 +14,7 @@
 #include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/transport/gravacao_transporte.h"
 #include "invoicing/transport/partes_transporte.h"
+#include "platform/datetime.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -238,6 +239,19 @@ protected:
     // The journal row of an event of the loaded document (sequence 1): its number, series and key,
     // the event's type, Id and text.
     nfedesk::OperacaoNFe OperacaoEvento(int numero, nfedesk::TipoOperacao tipo, const QString& idEvento, const QString& texto) const;
+    // The one event of a component's list `eventos` (emptied first): sequence 1, dated now. The kind
+    // fills its key, author and detail.
+    template <class TEventos>
+    static auto& NovoEvento(TEventos& eventos)
+    {
+        eventos.Clear();
+        auto& e = eventos.New()->InfEvento;
+        e.dhEvento = TDateTime::now();
+        e.nSeqEvento = 1;
+        return e;
+    }
+    // The emitter's CNPJ in digits, as an event's author and a query's issuer.
+    QString DocumentoDoAutor() const;
     // Sends an event through `enviar` (what it raises is the answer's error) and takes the answer
     // from the component's event service `ev`, its accepted envelope from the field `proc`.
     template <class TEnvEvento>
