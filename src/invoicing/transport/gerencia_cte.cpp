@@ -48,18 +48,10 @@ protected:
     QString Protocolo() const override { return item().CTe().procCTe.nProt; }
 };
 
-TextosGerencia textosCTe()
-{
-    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: "), QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte "),
-            QStringLiteral("CTe Gerado com Sucesso!"), QStringLiteral("CTE Transmitido com Sucesso"),
-            QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"),
-            QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
-}
-
 }  // namespace
 
 GerenciaCTe::GerenciaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente)
-    : GerenciaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente), textosCTe()), m_cte(cte)
+    : GerenciaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente)), m_cte(cte)
 {
 }
 

@@ -73,14 +73,6 @@ protected:
     QString Protocolo() const override { return item().MDFe().procMDFe.nProt; }
 };
 
-TextosGerencia textosMDFe()
-{
-    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
-            QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
-            QStringLiteral("MDFe Denegado, Este MDFE não poderá ser impresso  nem Cancelado"),
-            QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
-}
-
 const char* codigoEvento(TipoOperacao t) { return t == TipoOperacao::Cancelamento ? "110111" : "110112"; }
 
 }  // namespace
@@ -137,7 +129,7 @@ std::vector<NaoEncerrado> LerNaoEncerrados(QSqlDatabase db)
 }
 
 GerenciaMDFe::GerenciaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
-    : GerenciaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
+    : GerenciaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente)),
       m_mdfe(mdfe)
 {
 }

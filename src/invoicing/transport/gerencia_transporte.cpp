@@ -58,10 +58,23 @@ bool PodeEnviarPorEmail(const Descritor& d, const LinhaTransporte& l, QString* r
     return false;
 }
 
+TextosGerencia TextosDe(Documento d)
+{
+    if (d == Documento::CTe)
+        return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: "), QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte "),
+                QStringLiteral("CTe Gerado com Sucesso!"), QStringLiteral("CTE Transmitido com Sucesso"),
+                QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"),
+                QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
+    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
+            QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
+            QStringLiteral("MDFe Denegado, Este MDFE não poderá ser impresso  nem Cancelado"),
+            QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
+}
+
 GerenciaTransporte::GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos)
+                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente)
     : m_db(db), m_diario(diario), m_d(d), m_doc(std::move(componente)), m_emitente(std::move(emitente)),
-      m_textos(std::move(textos)), m_gravacao(db, d)
+      m_textos(TextosDe(d.documento)), m_gravacao(db, d)
 {
 }
 

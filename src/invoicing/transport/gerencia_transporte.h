@@ -151,13 +151,15 @@ struct TextosGerencia {
     QString erroGeracao;      // "Ocorreu o seguinte erro Ao Gerar Cte "
     QString gerado, transmitido, denegado, jaTransmitido;
 };
+// The messages of the desk of a document.
+TextosGerencia TextosDe(Documento d);
 
 class GerenciaTransporte {
 public:
     // `diario`: the journal on its own connection; `componente`: over a configured component
     // (fiscalconfig::ConfigurarCTe / ConfigurarMDFe).
     GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos);
+                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente);
     virtual ~GerenciaTransporte();
 
     ResultadoTransporte Gerar(int numero);
