@@ -1,22 +1,24 @@
 #include "invoicing/transport/gerencia_cte.h"
 
+#include "invoicing/transport/adaptador_transporte.h"
+
 #include "platform/virautil.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/impressao_transporte.h"
 #include "shell/funcoes_sql.h"
 
-#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace transportdesk {
 
 namespace {
 
-class AdaptadorCTe : public ComponenteTransporte {
+class AdaptadorCTe : public AdaptadorTransporte<RIDOzCTe, TConhecimentos> {
 public:
-    explicit AdaptadorCTe(RIDOzCTe& c) : m_c(c) {}
-    void Limpar() override { m_c.Conhecimentos().Clear(); }
+    explicit AdaptadorCTe(RIDOzCTe& c) : AdaptadorTransporte(c, c.Conhecimentos()) {}
+    int Serie() const override { return item().CTe().ide.serie; }
+    // a complement or substitute refused before it is filled when its referenced CT-e does not fit
     QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) override
     {
         const std::optional<DadosCTe> d = LerDadosCTe(db, numero);
@@ -24,87 +26,32 @@ public:
         if (const QString recusa = RecusaCTeReferenciado(db, *d, e); !recusa.isEmpty()) return recusa;
         return PreencherCTe(*d, e, m_c.Conhecimentos().Add().CTe());
     }
-    void AssinarEValidar() override
-    {
-        item().Assinar();
-        item().Validar();
-    }
-    QByteArray Assinado() override { return item().XMLAssinado(); }
-    bool Carregar(const QByteArray& xml) override
-    {
-        return m_c.Conhecimentos().LoadFromString(xml) && m_c.Conhecimentos().Count() == 1;
-    }
-    QString Chave() const override { return item().NumID(); }
-    int Serie() const override { return item().CTe().ide.serie; }
-    bool Processado() const override
-    {
-        return m_c.Conhecimentos().Count() == 1 && item().Processado() && !item().CTe().procCTe.nProt.trimmed().isEmpty();
-    }
-    RespostaTransporte Resposta() const override
-    {
-        Conhecimento& k = item();
-        RespostaTransporte r;
-        r.cStat = k.cStat();
-        r.xMotivo = k.Msg().trimmed();
-        r.chave = k.NumID();
-        r.protocolo = k.CTe().procCTe.nProt.trimmed();
-        r.recibo = r.protocolo;
-        r.xml = k.XMLOriginal();
-        r.nomeArquivo = QFileInfo(k.NomeArq).fileName();
-        if (r.nomeArquivo.isEmpty()) r.nomeArquivo = k.CalcularNomeArquivo();
-        return r;
-    }
     void Consultar() override
     {
         TCTeConsulta& q = m_c.WebServices().Consulta();
         q.CTeChave = item().NumID();
         q.Executar();
     }
-    int cStatConsulta() const override { return m_c.WebServices().Consulta().cStat; }
     void Enviar(int numero) override { m_c.Enviar(QString::number(numero)); }
     int cStatEnvio() const override { return m_c.WebServices().Enviar().cStat; }
     QString MotivoEnvio() const override { return m_c.WebServices().Enviar().xMotivo; }
-    void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
     SituacaoConsultada Consultada() const override
     {
         const TCTeConsulta& q = m_c.WebServices().Consulta();
-        SituacaoConsultada s;
-        s.chave = q.CTeChave;
-        s.protocolo = q.Protocolo.trimmed();
+        SituacaoConsultada s = SituacaoDe(q, q.CTeChave);
         s.recebimento = q.DhRecbto;
-        s.cStat = q.cStat;
-        s.motivo = q.XMotivo.trimmed();
         return s;
     }
-    QString SalvarPDF(const QString& pasta) override
-    {
-        return GravarDACTePDF(item().CTe(), pasta);
-    }
-    RIDOzDFe& Componente() override { return m_c; }
-    std::pair<int, QString> StatusServico() override
-    {
-        auto& s = m_c.WebServices().StatusServico();
-        s.Executar();
-        return {s.cStat, s.Msg()};
-    }
+    QString SalvarPDF(const QString& pasta) override { return GravarDACTePDF(item().CTe(), pasta); }
 
-private:
-    Conhecimento& item() const { return m_c.Conhecimentos()[0]; }
-    RIDOzCTe& m_c;
+protected:
+    QString Protocolo() const override { return item().CTe().procCTe.nProt; }
 };
-
-TextosGerencia textosCTe()
-{
-    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: "), QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte "),
-            QStringLiteral("CTe Gerado com Sucesso!"), QStringLiteral("CTE Transmitido com Sucesso"),
-            QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"),
-            QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
-}
 
 }  // namespace
 
 GerenciaCTe::GerenciaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente)
-    : GerenciaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente), textosCTe()), m_cte(cte)
+    : GerenciaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente)), m_cte(cte)
 {
 }
 
@@ -116,49 +63,23 @@ ResultadoTransporte GerenciaCTe::Cancelar(int numero, const QString& justificati
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("CT-e %1 não encontrado.").arg(numero));
     if (l.situacao != Situacao::Autorizado)
         return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Só um CT-e autorizado pode ser cancelado."));
-    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
-        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
-    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
-    if (auto r = ResolverAntes(numero)) return *r;
-
-    m_cte.Conhecimentos().Clear();
-    if (!m_cte.Conhecimentos().LoadFromString(l.transmitido) || m_cte.Conhecimentos().Count() != 1)
-        return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    std::optional<nfedesk::TravaOperacao> trava;
+    if (auto r = PrepararEvento(numero, l, trava)) return *r;
     Conhecimento& k = m_cte.Conhecimentos()[0];
-    m_cte.EventoCTe().Evento.Clear();
-    cte::TInfEvento& e = m_cte.EventoCTe().Evento.New()->InfEvento;
+    cte::TInfEvento& e = NovoEvento(m_cte.EventoCTe().Evento);
     e.chCTe = k.NumID();
-    e.CNPJ = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
+    e.CNPJ = DocumentoDoAutor();
     e.tpEvento = teCancelamento;
     e.detEvento.xJust = justificativa.trimmed();
     e.detEvento.nProt = k.CTe().procCTe.nProt.trimmed();
 
-    nfedesk::OperacaoNFe op;
-    op.loja = kLojaTransporte;
-    op.modelo = m_d.modelo;
-    op.numero = numero;
-    op.serie = k.CTe().ide.serie;
-    op.chave = k.NumID();
-    op.tipo = nfedesk::TipoOperacao::Cancelamento;
-    op.seqEvento = 1;
-    op.idEvento = QStringLiteral("ID110111%1%2").arg(k.NumID()).arg(1, 3, 10, QLatin1Char('0'));
-    op.texto = justificativa.trimmed();
+    nfedesk::OperacaoNFe op =
+        OperacaoEvento(numero, nfedesk::TipoOperacao::Cancelamento,
+                       QStringLiteral("ID110111%1%2").arg(k.NumID()).arg(1, 3, 10, QLatin1Char('0')), justificativa.trimmed());
     if (auto recusa = AbrirOperacao(op)) return *recusa;
 
-    RespostaEvento r;
-    try {
-        m_cte.EnviarEvento(numero);
-    } catch (const std::exception& x) {
-        r.erro = funcoes::MensagemErroUsuario(x);
-    }
     const TCTeEnvEvento& ev = m_cte.WebServices().EnvEvento();
-    r.cStat = ev.cStat;
-    r.xMotivo = ev.xMotivo;
-    r.nProt = ev.nProt;
-    r.proc = ev.ProcEventoCTe;
-    r.retorno = ev.XMLRetorno;
+    const RespostaEvento r = EnviarEventoDoComponente([&] { m_cte.EnviarEvento(numero); }, ev, &TCTeEnvEvento::ProcEventoCTe);
     const ResultadoTransporte res = ConcluirEvento(op, r);
     // the component's own journal entry ends once the desk's journal holds the answer
     if (r.cStat > 0 && !ev.Id.isEmpty()) m_cte.DiarioEventos().Fechar(VIRaUtil::OnlyNumber(ev.Id));
@@ -186,11 +107,9 @@ ResultadoTransporte GerenciaCTe::Inutilizar(int numero, const QString& justifica
     if (l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado)
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("Só o número de um CT-e que não foi transmitido pode ser inutilizado."));
-    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
-        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
-    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
     // a request of the number left without its answer decides first (it may have been authorised)
-    if (auto r = ResolverAntes(numero)) return *r;
+    std::optional<nfedesk::TravaOperacao> trava;
+    if (auto r = TravarNumero(numero, trava)) return *r;
     int gravadas = 0;
     try {
         funcoes::EmTransacao(

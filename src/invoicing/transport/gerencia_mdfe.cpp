@@ -1,5 +1,7 @@
 #include "invoicing/transport/gerencia_mdfe.h"
 
+#include "invoicing/transport/adaptador_transporte.h"
+
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
@@ -9,7 +11,6 @@
 #include "shell/funcoes_sql.h"
 
 #include <algorithm>
-#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace transportdesk {
@@ -23,46 +24,25 @@ namespace {
 // The receipt and the batch's own codes are no final answer.
 bool semResposta(int cStat) { return cStat == 0 || cStat == 103 || cStat == 104 || cStat == 105; }
 
-class AdaptadorMDFe : public ComponenteTransporte {
+class AdaptadorMDFe : public AdaptadorTransporte<RIDOzMDFe, TManifestos> {
 public:
-    explicit AdaptadorMDFe(RIDOzMDFe& c) : m_c(c) {}
-    void Limpar() override { m_c.Manifestos().Clear(); }
+    explicit AdaptadorMDFe(RIDOzMDFe& c) : AdaptadorTransporte(c, c.Manifestos()) {}
+    int Serie() const override { return item().MDFe().Ide.serie; }
     QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) override
     {
         const std::optional<DadosMDFe> d = LerDadosMDFe(db, numero);
         if (!d) return QStringLiteral("MDF-e %1 não encontrado.").arg(numero);
         return PreencherMDFe(*d, e, m_c.Manifestos().Add().MDFe(), [](int n) { return GerarCodigoDFe(n, 8); });
     }
-    void AssinarEValidar() override
-    {
-        item().Assinar();
-        item().Validar();
-    }
-    QByteArray Assinado() override { return item().XMLAssinado(); }
-    bool Carregar(const QByteArray& xml) override { return m_c.Manifestos().LoadFromString(xml) && m_c.Manifestos().Count() == 1; }
-    QString Chave() const override { return item().NumID(); }
-    int Serie() const override { return item().MDFe().Ide.serie; }
-    bool Processado() const override
-    {
-        return m_c.Manifestos().Count() == 1 && item().Processado() && !item().MDFe().procMDFe.nProt.trimmed().isEmpty();
-    }
+    // the receipt of the batch the manifest went in
     RespostaTransporte Resposta() const override
     {
-        Manifesto& m = item();
-        RespostaTransporte r;
-        r.cStat = m.cStat();
-        r.xMotivo = m.Msg().trimmed();
-        r.chave = m.NumID();
-        r.protocolo = m.MDFe().procMDFe.nProt.trimmed();
+        RespostaTransporte r = AdaptadorTransporte::Resposta();
         r.recibo = m_c.WebServices().Enviar().Recibo;
-        r.xml = m.XMLOriginal();
-        r.nomeArquivo = QFileInfo(m.NomeArq).fileName();
-        if (r.nomeArquivo.isEmpty()) r.nomeArquivo = m.CalcularNomeArquivo();
         return r;
     }
     // the loaded manifest (a key given would empty the list), its events extracted
     void Consultar() override { m_c.Consultar(QString(), true); }
-    int cStatConsulta() const override { return m_c.WebServices().Consulta().cStat; }
     void Enviar(int numero) override { m_c.Enviar(QString::number(numero), false); }
     int cStatEnvio() const override
     {
@@ -74,15 +54,10 @@ public:
     {
         return semResposta(m_c.WebServices().Retorno().cStat) ? m_c.WebServices().Enviar().xMotivo : m_c.WebServices().Retorno().xMotivo;
     }
-    void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
     SituacaoConsultada Consultada() const override
     {
         const TMDFeConsulta& q = m_c.WebServices().Consulta();
-        SituacaoConsultada s;
-        s.chave = q.MDFeChave;
-        s.protocolo = q.Protocolo.trimmed();
-        s.cStat = q.cStat;
-        s.motivo = q.XMotivo.trimmed();
+        SituacaoConsultada s = SituacaoDe(q, q.MDFeChave);
         // one memo line per registered event, from the authority's answer in it
         for (const QByteArray& proc : q.ProcEventos) {
             const QByteArray r = proc.mid(proc.indexOf("<retEventoMDFe"));
@@ -92,30 +67,11 @@ public:
         }
         return s;
     }
-    QString SalvarPDF(const QString& pasta) override
-    {
-        return GravarDAMDFePDF(item().MDFe(), pasta);
-    }
-    RIDOzDFe& Componente() override { return m_c; }
-    std::pair<int, QString> StatusServico() override
-    {
-        auto& s = m_c.WebServices().StatusServico();
-        s.Executar();
-        return {s.cStat, s.Msg()};
-    }
+    QString SalvarPDF(const QString& pasta) override { return GravarDAMDFePDF(item().MDFe(), pasta); }
 
-private:
-    Manifesto& item() const { return m_c.Manifestos()[0]; }
-    RIDOzMDFe& m_c;
+protected:
+    QString Protocolo() const override { return item().MDFe().procMDFe.nProt; }
 };
-
-TextosGerencia textosMDFe()
-{
-    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
-            QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
-            QStringLiteral("MDFe Denegado, Este MDFE não poderá ser impresso  nem Cancelado"),
-            QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
-}
 
 const char* codigoEvento(TipoOperacao t) { return t == TipoOperacao::Cancelamento ? "110111" : "110112"; }
 
@@ -173,7 +129,7 @@ std::vector<NaoEncerrado> LerNaoEncerrados(QSqlDatabase db)
 }
 
 GerenciaMDFe::GerenciaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
-    : GerenciaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
+    : GerenciaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente)),
       m_mdfe(mdfe)
 {
 }
@@ -192,7 +148,7 @@ ResultadoTransporte GerenciaMDFe::Encerrar(int numero, const std::optional<Local
 ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
 {
     TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
-    ne.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    ne.CNPJCPF = DocumentoDoAutor();
     try {
         ne.Executar();
     } catch (const std::exception& e) {
@@ -265,21 +221,12 @@ ResultadoTransporte GerenciaMDFe::EnviarEvento(int numero, TipoOperacao tipo, co
     if (l.situacao != Situacao::Autorizado)
         return ResultadoTransporte::De(Tipo::Recusado, cancela ? QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser cancelado.")
                                                                : QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser encerrado."));
-    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
-        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
-    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
-    if (auto r = ResolverAntes(numero)) return *r;
-
-    m_mdfe.Manifestos().Clear();
-    if (!m_mdfe.Manifestos().LoadFromString(l.transmitido) || m_mdfe.Manifestos().Count() != 1)
-        return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    std::optional<nfedesk::TravaOperacao> trava;
+    if (auto r = PrepararEvento(numero, l, trava)) return *r;
     Manifesto& m = m_mdfe.Manifestos()[0];
-    m_mdfe.EventoMDFe().Evento.Clear();
-    mdfe::TInfEvento& e = m_mdfe.EventoMDFe().Evento.New()->InfEvento;
+    mdfe::TInfEvento& e = NovoEvento(m_mdfe.EventoMDFe().Evento);
     e.chMDFe = m.NumID();
-    e.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
+    e.CNPJCPF = DocumentoDoAutor();
     e.detEvento.nProt = m.MDFe().procMDFe.nProt.trimmed();
     if (cancela) {
         e.tpEvento = teCancelamento;
@@ -306,31 +253,13 @@ ResultadoTransporte GerenciaMDFe::EnviarEvento(int numero, TipoOperacao tipo, co
         e.detEvento.cUF = cMun / 100000;
     }
 
-    OperacaoNFe op;
-    op.loja = kLojaTransporte;
-    op.modelo = m_d.modelo;
-    op.numero = numero;
-    op.serie = m.MDFe().Ide.serie;
-    op.chave = m.NumID();
-    op.tipo = tipo;
-    op.seqEvento = 1;
-    op.idEvento = QStringLiteral("ID%1%2%3").arg(QLatin1String(codigoEvento(tipo)), m.NumID()).arg(1, 2, 10, QLatin1Char('0'));
-    op.texto = justificativa;
+    OperacaoNFe op = OperacaoEvento(
+        numero, tipo, QStringLiteral("ID%1%2%3").arg(QLatin1String(codigoEvento(tipo)), m.NumID()).arg(1, 2, 10, QLatin1Char('0')),
+        justificativa);
     if (auto recusa = AbrirOperacao(op)) return *recusa;
 
-    RespostaEvento r;
-    try {
-        m_mdfe.EnviarEvento(lote);
-    } catch (const std::exception& x) {
-        r.erro = funcoes::MensagemErroUsuario(x);
-    }
     const TMDFeEnvEvento& ev = m_mdfe.WebServices().EnvEvento();
-    r.cStat = ev.cStat;
-    r.xMotivo = ev.xMotivo;
-    r.nProt = ev.nProt;
-    r.proc = ev.ProcEventoMDFe;
-    r.retorno = ev.XMLRetorno;
-    return ConcluirEvento(op, r);
+    return ConcluirEvento(op, EnviarEventoDoComponente([&] { m_mdfe.EnviarEvento(lote); }, ev, &TMDFeEnvEvento::ProcEventoMDFe));
 }
 
 std::optional<ResultadoTransporte> GerenciaMDFe::ResolverEvento(const OperacaoNFe& op)

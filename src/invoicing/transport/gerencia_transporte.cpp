@@ -58,10 +58,23 @@ bool PodeEnviarPorEmail(const Descritor& d, const LinhaTransporte& l, QString* r
     return false;
 }
 
+TextosGerencia TextosDe(Documento d)
+{
+    if (d == Documento::CTe)
+        return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: "), QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte "),
+                QStringLiteral("CTe Gerado com Sucesso!"), QStringLiteral("CTE Transmitido com Sucesso"),
+                QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"),
+                QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
+    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
+            QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
+            QStringLiteral("MDFe Denegado, Este MDFE não poderá ser impresso  nem Cancelado"),
+            QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
+}
+
 GerenciaTransporte::GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos)
+                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente)
     : m_db(db), m_diario(diario), m_d(d), m_doc(std::move(componente)), m_emitente(std::move(emitente)),
-      m_textos(std::move(textos)), m_gravacao(db, d)
+      m_textos(TextosDe(d.documento)), m_gravacao(db, d)
 {
 }
 
@@ -285,6 +298,43 @@ std::optional<ResultadoTransporte> GerenciaTransporte::AbrirOperacao(OperacaoNFe
     return std::nullopt;
 }
 
+std::optional<ResultadoTransporte> GerenciaTransporte::TravarNumero(int numero, std::optional<nfedesk::TravaOperacao>& trava)
+{
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    trava.emplace(m_diario, kLojaTransporte, numero, m_d.modelo);
+    return ResolverAntes(numero);
+}
+
+std::optional<ResultadoTransporte> GerenciaTransporte::PrepararEvento(int numero, const LinhaTransporte& l,
+                                                                      std::optional<nfedesk::TravaOperacao>& trava)
+{
+    if (auto r = TravarNumero(numero, trava)) return r;
+    m_doc->Limpar();
+    if (!m_doc->Carregar(l.transmitido)) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    return std::nullopt;
+}
+
+nfedesk::OperacaoNFe GerenciaTransporte::OperacaoEvento(int numero, nfedesk::TipoOperacao tipo, const QString& idEvento,
+                                                        const QString& texto) const
+{
+    nfedesk::OperacaoNFe op;
+    op.loja = kLojaTransporte;
+    op.modelo = m_d.modelo;
+    op.numero = numero;
+    op.serie = m_doc->Serie();
+    op.chave = m_doc->Chave();
+    op.tipo = tipo;
+    op.seqEvento = 1;
+    op.idEvento = idEvento;
+    op.texto = texto;
+    return op;
+}
+
+QString GerenciaTransporte::DocumentoDoAutor() const { return SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed(); }
+
+QString GerenciaTransporte::MensagemDoErro(const std::exception& e) { return funcoes::MensagemErroUsuario(e); }
+
 ResultadoTransporte GerenciaTransporte::Transmitir(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
@@ -292,10 +342,8 @@ ResultadoTransporte GerenciaTransporte::Transmitir(int numero)
     if (l.gerado.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
     if (l.situacao != Situacao::Gerado)
         return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Este %1 não pode ser transmitido: %2").arg(Sigla(), l.status));
-    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
-        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
-    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
-    if (auto r = ResolverAntes(numero)) return *r;
+    std::optional<nfedesk::TravaOperacao> trava;
+    if (auto r = TravarNumero(numero, trava)) return *r;
 
     if (const QString erro = Carregar(l); !erro.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, erro);
     ResultadoTransporte consultada;

@@ -14,6 +14,7 @@
 #include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/transport/gravacao_transporte.h"
 #include "invoicing/transport/partes_transporte.h"
+#include "platform/datetime.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -150,13 +151,15 @@ struct TextosGerencia {
     QString erroGeracao;      // "Ocorreu o seguinte erro Ao Gerar Cte "
     QString gerado, transmitido, denegado, jaTransmitido;
 };
+// The messages of the desk of a document.
+TextosGerencia TextosDe(Documento d);
 
 class GerenciaTransporte {
 public:
     // `diario`: the journal on its own connection; `componente`: over a configured component
     // (fiscalconfig::ConfigurarCTe / ConfigurarMDFe).
     GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos);
+                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente);
     virtual ~GerenciaTransporte();
 
     ResultadoTransporte Gerar(int numero);
@@ -228,6 +231,50 @@ protected:
     // 155) kept on the row and recorded; any other answer kept, the row closed as refused and the
     // answer shown, nothing else changed; no answer: pending until "Resolver pendências".
     ResultadoTransporte ConcluirEvento(const nfedesk::OperacaoNFe& op, const RespostaEvento& r);
+    // Takes the number's lock into `trava` and settles the number's open row first: empty when the
+    // request may go, else the answer to give (another station holding the lock: Pendente).
+    std::optional<ResultadoTransporte> TravarNumero(int numero, std::optional<nfedesk::TravaOperacao>& trava);
+    // Before an event of the number's row `l`: its lock taken into `trava`, its open row settled and
+    // its transmitted document loaded into the component: empty when the event may be made.
+    std::optional<ResultadoTransporte> PrepararEvento(int numero, const LinhaTransporte& l,
+                                                      std::optional<nfedesk::TravaOperacao>& trava);
+    // The journal row of an event of the loaded document (sequence 1): its number, series and key,
+    // the event's type, Id and text.
+    nfedesk::OperacaoNFe OperacaoEvento(int numero, nfedesk::TipoOperacao tipo, const QString& idEvento, const QString& texto) const;
+    // The one event of a component's list `eventos` (emptied first): sequence 1, dated now. The kind
+    // fills its key, author and detail.
+    template <class TEventos>
+    static auto& NovoEvento(TEventos& eventos)
+    {
+        eventos.Clear();
+        auto& e = eventos.New()->InfEvento;
+        e.dhEvento = TDateTime::now();
+        e.nSeqEvento = 1;
+        return e;
+    }
+    // The emitter's CNPJ in digits, as an event's author and a query's issuer.
+    QString DocumentoDoAutor() const;
+    // Sends an event through `enviar` (what it raises is the answer's error) and takes the answer
+    // from the component's event service `ev`, its accepted envelope from the field `proc`.
+    template <class TEnvEvento>
+    static RespostaEvento EnviarEventoDoComponente(const std::function<void()>& enviar, const TEnvEvento& ev,
+                                                   QByteArray TEnvEvento::*proc)
+    {
+        RespostaEvento r;
+        try {
+            enviar();
+        } catch (const std::exception& x) {
+            r.erro = MensagemDoErro(x);
+        }
+        r.cStat = ev.cStat;
+        r.xMotivo = ev.xMotivo;
+        r.nProt = ev.nProt;
+        r.proc = ev.*proc;
+        r.retorno = ev.XMLRetorno;
+        return r;
+    }
+    // The message of a failure as the user reads it.
+    static QString MensagemDoErro(const std::exception& e);
     // Records an accepted event of the kind on the row.
     ResultadoTransporte GravarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& protocolo, const QByteArray& xml);
     // Settles an open event row: the accepted answer it kept recorded without a request; else

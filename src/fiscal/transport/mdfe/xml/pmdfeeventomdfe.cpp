@@ -17,13 +17,6 @@ QVR_NFE_ASSIGN_DEFINIR(TInfViagens)
 QVR_NFE_ASSIGN_DEFINIR(TDetEvento)
 QVR_NFE_ASSIGN_DEFINIR(TInfEvento)
 
-void TInfEventoCollectionItem::Assign(const TInfEventoCollectionItem &o)
-{
-    InfEvento.Assign(o.InfEvento);
-    signature.Assign(o.signature);
-    RetInfEvento.Assign(o.RetInfEvento);
-}
-
 int TInfEvento::getcOrgao() const
 {
     if (cOrgao != 0)
@@ -31,12 +24,6 @@ int TInfEvento::getcOrgao() const
     bool ok = false;
     const int uf = chMDFe.left(2).toInt(&ok);
     return ok ? uf : 0;
-}
-
-QString TInfEvento::TipoEvento() const
-{
-    const QString s = TpEventoToStr(tpEvento);
-    return s == QLatin1String("-99999") ? QString() : s;
 }
 
 namespace {
@@ -191,9 +178,6 @@ const Detalhe *detalheDe(TpcnTpEvento t)
 }
 
 } // namespace
-
-TEventoMDFe::TEventoMDFe() : FGerador(std::make_unique<TGerador>()) {}
-TEventoMDFe::~TEventoMDFe() = default;
 
 bool TEventoMDFe::GerarXML()
 {

@@ -7,6 +7,7 @@
 // issuer's CPF carried in a 14-digit field is written as CPF for a manifest of the series 910-969 (the
 // series of issuers without CNPJ). dhEvento carries the offset of the writer's own TTimeZoneConf.
 
+#include "fiscal/framework/eventodfe.h"
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -19,24 +20,10 @@
 
 namespace mdfe {
 
-class TRetInfEvento {
+// The answer to one event, with the key of its MDF-e.
+class TRetInfEvento : public TRetInfEventoDFe {
 public:
-    QString Id;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    QString xMotivo;
     QString chMDFe;
-    TpcnTpEvento tpEvento = teNaoMapeado;
-    QString xEvento;
-    int nSeqEvento = 0;
-    QString CNPJDest;
-    QString emailDest;
-    TDateTime dhRegEvento;
-    QString nProt;
-    QString XML;
-    QString NomeArquivo;
     QVR_NFE_ASSIGN(TRetInfEvento)
 };
 
@@ -73,98 +60,38 @@ public:
     QVR_NFE_ASSIGN(TDetEvento)
 };
 
-class TInfEvento {
+class TInfEvento : public TInfEventoDFe<TDetEvento> {
 public:
-    QString Id;
-    TpcnTipoAmbiente tpAmb = taProducao;
     QString CNPJCPF;
-    int cOrgao = 0;
     QString chMDFe;
-    TDateTime dhEvento;
-    TpcnTpEvento tpEvento = teNaoMapeado;
-    int nSeqEvento = 0;
-    QString versaoEvento;
-    TDetEvento detEvento;
 
     // The stored code, or the state of the key when none is stored.
     int getcOrgao() const;
-    // The six-digit code of tpEvento; empty for a kind without one.
-    QString TipoEvento() const;
     QString DescEvento() const;
     QVR_NFE_ASSIGN(TInfEvento)
 };
 
-class TInfEventoCollectionItem {
-public:
-    TInfEvento InfEvento;
-    TSignature signature;
-    TRetInfEvento RetInfEvento;
-    void Assign(const TInfEventoCollectionItem &o);
-};
+using TInfEventoCollectionItem = TInfEventoDFeItem<TInfEvento, TRetInfEvento>;
 
 // The event Id: "ID" + code + key digits + the sequence (two digits to 99, three from 100).
 QString IdEventoMDFe(const QString &tipoEvento, const QString &chave, int nSeqEvento);
 // The issuer's digits as the event writes them: a CPF carried in 14 digits for series 910-969.
 QString DocumentoEmitenteEvento(const QString &cnpjcpf, const QString &chave);
 
-class TEventoMDFe {
+class TEventoMDFe : public TEventoDFe<TMDFeLista<TInfEventoCollectionItem>> {
 public:
-    TEventoMDFe();
-    ~TEventoMDFe();
-    TEventoMDFe(const TEventoMDFe &) = delete;
-    TEventoMDFe &operator=(const TEventoMDFe &) = delete;
-
-    TGerador &Gerador() { return *FGerador; }
-    TTimeZoneConf &TimeZoneConf() { return FTimeZoneConf; }
-
-    qint64 idLote = 0;
-    TMDFeLista<TInfEventoCollectionItem> Evento;
-    QString Versao;
-
     // Writes the first event of Evento as one eventoMDFe; true when no alert arose. No event is an
     // alert and no text.
     bool GerarXML();
-
-private:
-    std::unique_ptr<TGerador> FGerador;
-    TTimeZoneConf FTimeZoneConf;
 };
 
-class TRetInfEventoCollectionItem {
+using TRetInfEventoCollectionItem = TRetInfEventoDFeItem<TRetInfEvento>;
+
+class TRetEventoMDFe : public TRetEventoDFe<TInfEvento, TMDFeLista<TRetInfEventoCollectionItem>> {
 public:
-    TRetInfEvento RetInfEvento;
-    void Assign(const TRetInfEventoCollectionItem &o) { RetInfEvento.Assign(o.RetInfEvento); }
-};
-
-class TRetEventoMDFe {
-public:
-    TRetEventoMDFe();
-    ~TRetEventoMDFe();
-    TRetEventoMDFe(const TRetEventoMDFe &) = delete;
-    TRetEventoMDFe &operator=(const TRetEventoMDFe &) = delete;
-
-    TLeitor &Leitor() { return *FLeitor; }
-
-    qint64 idLote = 0;
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    int cOrgao = 0;
-    QString xMotivo;
-    TMDFeLista<TRetInfEventoCollectionItem> retEvento;
-    TInfEvento InfEvento;
-    QString XML;
-    TSignature signature;
-
     // Reads Leitor().Arquivo(): true when an event or an answer was read; false when neither is there
     // or the text is not one well-formed document (Erro() says why).
     bool LerXml();
-    const QString &Erro() const { return FErro; }
-
-private:
-    std::unique_ptr<TLeitor> FLeitor;
-    QString FErro;
 };
 
 } // namespace mdfe

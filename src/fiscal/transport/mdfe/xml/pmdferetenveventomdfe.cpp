@@ -105,9 +105,6 @@ void lerResposta(cte::Leitura &l, const xmlNode *no, TRetEventoMDFe &r)
 
 } // namespace
 
-TRetEventoMDFe::TRetEventoMDFe() : FLeitor(std::make_unique<TLeitor>()) {}
-TRetEventoMDFe::~TRetEventoMDFe() = default;
-
 bool TRetEventoMDFe::LerXml()
 {
     QByteArray utf8;

@@ -27,13 +27,6 @@ const QString kCondicaoUsoCCeCTe = QStringLiteral(
     "cadastrais que implique mudanca do emitente, tomador, remetente ou do destinatario;III - a data de emissao ou de "
     "saida.");
 
-void TInfEventoCollectionItem::Assign(const TInfEventoCollectionItem &o)
-{
-    InfEvento.Assign(o.InfEvento);
-    signature.Assign(o.signature);
-    RetInfEvento.Assign(o.RetInfEvento);
-}
-
 namespace {
 
 // The contingency authority of an EPEC by the state of the key.
@@ -63,12 +56,6 @@ int TInfEvento::getcOrgao() const
     if (cOrgao != 0)
         return cOrgao;
     return ok ? uf : 0;
-}
-
-QString TInfEvento::TipoEvento() const
-{
-    const QString s = TpEventoToStr(tpEvento);
-    return s == QLatin1String("-99999") ? QString() : s;
 }
 
 namespace {
@@ -372,9 +359,6 @@ QString ElementoDoEventoCTe(TpcnTpEvento tipo)
     const Detalhe *d = detalheDe(tipo);
     return d ? QString::fromLatin1(d->elemento) : QString();
 }
-
-TEventoCTe::TEventoCTe() : FGerador(std::make_unique<TGerador>()) {}
-TEventoCTe::~TEventoCTe() = default;
 
 bool TEventoCTe::GerarXML(int indice)
 {

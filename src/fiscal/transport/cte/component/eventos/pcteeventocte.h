@@ -8,6 +8,7 @@
 // of the key) by the writer's own TTimeZoneConf: the moment of an EPEC is the issuer's, whatever
 // authority receives it.
 
+#include "fiscal/framework/eventodfe.h"
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -20,24 +21,10 @@
 
 namespace cte {
 
-class TRetInfEvento {
+// The answer to one event, with the key of its CT-e.
+class TRetInfEvento : public TRetInfEventoDFe {
 public:
-    QString Id;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    QString xMotivo;
     QString chCTe;
-    TpcnTpEvento tpEvento = teNaoMapeado;
-    QString xEvento;
-    int nSeqEvento = 0;
-    QString CNPJDest;
-    QString emailDest;
-    TDateTime dhRegEvento;
-    QString nProt;
-    QString XML;
-    QString NomeArquivo;
     QVR_NFE_ASSIGN(TRetInfEvento)
 };
 
@@ -141,35 +128,19 @@ private:
     QString FxCondUso;
 };
 
-class TInfEvento {
+class TInfEvento : public TInfEventoDFe<TDetEvento> {
 public:
-    QString Id;
-    TpcnTipoAmbiente tpAmb = taProducao;
     QString CNPJ; // CNPJ or CPF of the author
-    int cOrgao = 0;
     QString chCTe;
-    TDateTime dhEvento;
-    TpcnTpEvento tpEvento = teNaoMapeado;
-    int nSeqEvento = 0;
-    QString versaoEvento;
-    TDetEvento detEvento;
 
     // The stored code, or the state of the key when none is stored; an EPEC goes to the
     // contingency authority of the key's state.
     int getcOrgao() const;
-    // The six-digit code of tpEvento; empty for a kind without one.
-    QString TipoEvento() const;
     QString DescEvento() const;
     QVR_NFE_ASSIGN(TInfEvento)
 };
 
-class TInfEventoCollectionItem {
-public:
-    TInfEvento InfEvento;
-    TSignature signature;
-    TRetInfEvento RetInfEvento;
-    void Assign(const TInfEventoCollectionItem &o);
-};
+using TInfEventoCollectionItem = TInfEventoDFeItem<TInfEvento, TRetInfEvento>;
 
 // The event Id: "ID" + code + key digits + the sequence (two digits before 4.00, three from it).
 QString IdEventoCTe(const QString &tipoEvento, const QString &chave, int nSeqEvento, TVersaoCTe versao);
@@ -177,19 +148,8 @@ QString IdEventoCTe(const QString &tipoEvento, const QString &chave, int nSeqEve
 TSchemaCTe EsquemaDoEventoCTe(TpcnTpEvento tipo);
 QString ElementoDoEventoCTe(TpcnTpEvento tipo);
 
-class TEventoCTe {
+class TEventoCTe : public TEventoDFe<TCTeLista<TInfEventoCollectionItem>> {
 public:
-    TEventoCTe();
-    ~TEventoCTe();
-    TEventoCTe(const TEventoCTe &) = delete;
-    TEventoCTe &operator=(const TEventoCTe &) = delete;
-
-    TGerador &Gerador() { return *FGerador; }
-    TTimeZoneConf &TimeZoneConf() { return FTimeZoneConf; }
-
-    qint64 idLote = 0;
-    TCTeLista<TInfEventoCollectionItem> Evento;
-    QString Versao;
     QString XML;
     TVersaoCTe VersaoDF = TVersaoCTe::ve400;
     bool ValidarInscricoes = false;
@@ -197,47 +157,15 @@ public:
     // Writes the event at `indice` of Evento as one eventoCTe (the first by default); true when no
     // alert arose. No event is an alert and no text.
     bool GerarXML(int indice = 0);
-
-private:
-    std::unique_ptr<TGerador> FGerador;
-    TTimeZoneConf FTimeZoneConf;
 };
 
-class TRetInfEventoCollectionItem {
+using TRetInfEventoCollectionItem = TRetInfEventoDFeItem<TRetInfEvento>;
+
+class TRetEventoCTe : public TRetEventoDFe<TInfEvento, TCTeLista<TRetInfEventoCollectionItem>> {
 public:
-    TRetInfEvento RetInfEvento;
-    void Assign(const TRetInfEventoCollectionItem &o) { RetInfEvento.Assign(o.RetInfEvento); }
-};
-
-class TRetEventoCTe {
-public:
-    TRetEventoCTe();
-    ~TRetEventoCTe();
-    TRetEventoCTe(const TRetEventoCTe &) = delete;
-    TRetEventoCTe &operator=(const TRetEventoCTe &) = delete;
-
-    TLeitor &Leitor() { return *FLeitor; }
-
-    qint64 idLote = 0;
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    int cOrgao = 0;
-    QString xMotivo;
-    TCTeLista<TRetInfEventoCollectionItem> retEvento;
-    TInfEvento InfEvento;
-    QString XML;
-    TSignature signature;
-
     // Reads Leitor().Arquivo(): true when an event or an answer was read; false when neither is there
     // or the text is not one well-formed document (Erro() says why).
     bool LerXml();
-    const QString &Erro() const { return FErro; }
-
-private:
-    std::unique_ptr<TLeitor> FLeitor;
-    QString FErro;
 };
 
 } // namespace cte

@@ -163,9 +163,6 @@ void lerResposta(Leitura &l, const xmlNode *no, TRetEventoCTe &r)
 
 } // namespace
 
-TRetEventoCTe::TRetEventoCTe() : FLeitor(std::make_unique<TLeitor>()) {}
-TRetEventoCTe::~TRetEventoCTe() = default;
-
 bool TRetEventoCTe::LerXml()
 {
     FErro.clear();
