@@ -9,6 +9,7 @@
 #include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
+#include "sales/screen/tabelas_preco_tela.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
@@ -1033,12 +1034,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     };
     venda_->escolherTabelaPreco = [this](qint64 codigo,
                                          const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
-        pesquisa::Consulta c;
-        c.sql = QStringLiteral("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, "
-                               "nome_tabela_preco n where t.codigo_produto = :pCod AND n.nome = t.tabela");
-        c.valores = {{QStringLiteral(":pCod"), codigo}};
-        c.desempate = QStringLiteral("tabela");
-        TFrmTabelaPrecos t(db_, c, this);
+        TFrmTabelaPrecos t(db_, ConsultaTabelasPrecoVenda(codigo), this);
         t.exec();
         const int linha = t.LinhaAtual();
         if (!t.Confirma || linha < 0) return std::nullopt;
