@@ -9,7 +9,7 @@
 #include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
-#include "sales/screen/tabelas_preco_tela.h"
+#include "products/tabelas_preco.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
@@ -1152,7 +1152,7 @@ void TFrmInclusaoVendas::ligarDialogos()
     };
     venda_->escolherTabelaPreco = [this](qint64 codigo,
                                          const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
-        TFrmTabelaPrecos t(db_, ConsultaTabelasPrecoVenda(codigo), this);
+        TFrmTabelaPrecos t(db_, pesquisa::TabelasPrecoProduto(codigo), this);
         t.exec();
         const int linha = t.LinhaAtual();
         if (!t.Confirma || linha < 0) return std::nullopt;

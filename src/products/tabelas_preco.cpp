@@ -1,15 +1,15 @@
-#include "sales/screen/tabelas_preco_tela.h"
+#include "products/tabelas_preco.h"
 
-namespace TelaVenda {
+namespace pesquisa {
 
-pesquisa::Consulta ConsultaTabelasPrecoVenda(qint64 codigoProduto)
+Consulta TabelasPrecoProduto(qint64 produto)
 {
-    pesquisa::Consulta c;
+    Consulta c;
     c.sql = QStringLiteral("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, "
                            "nome_tabela_preco n where t.codigo_produto = :pCod AND n.nome = t.tabela");
-    c.valores = {{QStringLiteral(":pCod"), codigoProduto}};
+    c.valores = {{QStringLiteral(":pCod"), produto}};
     c.desempate = QStringLiteral("tabela");
     return c;
 }
 
-}  // namespace TelaVenda
+}  // namespace pesquisa
