@@ -4,6 +4,7 @@
 #include "products/foto.h"
 #include "products/modelo.h"
 #include "products/pesquisa.h"
+#include "products/tabelas_preco.h"
 #include "support/testdb.h"
 
 #include <QBrush>
@@ -164,6 +165,29 @@ TEST_F(Pesquisa, ConsultaDePrecoEDialogo)
     m.Pesquisar(ConsultaPrecoPorNome(QStringLiteral("PARAFUSO")));
     ASSERT_GT(m.rowCount(), 0);
     EXPECT_EQ(m.Valor(0, QStringLiteral("valor_estoque")).isNull(), true);  // no cost: no value
+}
+
+// The price-table pickers' look-up: the product's own tables only, each with its table's
+// commission, in the order of the tables' names.
+TEST_F(Pesquisa, TabelasDePrecoDoProduto)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM nome_tabela_preco;"
+                              "INSERT INTO nome_tabela_preco (nome, comissao) VALUES ('VAREJO', 0), ('ATACADO', 2.5);"
+                              "INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES "
+                              "(2, 'VAREJO', 4.00, 1), (2, 'ATACADO', 3.50, 10), (3, 'ATACADO', 9, 1)"),
+               bancoPesquisa());
+    ModeloPesquisa m(bancoPesquisa());
+    m.Pesquisar(TabelasPrecoProduto(2));
+    m.LerTudo();
+    QStringList linhas;
+    for (int i = 0; i < m.rowCount(); ++i)
+        linhas << QStringLiteral("%1:%2:%3:%4")
+                      .arg(m.Valor(i, QStringLiteral("tabela")).toString())
+                      .arg(m.Valor(i, QStringLiteral("preco")).toDouble())
+                      .arg(m.Valor(i, QStringLiteral("qtd")).toDouble())
+                      .arg(m.Valor(i, QStringLiteral("comissao")).toDouble());
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("ATACADO:3.5:10:2.5"), QStringLiteral("VAREJO:4:1:0")}));
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM nome_tabela_preco"), bancoPesquisa());
 }
 
 class TemporizadorManual : public Temporizador {

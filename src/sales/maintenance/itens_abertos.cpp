@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"
+#include "products/tabelas_preco.h"
 #include "shell/funcoes_sql.h"
 
 #include <functional>
@@ -189,16 +190,6 @@ std::optional<Currency> ValorLinhaItem(const Decimal& qtd, const Decimal& valorU
     return std::nullopt;
 }
 
-pesquisa::Consulta ConsultaTabelaPrecos(qint64 produto)
-{
-    pesquisa::Consulta c;
-    c.sql = Ia("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, nome_tabela_preco n where "
-               "t.codigo_produto = :pCod AND n.nome = t.tabela");
-    c.valores = {{Ia(":pCod"), produto}};
-    c.desempate = Ia("tabela");
-    return c;
-}
-
 ResultadoItemAberto DefinirCodigoItem(QSqlDatabase db, int numero, qint64 pk, const QString& texto,
                                       const ParametrosItensAbertos& p, AtendenteItens& atendente)
 {
@@ -228,7 +219,7 @@ ResultadoItemAberto DefinirCodigoItem(QSqlDatabase db, int numero, qint64 pk, co
                 return ResultadoItemAberto{
                     false, false, Ia("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar")};
             });
-        escolhido = atendente.EscolherTabelaPreco(ConsultaTabelaPrecos(produto->codigo));
+        escolhido = atendente.EscolherTabelaPreco(pesquisa::TabelasPrecoProduto(produto->codigo));
     }
     return gravar(db, numero, pk, p, [&](LinhaAberta& l) {
         definirProduto(l, *produto);

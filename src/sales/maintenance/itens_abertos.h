@@ -34,8 +34,6 @@ std::optional<Currency> ValorLinhaItem(const Decimal& qtd, const Decimal& valorU
 struct PrecoTabela {
     Decimal preco, qtd;
 };
-// The price-table rows of a product, for the picker (preco, qtd, tabela, comissao).
-pesquisa::Consulta ConsultaTabelaPrecos(qint64 produto);
 
 // The user's side of an item change: the price-table picker (nullopt: not confirmed).
 class AtendenteItens {

@@ -9,6 +9,7 @@
 #include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
+#include "products/tabelas_preco.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
@@ -445,8 +446,30 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
     funcoes::GuardarTeclasDeJanelaFechada();
 
+    // The panels top to bottom, then what they answer: the order the fields are made in is the
+    // order Tab walks them.
     auto* raiz = new QVBoxLayout(this);
-    // The compact layout's pictures above the header (hidden elsewhere).
+    montarImagens(raiz);
+    montarCliente(raiz);
+    montarLinhaVendedor(raiz);
+    montarVeiculo(raiz);
+    montarLinhaCodigo(raiz);
+    montarGradeItens();
+    montarPaginas(raiz);
+    ligarPaginas();
+    montarRodape(raiz);
+    montarMenuOpcoes();
+    ligarCabecalho();
+    ligarDocumentos();
+    ligarVeiculo();
+    ligarModos();
+    instalarFiltros();
+    ligarDialogos();
+}
+
+// The compact layout's pictures above the header (hidden elsewhere).
+void TFrmInclusaoVendas::montarImagens(QVBoxLayout* raiz)
+{
     painelImagens_ = new QWidget(this);
     painelImagens_->setObjectName(QStringLiteral("PanelImagensPdv"));
     auto* li = new QHBoxLayout(painelImagens_);
@@ -469,6 +492,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     li->addStretch(1);
     painelImagens_->hide();
     raiz->addWidget(painelImagens_);
+}
+
+// The customer's row: its code and name, the status, the person and its CPF or CNPJ; the seller's
+// code is made here too, next in the Tab order.
+void TFrmInclusaoVendas::montarCliente(QVBoxLayout* raiz)
+{
     auto* cab = new QHBoxLayout;
     cliente_ = new QLabel(this);
     cliente_->setObjectName(QStringLiteral("LBCliente"));
@@ -525,12 +554,39 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cab->addWidget(rotuloCpfCnpj_);
     cab->addWidget(cpfCnpj_);
     raiz->addLayout(cab);
+}
 
-    // The document and emission date, the programme's doctor and the fiscal mode.
+// The seller, the document and emission date, the fiscal mode; the programme's doctor below.
+void TFrmInclusaoVendas::montarLinhaVendedor(QVBoxLayout* raiz)
+{
     auto* cab2 = new QHBoxLayout;
     cab2->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
     cab2->addWidget(codigoVendedor_);
     cab2->addWidget(vendedor_, 1);
+    cab2->addWidget(montarPainelDocumento());
+    montarPainelFarmacia();
+    cab2->addWidget(new QLabel(QStringLiteral("Lançamento:"), this));
+    np_ = new QButtonGroup(this);
+    np_->setObjectName(QStringLiteral("np"));
+    for (const char* m : {"C", "P", "S", "N"}) {
+        auto* r = new QRadioButton(QString::fromLatin1(m), this);
+        r->setObjectName(QStringLiteral("np") + QString::fromLatin1(m));
+        r->setFocusPolicy(Qt::NoFocus);
+        np_->addButton(r);
+        cab2->addWidget(r);
+    }
+    lancamento_ = new QLabel(this);
+    lancamento_->setObjectName(QStringLiteral("LBLancamento"));
+    cab2->addWidget(lancamento_);
+    cab2->addWidget(tipo_);
+    raiz->addLayout(cab2);
+    // The programme's doctor on a row of its own (a pharmacy shows it).
+    raiz->addWidget(painelFarmacia_);
+}
+
+// The document typed for the sale and its emission date.
+QWidget* TFrmInclusaoVendas::montarPainelDocumento()
+{
     painelDocumento_ = new QWidget(this);
     painelDocumento_->setObjectName(QStringLiteral("PanelDocumentoEmissao"));
     auto* ld = new QHBoxLayout(painelDocumento_);
@@ -549,7 +605,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     ld->addWidget(documento_);
     ld->addWidget(new QLabel(QStringLiteral("Emissão:"), painelDocumento_));
     ld->addWidget(emissao_);
-    cab2->addWidget(painelDocumento_);
+    return painelDocumento_;
+}
+
+// The popular-pharmacy programme's doctor and prescription date (hidden until a pharmacy shows it).
+void TFrmInclusaoVendas::montarPainelFarmacia()
+{
     painelFarmacia_ = new QWidget(this);
     painelFarmacia_->setObjectName(QStringLiteral("PanelFarmacia"));
     painelFarmacia_->setToolTip(QStringLiteral("Informações farmácia popular"));
@@ -576,24 +637,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     lf->addWidget(new QLabel(QStringLiteral("Prescrição:"), painelFarmacia_));
     lf->addWidget(dataPrescricao_);
     painelFarmacia_->hide();
-    cab2->addWidget(new QLabel(QStringLiteral("Lançamento:"), this));
-    np_ = new QButtonGroup(this);
-    np_->setObjectName(QStringLiteral("np"));
-    for (const char* m : {"C", "P", "S", "N"}) {
-        auto* r = new QRadioButton(QString::fromLatin1(m), this);
-        r->setObjectName(QStringLiteral("np") + QString::fromLatin1(m));
-        r->setFocusPolicy(Qt::NoFocus);
-        np_->addButton(r);
-        cab2->addWidget(r);
-    }
-    lancamento_ = new QLabel(this);
-    lancamento_->setObjectName(QStringLiteral("LBLancamento"));
-    cab2->addWidget(lancamento_);
-    cab2->addWidget(tipo_);
-    raiz->addLayout(cab2);
-    // The programme's doctor on a row of its own (a pharmacy shows it).
-    raiz->addWidget(painelFarmacia_);
-    // The vehicle served and its mechanic or electrician (a workshop, a fuel station).
+}
+
+// The vehicle served and its mechanic or electrician (a workshop, a fuel station).
+void TFrmInclusaoVendas::montarVeiculo(QVBoxLayout* raiz)
+{
     painelVeiculo_ = new QWidget(this);
     painelVeiculo_->setObjectName(QStringLiteral("PanelInformacoesVeiculo"));
     auto* lv = new QHBoxLayout(painelVeiculo_);
@@ -650,7 +698,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     lv->addWidget(grupoMecanico_, 1);
     painelVeiculo_->hide();
     raiz->addWidget(painelVeiculo_);
+}
 
+// The product code typed and the last item's name.
+void TFrmInclusaoVendas::montarLinhaCodigo(QVBoxLayout* raiz)
+{
     auto* linhaCodigo = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
     codigo_ = new QLineEdit(this);
@@ -663,7 +715,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     linhaCodigo->addWidget(codigo_, 1);
     linhaCodigo->addWidget(ultimo_, 2);
     raiz->addLayout(linhaCodigo);
+}
 
+// The items' grid, with the picture shown over it for a moment.
+void TFrmInclusaoVendas::montarGradeItens()
+{
     grade_ = new QTableView(this);
     grade_->setObjectName(QStringLiteral("GridTmpVendas2"));
     grade_->setModel(modelo_.get());
@@ -688,11 +744,24 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     ocultarImagem_->setObjectName(QStringLiteral("Time_Mostra_Image"));
     ocultarImagem_->setSingleShot(true);
     ocultarImagem_->setInterval(3500);
-    // The products, services, lot and grid pages ("[F8]" to "[F11]").
+}
+
+// The products, services, lot and grid pages ("[F8]" to "[F11]").
+void TFrmInclusaoVendas::montarPaginas(QVBoxLayout* raiz)
+{
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PGProdutoseServicos"));
     paginas_->setFocusPolicy(Qt::NoFocus);
     paginas_->addTab(grade_, QStringLiteral("[F8] - Produtos"));
+    montarPaginaServicos();
+    montarPaginaLote();
+    montarPaginaGrade();
+    raiz->addWidget(paginas_, 1);
+}
+
+// The services page: the code typed and the services of the sale.
+void TFrmInclusaoVendas::montarPaginaServicos()
+{
     auto* paginaServicos = new QWidget(paginas_);
     auto* ls = new QVBoxLayout(paginaServicos);
     auto* linhaServico = new QHBoxLayout;
@@ -714,7 +783,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     servicos_->verticalHeader()->hide();
     ls->addWidget(servicos_, 1);
     paginas_->addTab(paginaServicos, QStringLiteral("[F9] - Serviços"));
+}
 
+// The lot page: the product's lots, the quantity taken from one and the lots of the item.
+void TFrmInclusaoVendas::montarPaginaLote()
+{
     auto* paginaLote = new QWidget(paginas_);
     auto* ll = new QVBoxLayout(paginaLote);
     legendaLote_ = new QLabel(QStringLiteral("Lote\\Estoque\\Fabricação\\Validade"), paginaLote);
@@ -747,7 +820,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaLote_->setToolTip(QStringLiteral("[Del] exclui o lote selecionado"));
     ll->addWidget(listaLote_, 1);
     paginas_->addTab(paginaLote, QStringLiteral("[F10] - Lote"));
+    connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
+}
 
+// The grid page: size, colour and quantity, and the grid of the item.
+void TFrmInclusaoVendas::montarPaginaGrade()
+{
     auto* paginaGrade = new QWidget(paginas_);
     auto* lg = new QVBoxLayout(paginaGrade);
     auto* linhaGrade = new QHBoxLayout;
@@ -780,7 +858,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaGrade_->setToolTip(QStringLiteral("[Del] exclui a grade selecionada"));
     lg->addWidget(listaGrade_, 1);
     paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
-    raiz->addWidget(paginas_, 1);
+    connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
+}
+
+// What the pages and the items' grid answer: the page changed, a click, the lots and services edited.
+void TFrmInclusaoVendas::ligarPaginas()
+{
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
     // With the focus held on the code, the cursor moved onto an item's description, which is not
     // typed over, goes back to the code box.
@@ -797,8 +880,6 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
             return;
         codigo_->setFocus();
     });
-    connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
-    connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
     // The delivered box of a lot row, ticked by Space or a click.
     connect(listaLote_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (preenchendoLote_ || item->column() != 2) return;
@@ -825,7 +906,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
             servicos_->setCurrentCell(linha, coluna);
         });
     });
+}
 
+// The foot: the include, delete, options and payment buttons, the last notice and the total.
+void TFrmInclusaoVendas::montarRodape(QVBoxLayout* raiz)
+{
     auto* rodape = new QHBoxLayout;
     auto* incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
     auto* excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
@@ -853,7 +938,16 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     rodape->addWidget(aviso_, 1);
     rodape->addWidget(total_);
     raiz->addLayout(rodape);
+    connect(incluir, &QPushButton::clicked, this, [this] { codigo_->setFocus(); });
+    connect(excluir, &QPushButton::clicked, this, [this] { ExcluirItemAtual(); });
+    connect(botaoOpcoes, &QPushButton::clicked, this,
+            [this] { opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); });
+    connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
+}
 
+// The options menu (F12), each command on its key wherever the focus is in the screen.
+void TFrmInclusaoVendas::montarMenuOpcoes()
+{
     opcoes_ = new QMenu(this);
     opcoes_->setObjectName(QStringLiteral("PMOpcoes"));
     for (const ComandoTela& c : ComandosTelaVenda()) {
@@ -868,7 +962,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         const QString componente = a->objectName();
         connect(a, &QAction::triggered, this, [this, componente] { Executar(componente); });
     }
+}
 
+// The product, customer and seller codes, taken by Enter or by leaving their boxes.
+void TFrmInclusaoVendas::ligarCabecalho()
+{
     connect(codigo_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirCodigo);
     // A failed look-up clears the code and keeps the cursor in its box.
     // The box a look-up may open takes the focus from the field, which then reports it was left:
@@ -905,6 +1003,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     aoSair(codigoCliente_, &CabecalhoAberto::codigoCliente, &VendaAberta::SelecionarCliente);
     aoSair(codigoVendedor_, &CabecalhoAberto::codigoVendedor, &VendaAberta::SelecionarVendedor);
     aoSair(codigoMecanico_, &CabecalhoAberto::codigoMecanico, &VendaAberta::SelecionarMecanico);
+}
+
+// The customer's document, the sale's document and date, the doctor and the prescription date.
+void TFrmInclusaoVendas::ligarDocumentos()
+{
     // The document of the customer: an empty one moves on to the items, a valid CPF too.
     connect(cpfCnpj_, &QLineEdit::returnPressed, this, [this] {
         if (venda_->Cabecalho().codigoCliente <= 0) {
@@ -951,6 +1054,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
                 const QDate d = dataPrescricao_->date();
                 venda_->DefinirDataPrescricao(d == dataPrescricao_->minimumDate() ? QDate() : d);
             });
+}
+
+// The vehicle's fields and the mechanic's code.
+void TFrmInclusaoVendas::ligarVeiculo()
+{
     // The plate finds the vehicle where the station keeps them (its search button shown); Enter
     // moves through mileage, model and complement to the items.
     connect(placa_, &QLineEdit::returnPressed, this, [this] {
@@ -979,6 +1087,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         else codigoMecanico_->clear();
         Atualizar();
     });
+}
+
+// The fiscal mode and the person chosen, the code typed upper-case, the sale's changes shown and
+// the server back said.
+void TFrmInclusaoVendas::ligarModos()
+{
     connect(np_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
         venda_->DefinirModoFiscal(b->text());
         Atualizar();
@@ -994,15 +1108,15 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     connect(codigo_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) codigo_->setText(t.toUpper());
     });
-    connect(incluir, &QPushButton::clicked, this, [this] { codigo_->setFocus(); });
-    connect(excluir, &QPushButton::clicked, this, [this] { ExcluirItemAtual(); });
-    connect(botaoOpcoes, &QPushButton::clicked, this,
-            [this] { opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); });
-    connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
     venda_->aoMudar = [this] { Atualizar(); };
     // the server back: said where the cashier looks
     if (BancoDados)
         connect(BancoDados, &TBancoDados::Reconectado, this, [this] { Informar(TBancoDados::MensagemReconectado()); });
+}
+
+// The fields whose keys the screen reads first (eventFilter).
+void TFrmInclusaoVendas::instalarFiltros()
+{
     codigo_->installEventFilter(this);
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
@@ -1019,6 +1133,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaLote_->installEventFilter(this);
     servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
+}
+
+// The look-ups and windows the open sale opens through the screen.
+void TFrmInclusaoVendas::ligarDialogos()
+{
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this, true); };
     consultarSpc = [](const QVariantMap& cliente) { registries::TFrmConsultaSPC::Abrir(cliente); };
     analisarCredito = [this](int codigo) {
@@ -1033,12 +1152,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     };
     venda_->escolherTabelaPreco = [this](qint64 codigo,
                                          const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
-        pesquisa::Consulta c;
-        c.sql = QStringLiteral("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, "
-                               "nome_tabela_preco n where t.codigo_produto = :pCod AND n.nome = t.tabela");
-        c.valores = {{QStringLiteral(":pCod"), codigo}};
-        c.desempate = QStringLiteral("tabela");
-        TFrmTabelaPrecos t(db_, c, this);
+        TFrmTabelaPrecos t(db_, pesquisa::TabelasPrecoProduto(codigo), this);
         t.exec();
         const int linha = t.LinhaAtual();
         if (!t.Confirma || linha < 0) return std::nullopt;

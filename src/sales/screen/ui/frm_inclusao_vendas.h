@@ -30,6 +30,7 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QTableWidget;
+class QVBoxLayout;
 class QDialog;
 class QGroupBox;
 class QToolButton;
@@ -231,6 +232,30 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The constructor's steps, panel by panel in the order the screen is made (which is the order
+    // Tab walks), then the answers wired to the fields.
+    void montarImagens(QVBoxLayout* raiz);
+    void montarCliente(QVBoxLayout* raiz);
+    void montarLinhaVendedor(QVBoxLayout* raiz);
+    QWidget* montarPainelDocumento();
+    void montarPainelFarmacia();
+    void montarVeiculo(QVBoxLayout* raiz);
+    void montarLinhaCodigo(QVBoxLayout* raiz);
+    void montarGradeItens();
+    void montarPaginas(QVBoxLayout* raiz);
+    void montarPaginaServicos();
+    void montarPaginaLote();
+    void montarPaginaGrade();
+    void ligarPaginas();
+    void montarRodape(QVBoxLayout* raiz);
+    void montarMenuOpcoes();
+    void ligarCabecalho();
+    void ligarDocumentos();
+    void ligarVeiculo();
+    void ligarModos();
+    void instalarFiltros();
+    void ligarDialogos();
+
     // The documents pulled into the open sale by the origin's fields (each cleared once done).
     void puxarOrigem();
     // The options menu's command bound to the key, if any.
