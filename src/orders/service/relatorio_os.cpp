@@ -68,6 +68,21 @@ std::shared_ptr<VisaoDados> linhaUnica(const QVariant& chave, const QStringList&
     return v;
 }
 
+// The order's page as its prints start it: its title, A4, the header rows, the store's watermark,
+// logo and report footer.
+std::unique_ptr<Relatorio> paginaDaOs(int numero, const Documento& doc, const UFuncoesCaixa::LinhaParametros& nota,
+                                      const ImagensLoja& imagens)
+{
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = U("Ordem de Serviço ") + QString::number(numero);
+    r->papel = Papel::a4();
+    r->setDados(doc.cabecalho);
+    r->setParametro(QStringLiteral("pImagemMarcadagua"), imagens.marcaDagua);
+    r->setParametro(QStringLiteral("pRodape"), nota.Texto(QStringLiteral("rodape_relatorio")).trimmed());
+    r->setParametro(QStringLiteral("pLogo"), imagens.logo);
+    return r;
+}
+
 }  // namespace
 
 std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int numero, bool resumida)
@@ -101,13 +116,7 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     const auto nota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db);
     const ImagensLoja imagens = LerImagensLoja();
 
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = U("Ordem de Serviço ") + QString::number(numero);
-    r->papel = Papel::a4();
-    r->setDados(doc.cabecalho);
-    r->setParametro(QStringLiteral("pImagemMarcadagua"), imagens.marcaDagua);
-    r->setParametro(QStringLiteral("pRodape"), nota.Texto(QStringLiteral("rodape_relatorio")).trimmed());
-    r->setParametro(QStringLiteral("pLogo"), imagens.logo);
+    auto r = paginaDaOs(numero, doc, nota, imagens);
     r->setParametro(QStringLiteral("pNomeFantasia"), nota.Texto(QStringLiteral("emitente_nomefantasia")).trimmed());
     QString dados;
     const auto cliente = UFuncoesVendas::LerClienteCabecalho(db, h.valor(0, QStringLiteral("codigo_cliente")).toLongLong(), &dados);
@@ -306,13 +315,7 @@ std::unique_ptr<Relatorio> MontarResumoOs(QSqlDatabase db, int estacao, int nume
     const auto nota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db);
     const ImagensLoja imagens = LerImagensLoja();
 
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = U("Ordem de Serviço ") + QString::number(numero);
-    r->papel = Papel::a4();
-    r->setDados(doc.cabecalho);
-    r->setParametro(QStringLiteral("pImagemMarcadagua"), imagens.marcaDagua);
-    r->setParametro(QStringLiteral("pRodape"), nota.Texto(QStringLiteral("rodape_relatorio")).trimmed());
-    r->setParametro(QStringLiteral("pLogo"), imagens.logo);
+    auto r = paginaDaOs(numero, doc, nota, imagens);
     r->setParametro(QStringLiteral("pLogo1"), imagens.logo);
     for (int i = 0; i < 6; ++i) r->setParametro(QStringLiteral("pmsg%1").arg(i + 1), cfg.mensagens.value(i));
     const QString empresa = UFuncoesGerais::MontaInformacoesEmpresa(UFuncoesVendas::LerEmpresaCabecalho(db), false);
