@@ -515,20 +515,30 @@ void VendaAberta::MarcarLoteEntregue(int pk, bool entregue)
     }
 }
 
-bool VendaAberta::ExcluirGrade(int pk)
+namespace {
+
+// Deletes, once the cashier confirms, the grid or lot row pk from its table and from the sale's copy.
+template <class Linha>
+bool ExcluirLinhaConfirmada(QSqlDatabase db, const QString& tabela, int pk, std::vector<Linha>& linhas)
 {
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
-    std::erase_if(grade_, [pk](const LinhaGradeAberta& g) { return g.pk == pk; });
+    Q(db, QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
+    std::erase_if(linhas, [pk](const Linha& l) { return l.pk == pk; });
+    return true;
+}
+
+}  // namespace
+
+bool VendaAberta::ExcluirGrade(int pk)
+{
+    if (!ExcluirLinhaConfirmada(db_, t_.grade, pk, grade_)) return false;
     mudou();
     return true;
 }
 
 bool VendaAberta::ExcluirLote(int pk)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
-    Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
-    std::erase_if(lote_, [pk](const LinhaLoteAberta& l) { return l.pk == pk; });
+    if (!ExcluirLinhaConfirmada(db_, t_.lote, pk, lote_)) return false;
     mudou();
     return true;
 }
