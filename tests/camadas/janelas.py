@@ -71,10 +71,8 @@ def bases(lista):
     return nomes
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    src, pasta_widgets, lista = sys.argv[1:4]
+def ler_janelas(src, pasta_widgets):
+    """The files of src/ (relative paths), their code and literals without comments, and the window files."""
     widgets = {n for n in os.listdir(pasta_widgets) if re.match(r"^Q[A-Za-z]+$", n)} - {
         "QtWidgets", "QtWidgetsDepends", "QtWidgetsVersion"}
     widgets |= DIALOGOS_IMPRESSAO
@@ -120,6 +118,14 @@ def main():
             if m.group(1) == m.group(2) and m.group(1) in janelas_classes:
                 janela.add(a)
                 break
+    return arquivos, codigo, literais, janela
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    src, pasta_widgets, lista = sys.argv[1:4]
+    arquivos, codigo, literais, janela = ler_janelas(src, pasta_widgets)
 
     achados = {}
     for a in sorted(janela):
