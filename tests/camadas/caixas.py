@@ -38,16 +38,7 @@ def main():
         m = CAIXA.search(codigo[a])
         if m:
             achados[a] = codigo[a].count("\n", 0, m.start()) + 1
-    listados = []
-    maximo = None
-    with open(lista, encoding="utf-8") as f:
-        for linha in f:
-            m = re.match(r"^#\s*no máximo:\s*(\d+)", linha)
-            if m:
-                maximo = int(m.group(1))
-            linha = linha.split("#", 1)[0].strip()
-            if linha:
-                listados.append(linha)
+    listados, maximo = janelas.ler_lista(lista)
     nome = "tests/camadas/" + os.path.basename(lista)
     falhas = []
     if maximo is None:

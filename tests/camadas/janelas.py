@@ -121,6 +121,21 @@ def ler_janelas(src, pasta_widgets):
     return arquivos, codigo, literais, janela
 
 
+def ler_lista(lista):
+    """A list that only shrinks: its files (paths under src/) and its stated maximum (None when unsaid)."""
+    listados = []
+    maximo = None
+    with open(lista, encoding="utf-8") as f:
+        for linha in f:
+            m = re.match(r"^#\s*no máximo:\s*(\d+)", linha)
+            if m:
+                maximo = int(m.group(1))
+            linha = linha.split("#", 1)[0].strip()
+            if linha:
+                listados.append(linha)
+    return listados, maximo
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -145,16 +160,7 @@ def main():
             achados[a] = sorted(set(linhas))
 
     # the list that only shrinks
-    listados = []
-    maximo = None
-    with open(lista, encoding="utf-8") as f:
-        for linha in f:
-            m = re.match(r"^#\s*no máximo:\s*(\d+)", linha)
-            if m:
-                maximo = int(m.group(1))
-            linha = linha.split("#", 1)[0].strip()
-            if linha:
-                listados.append(linha)
+    listados, maximo = ler_lista(lista)
     nome_lista = "tests/camadas/" + os.path.basename(lista)
     if maximo is None:
         print(f"{nome_lista}:1:a lista não diz quantos arquivos pode ter (\"# no máximo: N\")")
