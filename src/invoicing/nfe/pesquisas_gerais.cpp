@@ -59,7 +59,7 @@ shell::ConfigPesquisa ConfigPesquisaProdutos(bool avancada)
                        QStringLiteral("Preço à Prazo"), QStringLiteral("Estoque"), QStringLiteral("Código Fabricante"),
                        QStringLiteral("Fornecedor"), QStringLiteral("Referência 1"), QStringLiteral("Referência 2"),
                        QStringLiteral("Referência 3"), QStringLiteral("Referência 4")},
-        .tamanhos = {100, 365, 100},
+        .tamanhos = {25, 91, 25},  // 100, 365 and 100 pixels (the grid's unit is four)
         .numeroColunas = 12,
         .nome = QStringLiteral("PDProdutos"),
     };
