@@ -1,47 +1,25 @@
 #include "shell/mensagens.h"
 
-#include "platform/messagebox.h"
+#include "platform/interlocutor.h"
 
-using platform::MessageKind;
-using platform::MessageRequest;
-
-namespace {
-
-bool mostrar(MessageKind kind, const QString& texto, const QString& titulo, int flags, bool defaultYes = true)
-{
-    MessageRequest r;
-    r.kind = kind;
-    r.text = texto;
-    r.caption = titulo;
-    r.flags = flags;
-    r.defaultYes = defaultYes;
-    return platform::showMessage(r);
-}
-
-}  // namespace
+using platform::caixas;
 
 namespace UFuncoesMensagens {
 
-void Erro(const QString& texto) { mostrar(MessageKind::Error, texto, QStringLiteral("Erro"), 16); }
-void Aviso(const QString& texto) { mostrar(MessageKind::Information, texto, QStringLiteral("Aviso"), 64); }
-void Aviso(const QString& texto, const QString& titulo) { mostrar(MessageKind::Information, texto, titulo, 64); }
-void Alerta(const QString& texto) { mostrar(MessageKind::Warning, texto, QStringLiteral("Atenção"), 48); }
-void Alerta(const QString& texto, const QString& titulo) { mostrar(MessageKind::Warning, texto, titulo, 48); }
-bool Pergunta(const QString& texto) { return mostrar(MessageKind::Question, texto, QStringLiteral("Pergunta"), 36); }
-bool Pergunta(const QString& texto, const QString& titulo) { return mostrar(MessageKind::Question, texto, titulo, 36); }
+void Erro(const QString& texto) { caixas().erro(texto); }
+void Aviso(const QString& texto) { caixas().aviso(texto); }
+void Aviso(const QString& texto, const QString& titulo) { caixas().aviso(texto, titulo); }
+void Alerta(const QString& texto) { caixas().alerta(texto); }
+void Alerta(const QString& texto, const QString& titulo) { caixas().alerta(texto, titulo); }
+bool Pergunta(const QString& texto) { return caixas().pergunta(texto); }
+bool Pergunta(const QString& texto, const QString& titulo) { return caixas().pergunta(texto, titulo); }
 
 }  // namespace UFuncoesMensagens
 
 namespace funcoes {
 
-bool perguntaSim(const QString& texto)
-{
-    return mostrar(MessageKind::Question, texto, QStringLiteral("Pergunta"), 36, true);
-}
+bool perguntaSim(const QString& texto) { return caixas().pergunta(texto, QString(), true); }
 
-bool perguntaNao(const QString& texto)
-{
-    return mostrar(MessageKind::Question, texto, QStringLiteral("Pergunta"), 292, false);
-}
+bool perguntaNao(const QString& texto) { return caixas().pergunta(texto, QString(), false); }
 
 }  // namespace funcoes
