@@ -229,6 +229,24 @@ bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db)
         .isValid();
 }
 
+QStringList TabelasExistentes(const QStringList& tabelas, QSqlDatabase db)
+{
+    QStringList nomes;
+    for (const QString& t : tabelas)
+        if (!t.trimmed().isEmpty()) nomes << t.trimmed().toLower();
+    if (nomes.isEmpty()) return {};
+    exigeAberta(db);
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT lower(table_name) FROM information_schema.tables "
+                                                    "WHERE lower(table_type) = 'base table' AND lower(table_schema) = 'public' "
+                                                    "AND trim(lower(table_name)) = ANY ($1::text[])"),
+                                     {ListaArray(nomes)});
+    QStringList existem;
+    for (const auto& l : r.linhas)
+        if (l[0]) existem << l[0]->trimmed();
+    return existem;
+}
+
 bool TabelaExiste(const QString& tabela, QSqlDatabase db)
 {
     if (tabela.trimmed().isEmpty()) return false;

@@ -46,6 +46,10 @@ qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlData
 
 bool TabelaExiste(const QString& tabela, QSqlDatabase db);
 bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);
+// Which of the tables exist (lower-case names, as TabelaExisteZeosPG judges each), asked in one
+// round trip: for a window that makes its scratch tables, a question per table each time it opens
+// would cost a trip each. The names are the program's own.
+QStringList TabelasExistentes(const QStringList& tabelas, QSqlDatabase db);
 QString TabelaTempZeosPG(const QString& definicaoColunas, QSqlDatabase db);
 // The column exists. False when the table or the column is missing; any other error (lost
 // connection, aborted transaction) reaches the caller. Runs no statement that could fail, so the
