@@ -349,8 +349,8 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
          venda.interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarCliente(cliente);
     if (cab.codigoVendedor <= 0 ||
-        (cab.codigoVendedor != vendedor && venda.interlocutor().pergunta(QStringLiteral(
-                                               "O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
+        (cab.codigoVendedor != vendedor &&
+         venda.interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarVendedor(vendedor);
     venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
     if (venda.interlocutor().pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n +

@@ -111,8 +111,8 @@ bool VendaAberta::verificaEstoque(int linha, Decimal estoque, Decimal pontoPedid
     if (estoque < it.linha.qtd) {
         const bool recusa =
             !par_.permitirProdutoSemEstoque ||
-            (par_.avisarProdutoSemEstoque && !interlocutor().pergunta(QStringLiteral(
-                                                 "Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")));
+            (par_.avisarProdutoSemEstoque &&
+             !interlocutor().pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")));
         if (recusa) {
             interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
             it.linha.qtd = Decimal();
