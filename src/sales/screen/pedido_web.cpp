@@ -2,7 +2,6 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 namespace TelaVenda {
 
@@ -128,20 +127,20 @@ std::vector<PagamentoPedidoWeb> PagamentosPedidoWeb(QSqlDatabase db, int numero)
     return p;
 }
 
-bool CancelarPedidoWeb(QSqlDatabase db, int numero)
+bool CancelarPedidoWeb(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja cancelar o pedido de nº %1?").arg(numero))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja cancelar o pedido de nº %1?").arg(numero))) return false;
     // Only an order still open is cancelled: another station may have sold it since the list was read.
     const auto r = QWeb(db, QStringLiteral("UPDATE vendas1web SET id_status = 3 WHERE numero = $1::integer AND "
                                            "COALESCE(id_status, 1) = 1 RETURNING numero"),
                         {QString::number(numero)});
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("O pedido de nº %1 não está mais em aberto: foi concluído ou cancelado em outra "
-                                       "estação.")
-                            .arg(numero));
+        quem.alerta(QStringLiteral("O pedido de nº %1 não está mais em aberto: foi concluído ou cancelado em outra "
+                                   "estação.")
+                        .arg(numero));
         return false;
     }
-    funcoes::Aviso(QStringLiteral("Pedido cancelado com sucesso!"));
+    quem.aviso(QStringLiteral("Pedido cancelado com sucesso!"));
     return true;
 }
 

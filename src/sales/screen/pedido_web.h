@@ -6,6 +6,7 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "sales/screen/venda_aberta.h"
 
 #include <QDateTime>
@@ -52,8 +53,9 @@ struct PagamentoPedidoWeb {
 };
 std::vector<PagamentoPedidoWeb> PagamentosPedidoWeb(QSqlDatabase db, int numero);
 
-// "Deseja cancelar o pedido de nº n?"; true when cancelled.
-bool CancelarPedidoWeb(QSqlDatabase db, int numero);
+// "Deseja cancelar o pedido de nº n?", asked through `quem` with the refusal or the success; true
+// when cancelled.
+bool CancelarPedidoWeb(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 
 // Loads the order into the open sale: header (order number, customer, seller, discount), items by
 // the product registry with the order's prices, and for a cash order its payment rows and card kind;

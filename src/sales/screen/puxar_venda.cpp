@@ -4,7 +4,6 @@
 #include "sales/drafts/ordem_aberta.h"
 #include "products/pesquisa_venda.h"
 #include "platform/pg/pgdireto.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <algorithm>
@@ -46,7 +45,7 @@ void PerfilDoModo(VendaAberta& venda, ItemAberto& it)
 bool ServicosDaOrigem(VendaAberta& venda, const QString& sql, const QString& pergunta, int numero, bool orcamento)
 {
     const auto r = QPuxar(venda, sql, {QString::number(numero)});
-    if (r.vazio() || !funcoes::Pergunta(pergunta)) return false;
+    if (r.vazio() || !venda.interlocutor().pergunta(pergunta)) return false;
     for (const auto& l : r.linhas) {
         ServicoAberto s;
         const int pk = TxtPuxar(l[0]).toInt();
@@ -124,17 +123,17 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
             aberto = true;
         }
     if (!aberto) {
-        funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
+        venda.interlocutor().aviso(QStringLiteral("Este cliente não possui orçamento!"));
         return false;
     }
     const auto& cab = venda.Cabecalho();
     if (cab.codigoCliente == 0 ||
         (cab.codigoCliente != o.codigoCliente &&
-         funcoes::Pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?"))))
+         venda.interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?"))))
         venda.SelecionarCliente(o.codigoCliente);
     if (cab.codigoVendedor == 0 ||
         (cab.codigoVendedor != o.codigoVendedor &&
-         funcoes::Pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))
+         venda.interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))
         venda.SelecionarVendedor(o.codigoVendedor);
     bool trouxe = false;
     const QString n = QString::number(numero);
@@ -146,7 +145,8 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
                                                     "orcamentos2 WHERE numero = $1::integer ORDER BY numero, pk"),
                               {n});
     if (!itens.vazio() &&
-        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:") + n + QLatin1Char('?'))) {
+        venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:") + n +
+                                      QLatin1Char('?'))) {
         const auto h = QPuxar(venda, QStringLiteral("SELECT nome_cliente, obs1, obs2, obs3, obs4, COALESCE(desconto, 0), "
                                                     "COALESCE(desconto_porc, 0) FROM orcamentos1 WHERE numero = $1::integer"),
                               {n});
@@ -195,7 +195,7 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
 {
     const auto& cab = venda.Cabecalho();
     if (cab.codigoCliente <= 0 && numero <= 0) {
-        funcoes::Aviso(QStringLiteral("Código Do Cliente não informado !"));
+        venda.interlocutor().aviso(QStringLiteral("Código Do Cliente não informado !"));
         return false;
     }
     // Open lines: something still out, of a conditional not turned into a sale, not already here.
@@ -214,13 +214,14 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
                                              "ORDER BY c2.numero, c2.pk"),
                           {QString::number(numero), QString::number(cab.codigoCliente)});
     if (r.vazio()) {
-        funcoes::Aviso(QStringLiteral("Este cliente não possui condicional!"));
+        venda.interlocutor().aviso(QStringLiteral("Este cliente não possui condicional!"));
         return false;
     }
     const auto h = QPuxar(venda, QStringLiteral("SELECT obs1, obs2, obs3, obs4, COALESCE(codigo_cliente, 0), "
                                                 "COALESCE(codigo_vendedor, 0) FROM condicional1 WHERE numero = $1::integer"),
                           {TxtPuxar(r.linhas[0][0])});
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente puxar o (s) produtos do condicional?"))) return false;
+    if (!venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar o (s) produtos do condicional?")))
+        return false;
     if (!h.vazio()) {
         const auto& l = h.linhas[0];
         venda.DefinirObservacoes({TxtPuxar(l[0]), TxtPuxar(l[1]), TxtPuxar(l[2]), TxtPuxar(l[3])});
@@ -328,7 +329,7 @@ std::vector<LinhaDocumentoAberto> ItensDaOrdemServico(VendaAberta& venda, int nu
 bool PuxarOrdemServico(VendaAberta& venda, int numero)
 {
     if (numero <= 0) {
-        funcoes::Alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
+        venda.interlocutor().alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
         return false;
     }
     const QString n = QString::number(numero);
@@ -345,14 +346,15 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
     const auto& cab = venda.Cabecalho();
     if (cab.codigoCliente <= 0 || cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR") ||
         (cab.codigoCliente != cliente &&
-         funcoes::Pergunta(QStringLiteral("O cliente não é o mesmo do ordem de serviço, deseja alterar?"))))
+         venda.interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarCliente(cliente);
     if (cab.codigoVendedor <= 0 ||
         (cab.codigoVendedor != vendedor &&
-         funcoes::Pergunta(QStringLiteral("O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
+         venda.interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarVendedor(vendedor);
     venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
-    if (funcoes::Pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n + QLatin1Char('?')))
+    if (venda.interlocutor().pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n +
+                                      QLatin1Char('?')))
         venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});
     bool trouxe = false;
     const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
@@ -362,8 +364,8 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                                                     "codigo_produto IS NOT NULL ORDER BY pk"),
                               {n});
     if (!itens.vazio() &&
-        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
-                          QLatin1Char('?'))) {
+        venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
+                                      QLatin1Char('?'))) {
         const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
         for (const auto& l : itens.linhas) {
             ItemAberto it;
@@ -386,8 +388,8 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                                   {QString::number(it.codigoProduto)});
             if (!e.vazio()) estoque = DecPuxar(e.linhas[0][0]);
             if (!venda.Parametros().permitirProdutoSemEstoque && estoque < Decimal::fromInt(1) &&
-                !funcoes::Pergunta(QStringLiteral("Produto %1 - %2 está sem estoque! Permitir Produto? ")
-                                       .arg(it.codigoString, it.nome)))
+                !venda.interlocutor().pergunta(QStringLiteral("Produto %1 - %2 está sem estoque! Permitir Produto? ")
+                                                   .arg(it.codigoString, it.nome)))
                 venda.ExcluirItemSemPerguntar(linha);
             else
                 trouxe = true;
@@ -591,7 +593,7 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
                                      QStringLiteral(" FROM os WHERE codigo = $1::integer"),
                           {QString::number(numero)});
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("OS não encontrada!"));
+        venda.interlocutor().alerta(QStringLiteral("OS não encontrada!"));
         return false;
     }
     const auto& l = r.linhas[0];
@@ -631,8 +633,8 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
         venda.AcrescentarItem(it, false);
     }
     if (!recusadas.isEmpty())
-        funcoes::Alerta(QStringLiteral("Produto(s) da OS sem quantidade não foram incluídos, verifique: ") +
-                        recusadas.join(QStringLiteral(", ")));
+        venda.interlocutor().alerta(QStringLiteral("Produto(s) da OS sem quantidade não foram incluídos, verifique: ") +
+                                    recusadas.join(QStringLiteral(", ")));
     return true;
 }
 

@@ -2,7 +2,7 @@
 // Goods already negotiated brought into the open sale: an open budget's products and services, and
 // what a customer still holds of conditional sales. Each row keeps its origin's number and line, so
 // the posting closes the origin and no later pull offers it again; a budget or conditional line
-// already in the open sale is not offered either. Questions go through the message boxes.
+// already in the open sale is not offered either. Questions go through the sale's interlocutor.
 
 #include "sales/screen/venda_aberta.h"
 #include "shell/principal/pesquisa/pesquisa.h"

@@ -10,7 +10,6 @@
 #include "sales/screen/puxar_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
 
@@ -143,7 +142,7 @@ bool VendaAberta::LimparVenda()
     try {
         UFuncoesVendas::LimparTabelasTMP(t_, db_);
     } catch (const Exception& e) {
-        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
+        interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
         return false;
     }
     esvaziar();
@@ -160,10 +159,11 @@ bool VendaAberta::AbandonarVenda()
             UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
         });
     } catch (const Exception& e) {
-        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
+        interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
         return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + QString::fromUtf8(e.what()));
+        interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") +
+                            QString::fromUtf8(e.what()));
         return false;
     }
     esvaziar();
@@ -195,7 +195,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
         itens_.erase(vazio, itens_.end());
     }
     if ((!itens_.empty() || !servicos_.empty()) && avisar && !descartarGuardada_ &&
-        funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))
+        interlocutor().pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))
         recuperada_ = true;
     descartarGuardada_ = false;
     if (recuperada_) {

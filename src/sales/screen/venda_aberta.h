@@ -2,11 +2,13 @@
 // The open sale of a station at the counter, headless: it holds the station (a second screen of the
 // station is refused), keeps the header, items, grid and lot rows in memory and writes each change
 // to the station's work tables at once (one round trip per row write), so a crash keeps the sale
-// and the next opening offers it back. Totals are computed in memory by the sale's rules; questions
-// go through the message boxes, a manager's release through the rights module, before any write.
+// and the next opening offers it back. Totals are computed in memory by the sale's rules; refusals
+// and questions go through the interlocutor its window hands it (the message boxes when none was
+// handed), a manager's release through the rights module, before any write.
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/drafts/edicao_rascunho.h"
 #include "products/pesquisa_venda.h"
@@ -187,6 +189,10 @@ public:
     ~VendaAberta();
     VendaAberta(const VendaAberta&) = delete;
     VendaAberta& operator=(const VendaAberta&) = delete;
+
+    // Whom the sale tells its refusals and asks its questions (the pulls of other documents too).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
     // Holds the station and creates its tables. False (after saying why) when another screen holds
     // the station or a table could not be made.
@@ -393,6 +399,7 @@ private:
 
     QSqlDatabase db_;
     UFuncoesVendas::TabelasVenda t_;
+    platform::Interlocutor* quem_ = &platform::caixas();
     bool reservada_ = false;
     int restauracao_ = 0;  // the reservation taken again after a reconnect
     bool recuperada_ = false;

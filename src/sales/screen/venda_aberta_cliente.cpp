@@ -4,7 +4,6 @@
 
 #include "cash/funcoes_caixa.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 namespace TelaVenda {
 
@@ -37,7 +36,7 @@ bool VendaAberta::SelecionarCliente(int codigo)
                                          "cpf, cnpj FROM clientes WHERE ativo = true AND codigo = $1::integer"),
                      {QString::number(codigo)});
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         SelecionarCliente(0);
         return false;
     }
@@ -46,12 +45,12 @@ bool VendaAberta::SelecionarCliente(int codigo)
     if (situacao.irregular || situacao.atrasado) {
         const QString b = par_.bloquearCliente.toUpper();
         if (b == QLatin1String("S")) {
-            funcoes::Alerta(QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!"));
+            interlocutor().alerta(QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!"));
             SelecionarCliente(0);
             return false;
         }
         if (b == QLatin1String("N") &&
-            !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?"))) {
+            !interlocutor().pergunta(QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?"))) {
             SelecionarCliente(0);
             return false;
         }
@@ -82,7 +81,7 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     const auto r = Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"),
                      {QString::number(codigo)});
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("Código Não Encontrado !"));
+        interlocutor().alerta(QStringLiteral("Código Não Encontrado !"));
         return false;
     }
     DefinirVendedor(codigo, TxtAberto(r.linhas[0][0]));
@@ -153,7 +152,7 @@ bool VendaAberta::SelecionarPlaca(const QString& placa, bool procurar)
             cab_.modelo = TxtAberto(l[2]);
             cab_.frota = TxtAberto(l[3]);
             if (const int cliente = TxtAberto(l[4]).toInt(); cliente > 0) DefinirCliente(cliente, TxtAberto(l[5]).left(45));
-        } else if (!funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) {
+        } else if (!interlocutor().pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) {
             cab_.placa.clear();
             aceita = false;
         }
@@ -178,7 +177,7 @@ bool VendaAberta::SelecionarMecanico(int codigo)
     }
     GravarVeiculoAberto(db_, t_.vendas1, cab_);
     mudou();
-    if (!achou) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    if (!achou) interlocutor().alerta(QStringLiteral("Código não encontrado!"));
     return achou;
 }
 
@@ -214,7 +213,7 @@ bool VendaAberta::DefinirCpfCnpj(const QString& texto)
     cab_.cpfCnpj = valido ? texto.trimmed() : QString();
     GravarCabecalho();
     mudou();
-    if (!valido) funcoes::Alerta(juridica ? QStringLiteral("CNPJ inválido!") : QStringLiteral("CPF inválido!"));
+    if (!valido) interlocutor().alerta(juridica ? QStringLiteral("CNPJ inválido!") : QStringLiteral("CPF inválido!"));
     return valido;
 }
 
@@ -281,7 +280,7 @@ bool VendaAberta::SelecionarMedico(int codigo)
     }
     GravarCabecalho();
     mudou();
-    if (!achou) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    if (!achou) interlocutor().alerta(QStringLiteral("Código não encontrado!"));
     return achou;
 }
 

@@ -5,7 +5,6 @@
 #include "cash/funcoes_caixa.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace TelaVenda {
@@ -74,7 +73,7 @@ int VendaAberta::resolverLinha(ModoItem modo, int linhaOuNumero)
     case ModoItem::Ultimo: return itens_.empty() ? -1 : int(itens_.size()) - 1;
     case ModoItem::PorNumero: {
         const int l = LinhaDoNumero(linhaOuNumero);
-        if (l < 0) funcoes::Alerta(QStringLiteral("O Nº do item não foi encontrado, verifique!"));
+        if (l < 0) interlocutor().alerta(QStringLiteral("O Nº do item não foi encontrado, verifique!"));
         return l;
     }
     }
@@ -86,19 +85,22 @@ bool VendaAberta::verificaEstoque(int linha, Decimal estoque, Decimal pontoPedid
     ItemAberto& it = itens_[size_t(linha)];
     if (par_.retirarEstoqueOrcamento && it.puxouOrcamento) return true;
     if (par_.avisarPontoPedido && ativarAviso) {
-        if (estoque < pontoPedido) funcoes::Aviso(QStringLiteral("Quantidade de estoque menor que o ponto de pedido!"));
-        else if (estoque == pontoPedido) funcoes::Aviso(QStringLiteral("Produto em Ponto de Pedido!"));
+        if (estoque < pontoPedido)
+            interlocutor().aviso(QStringLiteral("Quantidade de estoque menor que o ponto de pedido!"));
+        else if (estoque == pontoPedido)
+            interlocutor().aviso(QStringLiteral("Produto em Ponto de Pedido!"));
     }
     if (!(estoque > Decimal())) {
         if (!ativarAviso) return true;
         const bool recusa = !par_.permitirProdutoSemEstoque ||
                             (par_.avisarProdutoSemEstoque &&
-                             !funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar?")));
+                             !interlocutor().pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar?")));
         if (recusa) {
             // A new shop's products start with no stock: the refusal says where either is changed.
-            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!\rLance a entrada do produto em Cadastro > Produtos > "
-                                           "Entrada De Produtos, ou permita a venda sem estoque em Configurações > "
-                                           "Parâmetros Movimentação (\"Permitir Produto Sem Estoque?\")."));
+            interlocutor().alerta(
+                QStringLiteral("Produto Sem Estoque!\rLance a entrada do produto em Cadastro > Produtos > "
+                               "Entrada De Produtos, ou permita a venda sem estoque em Configurações > "
+                               "Parâmetros Movimentação (\"Permitir Produto Sem Estoque?\")."));
             excluirItemBanco(it);
             itens_.erase(itens_.begin() + linha);
             if (foco) *foco = FocoItem::Codigo;
@@ -110,9 +112,9 @@ bool VendaAberta::verificaEstoque(int linha, Decimal estoque, Decimal pontoPedid
         const bool recusa =
             !par_.permitirProdutoSemEstoque ||
             (par_.avisarProdutoSemEstoque &&
-             !funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")));
+             !interlocutor().pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")));
         if (recusa) {
-            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+            interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
             it.linha.qtd = Decimal();
             it.linha.valorTotal = Currency();
             if (foco) *foco = FocoItem::Quantidade;
@@ -139,7 +141,7 @@ ItemAberto* VendaAberta::linhaEditada(ModoItem modo, int linhaOuNumero, Resultad
     ItemAberto& it = itens_[size_t(linha)];
     res.linha = linha;
     if (comValor && it.linha.valorUn.isZero()) {
-        funcoes::Alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
+        interlocutor().alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
         return nullptr;
     }
     return &it;
@@ -152,11 +154,11 @@ ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
     const auto achado = UFuncoesGerais::PesquisarProdutos(db_, texto.trimmed().toUpper(), par_.etiqueta,
                                                           cab_.np == QLatin1String("S"));
     if (!achado.recusa.isEmpty()) {
-        funcoes::Alerta(achado.recusa);
+        interlocutor().alerta(achado.recusa);
         return res;
     }
     if (!achado.produto) {
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return res;
     }
     const ProdutoVenda& p = *achado.produto;
@@ -182,7 +184,7 @@ ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
         linhas.push_back(p);
     }
     if (linhas.empty()) {
-        funcoes::Alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
+        interlocutor().alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
         return res;
     }
     const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
@@ -193,12 +195,12 @@ ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
             const qint64 dias = hoje.daysTo(c.vencimento);
             bool segue = true;
             if (dias > 0 && dias <= 30)
-                segue = funcoes::perguntaSim(QStringLiteral("Faltam %1 Dias para o vencimento do produto, Deseja "
-                                                            "prosseguir?")
-                                                 .arg(dias));
+                segue = interlocutor().pergunta(QStringLiteral("Faltam %1 Dias para o vencimento do produto, Deseja "
+                                                               "prosseguir?")
+                                                    .arg(dias));
             else if (dias < 0)
-                segue = funcoes::perguntaSim(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
-                                                 .arg(c.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+                segue = interlocutor().pergunta(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
+                                                    .arg(c.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
             if (!segue) continue;
         }
         itens_.push_back(*it);
@@ -231,7 +233,7 @@ ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, D
     ItemAberto& it = *linhaIt;
     const int linha = res.linha;
     if (!par_.permiteQtdNegativa && qtd.isNegative()) {
-        funcoes::Alerta(QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!"));
+        interlocutor().alerta(QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!"));
         return res;
     }
     if (it.numeroCondicional1 > 0) {
@@ -239,8 +241,9 @@ ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, D
                                              "NUMERO = $1::integer AND PK = $2::integer"),
                          {QString::number(it.numeroCondicional1), QString::number(it.pkCondicional2)});
         if (!r.vazio() && qtd > DecLido(r.linhas[0][0])) {
-            funcoes::Alerta(QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a "
-                                           "quantidade desejada."));
+            interlocutor().alerta(
+                QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a "
+                               "quantidade desejada."));
             return res;
         }
     }
@@ -268,12 +271,12 @@ ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, D
 bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
 {
     if (itens_.empty()) {
-        funcoes::Alerta(QStringLiteral("Não existe produtos para excluir!"));
+        interlocutor().alerta(QStringLiteral("Não existe produtos para excluir!"));
         return false;
     }
     const int linha = resolverLinha(modo, linhaOuNumero);
     if (linha < 0) return false;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
     const ItemAberto it = itens_[size_t(linha)];
     // The row, its distributions, the removal's log and a manager's release of it, together.
     funcoes::EmTransacao(db_, [&] {
@@ -287,7 +290,7 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     });
     itens_.erase(itens_.begin() + linha);
     if (modo == ModoItem::PorNumero)
-        funcoes::Aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));
+        interlocutor().aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));
     std::erase_if(grade_, [&](const LinhaGradeAberta& g) { return g.codigoProduto == it.codigoProduto; });
     std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
     totalizar();
@@ -432,7 +435,7 @@ bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
     if (linha < 0 || linha >= int(itens_.size())) return false;
     const qint64 produto = itens_[size_t(linha)].codigoProduto;
     if (qtd == 0) {
-        funcoes::Alerta(QStringLiteral("Selecione a quantidade desejada!"));
+        interlocutor().alerta(QStringLiteral("Selecione a quantidade desejada!"));
         return false;
     }
     if (tamanho != 0 || cor != 0) {
@@ -441,7 +444,7 @@ bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
                                              "OR codigo_cor = $3::integer) ORDER BY pk LIMIT 1"),
                          {QString::number(produto), QString::number(tamanho), QString::number(cor)});
         if (r.vazio()) {
-            funcoes::Alerta(QStringLiteral("Grade não cadastrada, verifique!\rImpossivel Continuar!"));
+            interlocutor().alerta(QStringLiteral("Grade não cadastrada, verifique!\rImpossivel Continuar!"));
             return false;
         }
         const Decimal estoque = DecLido(r.linhas[0][0]);
@@ -450,7 +453,7 @@ bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
         });
         const int nova = (g == grade_.end() ? 0 : g->qtd) + qtd;
         if (estoque < Decimal::fromInt(nova)) {
-            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
+            interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
             return false;
         }
         if (g == grade_.end()) {
@@ -481,11 +484,11 @@ bool VendaAberta::IncluirLote(int linha, int lotePk, const QString& lote, Decima
 {
     if (linha < 0 || linha >= int(itens_.size())) return false;
     if (lotePk <= 0) {
-        funcoes::Alerta(QStringLiteral("Lote não foi selecionado!"));
+        interlocutor().alerta(QStringLiteral("Lote não foi selecionado!"));
         return false;
     }
     if (!(qtd > Decimal())) {
-        funcoes::Alerta(QStringLiteral("Quantidade não foi selecionada!"));
+        interlocutor().alerta(QStringLiteral("Quantidade não foi selecionada!"));
         return false;
     }
     const qint64 produto = itens_[size_t(linha)].codigoProduto;
@@ -493,7 +496,7 @@ bool VendaAberta::IncluirLote(int linha, int lotePk, const QString& lote, Decima
                      {QString::number(lotePk)});
     // What this sale already takes of the lot counts with the addition.
     if (r.vazio() || DecLido(r.linhas[0][0]) < qtd + qtdLoteNaVenda(lotePk)) {
-        funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
+        interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
         return false;
     }
     const auto ins = Q(db_, QStringLiteral("INSERT INTO ") + t_.lote +
@@ -519,9 +522,9 @@ namespace {
 
 // Deletes, once the cashier confirms, the grid or lot row pk from its table and from the sale's copy.
 template <class Linha>
-bool ExcluirLinhaConfirmada(QSqlDatabase db, const QString& tabela, int pk, std::vector<Linha>& linhas)
-{
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
+bool ExcluirLinhaConfirmada(QSqlDatabase db, const QString& tabela, int pk, std::vector<Linha>& linhas,
+                            platform::Interlocutor& quem) {
+    if (!quem.pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
     Q(db, QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
     std::erase_if(linhas, [pk](const Linha& l) { return l.pk == pk; });
     return true;
@@ -531,14 +534,14 @@ bool ExcluirLinhaConfirmada(QSqlDatabase db, const QString& tabela, int pk, std:
 
 bool VendaAberta::ExcluirGrade(int pk)
 {
-    if (!ExcluirLinhaConfirmada(db_, t_.grade, pk, grade_)) return false;
+    if (!ExcluirLinhaConfirmada(db_, t_.grade, pk, grade_, interlocutor())) return false;
     mudou();
     return true;
 }
 
 bool VendaAberta::ExcluirLote(int pk)
 {
-    if (!ExcluirLinhaConfirmada(db_, t_.lote, pk, lote_)) return false;
+    if (!ExcluirLinhaConfirmada(db_, t_.lote, pk, lote_, interlocutor())) return false;
     mudou();
     return true;
 }
@@ -561,7 +564,8 @@ bool VendaAberta::VerificaLoteGrade(bool validar, QString* problema)
                                                                          "Verifique! Codigo\\Nome.: ")) +
                                   QString::number(it.codigoProduto) + QStringLiteral(" \\ ") + it.nome;
             if (problema) *problema = texto;
-            else funcoes::Alerta(texto);
+            else
+                interlocutor().alerta(texto);
             if (alterou) mudou();
             return true;
         }
@@ -627,7 +631,7 @@ bool VendaAberta::IncluirServico(int codigo)
                                          "$1::integer"),
                      {QString::number(codigo)});
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     ServicoAberto sv;
@@ -657,7 +661,7 @@ void VendaAberta::AlterarQtdServico(int linha, Decimal qtd)
 bool VendaAberta::ExcluirServico(int linha)
 {
     if (linha < 0 || linha >= int(servicos_.size())) return false;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas6 + QStringLiteral(" WHERE pk = $1"),
       {QString::number(servicos_[size_t(linha)].pk)});
     servicos_.erase(servicos_.begin() + linha);

@@ -3,7 +3,6 @@
 #include "sales/screen/venda_aberta_interno.h"
 
 #include "cash/funcoes_caixa.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace TelaVenda {
@@ -59,15 +58,16 @@ std::optional<ItemAberto> VendaAberta::configurar(const ProdutoVenda& p, bool et
         if (it.codigoCfop == 0) faltam += QStringLiteral(" Perfil Fiscal");
         if (it.ncm.trimmed().isEmpty()) faltam += QStringLiteral(" NCM");
         if (!faltam.isEmpty())
-            funcoes::Alerta(QStringLiteral("Favor Verifique os Campos") + faltam +
-                            QStringLiteral(" Para prosseguir com a emissão do SAT."));
+            interlocutor().alerta(QStringLiteral("Favor Verifique os Campos") + faltam +
+                                  QStringLiteral(" Para prosseguir com a emissão do SAT."));
     }
     // A product priced by table takes the chosen table's price and quantity instead of its own.
     bool porTabela = false;
     if (p.usaTabelaPreco && ativarAviso) {
         const std::vector<LinhaTabelaPrecoVenda> tabelas = orders::TabelasDePreco(db_, QString::number(p.codigo));
         if (tabelas.empty()) {
-            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+            interlocutor().alerta(
+                QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
             return std::nullopt;
         }
         const auto escolha = escolherTabelaPreco ? escolherTabelaPreco(p.codigo, tabelas) : std::nullopt;
@@ -141,7 +141,7 @@ ResultadoItem VendaAberta::AlterarValorUnitario(ModoItem modo, int linhaOuNumero
     if (!linhaIt) return res;
     ItemAberto& it = *linhaIt;
     if (valorUn.isZero()) {
-        funcoes::Alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
+        interlocutor().alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
         return res;
     }
     if (valorUn != it.linha.valorUn && par_.pedirSenhaAlterarValorUn) {
@@ -200,7 +200,7 @@ bool VendaAberta::AlterarPerfil(int linha, const QString& texto)
         it.codigoCfop = 0;
         gravarItem(it);
         mudou();
-        funcoes::Alerta(QStringLiteral("Perfil não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Perfil não encontrado!"));
         return false;
     }
     // The row's ICMS rate stays; its amounts start again.
@@ -241,7 +241,7 @@ void VendaAberta::AlterarTipoVenda()
         const bool permite = r.vazio() || TxtAberto(r.linhas[0][0]).trimmed().toUpper() != QLatin1String("N");
         const EscolhaTipo e = EscolheTipoVenda(tipo, true, permite);
         if (!e.alerta.isEmpty()) {
-            funcoes::Alerta(e.alerta);
+            interlocutor().alerta(e.alerta);
             cab_.tipo = QStringLiteral("V");
         }
     }

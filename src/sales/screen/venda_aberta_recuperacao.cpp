@@ -5,7 +5,6 @@
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/puxar_venda.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace TelaVenda {
@@ -16,16 +15,18 @@ bool VendaAberta::Abrir()
 {
     if (!reservada_) {
         if (!UFuncoesVendas::ReservarEstacao(t_.estacao, db_)) {
-            funcoes::Alerta(QStringLiteral("A tela de vendas já está aberta nesta estação (%1) em outra janela ou "
-                                           "outro computador.")
-                                .arg(t_.estacao));
+            interlocutor().alerta(
+                QStringLiteral("A tela de vendas já está aberta nesta estação (%1) em outra janela ou "
+                               "outro computador.")
+                    .arg(t_.estacao));
             return false;
         }
         reservada_ = true;
         // The reservation lives in the server's session: a reconnect (the server restarted, the
         // network came back) starts one without it, and another computer could open this station.
+        // The destructor takes the callback back, so the sale outlives every call of it.
         const int estacao = t_.estacao;
-        restauracao_ = funcoes::RegistrarRestauracaoSessao(db_.connectionName(), [estacao](QSqlDatabase db) {
+        restauracao_ = funcoes::RegistrarRestauracaoSessao(db_.connectionName(), [this, estacao](QSqlDatabase db) {
             bool ok = false;
             try {
                 ok = UFuncoesVendas::ReservarEstacao(estacao, db);
@@ -33,14 +34,15 @@ bool VendaAberta::Abrir()
                 return;  // the connection fell again: the next reopening tries once more
             }
             if (!ok)
-                funcoes::Alerta(QStringLiteral("A tela de vendas desta estação (%1) foi aberta em outro computador "
-                                               "enquanto o servidor estava fora de alcance. Feche uma das duas.")
-                                    .arg(estacao));
+                interlocutor().alerta(
+                    QStringLiteral("A tela de vendas desta estação (%1) foi aberta em outro computador "
+                                   "enquanto o servidor estava fora de alcance. Feche uma das duas.")
+                        .arg(estacao));
         });
     }
     const QStringList erros = UFuncoesVendas::CriarTabelas(t_, db_);
     if (!erros.isEmpty()) {
-        funcoes::Erro(erros.join(QLatin1Char('\n')));
+        interlocutor().erro(erros.join(QLatin1Char('\n')));
         return false;
     }
     return PendenteDoUsuario();
@@ -55,7 +57,8 @@ bool VendaAberta::PendenteDoUsuario()
         p->usuario.compare(UFuncoesCaixa::Host().UsuarioNome().trimmed(), Qt::CaseInsensitive) == 0)
         return true;
     // "Não" by default: the Enter of a scan typed behind the key that opened the screen drops nothing
-    if (funcoes::perguntaNao(MensagemPendenteDeOutro(*p)) && UFuncoesUsuarios::VerficaUsuarioGerente()) {
+    if (interlocutor().pergunta(MensagemPendenteDeOutro(*p), QString(), false) &&
+        UFuncoesUsuarios::VerficaUsuarioGerente()) {
         UFuncoesUsuarios::UltimaLiberacao() = UFuncoesUsuarios::LiberacaoPendente{
             QStringLiteral("Descartar a venda guardada por ") + p->usuario, UFuncoesUsuarios::usuario_gerente()};
         descartarGuardada_ = true;
@@ -128,7 +131,8 @@ bool VendaAberta::descartarPendente()
             UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
         });
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") +
+                            funcoes::MensagemErroUsuario(e));
         return false;
     }
     esvaziar();
@@ -141,7 +145,7 @@ bool VendaAberta::DefinirDocumento(const QString& texto)
     bool ok = false;
     const int numero = t.toInt(&ok);
     if (!ok && !t.isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Documento inválido, informe somente números!"));
+        interlocutor().alerta(QStringLiteral("Documento inválido, informe somente números!"));
         EscolherDocumento(0);
         return false;
     }
@@ -158,7 +162,7 @@ bool VendaAberta::DefinirDocumento(const QString& texto)
                                                "$1::integer)) LIMIT 1"),
                            {QString::number(numero)});
     if (!vendida.vazio()) {
-        funcoes::Alerta(repetida);
+        interlocutor().alerta(repetida);
         EscolherDocumento(0);
         return false;
     }
@@ -171,7 +175,7 @@ bool VendaAberta::DefinirDocumento(const QString& texto)
     const auto baixada = Q(db_, QStringLiteral("SELECT 1 FROM os WHERE codigo = $1::integer AND baixar_os = 1"),
                            {QString::number(numero)});
     if (!baixada.vazio()) {
-        funcoes::Alerta(repetida);
+        interlocutor().alerta(repetida);
         EscolherDocumento(0);
         return false;
     }

@@ -3,7 +3,6 @@
 #include "sales/posting/tabelas_venda.h"
 #include "sales/screen/venda_aberta.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,11 +34,12 @@ std::optional<VendaPendente> LerVendaPendente(QSqlDatabase db, int estacao)
     return v;
 }
 
-bool DescartarVendaPendente(QSqlDatabase db, int estacao)
+bool DescartarVendaPendente(QSqlDatabase db, int estacao, platform::Interlocutor& quem)
 {
     // The sale screen's own drop of a pending sale: taken up without asking, it is discarded and
     // logged as the logged-in user's; the header it then writes for a new sale goes too.
     VendaAberta v(db, estacao);
+    v.usarInterlocutor(quem);
     if (!v.Abrir()) return false;
     v.IniciarVenda(false);
     if (!v.Itens().empty() || !v.Servicos().empty()) return false;
@@ -80,12 +80,12 @@ QString MensagemPendenteDeOutro(const VendaPendente& v)
         .arg(resumo(v), v.usuario);
 }
 
-DestinoPendente PerguntarDestinoPendente(QSqlDatabase db, int estacao)
+DestinoPendente PerguntarDestinoPendente(QSqlDatabase db, int estacao, platform::Interlocutor& quem)
 {
     const auto v = LerVendaPendente(db, estacao);
     if (!v) return DestinoPendente::Nenhuma;
-    if (funcoes::Pergunta(PerguntaFinalizarPendente(*v))) return DestinoPendente::Voltar;
-    return funcoes::Pergunta(PerguntaGuardarPendente(*v)) ? DestinoPendente::Guardar : DestinoPendente::Descartar;
+    if (quem.pergunta(PerguntaFinalizarPendente(*v))) return DestinoPendente::Voltar;
+    return quem.pergunta(PerguntaGuardarPendente(*v)) ? DestinoPendente::Guardar : DestinoPendente::Descartar;
 }
 
 }  // namespace TelaVenda

@@ -4,6 +4,7 @@
 // as the sale screen logs a pending sale dropped. Headless: the question is the main window's.
 
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,16 +23,17 @@ struct VendaPendente {
 // Nothing when the station's work tables hold no item and no service (or do not exist yet).
 std::optional<VendaPendente> LerVendaPendente(QSqlDatabase db, int estacao);
 // Drops it as the logged-in user: its items in the removal log and the drop in the sale log, in one
-// transaction, and the work tables emptied. False (after saying why) when it could not be.
-bool DescartarVendaPendente(QSqlDatabase db, int estacao);
+// transaction, and the work tables emptied. False (after saying why, to `quem`) when it could not be.
+bool DescartarVendaPendente(QSqlDatabase db, int estacao, platform::Interlocutor& quem = platform::caixas());
 // The logoff's texts.
 QString PerguntaFinalizarPendente(const VendaPendente& v);
 QString PerguntaGuardarPendente(const VendaPendente& v);
 // What another user meets at the sale screen when the station's open sale was kept for its user.
 QString MensagemPendenteDeOutro(const VendaPendente& v);
-// The logoff's two questions, asked through the message boxes as the sale screen asks its own:
-// finish it first (Voltar), else keep it for its user (Guardar) or drop it (Descartar).
+// The logoff's two questions, asked through `quem` as the sale screen asks its own: finish it
+// first (Voltar), else keep it for its user (Guardar) or drop it (Descartar).
 enum class DestinoPendente { Nenhuma, Voltar, Guardar, Descartar };
-DestinoPendente PerguntarDestinoPendente(QSqlDatabase db, int estacao);
+DestinoPendente PerguntarDestinoPendente(QSqlDatabase db, int estacao,
+                                         platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace TelaVenda

@@ -4,6 +4,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -705,6 +706,58 @@ TEST_F(PagamentoTeste, PedidoWeb)
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(textoPG(QStringLiteral("SELECT id_status || '|' || numero_venda FROM vendas1web WHERE numero = 71")),
               QStringLiteral("2|%1").arg(r.numero));
+}
+
+// A web order's cancellation asks, refuses and confirms through the interlocutor handed: no box
+// (a box raised fails the test), and only the Sim of an order still open cancels it.
+TEST_F(PagamentoTeste, CancelamentoDoPedidoWebPeloInterlocutor)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, id_status, "
+                              "desconto, total) VALUES (82, '2026-03-10 10:00', 1, 2, 1, 2, 0, 10), (83, '2026-03-10 "
+                              "10:00', 1, 2, 1, 1, 0, 10)"),
+               bancoPG());
+    struct SemCaixas : platform::MessageBoxHost {
+        SemCaixas() { platform::setMessageBoxHost(this); }
+        ~SemCaixas() override { platform::setMessageBoxHost(nullptr); }
+        bool show(const platform::MessageRequest& r) override
+        {
+            ADD_FAILURE() << "caixa mostrada: " << r.text.toStdString();
+            return false;
+        }
+    } semCaixas;
+    using Tipo = platform::Interlocutor::Tipo;
+    struct Caso {
+        int numero;
+        bool resposta;
+        bool cancelado;
+        std::vector<std::pair<Tipo, QString>> falas;
+        const char* status;  // the orders' status afterwards
+    };
+    const QString pergunta82 = QStringLiteral("Deseja cancelar o pedido de nº 82?");
+    const QString pergunta83 = QStringLiteral("Deseja cancelar o pedido de nº 83?");
+    const Caso casos[] = {
+        {82, true, false,
+         {{Tipo::Pergunta, pergunta82},
+          {Tipo::Alerta, QStringLiteral("O pedido de nº 82 não está mais em aberto: foi concluído ou cancelado em outra "
+                                        "estação.")}},
+         "82:2 83:1"},
+        {83, false, false, {{Tipo::Pergunta, pergunta83}}, "82:2 83:1"},
+        {83, true, true,
+         {{Tipo::Pergunta, pergunta83}, {Tipo::Aviso, QStringLiteral("Pedido cancelado com sucesso!")}},
+         "82:2 83:3"},
+    };
+    for (const Caso& c : casos) {
+        platform::InterlocutorRoteiro quem;
+        quem.responder(c.resposta);
+        EXPECT_EQ(TelaVenda::CancelarPedidoWeb(bancoPG(), c.numero, quem), c.cancelado) << c.numero;
+        std::vector<std::pair<Tipo, QString>> ditas;
+        for (const auto& f : quem.falas()) ditas.emplace_back(f.tipo, f.texto);
+        EXPECT_EQ(ditas, c.falas) << c.numero << " " << c.resposta;
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(numero || ':' || id_status, ' ' ORDER BY numero) FROM "
+                                         "vendas1web")),
+                  QString::fromLatin1(c.status))
+            << c.numero << " " << c.resposta;
+    }
 }
 
 // The sale of a table or a room paid in cash, whole.

@@ -3,6 +3,7 @@
 // grid and lot distributions, and the hand-off to the posting.
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
@@ -1421,6 +1422,210 @@ TEST_F(VendaAbertaTeste, SemModoDeArredondamentoALinhaAcompanha)
     v.AlterarTipoVenda();
     EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:5.00:15.00"));
     EXPECT_EQ(v.Cabecalho().totais.total, M("15.00"));
+}
+
+// Any box raised while one lives fails the test: what the unit says goes through the interlocutor
+// it was handed, never to the screen.
+class SemCaixas : public platform::MessageBoxHost {
+public:
+    SemCaixas() { platform::setMessageBoxHost(this); }
+    ~SemCaixas() override { platform::setMessageBoxHost(nullptr); }
+    bool show(const platform::MessageRequest& r) override
+    {
+        ADD_FAILURE() << "caixa mostrada: " << r.text.toStdString();
+        return false;
+    }
+};
+
+// "kind:text" of everything said, in order.
+QStringList falas(const platform::InterlocutorRoteiro& quem)
+{
+    static const char* const tipos[] = {"erro", "aviso", "alerta", "pergunta"};
+    QStringList r;
+    for (const auto& f : quem.falas()) r << QLatin1String(tipos[int(f.tipo)]) + QLatin1Char(':') + f.texto;
+    return r;
+}
+
+// The sale's refusals and questions, and those of the documents pulled into it, go to the
+// interlocutor the caller handed the sale: the answer decides what is written.
+TEST_F(VendaAbertaTeste, PerguntasERecusasPeloInterlocutor)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, codigo_cliente, codigo_vendedor, lancado, venda) VALUES "
+                              "(8, 1, 1, 'S', 'N');"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                              "qtd_vendida, valor_un, custo_un) VALUES (80, 8, 101, 'CAFE', 'UN', 2, 0, 0, 4.50, 3)"),
+               bancoVA());
+    const auto estoque = [](int e) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = :e, ponto_pedido = -1 WHERE codigo = 101"), {{":e", e}},
+                   bancoVA());
+    };
+    // the answer's outcome, then what it left written (in that order)
+    const auto e = [](bool b, const QString& depois) {
+        return (b ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(' ') + depois;
+    };
+    const QString semEstoque = QStringLiteral(
+        "alerta:Produto Sem Estoque!\rLance a entrada do produto em Cadastro > Produtos > Entrada De Produtos, ou "
+        "permita a venda sem estoque em Configurações > Parâmetros Movimentação (\"Permitir Produto Sem Estoque?\").");
+    struct Caso {
+        const char* nome;
+        std::vector<bool> respostas;
+        std::function<QString(VendaAberta&)> fazer;  // what the answer made happen
+        QStringList falas;
+        QString resultado;
+    };
+    const Caso casos[] = {
+        {"sem estoque, Não", {false},
+         [&](VendaAberta& v) { estoque(0); v.IncluirProduto(QStringLiteral("101")); return itensGravados(); },
+         {QStringLiteral("pergunta:Produto Sem Estoque. Deseja Continuar?"), semEstoque}, QString()},
+        {"sem estoque, Sim", {true},
+         [&](VendaAberta& v) { estoque(0); v.IncluirProduto(QStringLiteral("101")); return itensGravados(); },
+         {QStringLiteral("pergunta:Produto Sem Estoque. Deseja Continuar?")}, QStringLiteral("1:101:1.000:4.50:4.50")},
+        {"excluir, Não", {false},
+         [&](VendaAberta& v) {
+             estoque(100);
+             v.IncluirProduto(QStringLiteral("101"));
+             const bool r = v.ExcluirProduto(ModoItem::Ultimo, 0);
+             return e(r, itensGravados());
+         },
+         {QStringLiteral("pergunta:Deseja realmente excluir?")}, QStringLiteral("false 1:101:1.000:4.50:4.50")},
+        {"excluir pelo número, Sim", {true},
+         [&](VendaAberta& v) {
+             estoque(100);
+             v.IncluirProduto(QStringLiteral("101"));
+             const bool r = v.ExcluirProduto(ModoItem::PorNumero, 1);
+             return e(r, itensGravados());
+         },
+         {QStringLiteral("pergunta:Deseja realmente excluir?"),
+          QStringLiteral("aviso:Item de nº 1 foi excluído com sucesso!")},
+         QStringLiteral("true ")},
+        {"venda anterior, Não", {false},
+         [&](VendaAberta& v) {
+             estoque(100);
+             v.IncluirProduto(QStringLiteral("101"));
+             const bool r = v.IniciarVenda(true);
+             return e(r, itensGravados());
+         },
+         {QStringLiteral("pergunta:Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")},
+         QStringLiteral("false ")},
+        {"cliente desconhecido", {},
+         [&](VendaAberta& v) {
+             const bool r = v.SelecionarCliente(999);
+             return e(r, QString::number(v.Cabecalho().codigoCliente));
+         },
+         {QStringLiteral("alerta:Código não encontrado!")}, QStringLiteral("false 0")},
+        {"CPF inválido", {},
+         [&](VendaAberta& v) {
+             const bool r = v.DefinirCpfCnpj(QStringLiteral("111.444.777-00"));
+             return e(r, v.Cabecalho().cpfCnpj);
+         },
+         {QStringLiteral("alerta:CPF inválido!")}, QStringLiteral("false ")},
+        {"condicional, Não", {false},
+         [&](VendaAberta& v) {
+             const bool r = TelaVenda::PuxarCondicional(v, 0);
+             return e(r, itensGravados());
+         },
+         {QStringLiteral("pergunta:Deseja realmente puxar o (s) produtos do condicional?")}, QStringLiteral("false ")},
+        {"condicional, Sim", {true},
+         [&](VendaAberta& v) {
+             const bool r = TelaVenda::PuxarCondicional(v, 0);
+             return e(r, itensGravados());
+         },
+         {QStringLiteral("pergunta:Deseja realmente puxar o (s) produtos do condicional?")},
+         QStringLiteral("true 1:101:2.000:4.50:9.00")},
+        {"condicional sem cliente", {},
+         [&](VendaAberta& v) {
+             v.DefinirCliente(0, QString());
+             return e(TelaVenda::PuxarCondicional(v, 0), QString());
+         },
+         {QStringLiteral("aviso:Código Do Cliente não informado !")}, QStringLiteral("false ")},
+        {"ordem de serviço sem número", {},
+         [&](VendaAberta& v) { return e(TelaVenda::PuxarOrdemServico(v, 0), QString()); },
+         {QStringLiteral("alerta:Nº da ordem de serviço não foi informado, verifique!")}, QStringLiteral("false ")},
+        {"OS de ótica desconhecida", {},
+         [&](VendaAberta& v) { return e(TelaVenda::CarregaProdutosOSOtica(v, 77), QString()); },
+         {QStringLiteral("alerta:OS não encontrada!")}, QStringLiteral("false ")},
+    };
+    for (const Caso& c : casos) {
+        SemCaixas semCaixas;
+        platform::InterlocutorRoteiro quem;
+        venda = std::make_unique<VendaAberta>(bancoVA(), kEstacaoVA);
+        venda->usarInterlocutor(quem);
+        ASSERT_TRUE(venda->Abrir()) << c.nome;
+        venda->IniciarVenda(false);  // what an earlier case left is dropped without asking
+        EXPECT_TRUE(quem.falas().empty()) << c.nome;
+        for (bool r : c.respostas) quem.responder(r);
+        EXPECT_EQ(c.fazer(*venda), c.resultado) << c.nome;
+        EXPECT_EQ(falas(quem), c.falas) << c.nome;
+        venda.reset();
+    }
+
+    // Another user's kept sale: the question's default is Não, so with no answer nothing is dropped
+    // and the screen does not open.
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        QString login;
+        QString UsuarioLogin() override { return login; }
+    } usuario;
+    UFuncoesCaixa::DefinirHost(&usuario);
+    usuario.login = QStringLiteral("ADMIN");
+    {
+        SemCaixas semCaixas;
+        platform::InterlocutorRoteiro quem;
+        venda = std::make_unique<VendaAberta>(bancoVA(), kEstacaoVA);
+        venda->usarInterlocutor(quem);
+        ASSERT_TRUE(venda->Abrir());
+        venda->IniciarVenda(false);
+        venda->IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+        usuario.login = QStringLiteral("CAIXA1");
+        VendaAberta outra(bancoVA(), kEstacaoVA);
+        outra.usarInterlocutor(quem);
+        EXPECT_FALSE(outra.Abrir());
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Pergunta);
+        EXPECT_TRUE(quem.falas()[0].texto.contains(QStringLiteral("é de ADMIN: só ADMIN a retoma")));
+        EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50"));
+    }
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
+// The logoff's questions and the drop of the station's open sale go to the interlocutor handed.
+TEST_F(VendaAbertaTeste, VendaPendentePeloInterlocutor)
+{
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+    }
+    SemCaixas semCaixas;
+    const auto p = TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA);
+    ASSERT_TRUE(p);
+    struct Caso {
+        std::vector<bool> respostas;
+        TelaVenda::DestinoPendente destino;
+        int perguntas;
+    };
+    const Caso casos[] = {{{true}, TelaVenda::DestinoPendente::Voltar, 1},
+                          {{false, true}, TelaVenda::DestinoPendente::Guardar, 2},
+                          {{false, false}, TelaVenda::DestinoPendente::Descartar, 2},
+                          {{}, TelaVenda::DestinoPendente::Voltar, 1}};  // Enter: Sim
+    for (const Caso& c : casos) {
+        platform::InterlocutorRoteiro quem;
+        for (bool r : c.respostas) quem.responder(r);
+        EXPECT_EQ(TelaVenda::PerguntarDestinoPendente(bancoVA(), kEstacaoVA, quem), c.destino);
+        const auto perguntas = quem.textos(platform::Interlocutor::Tipo::Pergunta);
+        ASSERT_EQ(int(perguntas.size()), c.perguntas);
+        ASSERT_EQ(int(quem.falas().size()), c.perguntas);
+        EXPECT_EQ(perguntas[0], TelaVenda::PerguntaFinalizarPendente(*p));
+        if (c.perguntas > 1) {
+            EXPECT_EQ(perguntas[1], TelaVenda::PerguntaGuardarPendente(*p));
+        }
+    }
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50"));  // asking touched nothing
+    platform::InterlocutorRoteiro quem;
+    EXPECT_TRUE(TelaVenda::DescartarVendaPendente(bancoVA(), kEstacaoVA, quem));
+    EXPECT_TRUE(quem.falas().empty());
+    EXPECT_FALSE(TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sales/screen/ui/frm_importacao_pedidos.h"
 
 #include "cash/funcoes_caixa.h"
+#include "platform/interlocutor.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QComboBox>
@@ -191,7 +192,7 @@ void TFrmImportacaoPedidos::CancelarClick()
 {
     const PedidoWeb* p = Atual();
     if (!p || !cancelar_->isEnabled()) return;
-    CancelarPedidoWeb(db_, p->numero);
+    CancelarPedidoWeb(db_, p->numero, platform::caixas());
     Voltar();
     Atualizar();
 }

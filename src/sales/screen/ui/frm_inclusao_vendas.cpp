@@ -1,6 +1,7 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 
 #include "platform/data_digitada.h"
+#include "platform/interlocutor.h"
 #include "shell/bancodados.h"
 
 #include "cash/funcoes_caixa.h"
@@ -443,6 +444,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     setWindowTitle(QStringLiteral("Inclusão de Vendas"));
     resize(1100, 650);
     venda_ = std::make_unique<VendaAberta>(db, funcoes::NumeroEstacao());
+    // The sale and the documents pulled into it ask the cashier through the program's boxes.
+    venda_->usarInterlocutor(platform::caixas());
     modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
     funcoes::GuardarTeclasDeJanelaFechada();
 
