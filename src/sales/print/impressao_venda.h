@@ -86,6 +86,9 @@ class ImpressoraVenda : public ImpressaoVenda {
 public:
     // extras: nullptr for the defaults; pergunta: empty for the interlocutor's questions.
     ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras = nullptr, Pergunta pergunta = {});
+    // its questions and its default extras refer to itself: never copied
+    ImpressoraVenda(const ImpressoraVenda&) = delete;
+    ImpressoraVenda& operator=(const ImpressoraVenda&) = delete;
 
     // Who the print's failures are told and, without a pergunta of its own, its questions asked
     // (the boxes' unless handed one).
