@@ -14,6 +14,7 @@
 #include "orders/ui/frm_itens_condicional.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/frm_relatorio_condicional.h"
+#include "platform/interlocutor.h"
 #include "platform/report/saida.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -23,6 +24,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "sales/drafts/situacao_cliente.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
@@ -462,6 +464,61 @@ TEST_F(Condicional, SituacaoDoClienteUmaRegraPorPolitica)
     p.bloquear = QStringLiteral("B");
     caixas.answer(true);
     EXPECT_TRUE(orders::AceitaCliente(s, p));
+}
+
+// The standing's questions and the seller's refusal go to the interlocutor the desk hands (a script
+// here, no box at all): what it was told and what its answers made happen.
+TEST(SituacaoClienteRoteiro, PerguntasERecusasPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    const QString pergunta = QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim?");
+    const QString recusa = QStringLiteral("Cliente com Situação Irregular!");
+    struct Caso {
+        const char* bloquear;
+        bool irregular, atrasado;
+        std::vector<bool> respostas;
+        bool aceito;
+        std::vector<std::pair<Tipo, QString>> falas;
+    };
+    const Caso casos[] = {
+        {"S", true, false, {false}, false, {{Tipo::Pergunta, pergunta}}},
+        {"S", true, true, {true}, false, {{Tipo::Pergunta, pergunta}, {Tipo::Alerta, recusa}}},
+        {"N", false, true, {false}, false, {{Tipo::Pergunta, pergunta}}},
+        {"N", false, true, {true}, true, {{Tipo::Pergunta, pergunta}}},
+        {"B", false, true, {}, true, {}},
+    };
+    for (const Caso& c : casos) {
+        orders::PoliticaCliente p;
+        p.bloquear = QString::fromLatin1(c.bloquear);
+        p.perguntarIrregular = p.bloquear == QLatin1String("S");
+        orders::SituacaoCliente s;
+        s.encontrado = true;
+        s.irregular = c.irregular;
+        s.atrasado = c.atrasado;
+        platform::InterlocutorRoteiro quem;
+        for (bool r : c.respostas) quem.responder(r);
+        EXPECT_EQ(orders::AceitaCliente(s, p, quem), c.aceito) << c.bloquear << c.irregular << c.atrasado;
+        std::vector<std::pair<Tipo, QString>> falas;
+        for (const auto& f : quem.falas()) falas.emplace_back(f.tipo, f.texto);
+        EXPECT_EQ(falas, c.falas) << c.bloquear << c.irregular << c.atrasado;
+    }
+    // The seller typed in the header: an unknown code is said and leaves both columns empty.
+    PrepararPrograma();
+    PrepararBase();
+    const Rascunho t = TabelasCondicional(1);
+    ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+    t.Limpar(Banco());
+    Executar(QStringLiteral("INSERT INTO %1 (numero, codigo_vendedor, nome_vendedor) VALUES (0, 1, 'JOAO')").arg(t.Nome(kCabecalho)));
+    const QString lido = QStringLiteral("SELECT COALESCE(codigo_vendedor::text, '-') || ':' || COALESCE(nome_vendedor, '-') FROM %1")
+                             .arg(t.Nome(kCabecalho));
+    platform::InterlocutorRoteiro quem;
+    EXPECT_FALSE(orders::GravarVendedorRascunho(Banco(), t.Nome(kCabecalho), QStringLiteral("99"), quem));
+    EXPECT_EQ(quem.textos(Tipo::Alerta), std::vector<QString>{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(Texto(lido), QStringLiteral("-:-"));
+    quem.limpar();
+    EXPECT_TRUE(orders::GravarVendedorRascunho(Banco(), t.Nome(kCabecalho), QStringLiteral("1"), quem));
+    EXPECT_TRUE(quem.falas().empty());
+    EXPECT_EQ(Texto(lido), QStringLiteral("1:JOAO"));
 }
 
 void capturaDevolucao(QWidget* w, const char* nome)

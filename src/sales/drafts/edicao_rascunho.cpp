@@ -2,7 +2,6 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"
-#include "shell/mensagens.h"
 
 #include <QStringList>
 
@@ -33,11 +32,12 @@ std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo)
     return r.linhas[0][0].value_or(QString());
 }
 
-bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto)
+bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto,
+                            platform::Interlocutor& quem)
 {
     const QString t = texto.trimmed();
     const std::optional<QString> nome = t.isEmpty() ? std::nullopt : NomeVendedor(db, t.toInt());
-    if (!t.isEmpty() && !nome) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    if (!t.isEmpty() && !nome) quem.alerta(QStringLiteral("Código não encontrado!"));
     GravarCampos(db, tabelaCabecalho, 0,
                  {{"codigo_vendedor", nome ? std::optional<QString>(QString::number(t.toInt())) : std::nullopt},
                   {"nome_vendedor", nome}});

@@ -6,6 +6,7 @@
 
 #include "sales/drafts/situacao_cliente.h"
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 #include "platform/decimal.h"
 
 #include <QSqlDatabase>
@@ -29,8 +30,9 @@ void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vec
 // The seller's name; nullopt when no seller has the code.
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
 // The seller typed in a draft's header: code and name written (both NULL for an empty or unknown
-// code, which says "Código não encontrado!"); true when a seller was found.
-bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto);
+// code, which says "Código não encontrado!" to quem); true when a seller was found.
+bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto,
+                            platform::Interlocutor& quem = platform::caixas());
 
 // The active sellers by name (code, name): the seller lists of the screens.
 std::vector<std::pair<QString, QString>> VendedoresAtivos(QSqlDatabase db);

@@ -1,7 +1,6 @@
 #include "sales/drafts/situacao_cliente.h"
 
 #include "platform/pg/pgdireto.h"
-#include "shell/mensagens.h"
 
 namespace orders {
 
@@ -40,17 +39,17 @@ int FaceDebito(Currency vencido, const Currency (&limites)[4])
     return 0;
 }
 
-bool AceitaCliente(const SituacaoCliente& s, const PoliticaCliente& p)
+bool AceitaCliente(const SituacaoCliente& s, const PoliticaCliente& p, platform::Interlocutor& quem)
 {
     const QString pergunta = QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim?");
-    if (p.perguntarIrregular && s.irregular && !funcoes::Pergunta(pergunta)) return false;
+    if (p.perguntarIrregular && s.irregular && !quem.pergunta(pergunta)) return false;
     const QString modo = p.bloquear.trimmed().toUpper();
     if (!p.verificarAtraso || modo == QLatin1String("B") || !s.atrasado) return true;
     if (modo == QLatin1String("S")) {
-        funcoes::Alerta(QStringLiteral("Cliente com Situação Irregular!"));
+        quem.alerta(QStringLiteral("Cliente com Situação Irregular!"));
         return false;
     }
-    return funcoes::Pergunta(pergunta);
+    return quem.pergunta(pergunta);
 }
 
 }  // namespace orders

@@ -2,10 +2,11 @@
 // The customer's standing as the desks judge it, one rule with a policy per desk: irregular (credit
 // blocked or listed with the credit bureau), overdue (an open receivable past the grace days) and
 // the debt face (the open receivables already due, against four thresholds). Read in one round trip
-// with the day given, never the server's clock. The questions go through the message boxes, before
+// with the day given, never the server's clock. The questions go to whoever the caller hands, before
 // anything is written.
 
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -36,7 +37,8 @@ struct SituacaoCliente {
 SituacaoCliente LerSituacaoCliente(QSqlDatabase db, int codigo, const PoliticaCliente& politica, const QDate& hoje);
 // The first threshold the sum does not exceed (1 to 4), 0 past the fourth.
 int FaceDebito(Currency vencido, const Currency (&limites)[4]);
-// The desk's decision, asking what the policy asks: false when the customer is refused.
-bool AceitaCliente(const SituacaoCliente& situacao, const PoliticaCliente& politica);
+// The desk's decision, asking quem what the policy asks: false when the customer is refused.
+bool AceitaCliente(const SituacaoCliente& situacao, const PoliticaCliente& politica,
+                   platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders

@@ -133,8 +133,8 @@ QString ConferirDivisaoReembolso(Currency total, const DivisaoReembolso& d)
     return {};
 }
 
-bool AtendenteDevolucao::Pergunta(const QString& texto) { return funcoes::Pergunta(texto); }
-void AtendenteDevolucao::Informa(const QString& texto) { funcoes::Aviso(texto); }
+bool AtendenteDevolucao::Pergunta(const QString& texto) { return interlocutor().pergunta(texto); }
+void AtendenteDevolucao::Informa(const QString& texto) { interlocutor().aviso(texto); }
 std::optional<DivisaoReembolso> AtendenteDevolucao::Reembolso(Currency total, const QString&)
 {
     return DivisaoReembolso{total, {}, {}};

@@ -10,6 +10,7 @@
 // kept whole in receber_devolucao, for the reversal), the credit record and one log row with every
 // item's text.
 
+#include "platform/interlocutor.h"
 #include "sales/print/registro.h"
 
 #include <QDate>
@@ -31,16 +32,22 @@ struct DivisaoReembolso {
 QString ConferirDivisaoReembolso(Currency total, const DivisaoReembolso& d);
 
 // The user's side of a return: questions, the customer look-up and the refund split. The defaults
-// show message boxes, pick no other customer and refund everything in cash.
+// ask and tell the interlocutor (the boxes' unless handed one), pick no other customer and refund
+// everything in cash.
 class AtendenteDevolucao {
 public:
     virtual ~AtendenteDevolucao() = default;
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
     virtual bool Pergunta(const QString& texto);
     virtual void Informa(const QString& texto);
     // "Deseja gerar Crédito de compra para outro cliente?" answered Yes: the customer chosen (code, name).
     virtual std::optional<std::pair<int, QString>> OutroCliente() { return std::nullopt; }
     // The split of a refund (nullopt: the dialog was cancelled).
     virtual std::optional<DivisaoReembolso> Reembolso(Currency total, const QString& historico);
+
+private:
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 // The rows a return is computed from (read again under lock before writing).

@@ -6,7 +6,6 @@
 #include "platform/pg/pgdireto.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/layout_tela.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QDateTime>
@@ -38,11 +37,11 @@ Decimal DecimalPagamento(const ValorPagamento& v)
 // Met by the key that opens the payment, with the amount typed right behind it: the box is read,
 // and those figures are refused with a sound instead of answering it and landing in the field the
 // refusal names (a seller's code of "30").
-void MostrarRecusaPagamento(const TelaVenda::Recusa& r)
+void MostrarRecusaPagamento(const TelaVenda::Recusa& r, platform::Interlocutor& quem)
 {
     const platform::TypedTextRefused lida;
-    if (r.caixa == TelaVenda::Caixa::Alerta) funcoes::Alerta(r.mensagem);
-    else funcoes::Aviso(r.mensagem);
+    if (r.caixa == TelaVenda::Caixa::Alerta) quem.alerta(r.mensagem);
+    else quem.aviso(r.mensagem);
 }
 
 }  // namespace
@@ -244,7 +243,7 @@ void PagamentoAberto::MudarPagina(Pagina p)
                           QStringLiteral("SELECT permitir_venda_prazo FROM clientes WHERE codigo = $1::integer"),
                           {QString::number(venda_.Cabecalho().codigoCliente)});
         if (!r.vazio() && TxtPagamento(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("N")) {
-            funcoes::Alerta(QStringLiteral("Proibida venda a prazo para este cliente!"));
+            interlocutor().alerta(QStringLiteral("Proibida venda a prazo para este cliente!"));
             p = Pagina::Vista;
         }
     }
@@ -289,7 +288,7 @@ void PagamentoAberto::cartaoMudou()
 bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
 {
     if (!(valor > Currency())) {
-        funcoes::Alerta(QStringLiteral("Valor menor ou igual a zero, informe um valor válido."));
+        interlocutor().alerta(QStringLiteral("Valor menor ou igual a zero, informe um valor válido."));
         return false;
     }
     if (formasAtivas_.empty() || !paginaComValores()) return false;
@@ -297,7 +296,7 @@ bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
                                 [idForma](const FormaPagamento& x) { return x.id == idForma; });
     const FormaPagamento& forma = f == formasAtivas_.end() ? formasAtivas_.front() : *f;
     if (forma.idGrupo == 6 && pagina_ == Pagina::Vista && !(venda_.Cabecalho().creditoCompra > Currency())) {
-        funcoes::Alerta(QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!"));
+        interlocutor().alerta(QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!"));
         return false;
     }
     const Pagos antes = pagos_;
@@ -309,7 +308,7 @@ bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
 bool PagamentoAberto::RemoverFormaPagamento(int indice)
 {
     if (indice < 0 || indice >= int(formas_.size())) return false;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja remover o pagamento selecionado?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja remover o pagamento selecionado?"))) return false;
     const Pagos antes = pagos_;
     formas_.erase(formas_.begin() + indice);
     colunasDasLinhas(antes);
@@ -396,7 +395,7 @@ bool PagamentoAberto::EditarCheque(int indice, Currency valor)
     for (const ChequePagamento& c : cheques_) ps.push_back({c.vencimento, c.valor, 0});
     const Edicao e = EditaCheque(ps, indice, valor);
     if (!e.recusa.isEmpty()) {
-        funcoes::Aviso(e.recusa);
+        interlocutor().aviso(e.recusa);
         return false;
     }
     for (size_t i = 0; i < cheques_.size(); ++i) cheques_[i].valor = e.parcelas[i].valor;
@@ -438,7 +437,7 @@ void CadastrarChequeNaLista(std::vector<ChequePagamento>& cheques, int indice, c
 }
 
 ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheques, int indice, QSqlDatabase db,
-                                      int codigoCliente)
+                                      int codigoCliente, platform::Interlocutor& quem)
 {
     if (indice < 0 || indice >= int(cheques.size())) return {};
     ChequePagamento c = cheques[size_t(indice)];
@@ -462,13 +461,13 @@ ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheque
     const QString documento = TxtPagamento(l[5]).trimmed().toUpper() == QLatin1String("F") ? TxtPagamento(l[1])
                                                                                               : TxtPagamento(l[2]);
     if (semTitular &&
-        funcoes::Pergunta(QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"))) {
+        quem.pergunta(QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"))) {
         c.titular = TxtPagamento(l[0]).left(60);
         c.telefoneTitular = TxtPagamento(l[4]).left(15);
         c.celularTitular = TxtPagamento(l[3]).left(15);
         c.cpfCnpjTitular = documento.left(25);
     }
-    if (semCliente && funcoes::Pergunta(QStringLiteral(
+    if (semCliente && quem.pergunta(QStringLiteral(
                           "Deseja copiar os dados do Cliente selecionado, para o Cliente que entregou o Cheque?"))) {
         c.nomeCliente = TxtPagamento(l[0]).left(60);
         c.telefoneCliente = TxtPagamento(l[4]).left(15);
@@ -479,10 +478,10 @@ ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheque
 }
 
 bool ConfirmarChequeDaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados,
-                            CampoCheque* campo)
+                            CampoCheque* campo, platform::Interlocutor& quem)
 {
-    const auto recusa = [campo](const char* texto, CampoCheque c) {
-        funcoes::Alerta(QString::fromUtf8(texto));
+    const auto recusa = [campo, &quem](const char* texto, CampoCheque c) {
+        quem.alerta(QString::fromUtf8(texto));
         if (campo) *campo = c;
         return false;
     };
@@ -502,12 +501,12 @@ void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, 
 
 ChequePagamento PagamentoAberto::PrepararCheque(int indice)
 {
-    return PrepararChequeDaLista(cheques_, indice, venda_.Banco(), venda_.Cabecalho().codigoCliente);
+    return PrepararChequeDaLista(cheques_, indice, venda_.Banco(), venda_.Cabecalho().codigoCliente, interlocutor());
 }
 
 bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
 {
-    return ConfirmarChequeDaLista(cheques_, indice, dados, campo);
+    return ConfirmarChequeDaLista(cheques_, indice, dados, campo, interlocutor());
 }
 
 Currency PagamentoAberto::ParcelaEntrada() const
@@ -520,8 +519,8 @@ bool PagamentoAberto::EditarParcela(int indice, const QDate& vencimento, Currenc
     const Edicao e = RecalcularParcela(parcelas_, indice, vencimento, valor, ajustarParcelas_, temEntrada_,
                                        venda_.Cabecalho().emissao);
     if (!e.recusa.isEmpty()) {
-        if (e.alerta) funcoes::Alerta(e.recusa);
-        else funcoes::Aviso(e.recusa);
+        if (e.alerta) interlocutor().alerta(e.recusa);
+        else interlocutor().aviso(e.recusa);
         return false;
     }
     parcelas_ = e.parcelas;
@@ -670,8 +669,8 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
 {
     CampoPagamento foco = CampoPagamento::Nenhum;
     const auto recusa = [&](const QString& texto, CampoPagamento f, bool aviso = false) {
-        if (aviso) funcoes::Aviso(texto);
-        else funcoes::Alerta(texto);
+        if (aviso) interlocutor().aviso(texto);
+        else interlocutor().alerta(texto);
         foco = f;
         if (campo) *campo = foco;
         return false;
@@ -684,7 +683,7 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
         if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
             return recusa(kMensagemLimiteSAT, CampoPagamento::Nenhum);
         if (pagos_.cartao.roundABNT(2) > Currency() && cab.np == QLatin1String("P") &&
-            funcoes::Pergunta(QStringLiteral("Você está efetuando uma Venda no Cartão como não Fiscal,\r É aconselhado "
+            interlocutor().pergunta(QStringLiteral("Você está efetuando uma Venda no Cartão como não Fiscal,\r É aconselhado "
                                              "que todas as vendas no cartão sejam feitas através do SAT, Deseja que o "
                                              "sistema altere a venda para o SAT?")))
             venda_.DefinirModoFiscal(QStringLiteral("S"));
@@ -704,7 +703,7 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
                           {QString::number(cab.codigoCliente)});
         if (!r.vazio() && TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
                                                       total_) &&
-            !funcoes::Pergunta(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra !\nDeseja Continuar mesmo "
+            !interlocutor().pergunta(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra !\nDeseja Continuar mesmo "
                                               "Assim ?")))
             return false;
         if (pagos_.cartao.roundABNT(2) > Currency() && t.troco.roundABNT(2) > Currency() &&
@@ -831,7 +830,7 @@ void PagamentoAberto::Gravar()
                 f.parcelasCartao > 0 ? ValorPagamento(QString::number(f.parcelasCartao)) : ValorPagamento()});
 }
 
-ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c)
+ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::Interlocutor& quem)
 {
     ResultadoPagamento res;
     QSqlDatabase db = venda.Banco();
@@ -854,7 +853,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     d.ramoAtividade = venda.Parametros().ramoAtividade;
     for (const auto& it : venda.Itens()) d.farmaciaPopular.push_back({it.fp, it.autorizacao});
     if (const auto r = TelaVenda::VerificaPagamento(d)) {
-        MostrarRecusaPagamento(*r);
+        MostrarRecusaPagamento(*r, quem);
         res.mensagem = r->mensagem;
         res.foco = r->foco;
         return res;
@@ -867,10 +866,11 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         if (!r.vazio() &&
             TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
                                         cab.totais.subTotal) &&
-            !funcoes::Pergunta(TelaVenda::kPerguntaLimite))
+            !quem.pergunta(TelaVenda::kPerguntaLimite))
             return res;
     }
     PagamentoAberto pag(venda);
+    pag.usarInterlocutor(quem);
     // The customer's cashback balance and group discount, in one round trip.
     const auto extra = QP(db, QStringLiteral("SELECT (SELECT saldo FROM saldo_cashback WHERE codigo_cliente = $1::integer "
                                              "ORDER BY id DESC LIMIT 1), (SELECT g.desconto FROM grupos_clientes g, "
@@ -878,7 +878,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
                           {QString::number(cab.codigoCliente)});
     const Currency saldo = extra.vazio() ? Currency() : MoedaPagamento(extra.linhas[0][0]);
     if (saldo > Currency() &&
-        funcoes::Pergunta(QStringLiteral("Deseja utilizar o valor disponível de CashBack? \rSaldo atual de R$ ") +
+        quem.pergunta(QStringLiteral("Deseja utilizar o valor disponível de CashBack? \rSaldo atual de R$ ") +
                           saldo.toStringBR(2, true))) {
         pag.saldoCashBack = saldo;
         pag.DefinirValor(QStringLiteral("OUTROS"), TelaVenda::CashBackUsado(pag.Total(), saldo));
@@ -886,7 +886,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     if (!extra.vazio() && extra.linhas[0][1]) {
         const TelaVenda::DescontoGrupo g = TelaVenda::DescontoDoGrupo(
             cab.totais.subTotal, Decimal::fromString(TxtPagamento(extra.linhas[0][1])), pag.descontoUN);
-        if (!g.aviso.isEmpty()) funcoes::Alerta(g.aviso);
+        if (!g.aviso.isEmpty()) quem.alerta(g.aviso);
         if (g.desconto) pag.DefinirDesconto(g.desconto->roundABNT(2));
     }
     if (c.dialogo) c.dialogo(pag);
@@ -906,10 +906,10 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     pedido.ultimoItemMesa = cab.ultimoItemMesa;
     pedido.ultimoAdiantamentoMesa = cab.ultimoAdiantamentoMesa;
     pedido.fiscal = c.fiscal;
-    pedido.pergunta = [](const QString& t) { return funcoes::Pergunta(t); };
+    pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;
     if (pag.usarValeCompra && pag.TrocoAtual().troco > Currency())
-        pedido.gerarCreditoComTroco = funcoes::Pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
+        pedido.gerarCreditoComTroco = quem.pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
     // A workshop's plate that finds no vehicle: registered by the posting when the cashier says so.
     if (venda.Parametros().incluirMecanico && !cab.placa.trimmed().isEmpty() &&
         cab.nomeCliente.trimmed().toUpper() != QLatin1String("CONSUMIDOR") &&
@@ -918,17 +918,17 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
            {QString::number(cab.codigoVeiculo), cab.placa.trimmed()})
             .vazio())
         pedido.cadastrarVeiculo =
-            funcoes::Pergunta(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?"));
+            quem.pergunta(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?"));
     const bool vista = pag.pagina() == Pagina::Vista;
     // A non-fiscal sale paid by card or PIX may go out fiscal: asked before anything is written.
     const QString np = ModoFiscalDoPagamento(
         venda.Cabecalho().np, pag.Valor(QStringLiteral("CARTAO")), pag.Valor(QStringLiteral("TICKET")),
         {venda.vSAT, venda.vNFCe, venda.Parametros().converteCartaoFiscal, venda.Parametros().convertePixFiscal},
-        [](const QString& t) { return funcoes::Pergunta(t); });
+        [&quem](const QString& t) { return quem.pergunta(t); });
     // A coupon above its ceiling is refused as the dialog refuses a SAT sale: nothing posted.
     if (np == QLatin1String("S") && np != venda.Cabecalho().np && pag.Total() > LimiteVendaSAT()) {
         res.mensagem = kMensagemLimiteSAT;
-        funcoes::Alerta(res.mensagem);
+        quem.alerta(res.mensagem);
         return res;
     }
     if (np != venda.Cabecalho().np) venda.DefinirModoFiscal(np);
@@ -939,20 +939,20 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     res.numero = r.numero;
     res.mensagem = r.mensagem;
     if (!r.lancado) {
-        funcoes::Alerta(r.mensagem);
+        quem.alerta(r.mensagem);
         return res;
     }
     // The fiscal document's own word is always said; the plain confirmation as the shop chose.
-    if (!r.mensagem.isEmpty()) funcoes::Aviso(r.mensagem);
-    else if (venda.Parametros().avisarVendaLancada) funcoes::Aviso(QStringLiteral("Venda lançada com sucesso!"));
-    if (!r.aviso.isEmpty()) funcoes::Aviso(r.aviso);
+    if (!r.mensagem.isEmpty()) quem.aviso(r.mensagem);
+    else if (venda.Parametros().avisarVendaLancada) quem.aviso(QStringLiteral("Venda lançada com sucesso!"));
+    if (!r.aviso.isEmpty()) quem.aviso(r.aviso);
     // The programme's confirmation, after the commit with the sale's own number.
     if (venda.Parametros().ramoAtividade == 4 && TelaVenda::FarmaciaPopularTela().confirmar &&
         std::any_of(venda.Itens().begin(), venda.Itens().end(), [](const TelaVenda::ItemAberto& i) { return i.fp; })) {
         try {
             TelaVenda::FarmaciaPopularTela().confirmar(venda, r.numero);
         } catch (const std::exception&) {
-            funcoes::Alerta(QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
+            quem.alerta(QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
         }
     }
     if (vista) {

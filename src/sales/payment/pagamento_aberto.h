@@ -7,6 +7,7 @@
 // On the credit page the amounts are those of the entry (the instalment due on the sale day).
 
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/payment/parcelas.h"
 #include "sales/payment/totais_pagamento.h"
@@ -66,16 +67,20 @@ public:
 const QString& ColunasCheque();
 std::vector<pgdireto::Valor> ValoresCheque(const ChequePagamento& c);
 
-// The rules themselves, over the list of cheques and the sale's customer.
+// The rules themselves, over the list of cheques and the sale's customer; quem is asked and told.
 void CadastrarChequeNaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados, bool completo);
 ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheques, int indice, QSqlDatabase db,
-                                      int codigoCliente);
+                                      int codigoCliente, platform::Interlocutor& quem = platform::caixas());
 bool ConfirmarChequeDaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados,
-                            CampoCheque* campo);
+                            CampoCheque* campo, platform::Interlocutor& quem = platform::caixas());
 
 class PagamentoAberto : public CadastroCheques {
 public:
     explicit PagamentoAberto(TelaVenda::VendaAberta& venda);
+
+    // Who the payment's refusals are told and its questions asked (the boxes' unless handed one).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
 
     Pagina pagina() const { return pagina_; }
     TelaVenda::VendaAberta& Venda() { return venda_; }
@@ -208,6 +213,7 @@ private:
     bool paginaComValores() const { return pagina_ == Pagina::Vista || temEntrada_; }
 
     TelaVenda::VendaAberta& venda_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
     Pagina pagina_ = Pagina::Vista;
     Pagos pagos_;
     Currency subTotal_, desconto_, total_;
@@ -260,8 +266,10 @@ struct ResultadoPagamento {
 };
 
 // The screen's payment command: the checks of the sale, the limit question, the cashback balance,
-// the item and group discounts, the dialog, the posting, the drawer and the next sale.
-ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c);
+// the item and group discounts, the dialog, the posting, the drawer and the next sale. Every
+// question and refusal, the posting's and the payment's own, goes to quem.
+ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c,
+                               platform::Interlocutor& quem = platform::caixas());
 // What the counter keeps on screen once a sale posted: its number and the posting's own word (the
 // fiscal document's), since the box that said it may be closed by the very key that paid.
 QString TextoVendaLancada(const ResultadoPagamento& r);

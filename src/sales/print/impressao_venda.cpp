@@ -145,8 +145,8 @@ ImpressoraVenda::ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* 
     : db_(db), estacao_(estacao), extras_(extras ? extras : &padrao_), pergunta_(std::move(pergunta))
 {
     if (!pergunta_) {
-        pergunta_ = [](const QString& t) { return funcoes::Pergunta(t); };
-        perguntaNao_ = [](const QString& t) { return funcoes::perguntaNao(t); };
+        pergunta_ = [this](const QString& t) { return interlocutor().pergunta(t); };
+        perguntaNao_ = [this](const QString& t) { return interlocutor().pergunta(t, QString(), false); };
     }
 }
 
@@ -155,11 +155,11 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
     DadosVenda d;
     try {
         if (!DadosVenda::Ler(db_, numero, &d)) {
-            funcoes::Alerta(Im("Venda de nº ") + QString::number(numero) + Im(" não foi localizada, verifique!"));
+            interlocutor().alerta(Im("Venda de nº ") + QString::number(numero) + Im(" não foi localizada, verifique!"));
             return false;
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(Im("Ocorreu um erro no momento de efetuar a impressão! \r\n") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(Im("Ocorreu um erro no momento de efetuar a impressão! \r\n") + funcoes::MensagemErroUsuario(e));
         return false;
     }
     if (d.venda.Texto(Im("lancado")).trimmed().toUpper() == QLatin1String("E")) return false;
@@ -177,7 +177,7 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
         }
         extras_->contexto = antes;
     } catch (const std::exception& e) {
-        funcoes::Erro(Im("Ocorreu um erro no momento de efetuar a impressão! \r\n") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(Im("Ocorreu um erro no momento de efetuar a impressão! \r\n") + funcoes::MensagemErroUsuario(e));
     }
     return true;
 }
@@ -208,7 +208,7 @@ void ImpressoraVenda::executar(int numero, const DadosVenda& d, const AjustesImp
         case PassoImpressao::Departamentos: ImprimirDepartamentos(db_, d.venda, a, estacao_); break;
         case PassoImpressao::Previa: Imprimir(numero, true, true); break;
         case PassoImpressao::Boletos: extras_->Boletos(db_, numero); break;
-        case PassoImpressao::SemImpressora: funcoes::Alerta(MensagemSemImpressoraVenda()); break;
+        case PassoImpressao::SemImpressora: interlocutor().alerta(MensagemSemImpressoraVenda()); break;
         }
     }
 }
@@ -235,13 +235,16 @@ PosVenda::~PosVenda() = default;
 void PosVenda::Completar(QSqlDatabase db, PedidoLancamento& pedido)
 {
     d_->impressora = std::make_unique<ImpressoraVenda>(db, pedido.estacao, &d_->extras);
+    d_->impressora->usarInterlocutor(interlocutor());
     pedido.boletos = &d_->componente;
     pedido.impressao = d_->impressora.get();
 }
 
 void PosVenda::ImprimirUltimaVenda(QSqlDatabase db, int estacao)
 {
-    ImpressoraVenda(db, estacao, &d_->extras).ImprimirUltimaVenda(estacao);
+    ImpressoraVenda impressora(db, estacao, &d_->extras);
+    impressora.usarInterlocutor(interlocutor());
+    impressora.ImprimirUltimaVenda(estacao);
 }
 
 ExtrasImpressao& PosVenda::Extras() { return d_->extras; }

@@ -4,6 +4,7 @@
 // after a coupon, the slips); the runner then makes each print. Raw prints go through the cash
 // voucher frame, one job per document naming its printer. The posting calls it after its commit.
 
+#include "platform/interlocutor.h"
 #include "sales/posting/lancamento.h"
 #include "sales/print/dados_venda.h"
 
@@ -83,8 +84,16 @@ std::function<void(QSqlDatabase, int, int)>& ImpressaoFarmaciaPopular();
 
 class ImpressoraVenda : public ImpressaoVenda {
 public:
-    // extras: nullptr for the defaults; pergunta: empty for the message boxes.
+    // extras: nullptr for the defaults; pergunta: empty for the interlocutor's questions.
     ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras = nullptr, Pergunta pergunta = {});
+    // its questions and its default extras refer to itself: never copied
+    ImpressoraVenda(const ImpressoraVenda&) = delete;
+    ImpressoraVenda& operator=(const ImpressoraVenda&) = delete;
+
+    // Who the print's failures are told and, without a pergunta of its own, its questions asked
+    // (the boxes' unless handed one).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
 
     void Imprimir(int numero) override { Imprimir(numero, false, false); }
     // True when the sale was found and not skipped (also after an error, which is shown).
@@ -101,7 +110,8 @@ private:
     ExtrasImpressao* extras_;
     ExtrasImpressao padrao_;
     Pergunta pergunta_;
-    Pergunta perguntaNao_;  // the message boxes' question with No as default (empty: pergunta_ asks)
+    Pergunta perguntaNao_;  // the interlocutor's question with No as default (empty: pergunta_ asks)
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 // The print after the sales of one screen: its slip component, handed to each posting (which
@@ -117,8 +127,12 @@ public:
     // The station's last sale printed again with the same extras.
     void ImprimirUltimaVenda(QSqlDatabase db, int estacao);
     ExtrasImpressao& Extras();
+    // Who the prints it makes tell and ask (the boxes' unless handed one).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
 
 private:
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
     struct Dados;
     std::unique_ptr<Dados> d_;
 };

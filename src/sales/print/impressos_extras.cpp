@@ -3,7 +3,6 @@
 #include "platform/printers.h"
 #include "platform/report/saida.h"
 
-#include "shell/mensagens.h"
 
 namespace UFuncoesVendas {
 
@@ -171,7 +170,8 @@ Escritas ComprovanteDevolucao(const DadosDevolucao& d, const AjustesImpressao& a
     return e;
 }
 
-void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, const AjustesImpressao& a)
+void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, const AjustesImpressao& a,
+                       platform::Interlocutor& quem)
 {
     // the returned row of this sale's item (a product returned on other sales is not this slip)
     const Registro item = Registro::Primeiro(db, Ex("SELECT estornado, codigo_produto, nome_produto FROM vendas2 WHERE "
@@ -180,7 +180,7 @@ void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, c
                                              {QString::number(codigoProduto), QString::number(numeroVenda)});
     if (!item.Existe()) return;
     if (item.Texto(Ex("estornado")).trimmed().toUpper() == QLatin1String("S")) {
-        funcoes::Alerta(Ex("A Devolução está Estornada!"));
+        quem.alerta(Ex("A Devolução está Estornada!"));
         return;
     }
     if (a.Impressora() != QLatin1String("04")) return;

@@ -2,6 +2,7 @@
 // The smaller text prints of a sale: the optical order copy of an optician's sale, the delivery
 // list of the items taken from the stock room, and the slip of a returned item.
 
+#include "platform/interlocutor.h"
 #include "sales/print/dados_venda.h"
 
 namespace UFuncoesVendas {
@@ -33,8 +34,9 @@ struct DadosDevolucao {
 };
 texto::Escritas ComprovanteDevolucao(const DadosDevolucao& d, const AjustesImpressao& a);
 // ImprimirDevolucao for the product of the current item: nothing when the product has no returned
-// row, the warning "A Devolução está Estornada!" when that row was reversed, nothing on a printer
-// kind other than "04".
-void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, const AjustesImpressao& a);
+// row, the warning "A Devolução está Estornada!" (said to quem) when that row was reversed, nothing
+// on a printer kind other than "04".
+void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, const AjustesImpressao& a,
+                       platform::Interlocutor& quem);
 
 }  // namespace UFuncoesVendas

@@ -114,7 +114,7 @@ Escritas TicketDepartamento(const Registro& venda, const std::vector<Registro>& 
     return e;
 }
 
-bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a)
+bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a, platform::Interlocutor& quem)
 {
     if (!a.venda.Logico(Tk("imprimir_chamada"))) return false;
     try {
@@ -122,7 +122,7 @@ bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a)
             Registro::Primeiro(db, Tk("SELECT * FROM vendas1 WHERE numero = $1::integer"), {QString::number(numero)});
         const std::vector<Registro> itens = ItensChamada(db, numero);
         if (itens.empty()) {
-            funcoes::Alerta(Tk("Nenhum item para impressão!"));
+            quem.alerta(Tk("Nenhum item para impressão!"));
             return false;
         }
         QMap<qint64, int> numeros;
@@ -134,7 +134,7 @@ bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a)
         for (int passo = 0; passo < 2; ++passo)
             if (!UFuncoesCaixa::ImprimirComprovante(Tk("Impressão chamadas itens"), e, seta, outra)) break;
     } catch (const std::exception& ex) {
-        funcoes::Erro(Tk("Erro no momento de imprimir os itens para a chamada.\rErro: ") + funcoes::MensagemErroUsuario(ex));
+        quem.erro(Tk("Erro no momento de imprimir os itens para a chamada.\rErro: ") + funcoes::MensagemErroUsuario(ex));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // numbers), the daily call number and the department tickets (one per department of the station
 // with items in the sale, on that department's printer).
 
+#include "platform/interlocutor.h"
 #include "sales/print/dados_venda.h"
 
 #include <QMap>
@@ -27,8 +28,8 @@ texto::Escritas TicketDepartamento(const Registro& venda, const std::vector<Regi
                                    const QDateTime& agora);
 
 // imprimirCozinha: with IMPRIMIR_CHAMADA, draws the numbers and prints the strip twice. Errors are
-// shown ("Erro no momento de imprimir os itens para a chamada.") and numbers drawn stay used.
-bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a);
+// told to quem ("Erro no momento de imprimir os itens para a chamada.") and numbers drawn stay used.
+bool ImprimirCozinha(QSqlDatabase db, int numero, const AjustesImpressao& a, platform::Interlocutor& quem = platform::caixas());
 
 // With IMPRIMIR_DEPARTAMENTO, one ticket per department of the station that has items in the sale.
 // Errors reach the caller.

@@ -359,7 +359,7 @@ bool ChequesRecebimento::EditarValor(int indice, Currency valor)
     for (const auto& c : parcelas_) ps.push_back({c.vencimento, c.valor, 0});
     const PagamentoVenda::Edicao e = PagamentoVenda::EditaCheque(ps, indice, valor);
     if (!e.recusa.isEmpty()) {
-        funcoes::Aviso(e.recusa);
+        interlocutor().aviso(e.recusa);
         return false;
     }
     for (size_t i = 0; i < parcelas_.size() && i < e.parcelas.size(); ++i) parcelas_[i].valor = e.parcelas[i].valor;
@@ -420,8 +420,8 @@ bool ChequesRecebimento::ConfirmarCheque(int indice, const PagamentoVenda::Chequ
                                          PagamentoVenda::CampoCheque* campo)
 {
     using PagamentoVenda::CampoCheque;
-    const auto recusa = [campo](const QString& texto, CampoCheque c) {
-        funcoes::Alerta(texto);
+    const auto recusa = [this, campo](const QString& texto, CampoCheque c) {
+        interlocutor().alerta(texto);
         if (campo) *campo = c;
         return false;
     };
@@ -439,8 +439,8 @@ bool ChequesRecebimento::ConfirmarCheque(int indice, const PagamentoVenda::Chequ
 
 bool ChequesRecebimento::IncluirDeclarado(const ChequeDeclarado& c, CampoDeclarado* campo)
 {
-    const auto recusa = [campo](const char* texto, CampoDeclarado onde) {
-        funcoes::Alerta(QString::fromUtf8(texto));
+    const auto recusa = [this, campo](const char* texto, CampoDeclarado onde) {
+        interlocutor().alerta(QString::fromUtf8(texto));
         if (campo) *campo = onde;
         return false;
     };

@@ -10,6 +10,7 @@
 #include "cash/contas/baixa.h"
 #include "cash/contexto_caixa.h"
 #include "platform/acesso/controle_acesso.h"
+#include "platform/interlocutor.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/parcelas.h"
 
@@ -124,6 +125,10 @@ class ChequesRecebimento : public PagamentoVenda::CadastroCheques {
 public:
     ChequesRecebimento(QSqlDatabase db, int codigoCliente) : db_(db), codigoCliente_(codigoCliente) {}
 
+    // Who the refusals are told (the boxes' unless handed one).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
     // ---- instalments ----
     // `quantidade` instalments of the pre-dated amount a month apart (the rounding rest on the last
     // when positive, else the first); every cheque datum typed before is dropped.
@@ -160,6 +165,7 @@ public:
 private:
     QSqlDatabase db_;
     int codigoCliente_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
     std::vector<PagamentoVenda::ChequePagamento> parcelas_;
     std::vector<ChequeDeclarado> declarados_;
 };

@@ -1,6 +1,7 @@
 // The account at the counter as a model: totals with the interest paid first, the running debt, the
 // marks and the spread of an amount down the list.
 #include "cash/recebimento/conta.h"
+#include "platform/interlocutor.h"
 #include "sales/receipts/recebe_conta.h"
 #include "support/imprime_qstring.h"
 #include "support/valores.h"
@@ -107,4 +108,52 @@ TEST(ContaRecebimento, DocumentoDoTitularDoCheque)
         {"11.222.333/0001-81", {}}, {"11222333000181", {}}, {"11.222.333/0001-82", cnpj}};
     for (const auto& [texto, mensagem] : casos)
         EXPECT_EQ(RecebimentoConta::ConferirDocumentoTitular(QString::fromLatin1(texto)), mensagem) << texto;
+}
+
+// The cheques of a receipt refuse through the interlocutor handed (a script here, no box at all):
+// each refusal said with its kind and field, and nothing taken; what is accepted is kept.
+TEST(ContaRecebimento, ChequesRecusamPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    platform::InterlocutorRoteiro quem;
+    ChequesRecebimento cheques(QSqlDatabase(), 0);
+    cheques.usarInterlocutor(quem);
+    const QDate dia(2026, 3, 10);
+    struct Caso {
+        ChequeDeclarado cheque;
+        bool aceito;
+        CampoDeclarado campo;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral(" "), {}, {}, {}, {}, {}, C("10"), dia}, false, CampoDeclarado::Titular, "Nome Do Titular não Foi informado !"},
+        {{QStringLiteral("ana"), {}, {}, {}, {}, {}, C("0"), dia}, false, CampoDeclarado::Valor, "Valor inválido !"},
+        {{QStringLiteral("ana"), {}, {}, {}, {}, {}, C("10"), {}}, false, CampoDeclarado::DataPre, "Data Pré não Foi informada !"},
+        {{QStringLiteral("ana"), {}, {}, {}, {}, {}, C("10"), dia}, true, CampoDeclarado::Nenhum, ""},
+        {{QStringLiteral("bia"), {}, {}, {}, {}, {}, C("20"), dia}, false, CampoDeclarado::Titular, "Apenas 1 cheque pode ser incluido !"},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        CampoDeclarado campo = CampoDeclarado::Nenhum;
+        EXPECT_EQ(cheques.IncluirDeclarado(c.cheque, &campo), c.aceito) << c.alerta;
+        EXPECT_EQ(campo, c.campo) << c.alerta;
+        EXPECT_EQ(quem.textos(Tipo::Alerta), *c.alerta ? std::vector<QString>{QString::fromUtf8(c.alerta)} : std::vector<QString>{});
+        EXPECT_EQ(quem.falas().size(), *c.alerta ? 1u : 0u);
+    }
+    ASSERT_EQ(cheques.Declarados().size(), 1u);
+    EXPECT_EQ(cheques.Declarados()[0].titular, QStringLiteral("ANA"));
+    // the instalments: one cheque has no rest to spread (a notice); a holder without a name (a warning)
+    quem.limpar();
+    cheques.GerarParcelas(C("100"), 1, dia);
+    EXPECT_FALSE(cheques.EditarValor(0, C("40")));
+    PagamentoVenda::CampoCheque campo = PagamentoVenda::CampoCheque::Nenhum;
+    EXPECT_FALSE(cheques.ConfirmarCheque(0, PagamentoVenda::ChequePagamento{}, &campo));
+    EXPECT_EQ(campo, PagamentoVenda::CampoCheque::Titular);
+    ASSERT_EQ(quem.falas().size(), 2u);
+    EXPECT_EQ(quem.falas()[0].tipo, Tipo::Aviso);
+    EXPECT_EQ(quem.falas()[0].texto, QStringLiteral("Impossível Atualizar Parcelas Restantes !"));
+    EXPECT_EQ(quem.falas()[1].tipo, Tipo::Alerta);
+    EXPECT_EQ(quem.falas()[1].texto, QStringLiteral("Nome do Titular não foi preenchido!"));
+    EXPECT_EQ(cheques.Parcelas()[0].valor, C("100"));
+    EXPECT_FALSE(cheques.Parcelas()[0].dados);
 }

@@ -2,6 +2,7 @@
 // as table rows, split, kit, lot and grid items, the credit record, the refusals, return then
 // reversal as identity, and two stations meeting on one sale.
 #include "cash/contexto_caixa.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "platform/pg/pgdireto.h"
@@ -284,6 +285,50 @@ TEST_F(Devolucao, CardPartRefusedAsCreditStopsTheReturn)
     EXPECT_EQ(credito(), t("0.00"));
     const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco()));
     EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+}
+
+// The attendant's own questions and notices go to the interlocutor it was handed (a script here, no
+// box at all): the card's part refused stops the return; accepted, it becomes credit and is said.
+TEST_F(Devolucao, AtendenteAskAndTellThroughItsInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    struct Caso {
+        std::vector<bool> respostas;  // confirm, store credit, the card's part as credit, another customer
+        bool devolvida;
+        std::vector<std::pair<Tipo, QString>> falas;  // kind and the start of the text
+        const char* credito;
+    };
+    const std::pair<Tipo, QString> confirma{Tipo::Pergunta, t("Deseja realmente efetuar a devolução desse produto ?")},
+        gerar{Tipo::Pergunta, t("Deseja gerar Crédito de Compra?")},
+        cartao{Tipo::Pergunta, t("R$ 24,90 desta venda foi pago em cartão e não é devolvido em dinheiro.")},
+        outro{Tipo::Pergunta, t("Deseja gerar Crédito de compra para outro cliente?")},
+        gerado{Tipo::Aviso, t("Crédito foi gerado automaticamente referente ao valor pago em cartão!")};
+    const Caso casos[] = {
+        {{false}, false, {confirma}, "0.00"},
+        {{true, false, false}, false, {confirma, gerar, cartao}, "0.00"},
+        {{true, false, true, false}, true, {confirma, gerar, cartao, outro, gerado}, "24.90"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respostas.size());
+        exec(t("UPDATE clientes SET credito_compra = 0 WHERE codigo = 501"));
+        const int n = venda("V", {{7001, "1", "24.90", "24.90"}}, "24.90");
+        MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+        platform::InterlocutorRoteiro quem;
+        for (bool r : c.respostas) quem.responder(r);
+        AtendenteDevolucao a;
+        a.usarInterlocutor(quem);
+        const auto r = DevolverProdutos(banco(), {n, 1, t("MARIA"), 0, t("Manutenção de vendas")}, a);
+        EXPECT_EQ(r.devolvida, c.devolvida) << r.mensagem.toStdString();
+        ASSERT_EQ(quem.falas().size(), c.falas.size());
+        for (size_t i = 0; i < c.falas.size(); ++i) {
+            EXPECT_EQ(quem.falas()[i].tipo, c.falas[i].first) << i;
+            EXPECT_TRUE(quem.falas()[i].texto.startsWith(c.falas[i].second)) << quem.falas()[i].texto.toStdString();
+        }
+        EXPECT_EQ(credito(), t(c.credito));
+        EXPECT_EQ(txt(t("SELECT COALESCE(devolvido, 'N') FROM vendas2 WHERE pk = :p"), {{t(":p"), itens(n)[0]}}),
+                  c.devolvida ? t("S") : t("N"));
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo = 7001"));
+    }
 }
 
 TEST_F(Devolucao, RefusalsAndCancelledSplitWriteNothing)

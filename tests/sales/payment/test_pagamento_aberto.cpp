@@ -358,6 +358,55 @@ TEST_F(PagamentoTeste, LimiteDoClienteEDescontoDoPermitido)
     });
 }
 
+// The payment handed an interlocutor (a script here, no box at all): the limit question answered No
+// opens no dialog and posts nothing; the payment's own refusal and the posting's word reach it too.
+TEST_F(PagamentoTeste, PerguntasERecusasPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET limite = 500 WHERE codigo = 2; INSERT INTO receber (codigo_cliente, "
+                              "valor, recebido, documento, abc, historico) VALUES (2, 450, 'N', 0, '1/1', 'X')"),
+               bancoPG());
+    struct Caso {
+        bool prazo;
+        std::vector<bool> respostas;
+        bool dialogo, lancado;
+        std::vector<std::pair<Tipo, QString>> falas;
+    };
+    const Caso casos[] = {
+        {true, {false}, false, false, {{Tipo::Pergunta, TelaVenda::kPerguntaLimite}}},
+        {false, {}, true, true,
+         {{Tipo::Alerta, QStringLiteral("Valor menor ou igual a zero, informe um valor válido.")},
+          {Tipo::Aviso, QStringLiteral("Venda lançada com sucesso!")}}},
+    };
+    for (const Caso& x : casos) {
+        abrir();
+        if (x.prazo) {
+            venda->DefinirCliente(2, QStringLiteral("ANA"));
+            venda->AlterarTipoVenda();
+        }
+        platform::InterlocutorRoteiro quem;
+        for (bool r : x.respostas) quem.responder(r);
+        bool abriu = false;
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [&](PagamentoAberto& p) {
+            abriu = true;
+            EXPECT_EQ(&p.interlocutor(), &quem);
+            EXPECT_FALSE(p.IncluirFormaPagamento(0, Currency()));
+            p.DefinirValor(QStringLiteral("DINHEIRO"), MP("100"));
+            if (!p.Confirmar()) p.Retornar();
+        };
+        const auto r = PagamentoVenda::PagtosClick(*venda, c, quem);
+        EXPECT_EQ(abriu, x.dialogo) << x.prazo;
+        EXPECT_EQ(r.lancado, x.lancado) << r.mensagem.toStdString();
+        std::vector<std::pair<Tipo, QString>> falas;
+        for (const auto& f : quem.falas()) falas.emplace_back(f.tipo, f.texto);
+        EXPECT_EQ(falas, x.falas) << x.prazo;
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), x.lancado ? QStringLiteral("1") : QStringLiteral("0"));
+        venda.reset();
+    }
+}
+
 TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, valor, "

@@ -2,6 +2,7 @@
 // database: the jobs it sends, the call tickets and their numbers, the department tickets.
 #include "apoio_impressao.h"
 
+#include "platform/interlocutor.h"
 #include "sales/print/impressao_venda.h"
 #include "sales/print/tickets.h"
 
@@ -212,6 +213,61 @@ TEST(ImpressoraVenda, NenhumaImpressoraEscolhidaDizOndeEscolher)
     EXPECT_TRUE(caixas.last().text.contains(s("\"Venda 02\"")));
     EXPECT_TRUE(imp.captura.jobs().empty());
     EXPECT_EQ(extras.chamadas, (QStringList{s("boletos %1").arg(n)}));
+}
+
+// Handed an interlocutor and no questions of its own, the print asks and tells it (a script here, no
+// box at all): "Deseja imprimir a venda?" keeps its default button by the sale's kind, and what was
+// answered decides the prints.
+TEST(ImpressoraVenda, PerguntasEAvisosPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    Impressoras imp;
+    ajustesEstacao({{"numero_vias", "1"}, {"pergunta_botao_imprimir_prazo", "N"}});
+    produto(9001, "CAFE", false);
+    const std::pair<Tipo, QString> venda{Tipo::Pergunta, s("Deseja imprimir a venda?")},
+        boletos{Tipo::Pergunta, s("Deseja imprimir o(s) Boleto(s) ?")}, semImpressora{Tipo::Alerta, MensagemSemImpressoraVenda()};
+    struct Caso {
+        const char* tipo;
+        std::vector<bool> respostas;  // none: each question's default button
+        std::vector<std::pair<Tipo, QString>> falas;
+        bool boletos;
+    };
+    const Caso casos[] = {
+        {"P", {}, {venda, boletos}, true},                         // No by default for a sale on credit
+        {"V", {true, false}, {venda, boletos, semImpressora}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const int n = novaVenda({{"np", "P"}, {"tipo", c.tipo}, {"lancado", "S"}, {"total", "20"}, {"boleto", "S"}});
+        item(n, 9001, "2");
+        Extras extras;
+        platform::InterlocutorRoteiro quem;
+        for (bool r : c.respostas) quem.responder(r);
+        ImpressoraVenda iv(conexao(), 1, &extras);
+        iv.usarInterlocutor(quem);
+        EXPECT_TRUE(iv.Imprimir(n, false, false));
+        std::vector<std::pair<Tipo, QString>> falas;
+        for (const auto& f : quem.falas()) falas.emplace_back(f.tipo, f.texto);
+        EXPECT_EQ(falas, c.falas);
+        EXPECT_EQ(extras.chamadas, c.boletos ? QStringList{s("boletos %1").arg(n)} : QStringList());
+    }
+    platform::InterlocutorRoteiro quem;
+    ImpressoraVenda iv(conexao(), 1);
+    iv.usarInterlocutor(quem);
+    EXPECT_FALSE(iv.Imprimir(987654, false, false));
+    EXPECT_EQ(quem.textos(Tipo::Alerta), std::vector<QString>{s("Venda de nº 987654 não foi localizada, verifique!")});
+    EXPECT_TRUE(imp.captura.jobs().empty());
+}
+
+// A sale with no items for the call tickets says so to the interlocutor handed, and prints nothing.
+TEST(Chamadas, SemItensDizAoInterlocutor)
+{
+    Impressoras imp;
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}});
+    platform::InterlocutorRoteiro quem;
+    EXPECT_FALSE(ImprimirCozinha(conexao(), n, ajustes({{"imprimir_chamada", "true"}}), quem));
+    EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), std::vector<QString>{s("Nenhum item para impressão!")});
+    EXPECT_TRUE(imp.captura.jobs().empty());
 }
 
 TEST(Chamadas, NumbersOfTheDayTicketsTwiceAndTwoStationsAtOnce)

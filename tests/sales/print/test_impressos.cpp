@@ -3,6 +3,7 @@
 // list and the return slip; golden files for whole documents, lines for the edges.
 #include "apoio_impressao.h"
 
+#include "platform/interlocutor.h"
 #include "sales/print/impressos_extras.h"
 #include "sales/print/recibo_texto.h"
 
@@ -225,4 +226,30 @@ TEST(ComprovanteDevolucao, CreditLineAndFeed)
     const Escritas com = ComprovanteDevolucao(d, a);
     EXPECT_TRUE(tem(com, QByteArray("       CREDITO DE COMPRA GERADO: 1.234,50       ")));
     confere("devolucao.bin", bytes(com));
+}
+
+// The slip of a returned item: a reversed return is said to the interlocutor handed (a script here, no
+// box at all) and prints nothing; a standing one prints on kind "04" with nothing said.
+TEST(ImprimirDevolucao, EstornadaDitaAoInterlocutor)
+{
+    Impressoras imp;
+    produto(9201, "ARROZ 5KG", false);
+    struct Caso {
+        const char* estornado;
+        std::vector<QString> alertas;
+        size_t jobs;
+    };
+    const Caso casos[] = {{"S", {s("A Devolução está Estornada!")}, 0}, {"N", {}, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estornado);
+        imp.captura.clear();
+        const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}});
+        item(n, 9201, "1");
+        sql(s("UPDATE vendas2 SET devolvido = 'S', estornado = :e WHERE numero = :n"), {{s(":e"), s(c.estornado)}, {s(":n"), n}});
+        platform::InterlocutorRoteiro quem;
+        ImprimirDevolucao(conexao(), n, 9201, ajustes({{"impressora", "04"}}), quem);
+        EXPECT_EQ(quem.textos(), c.alertas);
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), c.alertas);
+        EXPECT_EQ(imp.captura.jobs().size(), c.jobs);
+    }
 }

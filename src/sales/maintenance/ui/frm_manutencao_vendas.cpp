@@ -1133,7 +1133,7 @@ void TFrmManutencaoVendas2::devolver(MarcasDevolucao marcas)
         if (res.devolvida) atendente->Informa(res.mensagem);
         else funcoes::Alerta(res.mensagem);
     }
-    if (res.devolvida) ImprimirDevolucao(db_, numero_, produto, AjustesImpressao::Ler(db_));
+    if (res.devolvida) ImprimirDevolucao(db_, numero_, produto, AjustesImpressao::Ler(db_), platform::caixas());
 }
 
 void TFrmManutencaoVendas2::DevolucaoClick()
@@ -1213,7 +1213,8 @@ void TFrmManutencaoVendas2::EstornaDevolucaoClick()
 
 void TFrmManutencaoVendas2::ImprimeDevolucaoClick()
 {
-    if (const Registro* r = atual()) ImprimirDevolucao(db_, numero_, r->Inteiro(Fm("codigo_produto")), AjustesImpressao::Ler(db_));
+    if (const Registro* r = atual()) ImprimirDevolucao(db_, numero_, r->Inteiro(Fm("codigo_produto")), AjustesImpressao::Ler(db_),
+                                                     platform::caixas());
 }
 
 // ---- the list ---------------------------------------------------------------------------------------
@@ -1391,7 +1392,9 @@ void TFrmManutencaoVendas::ImprimirClick(bool previa)
 {
     const Registro* r = Atual();
     if (!r) return;
-    ImpressoraVenda(db_, estacao_).Imprimir(int(r->Inteiro(Fm("numero"))), previa, false);
+    ImpressoraVenda impressora(db_, estacao_);
+    impressora.usarInterlocutor(platform::caixas());
+    impressora.Imprimir(int(r->Inteiro(Fm("numero"))), previa, false);
 }
 
 void TFrmManutencaoVendas::DuplicarClick()
@@ -1460,7 +1463,11 @@ void TFrmManutencaoVendas::GerarFiscalClick()
     const VendaFiscal::ResultadoConversaoFiscal c = VendaFiscal::GerarVendaFiscal(db_, EmissorFiscal(), estacao_, numero);
     c.convertida ? funcoes::Aviso(c.mensagem) : funcoes::Alerta(c.mensagem);
     // The sale printed again, now with its coupon or NFC-e receipt.
-    if (c.convertida) ImpressoraVenda(db_, estacao_).Imprimir(numero, false, false);
+    if (c.convertida) {
+        ImpressoraVenda impressora(db_, estacao_);
+        impressora.usarInterlocutor(platform::caixas());
+        impressora.Imprimir(numero, false, false);
+    }
     Carregar();
 }
 

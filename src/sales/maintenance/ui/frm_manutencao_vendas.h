@@ -82,7 +82,7 @@ private:
 // dialog and the price-table picker.
 class AtendenteJanela : public AtendenteDevolucao, public AtendenteItens {
 public:
-    AtendenteJanela(QWidget* janela, QSqlDatabase db) : janela_(janela), db_(db) {}
+    AtendenteJanela(QWidget* janela, QSqlDatabase db) : janela_(janela), db_(db) { usarInterlocutor(platform::caixas()); }
     std::optional<std::pair<int, QString>> OutroCliente() override;
     std::optional<DivisaoReembolso> Reembolso(Currency total, const QString& historico) override;
     std::optional<PrecoTabela> EscolherTabelaPreco(const pesquisa::Consulta& c) override;

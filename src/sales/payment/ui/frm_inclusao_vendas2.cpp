@@ -627,7 +627,7 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
             TFrmInclusaoVendas2 d(p, &t);
             funcoes::ExecutarModalDigitado(d);
         };
-        const ResultadoPagamento r = PagtosClick(t.Venda(), c);
+        const ResultadoPagamento r = PagtosClick(t.Venda(), c, platform::caixas());
         if (r.lancado) t.InformarVendaLancada(r.numero, TextoVendaLancada(r));
         else t.FocarRecusa(r.foco);
     };

@@ -201,6 +201,7 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     : QDialog(parent), db_(db), parametros_(par), cheques_(db, 0)
 {
     setObjectName(QStringLiteral("FrmRecebimentoConta2"));
+    cheques_.usarInterlocutor(platform::caixas());
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
     controlarCartoes_ = par.Texto(QStringLiteral("controlar_cartoes")).trimmed().toUpper() == QLatin1String("S");
     perguntaChequePre_ = par.Texto(QStringLiteral("pergunta_cheque_pre")).trimmed().toUpper() == QLatin1String("S");

@@ -86,7 +86,12 @@ public:
     void DataPreAlterada();
     void ConfirmarClick();
     // The receipt's customer (the cheque holder offered).
-    void DefinirCliente(int codigo) { cheques_ = ChequesRecebimento(db_, codigo); GerarParcelasCheque(); }
+    void DefinirCliente(int codigo)
+    {
+        cheques_ = ChequesRecebimento(db_, codigo);
+        cheques_.usarInterlocutor(platform::caixas());
+        GerarParcelasCheque();
+    }
     ChequesRecebimento& Cheques() { return cheques_; }
     // The instalments again for the pre-dated amount and the number chosen.
     void GerarParcelasCheque();
