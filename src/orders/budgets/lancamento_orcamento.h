@@ -33,7 +33,7 @@ struct ResultadoOrcamento {
     bool ok = false;
     int numero = 0;
     int tentativas = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // what was told
 };
 
 // The print that follows a posting or a finalisation (asks "Imprimir orçamento?" itself). The

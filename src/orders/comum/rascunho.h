@@ -78,21 +78,21 @@ bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas);
 struct Duplicacao {
     bool ok = false;
     int tentativas = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // what was told
 };
 
 // "Duplicar": document `numero` copied into the station's emptied work tables in one transaction,
 // retried up to `tentativas` times. `copiar` runs the copies, naming in `tabela` the table it is
-// copying (an error names it; it starts as `primeira`). The box shown: "<Documento> de Nº n foi
+// copying (an error names it; it starts as `primeira`). What is told: "<Documento> de Nº n foi
 // duplicado com sucesso!\rAgora finalize o <documento> para concluir." or "Ocorreu um erro no
-// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>", told to `quem`.
+// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>", to `quem`.
 Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
                               const QString& documento, const QString& primeira, int tentativas,
                               const std::function<void(const Rascunho&, QString& tabela)>& copiar,
                               platform::Interlocutor& quem = platform::caixas());
 
 // A refusal a closing finds inside its transaction (the document changed since the screen read it):
-// shown in the desk's refusal box, nothing written.
+// told as the desk's refusal, nothing written.
 class ERecusaDocumento : public Exception {
 public:
     using Exception::Exception;
@@ -101,7 +101,7 @@ public:
 // How a desk shows a closing that did not go through.
 struct FormaFechamento {
     int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)
-    bool recusaComoAviso = false;  // a refusal in an "Aviso" box; otherwise an "Alerta"
+    bool recusaComoAviso = false;  // a refusal told as an "Aviso"; otherwise as an "Alerta"
     QString prefixoErro;           // put before an error's text
 };
 
