@@ -3,6 +3,7 @@
 // budget's e-mail as the SMTP stand-in received it, with its PDF.
 #include "cash/apoio_email.h"
 #include "orders/apoio_orders.h"
+#include "orders/falas.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/budgets/relatorio_orcamento.h"
 #include "orders/budgets/impressao_orcamento.h"
@@ -11,6 +12,7 @@
 #include "orders/service/impressao_os.h"
 #include "orders/service/impressao_otica.h"
 #include "orders/service/visitas_os.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -186,6 +188,47 @@ TEST_F(Impressao, NenhumaImpressoraEscolhidaDizOQueDefinir)
         EXPECT_EQ(caixas.last().text, aviso.arg(QStringLiteral("Condicional"))) << valor;
         EXPECT_TRUE(captura.jobs().empty()) << valor;
     }
+}
+
+// The budget's print asks and tells through the interlocutor handed to it: the fixture's boxes see
+// nothing, and the interlocutor's answers decide what is printed.
+TEST_F(Impressao, OrcamentoPerguntaPeloInterlocutor)
+{
+    const int n = orcamento(false);
+    caixas.clear();
+    const QString imprimir = QStringLiteral("Pergunta: Imprimir orçamento?");
+    struct Caso {
+        const char* impressora;
+        std::vector<bool> respostas;
+        bool email;
+        int numero;
+        bool esperado;
+        QStringList falas;
+        size_t copias;
+    };
+    const Caso casos[] = {
+        {"04 - Generico", {false}, false, n, true, {imprimir}, 0},
+        {"04 - Generico", {true}, false, n, true, {imprimir}, 2},
+        {"Balcao", {true}, false, n, false,
+         {imprimir, QStringLiteral("Alerta: Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora "
+                                   "De Recibos\" na aba \"Orçamentos\" dos parâmetros (01 - Padrão Windows, 03 - Outra "
+                                   "Impressora ou 04 - Generico).")},
+         0},
+        {"04 - Generico", {}, true, 999, false,
+         {QStringLiteral("Erro: Erro ao enviar email, tente novamente!\rErro: Orçamento nº 999 não encontrado.")}, 0},
+    };
+    for (const Caso& c : casos) {
+        Executar(QStringLiteral("UPDATE parametros_orcamento SET impressora = '%1'").arg(QString::fromUtf8(c.impressora)));
+        captura.clear();
+        platform::InterlocutorRoteiro quem;
+        for (const bool sim : c.respostas) quem.responder(sim);
+        orders::orcamentos::ImpressoraOrcamento impressora(Banco(), 1);
+        impressora.usarInterlocutor(quem);
+        EXPECT_EQ(impressora.Executar(c.numero, c.email), c.esperado) << c.impressora;
+        EXPECT_EQ(Falas(quem), c.falas) << c.impressora;
+        EXPECT_EQ(captura.jobs().size(), c.copias) << c.impressora;
+    }
+    EXPECT_EQ(caixas.count(), 0);
 }
 
 TEST_F(Impressao, SlipDoCondicional)

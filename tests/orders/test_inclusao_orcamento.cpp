@@ -2,12 +2,15 @@
 // recovery of an interrupted budget, product and service lines priced exactly, the finish's
 // checks and the posting it runs.
 #include "orders/apoio_orders.h"
+#include "orders/falas.h"
 #include "orders/budgets/edicao_orcamento.h"
 #include "orders/ui/frm_inclusao_orcamento.h"
 #include "orders/ui/grade_rascunho.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "shell/ui/editor_valor.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QToolButton>
@@ -38,21 +41,31 @@ SessaoOrcamento sessaoInclusao()
     return s;
 }
 
+void prepararInclusao()
+{
+    PrepararBase();
+    Executar(QStringLiteral(
+        "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N' WHERE "
+        "codigo = 101; UPDATE produtos SET preco_vista = 4, preco_prazo = 4.4, custo = 2, usa_tabela_preco = 'N' WHERE "
+        "codigo = 102; UPDATE parametros_orcamento SET permite_alterar_preco_un = 'S', trabalho_servico = 'S', "
+        "permitir_produto_sem_estoque = true, permite_qtd_negativa = false WHERE estacao = 1"));
+    TabelasOrcamento(1).CriarTabelas(Banco());
+    TabelasOrcamento(1).Limpar(Banco());
+}
+
 class InclusaoOrcamentoTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { PrepararPrograma(); }
-    void SetUp() override
-    {
-        PrepararBase();
-        Executar(QStringLiteral(
-            "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N' WHERE "
-            "codigo = 101; UPDATE produtos SET preco_vista = 4, preco_prazo = 4.4, custo = 2, usa_tabela_preco = 'N' WHERE "
-            "codigo = 102; UPDATE parametros_orcamento SET permite_alterar_preco_un = 'S', trabalho_servico = 'S', "
-            "permitir_produto_sem_estoque = true, permite_qtd_negativa = false WHERE estacao = 1"));
-        TabelasOrcamento(1).CriarTabelas(Banco());
-        TabelasOrcamento(1).Limpar(Banco());
-    }
+    void SetUp() override { prepararInclusao(); }
     platform::ScriptedMessageBox caixas;
+};
+
+// No box at all: the entry's questions and refusals go to the interlocutor handed to it (and to its
+// print), whose answers decide.
+class InclusaoSemCaixas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override { prepararInclusao(); }
 };
 
 QString linhas()
@@ -208,6 +221,62 @@ TEST_F(InclusaoOrcamentoTeste, FinalizarConfereAntesDePerguntar)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Confima O Orçamento ?"));
     EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos1")), 0);
+}
+
+TEST_F(InclusaoSemCaixas, PerguntasERecusasPeloInterlocutor)
+{
+    platform::InterlocutorRoteiro quem;
+    InclusaoOrcamento e(Banco(), sessaoInclusao());
+    e.usarInterlocutor(quem);
+    ImpressoraOrcamento impressao(Banco(), 1);
+    impressao.usarInterlocutor(quem);
+    ASSERT_TRUE(e.Abrir());
+    e.Iniciar(false);
+    int pk = e.NovoItem();
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+    const int servico = e.NovoServico();
+    const QString excluir = QStringLiteral("Pergunta: Deseja Realmente Excluir Este Registro?");
+    struct Caso {
+        const char* nome;
+        std::function<int()> acao;
+        std::vector<bool> respostas;
+        int esperado;
+        QStringList falas;
+        int linhas;  // product lines of the work table after
+    };
+    const Caso casos[] = {
+        {"código que não existe", [&] { return int(e.Produto(e.NovoItem(), QStringLiteral("999"))); }, {}, 0,
+         {QStringLiteral("Alerta: Código não encontrado!")}, 2},
+        {"serviço que não existe", [&] { return int(e.Servico(servico, QStringLiteral("77"))); }, {}, 0,
+         {QStringLiteral("Alerta: Código não encontrado!")}, 2},
+        {"exclusão recusada", [&] { return int(e.ExcluirItem(pk)); }, {false}, 0, {excluir}, 2},
+        {"abandono recusado", [&] { return int(e.Abandonar()); }, {false}, 0,
+         {QStringLiteral("Pergunta: Deseja realmente cancelar o orçamento?")}, 2},
+        {"sem cliente", [&] { return int(e.Finalizar(&impressao)); }, {}, int(Fechamento::FaltaCliente),
+         {QStringLiteral("Aviso: Código Do Cliente não informado !")}, 2},
+        {"recuperação recusada", [&] { return int(e.Iniciar(true)); }, {false}, 0,
+         {QStringLiteral("Pergunta: Existe um orçamento que não foi finalizado, deseja recuperar?")}, 0},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        for (const bool sim : c.respostas) quem.responder(sim);
+        EXPECT_EQ(c.acao(), c.esperado) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), c.linhas) << c.nome;
+    }
+    // Confirmed, posted, and the print's question answered No: nothing left to any box.
+    ASSERT_TRUE(e.Cliente(QStringLiteral("1")));
+    ASSERT_TRUE(e.Vendedor(QStringLiteral("1")));
+    pk = e.NovoItem();
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+    quem.limpar();
+    quem.responder(true);
+    quem.responder(false);
+    EXPECT_EQ(e.Finalizar(&impressao), Fechamento::Lancado);
+    const int n = Contar(QStringLiteral("SELECT max(numero) FROM orcamentos1"));
+    EXPECT_EQ(Falas(quem), (QStringList{QStringLiteral("Pergunta: Confima O Orçamento ?"),
+                                        QStringLiteral("Aviso: Orçamento nº %1 lançado com sucesso!").arg(n),
+                                        QStringLiteral("Pergunta: Imprimir orçamento?")}));
 }
 
 void capturaInclusao(QWidget* w, const char* nome)

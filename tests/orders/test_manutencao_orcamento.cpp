@@ -1,9 +1,11 @@
 // The budget maintenance list: the period and sale filters, the profit over cost with each
 // discount counted once, the row states, and the window's commands by keys.
 #include "orders/apoio_orders.h"
+#include "orders/falas.h"
 #include "orders/budgets/itens_orcamento.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -17,28 +19,96 @@
 
 #include <gtest/gtest.h>
 
+#include "support/imprime_qstring.h"
+
+#include <functional>
+
 namespace teste_manutencao_orcamento {
 
 using namespace orders::orcamentos;
 using namespace qvrtest::orders;
 
+void prepararManutencao()
+{
+    PrepararBase();
+    // 1: finalised, unsold, cost 20 for a net cash total of 27 (a discount of 3 already taken);
+    // 2: open and sold, no cost; 3: finalised, old.
+    Executar(QStringLiteral(
+        "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+        "total_vista, total_prazo, lancado, venda) VALUES (1, '2026-03-09', 1, 'ANA', 1, 'JOAO', 27, 30, 'S', 'N'), "
+        "(2, '2026-03-10', 1, 'ANA', 1, 'JOAO', 10, 11, 'N', 'S'), (3, '2025-01-01', 1, 'ANA', 1, 'JOAO', 5, 5, 'S', 'N');"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, qtd, custo_un, valor_un_vista, desconto, "
+        "valor_total_vista) VALUES (1, 101, 'CAFE', 2, 10, 15, 3, 27), (2, 101, 'CAFE', 1, 0, 10, 0, 10)"));
+}
+
 class ManutencaoOrcamentoTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { PrepararPrograma(); }
-    void SetUp() override
-    {
-        PrepararBase();
-        // 1: finalised, unsold, cost 20 for a net cash total of 27 (a discount of 3 already taken);
-        // 2: open and sold, no cost; 3: finalised, old.
-        Executar(QStringLiteral(
-            "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
-            "total_vista, total_prazo, lancado, venda) VALUES (1, '2026-03-09', 1, 'ANA', 1, 'JOAO', 27, 30, 'S', 'N'), "
-            "(2, '2026-03-10', 1, 'ANA', 1, 'JOAO', 10, 11, 'N', 'S'), (3, '2025-01-01', 1, 'ANA', 1, 'JOAO', 5, 5, 'S', 'N');"
-            "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, qtd, custo_un, valor_un_vista, desconto, "
-            "valor_total_vista) VALUES (1, 101, 'CAFE', 2, 10, 15, 3, 27), (2, 101, 'CAFE', 1, 0, 10, 0, 10)"));
-    }
+    void SetUp() override { prepararManutencao(); }
     platform::ScriptedMessageBox caixas;
 };
+
+// No box at all: the list's commands tell and ask through the interlocutor handed to them.
+class ManutencaoSemCaixas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override { prepararManutencao(); }
+};
+
+class ImpressaoAnotada : public ImpressaoOrcamento {
+public:
+    void Imprimir(int numero) override { feitos << QStringLiteral("imprimir %1").arg(numero); }
+    void Enviar(int numero) override { feitos << QStringLiteral("enviar %1").arg(numero); }
+    QStringList feitos;
+};
+
+TEST_F(ManutencaoSemCaixas, RecusasEPerguntaPeloInterlocutor)
+{
+    platform::InterlocutorRoteiro quem;
+    ImpressaoAnotada impressao;
+    const auto lista = ListarOrcamentos(Banco(), std::nullopt, std::nullopt, FiltroOrcamentos::Todos);
+    ASSERT_EQ(lista.size(), 3u);
+    const LinhaManutencaoOrcamento* finalizado = &lista[0];
+    const LinhaManutencaoOrcamento* aberto = &lista[1];
+    SessaoOrcamento sessao;
+    sessao.estacao = 1;
+    sessao.hoje = kHojeOrders;
+    const QString imprimir = QStringLiteral("Alerta: Impossível imprimir Orçamento! não Foi Finalizado!");
+    const QString duplicar = QStringLiteral("Pergunta: Deseja duplicar o orcamento de nº 1 selecionada?");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> acao;
+        std::vector<bool> respostas;
+        bool esperado;
+        QStringList falas;
+        int linhas;  // product lines of the station's work table after
+    };
+    const Caso casos[] = {
+        {"imprimir sem linha", [&] { return ImprimirDaLista(nullptr, impressao, quem); }, {}, false, {imprimir}, 0},
+        {"imprimir em aberto", [&] { return ImprimirDaLista(aberto, impressao, quem); }, {}, false, {imprimir}, 0},
+        {"enviar em aberto", [&] { return EnviarDaLista(aberto, impressao, quem); }, {}, false,
+         {QStringLiteral("Alerta: Impossível enviar orçamento, não foi finalizado!")}, 0},
+        {"imprimir e enviar finalizado",
+         [&] { return ImprimirDaLista(finalizado, impressao, quem) && EnviarDaLista(finalizado, impressao, quem); }, {},
+         true, {}, 0},
+        {"duplicar sem linha", [&] { return DuplicarDaLista(Banco(), nullptr, sessao, quem); }, {}, false,
+         {QStringLiteral("Alerta: Nenhuma venda selecionada, verifique!")}, 0},
+        {"duplicar recusado", [&] { return DuplicarDaLista(Banco(), finalizado, sessao, quem); }, {false}, false,
+         {duplicar}, 0},
+        {"duplicar aceito", [&] { return DuplicarDaLista(Banco(), finalizado, sessao, quem); }, {true}, true,
+         {duplicar, QStringLiteral("Aviso: Orcamento de Nº 1 foi duplicado com sucesso!\rAgora finalize o orcamento para "
+                                   "concluir.")},
+         1},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        for (const bool sim : c.respostas) quem.responder(sim);
+        EXPECT_EQ(c.acao(), c.esperado) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), c.linhas) << c.nome;
+    }
+    EXPECT_EQ(impressao.feitos, (QStringList{QStringLiteral("imprimir 1"), QStringLiteral("enviar 1")}));
+}
 
 QString numeros(const std::vector<LinhaManutencaoOrcamento>& v)
 {
@@ -183,20 +253,29 @@ namespace teste_itens_orcamento {
 using namespace orders::orcamentos;
 using namespace qvrtest::orders;
 
+void prepararItens()
+{
+    PrepararBase();
+    Executar(QStringLiteral(
+        "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N', "
+        "referencia3 = 'R3' WHERE codigo = 101; UPDATE parametros_orcamento SET liberar_alteracao = true, "
+        "pedir_senha_alterar_valorun = 'S' WHERE estacao = 1; UPDATE parametros_gerais_movimento SET "
+        "modo_arredondamento = 'T' WHERE estacao = 1; INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, "
+        "lancado, venda) VALUES (1, '2026-03-10', 1, 'N', 'N'), (2, '2026-03-10', 1, 'S', 'N')"));
+}
+
 class ItensOrcamentoTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { PrepararPrograma(); }
-    void SetUp() override
-    {
-        PrepararBase();
-        Executar(QStringLiteral(
-            "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N', "
-            "referencia3 = 'R3' WHERE codigo = 101; UPDATE parametros_orcamento SET liberar_alteracao = true, "
-            "pedir_senha_alterar_valorun = 'S' WHERE estacao = 1; UPDATE parametros_gerais_movimento SET "
-            "modo_arredondamento = 'T' WHERE estacao = 1; INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, "
-            "lancado, venda) VALUES (1, '2026-03-10', 1, 'N', 'N'), (2, '2026-03-10', 1, 'S', 'N')"));
-    }
+    void SetUp() override { prepararItens(); }
     platform::ScriptedMessageBox caixas;
+};
+
+// No box at all: the dialog's refusals and its deletion question go to the interlocutor handed to it.
+class ItensSemCaixas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override { prepararItens(); }
 };
 
 QString linhasGuardadas()
@@ -235,6 +314,43 @@ TEST_F(ItensOrcamentoTeste, AlteraOOrcamentoAbertoLinhaALinha)
               QStringLiteral("1.000:30.00"));
     o.Fechar();
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 1);
+}
+
+TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
+{
+    platform::InterlocutorRoteiro quem;
+    ItensOrcamento o(Banco(), 1, 1);
+    o.usarInterlocutor(quem);
+    ASSERT_TRUE(o.Alteravel());
+    const int pk = o.NovoItem();
+    ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
+    const int vazia = o.NovoItem();
+    const int s = o.NovoServico();
+    const QString excluir = QStringLiteral("Pergunta: Deseja realmente excluir este registro?");
+    const QString naoEncontrado = QStringLiteral("Alerta: Código não encontrado!");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> acao;
+        std::vector<bool> respostas;
+        bool esperado;
+        QStringList falas;
+        int linhas;  // product lines of the budget after
+    };
+    const Caso casos[] = {
+        {"produto que não existe", [&] { return o.Produto(vazia, QStringLiteral("999")); }, {}, false, {naoEncontrado}, 2},
+        {"serviço que não existe", [&] { return o.Servico(s, QStringLiteral("77")); }, {}, false, {naoEncontrado}, 2},
+        {"exclusão recusada", [&] { return o.ExcluirItem(pk); }, {false}, false, {excluir}, 2},
+        {"exclusão aceita", [&] { return o.ExcluirItem(pk); }, {true}, true, {excluir}, 1},
+        {"exclusão do serviço recusada", [&] { return o.ExcluirServico(s); }, {false}, false, {excluir}, 1},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        for (const bool sim : c.respostas) quem.responder(sim);
+        EXPECT_EQ(c.acao(), c.esperado) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), c.linhas) << c.nome;
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1")), 1);
 }
 
 }  // namespace teste_itens_orcamento

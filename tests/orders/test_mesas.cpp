@@ -6,20 +6,24 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/falas.h"
 #include "orders/tables/comandas_mesa.h"
 #include "orders/tables/itens_mesa.h"
 #include "orders/tables/mesas.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/rawprinter.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace teste_mesas {
@@ -496,6 +500,62 @@ TEST_F(Mesas, ItemEntryCases)
     EXPECT_TRUE(linha(primeiro).excluido);
     EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total FROM mesa1 WHERE numero = 2")),
               Texto(QStringLiteral("SELECT SUM(valor_total) FROM mesa2 WHERE numero_mesa = 2 AND NOT excluido")));
+}
+
+// No box at all: the item entry's questions and refusals go to the interlocutor handed to it, whose
+// answers decide which lines stay.
+TEST_F(Mesas, ItemEntryAsksThroughItsInterlocutor)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo, preco_vista, custo, balanca, data_vencimento)"
+        " VALUES (791, 'IOGURTE', 'UN', 10, true, 'P', 3, 1, 'N', '2026-03-09'), (792, 'VAZIO', 'UN', 0, true, 'P', 2, 1,"
+        " 'N', NULL), (794, 'LEITE', 'UN', 10, true, 'P', 5, 2, 'N', '2026-03-15');"
+        "UPDATE parametros_venda SET controle_vencimento_simples = true, permitir_produto_sem_estoque = 'N'"));
+    Servir(2, {});
+    platform::InterlocutorRoteiro quem;
+    ItensMesa itens(Banco(), 2);
+    itens.usarInterlocutor(quem);
+    int iogurte = 0;
+    const auto entrar = [&](const char* codigo, int* guardar = nullptr) {
+        return [&itens, codigo, guardar] {
+            const int pk = itens.NovoItem();
+            if (guardar) *guardar = pk;
+            return int(itens.Produto(pk, QString::fromLatin1(codigo)));
+        };
+    };
+    const QString venceu = QStringLiteral("Pergunta: Este produto venceu dia 09/03/2026, Deseja prosseguir?");
+    const QString excluir = QStringLiteral("Pergunta: Deseja realmente excluir este registro?");
+    struct Caso {
+        const char* nome;
+        std::function<int()> acao;
+        std::vector<bool> respostas;
+        int esperado;
+        QStringList falas;
+        int produtos;  // the table's lines with a product, not cancelled, after
+    };
+    const Caso casos[] = {
+        {"vencido, Não", entrar("791"), {false}, int(Entrada::Removida), {venceu}, 0},
+        {"vencido, Sim", entrar("791", &iogurte), {true}, int(Entrada::Preenchida), {venceu}, 1},
+        {"vence em 5 dias, Não", entrar("794"), {false}, int(Entrada::Removida),
+         {QStringLiteral("Pergunta: Faltam 5 Dias para o vencimento do produto, Deseja prosseguir?")}, 1},
+        {"sem estoque", entrar("792"), {}, int(Entrada::Preenchida), {QStringLiteral("Alerta: Produto Sem Estoque!")}, 1},
+        {"não encontrado", entrar("55555"), {}, int(Entrada::NaoEncontrado),
+         {QStringLiteral("Alerta: Código não encontrado!")}, 1},
+        {"quantidade inválida", [&] { itens.Quantidade(iogurte, QStringLiteral("abc")); return 0; }, {}, 0,
+         {QStringLiteral("Alerta: Quantidade inválida: digite um número (por exemplo 2 ou 1,5).")}, 1},
+        {"exclusão recusada", [&] { return int(itens.Excluir(iogurte)); }, {false}, 0, {excluir}, 1},
+        {"exclusão aceita", [&] { return int(itens.Excluir(iogurte)); }, {true}, 1, {excluir}, 0},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        for (const bool sim : c.respostas) quem.responder(sim);
+        EXPECT_EQ(c.acao(), c.esperado) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM mesa2 WHERE numero_mesa = 2 AND codigo_produto IS NOT NULL "
+                                        "AND NOT COALESCE(excluido, false)")),
+                  c.produtos)
+            << c.nome;
+    }
 }
 
 TEST_F(Mesas, TheTablesSalePostedFreesItAndGivesTheAdvancesTheSale)

@@ -1,9 +1,11 @@
 // Budget posting, duplicate, finalisation and reversal against the migrated database: the rows
 // written, the stock each setting moves and gives back, and failures that leave nothing behind.
 #include "orders/apoio_orders.h"
+#include "orders/falas.h"
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 
@@ -330,6 +333,66 @@ TEST_F(Orcamento, OrcamentosAbertosDoClienteParaAImportacao)
         " (74, 1, 'N', 'N', '2026-03-05', 10), (75, 2, 'S', 'N', '2026-03-05', 10), (76, 1, 'S', 'N', '2026-03-05', 10);"
         "INSERT INTO vendas2 (numero, codigo_produto, qtd, numero_orcamentos1) VALUES (900, 101, 1, 76)"));
     EXPECT_EQ(OrcamentosAbertosCliente(Banco(), 1, kHojeOrders), std::vector<int>{71});
+}
+
+// No box at all: the posting, the duplicate, the finalisation and the reversal ask and tell through
+// the interlocutor handed to them, and its answers decide. One budget goes through the cases in turn.
+class OrcamentoSemCaixas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override { PrepararBase(); }
+};
+
+TEST_F(OrcamentoSemCaixas, PerguntasERecusasPeloInterlocutor)
+{
+    Ajustes(1, true, true, true);
+    digitar(1, kLinhas);
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    platform::InterlocutorRoteiro quem;
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), cfg, nullptr, quem);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("Aviso: Orçamento nº %1 lançado com sucesso!").arg(r.numero)});
+    const int n = r.numero;
+    const QString finalizado = Estoques();
+    const QString lancado = QStringLiteral("SELECT lancado FROM orcamentos1 WHERE numero = %1").arg(n);
+    using Acao = std::function<ResultadoOrcamento()>;
+    const Acao estornar = [&] { return Estornar(Banco(), n, sessao(), cfg, quem); };
+    const Acao finalizar = [&] { return Finalizar(Banco(), n, sessao(), cfg, nullptr, quem); };
+    struct Caso {
+        const char* nome;
+        Acao acao;
+        std::vector<bool> respostas;
+        bool ok;
+        const char* lancado;  // the budget's state after
+        QStringList falas;
+    };
+    const QString alterar = QStringLiteral("Pergunta: Deseja Alterar o Orçamento?");
+    const QString confirmar = QStringLiteral("Pergunta: Confima O Orçamento ?");
+    const Caso casos[] = {
+        {"estorno recusado", estornar, {false}, false, "S", {alterar}},
+        {"estorno aceito", estornar, {true}, true, "N", {alterar}},
+        // reversed already: the state read again inside the transaction refuses it, nothing written
+        {"estorno de um orçamento em aberto", estornar, {true}, false, "N",
+         {alterar, QStringLiteral("Alerta: O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(n)}},
+        {"finalização recusada", finalizar, {false}, false, "N", {confirmar}},
+        {"finalização aceita", finalizar, {true}, true, "S",
+         {confirmar, QStringLiteral("Alerta: Orçamento Finalizado Com Sucesso!")}},
+        {"finalizado outra vez", finalizar, {}, false, "S", {QStringLiteral("Alerta: Orçamento Já Foi Finalizado!")}},
+        {"estorno sem registro", [&] { return Estornar(Banco(), 0, sessao(), cfg, quem); }, {}, false, "S",
+         {QStringLiteral("Alerta: Selecione um registro!")}},
+        {"duplicado", [&] { return Duplicar(Banco(), n, sessao(), quem); }, {}, true, "S",
+         {QStringLiteral("Aviso: Orcamento de Nº %1 foi duplicado com sucesso!\rAgora finalize o orcamento para concluir.")
+              .arg(n)}},
+    };
+    for (const Caso& c : casos) {
+        quem.limpar();
+        for (const bool sim : c.respostas) quem.responder(sim);
+        EXPECT_EQ(c.acao().ok, c.ok) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(Texto(lancado), QLatin1String(c.lancado)) << c.nome;
+    }
+    EXPECT_EQ(Estoques(), finalizado);
+    EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 3);  // the duplicate's lines
 }
 
 }  // namespace teste_orcamentos

@@ -6,7 +6,6 @@
 #include "products/pesquisa_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace orders::orcamentos {
@@ -120,7 +119,7 @@ bool InclusaoOrcamento::Abrir()
 {
     t_.CriarTabelas(db_);
     reservado_ = t_.Reservar(db_);
-    if (!reservado_) funcoes::Alerta(t_.MensagemOcupado());
+    if (!reservado_) interlocutor().alerta(t_.MensagemOcupado());
     return reservado_;
 }
 
@@ -138,7 +137,7 @@ bool InclusaoOrcamento::Iniciar(bool perguntar)
     produtos_ = UFuncoesProdutos::LerConfiguracao(db_, sessao_.estacao);
     bool manter = duplicado_;
     if (t_.Linhas(db_, kItens) > 0 || t_.Linhas(db_, kServicos) > 0)
-        manter = perguntar ? funcoes::Pergunta(QStringLiteral("Existe um orçamento que não foi finalizado, deseja recuperar?"))
+        manter = perguntar ? interlocutor().pergunta(QStringLiteral("Existe um orçamento que não foi finalizado, deseja recuperar?"))
                            : duplicado_;
     if (!manter) t_.Limpar(db_);
     const QString hoje = sessao_.hoje.toString(Qt::ISODate);
@@ -233,7 +232,7 @@ bool InclusaoOrcamento::Cliente(const QString& texto)
     const SituacaoCliente s = LerSituacaoCliente(db_, t.toInt(), p_.cliente, sessao_.hoje);
     if (!s.encontrado) {
         GravarCampos(db_, cab, 0, {{"codigo_cliente", std::nullopt}, {"nome_cliente", std::nullopt}});
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     if (!AceitaCliente(s, p_.cliente)) {
@@ -291,7 +290,7 @@ int InclusaoOrcamento::NovoServico()
 
 bool InclusaoOrcamento::ExcluirItem(int pk)
 {
-    if (pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja Realmente Excluir Este Registro?"))) return false;
+    if (pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja Realmente Excluir Este Registro?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer").arg(t_.Nome(kItens)), {QString::number(pk)});
     Totalizar(2);
     return true;
@@ -299,7 +298,7 @@ bool InclusaoOrcamento::ExcluirItem(int pk)
 
 bool InclusaoOrcamento::ExcluirServico(int pk)
 {
-    if (pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja Realmente Excluir Este Registro?"))) return false;
+    if (pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja Realmente Excluir Este Registro?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer").arg(t_.Nome(kServicos)), {QString::number(pk)});
     Totalizar(2);
     return true;
@@ -342,12 +341,12 @@ bool InclusaoOrcamento::conferirEstoque(const ItemOrcamento& l)
                            {l.codigo.isEmpty() ? QStringLiteral("0") : l.codigo});
     const Decimal estoque = r.vazio() ? Decimal() : sqlv::Dec(r.linhas[0][0]);
     if (!(estoque > Decimal())) {
-        funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+        interlocutor().alerta(QStringLiteral("Produto Sem Estoque!"));
         limparItem(l.pk, true);
         return false;
     }
     if (estoque < l.qtd) {
-        funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque - Quantidade em Estoque = ") +
+        interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque - Quantidade em Estoque = ") +
                         estoque.toShortString(QLatin1Char(',')));
         GravarCampos(db_, t_.Nome(kItens), l.pk,
                      {{"qtd", QStringLiteral("0")}, {"valor_total_vista", std::nullopt}, {"valor_total_prazo", std::nullopt}});
@@ -373,9 +372,9 @@ bool InclusaoOrcamento::Produto(int pk, const QString& texto)
     if (!achado.produto) {
         limparItem(pk, false);
         if (!achado.recusa.isEmpty())
-            funcoes::Alerta(achado.recusa);
+            interlocutor().alerta(achado.recusa);
         else if (!t.isEmpty())
-            funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+            interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         Totalizar(2);
         return false;
     }
@@ -397,7 +396,7 @@ bool InclusaoOrcamento::Produto(int pk, const QString& texto)
         if (x.usaTabelaPreco) {
             const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, l.codigo);
             if (tabelas.empty()) {
-                funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+                interlocutor().alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
                 limparItem(l.pk, false);
                 break;
             }
@@ -434,7 +433,7 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 {
     ItemOrcamento l = item(pk);
     if (!p_.permitirQtdNegativa && q && q->isNegative()) {
-        funcoes::Alerta(QStringLiteral("Quantidade não pode ser menor que 0!"));
+        interlocutor().alerta(QStringLiteral("Quantidade não pode ser menor que 0!"));
         q = Decimal::fromInt(1);
     }
     l.qtd = q.value_or(Decimal());
@@ -525,7 +524,8 @@ void InclusaoOrcamento::Comprimento(int pk, std::optional<Decimal> comprimento, 
     Totalizar(2);
 }
 
-bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo)
+bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo,
+                     platform::Interlocutor& quem)
 {
     const QString t = texto.trimmed();
     bool ok = false;
@@ -537,7 +537,7 @@ bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QStri
         GravarCampos(db, tabela, pk,
                      {{"codigo_servico", std::nullopt}, {"nome_servico", std::nullopt}, {"qtd", QStringLiteral("1")},
                       {"valor_un", QStringLiteral("0")}, {"valor_total", QStringLiteral("0")}});
-        if (!t.isEmpty()) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        if (!t.isEmpty()) quem.alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     GravarCampos(db, tabela, pk,
@@ -549,7 +549,7 @@ bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QStri
 
 bool InclusaoOrcamento::Servico(int pk, const QString& texto)
 {
-    const bool achado = ServicoDigitado(db_, t_.Nome(kServicos), pk, texto, modo_);
+    const bool achado = ServicoDigitado(db_, t_.Nome(kServicos), pk, texto, modo_, interlocutor());
     Totalizar(2);
     return achado;
 }
@@ -590,7 +590,7 @@ void InclusaoOrcamento::Desconto(Currency valor)
     try {
         TotalizarRascunho(db_, t_, 0, valor);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro no momento de totalizar o orçamento, verifique!Erro: ") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Erro no momento de totalizar o orçamento, verifique!Erro: ") + funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -607,7 +607,7 @@ void InclusaoOrcamento::Totalizar(int modo)
         // Only a typed money discount (mode 0) is spread; the other modes read what the lines hold.
         TotalizarRascunho(db_, t_, modo, modo == 0 ? Cabecalho().desconto : Currency());
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro no momento de totalizar o orçamento, verifique!Erro: ") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Erro no momento de totalizar o orçamento, verifique!Erro: ") + funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -615,27 +615,27 @@ Fechamento InclusaoOrcamento::Finalizar(ImpressaoOrcamento* impressao)
 {
     const CabecalhoOrcamento c = Cabecalho();
     if (c.codigoCliente.isEmpty()) {
-        funcoes::Aviso(QStringLiteral("Código Do Cliente não informado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Cliente não informado !"));
         return Fechamento::FaltaCliente;
     }
     if (c.codigoVendedor.isEmpty()) {
-        funcoes::Aviso(QStringLiteral("Código Do Vendedor não informado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Vendedor não informado !"));
         return Fechamento::FaltaVendedor;
     }
     if (t_.Linhas(db_, kItens) == 0 && t_.Linhas(db_, kServicos) == 0) {
-        funcoes::Aviso(QStringLiteral("Orçamento Sem Produtos ou Serviços!"));
+        interlocutor().aviso(QStringLiteral("Orçamento Sem Produtos ou Serviços!"));
         return Fechamento::SemLinhas;
     }
     if (Round2(Decimal::fromCurrency(c.totalVista)).isZero()) {
-        funcoes::Aviso(QStringLiteral("Orçamento Sem Valor !"));
+        interlocutor().aviso(QStringLiteral("Orçamento Sem Valor !"));
         return Fechamento::SemValor;
     }
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE codigo_produto IS NULL").arg(t_.Nome(kItens)));
-    if (!funcoes::Pergunta(QStringLiteral("Confima O Orçamento ?"))) {
+    if (!interlocutor().pergunta(QStringLiteral("Confima O Orçamento ?"))) {
         Iniciar(false);
         return Fechamento::Descartado;
     }
-    if (!Lancar(db_, sessao_, cfg_, impressao).ok) return Fechamento::Falhou;
+    if (!Lancar(db_, sessao_, cfg_, impressao, interlocutor()).ok) return Fechamento::Falhou;
     duplicado_ = false;
     Iniciar(false);
     return Fechamento::Lancado;
@@ -643,7 +643,7 @@ Fechamento InclusaoOrcamento::Finalizar(ImpressaoOrcamento* impressao)
 
 bool InclusaoOrcamento::Abandonar()
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar o orçamento?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente cancelar o orçamento?"))) return false;
     Iniciar(false);
     return true;
 }

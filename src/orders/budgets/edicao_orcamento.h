@@ -4,8 +4,9 @@
 // from the product search (promotion, kit components, price tables, stock check), quantities,
 // prices, margins, lengths and services are priced by the exact line rule, and the budget is
 // totalised by the store rule after each change. The finish runs its checks, asks, and posts.
-// Questions go through the message host; the price-table choice and the manager's release are
-// injected, so the window stays thin and the tests drive everything here.
+// Questions and refusals go to the interlocutor given (the program's boxes unless another is); the
+// price-table choice and the manager's release are injected, so the window stays thin and the tests
+// drive everything here.
 
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
@@ -13,6 +14,7 @@
 #include "sales/drafts/situacao_cliente.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
 #include "products/estoque.h"
 
@@ -83,8 +85,9 @@ void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::opti
                        Arredondamento modo);
 
 // A service code typed on a line: the catalogue's name, value and rate, and the total; a code not
-// found ("Código não encontrado!") or empty clears the line. True when found.
-bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo);
+// found ("Código não encontrado!", told to `quem`) or empty clears the line. True when found.
+bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo,
+                     platform::Interlocutor& quem);
 
 enum class Fechamento { FaltaCliente, FaltaVendedor, SemLinhas, SemValor, Descartado, Lancado, Falhou };
 
@@ -99,6 +102,9 @@ public:
     bool Duplicado() const { return duplicado_; }
     void DefinirDuplicado(bool sim) { duplicado_ = sim; }
     int Face() const { return face_; }  // the debt picture, 0 none
+
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
     // Creates the work tables and holds the station's draft; false (said) when another screen has it.
     bool Abrir();
@@ -168,6 +174,7 @@ private:
     bool duplicado_ = false;
     bool reservado_ = false;
     int face_ = 0;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::orcamentos

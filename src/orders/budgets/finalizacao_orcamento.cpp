@@ -3,7 +3,6 @@
 #include "orders/budgets/estoque_orcamento.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QDateTime>
@@ -68,10 +67,10 @@ QString usuarioGerente()
 
 // A finalisation or reversal in its transaction, the stock moved by the session's service; a refusal
 // found there in an "Alerta". The outcome goes into `res`; true when it went through.
-bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s,
+bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s, platform::Interlocutor& quem,
             const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
 {
-    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, FormaFechamento{}, passo);
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, FormaFechamento{}, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
     if (!f.ok) res.mensagem = f.mensagem;
@@ -86,21 +85,21 @@ QString RecusaFinalizacao(QSqlDatabase db, int numero)
 }
 
 ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
-                             ImpressaoOrcamento* impressao)
+                             ImpressaoOrcamento* impressao, platform::Interlocutor& quem)
 {
     ResultadoOrcamento res;
     res.numero = numero;
     res.mensagem = RecusaFinalizacao(db, numero);
     if (!res.mensagem.isEmpty()) {
         if (res.mensagem == QStringLiteral("Orçamento Já Foi Finalizado!"))
-            funcoes::Alerta(res.mensagem);
+            quem.alerta(res.mensagem);
         else
-            funcoes::Aviso(res.mensagem);
+            quem.aviso(res.mensagem);
         return res;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Confima O Orçamento ?"))) return res;
+    if (!quem.pergunta(QStringLiteral("Confima O Orçamento ?"))) return res;
     if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
-    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    if (!fechar(res, db, s, quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
             const QString recusa = recusaDoEstado(lerEstadoOrcamento(db, numero, true));
             if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
             RetirarEstoque(db, servico, cfg, numero, s.hoje, LinhasSemEstoque(db, numero));
@@ -109,17 +108,18 @@ ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento&
         return res;
     if (impressao) impressao->Imprimir(numero);
     res.mensagem = QStringLiteral("Orçamento Finalizado Com Sucesso!");
-    funcoes::Alerta(res.mensagem);
+    quem.alerta(res.mensagem);
     return res;
 }
 
-ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg)
+ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
+                            platform::Interlocutor& quem)
 {
     ResultadoOrcamento res;
     res.numero = numero;
     if (numero <= 0) {
         res.mensagem = QStringLiteral("Selecione um registro!");
-        funcoes::Alerta(res.mensagem);
+        quem.alerta(res.mensagem);
         return res;
     }
     if (cfg.senhaManutencao) {
@@ -132,11 +132,11 @@ ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& 
     const QString vendido = QStringLiteral("Impossivel alterar, Venda já realizada!");
     if (lerEstadoOrcamento(db, numero, false).venda == QLatin1String("S")) {
         res.mensagem = vendido;
-        funcoes::Alerta(res.mensagem);
+        quem.alerta(res.mensagem);
         return res;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja Alterar o Orçamento?"))) return res;
-    fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    if (!quem.pergunta(QStringLiteral("Deseja Alterar o Orçamento?"))) return res;
+    fechar(res, db, s, quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
         const EstadoOrcamento e = lerEstadoOrcamento(db, numero, true);
         if (!e.existe) throw ERecusaDocumento(QStringLiteral("Selecione um registro!"));
         if (e.venda == QLatin1String("S")) throw ERecusaDocumento(vendido);
@@ -150,7 +150,7 @@ ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& 
 }
 
 ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
-                                    ImpressaoOrcamento* impressao)
+                                    ImpressaoOrcamento* impressao, platform::Interlocutor& quem)
 {
     ResultadoOrcamento res;
     res.numero = numero;
@@ -165,7 +165,7 @@ ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrc
             {QString::number(numero)});
     res.ok = true;
     // The budget becomes finalised only through Finalizar: its checks, the release and the stock.
-    if (funcoes::Pergunta(QStringLiteral("Deseja lancar esse Orcamento?"))) return Finalizar(db, numero, s, cfg, impressao);
+    if (quem.pergunta(QStringLiteral("Deseja lancar esse Orcamento?"))) return Finalizar(db, numero, s, cfg, impressao, quem);
     return res;
 }
 

@@ -19,16 +19,19 @@ QString RecusaFinalizacao(QSqlDatabase db, int numero);
 
 // Finalizar: the checks, "Confima O Orçamento ?", the manager when senha_manutencao_orcamento, the
 // stock the lines take, LANCADO 'S', the print, "Orçamento Finalizado Com Sucesso!".
+// Each asks and tells through `quem`.
 ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao, const ConfigOrcamento& cfg,
-                             ImpressaoOrcamento* impressao = nullptr);
+                             ImpressaoOrcamento* impressao = nullptr, platform::Interlocutor& quem = platform::caixas());
 // Estornar: the manager (logged), the sale check, "Deseja Alterar o Orçamento?", the stock each
 // line and kit component recorded given back, LANCADO 'N'.
-ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao, const ConfigOrcamento& cfg);
+ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao, const ConfigOrcamento& cfg,
+                            platform::Interlocutor& quem = platform::caixas());
 
 // The list's recomputation after the item dialog (LIBERAR_ALTERACAO): both totals as the plain sums
 // of the stored lines; on Yes to "Deseja lancar esse Orcamento?" the budget is finalised as above.
 ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrcamento& sessao,
-                                    const ConfigOrcamento& cfg, ImpressaoOrcamento* impressao = nullptr);
+                                    const ConfigOrcamento& cfg, ImpressaoOrcamento* impressao = nullptr,
+                                    platform::Interlocutor& quem = platform::caixas());
 
 // The open budgets of a customer (every customer's for 0) as the service-order import offers them:
 // finalised, unsold, still valid on the day and in no posted sale. By number.

@@ -11,7 +11,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 #include <QFile>
 
@@ -148,7 +147,7 @@ DadosSlipOrcamento LerSlipOrcamento(QSqlDatabase db, int numero, bool comEnderec
 
 bool ImpressoraOrcamento::Executar(int numero, bool email)
 {
-    if (!email && !funcoes::Pergunta(QStringLiteral("Imprimir orçamento?"))) return true;
+    if (!email && !interlocutor().pergunta(QStringLiteral("Imprimir orçamento?"))) return true;
     try {
         const ConfigSlipOrcamento cfg = ConfigSlipOrcamento::Ler(db_, estacao_);
         // The A4 page as every copy and the mail print it; the cash question once per call.
@@ -156,7 +155,7 @@ bool ImpressoraOrcamento::Executar(int numero, bool email)
         const auto montar = [&] {
             if (!pagina) {
                 OpcoesRelatorioOrcamento o;
-                o.valoresVista = !cfg.perguntarVista || funcoes::Pergunta(QStringLiteral("Imprimir valor a vista?"));
+                o.valoresVista = !cfg.perguntarVista || interlocutor().pergunta(QStringLiteral("Imprimir valor a vista?"));
                 o.omitirRazaoSocial = cfg.omitirRazaoSocial;
                 const ImagensLoja imagens = LerImagensLoja();
                 o.caminhoLogo = imagens.logo;
@@ -173,7 +172,7 @@ bool ImpressoraOrcamento::Executar(int numero, bool email)
             return r;
         };
         if (email) return EnviarEmail(numero, *montar());
-        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Orçamentos"))) return false;
+        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Orçamentos"), interlocutor())) return false;
         const DadosSlipOrcamento d = LerSlipOrcamento(db_, numero, cfg.enderecoCliente);
         const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
         const QString via = cfg.impressora.left(2);
@@ -190,9 +189,10 @@ bool ImpressoraOrcamento::Executar(int numero, bool email)
             }
         }
     } catch (const std::exception& e) {
-        funcoes::Erro((email ? QStringLiteral("Erro ao enviar email, tente novamente!\rErro: ")
-                             : QStringLiteral("Erro ao imprimir, vá em manutenção de orçamentos e faça a impressão!\rErro: ")) +
-                      funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(
+            (email ? QStringLiteral("Erro ao enviar email, tente novamente!\rErro: ")
+                   : QStringLiteral("Erro ao imprimir, vá em manutenção de orçamentos e faça a impressão!\rErro: ")) +
+            funcoes::MensagemErroUsuario(e));
         return false;
     }
     return true;

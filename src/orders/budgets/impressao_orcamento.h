@@ -9,6 +9,7 @@
 #include "orders/budgets/lancamento_orcamento.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,7 +66,8 @@ DadosSlipOrcamento LerSlipOrcamento(QSqlDatabase db, int numero, bool comEnderec
 
 // The print of the maintenance list and of the postings: "Imprimir orçamento?" (No: true), then
 // numero_vias copies by the first two characters of impressora. With `email`, no question and no
-// copies: the PDF mailed once. False after an error (shown).
+// copies: the PDF mailed once. False after an error (told). The questions and the errors go to the
+// interlocutor given (the program's boxes unless another is).
 class ImpressoraOrcamento : public ImpressaoOrcamento {
 public:
     ImpressoraOrcamento(QSqlDatabase db, int estacao, QString titulo = QStringLiteral("Inclusão de Orçamento"))
@@ -76,12 +78,16 @@ public:
 
     std::function<QDateTime()> agora;  // "Impresso em"; unset: now
 
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
+
 private:
     bool EnviarEmail(int numero, report::Relatorio& pagina);
 
     QSqlDatabase db_;
     int estacao_;
     QString titulo_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::orcamentos

@@ -1,7 +1,6 @@
 #include "orders/budgets/itens_orcamento.h"
 
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace orders::orcamentos {
@@ -89,7 +88,7 @@ int ItensOrcamento::NovoServico()
 
 bool ItensOrcamento::ExcluirItem(int pk)
 {
-    if (!alteravel_ || pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!alteravel_ || pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos2 WHERE numero = $1::integer AND pk = $2::integer"),
             {QString::number(numero_), QString::number(pk)});
     return true;
@@ -97,7 +96,7 @@ bool ItensOrcamento::ExcluirItem(int pk)
 
 bool ItensOrcamento::ExcluirServico(int pk)
 {
-    if (!alteravel_ || pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!alteravel_ || pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = $1::integer AND pk = $2::integer"),
             {QString::number(numero_), QString::number(pk)});
     return true;
@@ -139,7 +138,7 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
                                  {codigo});
     if (p.vazio()) {
         limpar(true);
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     const auto& l = p.linhas[0];
@@ -147,7 +146,7 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
     if (sqlv::Txt(l[6]).trimmed().toUpper() == QLatin1String("S")) {
         const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, codigo);
         if (tabelas.empty()) {
-            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+            interlocutor().alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
             limpar(false);
             return false;
         }
@@ -214,7 +213,7 @@ void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
 
 bool ItensOrcamento::Servico(int pk, const QString& texto)
 {
-    return alteravel_ && ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_);
+    return alteravel_ && ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_, interlocutor());
 }
 
 void ItensOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)

@@ -26,6 +26,10 @@ public:
     bool Alteravel() const { return alteravel_; }
     const ParametrosInclusaoOrcamento& Parametros() const { return p_; }
 
+    // Whoever the dialog's questions and refusals go to (the program's boxes unless another is).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
+
     std::vector<ItemOrcamento> Itens() const;
     std::vector<ServicoOrcamento> Servicos() const;
 
@@ -58,6 +62,7 @@ private:
     ParametrosInclusaoOrcamento p_;
     Arredondamento modo_;
     bool alteravel_ = false;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::orcamentos

@@ -3,7 +3,6 @@
 #include "orders/budgets/estoque_orcamento.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSet>
 
@@ -111,7 +110,7 @@ QString SufixoComprimento(Decimal comprimento, Decimal pecas)
 }
 
 ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
-                          ImpressaoOrcamento* impressao)
+                          ImpressaoOrcamento* impressao, platform::Interlocutor& quem)
 {
     ResultadoOrcamento res;
     const ResultadoFechamento f = FecharNoBanco(
@@ -128,7 +127,8 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
             inserirServicos(db, t, res.numero);
             passoOrcamento(s, "limpeza");
             t.Limpar(db);
-        });
+        },
+        quem);
     res.tentativas = f.tentativas;
     if (!f.ok) {
         res.numero = 0;
@@ -137,7 +137,7 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
     }
     res.ok = true;
     res.mensagem = QStringLiteral("Orçamento nº %1 lançado com sucesso!").arg(res.numero);
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     if (impressao) impressao->Imprimir(res.numero);
     return res;
 }
@@ -147,7 +147,7 @@ bool LimparTabelasTMP(QSqlDatabase db, int estacao)
     return orders::LimparTabelasTMP(db, TabelasOrcamento(estacao));
 }
 
-ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& s)
+ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& s, platform::Interlocutor& quem)
 {
     const QString n = QString::number(numero);
     const Duplicacao d = DuplicarNoRascunho(
@@ -189,7 +189,8 @@ ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& 
                                        "ORDER BY pk")
                             .arg(t.Nome(kServicos), sqlv::Lista(serv)),
                         {n});
-        });
+        },
+        quem);
     ResultadoOrcamento res;
     res.ok = d.ok;
     res.numero = d.ok ? numero : 0;

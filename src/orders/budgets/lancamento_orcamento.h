@@ -7,6 +7,7 @@
 
 #include "orders/budgets/tabelas_orcamento.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -32,7 +33,7 @@ struct ResultadoOrcamento {
     bool ok = false;
     int numero = 0;
     int tentativas = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // what was told
 };
 
 // The print that follows a posting or a finalisation (asks "Imprimir orçamento?" itself). The
@@ -48,10 +49,12 @@ public:
 // The length suffix of a line sold by length: " - *(2,50x4,00)*".
 QString SufixoComprimento(Decimal comprimento, Decimal pecas);
 
+// The success and any failure are told to `quem`.
 ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& sessao, const ConfigOrcamento& cfg,
-                          ImpressaoOrcamento* impressao = nullptr);
+                          ImpressaoOrcamento* impressao = nullptr, platform::Interlocutor& quem = platform::caixas());
 bool LimparTabelasTMP(QSqlDatabase db, int estacao);
 // Fills the station's work tables from stored budget `numero` (new line keys, the plain names).
-ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao);
+ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao,
+                            platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::orcamentos

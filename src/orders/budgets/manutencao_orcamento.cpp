@@ -1,7 +1,6 @@
 #include "orders/budgets/manutencao_orcamento.h"
 
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 
 namespace orders::orcamentos {
 
@@ -55,38 +54,39 @@ std::vector<LinhaManutencaoOrcamento> ListarOrcamentos(QSqlDatabase db, const st
 
 namespace {
 // A finalised budget only: otherwise the warning, and nothing else.
-bool SoFinalizado(const LinhaManutencaoOrcamento* linha, const QString& aviso)
+bool SoFinalizado(const LinhaManutencaoOrcamento* linha, const QString& aviso, platform::Interlocutor& quem)
 {
     if (linha && linha->lancado == QLatin1String("S")) return true;
-    funcoes::Alerta(aviso);
+    quem.alerta(aviso);
     return false;
 }
 }  // namespace
 
-bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao)
+bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao, platform::Interlocutor& quem)
 {
-    if (!SoFinalizado(linha, QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"))) return false;
+    if (!SoFinalizado(linha, QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"), quem)) return false;
     impressao.Imprimir(linha->numero);
     return true;
 }
 
-bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao)
+bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao, platform::Interlocutor& quem)
 {
-    if (!SoFinalizado(linha, QStringLiteral("Impossível enviar orçamento, não foi finalizado!"))) return false;
+    if (!SoFinalizado(linha, QStringLiteral("Impossível enviar orçamento, não foi finalizado!"), quem)) return false;
     impressao.Enviar(linha->numero);
     return true;
 }
 
-bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao)
+bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao,
+                     platform::Interlocutor& quem)
 {
     if (!linha) {
-        funcoes::Alerta(QStringLiteral("Nenhuma venda selecionada, verifique!"));
+        quem.alerta(QStringLiteral("Nenhuma venda selecionada, verifique!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja duplicar o orcamento de nº %1 selecionada?").arg(linha->numero))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja duplicar o orcamento de nº %1 selecionada?").arg(linha->numero))) return false;
     // A station that never opened the entry screen has no work tables yet.
     TabelasOrcamento(sessao.estacao).CriarTabelas(db);
-    return Duplicar(db, linha->numero, sessao).ok;
+    return Duplicar(db, linha->numero, sessao, quem).ok;
 }
 
 }  // namespace orders::orcamentos

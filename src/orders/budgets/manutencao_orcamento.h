@@ -6,6 +6,7 @@
 
 #include "orders/budgets/lancamento_orcamento.h"
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -31,11 +32,15 @@ std::vector<LinhaManutencaoOrcamento> ListarOrcamentos(QSqlDatabase db, const st
                                                        const std::optional<QDate>& ate, FiltroOrcamentos filtro);
 
 // "Imprimir": refused with "Impossível imprimir Orçamento! não Foi Finalizado!" unless finalised.
-bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao);
+// The refusals and the question are told to `quem`.
+bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao,
+                     platform::Interlocutor& quem = platform::caixas());
 // "Enviar Email": refused with "Impossível enviar orçamento, não foi finalizado!" unless finalised.
-bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao);
+bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao,
+                   platform::Interlocutor& quem = platform::caixas());
 // "Duplicar": "Nenhuma venda selecionada, verifique!" without a row, the question, then the
 // duplicate into the station's work tables; true when the entry screen is to open on it.
-bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao);
+bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao,
+                     platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::orcamentos

@@ -1,7 +1,6 @@
 #include "orders/comum/comprovante.h"
 
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 namespace orders::slip {
 
@@ -36,15 +35,15 @@ void Fim(UFuncoesCaixa::Escritas& e, int linhasPular)
     e.push_back(QByteArray("\x1B\x6D", 2));
 }
 
-bool ImpressoraEscolhida(const QString& impressora, const QString& abaParametros)
+bool ImpressoraEscolhida(const QString& impressora, const QString& abaParametros, platform::Interlocutor& quem)
 {
     const QString via = impressora.trimmed().left(2);
     for (const char* v : {"00", "01", "02", "03", "04"})
         if (via == QLatin1String(v)) return true;
-    funcoes::Alerta(QStringLiteral("Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De "
-                                   "Recibos\" na aba \"%1\" dos parâmetros (01 - Padrão Windows, 03 - Outra Impressora "
-                                   "ou 04 - Generico).")
-                        .arg(abaParametros));
+    quem.alerta(QStringLiteral("Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De "
+                               "Recibos\" na aba \"%1\" dos parâmetros (01 - Padrão Windows, 03 - Outra Impressora "
+                               "ou 04 - Generico).")
+                    .arg(abaParametros));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "cash/comprovantes.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QString>
@@ -30,8 +31,9 @@ void Fim(UFuncoesCaixa::Escritas& e, int linhasPular);
 
 // A desk's printer choice ("impressora" of its parameters) by its first two characters: "00" is
 // the user's own "no print", "01" to "04" the offered printers. Anything else (never chosen) can
-// print nothing, and the user who asked for a print is told where to choose one; false then.
-bool ImpressoraEscolhida(const QString& impressora, const QString& abaParametros);
+// print nothing, and the user who asked for a print is told (by `quem`) where to choose one; false then.
+bool ImpressoraEscolhida(const QString& impressora, const QString& abaParametros,
+                         platform::Interlocutor& quem = platform::caixas());
 
 
 }  // namespace orders::slip

@@ -5,7 +5,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace orders {
 
@@ -89,7 +88,8 @@ bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas)
 
 Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
                               const QString& documento, const QString& primeira, int tentativas,
-                              const std::function<void(const Rascunho&, QString& tabela)>& copiar)
+                              const std::function<void(const Rascunho&, QString& tabela)>& copiar,
+                              platform::Interlocutor& quem)
 {
     Duplicacao res;
     QString tabela = primeira;
@@ -108,20 +108,21 @@ Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& 
     } catch (const std::exception& e) {
         res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o %1 de Nº ").arg(documento) + n +
                        QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Alerta(res.mensagem);
+        quem.alerta(res.mensagem);
         return res;
     }
     res.ok = true;
     const QString titulo = documento.left(1).toUpper() + documento.mid(1);
     res.mensagem = QStringLiteral("%1 de Nº ").arg(titulo) + n +
                    QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o %1 para concluir.").arg(documento);
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     return res;
 }
 
 namespace {
 
-ResultadoFechamento fechar(const FormaFechamento& forma, const std::function<void(ResultadoFechamento&)>& corpo)
+ResultadoFechamento fechar(const FormaFechamento& forma, platform::Interlocutor& quem,
+                           const std::function<void(ResultadoFechamento&)>& corpo)
 {
     ResultadoFechamento f;
     try {
@@ -129,13 +130,13 @@ ResultadoFechamento fechar(const FormaFechamento& forma, const std::function<voi
     } catch (const ERecusaDocumento& e) {
         f.mensagem = e.Message();
         if (forma.recusaComoAviso)
-            funcoes::Aviso(f.mensagem);
+            quem.aviso(f.mensagem);
         else
-            funcoes::Alerta(f.mensagem);
+            quem.alerta(f.mensagem);
         return f;
     } catch (const std::exception& e) {
         f.mensagem = forma.prefixoErro + funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(f.mensagem);
+        quem.erro(f.mensagem);
         return f;
     }
     f.ok = true;
@@ -144,9 +145,10 @@ ResultadoFechamento fechar(const FormaFechamento& forma, const std::function<voi
 
 }  // namespace
 
-ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo)
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo,
+                                  platform::Interlocutor& quem)
 {
-    return fechar(forma, [&](ResultadoFechamento& f) {
+    return fechar(forma, quem, [&](ResultadoFechamento& f) {
         funcoes::EmTransacao(
             db,
             [&] {
@@ -159,9 +161,10 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma,
 
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
                                   const FormaFechamento& forma,
-                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo,
+                                  platform::Interlocutor& quem)
 {
-    return fechar(forma, [&](ResultadoFechamento& f) {
+    return fechar(forma, quem, [&](ResultadoFechamento& f) {
         UFuncoesProdutos::ServicoEstoque servico(db, sessao);
         funcoes::EmTransacao(
             db,
@@ -175,9 +178,10 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessa
 
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
                                   const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
-                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo)
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo,
+                                  platform::Interlocutor& quem)
 {
-    return fechar(forma, [&](ResultadoFechamento& f) {
+    return fechar(forma, quem, [&](ResultadoFechamento& f) {
         const Rascunho t(descritor, estacao);
         UFuncoesProdutos::ServicoEstoque servico(db, sessao);
         funcoes::EmTransacao(

@@ -5,9 +5,10 @@
 // over the columns both have, so a work table made by an older release copies what it has. One
 // screen at a time holds a station's draft (a session advisory lock per desk). A draft's posting and
 // a stored document's closing (finalised, reversed, posted again) go through one retried transaction
-// that shows what stopped them in the desk's box.
+// that tells what stopped them to the desk's interlocutor.
 
 #include "platform/exception.h"
+#include "platform/interlocutor.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -77,20 +78,21 @@ bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas);
 struct Duplicacao {
     bool ok = false;
     int tentativas = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // what was told
 };
 
 // "Duplicar": document `numero` copied into the station's emptied work tables in one transaction,
 // retried up to `tentativas` times. `copiar` runs the copies, naming in `tabela` the table it is
-// copying (an error names it; it starts as `primeira`). The box shown: "<Documento> de Nº n foi
+// copying (an error names it; it starts as `primeira`). What is told: "<Documento> de Nº n foi
 // duplicado com sucesso!\rAgora finalize o <documento> para concluir." or "Ocorreu um erro no
-// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>".
+// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>", to `quem`.
 Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
                               const QString& documento, const QString& primeira, int tentativas,
-                              const std::function<void(const Rascunho&, QString& tabela)>& copiar);
+                              const std::function<void(const Rascunho&, QString& tabela)>& copiar,
+                              platform::Interlocutor& quem = platform::caixas());
 
 // A refusal a closing finds inside its transaction (the document changed since the screen read it):
-// shown in the desk's refusal box, nothing written.
+// told as the desk's refusal, nothing written.
 class ERecusaDocumento : public Exception {
 public:
     using Exception::Exception;
@@ -99,7 +101,7 @@ public:
 // How a desk shows a closing that did not go through.
 struct FormaFechamento {
     int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)
-    bool recusaComoAviso = false;  // a refusal in an "Aviso" box; otherwise an "Alerta"
+    bool recusaComoAviso = false;  // a refusal told as an "Aviso"; otherwise as an "Alerta"
     QString prefixoErro;           // put before an error's text
 };
 
@@ -110,19 +112,22 @@ struct ResultadoFechamento {
 };
 
 // `passo` in one transaction retried up to forma.tentativas times, each try counted. An
-// ERecusaDocumento is shown as the form says; any other failure by funcoes::Erro in the user's words
-// (funcoes::MensagemErroUsuario). Nothing is asked here: the questions and the manager's release come
-// before, the print and the success message after, from the caller.
-ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo);
+// ERecusaDocumento is told to `quem` as the form says; any other failure as an error in the user's
+// words (funcoes::MensagemErroUsuario). Nothing is asked here: the questions and the manager's
+// release come before, the print and the success message after, from the caller.
+ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma, const std::function<void()>& passo,
+                                  platform::Interlocutor& quem = platform::caixas());
 // The same for a closing that moves stock: the stock service of `sessao` is made first, outside the
 // transaction, as every stock change wants it (its audit table checked before any lock is taken).
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao,
                                   const FormaFechamento& forma,
-                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo);
+                                  const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo,
+                                  platform::Interlocutor& quem = platform::caixas());
 // The posting of the draft `descritor` describes: the station's work tables named first (ERascunho
 // for a station that is no number, shown as an error), then as above.
 ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& descritor, int estacao,
                                   const UFuncoesProdutos::Sessao& sessao, const FormaFechamento& forma,
-                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo);
+                                  const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo,
+                                  platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders

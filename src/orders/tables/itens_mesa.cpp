@@ -8,7 +8,6 @@
 #include "products/pesquisa_venda.h"
 #include "sales/screen/linha_item.h"
 #include "shell/estacao.h"
-#include "shell/mensagens.h"
 
 namespace orders::mesas {
 
@@ -270,8 +269,8 @@ bool ItensMesa::conferirEstoque(ItemMesa& l, Decimal estoque)
     const bool permitir = par_.permitirProdutoSemEstoque;
     const bool avisar = par_.avisarProdutoSemEstoque;
     if (estoque <= Decimal()) {
-        if (!permitir || (avisar && !funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?")))) {
-            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+        if (!permitir || (avisar && !interlocutor().pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?")))) {
+            interlocutor().alerta(QStringLiteral("Produto Sem Estoque!"));
             const int pk = l.pk;
             l = ItemMesa();
             l.pk = pk;
@@ -281,8 +280,8 @@ bool ItensMesa::conferirEstoque(ItemMesa& l, Decimal estoque)
     }
     if (estoque < l.qtd) {
         if (!permitir ||
-            (avisar && !funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")))) {
-            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+            (avisar && !interlocutor().pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")))) {
+            interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
             l.qtd = Decimal();
             l.valorTotal = Currency();
             return false;
@@ -300,12 +299,12 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
     }
     const auto r = UFuncoesGerais::PesquisarProdutos(db_, t, par_.etiqueta, false);
     if (!r.recusa.isEmpty()) {
-        funcoes::Alerta(r.recusa);
+        interlocutor().alerta(r.recusa);
         return Entrada::Recusada;
     }
     if (!r.produto) {
         limparLinha(pk);
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return Entrada::NaoEncontrado;
     }
     const UFuncoesGerais::ProdutoVenda& p = *r.produto;
@@ -316,7 +315,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
         registros = UFuncoesGerais::ComponentesKit(db_, p.codigo, false);
     if (registros.empty()) {
         limparLinha(pk);
-        funcoes::Alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
+        interlocutor().alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
         return Entrada::Recusada;
     }
     const bool especifico = p.produtoEspecifico.trimmed().toUpper() == QLatin1String("S");
@@ -336,7 +335,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
         if (reg.usaTabelaPreco) {
             const auto tabelas = TabelasDePreco(db_, QString::number(reg.codigo));
             if (tabelas.empty()) {
-                funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+                interlocutor().alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
                 limparLinha(pk);
                 return Entrada::Recusada;
             }
@@ -389,11 +388,11 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
         const QDate d = hoje();
         bool seguir = true;
         if (venc > d && venc <= d.addDays(30))
-            seguir = funcoes::perguntaSim(
+            seguir = interlocutor().pergunta(
                 QStringLiteral("Faltam %1 Dias para o vencimento do produto, Deseja prosseguir?").arg(d.daysTo(venc)));
         else if (venc < d)
-            seguir = funcoes::perguntaSim(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
-                                              .arg(venc.toString(QStringLiteral("dd/MM/yyyy"))));
+            seguir = interlocutor().pergunta(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
+                                                 .arg(venc.toString(QStringLiteral("dd/MM/yyyy"))));
         if (!seguir) {
             apagar(pk);
             return Entrada::Removida;
@@ -415,7 +414,7 @@ void ItensMesa::Quantidade(int pk, const QString& texto)
     bool ok = true;
     const auto q = NumeroDigitado(texto, &ok);
     if (!ok) {
-        funcoes::Alerta(QStringLiteral("Quantidade inválida: digite um número (por exemplo 2 ou 1,5)."));
+        interlocutor().alerta(QStringLiteral("Quantidade inválida: digite um número (por exemplo 2 ou 1,5)."));
         return;
     }
     if (produtoBalanca_) {
@@ -444,7 +443,7 @@ void ItensMesa::ValorUn(int pk, const QString& texto)
     bool ok = true;
     const auto v = NumeroDigitado(texto, &ok);
     if (!ok) {
-        funcoes::Alerta(QStringLiteral("Valor inválido: digite um número (por exemplo 10,50)."));
+        interlocutor().alerta(QStringLiteral("Valor inválido: digite um número (por exemplo 10,50)."));
         return;
     }
     if (produtoBalanca_) {
@@ -476,7 +475,7 @@ bool ItensMesa::Excluir(int pk)
 {
     auto l = Item(pk);
     if (!l) return false;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     if (l->codigoProduto == 0 || !d_.marcaExcluido) {
         apagar(pk);
     } else {

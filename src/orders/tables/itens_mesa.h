@@ -8,6 +8,7 @@
 #include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "sales/screen/venda_aberta.h"
 
 #include <QDate>
@@ -61,6 +62,11 @@ public:
     // The header's state seen by the last write (the table's status).
     int StatusVisto() const { return status_; }
 
+    // Whoever the questions (stock, expiry, deletion) and refusals go to: the program's boxes unless
+    // another is given.
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
+
     // The table's opening the window shows (the header's date and time, which every close, clearing and
     // transfer stamps anew): each later write is refused, with nothing written, when the table was
     // closed or reopened elsewhere since (EMesa kMsgFechadaOutra or kMsgAlteradaOutra). Not given: no check.
@@ -109,6 +115,7 @@ private:
     bool produtoBalanca_ = false;  // the last product came from a scale label
     int status_ = 0;
     std::optional<std::pair<QString, QString>> abertura_;  // date and time (text) the window read
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 // Truncation of a line value to `casas` places (2,675 → 2,67).

@@ -382,6 +382,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     mesas::ServicosItens si;
     si.liberarGerente = [] { return false; };
     itens_ = std::make_unique<mesas::ItensMesa>(db_, numero_, hotel::DestinoApartamento(), si);
+    itens_->usarInterlocutor(platform::caixas());
     // Alt+P is the window's, never a letter typed into the field that has the focus
     auto* pagto = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), this);
     connect(pagto, &QShortcut::activated, this, &FrmEstadia::Pagamento);

@@ -57,7 +57,10 @@ FrmInclusaoOrcamentos::FrmInclusaoOrcamentos(QSqlDatabase db, orcamentos::Sessao
 {
     const int estacao = sessao.estacao;
     edicao_ = std::make_unique<orcamentos::InclusaoOrcamento>(db, std::move(sessao), std::move(servicosEdicao));
-    impressao = std::make_unique<orcamentos::ImpressoraOrcamento>(db, estacao);
+    auto impressora = std::make_unique<orcamentos::ImpressoraOrcamento>(db, estacao);
+    impressora->usarInterlocutor(platform::caixas());
+    impressao = std::move(impressora);
+    edicao_->usarInterlocutor(platform::caixas());
     setWindowTitle(QStringLiteral("Inclusão de Orçamento"));
     setObjectName(QStringLiteral("FrmInclusaoOrcamentos"));
     auto* v = new QVBoxLayout(this);

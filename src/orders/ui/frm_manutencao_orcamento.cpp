@@ -29,8 +29,10 @@ FrmManutencaoOrcamentos::FrmManutencaoOrcamentos(QSqlDatabase db, orcamentos::Se
     setObjectName(QStringLiteral("FrmManutencaoOrcamentos"));
     lista->setObjectName(QStringLiteral("GridOrcamentos1"));
     lista->setColumnWidth(3, 240);
-    impressao = std::make_unique<orcamentos::ImpressoraOrcamento>(db, sessao_.estacao,
-                                                                   QStringLiteral("Manutenção de Orçamentos"));
+    auto impressora = std::make_unique<orcamentos::ImpressoraOrcamento>(db, sessao_.estacao,
+                                                                         QStringLiteral("Manutenção de Orçamentos"));
+    impressora->usarInterlocutor(platform::caixas());
+    impressao = std::move(impressora);
     abrirInclusao = [] {
         shell::AbrirForm(QStringLiteral("TFrmInclusaoOrcamentos"), shell::vUserControl(),
                          QStringLiteral("Manutenção de Orçamento - Botão duplicar"),
@@ -97,7 +99,8 @@ void FrmManutencaoOrcamentos::Finalizar()
     const auto* l = Atual();
     if (!l) return;
     const int n = l->numero;
-    orcamentos::Finalizar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), impressao.get());
+    orcamentos::Finalizar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), impressao.get(),
+                          platform::caixas());
     Carregar();
     IrPara(n);
 }
@@ -107,18 +110,18 @@ void FrmManutencaoOrcamentos::Estornar()
     const auto* l = Atual();
     if (!l || !estornar->isEnabled()) return;
     const int n = l->numero;
-    orcamentos::Estornar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao));
+    orcamentos::Estornar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), platform::caixas());
     Carregar();
     IrPara(n);
 }
 
-void FrmManutencaoOrcamentos::Imprimir() { orcamentos::ImprimirDaLista(Atual(), *impressao); }
+void FrmManutencaoOrcamentos::Imprimir() { orcamentos::ImprimirDaLista(Atual(), *impressao, platform::caixas()); }
 
-void FrmManutencaoOrcamentos::EnviarEmail() { orcamentos::EnviarDaLista(Atual(), *impressao); }
+void FrmManutencaoOrcamentos::EnviarEmail() { orcamentos::EnviarDaLista(Atual(), *impressao, platform::caixas()); }
 
 void FrmManutencaoOrcamentos::Duplicar()
 {
-    if (!orcamentos::DuplicarDaLista(db_, Atual(), sessao_)) return;
+    if (!orcamentos::DuplicarDaLista(db_, Atual(), sessao_, platform::caixas())) return;
     if (abrirInclusao) abrirInclusao();
     close();
 }
@@ -134,11 +137,12 @@ void FrmManutencaoOrcamentos::Produtos()
     const orcamentos::ConfigOrcamento cfg = orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao);
     {
         orcamentos::ItensOrcamento itens(db_, n, sessao_.estacao);
+        itens.usarInterlocutor(platform::caixas());
         FrmItensOrcamento d(itens, itens.Parametros().exibirMl, itens.Parametros().campoCusto, this);
         d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
         d.exec();
     }
-    orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get());
+    orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get(), platform::caixas());
     Carregar();
     IrPara(n);
 }

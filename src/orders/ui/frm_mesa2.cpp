@@ -153,6 +153,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     orders::mesas::ServicosItens si;
     si.liberarGerente = [] { return false; };
     itens_ = std::make_unique<orders::mesas::ItensMesa>(db_, numero_, orders::mesas::DestinoMesa(), si);
+    itens_->usarInterlocutor(platform::caixas());
     orders::mesas::CriarMesas(db_, numero_, s_.agora());
     cab_ = *orders::mesas::LerCabecalho(db_, numero_);
     mostrarCabecalho();
