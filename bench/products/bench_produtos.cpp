@@ -8,6 +8,7 @@
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
 #include "apoio/banco_bench.h"
+#include "apoio/curto.h"
 #include "products/aquecimento.h"
 #include "products/estoque.h"
 #include "products/modelo.h"
@@ -242,28 +243,43 @@ void buscas(QSqlDatabase db, int produtos)
         for (double ms : passos) cada += QString::asprintf(" %.1f", ms);
         std::printf("os passos da última (ms):%s\n", qPrintable(cada));
     }
-    std::printf("   (a conexão do programa, depois do preparo que ele faz ao conectar; a cada busca uma conexão nova)\n");
+    // Each kind on five new connections readied as the program's are: the worst of each one's first
+    // six searches, and the aim judged on the median of the five (one connection's first search is
+    // one sample of a shared machine's scheduling; the load is printed beside it)
+    std::printf("   (a conexão do programa, depois do preparo que ele faz ao conectar; a cada busca cinco conexões novas; "
+                "carga %s)\n",
+                qPrintable(qvrbench::CargaDaMaquina()));
     for (const Busca& b : lista) {
-        const Preparo p = conectaPrograma();
         QString linha;
-        double pior = 0;
-        for (int i = 0; i < 6; ++i) {
-            QElapsedTimer t;
-            t.start();
-            primeirasLinhas(programa.Conexao(), b.c);
-            const double ms = t.nsecsElapsed() / 1e6;
-            pior = std::max(pior, ms);
-            linha += QString::asprintf(" %7.2f", ms);
+        std::vector<double> piores;
+        Preparo p;
+        for (int conexao = 0; conexao < 5; ++conexao) {
+            p = conectaPrograma();
+            double pior = 0;
+            for (int i = 0; i < 6; ++i) {
+                QElapsedTimer t;
+                t.start();
+                primeirasLinhas(programa.Conexao(), b.c);
+                const double ms = t.nsecsElapsed() / 1e6;
+                pior = std::max(pior, ms);
+                if (conexao == 0) linha += QString::asprintf(" %7.2f", ms);
+            }
+            piores.push_back(pior);
         }
+        QString cinco;
+        for (double ms : piores) cinco += QString::asprintf(" %.2f", ms);
         const double alvoMs = QString::fromUtf8(b.nome).contains(u'%') ? std::max(meta, 10.0) : meta;
+        const double med = mediana(piores);
         // the plans the positions' statement ran with (generic: the connection's one plan)
         const auto planos = pgdireto::Executa(programa.Conexao(),
                                               QStringLiteral("SELECT COALESCE(sum(generic_plans), 0) || '/' || COALESCE(sum(custom_plans), 0) "
                                                              "FROM pg_prepared_statements WHERE statement LIKE '%trechos%'"));
-        std::printf("%-32s%s%s  (preparo %.1f ms, passo mais longo %.1f ms; posições: planos genéricos/próprios %s)\n", b.nome,
-                    qPrintable(linha), pior <= alvoMs ? "  meta atingida" : "  ACIMA DA META", p.total, p.maior,
-                    qPrintable(planos.linhas[0][0].value_or(QString())));
+        std::printf("%-32s%s  piores das cinco conexões:%s, mediana %.2f%s  (preparo %.1f ms, passo mais longo %.1f ms; "
+                    "posições: planos genéricos/próprios %s)\n",
+                    b.nome, qPrintable(linha), qPrintable(cinco), med, med <= alvoMs ? "  meta atingida" : "  ACIMA DA META",
+                    p.total, p.maior, qPrintable(planos.linhas[0][0].value_or(QString())));
     }
+    std::printf("   (carga ao fim: %s)\n", qPrintable(qvrbench::CargaDaMaquina()));
     programa.Conexao().close();
     std::printf("   (conexões novas sem preparo)\n");
     for (const char* ajuste : {"", "SET plan_cache_mode = force_generic_plan", "SET jit = off"}) {
