@@ -541,7 +541,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroDespesasFixas"), [conexao] {
         auto* f = new registries::FormRegistro(
             std::make_shared<registries::ControladorRegistro>(Fixas::CadastroDespesasFixas(), conexao()));
-        const auto transferir = [conexao] { Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje(), platform::caixas());
+        const auto transferir = [conexao] {
+            Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje(), platform::caixas());
         };
         QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasPagar"), transferir);
         f->AdicionarAtalho(QKeySequence(Qt::Key_F9), transferir);

@@ -9,7 +9,8 @@
 
 namespace UFuncoesCaixa {
 
-std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& cfg, int numero, int estacao, platform::Interlocutor& quem)
+std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& cfg, int numero, int estacao,
+                                    platform::Interlocutor& quem)
 {
     platform::Interlocutor* const dono = &quem;
     return std::thread([cfg, numero, estacao, dono] {

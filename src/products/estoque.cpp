@@ -392,7 +392,8 @@ void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, D
     pgdireto::Executa(db, i.sql, i.parametros);
 }
 
-bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade, platform::Interlocutor& quem)
+bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade,
+                            platform::Interlocutor& quem)
 {
     if (!cfg.validarQtdUnidadeMedida) return true;
     // A plain search in the list text, as the units have always been matched.

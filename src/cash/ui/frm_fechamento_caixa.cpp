@@ -246,8 +246,8 @@ bool TFrmFechamentoCaixa::Preparar()
         farmaciaPopular->setVisible(farmacia);
         campos[QStringLiteral("farmacia_popular")]->setVisible(farmacia);
         const int estacao = funcoes::NumeroEstacao();
-        const auto r = TotalizaCaixa(db_, vNumeroCaixa, estacao, platform::caixas()) ? LerRegistro(db_, vNumeroCaixa, estacao)
-                                                                                       : std::nullopt;
+        const bool totalizado = TotalizaCaixa(db_, vNumeroCaixa, estacao, platform::caixas());
+        const auto r = totalizado ? LerRegistro(db_, vNumeroCaixa, estacao) : std::nullopt;
         if (!r) {
             QTimer::singleShot(0, this, &QWidget::close);
             return false;

@@ -198,7 +198,8 @@ bool MovimentosExtra::Lanca(int lancamento)
         return false;
     }
     if (m->tipo != QLatin1String("E") && m->tipo != QLatin1String("S")) {
-        interlocutor().aviso(QStringLiteral("Informe o Tipo da movimentação nº %1 (Entrada ou Saída) antes de lançar!").arg(lancamento));
+        interlocutor().aviso(
+            QStringLiteral("Informe o Tipo da movimentação nº %1 (Entrada ou Saída) antes de lançar!").arg(lancamento));
         return false;
     }
     return mover(lancamento, true);
