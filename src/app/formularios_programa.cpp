@@ -52,6 +52,7 @@
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
+#include "platform/interlocutor.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque_estorno.h"
@@ -540,7 +541,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroDespesasFixas"), [conexao] {
         auto* f = new registries::FormRegistro(
             std::make_shared<registries::ControladorRegistro>(Fixas::CadastroDespesasFixas(), conexao()));
-        const auto transferir = [conexao] { Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje()); };
+        const auto transferir = [conexao] {
+            Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje(), platform::caixas());
+        };
         QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasPagar"), transferir);
         f->AdicionarAtalho(QKeySequence(Qt::Key_F9), transferir);
         b->setToolTip(QStringLiteral("Tranferir Todas a Despesas do Mês para Contas à Pagar"));
@@ -548,7 +551,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     // Fixed revenues: the wage adjustment on opening, their transfer into receivables (F9) with the charges.
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroReceitasFixas"), [conexao, estacao] {
-        Fixas::AjustarAoAbrir(conexao(), estacao);
+        Fixas::AjustarAoAbrir(conexao(), estacao, platform::caixas());
         return shell::Aberta{
             Fixas::FormReceitasFixas(conexao, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, estacao), true};
     });
@@ -566,7 +569,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     for (const QString& classe : CadastrosFinanceiro::Classes())
         shell::Formularios().Registrar(classe, [classe, conexao] {
             auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
-                *CadastrosFinanceiro::DeclaracaoDaClasse(classe), conexao()));
+                *CadastrosFinanceiro::DeclaracaoDaClasse(classe, platform::caixas()), conexao()));
             return shell::Aberta{f, true};
         });
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It

@@ -4,7 +4,6 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -94,7 +93,7 @@ int GerarTurno(QSqlDatabase db)
 
 void DataModuleCreate(QSqlDatabase db) { vTurno = GerarTurno(db); }
 
-bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db)
+bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db, platform::Interlocutor& quem)
 {
     const bool reabriu = Host().Reabriu();
     QString sql = QStringLiteral(
@@ -113,10 +112,10 @@ bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db)
     vCodigoVendedorCaixa = inteiro(1);
     if (achou) vTurno = inteiro(2);
     if (aAbrindo) {
-        if (achou && aMensagem) funcoes::Alerta(kCaixaAberto);
+        if (achou && aMensagem) quem.alerta(kCaixaAberto);
         return !achou;
     }
-    if (!achou && aMensagem) funcoes::Alerta(kCaixaNaoAberto);
+    if (!achou && aMensagem) quem.alerta(kCaixaNaoAberto);
     return achou;
 }
 
@@ -581,7 +580,7 @@ BloqueioCaixa::~BloqueioCaixa()
     }
 }
 
-bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao)
+bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao, platform::Interlocutor& quem)
 {
     bool gravou = false;
     try {
@@ -597,8 +596,8 @@ bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao)
             }
         });
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
-                      QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        quem.erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
+                  QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
         return false;
     }
     return gravou;

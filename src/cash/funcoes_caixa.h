@@ -6,6 +6,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/currency.h"
 #include "platform/exception.h"
+#include "platform/interlocutor.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -38,7 +39,8 @@ int GerarTurno(QSqlDatabase db);
 void DataModuleCreate(QSqlDatabase db);
 // Whether the station has an open register, read against the caller's purpose. Finds the station's
 // open register whatever its date (only today's after a cash-day reopening); vTurno follows it.
-bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db);
+// aMensagem: the refusal is told to quem.
+bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db, platform::Interlocutor& quem = platform::caixas());
 
 // The four writes of the drawer kick.
 std::vector<QByteArray> BytesGaveta();
@@ -131,9 +133,9 @@ private:
     bool sessao_;
 };
 
-// Totals the register into its row in one transaction; false (after the error box) on an error,
+// Totals the register into its row in one transaction; false (after telling quem) on an error,
 // false silently when the register is missing or already closed.
-bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao);
+bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao, platform::Interlocutor& quem = platform::caixas());
 bool TotalizaCaixa(QSqlDatabase db);  // vNumeroCaixa of this station
 
 }  // namespace UFuncoesCaixa

@@ -3,16 +3,17 @@
 #include "cash/funcoes_caixa.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlError>
 #include <QUuid>
 
 namespace UFuncoesCaixa {
 
-std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& cfg, int numero, int estacao)
+std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& cfg, int numero, int estacao,
+                                    platform::Interlocutor& quem)
 {
-    return std::thread([cfg, numero, estacao] {
+    platform::Interlocutor* const dono = &quem;
+    return std::thread([cfg, numero, estacao, dono] {
         const QString nome = QStringLiteral("qvr_totalizacao_") + QUuid::createUuid().toString(QUuid::Id128);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
@@ -23,15 +24,15 @@ std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& cfg, int numero, 
             db.setPassword(cfg.senha);
             db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=QVR"));
             if (!db.open()) {
-                funcoes::Erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
-                              QStringLiteral("Erro: ") + db.lastError().text());
+                dono->erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
+                           QStringLiteral("Erro: ") + db.lastError().text());
             } else {
                 try {
                     funcoes::ExecuteSQL(QStringLiteral("SET client_encoding TO 'UTF8'"), db);
-                    TotalizaCaixa(db, numero, estacao);
+                    TotalizaCaixa(db, numero, estacao, *dono);
                 } catch (const std::exception& e) {
-                    funcoes::Erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
-                                  QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+                    dono->erro(QStringLiteral("Erro no momento de calcular o fechamento do caixa.") + u'\r' +
+                               QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
                 }
                 db.close();
             }

@@ -3,6 +3,7 @@
 // own (from the main connection's settings) that totals the open register once. Its error box is
 // shown on the main thread; the worker touches nothing the main thread owns.
 
+#include "platform/interlocutor.h"
 #include "shell/bancodados.h"
 
 #include <QSqlDatabase>
@@ -11,8 +12,10 @@
 
 namespace UFuncoesCaixa {
 
-// Starts the run for the register; the thread is the caller's to join or detach.
-std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& configuracao, int numero, int estacao);
+// Starts the run for the register; the thread is the caller's to join or detach. Its errors are told
+// to quem, which must outlive the thread.
+std::thread IniciarTotalizacaoFundo(const ConfiguracaoConexao& configuracao, int numero, int estacao,
+                                    platform::Interlocutor& quem = platform::caixas());
 
 // The lock screen's step: when the station totals automatically and a register is open, starts one
 // detached run. True when a run was started.

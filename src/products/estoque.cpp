@@ -2,7 +2,6 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QHash>
 #include <QStringList>
@@ -393,7 +392,8 @@ void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, D
     pgdireto::Executa(db, i.sql, i.parametros);
 }
 
-bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade)
+bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade,
+                            platform::Interlocutor& quem)
 {
     if (!cfg.validarQtdUnidadeMedida) return true;
     // A plain search in the list text, as the units have always been matched.
@@ -401,7 +401,7 @@ bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Dec
     const bool inteira = quantidade.truncateTo(0) == quantidade;
     const bool cabe = quantidade >= Decimal::fromInt(INT32_MIN) && quantidade <= Decimal::fromInt(INT32_MAX);
     if (inteira && cabe) return true;
-    funcoes::Alerta(QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
+    quem.alerta(QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
     return false;
 }
 

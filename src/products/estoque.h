@@ -7,6 +7,7 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -140,8 +141,9 @@ void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const
                          const QString& tipo, const QString& motivo);
 void BaixaEstoqueProdutoGrade(QSqlDatabase db, const QString& codigo, int tamanho, int cor, Decimal quantidade);
 void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, Decimal quantidade);
-// Shows the warning through the message host when the quantity is refused.
-bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade);
+// Tells quem the warning when the quantity is refused.
+bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade,
+                            platform::Interlocutor& quem = platform::caixas());
 
 // One item of a posting's list: the product, then its size and colour cells and its batches.
 struct CelulaGrade {

@@ -4,6 +4,7 @@
 
 #include "cash/lancamentos_caixa.h"
 #include "cash/totalizacao_fundo.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 
 #include <QCoreApplication>
@@ -206,4 +207,24 @@ TEST(Concorrencia, ABackgroundRunsErrorIsShownOnTheMainThread)
     EXPECT_FALSE(TotalizaCaixa(QSqlDatabase(), 1, 1));
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_TRUE(caixas.last().text.startsWith(s("Erro no momento de calcular o fechamento do caixa.")));
+}
+
+// The background run and the main connection's run tell their error to the interlocutor they were
+// handed, from the worker thread too; no box is raised.
+TEST(Concorrencia, ErroDaTotalizacaoDitoAQuemAChamou)
+{
+    platform::ScriptedMessageBox caixas;
+    ConfiguracaoConexao errada = configuracaoTeste();
+    errada.senha += QStringLiteral("-errada");
+    platform::InterlocutorRoteiro fundo;
+    std::thread t = IniciarTotalizacaoFundo(errada, 1, 1, fundo);
+    t.join();
+    ASSERT_EQ(fundo.falas().size(), 1u);
+    EXPECT_EQ(fundo.falas()[0].tipo, platform::Interlocutor::Tipo::Erro);
+    EXPECT_TRUE(fundo.falas()[0].texto.startsWith(s("Erro no momento de calcular o fechamento do caixa.\rErro: ")));
+    platform::InterlocutorRoteiro principal;
+    EXPECT_FALSE(TotalizaCaixa(QSqlDatabase(), 1, 1, principal));
+    ASSERT_EQ(principal.textos(platform::Interlocutor::Tipo::Erro).size(), 1u);
+    EXPECT_TRUE(principal.falas()[0].texto.startsWith(s("Erro no momento de calcular o fechamento do caixa.")));
+    EXPECT_EQ(caixas.count(), 0);
 }

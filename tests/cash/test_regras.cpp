@@ -3,6 +3,7 @@
 #include "apoio_caixa.h"
 
 #include "cash/lancamentos_caixa.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 
 using namespace cashtest;
@@ -135,6 +136,33 @@ TEST(TotalizaCaixa, ClosedOrMissingRegisterIsNotWritten)
     EXPECT_FALSE(TotalizaCaixa(conexao(), 0, 1));
     EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
     EXPECT_TRUE(valor(s("SELECT fechamento FROM caixa WHERE numero = :n"), {{s(":n"), n}}).isNull());
+    EXPECT_EQ(caixas.count(), 0);
+}
+
+// The refusal goes to the interlocutor the caller hands, as a warning; no box is raised.
+TEST(StatusCaixaOk, RefusalToldToTheCallersInterlocutor)
+{
+    struct Caso {
+        bool aberto;
+        bool abrindo;
+        bool resposta;
+        std::vector<QString> ditos;
+    };
+    const Caso casos[] = {
+        {false, false, false, {s("O caixa não está aberto, verifique!")}},
+        {true, true, false, {s("O caixa já está aberto!")}},
+        {true, false, true, {}},
+    };
+    platform::ScriptedMessageBox caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.abrindo);
+        limpar();
+        if (c.aberto) registro(kHoje, 1, "N");
+        platform::InterlocutorRoteiro quem;
+        EXPECT_EQ(StatusCaixaOk(c.abrindo, true, conexao(), quem), c.resposta);
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), c.ditos);
+        EXPECT_EQ(quem.falas().size(), c.ditos.size());
+    }
     EXPECT_EQ(caixas.count(), 0);
 }
 

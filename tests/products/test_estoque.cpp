@@ -1,6 +1,7 @@
 // The stock service and the routines of the postings, against the migrated database.
 #include "products/estoque.h"
 #include "support/valores.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
@@ -411,6 +412,31 @@ TEST_F(Estoque, ValidaQtdUnidadeMedida)
     }
     EXPECT_EQ(caixas.last().text,
               QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
+}
+
+// The refusal goes to the interlocutor the caller hands, as a warning, and no box is raised.
+TEST(EstoqueInterlocutor, ValidaQtdUnidadeMedidaDizAQuemChamou)
+{
+    Configuracao ligado;
+    ligado.validarQtdUnidadeMedida = true;
+    struct Caso {
+        const char* un;
+        const char* qtd;
+        bool ok;
+    } casos[] = {{"UN", "1.5", false}, {"UN", "3", true}, {"KG", "1.5", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.un);
+        platform::InterlocutorRoteiro quem;
+        EXPECT_EQ(ValidaQtdUnidadeMedida(ligado, QString::fromLatin1(c.un), D(c.qtd), quem), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(quem.falas().empty());
+        } else {
+            ASSERT_EQ(quem.falas().size(), 1u);
+            EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Alerta);
+            EXPECT_EQ(quem.falas()[0].texto,
+                      QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
+        }
+    }
 }
 
 TEST_F(Estoque, AuditoriaFeitaPelaMigracaoNuncaPelaEstacao)

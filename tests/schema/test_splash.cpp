@@ -2,6 +2,7 @@
 #include "schema/splash/frmsplash.h"
 #include "schema/splash/inicializacao_esquema.h"
 
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "shell/inicializacao.h"
@@ -31,6 +32,7 @@ public:
 struct Partida {
     ReinicioFalso reinicio;
     platform::ScriptedMessageBox caixas;
+    platform::Interlocutor* quem = nullptr;  // the boxes' when none
     QTemporaryDir pasta;
     bool janelaPrincipal = false;
     bool splashVisto = false;
@@ -45,6 +47,7 @@ struct Partida {
         o.argumentos = b.argumentos();
         o.reinicio = &reinicio;
         o.executor = executor;
+        if (quem) o.quem = quem;
         LigarInicializacao(passos, o);
         auto liberar = passos.liberarSplash;
         passos.liberarSplash = [&, liberar] {
@@ -175,6 +178,24 @@ TEST(InicializacaoEsquema, FalhaMostraAMensagemENaoReinicia)
     Partida p;
     p.executar(b);
     EXPECT_EQ(p.reinicio.chamadas.size(), 1);
+    EXPECT_EQ(p.caixas.count(), 0);
+}
+
+// The failure is told to the interlocutor the start-up was given, as an error, and no box is raised.
+TEST(InicializacaoEsquema, FalhaDitaAQuemAPartidaDeu)
+{
+    Banco b(QStringLiteral("falha_roteiro"), false);
+    FalhaApos falha(3);
+    platform::InterlocutorRoteiro quem;
+    Partida p;
+    p.quem = &quem;
+    p.executar(b, &falha);
+    EXPECT_FALSE(p.janelaPrincipal);
+    EXPECT_TRUE(p.reinicio.chamadas.isEmpty());
+    EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Erro),
+              std::vector<QString>{QStringLiteral("Ocorreu um erro no momento de atualizar a estrutura de dados, se o erro "
+                                                  "persistir entre em contato com o suporte.\rErro: falha simulada")});
+    EXPECT_EQ(quem.falas().size(), 1u);
     EXPECT_EQ(p.caixas.count(), 0);
 }
 

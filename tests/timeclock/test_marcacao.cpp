@@ -1,7 +1,9 @@
 // The punch over the database with a clock the test sets.
 #include "apoio_ponto.h"
 
+#include "platform/interlocutor.h"
 #include "support/testdb.h"
+#include "timeclock/regras/manutencao.h"
 #include "timeclock/regras/marcacao.h"
 
 using namespace apoio_ponto;
@@ -67,6 +69,70 @@ TEST_F(PontoMarcacao, QuatroMomentosDoDia)
                                   QStringLiteral("P|13:00:00|17:02:00|13:00:00|17:02:00|CARLA PONTO")}));
     EXPECT_EQ(mostradas.mid(1), (QStringList{QStringLiteral("07:50:00-00:00:00"), QStringLiteral("07:50:00-12:01:30"),
                                              QStringLiteral("13:00:00-00:00:00"), QStringLiteral("13:00:00-17:02:00")}));
+}
+
+// The punch asks and tells through the interlocutor the window handed: a wrong number refused, the
+// question answered No then Yes; no box is raised.
+TEST_F(PontoMarcacao, PerguntaERecusasPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    struct Caso {
+        const char* senha;
+        bool sim;
+        ResultadoPonto resultado;
+        std::vector<QString> ditos;
+        Tipo ultimo;
+        int linhas;
+    } casos[] = {
+        {"9999", true, ResultadoPonto::SenhaIncorreta, {QStringLiteral("Senha incorreta, verifique!")}, Tipo::Alerta, 0},
+        {"4321", false, ResultadoPonto::Cancelado, {QStringLiteral("Confirmar ?"), QStringLiteral("Dados Cancelados !")}, Tipo::Aviso, 0},
+        {"4321", true, ResultadoPonto::Confirmado, {QStringLiteral("Confirmar ?"), QStringLiteral("Dados Confirmados !")}, Tipo::Aviso, 1},
+    };
+    const int antes = caixas->count();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.senha);
+        platform::InterlocutorRoteiro quem;
+        p->usarInterlocutor(quem);
+        quem.responder(c.sim);
+        EXPECT_EQ(bater("08:05:00", true, QString::fromLatin1(c.senha)), c.resultado);
+        EXPECT_EQ(quem.textos(), c.ditos);
+        ASSERT_FALSE(quem.falas().empty());
+        EXPECT_EQ(quem.falas().back().tipo, c.ultimo);
+        if (c.ditos.size() == 2) EXPECT_EQ(quem.falas()[0].tipo, Tipo::Pergunta);
+        EXPECT_EQ(dia().size(), c.linhas);
+        p->usarInterlocutor(platform::caixas());
+    }
+    EXPECT_EQ(caixas->count(), antes);
+}
+
+// The corrections' refusals go to the interlocutor the window handed, naming the field to focus.
+TEST_F(PontoMarcacao, ManutencaoRecusasPeloInterlocutor)
+{
+    ponto::ManutencaoHoras m(banco());
+    platform::InterlocutorRoteiro quem;
+    m.usarInterlocutor(quem);
+    struct Caso {
+        const char* codigo;
+        const char* de;
+        const char* ate;
+        const char* dito;
+        const char* foco;
+    } casos[] = {
+        {"abc", "01/02/2026", "28/02/2026", "Codigo Vendedor nvalido !", "codigo"},
+        {"921", "31/02/2026", "28/02/2026", "Data inicial nvalida !", "dataini"},
+        {"921", "10/02/2026", "01/02/2026", "Periodo nvalido !", "dataini"},
+        {"777", "01/02/2026", "28/02/2026", "Funcionario não encontrado !", "codigo"},
+    };
+    const int antes = caixas->count();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dito);
+        quem.limpar();
+        QString foco;
+        EXPECT_FALSE(m.Avancar(QString::fromLatin1(c.codigo), QString::fromLatin1(c.de), QString::fromLatin1(c.ate), &foco));
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), std::vector<QString>{QString::fromUtf8(c.dito)});
+        EXPECT_EQ(foco, QString::fromLatin1(c.foco));
+    }
+    EXPECT_EQ(caixas->count(), antes);
 }
 
 TEST_F(PontoMarcacao, SemParametrosGradeETresLinhas)

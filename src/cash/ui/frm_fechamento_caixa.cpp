@@ -246,7 +246,8 @@ bool TFrmFechamentoCaixa::Preparar()
         farmaciaPopular->setVisible(farmacia);
         campos[QStringLiteral("farmacia_popular")]->setVisible(farmacia);
         const int estacao = funcoes::NumeroEstacao();
-        const auto r = TotalizaCaixa(db_, vNumeroCaixa, estacao) ? LerRegistro(db_, vNumeroCaixa, estacao) : std::nullopt;
+        const bool totalizado = TotalizaCaixa(db_, vNumeroCaixa, estacao, platform::caixas());
+        const auto r = totalizado ? LerRegistro(db_, vNumeroCaixa, estacao) : std::nullopt;
         if (!r) {
             QTimer::singleShot(0, this, &QWidget::close);
             return false;
@@ -345,7 +346,7 @@ void TFrmFechamentoCaixaSimples::mostrar(const RegistroCaixa& r, Currency d)
 bool TFrmFechamentoCaixaSimples::Preparar()
 {
     const int estacao = funcoes::NumeroEstacao();
-    if (vNumeroCaixa == 0 || !StatusCaixaOk(false, true, db_)) {
+    if (vNumeroCaixa == 0 || !StatusCaixaOk(false, true, db_, platform::caixas())) {
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }

@@ -25,7 +25,7 @@ bool trazer(QWidget* w)
 void abrirMovimento(MenuCaixa& menu, QSqlDatabase db, const DescritorMovimento& d, TFrmMovimentoCaixa* existente,
                     bool pFechar)
 {
-    if (!StatusCaixaOk(false, true, db)) return;
+    if (!StatusCaixaOk(false, true, db, platform::caixas())) return;
     if (trazer(existente)) return;
     auto* f = new TFrmMovimentoCaixa(d, db);
     f->pFechar = pFechar;
@@ -35,7 +35,7 @@ void abrirMovimento(MenuCaixa& menu, QSqlDatabase db, const DescritorMovimento& 
 
 void AbrirAberturaCaixa(MenuCaixa& menu, QSqlDatabase db)
 {
-    if (!StatusCaixaOk(true, true, db)) return;
+    if (!StatusCaixaOk(true, true, db, platform::caixas())) return;
     if (trazer(FrmAberturaCaixa)) return;
     auto* f = new TFrmAberturaCaixa(db);
     menu.MostrarForm(f);
@@ -54,7 +54,7 @@ void AbrirSuprimentoCaixa(MenuCaixa& menu, QSqlDatabase db, bool pFechar)
 
 void AbrirFechamentoCaixa(MenuCaixa& menu, QSqlDatabase db)
 {
-    if (!StatusCaixaOk(false, true, db)) return;
+    if (!StatusCaixaOk(false, true, db, platform::caixas())) return;
     const bool simples =
         LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db).Texto(QStringLiteral("fechamento_simples")).trimmed() ==
         QLatin1String("S");

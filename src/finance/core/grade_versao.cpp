@@ -1,7 +1,6 @@
 #include "finance/core/grade_versao.h"
 
 #include "platform/currency.h"
-#include "shell/mensagens.h"
 
 #include <QColor>
 #include <QDate>
@@ -133,7 +132,7 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
             if (d.isValid()) d = d.addYears(100);
         }
         if (!d.isValid()) {
-            funcoes::Alerta(QStringLiteral("Data inválida em \"%1\" !").arg(titulo));
+            interlocutor().alerta(QStringLiteral("Data inválida em \"%1\" !").arg(titulo));
             return false;
         }
         valor = d;
@@ -141,7 +140,7 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
         bool ok = false;
         const Currency c = Currency::fromString(texto, &ok);
         if (!ok) {
-            funcoes::Alerta(QStringLiteral("Valor inválido em \"%1\" !").arg(titulo));
+            interlocutor().alerta(QStringLiteral("Valor inválido em \"%1\" !").arg(titulo));
             return false;
         }
         valor = c.toString(2);
@@ -149,7 +148,7 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
         bool ok = false;
         texto.toInt(&ok);
         if (!ok) {
-            funcoes::Alerta(QStringLiteral("Digite apenas números em \"%1\" !").arg(titulo));
+            interlocutor().alerta(QStringLiteral("Digite apenas números em \"%1\" !").arg(titulo));
             return false;
         }
     }
@@ -164,10 +163,10 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
         l.chave.versao = nova->versao;
         for (size_t c = 0; c < colunas_.size(); ++c) l.valores[c] = nova->registro.value(QString::fromLatin1(colunas_[c].coluna));
     } catch (const EManutencaoRecusada& e) {
-        funcoes::Alerta(e.Message());
+        interlocutor().alerta(e.Message());
         return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(funcoes::MensagemErroUsuario(e));
         return false;
     }
     emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));

@@ -5,6 +5,7 @@
 // received rows show on green, the others on orange (bold black text on both).
 
 #include "platform/exception.h"
+#include "platform/interlocutor.h"
 #include "shell/funcoes_sql.h"
 
 #include <QAbstractTableModel>
@@ -75,6 +76,10 @@ public:
     QVariant Valor(int linha, const char* coluna) const;
     int Coluna(const char* coluna) const;
 
+    // Who a typed cell's refusal is told to (the program's boxes unless the form hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
     // Whether a cell may be edited (the row, the column's name).
     std::function<bool(int, const QString&)> editavel;
     // Rows on green (paid, received, settled); the others on orange. Unset: no colours.
@@ -97,6 +102,7 @@ private:
     QString chave_;
     std::vector<ColunaGrade> colunas_;
     std::vector<Linha> linhas_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace Financeiro

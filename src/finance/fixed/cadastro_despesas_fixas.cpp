@@ -6,7 +6,6 @@
 #include "registries/consulta.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace Fixas {
 
@@ -103,17 +102,17 @@ registries::RegistroDeclaracao CadastroDespesasFixas()
     return d;
 }
 
-int TransferirDespesasFixas(QSqlDatabase db, const QDate& hoje)
+int TransferirDespesasFixas(QSqlDatabase db, const QDate& hoje, platform::Interlocutor& quem)
 {
-    if (!funcoes::Pergunta(kPerguntaTransferir)) return 0;
+    if (!quem.pergunta(kPerguntaTransferir)) return 0;
     int n = 0;
     try {
         n = Gerar(db, DespesasFixas(), hoje);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreru um erro inesperado!!\rErro: ") + funcoes::MensagemErroUsuario(e));
+        quem.erro(QStringLiteral("Ocorreru um erro inesperado!!\rErro: ") + funcoes::MensagemErroUsuario(e));
         return 0;
     }
-    funcoes::Aviso(kLancado);
+    quem.aviso(kLancado);
     return n;
 }
 

@@ -8,7 +8,6 @@
 #include "registries/ui/formregistro.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -178,30 +177,30 @@ registries::RegistroDeclaracao CadastroTipoReceitaFixa()
     return d;
 }
 
-void AjustarAoAbrir(QSqlDatabase db, int estacao)
+void AjustarAoAbrir(QSqlDatabase db, int estacao, platform::Interlocutor& quem)
 {
     try {
         AjustarSalarioMinimo(db, SalarioMinimoEstacao(db, estacao));
     } catch (const std::exception&) {
-        funcoes::Erro(kErroAjusteSalario);
+        quem.erro(kErroAjusteSalario);
     }
 }
 
-std::vector<qint64> TransferirReceitasFixas(QSqlDatabase db, const QDate& hoje)
+std::vector<qint64> TransferirReceitasFixas(QSqlDatabase db, const QDate& hoje, platform::Interlocutor& quem)
 {
-    if (!funcoes::Pergunta(kPerguntaTransferirReceitas)) return {};
+    if (!quem.pergunta(kPerguntaTransferirReceitas)) return {};
     std::vector<qint64> chaves;
     try {
         Gerar(db, ReceitasFixas(), hoje, &chaves);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreru um erro inesperado!!\r") + funcoes::MensagemErroUsuario(e));
+        quem.erro(QStringLiteral("Ocorreru um erro inesperado!!\r") + funcoes::MensagemErroUsuario(e));
         return {};
     }
     if (chaves.empty()) {
-        funcoes::Aviso(kNenhumaReceita);
+        quem.aviso(kNenhumaReceita);
         return chaves;
     }
-    funcoes::Aviso(QStringLiteral("Receitas Fixas Lançadas com Sucesso!!!\r\nQTD Lançados.: ") + QString::number(chaves.size()));
+    quem.aviso(QStringLiteral("Receitas Fixas Lançadas com Sucesso!!!\r\nQTD Lançados.: ") + QString::number(chaves.size()));
     auto r = RelatorioCobrancasReceitas(db, chaves);
     report::ConfiguracaoSaida cfg;
     cfg.mostraSetup = false;
@@ -287,7 +286,7 @@ registries::FormRegistro* FormReceitasFixas(std::function<QSqlDatabase()> conexa
 {
     auto* f = new registries::FormRegistro(
         std::make_shared<ControladorRegistro>(CadastroReceitasFixas(hoje, estacao), conexao()));
-    const auto transferir = [conexao, hoje] { TransferirReceitasFixas(conexao(), hoje()); };
+    const auto transferir = [conexao, hoje] { TransferirReceitasFixas(conexao(), hoje(), platform::caixas()); };
     // One button per page over the same action; F9 belongs to the form, so it works from either page.
     for (QPushButton* b : {f->AdicionarAcaoPesquisa(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir),
                            f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir)})

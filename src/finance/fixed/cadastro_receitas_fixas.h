@@ -4,6 +4,7 @@
 // transfer generated.
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/report/relatorio.h"
 #include "registries/declaracao.h"
 
@@ -30,11 +31,13 @@ Decimal SalarioMinimoEstacao(QSqlDatabase db, int estacao);
 // Opening the window: the contracts valued in minimum wages follow the station's wage when it is
 // higher; an error is told ("Ocorreu um erro inesperado, contate o seu programador!") and the
 // window goes on opening.
-void AjustarAoAbrir(QSqlDatabase db, int estacao);
+void AjustarAoAbrir(QSqlDatabase db, int estacao, platform::Interlocutor& quem = platform::caixas());
 
 // "[F9] - &Transferir/ContasReceber": the question, one generation run for the month of `hoje`, its
-// message and the charges of what it inserted (shown by the report output). The receivables' keys.
-std::vector<qint64> TransferirReceitasFixas(QSqlDatabase db, const QDate& hoje);
+// message and the charges of what it inserted (shown by the report output), asked and told through
+// quem. The receivables' keys.
+std::vector<qint64> TransferirReceitasFixas(QSqlDatabase db, const QDate& hoje,
+                                            platform::Interlocutor& quem = platform::caixas());
 
 // The registry's form with that transfer on both its pages (F9 on either).
 registries::FormRegistro* FormReceitasFixas(std::function<QSqlDatabase()> conexao, std::function<QDate()> hoje,

@@ -8,7 +8,6 @@
 #include "registries/controlador.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -211,7 +210,7 @@ RegistroDeclaracao CadastroContas()
     return d;
 }
 
-RegistroDeclaracao LancamentoBanco()
+RegistroDeclaracao LancamentoBanco(platform::Interlocutor& quem)
 {
     RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmLacamentoBanco"),
                                                   QStringLiteral("Controle de Lançamento"),
@@ -257,13 +256,13 @@ RegistroDeclaracao LancamentoBanco()
         c.SetValor(QStringLiteral("baixa"), QStringLiteral("N"));
         c.SetValor(QStringLiteral("excluido"), false);
     };
-    d.antesAlterar = [](ControladorRegistro& c) {
+    d.antesAlterar = [&quem](ControladorRegistro& c) {
         if (c.Valor(QStringLiteral("lancamento_pagamento")).toInt() >= 1) {
-            funcoes::Alerta(kAlterarVinculado);
+            quem.alerta(kAlterarVinculado);
             return false;
         }
         if (c.Valor(QStringLiteral("excluido")).toBool()) {
-            funcoes::Alerta(kAlterarExcluido);
+            quem.alerta(kAlterarExcluido);
             return false;
         }
         return true;
@@ -348,9 +347,11 @@ QStringList Classes()
             QStringLiteral("TFrmCadastroTipoFormaPagamento")};
 }
 
-std::optional<RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe)
+std::optional<RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe, platform::Interlocutor& quem)
 {
-    for (auto f : {CadastroContas, LancamentoBanco, CadastroTipoFormaPagamento}) {
+    const std::function<RegistroDeclaracao()> declaracoes[] = {CadastroContas, [&quem] { return LancamentoBanco(quem); },
+                                                               CadastroTipoFormaPagamento};
+    for (const auto& f : declaracoes) {
         RegistroDeclaracao d = f();
         if (d.classe.compare(classe, Qt::CaseInsensitive) == 0) return d;
     }

@@ -2,7 +2,6 @@
 
 #include "banking/print/boletofcfortes.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -42,7 +41,7 @@ std::vector<LoteConta> LotesDaVenda(QSqlDatabase db, int numeroVenda)
 }
 
 bool ImprimirBoletosVenda(QSqlDatabase db, int numeroVenda, ComponenteBoletoVenda& componente,
-                          const PedidoBoletosVenda& pedido)
+                          const PedidoBoletosVenda& pedido, platform::Interlocutor& quem)
 {
     MontadorBoleto& montador = componente.Montador();
     RIDOzBoleto& boleto = montador.Componente();
@@ -68,8 +67,8 @@ bool ImprimirBoletosVenda(QSqlDatabase db, int numeroVenda, ComponenteBoletoVend
         return true;
     } catch (const std::exception& e) {
         boleto.ListadeBoletos().Clear();
-        funcoes::Alerta(QStringLiteral("Ocorreu um erro no momento de efetuar a impressão dos boletos. \rErro: ") +
-                        funcoes::MensagemErroUsuario(e));
+        quem.alerta(QStringLiteral("Ocorreu um erro no momento de efetuar a impressão dos boletos. \rErro: ") +
+                    funcoes::MensagemErroUsuario(e));
         throw;
     }
 }

@@ -8,6 +8,7 @@
 #include "banking/core/boleto.h"
 #include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
+#include "platform/interlocutor.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -43,8 +44,8 @@ struct PedidoBoletosVenda {
 // the emitter's trade name kept when those two are cancelled) and sends each account's titles as one
 // PDF. False when the address was cancelled (nothing mailed, the titles left in the list); true
 // otherwise, the list emptied. A sale without slips prints nothing. Any error shows "Ocorreu um erro
-// no momento de efetuar a impressão dos boletos." with its message and reaches the caller.
+// no momento de efetuar a impressão dos boletos." with its message to quem and reaches the caller.
 bool ImprimirBoletosVenda(QSqlDatabase db, int numeroVenda, ComponenteBoletoVenda& componente,
-                          const PedidoBoletosVenda& pedido);
+                          const PedidoBoletosVenda& pedido, platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace Boletos

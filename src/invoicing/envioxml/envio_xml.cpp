@@ -9,7 +9,6 @@
 #include "shell/email/enviaemail.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,11 +55,11 @@ QString textoAusentes(const EscritaXml& e)
 
 // Walks the list's rows through the plan into `base`, each file also into `zip` when given; a file
 // that could not be written is told once and the walk goes on (it is not archived).
-EscritaXml escrever(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
-                    UFuncoesGerais::ZipEmFluxo* zip = nullptr)
+EscritaXml escrever(platform::Interlocutor& quem, QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
+                    const QString& base, UFuncoesGerais::ZipEmFluxo* zip = nullptr)
 {
     EscritaXml e = UFuncoesGerais::EscreverArquivosXML(q, plano, tag, base, zip);
-    if (!e.falhas.isEmpty()) funcoes::Alerta(kErroCompactacao);
+    if (!e.falhas.isEmpty()) quem.alerta(kErroCompactacao);
     return e;
 }
 
@@ -341,7 +340,7 @@ ResultadoEnvio EnviarXmlsNFe(const ContextoEnvio& c, const FiltroEnvio& f, const
 {
     ResultadoEnvio r;
     if (!destinatariosValidos(destinatarios)) {
-        funcoes::Alerta(r.recusa = kEmailInvalido);
+        c.quem->alerta(r.recusa = kEmailInvalido);
         r.foco = QStringLiteral("destinatarios");
         return r;
     }
@@ -350,23 +349,23 @@ ResultadoEnvio EnviarXmlsNFe(const ContextoEnvio& c, const FiltroEnvio& f, const
     ListaNFe(q, f);
     const QString arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("NFe/ArquivosNFE_De_") + periodo + QStringLiteral(".zip"));
     UFuncoesGerais::ZipEmFluxo zip(arquivo);  // closed only once the user goes on
-    const EscritaXml e = escrever(q, PlanoEnvioNFe(c.pastaPrograma), periodo,
+    const EscritaXml e = escrever(*c.quem, q, PlanoEnvioNFe(c.pastaPrograma), periodo,
                                   QDir(c.pastaPrograma).filePath(QStringLiteral("Envio/NFe")), &zip);
     if (e.linhas == 0) {
-        funcoes::Alerta(r.recusa = kNenhumaNota);
+        c.quem->alerta(r.recusa = kNenhumaNota);
         return r;
     }
     r.ausentes = e.ausentes;
     if (!e.ausentes.isEmpty()) {
-        funcoes::Aviso(textoAusentes(e));
-        if (!funcoes::Pergunta(kContinuar)) {
+        c.quem->aviso(textoAusentes(e));
+        if (!c.quem->pergunta(kContinuar)) {
             r.recusa = kContinuar;
             return r;
         }
     }
     r.arquivo = arquivo;
     if (!fecharZip(zip)) {
-        funcoes::Alerta(r.recusa = kErroZip);
+        c.quem->alerta(r.recusa = kErroZip);
         return r;
     }
     r.enviado = c.despachar(destinatarios.trimmed(), c.parametros.assunto.trimmed(), c.parametros.mensagem.trimmed(),
@@ -380,8 +379,8 @@ ResultadoEnvio ExportarXmlsNFe(const ContextoEnvio& c, const FiltroEnvio& f, con
     r.arquivo = pasta;
     QSqlQuery q(c.db);
     ListaNFe(q, f);
-    escrever(q, PlanoExportacaoNFe(), TextoPeriodo(f.de, f.ate), pasta);
-    funcoes::Aviso(kArquivosGerados);
+    escrever(*c.quem, q, PlanoExportacaoNFe(), TextoPeriodo(f.de, f.ate), pasta);
+    c.quem->aviso(kArquivosGerados);
     return r;
 }
 
@@ -407,11 +406,11 @@ ResultadoEnvio EnviarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, const
         if (!RelatorioVendasSATPdf(c.db, f.de, f.ate, c.parametros.empresa, caption, r.relatorio, &erro))
             qWarning("%s", qUtf8Printable(erro));
         if (c.parametros.satLog.isEmpty() || !QDir(c.parametros.satLog).exists()) {
-            funcoes::Alerta(r.recusa = kSatLogAusente);
+            c.quem->alerta(r.recusa = kSatLogAusente);
             return r;
         }
         if (!destinatariosValidos(destinatarios)) {
-            funcoes::Alerta(r.recusa = kEmailInvalido);
+            c.quem->alerta(r.recusa = kEmailInvalido);
             r.foco = QStringLiteral("destinatarios");
             return r;
         }
@@ -419,14 +418,14 @@ ResultadoEnvio EnviarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, const
         ListaSAT(q, f);
         const QString arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("ArquivosSAT_De_") + periodo + QStringLiteral(".zip"));
         UFuncoesGerais::ZipEmFluxo zip(arquivo);
-        const EscritaXml e = escrever(q, PlanoEnvioSAT(), periodo, c.parametros.satLog, &zip);
+        const EscritaXml e = escrever(*c.quem, q, PlanoEnvioSAT(), periodo, c.parametros.satLog, &zip);
         if (e.linhas == 0) {
-            funcoes::Alerta(r.recusa = kNenhumaNota);
+            c.quem->alerta(r.recusa = kNenhumaNota);
             return r;
         }
         r.arquivo = arquivo;
         if (!fecharZip(zip)) {
-            funcoes::Alerta(r.recusa = kErroZip);
+            c.quem->alerta(r.recusa = kErroZip);
             return r;
         }
         QStringList anexos{r.arquivo};
@@ -434,7 +433,7 @@ ResultadoEnvio EnviarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, const
         r.enviado = c.despachar(destinatarios.trimmed(), c.parametros.assunto.trimmed(), c.parametros.mensagem.trimmed(), anexos,
                                 f.cliente, c.parametros.alterarAssunto || c.parametros.alterarMensagem);
     } catch (const std::exception& e) {
-        funcoes::Erro(kProblemaEnvio + u'\n' + funcoes::MensagemErroUsuario(e));
+        c.quem->erro(kProblemaEnvio + u'\n' + funcoes::MensagemErroUsuario(e));
         r.recusa = kProblemaEnvio;
     }
     return r;
@@ -446,8 +445,8 @@ ResultadoEnvio ExportarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, con
     r.arquivo = pasta;
     QSqlQuery q(c.db);
     ListaSAT(q, f);
-    escrever(q, PlanoExportacaoSAT(), TextoPeriodo(f.de, f.ate), pasta);
-    funcoes::Aviso(kArquivosGerados);
+    escrever(*c.quem, q, PlanoExportacaoSAT(), TextoPeriodo(f.de, f.ate), pasta);
+    c.quem->aviso(kArquivosGerados);
     return r;
 }
 
@@ -473,7 +472,7 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
     ResultadoEnvio r;
     const bool exportar = !pastaExportacao.isEmpty();
     if (!exportar && !destinatariosValidos(destinatarios)) {
-        funcoes::Alerta(r.recusa = kEmailInvalido);
+        c.quem->alerta(r.recusa = kEmailInvalido);
         r.foco = QStringLiteral("destinatarios");
         return r;
     }
@@ -486,9 +485,9 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
         const QString arquivo = QDir(exportar ? pastaExportacao : c.pastaPrograma)
                                     .filePath(QStringLiteral("ArquivosNFCe_De_") + periodo + QStringLiteral(".zip"));
         UFuncoesGerais::ZipEmFluxo zip(arquivo);
-        const EscritaXml e = escrever(q, PlanoEnvioNFCe(f.status), periodo, base, &zip);
+        const EscritaXml e = escrever(*c.quem, q, PlanoEnvioNFCe(f.status), periodo, base, &zip);
         if (e.linhas == 0) {
-            funcoes::Alerta(r.recusa = kNenhumaNotaNFCe);
+            c.quem->alerta(r.recusa = kNenhumaNotaNFCe);
             return r;
         }
         const QDateTime agora = c.agora.isValid() ? c.agora : QDateTime::currentDateTime();
@@ -499,7 +498,7 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
         else qWarning("%s", qUtf8Printable(erro));
         r.arquivo = arquivo;
         if (!fecharZip(zip)) {
-            funcoes::Erro(r.recusa = kErroZipNFCe);
+            c.quem->erro(r.recusa = kErroZipNFCe);
             return r;
         }
         if (exportar) return r;
@@ -507,11 +506,11 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
             r.enviado = c.despachar(destinatarios.trimmed(), c.parametros.assunto.trimmed(), c.parametros.mensagem.trimmed(),
                                     {r.arquivo}, f.cliente, c.parametros.alterarAssunto || c.parametros.alterarMensagem);
         } catch (const std::exception& ex) {
-            funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de Enviar o(s) e-mail(s)!\nErro: ") +
-                          funcoes::MensagemErroUsuario(ex));
+            c.quem->erro(QStringLiteral("Ocorreu um erro no momento de Enviar o(s) e-mail(s)!\nErro: ") +
+                         funcoes::MensagemErroUsuario(ex));
         }
     } catch (const std::exception& ex) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro, verifique!\nErro: ") + funcoes::MensagemErroUsuario(ex));
+        c.quem->erro(QStringLiteral("Ocorreu um erro, verifique!\nErro: ") + funcoes::MensagemErroUsuario(ex));
         r.recusa = QStringLiteral("erro");
     }
     return r;
@@ -557,7 +556,7 @@ ResultadoEnvio EnviarXmlsTransporte(const ContextoEnvio& c, DocumentoTransporte 
 {
     ResultadoEnvio r;
     if (!destinatariosValidos(destinatarios)) {
-        funcoes::Alerta(r.recusa = kEmailInvalido);
+        c.quem->alerta(r.recusa = kEmailInvalido);
         r.foco = QStringLiteral("destinatarios");
         return r;
     }
@@ -570,21 +569,21 @@ ResultadoEnvio EnviarXmlsTransporte(const ContextoEnvio& c, DocumentoTransporte 
                                           + QStringLiteral(".zip"));
     QFile::remove(arquivo);  // made anew on every send
     UFuncoesGerais::ZipEmFluxo zip(arquivo);
-    const EscritaXml e = escrever(q, PlanoEnvioTransporte(d), periodo, c.pastaPrograma, &zip);
+    const EscritaXml e = escrever(*c.quem, q, PlanoEnvioTransporte(d), periodo, c.pastaPrograma, &zip);
     if (e.linhas == 0) {
-        funcoes::Alerta(r.recusa = cte ? kNenhumCTe : kNenhumMDFe);
+        c.quem->alerta(r.recusa = cte ? kNenhumCTe : kNenhumMDFe);
         return r;
     }
     r.arquivo = arquivo;
     if (!fecharZip(zip)) {
-        funcoes::Alerta(r.recusa = kErroZipTransporte);
+        c.quem->alerta(r.recusa = kErroZipTransporte);
         return r;
     }
     try {
         r.enviado = c.despachar(destinatarios.trimmed(), c.parametros.assunto.trimmed(), c.parametros.mensagem.trimmed(), {r.arquivo},
                                 f.cliente, c.parametros.alterarAssunto || c.parametros.alterarMensagem);
     } catch (const std::exception&) {
-        funcoes::Alerta(r.recusa = kProblemaEnvio);
+        c.quem->alerta(r.recusa = kProblemaEnvio);
     }
     return r;
 }

@@ -7,6 +7,7 @@
 // for a note whose XML the database does not hold.
 
 #include "invoicing/nfe/loja_nfe.h"
+#include "platform/interlocutor.h"
 #include "shell/principal/tarefas/xml_contador.h"
 
 #include <QDate>
@@ -93,6 +94,7 @@ struct ContextoEnvio {
     ParametrosEnvio parametros;
     Despachar despachar;
     QDateTime agora;  // the NFC-e report's file name (invalid: now)
+    platform::Interlocutor* quem = &platform::caixas();  // who the refusals, notices and questions go to
 };
 
 // What a sending or export ended with, for the form and the tests.

@@ -1,7 +1,6 @@
 #include "invoicing/nfe/monitor_comandos.h"
 
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QDebug>
 #include <QDir>
@@ -118,8 +117,8 @@ void TimerMonitorNFe::Olhar()
         if (c.havia && m_aoReceber)
             m_aoReceber(c);
     } catch (const std::exception& e) {
-        // the application's error box, and the monitor goes on
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // told as an error, and the monitor goes on
+        interlocutor().erro(funcoes::MensagemErroUsuario(e));
     }
     if (m_ligado)
         m_timer.start();

@@ -7,6 +7,8 @@
 // to transmit are the entry form's; the timer that calls Verificar runs only while the station's
 // MONITORAR_IMPORTACAO_NFE is set.
 
+#include "platform/interlocutor.h"
+
 #include <QString>
 #include <QTimer>
 
@@ -53,11 +55,16 @@ public:
     void Olhar();
     const QTimer& Timer() const { return m_timer; }
 
+    // Who an error of a look is told to (the program's boxes unless the caller hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { m_interlocutor = &i; }
+    platform::Interlocutor& interlocutor() const { return *m_interlocutor; }
+
 private:
     MonitorComandos m_monitor;
     std::function<void(const ComandoNFe&)> m_aoReceber;
     QTimer m_timer;
     bool m_ligado = false;
+    platform::Interlocutor* m_interlocutor = &platform::caixas();
 };
 
 }  // namespace nfedesk

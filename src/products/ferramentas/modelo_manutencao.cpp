@@ -1,7 +1,6 @@
 #include "products/ferramentas/modelo_manutencao.h"
 
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <algorithm>
 #include <iterator>
@@ -122,9 +121,9 @@ bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int pape
     try {
         const auto r = AlterarCelula(servico_, codigo, *coluna, texto,
                                                   visto.isNull() ? Decimal() : Decimal::fromString(visto.toString()));
-        if (!r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
+        if (!r.aviso.isEmpty()) interlocutor().alerta(r.aviso);
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(funcoes::MensagemErroUsuario(e));
     }
     releLinha(i.row(), codigo);
     return true;

@@ -7,6 +7,7 @@
 
 #include "products/estoque.h"
 #include "products/ferramentas/manutencao.h"
+#include "platform/interlocutor.h"
 
 #include <QAbstractTableModel>
 #include <QSqlRecord>
@@ -33,6 +34,10 @@ public:
     QSqlRecord record() const { return colunas_; }
     QSqlRecord record(int linha) const;
 
+    // Who an edit's warning or error is told to (the program's boxes unless the form hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     void acrescentar(PaginaManutencao p, bool inteira);
     void releLinha(int linha, qint64 codigo);
@@ -40,6 +45,7 @@ private:
     QSqlRecord colunas_;
     std::vector<QSqlRecord> linhas_;
     bool fim_ = false;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace ferramentas

@@ -1,7 +1,6 @@
 #include "products/movimentos/extra.h"
 
 #include "platform/pg/pgdireto.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -113,7 +112,7 @@ bool MovimentosExtra::InformarCodigo(int lancamento, const QString& texto)
                          {{QStringLiteral(":nCod"), c}});
     if (!numero || !q.next()) {
         gravarRascunho(lancamento, QStringLiteral("codigo_produto = NULL, nome_produto = NULL, un = NULL"), {});
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     EscolherProduto(lancamento, c);
@@ -136,7 +135,7 @@ bool MovimentosExtra::InformarQuantidade(int lancamento, Decimal qtd)
 {
     const std::optional<MovimentoExtra> m = Ler(lancamento);
     if (!m) return false;
-    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(m_cfg, m->un, qtd)) return false;
+    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(m_cfg, m->un, qtd, interlocutor())) return false;
     gravarRascunho(lancamento, QStringLiteral("qtd = CAST(:pQ AS NUMERIC), valor_total = valor_un * CAST(:pQ AS NUMERIC)"),
                    {{QStringLiteral(":pQ"), numeroExtra(qtd)}});
     return true;
@@ -195,11 +194,12 @@ bool MovimentosExtra::Lanca(int lancamento)
     if (!m) throw UFuncoesProdutos::EEstoque(QStringLiteral("Movimentação nº %1 não encontrada.").arg(lancamento));
     if (m->lancado) return true;
     if (!m->codigo) {
-        funcoes::Aviso(QStringLiteral("Código Do Produto não infomado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Produto não infomado !"));
         return false;
     }
     if (m->tipo != QLatin1String("E") && m->tipo != QLatin1String("S")) {
-        funcoes::Aviso(QStringLiteral("Informe o Tipo da movimentação nº %1 (Entrada ou Saída) antes de lançar!").arg(lancamento));
+        interlocutor().aviso(
+            QStringLiteral("Informe o Tipo da movimentação nº %1 (Entrada ou Saída) antes de lançar!").arg(lancamento));
         return false;
     }
     return mover(lancamento, true);

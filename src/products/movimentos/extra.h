@@ -4,6 +4,7 @@
 // guarded update inside the posting's transaction, so a movement posts once however many stations
 // press the button; deleting a posted movement reverses it and deletes it in one transaction.
 
+#include "platform/interlocutor.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 
@@ -61,6 +62,10 @@ public:
 
     QSqlDatabase Banco() const { return m_db; }
 
+    // Who the refusals are told to (the program's boxes unless the form hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { m_interlocutor = &i; }
+    platform::Interlocutor& interlocutor() const { return *m_interlocutor; }
+
     static QString MotivoLancamento(int lancamento);
     static QString MotivoEstorno(int lancamento);
 
@@ -71,6 +76,7 @@ private:
     QSqlDatabase m_db;
     UFuncoesProdutos::Sessao m_sessao;
     UFuncoesProdutos::Configuracao m_cfg;
+    platform::Interlocutor* m_interlocutor = &platform::caixas();
 };
 
 }  // namespace movimentos

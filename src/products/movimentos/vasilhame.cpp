@@ -3,7 +3,6 @@
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -124,7 +123,7 @@ int CadastroVasilhames::Incluir()
     try {
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_vasilhame (nome) VALUES ('')"), database());
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(funcoes::MensagemErroUsuario(e));
     }
     select();
     return rowCount() - 1;

@@ -6,6 +6,7 @@
 // always ends with the cut.
 
 #include "cash/comprovantes.h"
+#include "platform/interlocutor.h"
 
 #include <QSqlDatabase>
 #include <QSqlTableModel>
@@ -48,10 +49,17 @@ UFuncoesCaixa::Escritas ComprovanteVasilhame(const UFuncoesCaixa::ConfigComprova
 class CadastroVasilhames : public QSqlTableModel {
 public:
     CadastroVasilhames(QSqlDatabase db, QObject* pai);
-    // A new type with a blank name; its row (the last), or -1 with the error shown.
+    // A new type with a blank name; its row (the last), or -1 with the error told.
     int Incluir();
     // Deletes the type of row l; the error's text when it cannot, empty when it could.
     QString Excluir(int l);
+
+    // Who an error is told to (the program's boxes unless the form hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { m_interlocutor = &i; }
+    platform::Interlocutor& interlocutor() const { return *m_interlocutor; }
+
+private:
+    platform::Interlocutor* m_interlocutor = &platform::caixas();
 };
 
 }  // namespace movimentos

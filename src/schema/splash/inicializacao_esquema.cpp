@@ -4,7 +4,6 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/inicializacao.h"
-#include "shell/mensagens.h"
 #include "shell/saida.h"
 
 #include <QApplication>
@@ -34,7 +33,7 @@ struct Estado {
         falhou = true;
         migracao.reset();
         trava.reset();
-        funcoes::Erro(MensagemErroMigracao(erro, usuario));
+        opcoes.quem->erro(MensagemErroMigracao(erro, usuario));
     }
 };
 
@@ -66,7 +65,7 @@ void LigarInicializacao(PassosInicializacao& passos, OpcoesInicializacao opcoes)
             m.etapas = estado->opcoes.etapas;
             m.DefinirProgresso(&estado->tela());
             m.DefinirExecutor(estado->opcoes.executor);
-            m.DefinirAlerta([](const QString& a) { funcoes::Alerta(a); });
+            m.DefinirAlerta([estado](const QString& a) { estado->opcoes.quem->alerta(a); });
             const Verificacao v = m.Verificar();
             if (v.atrasado) return true;
             Progresso& t = estado->tela();
@@ -75,7 +74,7 @@ void LigarInicializacao(PassosInicializacao& passos, OpcoesInicializacao opcoes)
             estado->migracao.reset();
             estado->trava.reset();
             // told every start until the rows are corrected, with no other station kept waiting
-            for (const QString& a : v.chavesImpedidas) funcoes::Alerta(a);
+            for (const QString& a : v.chavesImpedidas) estado->opcoes.quem->alerta(a);
             return false;
         } catch (const std::exception& e) {
             // No main window opens on a schema that could not be checked.

@@ -5,6 +5,7 @@
 
 #include "schema/migracao.h"
 #include "schema/reinicio.h"
+#include "platform/interlocutor.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct OpcoesInicializacao {
     Reinicio* reinicio = nullptr;  // empty: the default restart
     Executor* executor = nullptr;  // empty: the default
     EtapasMigracao etapas;         // the later steps of the run
+    // who the failure and the warnings of the check are told to
+    platform::Interlocutor* quem = &platform::caixas();
 };
 
 // Fills the splash, check and migration hooks of the start-up sequence.

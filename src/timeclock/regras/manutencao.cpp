@@ -2,7 +2,6 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "timeclock/regras/cadastros_ponto.h"
 #include "timeclock/regras/horas.h"
 
@@ -42,14 +41,14 @@ std::optional<QString> ManutencaoHoras::BuscarFuncionario(const QString& codigo)
     bool ok = false;
     const int n = c.toInt(&ok);
     const std::optional<QString> nome = ok ? NomeFuncionario(db_, n) : std::nullopt;
-    if (!nome) funcoes::Alerta(QStringLiteral("Funcionario não encontrado !"));
+    if (!nome) interlocutor().alerta(QStringLiteral("Funcionario não encontrado !"));
     return nome;
 }
 
 bool ManutencaoHoras::Avancar(const QString& codigo, const QString& dataIni, const QString& dataFim, QString* foco)
 {
-    auto recusar = [foco](const QString& msg, const char* campo) {
-        funcoes::Alerta(msg);
+    auto recusar = [this, foco](const QString& msg, const char* campo) {
+        interlocutor().alerta(msg);
         if (foco) *foco = QString::fromLatin1(campo);
         return false;
     };
@@ -89,7 +88,7 @@ bool ManutencaoHoras::Alterar(int lancamento, const QString& coluna, const QStri
     if (coluna == QLatin1String("data")) {
         const auto d = DataDigitada(valor);
         if (!d) {
-            funcoes::Alerta(QStringLiteral("Data: \"%1\" não é uma data válida (dd/mm/aaaa).").arg(valor.trimmed()));
+            interlocutor().alerta(QStringLiteral("Data: \"%1\" não é uma data válida (dd/mm/aaaa).").arg(valor.trimmed()));
             return false;
         }
         novo = d->toString(Qt::ISODate);
@@ -99,7 +98,7 @@ bool ManutencaoHoras::Alterar(int lancamento, const QString& coluna, const QStri
                                                                            : QStringLiteral("Hora Saida"),
                                     &erro);
         if (!erro.isEmpty()) {
-            funcoes::Alerta(erro);
+            interlocutor().alerta(erro);
             return false;
         }
         if (h) novo = *h;
@@ -129,7 +128,7 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
 {
     const auto dia = DataDigitada(data);
     if (!dia) {
-        funcoes::Alerta(QStringLiteral("Data nvalida !"));
+        interlocutor().alerta(QStringLiteral("Data nvalida !"));
         return false;
     }
     struct Par {
@@ -145,7 +144,7 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
     for (int i = 0; i < 4; ++i) {
         lidas[i] = HoraDigitada(*campos[i].first, campos[i].second, &erro);
         if (!erro.isEmpty()) {
-            funcoes::Alerta(erro);
+            interlocutor().alerta(erro);
             return false;
         }
     }
@@ -156,7 +155,7 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
             QStringLiteral("select lancamento from horas where codigo_vendedor = :nCod and data = :dData and status = :cStatus"),
             {{QStringLiteral(":nCod"), codigo_}, {QStringLiteral(":dData"), *dia}, {QStringLiteral(":cStatus"), p.status}}, db_);
         if (existe.isValid()) {
-            funcoes::Alerta(QStringLiteral("Registro já incluido !!!"));
+            interlocutor().alerta(QStringLiteral("Registro já incluido !!!"));
             continue;
         }
         pares << p;

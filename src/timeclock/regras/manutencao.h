@@ -5,6 +5,8 @@
 // recorded. Times are read by the clock's value type: a text that is no time is refused naming the
 // field, and nothing is written.
 
+#include "platform/interlocutor.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -49,12 +51,17 @@ public:
     bool Incluir(const QString& data, const QString& inicio, const QString& saidaAlmoco, const QString& retornoAlmoco,
                  const QString& fim);
 
+    // Who the refusals are told to (the program's boxes unless the form hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     QSqlDatabase db_;
     int codigo_ = 0;
     QString nome_;
     QDate de_, ate_;
     QList<LinhaManutencao> linhas_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 // A date typed as dd/MM/yyyy (mask blanks allowed): nothing when it is empty or no date.

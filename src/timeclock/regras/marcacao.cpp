@@ -2,7 +2,6 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "timeclock/regras/horas.h"
 
@@ -66,7 +65,7 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
     // 1. Who, his schedule of today, his balance, the tolerance and today's rows: one statement.
     const auto consulta = UFuncoesUsuarios::ConsultaSenhaIdentificadora(senha);
     if (!consulta) {
-        funcoes::Alerta(QStringLiteral("Senha incorreta, verifique!"));
+        interlocutor().alerta(QStringLiteral("Senha incorreta, verifique!"));
         return ResultadoPonto::SenhaIncorreta;
     }
     pgdireto::ParametrosNomeados p = consulta->parametros;
@@ -86,11 +85,11 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
                 "LEFT JOIN horas h ON h.codigo_vendedor = v.codigo AND h.data = :pHoje ORDER BY v.codigo, h.lancamento"),
         p);
     if (r.vazio()) {
-        funcoes::Alerta(QStringLiteral("Senha incorreta, verifique!"));
+        interlocutor().alerta(QStringLiteral("Senha incorreta, verifique!"));
         return ResultadoPonto::SenhaIncorreta;
     }
     if (r.linhas.front()[0] != r.linhas.back()[0]) {
-        funcoes::Alerta(QStringLiteral("Senha de identificação repetida: procure o gerente."));
+        interlocutor().alerta(QStringLiteral("Senha de identificação repetida: procure o gerente."));
         return ResultadoPonto::SenhaRepetida;
     }
     const auto& v = r.linhas.front();
@@ -110,7 +109,7 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
         const QString entrada = EntradaDoDia(hoje, v[2].value_or(QString()), v[3].value_or(QString()),
                                              v[4] ? QVariant(*v[4]) : QVariant()).trimmed();
         if (entrada.isEmpty() || entrada == QLatin1String(":")) {
-            funcoes::Erro(QStringLiteral("funcionario com data de entrada nvalida !!!\nHora não contabilizada !"));
+            interlocutor().erro(QStringLiteral("funcionario com data de entrada nvalida !!!\nHora não contabilizada !"));
             return ResultadoPonto::EntradaInvalida;
         }
         const QVariant carencia = v[6]->toInt() > 0 ? QVariant(v[7].value_or(QString())) : QVariant(QStringLiteral("00:00:00"));
@@ -122,8 +121,8 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
         const int libera = inicio.Segundos() - tolerancia.Segundos();
         const int agoraSeg = Hora::Ler(hora)->Segundos();
         if (agoraSeg < libera) {
-            funcoes::Erro(QStringLiteral("Cartão temporariamente Bloqueado !!\nAguarde: ")
-                          + Hora::DeSegundos(libera - agoraSeg).Texto());
+            interlocutor().erro(QStringLiteral("Cartão temporariamente Bloqueado !!\nAguarde: ")
+                                + Hora::DeSegundos(libera - agoraSeg).Texto());
             return ResultadoPonto::Bloqueado;
         }
         m.status = QStringLiteral("A");
@@ -132,7 +131,7 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
     } else if (linhas.size() <= 2) {
         const auto& ultima = linhas.back();
         if (linhas.size() == 2 && PeriodoFechado(ultima.second ? QVariant(*ultima.second) : QVariant())) {
-            funcoes::Alerta(QStringLiteral("Fim de expediente !!"));
+            interlocutor().alerta(QStringLiteral("Fim de expediente !!"));
             return ResultadoPonto::FimExpediente;
         }
         m.inclusao = false;
@@ -140,7 +139,7 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
         m.horas = hora;
     } else {
         // A day of three rows or more (one added by hand) takes no punch.
-        funcoes::Alerta(QStringLiteral("Fim de expediente !!"));
+        interlocutor().alerta(QStringLiteral("Fim de expediente !!"));
         return ResultadoPonto::FimExpediente;
     }
     if (!m.inclusao) {
@@ -151,8 +150,8 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
     if (mostrar) mostrar(m);
 
     // 3. Asked before anything is locked.
-    if (!funcoes::Pergunta(QStringLiteral("Confirmar ?"))) {
-        funcoes::Aviso(QStringLiteral("Dados Cancelados !"));
+    if (!interlocutor().pergunta(QStringLiteral("Confirmar ?"))) {
+        interlocutor().aviso(QStringLiteral("Dados Cancelados !"));
         return ResultadoPonto::Cancelado;
     }
 
@@ -181,10 +180,10 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
         }
     });
     if (escritas == 0) {
-        funcoes::Alerta(QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
+        interlocutor().alerta(QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
         return ResultadoPonto::OutraEstacao;
     }
-    funcoes::Aviso(QStringLiteral("Dados Confirmados !"));
+    interlocutor().aviso(QStringLiteral("Dados Confirmados !"));
     return ResultadoPonto::Confirmado;
 }
 

@@ -6,6 +6,8 @@
 // time are the database server's, never the station's, asked through RelogioServidor. No question is
 // asked while the transaction is open.
 
+#include "platform/interlocutor.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -70,10 +72,16 @@ public:
 
     ResultadoPonto Registrar(const QString& senha);
 
+    // Who the refusals, the question and its answer are told to (the program's boxes unless the
+    // window hands another).
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     ResultadoPonto registrar(const QString& senha);
     QSqlDatabase db_;
     std::shared_ptr<RelogioServidor> relogio_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 // The entry time of a day: Saturday's on a Saturday, the regular one otherwise, the day's grid

@@ -148,6 +148,7 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
     connect(tempo_, &QTimer::timeout, this, [this] { textoHora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
     connect(codigo, &QLineEdit::returnPressed, this, &TFrmInclusaoHorasN::baterPonto);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    ponto_.usarInterlocutor(platform::caixas());
     ponto_.aoIdentificar = [this](const QString& nome, const QString& s) {
         funcionario->setText(nome);
         saldo->setText(s);
@@ -224,6 +225,7 @@ TFrmStatusFuncionario::TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, 
 
 TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : JanelaPonto(parent), regras_(db)
 {
+    regras_.usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("ManutencaoHorasN"));
     setWindowTitle(QStringLiteral("Manutençao Horas"));
     auto* l = corpoJanela(this, 900, true);

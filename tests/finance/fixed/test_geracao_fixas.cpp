@@ -4,6 +4,7 @@
 #include "finance/fixed/cadastro_despesas_fixas.h"
 #include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
@@ -118,4 +119,29 @@ TEST_F(GeracaoFixasTeste, DiaInvalidoNaoGravaNada)
     caixas.answer(true);
     EXPECT_EQ(TransferirDespesasFixas(conexaoFixas(), QDate(2025, 7, 1)), 2);
     EXPECT_EQ(caixas.last().text, kLancado);
+}
+
+// The transfer asks and tells through the interlocutor it is handed: declined, nothing; accepted, the
+// payables and the notice.
+TEST_F(GeracaoFixasTeste, TransferenciaPerguntaAQuemAChamou)
+{
+    despesa("10");
+    despesa("20");
+    struct Caso {
+        bool sim;
+        int lancados;
+        std::vector<QString> ditos;
+    };
+    const Caso casos[] = {
+        {false, 0, {kPerguntaTransferir}},
+        {true, 2, {kPerguntaTransferir, kLancado}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sim);
+        platform::InterlocutorRoteiro quem;
+        quem.responder(c.sim);
+        EXPECT_EQ(TransferirDespesasFixas(conexaoFixas(), QDate(2025, 7, 1), quem), c.lancados);
+        EXPECT_EQ(quem.textos(), c.ditos);
+        EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QString::number(c.lancados));
+    }
 }

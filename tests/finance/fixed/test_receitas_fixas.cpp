@@ -6,6 +6,7 @@
 #include "finance/fixed/cadastro_receitas_fixas.h"
 #include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
@@ -329,4 +330,30 @@ TEST_F(ReceitasFixasTeste, TransferenciaNasDuasPaginasComF9)
         EXPECT_EQ(caixas.last().text, kPerguntaTransferirReceitas);
     }
     EXPECT_EQ(textoReceitas(QStringLiteral("SELECT count(*) FROM receber WHERE id_receitafixa IS NOT NULL")), QStringLiteral("0"));
+}
+
+// The transfer asks and tells through the interlocutor it is handed: declined, nothing; accepted in a
+// month already charged, the notice that there was nothing to charge and no print.
+TEST_F(ReceitasFixasTeste, TransferenciaPerguntaAQuemAChamou)
+{
+    receita(1, 10);
+    report::HostSaidaRoteiro saida;
+    ASSERT_EQ(Gerar(conexaoReceitas(), ReceitasFixas(), d(2, 3, 2025)), 1);
+    struct Caso {
+        bool sim;
+        std::vector<QString> ditos;
+    };
+    const Caso casos[] = {
+        {false, {kPerguntaTransferirReceitas}},
+        {true, {kPerguntaTransferirReceitas, kNenhumaReceita}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sim);
+        platform::InterlocutorRoteiro quem;
+        quem.responder(c.sim);
+        EXPECT_TRUE(TransferirReceitasFixas(conexaoReceitas(), d(25, 3, 2025), quem).empty());
+        EXPECT_EQ(quem.textos(), c.ditos);
+        EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Pergunta);
+    }
+    EXPECT_TRUE(saida.visualizados.empty());
 }

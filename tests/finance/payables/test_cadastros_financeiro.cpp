@@ -5,6 +5,7 @@
 #include "finance/payables/cadastros_financeiro.h"
 #include "banking/core/banco.h"
 #include "banking/core/modelo/enums.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
@@ -276,4 +277,37 @@ TEST_F(CadastrosFinanceiroTeste, ContaSemOQueOBoletoDoBancoPedeNaoEGravada)
     ASSERT_TRUE(c.Incluir());
     c.SetValor(QStringLiteral("nome_conta"), QStringLiteral("CAIXA INTERNO"));
     ASSERT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+}
+
+// An entry of a payment or a deleted one is refused through the interlocutor the declaration was
+// given; no box is raised.
+TEST_F(CadastrosFinanceiroTeste, AlteracaoRecusadaDitaAQuemADeclaracaoRecebeu)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO pagamentos1 (lancamento, data, total) VALUES (9, '2026-04-15', 10); "
+                                       "INSERT INTO lancamentos_banco (codigo, codigo_conta, nome_conta, data, data_cheque, "
+                                       "baixa, valor, debito_credito, lancamento_pagamento, excluido) VALUES "
+                                       "(500, 1, 'CONTA MOVIMENTO', '2026-04-15', '2026-04-15', 'S', 10, 'D', 9, FALSE), "
+                                       "(501, 1, 'CONTA MOVIMENTO', '2026-04-15', '2026-04-15', 'S', 10, 'D', NULL, TRUE), "
+                                       "(502, 1, 'CONTA MOVIMENTO', '2026-04-15', '2026-04-15', 'S', 10, 'D', NULL, FALSE)"),
+                        conexaoCadFin());
+    struct Caso {
+        const char* codigo;
+        bool altera;
+        std::vector<QString> ditos;
+    };
+    const Caso casos[] = {
+        {"500", false, {kAlterarVinculado}},
+        {"501", false, {kAlterarExcluido}},
+        {"502", true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        platform::InterlocutorRoteiro quem;
+        ControladorRegistro e(*DeclaracaoDaClasse(QStringLiteral("TFrmLacamentoBanco"), quem), conexaoCadFin());
+        e.Abrir();
+        ASSERT_TRUE(e.Pesquisar(0, QString::fromLatin1(c.codigo)));
+        EXPECT_EQ(e.Alterar(), c.altera);
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), c.ditos);
+        EXPECT_EQ(caixas.count(), 0);
+    }
 }

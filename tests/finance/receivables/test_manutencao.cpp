@@ -2,6 +2,7 @@
 // only over the row as read, "Recebido" back to 'N', and deletes refused while a receipt or a live
 // bank slip names the receivable.
 #include "finance/receivables/manutencao.h"
+#include "platform/interlocutor.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
@@ -142,4 +143,48 @@ TEST(ManutencaoReceber, CodigoDoClienteLevaONome)
     ASSERT_TRUE(GravarCelula(conexaoManut(), linhas[0], QStringLiteral("codigo_cliente"), QString()));
     EXPECT_EQ(nomeDe1(), QStringLiteral("-|-"));
     EXPECT_FALSE(ColunaEditavel(QStringLiteral("nome_cliente"), true, false)) << "filled from the code";
+}
+
+// A typed cell the grid refuses is told to the interlocutor the form handed it, and nothing is written.
+TEST(ManutencaoReceber, GradeDizARecusaAQuemAFormaDeu)
+{
+    Financeiro::ModeloGradeVersao m(conexaoManut(), QStringLiteral("receber"),
+                                    {{"Vencimento", "vencimento", Financeiro::TipoColunaGrade::Data},
+                                     {"Valor", "valor", Financeiro::TipoColunaGrade::Valor},
+                                     {"Parcela", "parcela", Financeiro::TipoColunaGrade::Inteiro}});
+    platform::InterlocutorRoteiro quem;
+    m.usarInterlocutor(quem);
+    int gravacoes = 0;
+    bool recusar = false;
+    m.gravar = [&](const Financeiro::LinhaVersao&, const QString&, const QVariant&) -> std::optional<Financeiro::LinhaGravada> {
+        if (recusar) throw Financeiro::EManutencaoRecusada(QStringLiteral("Lançamento 7 já recebido."));
+        ++gravacoes;
+        return std::nullopt;
+    };
+    m.Carregar(QStringLiteral("SELECT 'x' AS versao_linha, 7 AS lancamento, DATE '2026-03-01' AS vencimento, "
+                              "50 AS valor, 1 AS parcela"),
+               {});
+    ASSERT_EQ(m.rowCount(), 1);
+    struct Caso {
+        int coluna;
+        const char* digitado;
+        bool recusa;
+        const char* dito;
+    };
+    const Caso casos[] = {
+        {0, "31/02/2026", false, "Data inválida em \"Vencimento\" !"},
+        {1, "dez", false, "Valor inválido em \"Valor\" !"},
+        {2, "1a", false, "Digite apenas números em \"Parcela\" !"},
+        {1, "10,00", true, "Lançamento 7 já recebido."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        quem.limpar();
+        recusar = c.recusa;
+        EXPECT_FALSE(m.setData(m.index(0, c.coluna), QString::fromUtf8(c.digitado), Qt::EditRole));
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Alerta);
+        EXPECT_EQ(quem.falas()[0].texto, QString::fromUtf8(c.dito));
+    }
+    EXPECT_EQ(gravacoes, 0);
 }

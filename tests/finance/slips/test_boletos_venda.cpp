@@ -4,6 +4,7 @@
 // station's engine (the job read back) and mailed as one PDF after the three questions.
 #include "banking/print/boletofcfortes.h"
 #include "finance/slips/boletos_venda.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"
 #include "shell/funcoes_sql.h"
@@ -264,5 +265,12 @@ TEST(BoletosDaVenda, PrintedThroughTheStationsEngineThenMailed)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_TRUE(caixas.shown()[0].text.startsWith(sv("Ocorreu um erro no momento de efetuar a impressão dos boletos.")));
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+    // the same refusal told to the interlocutor the caller handed, not in a box of the sale's own
+    platform::InterlocutorRoteiro quem;
+    caixas.clear();
+    EXPECT_ANY_THROW(ImprimirBoletosVenda(bancoVenda(), n, componente, pedido, quem));
+    ASSERT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta).size(), 1u);
+    EXPECT_TRUE(quem.falas()[0].texto.startsWith(sv("Ocorreu um erro no momento de efetuar a impressão dos boletos. \rErro: ")));
+    for (const auto& m : caixas.shown()) EXPECT_FALSE(m.text.startsWith(sv("Ocorreu um erro no momento de efetuar")));
     sqlVenda(sv("UPDATE contas SET nome_banco = 'banco do BRASIL' WHERE codigo = 9901"));
 }

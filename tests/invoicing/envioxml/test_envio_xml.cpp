@@ -3,6 +3,7 @@
 // driven offscreen by their menu classes.
 #include "invoicing/envioxml/envio_xml.h"
 #include "invoicing/envioxml/ui/frm_envia_xmls.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
@@ -197,6 +198,44 @@ TEST_F(EnvioXml, NFeMissingFilesAskBeforeAnythingIsMailed)
     EXPECT_TRUE(r.enviado);
     EXPECT_EQ(membrosZip(r.arquivo), QStringList{QStringLiteral("3528-nfe.xml")});
     EXPECT_EQ(qvrtest::lerDoZip(r.arquivo, QStringLiteral("3528-nfe.xml")), QStringLiteral("<nfeProc>do componente</nfeProc>"));
+}
+
+// The context's interlocutor hears the refusal, the missing files and the question, and its answer
+// decides the mailing; the boxes stay silent.
+TEST_F(EnvioXml, TheContextsInterlocutorIsToldAndAsked)
+{
+    sqlEnvio(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cancela, nome_arquivo, arquivo_transmitido) VALUES "
+                            "(1, 1, '2026-12-05', 'Autorizado o uso da NF-e', 'N', '3526-nfe.xml', ''), "
+                            "(2, 1, '2026-12-06', 'Autorizado o uso da NF-e', 'N', '3528-nfe.xml', '<nfeProc/>')"));
+    using Tipo = platform::Interlocutor::Tipo;
+    struct Caso {
+        const char* nome;
+        const char* destinatarios;
+        bool sim;
+        bool enviado;
+        std::vector<Tipo> tipos;
+    } casos[] = {
+        {"recipients refused", "AB", true, false, {Tipo::Alerta}},
+        {"missing file, declined", "contador@escritorio.com", false, false, {Tipo::Aviso, Tipo::Pergunta}},
+        {"missing file, accepted", "contador@escritorio.com", true, true, {Tipo::Aviso, Tipo::Pergunta}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::InterlocutorRoteiro quem;
+        quem.responder(c.sim);
+        ContextoEnvio contexto = ctx;
+        contexto.quem = &quem;
+        const int antes = despacho.vezes;
+        const ResultadoEnvio r = EnviarXmlsNFe(contexto, periodo(StatusNotas::Todas), QString::fromLatin1(c.destinatarios));
+        EXPECT_EQ(r.enviado, c.enviado);
+        EXPECT_EQ(despacho.vezes - antes, c.enviado ? 1 : 0);
+        std::vector<Tipo> tipos;
+        for (const auto& f : quem.falas()) tipos.push_back(f.tipo);
+        EXPECT_EQ(tipos, c.tipos);
+        if (c.tipos.size() == 1) EXPECT_EQ(quem.textos(), std::vector<QString>{kEmailInvalido});
+        else EXPECT_EQ(quem.falas()[1].texto, kContinuar);
+    }
+    EXPECT_EQ(caixas.count(), 0);
 }
 
 TEST_F(EnvioXml, RefusalsBeforeAnythingIsWritten)

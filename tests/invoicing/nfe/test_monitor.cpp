@@ -3,6 +3,8 @@
 // kept private.
 
 #include "invoicing/nfe/monitor_comandos.h"
+#include "platform/exception.h"
+#include "platform/interlocutor.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +111,29 @@ TEST(GerenciaNFeMonitor, TimerParadoDuranteOComando)
     EXPECT_TRUE(t.Timer().isActive());
     t.Olhar();
     EXPECT_EQ(recebidos.size(), 1);
+}
+
+// A command whose handling fails is told as an error to the interlocutor the monitor was handed;
+// the timer goes on.
+TEST(GerenciaNFeMonitor, ErroDoComandoDitoAQuemOMonitorRecebeu)
+{
+    QTemporaryDir dir;
+    nfedesk::TimerMonitorNFe t(nfedesk::MonitorComandos(dir.path(), [](const QString &) {}),
+                               [](const nfedesk::ComandoNFe &) { throw Exception(QStringLiteral("Nota em uso por outra estação.")); });
+    platform::InterlocutorRoteiro quem;
+    t.usarInterlocutor(quem);
+    t.Ligar();
+    const QString nfe = QDir(dir.path()).filePath(QStringLiteral("nota.xml"));
+    escreverMonitor(nfe, "<NFe/>");
+    QFile(nfe).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    t.Olhar();  // the folder is made by the first look
+    EXPECT_TRUE(quem.falas().empty());
+    escreverMonitor(QDir(dir.path()).filePath(QStringLiteral("comandos/transmitir.txt")), nfe.toUtf8() + "\n");
+    t.Olhar();
+    ASSERT_EQ(quem.falas().size(), 1u);
+    EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Erro);
+    EXPECT_EQ(quem.falas()[0].texto, QStringLiteral("Nota em uso por outra estação."));
+    EXPECT_TRUE(t.Timer().isActive());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The quick maintenance's cells and the stock history, against the migrated database.
 #include "products/ferramentas/manutencao.h"
+#include "platform/interlocutor.h"
+#include "products/ferramentas/modelo_manutencao.h"
 #include "products/ferramentas/inventario.h"
 #include "products/ferramentas/parametros.h"
 #include "products/ferramentas/retirada.h"
@@ -208,4 +210,40 @@ TEST_F(Manutencao, ParametrosLinhaNovaConfirmaOuDescarta)
               QStringLiteral("Ntrue4"));
     EXPECT_TRUE(ed.Valor(QStringLiteral("controla_arma")).toBool());
     EXPECT_EQ(ferramentas::LigacoesParametrosProdutos().size(), 28u);
+}
+
+// An edit of the grid that finds no code warns, and a value refused is an error, both told to the
+// interlocutor the form handed the grid; the row is read again either way.
+TEST_F(Manutencao, GradeDizAQuemAFormaDeu)
+{
+    QString recusado;
+    try {
+        ferramentas::AlterarCelula(servico, 1, ColunaManutencao::Custo, QStringLiteral("abc"));
+    } catch (const std::exception& e) {
+        recusado = funcoes::MensagemErroUsuario(e);
+    }
+    ASSERT_FALSE(recusado.isEmpty());
+    ferramentas::ModeloManutencao m(servico, nullptr);
+    platform::InterlocutorRoteiro quem;
+    m.usarInterlocutor(quem);
+    m.Reabrir();
+    ASSERT_EQ(m.rowCount(), 1);
+    struct Caso {
+        int coluna;
+        const char* digitado;
+        platform::Interlocutor::Tipo tipo;
+        QString dito;
+    } casos[] = {
+        {8, "QQ", platform::Interlocutor::Tipo::Alerta, QStringLiteral("Aliquota não Encontrada !")},
+        {3, "abc", platform::Interlocutor::Tipo::Erro, recusado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        quem.limpar();
+        EXPECT_TRUE(m.setData(m.index(0, c.coluna), QString::fromLatin1(c.digitado), Qt::EditRole));
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, c.tipo);
+        EXPECT_EQ(quem.falas()[0].texto, c.dito);
+        EXPECT_EQ(m.rowCount(), 1);
+    }
 }

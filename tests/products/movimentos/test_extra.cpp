@@ -1,12 +1,14 @@
 // Extra stock movements: drafts, posting and reversal through the stock service, against the
 // migrated database.
 #include "base_movimentos.h"
+#include "platform/interlocutor.h"
 #include "products/movimentos/extra.h"
 
 #include <QDate>
 #include <QSqlQuery>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace movimentos;
@@ -143,6 +145,45 @@ TEST_F(Extra, NadaAFazerRecusasERascunhos)
     EXPECT_FALSE(s.Ler(l).has_value());
     EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
+}
+
+// The refusals of the grid's typing and of a posting without product go to the interlocutor the
+// form handed; nothing changes and no box is raised.
+TEST_F(Extra, RecusasDitasAQuemAFormaDeu)
+{
+    produto(1, QStringLiteral("10"), true, QStringLiteral("UN"));
+    produto(2, QStringLiteral("10"), false);
+    UFuncoesProdutos::Configuracao cfg;
+    cfg.validarQtdUnidadeMedida = true;
+    MovimentosExtra s(banco(), sessao(), cfg);
+    platform::InterlocutorRoteiro quem;
+    s.usarInterlocutor(quem);
+    const int d = rascunho(s, 1, "3", "S");
+    using Tipo = platform::Interlocutor::Tipo;
+    struct Caso {
+        const char* nome;
+        std::function<bool()> fazer;
+        Tipo tipo;
+        QString dito;
+    } casos[] = {
+        {"fractional quantity", [&] { return s.InformarQuantidade(d, Decimal::fromString(QStringLiteral("1.5"))); },
+         Tipo::Alerta, QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique.")},
+        {"inactive product", [&] { return s.InformarCodigo(d, QStringLiteral("2")); }, Tipo::Alerta,
+         QStringLiteral("Código não encontrado!")},
+        {"posting without product", [&] { return s.Lanca(d); }, Tipo::Aviso, QStringLiteral("Código Do Produto não infomado !")},
+    };
+    mensagens.clear();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        quem.limpar();
+        EXPECT_FALSE(c.fazer());
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, c.tipo);
+        EXPECT_EQ(quem.falas()[0].texto, c.dito);
+    }
+    EXPECT_EQ(s.Ler(d)->qtd.toShortString(), QStringLiteral("3"));
+    EXPECT_FALSE(s.Ler(d)->lancado);
+    EXPECT_EQ(mensagens.count(), 0);
 }
 
 TEST_F(Extra, MovimentoSemProdutoNoCadastroNaoLancaNada)

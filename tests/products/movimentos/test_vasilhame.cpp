@@ -1,6 +1,7 @@
 // Returnable containers: the voucher's rows and numbers (the program's numbering service on two
 // stations), the refusal of an empty voucher and the printed bytes.
 #include "base_movimentos.h"
+#include "platform/interlocutor.h"
 #include "products/movimentos/vasilhame.h"
 #include "shell/bancodados.h"
 
@@ -116,3 +117,15 @@ TEST_F(Vasilhames, DuasEstacoesNuncaRepetemONumero)
 }
 
 }  // namespace
+
+// A type that cannot be added is told as an error to the interlocutor the form handed; no row.
+TEST(CadastroVasilhamesInterlocutor, ErroDaInclusaoDitoAQuemAFormaDeu)
+{
+    movimentos::CadastroVasilhames c(QSqlDatabase(), nullptr);
+    platform::InterlocutorRoteiro quem;
+    c.usarInterlocutor(quem);
+    EXPECT_EQ(c.Incluir(), -1);
+    ASSERT_EQ(quem.falas().size(), 1u);
+    EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Erro);
+    EXPECT_FALSE(quem.falas()[0].texto.isEmpty());
+}

@@ -30,6 +30,7 @@ TFrmManutencaoCategorias::TFrmManutencaoCategorias(QSqlDatabase db, const TipoCa
         db, tipo.tabela,
         {{"Código", "codigo", Financeiro::TipoColunaGrade::Texto}, {"Nome", "nome", Financeiro::TipoColunaGrade::Texto}}, this,
         QStringLiteral("codigo"));
+    modelo->usarInterlocutor(platform::caixas());
     modelo->mensagemLinhaAlterada =
         QStringLiteral("Este registro foi alterado em outra estação desde que foi listado. A lista foi atualizada.");
     modelo->editavel = [](int, const QString& coluna) { return coluna == QLatin1String("nome"); };

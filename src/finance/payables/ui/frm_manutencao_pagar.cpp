@@ -234,6 +234,7 @@ TFrmManutencaoContasPagar::TFrmManutencaoContasPagar(QSqlDatabase db, QWidget* p
     topo->addStretch();
     GridPagar = new QTableView(principal);
     modelo = new ModeloPagar(db, this);
+    modelo->usarInterlocutor(platform::caixas());
     const int estacao = funcoes::NumeroEstacao();
     modelo->pagamentoManual =
         UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db, estacao)

@@ -119,6 +119,7 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     topo->addWidget(imprimir);
     GridReceber = new QTableView(this);
     modelo = new ModeloManutencao(db, this);
+    modelo->usarInterlocutor(platform::caixas());
     modelo->receberPeloManutencao = ReceberPeloManutencao(db, funcoes::NumeroEstacao());
     modelo->recusada = [this](const QString& m) {
         funcoes::Alerta(m);

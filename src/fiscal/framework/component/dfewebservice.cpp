@@ -5,7 +5,6 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "platform/ansistring.h"
-#include "platform/messagebox.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -88,11 +87,8 @@ void TDFeWebService::FazerLog(const QString &Msg, bool Exibir)
     bool tratado = false;
     FPDFeOwner.FazerLog(Msg, tratado);
     if (!tratado && Exibir && FPConfiguracoes.WebServices().Visualizar && !Msg.isEmpty()) {
-        platform::MessageRequest pedido;
-        pedido.kind = platform::MessageKind::Information;
-        pedido.text = Msg;
-        pedido.flags = 64;
-        platform::showMessage(pedido);
+        // a notice with no caption
+        interlocutor().aviso(Msg, QStringLiteral(""));
     }
 }
 

@@ -11,6 +11,7 @@
 // held one byte per character (a signed message, the envelope as sent, the answer as received).
 
 #include "fiscal/framework/component/dfe.h"
+#include "platform/interlocutor.h"
 
 #include <QString>
 
@@ -51,6 +52,10 @@ public:
     int InternalErrorCode() const { return FPInternalErrorCode; }
     // After a failed Executar: whether the request can have reached the authority.
     TResultadoEnvio ResultadoEnvio() const;
+
+    // Who a log line shown to the user is told to (the program's boxes unless the caller hands another).
+    void usarInterlocutor(platform::Interlocutor &i) { FInterlocutor = &i; }
+    platform::Interlocutor &interlocutor() const { return *FInterlocutor; }
 
 protected:
     virtual void FazerLog(const QString &Msg, bool Exibir);
@@ -112,4 +117,7 @@ protected:
     int FPHTTPResultCode = 0;
     int FPInternalErrorCode = 0;
     bool FPEnviou = false; // the transport was started
+
+private:
+    platform::Interlocutor *FInterlocutor = &platform::caixas();
 };

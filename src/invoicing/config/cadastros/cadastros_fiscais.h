@@ -4,6 +4,7 @@
 // profiles for goods receipt, the natures of operation and the carriers. The catalogue lists them by
 // form class for the shell's form registry.
 
+#include "platform/interlocutor.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/declaracao.h"
 
@@ -16,7 +17,10 @@ class ControladorRegistro;
 
 namespace fiscalconfig {
 
+// The CFOP list and the profiles tell a code refused through quem; without one, the program's boxes.
+registries::RegistroDeclaracao CadastroCfop(platform::Interlocutor& quem);
 registries::RegistroDeclaracao CadastroCfop();
+registries::RegistroDeclaracao ConfiguracaoCfop(platform::Interlocutor& quem);
 registries::RegistroDeclaracao ConfiguracaoCfop();
 registries::RegistroDeclaracao ConverteCfop();
 registries::RegistroDeclaracao CadastroNaturezaOperacao();

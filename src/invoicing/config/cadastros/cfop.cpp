@@ -4,7 +4,6 @@
 
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace fiscalconfig {
 
@@ -52,7 +51,7 @@ CampoDeclarado taxaCfop(const char* coluna, const QString& rotulo)
 }
 
 // The CFOP of a profile, typed or chosen: its description comes with it; an unknown code is cleared.
-void escolherCfopPerfil(ControladorRegistro& c)
+void escolherCfopPerfil(ControladorRegistro& c, platform::Interlocutor& quem)
 {
     const QString texto = c.Texto(QStringLiteral("cfop")).trimmed();
     if (texto.isEmpty()) return;
@@ -62,7 +61,7 @@ void escolherCfopPerfil(ControladorRegistro& c)
                                    {{QStringLiteral(":aCod"), *codigo}}, c.Banco())
                : QVariant();
     if (!descricao.isValid()) {
-        funcoes::Aviso(QStringLiteral("CFOP não encontrado!"));
+        quem.aviso(QStringLiteral("CFOP não encontrado!"));
         c.SetValor(QStringLiteral("cfop"), QVariant());
         c.Focar(QStringLiteral("cfop"));
         return;
@@ -87,7 +86,7 @@ void escolherPerfilConversao(ControladorRegistro& c, const QString& sufixo)
 
 }  // namespace
 
-RegistroDeclaracao CadastroCfop()
+RegistroDeclaracao CadastroCfop(platform::Interlocutor& quem)
 {
     RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmCadastroCfop"), QStringLiteral("Cadastro De CFOP "),
                                                   QStringLiteral("cfop"), QStringLiteral("cfop"));
@@ -98,10 +97,10 @@ RegistroDeclaracao CadastroCfop()
     CampoDeclarado estoque = registries::CampoTexto(QStringLiteral("baixar_estoque_nfe"), QStringLiteral("Ao Emitir NFe Baixar do estoque?"));
     estoque.editor = Editor::Caixa;
     d.campos = {cfop, registries::CampoTexto(QStringLiteral("descricao"), QStringLiteral("Descrição")), estoque};
-    d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
+    d.validar = [&quem](ControladorRegistro& c) -> std::optional<Recusa> {
         const QString texto = c.Texto(QStringLiteral("cfop")).trimmed();
         if (texto.isEmpty()) {
-            funcoes::Aviso(QStringLiteral("Cfop não informado !"));
+            quem.aviso(QStringLiteral("Cfop não informado !"));
             return Recusa{QString(), QStringLiteral("cfop")};
         }
         const auto codigo = registries::CodigoDigitado(texto);
@@ -111,7 +110,7 @@ RegistroDeclaracao CadastroCfop()
             if (funcoes::ValorSQL(QStringLiteral("SELECT cfop FROM cfop WHERE cfop = :pCfop"), {{QStringLiteral(":pCfop"), *codigo}},
                                   c.Banco())
                     .isValid()) {
-                funcoes::Aviso(QStringLiteral("Cfop Já Cadastrado !"));
+                quem.aviso(QStringLiteral("Cfop Já Cadastrado !"));
                 return Recusa{QString(), QStringLiteral("cfop")};
             }
         }
@@ -120,7 +119,9 @@ RegistroDeclaracao CadastroCfop()
     return d;
 }
 
-RegistroDeclaracao ConfiguracaoCfop()
+RegistroDeclaracao CadastroCfop() { return CadastroCfop(platform::caixas()); }
+
+RegistroDeclaracao ConfiguracaoCfop(platform::Interlocutor& quem)
 {
     RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmConfiguracaoCFOP"), QStringLiteral("Configuração de CFOP"),
                                                   QStringLiteral("configuracao_cfop"));
@@ -160,9 +161,9 @@ RegistroDeclaracao ConfiguracaoCfop()
     auto limparModo = [](ControladorRegistro& c) { c.SetExtra(kModoCstCfop, QVariant()); };
     d.aoIncluir = limparModo;
     d.aoAlterar = limparModo;
-    d.aoMudarValor = [](ControladorRegistro& c, const QString& coluna) {
+    d.aoMudarValor = [&quem](ControladorRegistro& c, const QString& coluna) {
         if (coluna == QLatin1String("cfop")) {
-            escolherCfopPerfil(c);
+            escolherCfopPerfil(c, quem);
         } else if (coluna == QLatin1String("descricao_icms") && !c.Texto(coluna).trimmed().isEmpty()) {
             c.SetValor(QStringLiteral("descricao_issqn"), QVariant());
             c.SetExtra(kModoCstCfop, QStringLiteral("icms"));
@@ -192,6 +193,8 @@ RegistroDeclaracao ConfiguracaoCfop()
     };
     return d;
 }
+
+RegistroDeclaracao ConfiguracaoCfop() { return ConfiguracaoCfop(platform::caixas()); }
 
 RegistroDeclaracao ConverteCfop()
 {

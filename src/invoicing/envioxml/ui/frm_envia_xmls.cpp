@@ -1,6 +1,7 @@
 #include "invoicing/envioxml/ui/frm_envia_xmls.h"
 
 #include "invoicing/envioxml/atualizacao_nfce.h"
+#include "platform/interlocutor.h"
 #include "platform/report/saida.h"
 #include "platform/settings.h"
 #include "reports/declaracao.h"
@@ -106,6 +107,7 @@ FrmEnviaXmls::FrmEnviaXmls(TipoEnvio t, QSqlDatabase db, nfedesk::LojaNFe loja, 
     ctx_.pastaPrograma = platform::dataDir();
     ctx_.parametros = LerParametrosEnvio(db);
     ctx_.despachar = DespachoPadrao(db);
+    ctx_.quem = &platform::caixas();
     configurarNFCe = fiscalconfig::ConfiguracaoNFCeConsultas();
     escolherPasta = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione a pasta")); };
 

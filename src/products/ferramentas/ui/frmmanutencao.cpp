@@ -29,6 +29,7 @@ TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos
     setWindowTitle(QStringLiteral("Manutenção de Produtos"));
     auto* l = new QVBoxLayout(this);
     modelo_ = new ModeloManutencao(servico_, this);
+    modelo_->usarInterlocutor(platform::caixas());
     grade_ = new QTableView(this);
     grade_->setObjectName(QStringLiteral("Grid"));
     grade_->setModel(modelo_);

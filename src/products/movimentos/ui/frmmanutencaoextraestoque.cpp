@@ -157,6 +157,7 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
 {
     setObjectName(QStringLiteral("FrmManutencaoExtraEstoque"));
     setWindowTitle(QStringLiteral("Manutenção Extra De Estoque"));
+    m_regras.usarInterlocutor(platform::caixas());
     m_modelo = new ModeloMovimentosExtra(m_regras, this);
     m_grade = new QTableView(this);
     m_grade->setObjectName(QStringLiteral("Grade"));

@@ -111,6 +111,7 @@ TFrmVasilhame::TFrmVasilhame(QSqlDatabase db, movimentos::NumeradorVasilhame num
 
     auto* cadastro = new QWidget(Paginas);
     m_cadastro = new movimentos::CadastroVasilhames(db, this);
+    m_cadastro->usarInterlocutor(platform::caixas());
     GradeCadastro = new QTableView(cadastro);
     GradeCadastro->setObjectName(QStringLiteral("GradeCadastro"));
     GradeCadastro->setModel(m_cadastro);

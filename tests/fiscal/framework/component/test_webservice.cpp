@@ -6,6 +6,7 @@
 #include "fiscal/framework/component/dfewebservice.h"
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
+#include "platform/interlocutor.h"
 #include "support/https/https_standin.h"
 #include "support/https/test_certs.h"
 
@@ -338,3 +339,48 @@ TEST(Opcoes, AjustarOpcoesCopiaOsAjustes)
 }
 
 } // namespace
+
+// A log line to be shown goes to the interlocutor the service was handed, as a notice with no
+// caption, unless the owner handled it, the settings hide it or it is empty.
+class TServicoLog : public TDFeWebService {
+public:
+    using TDFeWebService::TDFeWebService;
+    using TDFeWebService::FazerLog;
+};
+
+TEST(Log, LinhaExibidaVaiAQuemOServicoRecebeu)
+{
+    struct Caso {
+        const char *nome;
+        bool visualizar;
+        bool tratado;
+        bool exibir;
+        const char *linha;
+        bool dita;
+    };
+    const Caso casos[] = {
+        {"shown", true, false, true, "Status do serviço: 107", true},
+        {"not asked to show", true, false, false, "Status do serviço: 107", false},
+        {"settings hide it", false, false, true, "Status do serviço: 107", false},
+        {"handled by the owner", true, true, true, "Status do serviço: 107", false},
+        {"empty", true, false, true, "", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDFeTeste dfe;
+        dfe.Configuracoes().WebServices().Visualizar = c.visualizar;
+        dfe.OnGerarLog = [&](const QString &, bool &tratado) { tratado = c.tratado; };
+        TServicoLog ws(dfe);
+        platform::InterlocutorRoteiro quem;
+        ws.usarInterlocutor(quem);
+        ws.FazerLog(QString::fromUtf8(c.linha), c.exibir);
+        if (c.dita) {
+            ASSERT_EQ(quem.falas().size(), 1u);
+            EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Aviso);
+            EXPECT_EQ(quem.falas()[0].texto, QString::fromUtf8(c.linha));
+            EXPECT_TRUE(quem.falas()[0].titulo.isEmpty());
+        } else {
+            EXPECT_TRUE(quem.falas().empty());
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "invoicing/config/cadastros/cadastros_fiscais.h"
 #include "invoicing/config/cadastros/cst.h"
+#include "platform/interlocutor.h"
 #include "registries/controlador.h"
 
 using fiscalconfig::CodigoCst;
@@ -173,4 +174,37 @@ TEST_F(CadastroCfopFiscal, PairsCopyTheProfilesAndGoWithADeletedProfile)
     caixas->answer(true);
     ASSERT_TRUE(p.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(conta(pares), 0);
+}
+
+// The code refused on saving a CFOP, and the unknown CFOP typed in a profile, are told to the
+// interlocutor the declaration was given, as notices; no box is raised.
+TEST_F(CadastroCfopFiscal, RecusasDitasAQuemADeclaracaoRecebeu)
+{
+    if (conta(QStringLiteral("select count(*) from cfop where cfop = 5102")) == 0)
+        sql(QStringLiteral("insert into cfop (cfop, descricao) values (5102, 'VENDA')"));
+    struct Caso {
+        bool perfil;  // typed in a profile rather than saved in the list
+        const char* cfop;
+        const char* dito;
+    } casos[] = {
+        {false, "", "Cfop não informado !"},
+        {false, "5102", "Cfop Já Cadastrado !"},
+        {true, "9998", "CFOP não encontrado!"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.cfop);
+        platform::InterlocutorRoteiro quem;
+        ControladorRegistro c(k.perfil ? fiscalconfig::ConfiguracaoCfop(quem) : fiscalconfig::CadastroCfop(quem), db());
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("cfop"), QString::fromLatin1(k.cfop));
+        if (!k.perfil) {
+            c.SetValor(QStringLiteral("descricao"), QStringLiteral("TESTE"));
+            EXPECT_FALSE(c.Salvar());
+        }
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Aviso), std::vector<QString>{QString::fromUtf8(k.dito)});
+        EXPECT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(c.FocoPedido(), QStringLiteral("cfop"));
+        EXPECT_TRUE(mensagens().isEmpty());
+    }
 }
