@@ -7,6 +7,7 @@
 // the agenda offer come after the commit.
 
 #include "orders/service/tabelas_os.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -37,6 +38,8 @@ struct ResultadoOs {
 inline const QString kMensagemEnviada = QStringLiteral("Ordem de Serviço enviada com sucesso!");
 inline const QString kPerguntaAgenda = QStringLiteral("Deseja abrir a agenda para remarcar o serviço realizado?");
 
-ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& sessao, const ConfigOs& cfg);
+// The messages and the agenda's question are told to `quem`.
+ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& sessao, const ConfigOs& cfg,
+                   platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::servico
