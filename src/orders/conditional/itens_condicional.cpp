@@ -83,8 +83,8 @@ bool ItensCondicional::aindaAberto() const
     if (!editavel_) return false;
     // Lines changed after a posting would give back at its reversal what the posting never took.
     if (lancadoDe(db_, numero_) == QLatin1String("N")) return true;
-    interlocutor().alerta(QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.")
-                        .arg(numero_));
+    interlocutor().alerta(
+        QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(numero_));
     return false;
 }
 

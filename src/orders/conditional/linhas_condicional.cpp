@@ -261,7 +261,8 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
     const auto e = sqlv::Q(db_, QStringLiteral("select COALESCE(estoque, 0) from produtos where codigo = $1::bigint and ativo = true"),
                            {it->comProduto ? it->codigo : QStringLiteral("0")});
     const Decimal estoque = e.vazio() ? Decimal() : sqlv::Dec(e.linhas[0][0]);
-    if (nova > estoque && !interlocutor().pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
+    if (nova > estoque &&
+        !interlocutor().pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
         return false;
     if (r_.validarUnidade &&
         !UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, r_.estacao), it->un, nova))

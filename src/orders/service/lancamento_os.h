@@ -32,7 +32,7 @@ struct SessaoOs {
 struct ResultadoOs {
     bool ok = false;
     int numero = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // the message told
 };
 
 inline const QString kMensagemEnviada = QStringLiteral("Ordem de Serviço enviada com sucesso!");

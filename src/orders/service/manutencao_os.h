@@ -28,7 +28,7 @@ inline const QString kAdiantamentoReduzido = QStringLiteral("O adiantamento já 
 
 struct ResultadoSituacao {
     bool ok = false;
-    QString mensagem;  // the box shown
+    QString mensagem;  // the message told
 };
 // The status change of order `numero` to `codigo` (0: nothing chosen, refused with
 // kSelecioneSituacao); an error shows its text and the order keeps its status.
@@ -40,7 +40,7 @@ QString MensagemOrdemVendida(int numero, int venda);
 struct ResultadoFinalizacao {
     bool ok = false;
     Currency adiantado;  // the difference written to the register
-    QString mensagem;    // the error shown; empty on success
+    QString mensagem;    // the error told; empty on success
 };
 // The finish of reopened order `numero` with the advance the screen holds now: one transaction over
 // the header row held FOR UPDATE; its totals from its lines.

@@ -222,7 +222,8 @@ bool ImprimirFichaVisita(QSqlDatabase db, int numero, platform::Interlocutor& qu
         if (!s.erro.isEmpty()) throw Exception(s.erro);
         return s.executado;
     } catch (const std::exception& e) {
-        quem.erro(QStringLiteral("Ocorreu um erro no momento de imprimir a ficha de visita. Erro: ") + funcoes::MensagemErroUsuario(e));
+        quem.erro(QStringLiteral("Ocorreu um erro no momento de imprimir a ficha de visita. Erro: ") +
+                  funcoes::MensagemErroUsuario(e));
         return false;
     }
 }
