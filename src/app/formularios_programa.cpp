@@ -140,7 +140,7 @@ void RegistrarComandosPrograma(shell::TFrmMenu& janela)
         orders::condicionais::DevolucaoDesativada([] {
             shell::AbrirForm(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), shell::vUserControl(),
                              QStringLiteral("Devolução de Condicional - Produtos"));
-        });
+        }, platform::caixas());
     };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/report/saida.h"
 #include "orders/agenda/produtos_agenda.h"
 #include "orders/apoio_orders.h"
+#include "orders/sem_caixas.h"
 #include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
 #include "sales/posting/lancamento.h"
@@ -404,6 +405,63 @@ TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
                                    "agenda WHERE codigo = %1")
                         .arg(dez)),
               QStringLiteral("-:-"));
+}
+
+// With no screen the appointment's products, its sale and its sheet tell and ask through the
+// interlocutor given; the discard of the station's open sale defaults to No.
+TEST_F(Agenda, SemTelaTudoPassaPeloInterlocutor)
+{
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    std::vector<orders::OrigemVenda> abertas;
+    const orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda& o) {
+        abertas.push_back(o);
+        return true;
+    };
+    const UFuncoesVendas::TabelasVenda t(1);
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(t, Banco()).isEmpty());
+    qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), {{101, "1", "10.00", "10.00"}});
+    AmbienteVendaAgenda amb;
+    amb.caixaAberto = [] { return true; };
+    bool telaAberta = true;
+    amb.telaVendaAberta = [&] { return telaAberta; };
+    const auto sn = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+    const auto venda = [&](platform::Interlocutor& q) {
+        const bool iniciada = IniciarVendaAgenda(Banco(), n, 1, amb, q);
+        return sn(iniciada) + u' ' + Texto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.vendas2)) + u' ' +
+               QString::number(abertas.size());
+    };
+    const QString iniciar = QStringLiteral("pergunta:Deseja iniciar uma  nova venda a partir desse agendamento?");
+    const QString descartar = QStringLiteral("pergunta:Existe uma venda em andamento nesta estação, que será descartada para "
+                                             "iniciar a do agendamento. Deseja continuar?");
+    ConferirCasos({
+        {"códigos e quantidade recusados", {}, [&](platform::Interlocutor& q) {
+             ProdutosAgenda p(Banco(), n, 1);
+             p.usarInterlocutor(q);
+             const int pk = p.NovoProduto();
+             const int s = p.NovoServico();
+             const bool produto = p.Produto(pk, QStringLiteral("555"));
+             const bool servico = p.Servico(s, QStringLiteral("abc"));
+             const bool qtd = p.QuantidadeProduto(pk, QStringLiteral("1,5"));
+             return sn(produto) + u' ' + sn(servico) + u' ' + sn(qtd);
+         }, QStringLiteral("não não não"),
+         {QStringLiteral("aviso:Produto não encontrado"), QStringLiteral("aviso:Serviço não encontrado"),
+          QStringLiteral("alerta:Informe a quantidade em unidades inteiras (por exemplo 1, 2 ou 3).")}},
+        {"tela de vendas aberta", {}, venda, QStringLiteral("não 1 0"),
+         {QStringLiteral("alerta:A tela de vendas está aberta nesta estação: conclua ou feche a venda em andamento antes de "
+                         "iniciar a venda do agendamento.")}},
+        {"venda em andamento, Não por padrão", {true}, [&](platform::Interlocutor& q) {
+             telaAberta = false;
+             return venda(q);
+         }, QStringLiteral("não 1 0"), {iniciar, descartar}},
+        {"venda em andamento descartada", {true, true}, venda, QStringLiteral("sim 0 1"), {iniciar, descartar}},
+        {"ficha sem arquivo", {}, [&](platform::Interlocutor& q) {
+             report::HostSaidaRoteiro host;
+             host.destino = report::Destino::Arquivo;
+             return sn(ImprimirFichaAtendimento(Banco(), n, 1, kTerca, q));
+         }, QStringLiteral("não"), {QStringLiteral("erro:Arquivo não informado")}},
+    });
+    orders::AbridorDaVenda() = antes;
 }
 
 }  // namespace teste_agenda

@@ -3,6 +3,7 @@
 // from two stations at once), the undo, a loan sold twice, and the hand-over to the sale screen.
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/sem_caixas.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/edicao_condicional.h"
@@ -778,6 +779,89 @@ TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
     QString digitadas[4];
     EXPECT_TRUE(orders::ui::DialogoObservacoes(nullptr, digitadas, false));
     EXPECT_EQ(digitadas[0] + digitadas[1], QStringLiteral("LINHA 1LINHA 2"));
+}
+
+// With no screen, the conditional's units say everything through the interlocutor they are given:
+// the return desk, the posting, the reversal and posting again, the list's notes and duplicate, and
+// the item dialog's line rules; each answer decides what happens.
+TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
+                            "liberar_alteracao) VALUES (1, true)"));
+    int n = 0;
+    int abertas = 0;
+    orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda&) { return ++abertas > 0; };
+    std::unique_ptr<ItensCondicional> itens;
+    QString obs[4] = {QStringLiteral("ENTREGAR"), QString(), QString(), QString()};
+    const auto sn = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+    const QString lancado = QStringLiteral("Condicional Lançado Com Sucesso !");
+    ConferirCasos({{"lançamento", {}, [&](platform::Interlocutor& q) {
+                        digitarCondicional(1, 0, {QStringLiteral("101:5:2")});
+                        const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond(), nullptr, q);
+                        n = r.numero;
+                        return sn(r.ok) + u' ' + Estoques();
+                    }, QStringLiteral("sim 101:95.00 102:50.00 201:10.00 202:10.00"), {QStringLiteral("aviso:") + lancado}}});
+    ASSERT_GT(n, 0);
+    ConferirCasos({
+        {"devolução de um produto fora dele", {}, [&](platform::Interlocutor& q) {
+             return sn(DevolverUnidade(Banco(), n, QStringLiteral("102"), sessaoCond(), q).ok);
+         }, QStringLiteral("não"), {QStringLiteral("alerta:Produto não foi encontrado no condicional, verifique!")}},
+        {"envio para a venda, Não", {false}, [&](platform::Interlocutor& q) {
+             const bool enviado = EnviarParaVenda(Banco(), n, q);
+             return sn(enviado) + u' ' + QString::number(abertas);
+         }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Deseja enviar o condicional de nº %1 selecionado?").arg(n)}},
+        {"envio para a venda, Sim", {true}, [&](platform::Interlocutor& q) {
+             const bool enviado = EnviarParaVenda(Banco(), n, q);
+             return sn(enviado) + u' ' + QString::number(abertas);
+         }, QStringLiteral("sim 1"), {QStringLiteral("pergunta:Deseja enviar o condicional de nº %1 selecionado?").arg(n)}},
+        {"devolução antiga, Sim", {true}, [&](platform::Interlocutor& q) {
+             int novas = 0;
+             DevolucaoDesativada([&] { ++novas; }, q);
+             return QString::number(novas);
+         }, QStringLiteral("1"),
+         {QStringLiteral("aviso:Essa devolução foi desativada, agora você deve utilizar a devolução de condicional por produtos."),
+          QStringLiteral("pergunta:Deseja abrir a nova tela de devolução?")}},
+        {"observações de um lançado", {}, [&](platform::Interlocutor& q) {
+             return sn(GravarObservacoesCondicional(Banco(), n, obs, q));
+         }, QStringLiteral("não"),
+         {QStringLiteral("alerta:O condicional nº %1 já foi lançado; suas observações não podem ser alteradas.").arg(n)}},
+        {"duplicar sem linha", {}, [&](platform::Interlocutor& q) {
+             return sn(DuplicarCondicionalDaLista(Banco(), nullptr, sessaoCond(), q));
+         }, QStringLiteral("não"), {QStringLiteral("alerta:Nenhuma condicional selecionada, verifique!")}},
+        {"duplicar, Não", {false}, [&](platform::Interlocutor& q) {
+             LinhaManutencaoCondicional l;
+             l.numero = n;
+             const bool duplicado = DuplicarCondicionalDaLista(Banco(), &l, sessaoCond(), q);
+             return sn(duplicado) + u' ' + QString::number(TabelasCondicional(1).Linhas(Banco(), kItens));
+         }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Deseja duplicar o condicional de nº %1 selecionado?").arg(n)}},
+        {"lançar de novo um lançado", {}, [&](platform::Interlocutor& q) {
+             return LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional(), q).mensagem;
+         }, QStringLiteral("Condicional já lançado!"), {QStringLiteral("aviso:Condicional já lançado!")}},
+        {"estorno", {}, [&](platform::Interlocutor& q) {
+             const bool estornado = Estornar(Banco(), n, sessaoCond(), ConfigCondicional(), q).ok;
+             return sn(estornado) + u' ' + Estoques();
+         }, QStringLiteral("sim 101:100.00 102:50.00 201:10.00 202:10.00"), {QStringLiteral("aviso:Condicional Estornado Com Sucesso !")}},
+        {"item do diálogo excluído, Não", {false}, [&](platform::Interlocutor& q) {
+             itens = std::make_unique<ItensCondicional>(Banco(), n, sessaoCond());
+             itens->usarInterlocutor(q);
+             const bool excluido = itens->Excluir(pk(n, 101));
+             return sn(excluido) + u' ' + saldos(n);
+         }, QStringLiteral("não 101:0/0.00:N"), {QStringLiteral("pergunta:Deseja realmente excluir este registro?")}},
+        {"código desconhecido no diálogo", {}, [&](platform::Interlocutor& q) {
+             itens->usarInterlocutor(q);
+             const bool aceito = itens->Produto(itens->NovoItem(), QStringLiteral("XYZ"));
+             return sn(aceito) + u' ' + saldos(n) + u' ' +
+                    Texto(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1 AND codigo_produto IS NULL").arg(n));
+         }, QStringLiteral("não 101:0/0.00:N 1"), {QStringLiteral("alerta:Código não encontrado!")}},
+        {"lançado em outra tela", {}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = %1").arg(n));
+             itens->usarInterlocutor(q);
+             return QString::number(itens->NovoItem());
+         }, QStringLiteral("0"),
+         {QStringLiteral("alerta:O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(n)}},
+    });
+    orders::AbridorDaVenda() = antes;
 }
 
 }  // namespace teste_condicionais

@@ -4,6 +4,7 @@
 #include "cash/apoio_email.h"
 #include "orders/apoio_orders.h"
 #include "orders/falas.h"
+#include "orders/sem_caixas.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/budgets/relatorio_orcamento.h"
 #include "orders/budgets/impressao_orcamento.h"
@@ -759,6 +760,65 @@ TEST_F(ImpressaoOtica, FolhaA4ComDependenteSemObservacaoELinhasUmETres)
     EXPECT_FALSE(bandas().value(QStringLiteral("BObs"), true));
     Executar(QStringLiteral("UPDATE os SET obs = 'ARMACAO DO CLIENTE'"));
     EXPECT_TRUE(bandas().value(QStringLiteral("BObs")));
+}
+
+// With no screen the print routines ask and tell through the interlocutor given: the conditional's,
+// the workshop order's, the optical order's and the visit sheet's; a No prints nothing.
+TEST_F(ImpressaoOtica, SemTelaAsImpressoesPerguntamPeloInterlocutor)
+{
+    ordemDeOficina();
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional "
+                            "(estacao, impressora, outra_impressora, numero_vias) VALUES (1, '04 - Generico', 'Balcao', 1)"));
+    const auto trabalhos = [&](bool feito) {
+        return (feito ? QStringLiteral("sim ") : QStringLiteral("não ")) + QString::number(captura.jobs().size());
+    };
+    using orders::servico::ImpressoraOs;
+    ConferirCasos({
+        {"condicional, Não", {false}, [&](platform::Interlocutor& q) {
+             orders::condicionais::ImpressoraCondicional i(Banco(), 1);
+             i.usarInterlocutor(q);
+             return trabalhos(i.Executar(1));
+         }, QStringLiteral("sim 0"), {QStringLiteral("pergunta:Imprimir Condicional?")}},
+        {"condicional que não existe", {true}, [&](platform::Interlocutor& q) {
+             orders::condicionais::ImpressoraCondicional i(Banco(), 1);
+             i.usarInterlocutor(q);
+             return trabalhos(i.Executar(999));
+         }, QStringLiteral("não 0"),
+         {QStringLiteral("pergunta:Imprimir Condicional?"),
+          QStringLiteral("erro:Erro ao imprimir, vá em manutenção de condicional e faça a impressão!\rErro: Condicional nº 999 não "
+                         "encontrado.")}},
+        {"ordem de serviço que não existe", {}, [&](platform::Interlocutor& q) {
+             ImpressoraOs i(Banco(), 1);
+             i.usarInterlocutor(q);
+             return trabalhos(i.Imprimir(999));
+         }, QStringLiteral("não 0"), {QStringLiteral("alerta:Ordem de serviço não foi localizada, verifique!")}},
+        {"ordem de serviço, Não", {false}, [&](platform::Interlocutor& q) {
+             ImpressoraOs i(Banco(), 1);
+             i.usarInterlocutor(q);
+             return trabalhos(i.Imprimir(41));
+         }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Imprimir ordem de serviço?")}},
+        {"ordem de serviço, Sim e não de novo", {true, false}, [&](platform::Interlocutor& q) {
+             ImpressoraOs i(Banco(), 1);
+             i.usarInterlocutor(q);
+             return trabalhos(i.Imprimir(41));
+         }, QStringLiteral("sim 1"),
+         {QStringLiteral("pergunta:Imprimir ordem de serviço?"), QStringLiteral("pergunta:Deseja imprimir novamente?")}},
+        {"ótica no comprovante", {false}, [&](platform::Interlocutor& q) {
+             auto i = impressora();
+             i.usarInterlocutor(q);
+             return trabalhos(i.Imprimir(7));
+         }, QStringLiteral("sim 2"), {QStringLiteral("pergunta:Deseja imprimir em padrão A4?")}},
+        {"ótica que não existe", {}, [&](platform::Interlocutor& q) {
+             auto i = impressora();
+             i.usarInterlocutor(q);
+             return trabalhos(i.Imprimir(999));
+         }, QStringLiteral("não 2"),
+         {QStringLiteral("erro:Ocorreu um erro no momento de imprimir. Erro: Ordem de serviço nº 999 não foi localizada, verifique!")}},
+        {"ficha de visita que não existe", {}, [&](platform::Interlocutor& q) {
+             return trabalhos(orders::servico::ImprimirFichaVisita(Banco(), 999999, q));
+         }, QStringLiteral("não 2"), {QStringLiteral("alerta:Selecione uma visita gravada para imprimir.")}},
+    });
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 
 }  // namespace teste_impressao

@@ -1,6 +1,7 @@
 // The conditional entry rules over the station's work tables and the entry window driven by keys:
 // references, stock and repeat questions, the group totals, the finish's checks and the posting.
 #include "orders/apoio_orders.h"
+#include "orders/sem_caixas.h"
 #include "orders/conditional/edicao_condicional.h"
 #include "orders/ui/frm_inclusao_condicional.h"
 #include "orders/ui/frm_manutencao_condicional.h"
@@ -393,6 +394,52 @@ TEST_F(InclusaoCondicionalTeste, ManutencaoPesquisaPorClienteERelatorioDeVendedo
     QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(relatorios.size(), 2u);
     EXPECT_EQ(relatorios[1], std::make_pair(QStringLiteral("2"), 0)) << "no sale: no commission";
+}
+
+// With no screen the entry rules and their lines say everything through the interlocutor given:
+// the finish's checks and question, the posting's notice, the lines' questions, the cancel and the
+// recovery of a draft; each answer decides what is kept.
+TEST_F(InclusaoCondicionalTeste, SemTelaTudoPassaPeloInterlocutor)
+{
+    InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+    ASSERT_TRUE(e.Abrir());
+    e.Iniciar();
+    const auto comEle = [&](platform::Interlocutor& q) -> InclusaoCondicional& {
+        e.usarInterlocutor(q);
+        return e;
+    };
+    const auto itens = [] { return QString::number(TabelasCondicional(1).Linhas(Banco(), kItens)); };
+    ConferirCasos({
+        {"fim sem cliente", {}, [&](platform::Interlocutor& q) {
+             return QString::number(int(comEle(q).Finalizar()));
+         }, QString::number(int(FechamentoCondicional::FaltaCliente)), {QStringLiteral("aviso:Código Do Cliente  não informado !")}},
+        {"cliente desconhecido", {}, [&](platform::Interlocutor& q) {
+             return comEle(q).Cliente(QStringLiteral("999")) ? QStringLiteral("aceito") : QStringLiteral("recusado");
+         }, QStringLiteral("recusado"), {QStringLiteral("alerta:Código não encontrado!")}},
+        {"produto sem estoque, Não", {false}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE produtos SET estoque = 0 WHERE codigo = 102"));
+             const bool aceito = comEle(q).Produto(e.NovoItem(), QStringLiteral("102"));
+             return (aceito ? QStringLiteral("aceito ") : QStringLiteral("recusado ")) + linhasCond();
+         }, QStringLiteral("recusado "), {QStringLiteral("pergunta:Produto sem estoque, deseja continuar?")}},
+        {"cancelar, Não", {false}, [&](platform::Interlocutor& q) {
+             const bool cancelado = comEle(q).Abandonar();
+             return (cancelado ? QStringLiteral("cancelado ") : QStringLiteral("mantido ")) + itens();
+         }, QStringLiteral("mantido 1"), {QStringLiteral("pergunta:Deseja realmente cancelar a condicional?")}},
+        {"recuperar, Não", {false}, [&](platform::Interlocutor& q) {
+             comEle(q).Produto(e.Itens().front().pk, QStringLiteral("101"));
+             e.Iniciar(true);
+             return itens();
+         }, QStringLiteral("0"), {QStringLiteral("pergunta:Existe um condicional que não foi finalizado, deseja recuperar?")}},
+        {"fim confirmado", {true}, [&](platform::Interlocutor& q) {
+             comEle(q).Cliente(QStringLiteral("1"));
+             e.Vendedor(QStringLiteral("1"));
+             e.Produto(e.NovoItem(), QStringLiteral("101"));
+             const FechamentoCondicional f = e.Finalizar();
+             return QString::number(int(f)) + u' ' + Estoques();
+         }, QString::number(int(FechamentoCondicional::Lancado)) + QStringLiteral(" 101:99.00 102:0.00 201:10.00 202:10.00"),
+         {QStringLiteral("pergunta:Confirmar o condicional ?"), QStringLiteral("aviso:Condicional Lançado Com Sucesso !")}},
+    });
+    e.Fechar();
 }
 
 }  // namespace teste_inclusao_condicional

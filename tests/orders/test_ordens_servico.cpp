@@ -4,6 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/sem_caixas.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/service/edicao_os.h"
 #include "orders/service/impressao_os.h"
@@ -823,6 +824,69 @@ TEST_F(OrdemServico, ResumoComDuasViasNaPaginaOsTotaisEAsMensagens)
     EXPECT_EQ(sem.count(QStringLiteral("QTD")), 2);
     EXPECT_EQ(sem.count(QStringLiteral("Valor")), 0);
     EXPECT_EQ(sem.count(QStringLiteral("Valor Total")), 2);
+}
+
+// With no screen the workshop order's units tell and ask through the interlocutor given: the
+// editing model's lines and finish, the posting, the status change, the reopened finish and the
+// hand-over to the sale; each answer decides what stays.
+TEST_F(OrdemServico, SemTelaTudoPassaPeloInterlocutor)
+{
+    // no vehicle: its registration offer is the vehicle registry's own
+    Executar(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = 'N'"));
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 1});
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 5, preco_prazo = 6 WHERE codigo = 101"));
+    const int p = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p, QStringLiteral("101")));
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (1, 'N', 1)"));
+    const auto com = [&](platform::Interlocutor& q) -> EdicaoOs& {
+        e.usarInterlocutor(q);
+        return e;
+    };
+    const auto produtos = [&] { return Texto(QStringLiteral("SELECT count(*) FROM ") + e.Tabela(kProdutos)); };
+    const auto sn = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+    const auto fim = [](EdicaoOs::Fim f) { return QString::number(int(f)); };
+    ConferirCasos({
+        {"excluir sem linha", {}, [&](platform::Interlocutor& q) { return sn(com(q).Excluir(kProdutos, 0)); },
+         QStringLiteral("não"), {QStringLiteral("alerta:Não a  nenhum registro selecionado!")}},
+        {"excluir, Não", {false}, [&](platform::Interlocutor& q) {
+             const bool excluido = com(q).Excluir(kProdutos, p);
+             return sn(excluido) + u' ' + produtos();
+         }, QStringLiteral("não 1"), {QStringLiteral("pergunta:Deseja realmente excluir este registro?")}},
+        {"acima do estoque, Não", {false}, [&](platform::Interlocutor& q) {
+             return sn(com(q).DefinirQtdProduto(p, Decimal::fromInt(150)));
+         }, QStringLiteral("não"),
+         {QStringLiteral("pergunta:Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"),
+          QStringLiteral("alerta:Quantidade Superior a Disponível no Estoque")}},
+        {"fim sem cliente", {}, [&](platform::Interlocutor& q) { return fim(com(q).Finalizar({}, sessao())); },
+         fim(EdicaoOs::Fim::FaltaCliente), {QStringLiteral("alerta:Código Do Cliente não informado !")}},
+        {"fim, Não", {false}, [&](platform::Interlocutor& q) {
+             com(q).DefinirCliente(QStringLiteral("1"));
+             return fim(e.Finalizar({}, sessao()));
+         }, fim(EdicaoOs::Fim::Descartado), {QStringLiteral("pergunta:Confirma a Ordem de Serviço?")}},
+        {"fim, Sim", {true}, [&](platform::Interlocutor& q) {
+             int numero = 0;
+             const EdicaoOs::Fim f = com(q).Finalizar({}, sessao(), &numero);
+             return fim(f) + u' ' + Texto(QStringLiteral("SELECT count(*) FROM os1 WHERE numero = %1").arg(numero));
+         }, fim(EdicaoOs::Fim::Lancado) + QStringLiteral(" 1"),
+         {QStringLiteral("pergunta:Confirma a Ordem de Serviço?"), QStringLiteral("aviso:") + kMensagemEnviada}},
+        {"lançamento sem ordem digitada", {}, [&](platform::Interlocutor& q) {
+             return sn(Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1), q).ok);
+         }, QStringLiteral("não"),
+         {QStringLiteral("erro:Ocorreu um erro no momento de finalizar a OS.\rErro não há ordem de serviço em digitação nesta "
+                         "estação.")}},
+        {"situação não escolhida", {}, [&](platform::Interlocutor& q) { return sn(AtualizaStatusOS(Banco(), 1, 0, q).ok); },
+         QStringLiteral("não"), {QStringLiteral("alerta:") + kSelecioneSituacao}},
+        {"situação mudada", {}, [&](platform::Interlocutor& q) {
+             const bool ok = AtualizaStatusOS(Banco(), 1, 7, q).ok;
+             return sn(ok) + u' ' + Texto(QStringLiteral("SELECT lancado FROM os1 WHERE numero = 1"));
+         }, QStringLiteral("sim S"), {QStringLiteral("alerta:") + kSituacaoAtualizada}},
+        {"reaberta que não existe", {}, [&](platform::Interlocutor& q) {
+             return sn(FinalizarReaberta(Banco(), 99, Currency(), Currency(), q).ok);
+         }, QStringLiteral("não"), {QStringLiteral("erro:A ordem de serviço nº 99 não foi encontrada.")}},
+        {"exportar sem número", {}, [&](platform::Interlocutor& q) { return sn(ExportarParaVenda(Banco(), 0, q)); },
+         QStringLiteral("não"), {QStringLiteral("alerta:Nº da ordem de serviço não foi informado, verifique!")}},
+    });
 }
 
 }  // namespace teste_ordens_servico

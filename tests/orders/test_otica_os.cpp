@@ -2,6 +2,7 @@
 // dependant rotation, six lines valued quantity × unit price with the discount, and the right to
 // type the values checked where they are written and at the save.
 #include "orders/apoio_orders.h"
+#include "orders/sem_caixas.h"
 #include "orders/service/otica_os.h"
 #include "orders/service/impressao_otica.h"
 #include "orders/ui/formularios_os.h"
@@ -476,6 +477,61 @@ TEST_F(Otica, CadaPaginaDaOrdemCabeNaTelaMaximizada)
             rolam << QStringLiteral("%1 %2>%3").arg(paginas->tabText(i)).arg(precisa).arg(area->viewport()->height());
     }
     EXPECT_TRUE(rolam.isEmpty()) << rolam.join(QStringLiteral(", ")).toStdString();
+}
+
+// With no screen the optical order's hooks and the visit records tell and ask through the
+// interlocutor given: an unknown product, the dependant without a customer, a value typed without
+// the right, the print offered after the save, and the visit's refusals and deletion.
+TEST_F(Otica, SemTelaTudoPassaPeloInterlocutor)
+{
+    int impressos = 0;
+    const auto sn = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+    const auto visitas = [] { return Texto(QStringLiteral("SELECT count(*) FROM ficha_visita")); };
+    Executar(QStringLiteral("DELETE FROM ficha_visita"));
+    Visita gravada;
+    gravada.codigoCliente = 1;
+    gravada.dataChamada = QDate(2026, 3, 10);
+    const int visita = GravarVisita(Banco(), gravada);
+    ASSERT_GT(visita, 0);
+    ConferirCasos({
+        {"recusas da ficha", {}, [&](platform::Interlocutor& q) {
+             ControladorRegistro c(CadastroOs(config(false), q), Banco());
+             c.Abrir();
+             if (!c.Incluir()) return QStringLiteral("sem inclusão");
+             const QString dependente = ProximoDependente(c, q);
+             c.SetValor(QStringLiteral("codigo_cliente"), QStringLiteral("1"));
+             c.SetValor(ColunaOtica("codigo_produtos", 2), QStringLiteral("999999"));
+             c.SetValor(ColunaOtica("codigo_produtos", 1), QStringLiteral("101"));
+             c.SetValor(ColunaOtica("custo", 1), QStringLiteral("1.00"));
+             return dependente + u'|' + c.Texto(ColunaOtica("codigo_produtos", 2)) + u'|' + c.Texto(ColunaOtica("custo", 1));
+         }, QStringLiteral("||120.50"),
+         {QStringLiteral("alerta:Informe o cliente antes de escolher o dependente."),
+          QStringLiteral("alerta:Produto de código 999999 não encontrado (linha 2)."), QStringLiteral("alerta:") + kSemDireitoValores}},
+        {"impressão depois de salvar, Não", {false}, [&](platform::Interlocutor& q) {
+             ConfigOtica cfg = config();
+             cfg.imprimir = [&](int) { ++impressos; };
+             ControladorRegistro c(CadastroOs(cfg, q), Banco());
+             c.Abrir();
+             if (!c.Incluir()) return QStringLiteral("sem inclusão");
+             c.SetValor(QStringLiteral("codigo_cliente"), QStringLiteral("1"));
+             c.SetValor(ColunaOtica("codigo_produtos", 1), QStringLiteral("101"));
+             const bool salvo = c.Salvar();
+             return sn(salvo) + u' ' + QString::number(impressos) + u' ' + Texto(QStringLiteral("SELECT count(*) FROM os"));
+         }, QStringLiteral("sim 0 1"), {QStringLiteral("pergunta:Deseja imprimir A Ordem de Serviço?")}},
+        {"visita sem cliente", {}, [&](platform::Interlocutor& q) {
+             Visita v;
+             v.dataChamada = QDate(2026, 3, 10);
+             return QString::number(GravarVisita(Banco(), v, q)) + u' ' + visitas();
+         }, QStringLiteral("0 1"), {QStringLiteral("alerta:Informe o cliente da visita.")}},
+        {"visita excluída, Não", {false}, [&](platform::Interlocutor& q) {
+             const bool excluida = ExcluirVisita(Banco(), visita, q);
+             return sn(excluida) + u' ' + visitas();
+         }, QStringLiteral("não 1"), {QStringLiteral("pergunta:Deseja realmente excluir a visita nº %1?").arg(visita)}},
+        {"visita excluída, Sim", {true}, [&](platform::Interlocutor& q) {
+             const bool excluida = ExcluirVisita(Banco(), visita, q);
+             return sn(excluida) + u' ' + visitas();
+         }, QStringLiteral("sim 0"), {QStringLiteral("pergunta:Deseja realmente excluir a visita nº %1?").arg(visita)}},
+    });
 }
 
 }  // namespace teste_otica_os

@@ -3,7 +3,6 @@
 #include "orders/comum/pagina.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace orders::agenda {
 
@@ -86,7 +85,7 @@ std::unique_ptr<report::Relatorio> MontarFichaAtendimento(const FichaAgenda& f)
     return r;
 }
 
-bool ImprimirFichaAtendimento(QSqlDatabase db, int codigo, int estacao, const QDate& hoje)
+bool ImprimirFichaAtendimento(QSqlDatabase db, int codigo, int estacao, const QDate& hoje, platform::Interlocutor& quem)
 {
     try {
         const auto r = MontarFichaAtendimento(LerFicha(db, codigo, estacao, hoje));
@@ -94,12 +93,12 @@ bool ImprimirFichaAtendimento(QSqlDatabase db, int codigo, int estacao, const QD
         saida.tituloPreview = r->titulo;
         const report::ResultadoSaida s = report::executar(*r, saida);
         if (!s.erro.isEmpty()) {
-            funcoes::Erro(s.erro);
+            quem.erro(s.erro);
             return false;
         }
         return s.executado;
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        quem.erro(funcoes::MensagemErroUsuario(e));
         return false;
     }
 }

@@ -4,6 +4,7 @@
 // line, as one page of the report engine built from LerFicha's values.
 
 #include "orders/agenda/agenda.h"
+#include "platform/interlocutor.h"
 #include "platform/report/relatorio.h"
 
 #include <memory>
@@ -14,6 +15,6 @@ std::unique_ptr<report::Relatorio> MontarFichaAtendimento(const FichaAgenda& f);
 
 // Reads the row's sheet (the company of `estacao`) and runs it on the report output; false when it
 // was not printed (the error said).
-bool ImprimirFichaAtendimento(QSqlDatabase db, int codigo, int estacao, const QDate& hoje);
+bool ImprimirFichaAtendimento(QSqlDatabase db, int codigo, int estacao, const QDate& hoje, platform::Interlocutor& quem);
 
 }  // namespace orders::agenda

@@ -6,7 +6,6 @@
 #include "orders/tables/valores_sql.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace orders::agenda {
 
@@ -97,7 +96,7 @@ bool ProdutosAgenda::Produto(int pk, const QString& codigo)
                       : pgdireto::Resultado{};
     if (r.afetadas > 0) return true;
     pgdireto::Executa(db_, QStringLiteral("UPDATE tab_produtos_agenda SET codigo_produto = NULL WHERE pk = $1::integer"), {N(pk)});
-    funcoes::Aviso(QStringLiteral("Produto não encontrado"));
+    interlocutor().aviso(QStringLiteral("Produto não encontrado"));
     return false;
 }
 
@@ -115,7 +114,7 @@ bool ProdutosAgenda::Servico(int pk, const QString& codigo)
                       : pgdireto::Resultado{};
     if (r.afetadas > 0) return true;
     pgdireto::Executa(db_, QStringLiteral("UPDATE tab_servicos_agenda SET codigo_servico = NULL WHERE pk = $1::integer"), {N(pk)});
-    funcoes::Aviso(QStringLiteral("Serviço não encontrado"));
+    interlocutor().aviso(QStringLiteral("Serviço não encontrado"));
     return false;
 }
 
@@ -126,7 +125,7 @@ std::optional<int> ProdutosAgenda::quantidade(const QString& texto) const
     bool ok = false;
     const Decimal d = Decimal::fromString(QString(t).replace(u',', u'.'), &ok);
     if (!ok || d != d.truncateTo(0)) {
-        funcoes::Alerta(QStringLiteral("Informe a quantidade em unidades inteiras (por exemplo 1, 2 ou 3)."));
+        interlocutor().alerta(QStringLiteral("Informe a quantidade em unidades inteiras (por exemplo 1, 2 ou 3)."));
         return std::nullopt;
     }
     const qint64 q = d.toString(0).toLongLong();
@@ -171,7 +170,8 @@ void ProdutosAgenda::ExcluirServico(int pk)
     pgdireto::Executa(db_, QStringLiteral("DELETE FROM tab_servicos_agenda WHERE pk = $1::integer"), {N(pk)});
 }
 
-bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const AmbienteVendaAgenda& ambiente)
+bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const AmbienteVendaAgenda& ambiente,
+                        platform::Interlocutor& quem)
 {
     const bool caixa = ambiente.caixaAberto ? ambiente.caixaAberto() : UFuncoesCaixa::StatusCaixaOk(false, false, db);
     if (!caixa) return false;
@@ -180,22 +180,23 @@ bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const Am
                                                         "BY numero LIMIT 1"),
                                          {N(codigoAgenda)});
     if (!venda.vazio()) {
-        funcoes::Alerta(QStringLiteral("Já existe uma venda vinculada a esse agendamento. \rVenda nº ") + T(venda.linhas[0][0]));
+        quem.alerta(QStringLiteral("Já existe uma venda vinculada a esse agendamento. \rVenda nº ") + T(venda.linhas[0][0]));
         return false;
     }
     if (ambiente.telaVendaAberta && ambiente.telaVendaAberta()) {
-        funcoes::Alerta(QStringLiteral("A tela de vendas está aberta nesta estação: conclua ou feche a venda em andamento "
+        quem.alerta(QStringLiteral("A tela de vendas está aberta nesta estação: conclua ou feche a venda em andamento "
                                        "antes de iniciar a venda do agendamento."));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja iniciar uma  nova venda a partir desse agendamento?"))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja iniciar uma  nova venda a partir desse agendamento?"))) return false;
     const UFuncoesVendas::TabelasVenda t(estacao);
     if (funcoes::TabelaExiste(t.vendas2, db)) {
         const auto aberta = pgdireto::Executa(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) + (SELECT COUNT(*) FROM %2)")
                                                       .arg(t.vendas2, t.vendas6));
         if (I(aberta.linhas[0][0]) > 0 &&
-            !funcoes::perguntaNao(QStringLiteral("Existe uma venda em andamento nesta estação, que será descartada para "
-                                                 "iniciar a do agendamento. Deseja continuar?")))
+            !quem.pergunta(QStringLiteral("Existe uma venda em andamento nesta estação, que será descartada para "
+                                          "iniciar a do agendamento. Deseja continuar?"),
+                           QString(), false))
             return false;
         UFuncoesVendas::LimparTabelasTMP(t, db);
     }

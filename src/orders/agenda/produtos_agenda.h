@@ -6,6 +6,7 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -38,6 +39,9 @@ class ProdutosAgenda {
 public:
     ProdutosAgenda(QSqlDatabase db, int codigoAgenda, int estacao);
     int CodigoAgenda() const { return codigo_; }
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
     std::vector<ProdutoAgenda> Produtos() const;
     std::vector<ServicoAgenda> Servicos() const;
@@ -60,6 +64,7 @@ private:
     QSqlDatabase db_;
     int codigo_;
     QString modo_;  // 'A' rounding, 'T' truncation
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 // What the sale start needs from around it.
@@ -68,6 +73,7 @@ struct AmbienteVendaAgenda {
     std::function<bool()> telaVendaAberta;   // the station's sale screen is open
 };
 // Starts the sale of the appointment; true when the sale screen was opened for it.
-bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const AmbienteVendaAgenda& ambiente);
+bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const AmbienteVendaAgenda& ambiente,
+                        platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::agenda

@@ -6,7 +6,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <optional>
 
@@ -83,7 +82,8 @@ ResultadoDevolucao emDuasViagens(QSqlDatabase db, const std::function<void(pgdir
     }
 }
 
-ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<ResultadoDevolucao()>& passo)
+ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<ResultadoDevolucao()>& passo,
+                                     platform::Interlocutor& quem)
 {
     ResultadoDevolucao res;
     try {
@@ -92,11 +92,11 @@ ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<Result
     } catch (const ERecusaDevolucao& e) {
         res = {};
         res.mensagem = e.Message();
-        funcoes::Alerta(res.mensagem);
+        quem.alerta(res.mensagem);
     } catch (const std::exception& e) {
         res = {};
         res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        quem.erro(res.mensagem);
     }
     return res;
 }
@@ -129,7 +129,8 @@ const QString kDesfazerDevolucao = QStringLiteral(
 
 }  // namespace
 
-ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& entrada, const SessaoCondicional& s)
+ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& entrada, const SessaoCondicional& s,
+                                   platform::Interlocutor& quem)
 {
     const QString texto = entrada.trimmed();
     if (texto.isEmpty()) return {};
@@ -166,12 +167,13 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
                                QStringLiteral("LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
                 return r;
             });
-    });
+    }, quem);
     if (feito.ok) funcoes::ExecutarAudioConfirmacao(s.audioConfirmacao);
     return feito;
 }
 
-ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const SessaoCondicional& s)
+ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const SessaoCondicional& s,
+                                     platform::Interlocutor& quem)
 {
     return executarDevolucao(db, [&] {
         std::vector<pgdireto::Valor> linha;
@@ -194,32 +196,32 @@ ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const 
                                QStringLiteral("ESTORNO LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
                 return r;
             });
-    });
+    }, quem);
 }
 
-bool EnviarParaVenda(QSqlDatabase db, int numero)
+bool EnviarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
     if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return false;
     if (numero <= 0) {
-        funcoes::Alerta(QStringLiteral("Nenhuma condicional selecionado, verifique!"));
+        quem.alerta(QStringLiteral("Nenhuma condicional selecionado, verifique!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja enviar o condicional de nº %1 selecionado?").arg(numero))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja enviar o condicional de nº %1 selecionado?").arg(numero))) return false;
     OrigemVenda o;
     o.numeroCondicional = numero;
     o.legenda = QStringLiteral("Devolução de condicional por produto - Botão enviar para venda.");
     return AbrirVendaDaOrigem(o);
 }
 
-void DevolucaoDesativada(const std::function<void()>& abrirNova)
+void DevolucaoDesativada(const std::function<void()>& abrirNova, platform::Interlocutor& quem)
 {
-    funcoes::Aviso(QStringLiteral("Essa devolução foi desativada, agora você deve utilizar a devolução de condicional por "
+    quem.aviso(QStringLiteral("Essa devolução foi desativada, agora você deve utilizar a devolução de condicional por "
                                   "produtos."));
-    if (funcoes::Pergunta(QStringLiteral("Deseja abrir a nova tela de devolução?"))) {
+    if (quem.pergunta(QStringLiteral("Deseja abrir a nova tela de devolução?"))) {
         if (abrirNova) abrirNova();
         return;
     }
-    funcoes::Aviso(QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
+    quem.aviso(QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
 }
 
 std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int cliente, const QString& filtro)

@@ -8,6 +8,7 @@
 #include "orders/conditional/lancamento_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 
@@ -26,18 +27,21 @@ struct ResultadoDevolucao {
     QString mensagem;   // the refusal shown (empty after a return)
 };
 
-// A code (digits) or a reference (referencia1) scanned for conditional `numero`.
-ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& entrada, const SessaoCondicional& sessao);
+// A code (digits) or a reference (referencia1) scanned for conditional `numero`; a refusal or an
+// error is told to `quem`.
+ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& entrada, const SessaoCondicional& sessao,
+                                   platform::Interlocutor& quem = platform::caixas());
 // Undoes the returns of line `pk` of conditional `numero`.
-ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const SessaoCondicional& sessao);
+ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const SessaoCondicional& sessao,
+                                     platform::Interlocutor& quem = platform::caixas());
 
 // Hands conditional `numero` to the sale screen: the station's register must be open, then the
 // question; the screen opens through orders::AbrirVendaDaOrigem.
-bool EnviarParaVenda(QSqlDatabase db, int numero);
+bool EnviarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 
 // The older menu entry of conditional returns: the notice that it was turned off, the offer to open
 // the return by product (abrirNova on Yes), and where to find it on No.
-void DevolucaoDesativada(const std::function<void()>& abrirNova);
+void DevolucaoDesativada(const std::function<void()>& abrirNova, platform::Interlocutor& quem = platform::caixas());
 
 struct CondicionalCliente {
     int numero = 0;

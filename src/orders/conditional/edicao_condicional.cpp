@@ -3,7 +3,6 @@
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/precos_orcamento.h"
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -64,11 +63,17 @@ RegrasLinhasCondicional InclusaoCondicional::regrasLinhas() const
     return r;
 }
 
+void InclusaoCondicional::usarInterlocutor(platform::Interlocutor& i)
+{
+    quem_ = &i;
+    linhas_.usarInterlocutor(i);
+}
+
 bool InclusaoCondicional::Abrir()
 {
     t_.CriarTabelas(db_);
     reservado_ = t_.Reservar(db_);
-    if (!reservado_) funcoes::Alerta(t_.MensagemOcupado());
+    if (!reservado_) interlocutor().alerta(t_.MensagemOcupado());
     return reservado_;
 }
 
@@ -83,7 +88,7 @@ void InclusaoCondicional::Iniciar(bool perguntar)
     p_ = ParametrosInclusaoCondicional::Ler(db_, sessao_.estacao);
     linhas_.DefinirRegras(regrasLinhas());
     if (perguntar && !duplicado_ && t_.Linhas(db_, kCabecalho) > 0 && t_.Linhas(db_, kItens) > 0 &&
-        !funcoes::Pergunta(QStringLiteral("Existe um condicional que não foi finalizado, deseja recuperar?")))
+        !interlocutor().pergunta(QStringLiteral("Existe um condicional que não foi finalizado, deseja recuperar?")))
         t_.Limpar(db_);
     face_ = 0;
     endereco_.clear();
@@ -145,7 +150,7 @@ bool InclusaoCondicional::Cliente(const QString& texto)
                            {QString::number(t.toInt())});
     if (r.vazio()) {
         limpar();
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     const auto& l = r.linhas[0];
@@ -184,19 +189,19 @@ FechamentoCondicional InclusaoCondicional::Finalizar(ImpressaoCondicional* impre
 {
     const CabecalhoInclusaoCondicional c = Cabecalho();
     if (c.codigoCliente.isEmpty()) {
-        funcoes::Aviso(QStringLiteral("Código Do Cliente  não informado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Cliente  não informado !"));
         return FechamentoCondicional::FaltaCliente;
     }
     if (c.codigoVendedor.isEmpty()) {
-        funcoes::Aviso(QStringLiteral("Código Do Vendedorinão informado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Vendedorinão informado !"));
         return FechamentoCondicional::FaltaVendedor;
     }
     if (t_.Linhas(db_, kItens) == 0) {
-        funcoes::Aviso(QStringLiteral("Condicional Sem Produtos !"));
+        interlocutor().aviso(QStringLiteral("Condicional Sem Produtos !"));
         return FechamentoCondicional::SemProdutos;
     }
     if (orcamentos::Round2(Decimal::fromCurrency(c.total)).isZero()) {
-        funcoes::Aviso(QStringLiteral("Condicional Sem Valor !"));
+        interlocutor().aviso(QStringLiteral("Condicional Sem Valor !"));
         return FechamentoCondicional::SemValor;
     }
     if (c.emissao.isValid() && c.emissao < sessao_.hoje) {
@@ -205,8 +210,8 @@ FechamentoCondicional InclusaoCondicional::Finalizar(ImpressaoCondicional* impre
         return FechamentoCondicional::Redatado;
     }
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE codigo_produto IS NULL").arg(t_.Nome(kItens)));
-    if (!funcoes::Pergunta(QStringLiteral("Confirmar o condicional ?"))) return FechamentoCondicional::NaoConfirmado;
-    if (!LancarCondicional(db_, sessao_, impressao).ok) return FechamentoCondicional::Falhou;
+    if (!interlocutor().pergunta(QStringLiteral("Confirmar o condicional ?"))) return FechamentoCondicional::NaoConfirmado;
+    if (!LancarCondicional(db_, sessao_, impressao, interlocutor()).ok) return FechamentoCondicional::Falhou;
     duplicado_ = false;
     Iniciar(true);
     return FechamentoCondicional::Lancado;
@@ -214,7 +219,7 @@ FechamentoCondicional InclusaoCondicional::Finalizar(ImpressaoCondicional* impre
 
 bool InclusaoCondicional::Abandonar()
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar a condicional?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente cancelar a condicional?"))) return false;
     Iniciar(true);
     return true;
 }

@@ -3,14 +3,15 @@
 // seller, customer with its address and standing), item lines filled from the product (a reference
 // turns into its code, stock and repeat questions, fixed prices or a price table), quantities and
 // prices priced by the station's rounding, the totals over every line, and the finish with its
-// checks before the posting. Questions go through the message host; the price-table picker is
-// injected.
+// checks before the posting. Questions go through the interlocutor the screen gives; the price-table
+// picker is injected.
 
 #include "sales/drafts/edicao_rascunho.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/linhas_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
 
 #include <QDate>
@@ -55,6 +56,9 @@ public:
     InclusaoCondicional(QSqlDatabase db, SessaoCondicional sessao, EscolhaTabelaPreco escolherTabela = {});
 
     const ParametrosInclusaoCondicional& Parametros() const { return p_; }
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i);
+    platform::Interlocutor& interlocutor() const { return *quem_; }
     const Rascunho& Tabelas() const { return t_; }
     bool Duplicado() const { return duplicado_; }
     void DefinirDuplicado(bool sim) { duplicado_ = sim; }
@@ -101,6 +105,7 @@ private:
     bool reservado_ = false;
     int face_ = 0;
     QString endereco_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::condicionais

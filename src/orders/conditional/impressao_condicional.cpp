@@ -8,7 +8,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -128,7 +127,7 @@ DadosSlipCondicional LerSlipCondicional(QSqlDatabase db, int numero)
 
 bool ImpressoraCondicional::Executar(int numero)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Imprimir Condicional?"))) return true;
+    if (!interlocutor().pergunta(QStringLiteral("Imprimir Condicional?"))) return true;
     try {
         const ConfigSlipCondicional cfg = ConfigSlipCondicional::Ler(db_, estacao_);
         if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Condicional"))) return false;
@@ -137,12 +136,12 @@ bool ImpressoraCondicional::Executar(int numero)
         const QString via = cfg.impressora.left(2);
         for (int i = 0; i < cfg.numeroVias; ++i) {
             if (via == QLatin1String("04")) {
-                if (i == 1 && !funcoes::Pergunta(QStringLiteral("Deseja imprimir Segunda Via?"))) continue;
+                if (i == 1 && !interlocutor().pergunta(QStringLiteral("Deseja imprimir Segunda Via?"))) continue;
                 if (!UFuncoesCaixa::ImprimirComprovante(titulo_, SlipCondicional(d, cfg, empresa, agora()), true,
                                                         cfg.outraImpressora))
                     return false;
             } else if (via == QLatin1String("01") || via == QLatin1String("03")) {
-                if (!funcoes::Pergunta(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser?"))) continue;
+                if (!interlocutor().pergunta(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser?"))) continue;
                 OpcoesPaginaCondicional o;
                 o.porGrupo = cfg.porCategoria;
                 o.mensagem1 = cfg.mensagem1;
@@ -159,8 +158,8 @@ bool ImpressoraCondicional::Executar(int numero)
             }
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro ao imprimir, vá em manutenção de condicional e faça a impressão!\rErro: ") +
-                      funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Erro ao imprimir, vá em manutenção de condicional e faça a impressão!\rErro: ") +
+                            funcoes::MensagemErroUsuario(e));
         return false;
     }
     return true;

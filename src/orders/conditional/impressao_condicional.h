@@ -9,6 +9,7 @@
 #include "orders/conditional/lancamento_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -50,12 +51,16 @@ public:
         : db_(db), estacao_(estacao), titulo_(std::move(titulo)) {}
     void Imprimir(int numero) override { Executar(numero); }
     bool Executar(int numero);
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
 
 private:
     QSqlDatabase db_;
     int estacao_;
     QString titulo_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::condicionais

@@ -1,7 +1,6 @@
 #include "orders/conditional/itens_condicional.h"
 
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -50,6 +49,12 @@ ItensCondicional::ItensCondicional(QSqlDatabase db, int numero, SessaoCondiciona
     colunaPesquisa_ = p.colunaPesquisa;
 }
 
+void ItensCondicional::usarInterlocutor(platform::Interlocutor& i)
+{
+    quem_ = &i;
+    linhas_.usarInterlocutor(i);
+}
+
 std::vector<LinhaItemCondicional> ItensCondicional::Itens(int grupo) const
 {
     std::vector<LinhaItemCondicional> v;
@@ -78,8 +83,8 @@ bool ItensCondicional::aindaAberto() const
     if (!editavel_) return false;
     // Lines changed after a posting would give back at its reversal what the posting never took.
     if (lancadoDe(db_, numero_) == QLatin1String("N")) return true;
-    funcoes::Alerta(QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.")
-                        .arg(numero_));
+    interlocutor().alerta(
+        QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(numero_));
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "orders/conditional/linhas_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -32,6 +33,9 @@ public:
     ItensCondicional(QSqlDatabase db, int numero, SessaoCondicional sessao);
 
     int Numero() const { return numero_; }
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i);
+    platform::Interlocutor& interlocutor() const { return *quem_; }
     QSqlDatabase Banco() const { return db_; }
     // Not posted when opened and LIBERAR_ALTERACAO set: products, prices and quantities editable.
     bool Editavel() const { return editavel_; }
@@ -62,6 +66,7 @@ private:
     bool incluirAutomatico_ = false;
     int colunaPesquisa_ = 1;
     LinhasCondicional linhas_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::condicionais

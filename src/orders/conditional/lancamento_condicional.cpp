@@ -3,7 +3,6 @@
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QDateTime>
@@ -138,7 +137,8 @@ bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional&
 
 }  // namespace
 
-ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& s, ImpressaoCondicional* impressao)
+ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& s, ImpressaoCondicional* impressao,
+                                       platform::Interlocutor& quem)
 {
     ResultadoCondicional res;
     const ResultadoFechamento f = FecharNoBanco(
@@ -190,7 +190,7 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
     }
     res.ok = true;
     res.mensagem = QStringLiteral("Condicional Lançado Com Sucesso !");
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     if (impressao) impressao->Imprimir(res.numero);
     return res;
 }
@@ -234,13 +234,14 @@ ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicion
     return res;
 }
 
-ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& s, const ConfigCondicional& cfg)
+ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& s, const ConfigCondicional& cfg,
+                              platform::Interlocutor& quem)
 {
     ResultadoCondicional res;
     res.numero = numero;
     res.mensagem = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, false));
     if (!res.mensagem.isEmpty()) {
-        funcoes::Aviso(res.mensagem);
+        quem.aviso(res.mensagem);
         return res;
     }
     if (cfg.senhaManutencao) {
@@ -262,19 +263,19 @@ ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicion
         }))
         return res;
     res.mensagem = QStringLiteral("Condicional Estornado Com Sucesso !");
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     return res;
 }
 
 ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCondicional& s,
-                                     const ConfigCondicional& cfg)
+                                     const ConfigCondicional& cfg, platform::Interlocutor& quem)
 {
     ResultadoCondicional res;
     res.numero = numero;
     if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
     res.mensagem = recusaLancarNovamente(lerCabecalhoCondicional(db, numero, false));
     if (!res.mensagem.isEmpty()) {
-        funcoes::Aviso(res.mensagem);
+        quem.aviso(res.mensagem);
         return res;
     }
     if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
@@ -294,7 +295,7 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
         }))
         return res;
     res.mensagem = QStringLiteral("Condicional lançado Com Sucesso !");
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     return res;
 }
 

@@ -9,6 +9,7 @@
 
 #include "orders/conditional/tabelas_condicional.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -46,16 +47,19 @@ public:
     virtual void Imprimir(int numero) { (void)numero; }
 };
 
+// The outcome's notice is told to `quem`.
 ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& sessao,
-                                       ImpressaoCondicional* impressao = nullptr);
+                                       ImpressaoCondicional* impressao = nullptr,
+                                       platform::Interlocutor& quem = platform::caixas());
 bool LimparTabelasTMP(QSqlDatabase db, int estacao);
 ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao);
 
 // The maintenance screen's reversal (the goods still out come back) and posting again (they go out
-// again), with the screen's checks and messages.
-ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& sessao, const ConfigCondicional& cfg);
+// again), with the screen's checks and messages (told to `quem`).
+ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& sessao, const ConfigCondicional& cfg,
+                              platform::Interlocutor& quem = platform::caixas());
 ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCondicional& sessao,
-                                     const ConfigCondicional& cfg);
+                                     const ConfigCondicional& cfg, platform::Interlocutor& quem = platform::caixas());
 
 // The item dialog's "QTD Vendida": after the manager's release (logged), a value from 0 to the
 // line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said).

@@ -5,7 +5,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -102,7 +101,7 @@ void LinhasCondicional::apagar(int pk)
 
 bool LinhasCondicional::Excluir(int pk)
 {
-    if (pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     apagar(pk);
     Totalizar();
     return true;
@@ -152,7 +151,7 @@ bool LinhasCondicional::Produto(int pk, const QString& texto)
         return produtoDigitado(pk, texto);
     } catch (const std::exception& e) {
         // the line stays as it was: the clerk types the item again
-        funcoes::Erro(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r") + funcoes::MensagemErroUsuario(e));
         return false;
     }
 }
@@ -183,13 +182,13 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
                                  {codigo});
     if (r.vazio()) {
         limparLinha(pk);
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         Totalizar();
         return false;
     }
     const auto& l = r.linhas[0];
     const QString usaTabela = r_.tabelasDePreco ? sqlv::Txt(l[10]).trimmed().toUpper() : QString();
-    if (r_.avisarSemEstoque && !(sqlv::Dec(l[7]) > Decimal()) && !funcoes::Pergunta(r_.perguntaSemEstoque)) {
+    if (r_.avisarSemEstoque && !(sqlv::Dec(l[7]) > Decimal()) && !interlocutor().pergunta(r_.perguntaSemEstoque)) {
         GravarCampos(db_, itens, pk, {{"codigo_string", std::nullopt}});
         return false;
     }
@@ -198,8 +197,8 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
         sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 WHERE codigo_produto = $1::bigint AND pk <> $2::integer%3").arg(itens, onde(" AND")),
                 {codigo, QString::number(pk)});
     if (!repetido.vazio() && (!r_.tabelasDePreco || usaTabela == QLatin1String("N"))) {
-        funcoes::Alerta(QStringLiteral("Produto já foi adicionado!"));
-        if (!funcoes::Pergunta(r_.perguntaRepetido)) {
+        interlocutor().alerta(QStringLiteral("Produto já foi adicionado!"));
+        if (!interlocutor().pergunta(r_.perguntaRepetido)) {
             const auto antes = linha(pk);
             if (r_.repetidoMantemProduto && antes && antes->comProduto) return false;
             apagar(pk);
@@ -222,7 +221,7 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
     } else {
         const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, codigo);
         if (tabelas.empty())
-            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+            interlocutor().alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
         const auto escolha = tabelas.empty() || !escolher_ ? std::nullopt : escolher_(tabelas);
         if (!escolha) {
             apagar(pk);
@@ -262,7 +261,8 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
     const auto e = sqlv::Q(db_, QStringLiteral("select COALESCE(estoque, 0) from produtos where codigo = $1::bigint and ativo = true"),
                            {it->comProduto ? it->codigo : QStringLiteral("0")});
     const Decimal estoque = e.vazio() ? Decimal() : sqlv::Dec(e.linhas[0][0]);
-    if (nova > estoque && !funcoes::Pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
+    if (nova > estoque &&
+        !interlocutor().pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
         return false;
     if (r_.validarUnidade &&
         !UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, r_.estacao), it->un, nova))

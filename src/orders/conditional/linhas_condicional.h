@@ -4,11 +4,12 @@
 // code or reference with its stock and repeat questions, its prices, group and tax rate; quantity
 // and unit price priced by the station's rounding; new and deleted lines; the header's totals over
 // the lines. What differs between the two desks is said by RegrasLinhasCondicional. Questions go
-// through the message host; the price-table picker is injected.
+// through the interlocutor the desk gives; the price-table picker is injected.
 
 #include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
 
 #include <QSqlDatabase>
@@ -82,6 +83,9 @@ public:
 
     const RegrasLinhasCondicional& Regras() const { return r_; }
     void DefinirRegras(RegrasLinhasCondicional r) { r_ = std::move(r); }
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
     std::vector<ItemCondicional> Itens(int grupo = 0) const;  // grupo 0: every line
     std::vector<GrupoCondicional> Grupos() const;             // "TODOS" first
@@ -110,6 +114,7 @@ private:
     AlvoLinhasCondicional alvo_;
     RegrasLinhasCondicional r_;
     EscolhaTabelaPreco escolher_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::condicionais

@@ -2,7 +2,6 @@
 
 #include "sales/drafts/edicao_rascunho.h"
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -110,7 +109,7 @@ ObservacoesCondicional LerObservacoesCondicional(QSqlDatabase db, int numero)
     return o;
 }
 
-bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&obs)[4])
+bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&obs)[4], platform::Interlocutor& quem)
 {
     namespace sqlv = UFuncoesVendas::sql;
     std::vector<sqlv::Valor> v{QString::number(numero)};
@@ -120,17 +119,18 @@ bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&o
                                               "$1::integer AND COALESCE(lancado, '') <> 'S' RETURNING 1"),
                            v);
     if (!r.vazio()) return true;
-    funcoes::Alerta(QStringLiteral("O condicional nº %1 já foi lançado; suas observações não podem ser alteradas.").arg(numero));
+    quem.alerta(QStringLiteral("O condicional nº %1 já foi lançado; suas observações não podem ser alteradas.").arg(numero));
     return false;
 }
 
-bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao)
+bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao,
+                                platform::Interlocutor& quem)
 {
     if (!linha) {
-        funcoes::Alerta(QStringLiteral("Nenhuma condicional selecionada, verifique!"));
+        quem.alerta(QStringLiteral("Nenhuma condicional selecionada, verifique!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja duplicar o condicional de nº %1 selecionado?").arg(linha->numero))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja duplicar o condicional de nº %1 selecionado?").arg(linha->numero))) return false;
     TabelasCondicional(sessao.estacao).CriarTabelas(db);
     return Duplicar(db, linha->numero, sessao).ok;
 }

@@ -7,6 +7,7 @@
 
 #include "orders/conditional/lancamento_condicional.h"
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QDate>
@@ -51,10 +52,12 @@ struct ObservacoesCondicional {
 };
 ObservacoesCondicional LerObservacoesCondicional(QSqlDatabase db, int numero);
 // The notes written while the conditional is not posted; false (said) once it is.
-bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&obs)[4]);
+bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&obs)[4],
+                                  platform::Interlocutor& quem = platform::caixas());
 
 // "Nenhuma condicional selecionada, verifique!" without a row, the question, then the duplicate
 // into the station's work tables; true when the entry screen is to open on it.
-bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao);
+bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao,
+                                platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::condicionais

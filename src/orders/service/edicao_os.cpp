@@ -13,7 +13,6 @@
 #include "sales/posting/sql_venda.h"
 #include "sales/screen/linha_item.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QDir>
@@ -108,10 +107,10 @@ int EdicaoOs::IncluirAnexo()
 bool EdicaoOs::Excluir(TabelaOs tabela, int pk)
 {
     if (pk <= 0) {
-        funcoes::Alerta(QStringLiteral("Não a  nenhum registro selecionado!"));
+        interlocutor().alerta(QStringLiteral("Não a  nenhum registro selecionado!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(tabela), filtroNumero()), {sqlv::N(pk)});
     if (tabela == kProdutos || tabela == kServicos) Totalizar();
     return true;
@@ -144,7 +143,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
     for (const orcamentos::ResumoOrcamento& x : OrcamentosParaImportar(hoje))
         if (x.numero == orcamento) o = x;
     if (!o) {
-        funcoes::Alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
+        interlocutor().alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
         return 0;
     }
     const auto valor = [this](const char* coluna) {
@@ -156,7 +155,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
     const QString cliente = valor("codigo_cliente");
     if (cliente.isEmpty() ||
         (cliente.toInt() != o->codigoCliente &&
-         funcoes::Pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?")))) {
+         interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?")))) {
         GravarCabecalho(QStringLiteral("codigo_cliente"), QString::number(o->codigoCliente));
         GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
     }
@@ -164,7 +163,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
     if (o->codigoVendedor > 0 &&
         (vendedor.isEmpty() ||
          (vendedor.toInt() != o->codigoVendedor &&
-          funcoes::Pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))) {
+          interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))) {
         GravarCabecalho(QStringLiteral("codigo_vendedor"), QString::number(o->codigoVendedor));
         GravarCabecalho(QStringLiteral("nome_vendedor"), TextoOuNulo(o->nomeVendedor.left(45)));
     }
@@ -177,7 +176,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
                                               "BY pk"),
                                {sqlv::N(orcamento)});
     if (!itens.vazio() &&
-        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:%1?").arg(orcamento))) {
+        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:%1?").arg(orcamento))) {
         if (valor("codigo_cliente") == QLatin1String("0"))
             GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
         for (const auto& l : itens.linhas) {
@@ -217,7 +216,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
             .linhas.at(0)
             .at(0));
     if (servicos > 0 &&
-        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento))) {
+        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento))) {
         sqlv::Q(db_,
                 QStringLiteral("INSERT INTO %1 (%2codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
                                "pk_orcamentos2, numero_orcamentos1) SELECT %3codigo_servico, nome_servico, valor_un, qtd, "
@@ -262,7 +261,7 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
                                "valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = $1::integer%2")
                     .arg(t, filtroNumero()),
                 {sqlv::N(pk)});
-        funcoes::Alerta(r.recusa.isEmpty() ? kNaoEncontrado : r.recusa);
+        interlocutor().alerta(r.recusa.isEmpty() ? kNaoEncontrado : r.recusa);
         Totalizar();
         return false;
     }
@@ -318,8 +317,8 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
     if (!e.vazio() && e.linhas[0][0]) {
         const Decimal estoque = sqlv::Dec(e.linhas[0][0]);
         if (estoque > Decimal() && qtd > estoque) {
-            if (!funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"))) {
-                funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+            if (!interlocutor().pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"))) {
+                interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
                 sqlv::Q(db_,
                         QStringLiteral("UPDATE %1 SET valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = "
                                        "$1::integer%2")
@@ -328,8 +327,8 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
                 ok = false;
             }
         } else if (!(estoque > Decimal())) {
-            if (!funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?"))) {
-                funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+            if (!interlocutor().pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?"))) {
+                interlocutor().alerta(QStringLiteral("Produto Sem Estoque!"));
                 sqlv::Q(db_,
                         QStringLiteral("UPDATE %1 SET codigo_produto = NULL, codigo_string = NULL, nome_produto = NULL, un "
                                        "= NULL, valor_un_vista = 0, valor_un_prazo = 0, qtd = 0, valor_total_vista = NULL, "
@@ -401,7 +400,7 @@ bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
                                "valor_total = NULL WHERE pk = $1::integer%2")
                     .arg(t, filtroNumero()),
                 {sqlv::N(pk)});
-        if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
+        if (!c.isEmpty()) interlocutor().alerta(kNaoEncontrado);
     }
     Totalizar();
     return ok;
@@ -448,22 +447,22 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
     const QString c = codigo.trimmed();
     const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
     if (!digitos) {
-        funcoes::Alerta(QStringLiteral("Mecânico não Selecionado!"));
+        interlocutor().alerta(QStringLiteral("Mecânico não Selecionado!"));
         return false;
     }
     if (comissao.trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Comissão não adicionada!"));
+        interlocutor().alerta(QStringLiteral("Comissão não adicionada!"));
         return false;
     }
     bool okNumero = false;
     const Decimal pct = Decimal::fromString(comissao.trimmed(), &okNumero);
     if (!okNumero) {
-        funcoes::Alerta(QStringLiteral("Comissão inválida: digite um número, por exemplo 10 ou 2,5."));
+        interlocutor().alerta(QStringLiteral("Comissão inválida: digite um número, por exemplo 10 ou 2,5."));
         return false;
     }
     const auto m = sqlv::Q(db_, QStringLiteral("SELECT nome FROM mecanico WHERE codigo = $1::integer"), {c});
     if (m.vazio()) {
-        funcoes::Alerta(kNaoEncontrado);
+        interlocutor().alerta(kNaoEncontrado);
         return false;
     }
     const QString t = Tabela(kMecanicos);
@@ -472,7 +471,7 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
                                  .arg(t, filtroNumero()),
                              {sqlv::N(os3pk), c});
     if (!dup.vazio()) {
-        funcoes::Alerta(QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
+        interlocutor().alerta(QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
         return false;
     }
     if (Nova())
@@ -491,7 +490,7 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
 
 bool EdicaoOs::RemoverMecanico(int pk)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return false;
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kMecanicos), filtroNumero()), {sqlv::N(pk)});
     return true;
 }
@@ -502,14 +501,14 @@ bool EdicaoOs::Anexar(int pk, const QString& caminho)
     const qint64 limite =
         qint64(platform::Settings::value(kGrupoAnexos, kChaveTamanhoAnexo, kTamanhoAnexoPadraoMB).toInt()) * 1024 * 1024;
     if (f.size() > limite) {
-        funcoes::Alerta(QStringLiteral("O arquivo \"%1\" tem %2 MB; o anexo pode ter até %3 MB. Escolha um arquivo menor.")
+        interlocutor().alerta(QStringLiteral("O arquivo \"%1\" tem %2 MB; o anexo pode ter até %3 MB. Escolha um arquivo menor.")
                             .arg(QFileInfo(caminho).fileName())
                             .arg(double(f.size()) / (1024.0 * 1024.0), 0, 'f', 1)
                             .arg(limite / (1024 * 1024)));
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        funcoes::Alerta(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(caminho, f.errorString()));
+        interlocutor().alerta(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(caminho, f.errorString()));
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -587,10 +586,10 @@ bool EdicaoOs::definirVeiculo(const QString& coluna, const QString& texto)
                            {valor});
     if (r.vazio()) {
         GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
-        if (funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) return true;
+        if (interlocutor().pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) return true;
         GravarCabecalho(QStringLiteral("placa_veiculo"), std::nullopt);
         if (!porPlaca) GravarCabecalho(QStringLiteral("frota"), std::nullopt);
-        funcoes::Alerta(kNaoEncontrado);
+        interlocutor().alerta(kNaoEncontrado);
         return false;
     }
     const auto& l = r.linhas[0];
@@ -702,14 +701,14 @@ bool EdicaoOs::DefinirCliente(const QString& codigo)
     if (r.vazio()) {
         GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
         GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
-        funcoes::Alerta(kNaoEncontrado);
+        interlocutor().alerta(kNaoEncontrado);
         return false;
     }
     const auto& l = r.linhas[0];
     const bool irregular = sqlv::Txt(l[1]).trimmed().toUpper() == QLatin1String("N") ||
                            sqlv::Txt(l[2]).trimmed().toUpper() == QLatin1String("S");
     if (cfg_.bloquearCliente && irregular &&
-        !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim ?"))) {
+        !interlocutor().pergunta(QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim ?"))) {
         GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
         GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
         return false;
@@ -735,7 +734,7 @@ bool EdicaoOs::definirCadastro(const QString& tabela, const QString& campo, cons
     if (r.vazio()) {
         GravarCabecalho(QStringLiteral("codigo_") + campo, std::nullopt);
         GravarCabecalho(QStringLiteral("nome_") + campo, std::nullopt);
-        if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
+        if (!c.isEmpty()) interlocutor().alerta(kNaoEncontrado);
         return false;
     }
     GravarCabecalho(QStringLiteral("codigo_") + campo, c);
@@ -751,7 +750,7 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
                                                      "NOT NULL) LIMIT 1")
                                           .arg(Tabela(kServicos), Tabela(kMecanicos)));
         if (!sem.vazio()) {
-            funcoes::Alerta(QStringLiteral("Mecanico não Vinculado nos Serviços!"));
+            interlocutor().alerta(QStringLiteral("Mecanico não Vinculado nos Serviços!"));
             return Fim::FaltaMecanico;
         }
     }
@@ -761,11 +760,11 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
         return it == cab.end() ? QString() : it->second;
     };
     if (valor("codigo_cliente").isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Código Do Cliente não informado !"));
+        interlocutor().alerta(QStringLiteral("Código Do Cliente não informado !"));
         return Fim::FaltaCliente;
     }
     if (valor("codigo_vendedor").isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Código Do Vendedor não informado !"));
+        interlocutor().alerta(QStringLiteral("Código Do Vendedor não informado !"));
         return Fim::FaltaVendedor;
     }
     const Currency d0 = Currency::fromString(valor("dinheiro")), c0 = Currency::fromString(valor("cartao"));
@@ -783,15 +782,15 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
                                     std::pair{kMecanicos, "codigo_mecanico"}})
         sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
     if (!Nova()) {
-        const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second);
+        const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second, interlocutor());
         if (numero) *numero = numero_;
         return f.ok ? Fim::Salvo : Fim::Recusado;
     }
     GravarCabecalho(QStringLiteral("dinheiro"), txt(adiant.first));
     GravarCabecalho(QStringLiteral("cartao"), txt(adiant.second));
     Totalizar();
-    if (!funcoes::Pergunta(QStringLiteral("Confirma a Ordem de Serviço?"))) return Fim::Descartado;
-    const ResultadoOs r = Lancar(db_, sessao, cfg_);
+    if (!interlocutor().pergunta(QStringLiteral("Confirma a Ordem de Serviço?"))) return Fim::Descartado;
+    const ResultadoOs r = Lancar(db_, sessao, cfg_, interlocutor());
     if (numero) *numero = r.numero;
     return r.ok ? Fim::Lancado : Fim::Recusado;
 }

@@ -2,7 +2,7 @@
 // The editing model of one workshop order behind the entry screen: a new order in the station's
 // work tables, or a posted one reopened in its own rows (os1 to os_anexos, each new row with its
 // number). Lines are looked up, priced by the station's rounding mode and checked against stock
-// (questions through the message boxes); the header totals come from the lines, by the database.
+// (questions through the interlocutor the screen gives); the header totals come from the lines, by the database.
 // Attachments are kept whole in the database under their bare name and opened from the data folder.
 
 #include "orders/budgets/finalizacao_orcamento.h"
@@ -10,6 +10,7 @@
 #include "orders/service/tabelas_os.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -44,6 +45,9 @@ public:
     int Numero() const { return numero_; }
     const QString& Tabela(TabelaOs t) const { return tabelas_.at(t); }
     const ConfigOs& Config() const { return cfg_; }
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
     // A new order: the work tables emptied and the header written with the proposals.
     void Iniciar(const InicioOs& inicio);
@@ -139,6 +143,7 @@ private:
     int numero_;
     ConfigOs cfg_;
     std::vector<QString> tabelas_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 // The lines of a budget as the import's picker shows them: products then services, each as code,

@@ -5,7 +5,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 namespace orders::servico {
 
@@ -139,10 +138,10 @@ bool ImpressoraOs::umaVez(int numero, bool& impresso)
 {
     const auto existe = sqlv::Q(db_, QStringLiteral("SELECT 1 FROM os1 WHERE numero = $1::integer"), {sqlv::N(numero)});
     if (existe.vazio()) {
-        funcoes::Alerta(QStringLiteral("Ordem de serviço não foi localizada, verifique!"));
+        interlocutor().alerta(QStringLiteral("Ordem de serviço não foi localizada, verifique!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Imprimir ordem de serviço?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Imprimir ordem de serviço?"))) return false;
     const ConfigOs cfg = ConfigOs::Ler(db_, estacao_);
     if (cfg.impressora.left(2) == QLatin1String("04")) {
         const DadosSlipOs d = LerSlipOs(db_, numero);
@@ -150,12 +149,12 @@ bool ImpressoraOs::umaVez(int numero, bool& impresso)
                                                 cfg.outraImpressora))
             return false;
     } else {
-        const bool resumida = funcoes::Pergunta(QStringLiteral("Imprimir OS Resumida?"));
+        const bool resumida = interlocutor().pergunta(QStringLiteral("Imprimir OS Resumida?"));
         const bool ok = pagina ? pagina(numero, resumida) : MostrarRelatorioOs(db_, estacao_, numero, resumida);
         if (!ok) return false;
     }
     impresso = true;
-    return funcoes::Pergunta(QStringLiteral("Deseja imprimir novamente?"));
+    return interlocutor().pergunta(QStringLiteral("Deseja imprimir novamente?"));
 }
 
 bool ImpressoraOs::Imprimir(int numero)
@@ -165,7 +164,7 @@ bool ImpressoraOs::Imprimir(int numero)
         while (umaVez(numero, impresso)) {
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de imprimir. Erro: ") + funcoes::MensagemErroUsuario(e) +
+        interlocutor().erro(QStringLiteral("Ocorreu um erro no momento de imprimir. Erro: ") + funcoes::MensagemErroUsuario(e) +
                       QChar(u'\r') + QStringLiteral("Tente imprimir no acompanhamento de ordens de serviços."));
         return false;
     }

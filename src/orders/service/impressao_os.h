@@ -7,6 +7,7 @@
 #include "orders/service/tabelas_os.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -51,6 +52,9 @@ public:
     ImpressoraOs(QSqlDatabase db, int estacao, QString titulo = QStringLiteral("Inclusão De Ordem de Serviço"))
         : db_(db), estacao_(estacao), titulo_(std::move(titulo)) {}
     bool Imprimir(int numero);
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
     // The A4 page's route; by default the report engine's preview (the tests record it).
     std::function<bool(int numero, bool resumida)> pagina;
 
@@ -59,6 +63,7 @@ private:
     QSqlDatabase db_;
     int estacao_;
     QString titulo_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::servico

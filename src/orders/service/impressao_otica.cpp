@@ -12,7 +12,6 @@
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "shell/informacoes_cabecalho.h"
-#include "shell/mensagens.h"
 
 #include <QLocale>
 
@@ -331,7 +330,7 @@ bool ImpressoraOtica::Imprimir(int codigo)
     try {
         const QDateTime quando = agora ? agora() : QDateTime::currentDateTime();
         const DadosOtica d = LerOtica(db_, codigo);
-        if (funcoes::Pergunta(QStringLiteral("Deseja imprimir em padrão A4?"))) {
+        if (interlocutor().pergunta(QStringLiteral("Deseja imprimir em padrão A4?"))) {
             auto r = MontarRelatorioOtica(db_, d, quando);
             report::ConfiguracaoSaida saida;
             const report::ResultadoSaida s = report::executar(*r, saida);
@@ -343,7 +342,7 @@ bool ImpressoraOtica::Imprimir(int codigo)
         return UFuncoesCaixa::ImprimirComprovante(titulo_, SlipOtica(d, cfg, UFuncoesCaixa::EmpresaComprovante::Ler(db_), quando), true,
                                                   cfg.outraImpressora);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de imprimir. Erro: ") + funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Ocorreu um erro no momento de imprimir. Erro: ") + funcoes::MensagemErroUsuario(e));
         return false;
     }
 }

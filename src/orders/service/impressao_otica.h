@@ -6,6 +6,7 @@
 #include "cash/comprovantes.h"
 #include "orders/service/tabelas_os.h"
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 #include "platform/report/relatorio.h"
 
 #include <QDateTime>
@@ -45,11 +46,15 @@ public:
     // True when something was printed; an error is shown and nothing of the order changes.
     bool Imprimir(int codigo);
     std::function<QDateTime()> agora;
+    // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
+    void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *quem_; }
 
 private:
     QSqlDatabase db_;
     int estacao_;
     QString titulo_;
+    platform::Interlocutor* quem_ = &platform::caixas();
 };
 
 }  // namespace orders::servico

@@ -5,7 +5,6 @@
 #include "registries/cadastros/veiculos.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <optional>
@@ -123,7 +122,7 @@ void inserirAnexos(QSqlDatabase db, const Rascunho& t, int numero)
 
 }  // namespace
 
-ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg)
+ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, platform::Interlocutor& quem)
 {
     ResultadoOs res;
     const Rascunho t = TabelasOrdemServico(s.estacao);
@@ -132,13 +131,13 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg)
         cab = lerCabecalho(db, t);
     } catch (const std::exception& e) {
         res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        quem.erro(res.mensagem);
         return res;
     }
     if (!cab) {
         res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro não há ordem de serviço em "
                                       "digitação nesta estação.");
-        funcoes::Erro(res.mensagem);
+        quem.erro(res.mensagem);
         return res;
     }
     // Every question before any lock: the register for the advance, then the vehicle.
@@ -180,14 +179,14 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg)
     } catch (const std::exception& e) {
         res.numero = 0;
         res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        quem.erro(res.mensagem);
         return res;
     }
     res.ok = true;
     res.mensagem = kMensagemEnviada;
-    funcoes::Aviso(res.mensagem);
+    quem.aviso(res.mensagem);
     if (s.imprimir) s.imprimir(res.numero);
-    if (cab->agenda && funcoes::Pergunta(kPerguntaAgenda)) {
+    if (cab->agenda && quem.pergunta(kPerguntaAgenda)) {
         if (s.abrirAgenda)
             s.abrirAgenda();
         else

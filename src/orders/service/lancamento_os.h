@@ -7,6 +7,7 @@
 // the agenda offer come after the commit.
 
 #include "orders/service/tabelas_os.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -31,12 +32,14 @@ struct SessaoOs {
 struct ResultadoOs {
     bool ok = false;
     int numero = 0;
-    QString mensagem;  // the box shown
+    QString mensagem;  // the message told
 };
 
 inline const QString kMensagemEnviada = QStringLiteral("Ordem de Serviço enviada com sucesso!");
 inline const QString kPerguntaAgenda = QStringLiteral("Deseja abrir a agenda para remarcar o serviço realizado?");
 
-ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& sessao, const ConfigOs& cfg);
+// The messages and the agenda's question are told to `quem`.
+ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& sessao, const ConfigOs& cfg,
+                   platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::servico

@@ -4,7 +4,6 @@
 #include "cash/lancamentos_caixa.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <optional>
 
@@ -29,12 +28,12 @@ std::vector<Situacao> Situacoes(QSqlDatabase db)
     return v;
 }
 
-ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo)
+ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo, platform::Interlocutor& quem)
 {
     ResultadoSituacao r;
     if (codigo <= 0) {
         r.mensagem = kSelecioneSituacao;
-        funcoes::Alerta(r.mensagem);
+        quem.alerta(r.mensagem);
         return r;
     }
     try {
@@ -46,12 +45,12 @@ ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo)
         if (u.vazio()) throw ERecusa(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(numero));
     } catch (const std::exception& e) {
         r.mensagem = QStringLiteral("Não foi possível alterar a situação da OS: ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(r.mensagem);
+        quem.erro(r.mensagem);
         return r;
     }
     r.ok = true;
     r.mensagem = kSituacaoAtualizada;
-    funcoes::Alerta(r.mensagem);
+    quem.alerta(r.mensagem);
     return r;
 }
 
@@ -99,7 +98,8 @@ void TotalizarOs(QSqlDatabase db, const QString& cabecalho, const QString& produ
             numero > 0 ? std::vector<sqlv::Valor>{sqlv::N(numero)} : std::vector<sqlv::Valor>{});
 }
 
-ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao)
+ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao,
+                                       platform::Interlocutor& quem)
 {
     ResultadoFinalizacao res;
     // A rise needs the open register, asked before anything is held.
@@ -146,7 +146,7 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
     } catch (const std::exception& e) {
         res.adiantado = Currency();
         res.mensagem = funcoes::MensagemErroUsuario(e);
-        funcoes::Erro(res.mensagem);
+        quem.erro(res.mensagem);
         return res;
     }
     res.ok = true;

@@ -5,6 +5,7 @@
 // rise is a cash movement of the difference into the open register, a cut is refused.
 
 #include "platform/currency.h"
+#include "platform/interlocutor.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -27,11 +28,11 @@ inline const QString kAdiantamentoReduzido = QStringLiteral("O adiantamento já 
 
 struct ResultadoSituacao {
     bool ok = false;
-    QString mensagem;  // the box shown
+    QString mensagem;  // the message told
 };
 // The status change of order `numero` to `codigo` (0: nothing chosen, refused with
 // kSelecioneSituacao); an error shows its text and the order keeps its status.
-ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo);
+ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo, platform::Interlocutor& quem = platform::caixas());
 
 // "A ordem de serviço nº N já foi vendida na venda nº M."
 QString MensagemOrdemVendida(int numero, int venda);
@@ -39,11 +40,12 @@ QString MensagemOrdemVendida(int numero, int venda);
 struct ResultadoFinalizacao {
     bool ok = false;
     Currency adiantado;  // the difference written to the register
-    QString mensagem;    // the error shown; empty on success
+    QString mensagem;    // the error told; empty on success
 };
 // The finish of reopened order `numero` with the advance the screen holds now: one transaction over
 // the header row held FOR UPDATE; its totals from its lines.
-ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao);
+ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao,
+                                       platform::Interlocutor& quem = platform::caixas());
 
 // The maintenance list: the orders emitted in the period (a date left empty: none when "Todos" is
 // chosen, as the list keeps its rows then), of one status (0: any), of one customer or vehicle.

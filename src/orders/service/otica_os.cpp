@@ -4,7 +4,6 @@
 #include "platform/decimal.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
-#include "shell/mensagens.h"
 #include "sales/posting/sql_venda.h"
 
 #include <memory>
@@ -57,7 +56,7 @@ std::optional<std::pair<QString, Decimal>> produtoOtica(QSqlDatabase db, qint64 
 
 bool pode(const ConfigOtica& cfg) { return !cfg.podeDigitarValores || cfg.podeDigitarValores(); }
 
-void conferirCliente(ControladorRegistro& c, const ConfigOtica& cfg)
+void conferirCliente(ControladorRegistro& c, const ConfigOtica& cfg, platform::Interlocutor& quem)
 {
     const std::optional<qint64> codigo = registries::CodigoDigitado(c.Texto(kCliente).trimmed());
     if (c.Texto(kCliente).trimmed().isEmpty()) return;
@@ -67,7 +66,7 @@ void conferirCliente(ControladorRegistro& c, const ConfigOtica& cfg)
     const SituacaoCliente s = codigo ? LerSituacaoCliente(c.Banco(), int(*codigo), p, cfg.hoje ? cfg.hoje() : QDate::currentDate())
                                      : SituacaoCliente{};
     if (!s.encontrado) {
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        quem.alerta(QStringLiteral("Código não encontrado!"));
         c.SetValor(kCliente, QVariant());
         c.Focar(kCliente);
         return;
@@ -91,7 +90,7 @@ void conferirCliente(ControladorRegistro& c, const ConfigOtica& cfg)
 }
 
 // A product code typed on line i: its name and price, quantity 1 when none.
-void conferirProduto(ControladorRegistro& c, int i)
+void conferirProduto(ControladorRegistro& c, int i, platform::Interlocutor& quem)
 {
     const QString col = ColunaOtica("codigo_produtos", i);
     if (c.Texto(col).trimmed().isEmpty()) {
@@ -102,7 +101,7 @@ void conferirProduto(ControladorRegistro& c, int i)
     const std::optional<qint64> codigo = registries::CodigoDigitado(c.Texto(col).trimmed());
     const auto p = codigo ? produtoOtica(c.Banco(), *codigo) : std::nullopt;
     if (!p) {
-        funcoes::Alerta(QStringLiteral("Produto de código %1 não encontrado (linha %2).").arg(c.Texto(col).trimmed()).arg(i));
+        quem.alerta(QStringLiteral("Produto de código %1 não encontrado (linha %2).").arg(c.Texto(col).trimmed()).arg(i));
         c.SetValor(col, QVariant());
         c.Focar(col);
         return;
@@ -147,12 +146,12 @@ void TotalizarOtica(ControladorRegistro& c)
     c.SetValor(QStringLiteral("valor_nota"), (soma - decimalDe(c.Valor(kDesconto))).toString(2));
 }
 
-QString ProximoDependente(ControladorRegistro& c)
+QString ProximoDependente(ControladorRegistro& c, platform::Interlocutor& quem)
 {
     if (!c.Editando()) return c.Texto(kDependente);
     const std::optional<qint64> codigo = registries::CodigoDigitado(c.Texto(kCliente).trimmed());
     if (!codigo) {
-        funcoes::Alerta(QStringLiteral("Informe o cliente antes de escolher o dependente."));
+        quem.alerta(QStringLiteral("Informe o cliente antes de escolher o dependente."));
         c.Focar(kCliente);
         return QString();
     }
@@ -168,9 +167,10 @@ QString ProximoDependente(ControladorRegistro& c)
     return proximo;
 }
 
-registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
+registries::RegistroDeclaracao CadastroOs(ConfigOtica config, platform::Interlocutor& quem)
 {
     auto cfg = std::make_shared<ConfigOtica>(std::move(config));
+    platform::Interlocutor* q = &quem;
     registries::RegistroDeclaracao d =
         registries::Declaracao(QStringLiteral("TFrmCadastroOs"), QStringLiteral("Ordem de Serviço - Ótica"), QStringLiteral("os"));
     d.mascarasGenericas = false;
@@ -270,21 +270,21 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
         c.SetValor(QStringLiteral("prometido"), hoje);
         c.SetValor(QStringLiteral("baixar_vendas"), QStringLiteral("N"));
     };
-    d.aposSalvar = [cfg](ControladorRegistro& c) {
+    d.aposSalvar = [cfg, q](ControladorRegistro& c) {
         if (!cfg->imprimir) return;
         const int codigo = c.Valor(QStringLiteral("codigo")).toInt();
-        if (codigo > 0 && funcoes::Pergunta(QStringLiteral("Deseja imprimir A Ordem de Serviço?"))) cfg->imprimir(codigo);
+        if (codigo > 0 && q->pergunta(QStringLiteral("Deseja imprimir A Ordem de Serviço?"))) cfg->imprimir(codigo);
     };
     d.habilitado = [cfg](const ControladorRegistro&, const QString& coluna) {
         QString base;
         if (coluna == kDesconto || (linhaDaColuna(coluna, &base) && base == QLatin1String("custo"))) return pode(*cfg);
         return true;
     };
-    d.aoMudarValor = [cfg](ControladorRegistro& c, const QString& coluna) {
+    d.aoMudarValor = [cfg, q](ControladorRegistro& c, const QString& coluna) {
         QString base;
         const int linha = linhaDaColuna(coluna, &base);
         if (coluna == kCliente) {
-            conferirCliente(c, *cfg);
+            conferirCliente(c, *cfg, *q);
             return;
         }
         // a typed seller, doctor or laboratory brings its name, as the look-up does
@@ -302,10 +302,10 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
                 return;
             }
         if (linha && base == QLatin1String("codigo_produtos")) {
-            conferirProduto(c, linha);
+            conferirProduto(c, linha, *q);
         } else if (!pode(*cfg) && ((linha && base == QLatin1String("custo")) || coluna == kDesconto)) {
             // the value goes back to what the product says
-            funcoes::Alerta(kSemDireitoValores);
+            q->alerta(kSemDireitoValores);
             if (coluna == kDesconto)
                 c.SetValor(kDesconto, c.ValorOriginal(kDesconto));
             else

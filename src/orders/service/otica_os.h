@@ -5,6 +5,7 @@
 // sum less the discount is the order's value ("valor_nota"). Who may not type the values keeps the
 // products' prices: checked where a value is written and again at the save.
 
+#include "platform/interlocutor.h"
 #include "registries/declaracao.h"
 
 #include <QDate>
@@ -28,13 +29,14 @@ struct ConfigOtica {
     std::function<void(int codigo)> imprimir;
 };
 
-registries::RegistroDeclaracao CadastroOs(ConfigOtica config);
+// The hooks tell their refusals and ask their questions through `quem`, which outlives the declaration.
+registries::RegistroDeclaracao CadastroOs(ConfigOtica config, platform::Interlocutor& quem = platform::caixas());
 
 // The columns of line i (1 to 6): code, name, quantity, unit price, value.
 QString ColunaOtica(const char* base, int linha);
 // The next name of the order among "the customer himself" (empty) and the customer's filled
 // dependants, in their order; returns the name set.
-QString ProximoDependente(registries::ControladorRegistro& c);
+QString ProximoDependente(registries::ControladorRegistro& c, platform::Interlocutor& quem = platform::caixas());
 // Each line's value and the order's totals from what the lines hold.
 void TotalizarOtica(registries::ControladorRegistro& c);
 

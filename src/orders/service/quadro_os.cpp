@@ -3,7 +3,6 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "sales/posting/sql_venda.h"
-#include "shell/mensagens.h"
 
 #include <cmath>
 
@@ -105,10 +104,10 @@ bool TrabalhaComVisitas(QSqlDatabase db)
     return !sqlv::Q(db, QStringLiteral("SELECT 1 FROM parametros_os WHERE trabalhar_visitas_clientes = 'S' LIMIT 1")).vazio();
 }
 
-bool ExportarParaVenda(QSqlDatabase db, int numero)
+bool ExportarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
     if (numero <= 0) {
-        funcoes::Alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
+        quem.alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
         return false;
     }
     if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return false;

@@ -6,6 +6,7 @@
 // places cards by a pure rule; a refresh adds the orders it does not show yet and takes off those
 // no longer open.
 
+#include "platform/interlocutor.h"
 #include "sales/drafts/ordem_aberta.h"
 
 #include <QSqlDatabase>
@@ -72,7 +73,7 @@ private:
 
 // "Exportar para Venda": a number, the station's open register, then the sale screen opened for
 // the order (its show handler pulls it). False when refused.
-bool ExportarParaVenda(QSqlDatabase db, int numero);
+bool ExportarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 // Whether some station works with customer visits (the board's "Ficha de Visitas").
 bool TrabalhaComVisitas(QSqlDatabase db);
 

@@ -7,7 +7,6 @@
 #include "platform/report/saida.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace orders::servico {
 
@@ -94,14 +93,14 @@ std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo)
     return sqlv::Txt(r.linhas[0][0]);
 }
 
-int GravarVisita(QSqlDatabase db, const Visita& v)
+int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem)
 {
     if (v.codigoCliente <= 0) {
-        funcoes::Alerta(QStringLiteral("Informe o cliente da visita."));
+        quem.alerta(QStringLiteral("Informe o cliente da visita."));
         return 0;
     }
     if (!v.dataChamada.isValid()) {
-        funcoes::Alerta(QStringLiteral("Informe a data da visita, por exemplo 10/03/2026."));
+        quem.alerta(QStringLiteral("Informe a data da visita, por exemplo 10/03/2026."));
         return 0;
     }
     const std::vector<pgdireto::Valor> p{sqlv::N(v.codigoCliente), v.nomeCliente.left(100),
@@ -117,7 +116,7 @@ int GravarVisita(QSqlDatabase db, const Visita& v)
                                                   "hora_chamada = $6::time, ultima_compra = $7::date, lancado = $9 WHERE numero = $8::integer"),
                                p);
         if (r.afetadas == 0) {
-            funcoes::Alerta(QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(v.numero));
+            quem.alerta(QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(v.numero));
             return 0;
         }
         return v.numero;
@@ -130,10 +129,10 @@ int GravarVisita(QSqlDatabase db, const Visita& v)
     return r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
 }
 
-bool ExcluirVisita(QSqlDatabase db, int numero)
+bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
     if (numero <= 0) return false;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir a visita nº %1?").arg(numero))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja realmente excluir a visita nº %1?").arg(numero))) return false;
     return sqlv::Q(db, QStringLiteral("DELETE FROM ficha_visita WHERE numero = $1::integer"), {sqlv::N(numero)}).afetadas > 0;
 }
 
@@ -210,12 +209,12 @@ std::unique_ptr<report::Relatorio> MontarFichaVisita(QSqlDatabase db, int numero
     return r;
 }
 
-bool ImprimirFichaVisita(QSqlDatabase db, int numero)
+bool ImprimirFichaVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
     try {
         auto r = MontarFichaVisita(db, numero);
         if (!r) {
-            funcoes::Alerta(QStringLiteral("Selecione uma visita gravada para imprimir."));
+            quem.alerta(QStringLiteral("Selecione uma visita gravada para imprimir."));
             return false;
         }
         report::ConfiguracaoSaida saida;
@@ -223,7 +222,8 @@ bool ImprimirFichaVisita(QSqlDatabase db, int numero)
         if (!s.erro.isEmpty()) throw Exception(s.erro);
         return s.executado;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de imprimir a ficha de visita. Erro: ") + funcoes::MensagemErroUsuario(e));
+        quem.erro(QStringLiteral("Ocorreu um erro no momento de imprimir a ficha de visita. Erro: ") +
+                  funcoes::MensagemErroUsuario(e));
         return false;
     }
 }

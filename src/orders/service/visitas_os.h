@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 
+#include "platform/interlocutor.h"
 #include "platform/report/relatorio.h"
 
 #include <memory>
@@ -46,8 +47,8 @@ std::optional<Visita> VisitaDoCliente(QSqlDatabase db, int codigoCliente, const 
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
 // Inserts (numero 0) or updates; the number written. Refuses without a customer or a day, with
 // the message shown.
-int GravarVisita(QSqlDatabase db, const Visita& v);
-bool ExcluirVisita(QSqlDatabase db, int numero);
+int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem = platform::caixas());
+bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 // The buttons of the visit form over what it holds.
 struct BotoesVisita {
     bool gravar = false;
@@ -68,6 +69,6 @@ ControlesFicha ControlesDaFicha(FaseFicha fase);
 std::unique_ptr<report::Relatorio> MontarFichaVisita(QSqlDatabase db, int numero);
 // Runs the sheet to the report engine's options (preview, printer or file); false after an error,
 // which is shown.
-bool ImprimirFichaVisita(QSqlDatabase db, int numero);
+bool ImprimirFichaVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::servico

@@ -71,7 +71,7 @@ FrmAlteraStatusOS::FrmAlteraStatusOS(QSqlDatabase db, int numeroOS, QWidget* par
     v->addWidget(alterar);
     connect(alterar, &QPushButton::clicked, this, [this] {
         const int codigo = situacao->currentData().toInt();
-        if (servico::AtualizaStatusOS(db_, numero_, codigo).ok) {
+        if (servico::AtualizaStatusOS(db_, numero_, codigo, platform::caixas()).ok) {
             codigoEscolhido = codigo;
             fechouSemEditar = false;
             accept();

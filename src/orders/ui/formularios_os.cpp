@@ -42,8 +42,12 @@ void RegistrarFormulariosOs(std::function<QSqlDatabase()> conexao, int estacao)
             return !uc || uc->VerificaPermissaoUsuario(QStringLiteral("AlterarValoresOSOtica"));
         };
         const QSqlDatabase db = conexao();
-        cfg.imprimir = [db, estacao](int codigo) { servico::ImpressoraOtica(db, estacao).Imprimir(codigo); };
-        auto controlador = std::make_shared<registries::ControladorRegistro>(servico::CadastroOs(cfg), db);
+        cfg.imprimir = [db, estacao](int codigo) {
+            servico::ImpressoraOtica impressora(db, estacao);
+            impressora.usarInterlocutor(platform::caixas());
+            impressora.Imprimir(codigo);
+        };
+        auto controlador = std::make_shared<registries::ControladorRegistro>(servico::CadastroOs(cfg, platform::caixas()), db);
         auto* f = new registries::FormRegistro(controlador);
         const auto imprimir = [controlador, imprime = cfg.imprimir] {
             const int codigo = controlador->Valor(QStringLiteral("codigo")).toInt();
@@ -55,7 +59,7 @@ void RegistrarFormulariosOs(std::function<QSqlDatabase()> conexao, int estacao)
         };
         f->AdicionarAcao(QStringLiteral("[F9] - Imprimir"), imprimir)->setObjectName(QStringLiteral("BtnImprimir"));
         f->AdicionarAtalho(QKeySequence(Qt::Key_F9), imprimir);
-        const auto dependente = [controlador] { servico::ProximoDependente(*controlador); };
+        const auto dependente = [controlador] { servico::ProximoDependente(*controlador, platform::caixas()); };
         f->AdicionarAcao(QStringLiteral("[F5] - Dependente"), dependente)->setObjectName(QStringLiteral("BtnDependente"));
         f->AdicionarAtalho(QKeySequence(Qt::Key_F5), dependente);
         return shell::Aberta{f, true};

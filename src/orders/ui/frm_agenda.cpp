@@ -186,11 +186,11 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
         s_.iniciarVenda = [this](int codigo) {
             agenda::AmbienteVendaAgenda amb;
             amb.telaVendaAberta = [] { return shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")) != nullptr; };
-            return agenda::IniciarVendaAgenda(db_, codigo, funcoes::NumeroEstacao(), amb);
+            return agenda::IniciarVendaAgenda(db_, codigo, funcoes::NumeroEstacao(), amb, platform::caixas());
         };
     if (!s_.imprimirFicha)
         s_.imprimirFicha = [this](int codigo) {
-            agenda::ImprimirFichaAtendimento(db_, codigo, funcoes::NumeroEstacao(), QDate::currentDate());
+            agenda::ImprimirFichaAtendimento(db_, codigo, funcoes::NumeroEstacao(), QDate::currentDate(), platform::caixas());
         };
     if (!s_.mostrarLog) s_.mostrarLog = [this](const std::vector<agenda::LinhaLog>& l) { LogPadrao(this, l); };
 

@@ -145,7 +145,7 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
         paginas->setCurrentIndex(0);
     });
     connect(enviarVenda, &QPushButton::clicked, this, [this] {
-        if (atual_ >= 0 && EnviarParaVenda(db_, condicionais_[size_t(atual_)].numero)) close();
+        if (atual_ >= 0 && EnviarParaVenda(db_, condicionais_[size_t(atual_)].numero, platform::caixas())) close();
     });
     codigoCliente->installEventFilter(this);
     if (!pesquisarCliente)
@@ -262,7 +262,7 @@ void FrmDevolucaoCondicionalPorProduto::carregarProdutos()
 void FrmDevolucaoCondicionalPorProduto::Devolver()
 {
     if (atual_ < 0 || codigoDevolucao->text().trimmed().isEmpty()) return;
-    DevolverUnidade(db_, condicionais_[size_t(atual_)].numero, codigoDevolucao->text(), sessao);
+    DevolverUnidade(db_, condicionais_[size_t(atual_)].numero, codigoDevolucao->text(), sessao, platform::caixas());
     carregarProdutos();
     codigoDevolucao->clear();
     if (codigoDevolucao->isEnabled()) codigoDevolucao->setFocus();
@@ -271,7 +271,8 @@ void FrmDevolucaoCondicionalPorProduto::Devolver()
 void FrmDevolucaoCondicionalPorProduto::Desfazer(int linhaDevolvida)
 {
     if (atual_ < 0 || linhaDevolvida < 0 || linhaDevolvida >= int(pksDevolvidos_.size())) return;
-    DesfazerDevolucao(db_, condicionais_[size_t(atual_)].numero, pksDevolvidos_[size_t(linhaDevolvida)], sessao);
+    DesfazerDevolucao(db_, condicionais_[size_t(atual_)].numero, pksDevolvidos_[size_t(linhaDevolvida)], sessao,
+                      platform::caixas());
     carregarProdutos();
 }
 

@@ -56,7 +56,10 @@ FrmInclusaoCondicional::FrmInclusaoCondicional(QSqlDatabase db, condicionais::Se
 {
     const int estacao = sessao.estacao;
     edicao_ = std::make_unique<condicionais::InclusaoCondicional>(db, std::move(sessao), std::move(escolher));
-    impressao = std::make_unique<condicionais::ImpressoraCondicional>(db, estacao);
+    edicao_->usarInterlocutor(platform::caixas());
+    auto impressora = std::make_unique<condicionais::ImpressoraCondicional>(db, estacao);
+    impressora->usarInterlocutor(platform::caixas());
+    impressao = std::move(impressora);
     setWindowTitle(QStringLiteral("Inclusão De Condicional"));
     setObjectName(QStringLiteral("FrmInclusaoCondicional"));
     auto* v = new QVBoxLayout(this);

@@ -71,9 +71,14 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     : QWidget(parent), db_(db), sessao_(std::move(sessao))
 {
     edicao_ = std::make_unique<EdicaoOs>(db, sessao_.estacao, numeroOs);
+    edicao_->usarInterlocutor(platform::caixas());
     if (!sessao_.imprimir) {
         const int estacao = sessao_.estacao;
-        sessao_.imprimir = [db, estacao](int n) { servico::ImpressoraOs(db, estacao).Imprimir(n); };
+        sessao_.imprimir = [db, estacao](int n) {
+            servico::ImpressoraOs impressora(db, estacao);
+            impressora.usarInterlocutor(platform::caixas());
+            impressora.Imprimir(n);
+        };
     }
     setObjectName(QStringLiteral("FrmInclusaoOS"));
     setWindowTitle(QStringLiteral("Inclusão De Ordem de Serviço"));
@@ -424,6 +429,7 @@ void FrmInclusaoOS::enterAvanca()
 void FrmInclusaoOS::AbrirOrdem(int n)
 {
     edicao_ = std::make_unique<EdicaoOs>(db_, sessao_.estacao, n);
+    edicao_->usarInterlocutor(platform::caixas());
     setWindowTitle(n > 0 ? QStringLiteral("Inclusão De Ordem de Serviço - OS nº %1").arg(n)
                          : QStringLiteral("Inclusão De Ordem de Serviço"));
     if (n == 0) {

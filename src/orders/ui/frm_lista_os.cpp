@@ -220,7 +220,7 @@ void FrmListaOS::AlterarStatus(int numero)
 
 void FrmListaOS::ExportarParaVenda(int numero)
 {
-    servico::ExportarParaVenda(db_, numero);
+    servico::ExportarParaVenda(db_, numero, platform::caixas());
 }
 
 void FrmListaOS::keyPressEvent(QKeyEvent* e)

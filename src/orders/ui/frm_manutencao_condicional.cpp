@@ -33,7 +33,9 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
     lista->setObjectName(QStringLiteral("GridCondicional1"));
     lista->setColumnWidth(4, 240);
     sessao_.formulario = QStringLiteral("Manutenção de Condicional - Estornar Condicional");
-    impressao = std::make_unique<condicionais::ImpressoraCondicional>(db, sessao_.estacao, windowTitle());
+    auto impressora = std::make_unique<condicionais::ImpressoraCondicional>(db, sessao_.estacao, windowTitle());
+    impressora->usarInterlocutor(platform::caixas());
+    impressao = std::move(impressora);
     abrirInclusao = [] {
         shell::AbrirForm(QStringLiteral("TFrmInclusaoCondicional"), shell::vUserControl(),
                          QStringLiteral("Manutenção de Condicional - Botão duplicar"),
@@ -120,7 +122,7 @@ void FrmManutencaoCondicional::Estornar()
     const auto* l = Atual();
     if (!l || !estornar->isEnabled()) return;
     const int n = l->numero;
-    condicionais::Estornar(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao));
+    condicionais::Estornar(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao), platform::caixas());
     Carregar();
     irPara(n);
 }
@@ -130,7 +132,8 @@ void FrmManutencaoCondicional::Lancar()
     const auto* l = Atual();
     if (!l || !lancar->isEnabled()) return;
     const int n = l->numero;
-    condicionais::LancarNovamente(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao));
+    condicionais::LancarNovamente(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao),
+                                  platform::caixas());
     Carregar();
     irPara(n);
 }
@@ -168,6 +171,7 @@ void FrmManutencaoCondicional::Produtos()
     const int n = l->numero;
     {
         condicionais::ItensCondicional itens(db_, n, sessao_);
+        itens.usarInterlocutor(platform::caixas());
         FrmItensCondicional d(itens, mostrarPrazo_, this);
         d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
         d.exec();
@@ -181,12 +185,13 @@ void FrmManutencaoCondicional::Observacao()
     const auto* l = Atual();
     if (!l) return;
     condicionais::ObservacoesCondicional o = condicionais::LerObservacoesCondicional(db_, l->numero);
-    if (DialogoObservacoes(this, o.obs, !o.alteravel)) condicionais::GravarObservacoesCondicional(db_, l->numero, o.obs);
+    if (DialogoObservacoes(this, o.obs, !o.alteravel))
+        condicionais::GravarObservacoesCondicional(db_, l->numero, o.obs, platform::caixas());
 }
 
 void FrmManutencaoCondicional::Duplicar()
 {
-    if (!condicionais::DuplicarCondicionalDaLista(db_, Atual(), sessao_)) return;
+    if (!condicionais::DuplicarCondicionalDaLista(db_, Atual(), sessao_, platform::caixas())) return;
     if (abrirInclusao) abrirInclusao();
     close();
 }

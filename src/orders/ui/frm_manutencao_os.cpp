@@ -32,7 +32,11 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
     setWindowTitle(QStringLiteral("Manutenção de Ordens de Serviço"));
     lista->setObjectName(QStringLiteral("GridOrcamentos1"));
     lista->setColumnWidth(2, 240);
-    imprimirOs = [db, estacao](int n) { servico::ImpressoraOs(db, estacao, QStringLiteral("Manutenção de OS")).Imprimir(n); };
+    imprimirOs = [db, estacao](int n) {
+        servico::ImpressoraOs impressora(db, estacao, QStringLiteral("Manutenção de OS"));
+        impressora.usarInterlocutor(platform::caixas());
+        impressora.Imprimir(n);
+    };
     alterarStatus = Botao(QStringLiteral("Alterar Status"));
     alterarStatus->setObjectName(QStringLiteral("Estornar"));
     imprimir = Botao(QStringLiteral("Imprimir"));

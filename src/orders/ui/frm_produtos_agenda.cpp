@@ -39,6 +39,7 @@ void Celula(QTableWidget* g, int r, int c, const QString& t, bool editavel, bool
 FrmProdutosAgenda::FrmProdutosAgenda(QSqlDatabase db, int codigoAgenda, int estacao, Servicos s, QWidget* parent)
     : QDialog(parent), db_(db), s_(std::move(s)), m_(std::make_unique<agenda::ProdutosAgenda>(db, codigoAgenda, estacao))
 {
+    m_->usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("FrmProdutosServicosAgenda"));
     setWindowTitle(QStringLiteral("Produtos e Serviços do Agendamento nº %1").arg(codigoAgenda));
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return PesquisarProduto(db_, pai); };

@@ -134,7 +134,7 @@ FrmCadastroVisitaCliente::FrmCadastroVisitaCliente(QSqlDatabase db, std::functio
             conferirVendedor();
         }
     });
-    imprimir = [this](int numero) { return servico::ImprimirFichaVisita(db_, numero); };
+    imprimir = [this](int numero) { return servico::ImprimirFichaVisita(db_, numero, platform::caixas()); };
     setFase(FaseFicha::Ociosa);
     resize(760, 330);
 }
@@ -208,7 +208,7 @@ bool FrmCadastroVisitaCliente::Gravar()
     // the last purchase up to the visit's day, as the customer stands when the visit is written
     if (v.codigoCliente > 0 && v.dataChamada.isValid())
         if (const auto c = servico::VisitaDoCliente(db_, v.codigoCliente, v.dataChamada)) v.ultimaCompra = c->ultimaCompra;
-    const int numero = servico::GravarVisita(db_, v);
+    const int numero = servico::GravarVisita(db_, v, platform::caixas());
     if (numero == 0) {
         (v.codigoCliente <= 0 ? static_cast<QWidget*>(cxCodigoCliente) : static_cast<QWidget*>(cxData))->setFocus();
         return false;
@@ -231,7 +231,7 @@ void FrmCadastroVisitaCliente::Alterar()
 void FrmCadastroVisitaCliente::Excluir()
 {
     if (!btnExcluir->isEnabled()) return;
-    if (!servico::ExcluirVisita(db_, cxNumeroVisita->text().toInt())) return;
+    if (!servico::ExcluirVisita(db_, cxNumeroVisita->text().toInt(), platform::caixas())) return;
     funcoes::Aviso(QStringLiteral("Visita excluída!"));
     carregada_ = Visita{};
     for (QLineEdit* e : {cxNumeroVisita, cxCodigoCliente, cxCliente, cxCodigoVendedor, cxVendedor}) e->clear();
