@@ -105,10 +105,14 @@ QStringView digitosDecimais(Decimal d, int casas, char16_t (&b)[48])
     char16_t* fim = b + 48;
     char16_t* p = fim;
     int escritos = 0;
-    while (q > 0 || escritos <= casas) {
+    // the digits below 2^64 (every amount of a shop's file) without 128-bit divisions
+    for (; q > __int128(UINT64_MAX); ++escritos) {
         *--p = char16_t(u'0' + int(q % 10));
         q /= 10;
-        ++escritos;
+    }
+    for (uint64_t u = uint64_t(q); u > 0 || escritos <= casas; ++escritos) {
+        *--p = char16_t(u'0' + int(u % 10));
+        u /= 10;
     }
     return QStringView(p, fim - p);
 }
