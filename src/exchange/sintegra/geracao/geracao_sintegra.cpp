@@ -137,7 +137,6 @@ public:
         if (anteriores_.size() < valores_.size()) anteriores_.resize(valores_.size());
         return true;
     }
-    bool nulo(int c) const { return valores_[size_t(c)].second < 0; }
     QString texto(int c)
     {
         const auto [p, n] = valores_[size_t(c)];
