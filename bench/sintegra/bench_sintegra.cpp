@@ -2,9 +2,11 @@
 //   bench_sintegra
 // A month of 10,000 authorised invoices of 10 items, 2,000 entries of 5 items and 30,000 NFC-e sales,
 // in a clone of the test template (QVR_TEST_TEMPLATE): the generation and its file, beside the floor
-// of the same statements read whole through bare libpq and the same bytes written by one write.
-// Aim: within 2x the floor. Then the same month with 100,000 invoice items (10x): the time per item
-// within 1.2x the first. Makes and drops its database.
+// of the same statements read whole through bare libpq and the same bytes written by one write, in
+// three rounds, each round's ratio and their median printed with the machine's load. Aim: the median
+// within 2x the floor. Then the same month with 100,000 invoices (a million items, 1.1M lines): the
+// median within 2x its floor, and the time per item within 1.2x the first (medians). Makes and drops
+// its database.
 #include "apoio/apoio_bench.h"
 #include "apoio/memoria.h"
 #include "exchange/sintegra/geracao/geracao_sintegra.h"
@@ -16,7 +18,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -87,10 +91,31 @@ double piso(QSqlDatabase db, const exchange::OpcoesSintegra& o, const QByteArray
     return soma > 0 ? t.nsecsElapsed() / 1e6 : -1;
 }
 
-struct Medida {
+// One round: the generation and its floor, one after the other on the same connection.
+struct Rodada {
     double ms = 0, chao = 0;
+    double razao() const { return ms / chao; }
+};
+
+struct Medida {
+    std::vector<Rodada> rodadas;
     int linhas = 0;
     long picoKb = 0;  // the peak resident memory the first generation added
+    QString cargaAntes, cargaDepois;
+    // the median round by its ratio to the floor
+    Rodada mediana() const
+    {
+        std::vector<Rodada> v = rodadas;
+        std::sort(v.begin(), v.end(), [](const Rodada& a, const Rodada& b) { return a.razao() < b.razao(); });
+        return v[v.size() / 2];
+    }
+    double msMediano() const
+    {
+        std::vector<double> v;
+        for (const Rodada& r : rodadas) v.push_back(r.ms);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
 };
 
 Medida medir(QSqlDatabase db, const QString& pasta)
@@ -108,23 +133,35 @@ Medida medir(QSqlDatabase db, const QString& pasta)
                                   {QStringLiteral("emitente_telefone"), QStringLiteral("1133334444")},
                                   {QStringLiteral("responsavel"), QStringLiteral("JOSE")}};
     Medida m;
-    m.ms = 1e30;
-    m.chao = 1e30;
+    m.cargaAntes = qvrbench::CargaDaMaquina();
     for (int i = 0; i < 3; ++i) {
         QStringList erros;
         QElapsedTimer t;
         t.start();
         QString arquivo;
         const long pico = qvrbench::PicoDe([&] { arquivo = exchange::GerarSintegra(db, emitente, o, erros); });
-        m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
+        Rodada r;
+        r.ms = t.nsecsElapsed() / 1e6;
         if (i == 0) m.picoKb = pico;
         QFile f(arquivo);
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
         m.linhas = int(bytes.count('\n'));
-        m.chao = std::min(m.chao, piso(db, o, bytes, arquivo + QStringLiteral(".piso")));
+        r.chao = piso(db, o, bytes, arquivo + QStringLiteral(".piso"));
+        m.rodadas.push_back(r);
     }
+    m.cargaDepois = qvrbench::CargaDaMaquina();
     return m;
+}
+
+void imprimirRodadas(const Medida& m)
+{
+    for (size_t i = 0; i < m.rodadas.size(); ++i)
+        std::printf("    rodada %zu: geração e arquivo %.1f ms; piso %.1f ms; razão %.2f\n", i + 1, m.rodadas[i].ms, m.rodadas[i].chao,
+                    m.rodadas[i].razao());
+    const Rodada md = m.mediana();
+    std::printf("  mediana de %zu rodadas: geração e arquivo %.1f ms; piso %.1f ms; razão %.2f (meta 2); carga %s -> %s\n",
+                m.rodadas.size(), md.ms, md.chao, md.razao(), qPrintable(m.cargaAntes), qPrintable(m.cargaDepois));
 }
 
 }  // namespace
@@ -144,20 +181,21 @@ int main(int argc, char** argv)
         QTemporaryDir tmp;
         preparar(db, qvrbench::Curto(10000, 100));
         const Medida a = medir(db, tmp.path());
-        std::printf("sintegra, 10.000 notas de 10 itens, 2.000 entradas, 30.000 NFC-e: %d linhas\n", a.linhas);
-        std::printf("  geração e arquivo %.1f ms; piso (as mesmas consultas pela libpq e um write) %.1f ms; razão %.2f (meta 2)\n", a.ms,
-                    a.chao, a.ms / a.chao);
+        std::printf("sintegra, 10.000 notas de 10 itens, 2.000 entradas, 30.000 NFC-e: %d linhas "
+                    "(piso: as mesmas consultas pela libpq e um write)\n", a.linhas);
+        imprimirRodadas(a);
         std::printf("  memória: pico de %.1f MB acima do que o processo tinha, %d linhas\n", a.picoKb / 1024.0, a.linhas);
         if (!qEnvironmentVariableIsSet("SINTEGRA_SO_MES") && !qvrbench::Curto()) {
-        preparar(db, 100000);
-        const Medida b = medir(db, tmp.path());
-        const double porItemA = a.ms / 100000.0, porItemB = b.ms / 1000000.0;
-        std::printf("sintegra, 100.000 notas de 10 itens: %d linhas, %.1f ms; piso %.1f ms; razão %.2f\n", b.linhas, b.ms, b.chao,
-                    b.ms / b.chao);
-        std::printf("  memória: pico de %.1f MB para %d linhas, contra %.1f MB para %d (meta: plana)\n", b.picoKb / 1024.0,
-                    b.linhas, a.picoKb / 1024.0, a.linhas);
-        std::printf("  por item: %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000, porItemB / porItemA);
-        rc = qvrbench::StatusDasMetas(a.ms / a.chao <= 2 && porItemB / porItemA <= 1.2);
+            preparar(db, 100000);
+            const Medida b = medir(db, tmp.path());
+            const double porItemA = a.msMediano() / 100000.0, porItemB = b.msMediano() / 1000000.0;
+            std::printf("sintegra, 100.000 notas de 10 itens: %d linhas\n", b.linhas);
+            imprimirRodadas(b);
+            std::printf("  memória: pico de %.1f MB para %d linhas, contra %.1f MB para %d (meta: plana)\n", b.picoKb / 1024.0,
+                        b.linhas, a.picoKb / 1024.0, a.linhas);
+            std::printf("  por item (medianas): %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000,
+                        porItemB / porItemA);
+            rc = qvrbench::StatusDasMetas(a.mediana().razao() <= 2 && b.mediana().razao() <= 2 && porItemB / porItemA <= 1.2);
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));

@@ -216,6 +216,34 @@ TEST_F(Sintegra, DocumentoEProdutoComDuasLinhas90)
     EXPECT_EQ(l[7].right(1), QStringLiteral("2"));
 }
 
+// A control character in a field is a blank in the file, whether the line is all ASCII or has a
+// letter of the code page beyond it.
+TEST_F(Sintegra, ControleNoCampoViraBranco)
+{
+    TRegistro54 r;
+    r.CPFCNPJ = QStringLiteral("98765432000110");
+    r.Modelo = QStringLiteral("55");
+    r.Serie = QStringLiteral("1");
+    r.Numero = QStringLiteral("10");
+    r.CFOP = QStringLiteral("5102");
+    r.CST = QStringLiteral("000");
+    r.NumeroItem = 1;
+    r.Codigo = QStringLiteral("A\tB") + QChar(0x7F) + QStringLiteral("C");
+    s.Registros54.Add(r);
+    r.NumeroItem = 2;
+    r.Codigo = QStringLiteral("\u00C7\tD") + QChar(0x85);
+    s.Registros54.Add(r);
+    s.GeraArquivo();
+    QByteArray bytes;
+    linhasDe(s.FileName, &bytes);
+    const QList<QByteArray> l = bytes.split('\n');
+    ASSERT_GE(l.size(), 4);
+    EXPECT_EQ(l[2].size(), 127);  // 126 and the CR
+    EXPECT_EQ(l[2].mid(37, 14), QByteArray("A B C         "));
+    EXPECT_EQ(l[3].size(), 127);
+    EXPECT_EQ(l[3].mid(37, 14), QByteArray("\xC7 D           "));
+}
+
 TEST_F(Sintegra, ItensComVeiculoNaOrdemEContados)
 {
     TRegistro54 i;

@@ -660,34 +660,58 @@ static_assert(Contiguo(k, 237));
 // checked types must be 126 characters long.
 class Saida {
 public:
-    explicit Saida(QIODevice& destino) : destino_(destino) {}
+    explicit Saida(QIODevice& destino) : destino_(destino) { bytes_.reserve(kLote + 4096); }
     void linha(const QString& l, bool conferir = true)
     {
         if (conferir && l.size() != 126)
             throw Exception(QStringLiteral("Registro inválido!\rDeve conter 126 posições. \rRegistro: ") + l +
                             QStringLiteral("\rpossui ") + QString::number(l.size()) + QStringLiteral(" posições."));
-        bytes_ += Cp1252::encode(platform::SemCaracteresDeControle(l));
+        if (!ascii(l)) bytes_ += Cp1252::encode(platform::SemCaracteresDeControle(l));
         bytes_ += "\r\n";
-        if (bytes_.size() >= (1 << 20)) descarregar();
+        if (bytes_.size() >= kLote) descarregar();
+    }
+    // The record's line, built in the writer's own buffer.
+    template <class R, size_t N>
+    void registro(const std::array<Campo<R>, N>& layout, const R& r, bool conferir = true)
+    {
+        LinhaEm(linha_, layout, r);
+        linha(linha_, conferir);
     }
     template <class R, size_t N, class Lista>
     void todas(const std::array<Campo<R>, N>& layout, const Lista& lista, bool conferir = true)
     {
-        for (const R& r : lista) linha(Linha(layout, r), conferir);
+        for (const R& r : lista) registro(layout, r, conferir);
     }
     // False when the device refused the bytes.
     bool descarregar()
     {
         const bool ok = destino_.write(bytes_) == bytes_.size();
-        bytes_.clear();
+        bytes_.resize(0);
         if (!ok) falhou_ = true;
         return !falhou_;
     }
     bool falhou() const { return falhou_; }
 
 private:
+    static constexpr qsizetype kLote = 1 << 20;
+    // A line all in ASCII (the usual one) goes to the bytes as it is, its control characters as
+    // blanks, which is what the code page and the removal of control characters make of it; answers
+    // false, with nothing added, for any other line.
+    bool ascii(const QString& l)
+    {
+        const char16_t* p = reinterpret_cast<const char16_t*>(l.constData());
+        const qsizetype n = l.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (p[i] >= 0x80) return false;
+        const qsizetype antes = bytes_.size();
+        bytes_.resize(antes + n);
+        char* d = bytes_.data() + antes;
+        for (qsizetype i = 0; i < n; ++i) d[i] = p[i] < 0x20 || p[i] == 0x7F ? ' ' : char(p[i]);
+        return true;
+    }
     QIODevice& destino_;
     QByteArray bytes_;
+    QString linha_;
     bool falhou_ = false;
 };
 
@@ -777,14 +801,14 @@ struct RIDOzSintegra::Fluxo {
     }
     void escrever54(const TRegistro54& r, const std::vector<TRegistro56>& v56)
     {
-        out.linha(Linha(l54::k, r));
+        out.registro(l54::k, r);
         ++n54;
         if (de56.isEmpty()) return;
         const QString k = chave56(r.CFOP, r.Modelo, r.Serie, r.Numero, r.NumeroItem);
         std::vector<int> seus;
         for (auto it = de56.find(k); it != de56.end() && it.key() == k; ++it) seus.push_back(it.value());
         std::sort(seus.begin(), seus.end());
-        for (int i : seus) out.linha(Linha(l56::k, v56[size_t(i)]));
+        for (int i : seus) out.registro(l56::k, v56[size_t(i)]);
     }
 };
 
@@ -801,8 +825,8 @@ void RIDOzSintegra::AbreArquivo()
     if (!f->arquivo.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(FileName, f->arquivo.errorString()));
     fluxo_ = std::move(f);
-    fluxo_->out.linha(Linha(l10::k, Registro10));
-    fluxo_->out.linha(Linha(l11::k, Registro11));
+    fluxo_->out.registro(l10::k, Registro10);
+    fluxo_->out.registro(l11::k, Registro11);
 }
 
 void RIDOzSintegra::avancar(int secao)
@@ -816,7 +840,7 @@ void RIDOzSintegra::avancar(int secao)
 void RIDOzSintegra::Escreve(const TRegistro50& r)
 {
     avancar(s50);
-    fluxo_->out.linha(Linha(l50::k, r));
+    fluxo_->out.registro(l50::k, r);
     ++fluxo_->n50;
 }
 
@@ -829,7 +853,7 @@ void RIDOzSintegra::Escreve(const TRegistro54& r)
 void RIDOzSintegra::Escreve(const TRegistro61& r)
 {
     avancar(s61);
-    fluxo_->out.linha(Linha(l61::k, r));
+    fluxo_->out.registro(l61::k, r);
     ++fluxo_->n61;
 }
 
@@ -889,7 +913,7 @@ void RIDOzSintegra::escreverSecao(int secao)
             }
             ordenar(Registros60M.Itens(), [](const TRegistro60M& r) { return std::make_pair(r.Emissao, r.CRZ); });
             for (const TRegistro60M& m : Registros60M.Itens()) {
-                out.linha(Linha(l60::kM, m));
+                out.registro(l60::kM, m);
                 out.todas(l60a::k, m.Regs60A);
                 out.todas(l60d::k, m.Regs60D);
                 out.todas(l60i::k, m.Regs60I);
@@ -953,10 +977,10 @@ void RIDOzSintegra::escreverSecao(int secao)
         if (Informa88EAN) out.todas(l88ean::k, Registros88Ean.Itens());
         f.com88EC = !Registro88EC.NomeContabilista.trimmed().isEmpty();
         f.com88SF = !Registro88SF.NomeEmpresa.trimmed().isEmpty();
-        if (f.com88EC) out.linha(Linha(l88ec::k, Registro88EC));
-        if (f.com88SF) out.linha(Linha(l88sf::k, Registro88SF));
-        if (Informa88SME) out.linha(Linha(l10::kSME, Registro10));
-        if (Informa88SMS) out.linha(Linha(l10::kSMS, Registro10));
+        if (f.com88EC) out.registro(l88ec::k, Registro88EC);
+        if (f.com88SF) out.registro(l88sf::k, Registro88SF);
+        if (Informa88SME) out.registro(l10::kSME, Registro10);
+        if (Informa88SMS) out.registro(l10::kSMS, Registro10);
         if (Informa88C) {
             out.todas(l88c::k, Registros88C.Itens());
             out.todas(l88d::k, Registros88D.Itens());

@@ -1,5 +1,7 @@
 #include "exchange/sintegra/layout.h"
 
+#include <QVarLengthArray>
+
 namespace sintegra {
 
 namespace {
@@ -21,7 +23,7 @@ bool pontuacao(QChar c)
 }
 
 // blanks and control characters at both ends
-QString aparado(const QString& s)
+QStringView aparado(QStringView s)
 {
     qsizetype i = 0, f = s.size();
     while (i < f && s.at(i).unicode() <= 0x20) ++i;
@@ -29,59 +31,133 @@ QString aparado(const QString& s)
     return s.mid(i, f - i);
 }
 
-QString texto(const QString& s, int largura)
+// A field's text is put together in place, at the end of the line: no string of its own.
+void brancos(QString& saida, qsizetype n)
 {
-    if (s.size() >= largura) return s.left(largura);
-    return s + QString(largura - s.size(), QLatin1Char(' '));
+    if (n > 0) saida.resize(saida.size() + n, QLatin1Char(' '));
 }
 
-QString zeros(const QString& s, int largura)
+void texto(QString& saida, QStringView s, int largura)
 {
-    if (s.size() >= largura) return s;
-    return QString(largura - s.size(), QLatin1Char('0')) + s;
+    if (s.size() >= largura) {
+        saida.append(s.left(largura));
+        return;
+    }
+    saida.append(s);
+    brancos(saida, largura - s.size());
 }
 
-QString zerosCortado(const QString& s, int largura)
+void preencherZeros(QString& saida, qsizetype n)
 {
-    return zeros(s, largura).left(largura);
+    if (n > 0) saida.resize(saida.size() + n, QLatin1Char('0'));
 }
 
-QString digitosDecimais(Decimal d, int casas)
+void zeros(QString& saida, QStringView s, int largura)
 {
-    if (d.isNegative()) d = -d;
-    QString s = d.round(casas, Decimal::Rounding::HalfUp).toString(casas);
-    s.remove(QLatin1Char('.'));
-    return s;
+    preencherZeros(saida, largura - s.size());
+    saida.append(s);
 }
 
-QString data(const QDate& d)
+void zerosCortado(QString& saida, QStringView s, int largura)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("18991230");
+    if (s.size() >= largura) {
+        saida.append(s.left(largura));
+        return;
+    }
+    zeros(saida, s, largura);
 }
 
-QString versaoEan(const Valor& v)
+// The text without the layout's punctuation, in a buffer of the caller.
+using Buffer = QVarLengthArray<char16_t, 128>;
+QStringView semPontuacao(QStringView s, Buffer& b)
+{
+    b.clear();
+    for (QChar c : s)
+        if (!pontuacao(c)) b.append(c.unicode());
+    return QStringView(b.constData(), b.size());
+}
+
+// The integer's decimal digits (a minus sign first when negative), as QString::number writes them.
+QStringView numero(int64_t n, char16_t (&b)[24])
+{
+    char16_t* fim = b + 24;
+    char16_t* p = fim;
+    const bool negativo = n < 0;
+    uint64_t u = negativo ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negativo) *--p = u'-';
+    return QStringView(p, fim - p);
+}
+
+// |value| rounded half away from zero to `casas` places, its digits without the point: the integer
+// part's digits (a zero when it has none), then the places.
+QStringView digitosDecimais(Decimal d, int casas, char16_t (&b)[48])
+{
+    __int128 a = d.raw();
+    if (a < 0) a = -a;
+    __int128 passo = 1;
+    for (int i = casas; i < Decimal::kScale; ++i) passo *= 10;
+    __int128 q = a / passo;
+    if ((a % passo) * 2 >= passo) ++q;
+    char16_t* fim = b + 48;
+    char16_t* p = fim;
+    int escritos = 0;
+    // the digits below 2^64 (every amount of a shop's file) without 128-bit divisions
+    for (; q > __int128(UINT64_MAX); ++escritos) {
+        *--p = char16_t(u'0' + int(q % 10));
+        q /= 10;
+    }
+    for (uint64_t u = uint64_t(q); u > 0 || escritos <= casas; ++escritos) {
+        *--p = char16_t(u'0' + int(u % 10));
+        u /= 10;
+    }
+    return QStringView(p, fim - p);
+}
+
+void data(QString& saida, const QDate& d)
+{
+    if (!d.isValid()) {
+        saida.append(QLatin1String("18991230"));
+        return;
+    }
+    const int ano = d.year();
+    if (ano < 1000 || ano > 9999) {
+        saida.append(d.toString(QStringLiteral("yyyyMMdd")));
+        return;
+    }
+    const int mes = d.month(), dia = d.day();
+    const char16_t b[8] = {char16_t(u'0' + ano / 1000),     char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10),
+                           char16_t(u'0' + ano % 10),       char16_t(u'0' + mes / 10),       char16_t(u'0' + mes % 10),
+                           char16_t(u'0' + dia / 10),       char16_t(u'0' + dia % 10)};
+    saida.append(QStringView(b, 8));
+}
+
+const char* versaoEan(const Valor& v)
 {
     switch (v.inteiro) {
     case 1:
-        return QStringLiteral("08");
+        return "08";
     case 2:
-        return QStringLiteral("12");
+        return "12";
     case 3:
-        return QStringLiteral("13");
+        return "13";
     case 4:
-        return QStringLiteral("14");
+        return "14";
     default:
         break;
     }
     switch (v.texto.size()) {
     case 8:
-        return QStringLiteral("08");
+        return "08";
     case 12:
-        return QStringLiteral("12");
+        return "12";
     case 14:
-        return QStringLiteral("14");
+        return "14";
     default:
-        return QStringLiteral("13");
+        return "13";
     }
 }
 
@@ -96,57 +172,92 @@ QString SemPontuacao(const QString& s)
     return r;
 }
 
-QString Codificar(Cod cod, int largura, const char* constante, const Valor& v)
+void AcrescentarCodificado(QString& saida, Cod cod, int largura, const char* constante, const Valor& v)
 {
+    Buffer b;
+    char16_t n[24];
     switch (cod) {
     case Cod::C:
-        return texto(QString::fromUtf8(constante), largura);
+        texto(saida, QString::fromUtf8(constante), largura);
+        return;
     case Cod::X:
-        return texto(v.texto, largura);
+        texto(saida, v.texto, largura);
+        return;
     case Cod::XT:
-        return texto(aparado(v.texto), largura);
+        texto(saida, aparado(v.texto), largura);
+        return;
     case Cod::XP:
-        return texto(SemPontuacao(v.texto), largura);
+        texto(saida, semPontuacao(v.texto, b), largura);
+        return;
     case Cod::XPT:
-        return texto(aparado(SemPontuacao(v.texto)), largura);
+        texto(saida, aparado(semPontuacao(v.texto, b)), largura);
+        return;
     case Cod::Z:
-        return zeros(v.texto, largura);
+        zeros(saida, v.texto, largura);
+        return;
     case Cod::ZP:
-        return zeros(SemPontuacao(v.texto), largura);
+        zeros(saida, semPontuacao(v.texto, b), largura);
+        return;
     case Cod::ZPL:
-        return zerosCortado(SemPontuacao(v.texto), largura);
+        zerosCortado(saida, semPontuacao(v.texto, b), largura);
+        return;
     case Cod::ZR:
-        return zeros(v.texto.right(6), largura);
+        zeros(saida, QStringView(v.texto).right(6), largura);
+        return;
     case Cod::ZL:
-        return zerosCortado(v.texto, largura);
+        zerosCortado(saida, v.texto, largura);
+        return;
     case Cod::I:
-        return zeros(QString::number(v.inteiro), largura);
+        zeros(saida, numero(v.inteiro, n), largura);
+        return;
     case Cod::IL:
-        return zerosCortado(QString::number(v.inteiro), largura);
-    case Cod::IR:
-        return zeros(QString::number(v.inteiro), 6).right(6);
-    case Cod::IU:
-        return zeros(QString::number(v.inteiro < 0 ? -v.inteiro : v.inteiro), largura);
-    case Cod::V2:
-        return zeros(digitosDecimais(v.numero, 2), largura);
-    case Cod::V3:
-        return zeros(digitosDecimais(v.numero, 3), largura);
-    case Cod::D:
-        return data(v.data);
-    case Cod::D0:
-        return v.data.isValid() && v.data > QDate(1899, 12, 30) ? data(v.data) : QStringLiteral("00000000");
-    case Cod::B:
-        return QString(largura, QLatin1Char(' '));
-    case Cod::R:
-        return v.texto;
-    case Cod::T:
-        return QString::number(v.inteiro + 1);
-    case Cod::N1:
-        return QString::number(v.inteiro);
-    case Cod::G:
-        return versaoEan(v);
+        zerosCortado(saida, numero(v.inteiro, n), largura);
+        return;
+    case Cod::IR: {
+        const QStringView d = numero(v.inteiro, n);
+        if (d.size() >= 6) saida.append(d.right(6));
+        else zeros(saida, d, 6);
+        return;
     }
-    return QString();
+    case Cod::IU:
+        zeros(saida, numero(v.inteiro < 0 ? -v.inteiro : v.inteiro, n), largura);
+        return;
+    case Cod::V2:
+    case Cod::V3: {
+        char16_t d[48];
+        zeros(saida, digitosDecimais(v.numero, cod == Cod::V2 ? 2 : 3, d), largura);
+        return;
+    }
+    case Cod::D:
+        data(saida, v.data);
+        return;
+    case Cod::D0:
+        if (v.data.isValid() && v.data > QDate(1899, 12, 30)) data(saida, v.data);
+        else saida.append(QLatin1String("00000000"));
+        return;
+    case Cod::B:
+        brancos(saida, largura);
+        return;
+    case Cod::R:
+        saida.append(v.texto);
+        return;
+    case Cod::T:
+        saida.append(numero(v.inteiro + 1, n));
+        return;
+    case Cod::N1:
+        saida.append(numero(v.inteiro, n));
+        return;
+    case Cod::G:
+        saida.append(QLatin1String(versaoEan(v)));
+        return;
+    }
+}
+
+QString Codificar(Cod cod, int largura, const char* constante, const Valor& v)
+{
+    QString s;
+    AcrescentarCodificado(s, cod, largura, constante, v);
+    return s;
 }
 
 }  // namespace sintegra

@@ -55,13 +55,24 @@ struct Campo {
 
 // The field's text in its width (or longer, where the encoding keeps a long value whole).
 QString Codificar(Cod cod, int largura, const char* constante, const Valor& v);
+// The same text added at the end of `saida`.
+void AcrescentarCodificado(QString& saida, Cod cod, int largura, const char* constante, const Valor& v);
+
+// The record's line in `s` (what it held replaced, its room kept: a writer of many lines reuses one).
+template <class R, size_t N>
+void LinhaEm(QString& s, const std::array<Campo<R>, N>& layout, const R& r)
+{
+    s.resize(0);
+    const qsizetype comprimento = layout.back().posicao + layout.back().largura;
+    if (s.capacity() < comprimento) s.reserve(comprimento);
+    for (const Campo<R>& c : layout) AcrescentarCodificado(s, c.cod, c.largura, c.constante, c.ler ? c.ler(r) : Valor());
+}
 
 template <class R, size_t N>
 QString Linha(const std::array<Campo<R>, N>& layout, const R& r)
 {
     QString s;
-    s.reserve(layout.back().posicao + layout.back().largura);
-    for (const Campo<R>& c : layout) s += Codificar(c.cod, c.largura, c.constante, c.ler ? c.ler(r) : Valor());
+    LinhaEm(s, layout, r);
     return s;
 }
 

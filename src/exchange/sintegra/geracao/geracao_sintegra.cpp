@@ -1,6 +1,7 @@
 #include "exchange/sintegra/geracao/geracao_sintegra.h"
 
 #include "platform/exception.h"
+#include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 
@@ -8,7 +9,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <charconv>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -33,11 +39,6 @@ QString campo(const QVariantMap& m, const char* coluna)
         return QString();
     }
     return it.value().toString();
-}
-
-Decimal dec(const QVariant& v)
-{
-    return v.isNull() ? Decimal() : Decimal::fromString(v.toString());
 }
 
 // The document's total split over its groups by the weight of each (its items' value), to the cent,
@@ -121,10 +122,78 @@ void guardar(RIDOzSintegra& s, const sintegra::TRegistro61& r)
     else s.Registros61.Add(r);
 }
 
-funcoes::Parametros periodo(const OpcoesSintegra& o)
-{
-    return {{QStringLiteral(":de"), o.de}, {QStringLiteral(":ate"), o.ate}};
-}
+// The period's rows of one statement as the server sends them, one at a time, each value read from
+// its bytes in place: what the SQL layer's values would give (texts, exact decimals, whole numbers,
+// dates), without a value object per column and row. A column's text equal to the one of the row
+// before is that same string, shared: a document's party, model and series repeat on its items.
+class Linhas {
+public:
+    Linhas(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o) : fluxo_(abrir(db, sql, o)) {}
+
+    bool proxima()
+    {
+        if (!fluxo_->Proxima()) return false;
+        fluxo_->Linha(valores_);
+        if (anteriores_.size() < valores_.size()) anteriores_.resize(valores_.size());
+        return true;
+    }
+    QString texto(int c)
+    {
+        const auto [p, n] = valores_[size_t(c)];
+        if (n < 0) return QString();
+        Anterior& a = anteriores_[size_t(c)];
+        if (!a.valido || a.bytes.size() != size_t(n) || std::memcmp(a.bytes.data(), p, size_t(n)) != 0) {
+            a.bytes.assign(p, size_t(n));
+            a.texto = QString::fromUtf8(p, n);
+            a.valido = true;
+        }
+        return a.texto;
+    }
+    // Zero for a null, as the exact text the server sends for numeric.
+    Decimal decimal(int c) const
+    {
+        const auto [p, n] = valores_[size_t(c)];
+        if (n < 0) return Decimal();
+        char16_t b[64];
+        if (n > int(std::size(b))) return Decimal::fromString(QString::fromUtf8(p, n));
+        for (int i = 0; i < n; ++i) {
+            if (static_cast<unsigned char>(p[i]) >= 0x80) return Decimal::fromString(QString::fromUtf8(p, n));
+            b[i] = char16_t(p[i]);
+        }
+        return Decimal::fromString(QStringView(b, n));
+    }
+    // Zero for a null or what is not a whole number.
+    qint64 inteiro(int c) const
+    {
+        const auto [p, n] = valores_[size_t(c)];
+        if (n <= 0) return 0;
+        qint64 v = 0;
+        const auto [fim, erro] = std::from_chars(p, p + n, v);
+        return erro == std::errc() && fim == p + n ? v : 0;
+    }
+    QDate data(int c) const
+    {
+        const auto [p, n] = valores_[size_t(c)];
+        if (n < 0) return QDate();
+        return QDate::fromString(QString::fromLatin1(p, n), Qt::ISODate);
+    }
+
+private:
+    static std::unique_ptr<pgdireto::Fluxo> abrir(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o)
+    {
+        const auto [texto, valores] =
+            pgdireto::ParaPosicionais(sql, {{QStringLiteral(":de"), o.de}, {QStringLiteral(":ate"), o.ate}});
+        return std::make_unique<pgdireto::Fluxo>(db, std::vector<pgdireto::Fluxo::Instrucao>{}, texto, valores);
+    }
+    struct Anterior {
+        std::string bytes;
+        QString texto;
+        bool valido = false;
+    };
+    std::unique_ptr<pgdireto::Fluxo> fluxo_;
+    std::vector<std::pair<const char*, int>> valores_;
+    std::vector<Anterior> anteriores_;
+};
 
 void registro10e11(const QVariantMap& e, const OpcoesSintegra& o, RIDOzSintegra& s, QStringList& erros)
 {
@@ -198,33 +267,30 @@ void fecharDocumento(std::vector<Grupo>& grupos, bool saida, RIDOzSintegra& s)
 
 void registros50Entradas(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s, QStringList& erros)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, kEntradas, periodo(o));
+    Linhas q(db, kEntradas, o);
     std::vector<Grupo> grupos;
-    while (q.next()) {
-        const qint64 numero = q.value(0).toLongLong();
+    while (q.proxima()) {
+        const qint64 numero = q.inteiro(0);
         if (!grupos.empty() && grupos.front().documento != numero) fecharDocumento(grupos, false, s);
         Grupo g;
         g.documento = numero;
         sintegra::TRegistro50& r = g.r;
-        const QString documento = q.value(2).toString();
-        r.CPFCNPJ = sem(q.value(3).toString(), "-./\\").trimmed();
-        r.Inscricao = sem(q.value(4).toString(), "-./\\").trimmed();
-        r.DataDocumento = q.value(1).toDate();
-        r.UF = q.value(5).toString();
-        r.Serie = q.value(6).toString();
-        r.Modelo = q.value(7).toString();
+        const QString documento = q.texto(2);
+        r.CPFCNPJ = sem(q.texto(3), "-./\\").trimmed();
+        r.Inscricao = sem(q.texto(4), "-./\\").trimmed();
+        r.DataDocumento = q.data(1);
+        r.UF = q.texto(5);
+        r.Serie = q.texto(6);
+        r.Modelo = q.texto(7);
         r.Numero = documento;
-        r.Cfop = q.value(9).toString();
+        r.Cfop = q.texto(9);
         r.EmissorDocumento = QStringLiteral("T");
-        r.Aliquota = dec(q.value(10));
-        r.BasedeCalculo = dec(q.value(11));
-        r.Icms = dec(q.value(12));
+        r.Aliquota = q.decimal(10);
+        r.BasedeCalculo = q.decimal(11);
+        r.Icms = q.decimal(12);
         r.Situacao = QStringLiteral("N");
-        g.peso = dec(q.value(13));
-        g.total = dec(q.value(8));
+        g.peso = q.decimal(13);
+        g.total = q.decimal(8);
         if (grupos.empty()) {
             if (r.CPFCNPJ.isEmpty())
                 erros << QStringLiteral("Registro50: nota Entrada  nº:") + documento + QStringLiteral("ERRO: CNPJ  NÃO infoRMADO");
@@ -238,33 +304,30 @@ void registros50Entradas(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra
 
 void registros50Saidas(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s, QStringList& erros)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, kSaidas, periodo(o));
+    Linhas q(db, kSaidas, o);
     std::vector<Grupo> grupos;
-    while (q.next()) {
-        const qint64 numero = q.value(0).toLongLong();
+    while (q.proxima()) {
+        const qint64 numero = q.inteiro(0);
         if (!grupos.empty() && grupos.front().documento != numero) fecharDocumento(grupos, true, s);
         Grupo g;
         g.documento = numero;
         sintegra::TRegistro50& r = g.r;
-        const bool contribuinte = q.value(3).toInt() == 1;
-        r.CPFCNPJ = sem(q.value(2).toString(), "-./\\").trimmed();
-        r.Inscricao = contribuinte ? sem(q.value(4).toString(), ".-/\\").trimmed() : QStringLiteral("ISENTO");
-        r.DataDocumento = q.value(1).toDate();
-        r.UF = q.value(5).toString();
-        r.Serie = q.value(6).toString();
-        r.Modelo = q.value(7).toString();
-        r.Numero = q.value(0).toString();
-        r.Cfop = q.value(9).toString();
+        const bool contribuinte = q.inteiro(3) == 1;
+        r.CPFCNPJ = sem(q.texto(2), "-./\\").trimmed();
+        r.Inscricao = contribuinte ? sem(q.texto(4), ".-/\\").trimmed() : QStringLiteral("ISENTO");
+        r.DataDocumento = q.data(1);
+        r.UF = q.texto(5);
+        r.Serie = q.texto(6);
+        r.Modelo = q.texto(7);
+        r.Numero = q.texto(0);
+        r.Cfop = q.texto(9);
         r.EmissorDocumento = QStringLiteral("P");
-        r.Aliquota = dec(q.value(10));
-        r.BasedeCalculo = dec(q.value(11));
-        r.Icms = dec(q.value(12));
-        r.Situacao = q.value(14).toString() == QLatin1String("Autorizado o uso da NF-e") ? QStringLiteral("N") : QStringLiteral("S");
-        g.peso = dec(q.value(13));
-        g.total = dec(q.value(8));
+        r.Aliquota = q.decimal(10);
+        r.BasedeCalculo = q.decimal(11);
+        r.Icms = q.decimal(12);
+        r.Situacao = q.texto(14) == QLatin1String("Autorizado o uso da NF-e") ? QStringLiteral("N") : QStringLiteral("S");
+        g.peso = q.decimal(13);
+        g.total = q.decimal(8);
         if (grupos.empty()) {
             if (r.CPFCNPJ.isEmpty())
                 erros << QStringLiteral("Registro50: nota Saída  nº:") + r.Numero + QStringLiteral("ERRO: CNPJ  NÃO infoRMADO");
@@ -278,61 +341,61 @@ void registros50Saidas(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& 
 
 void registros54(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o, RIDOzSintegra& s, QStringList& erros)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, sql, periodo(o));
+    Linhas q(db, sql, o);
     qint64 anterior = -1;
     int item = 0;
-    while (q.next()) {
-        const qint64 documento = q.value(18).toLongLong();
+    while (q.proxima()) {
+        const qint64 documento = q.inteiro(18);
         item = documento == anterior ? item + 1 : 1;
         anterior = documento;
         sintegra::TRegistro54 r;
-        r.CPFCNPJ = q.value(0).toString();
-        r.Modelo = q.value(1).toString().trimmed();
-        r.Serie = q.value(2).toString();
-        r.Numero = q.value(3).toString();
-        r.CFOP = q.value(4).toString();
-        r.CST = q.value(5).toString();
+        r.CPFCNPJ = q.texto(0);
+        r.Modelo = q.texto(1).trimmed();
+        r.Serie = q.texto(2);
+        r.Numero = q.texto(3);
+        r.CFOP = q.texto(4);
+        r.CST = q.texto(5);
         r.NumeroItem = item;
-        r.Codigo = q.value(6).toString();
-        r.Descricao = q.value(7).toString();
+        r.Codigo = q.texto(6);
+        r.Descricao = q.texto(7);
         // the quantity as sold, in the field's three decimals
-        r.Quantidade = dec(q.value(8));
-        r.Valor = dec(q.value(9));
-        r.ValorDescontoDespesa = dec(q.value(10));
-        r.BasedeCalculo = dec(q.value(11));
-        r.BaseST = dec(q.value(12));
-        r.ValorIpi = dec(q.value(13));
-        r.Aliquota = dec(q.value(14));
-        const QString unidade = q.value(15).toString();
-        const QString ean = q.value(16).toString().trimmed();
-        const QString ncm = sem(q.value(17).toString(), ". -").trimmed();
+        r.Quantidade = q.decimal(8);
+        r.Valor = q.decimal(9);
+        r.ValorDescontoDespesa = q.decimal(10);
+        r.BasedeCalculo = q.decimal(11);
+        r.BaseST = q.decimal(12);
+        r.ValorIpi = q.decimal(13);
+        r.Aliquota = q.decimal(14);
         guardar(s, r);
 
-        sintegra::TRegistro75 p;
-        p.Codigo = r.Codigo;
-        p.NCM = ncm;
-        p.AliquotaICMS = r.Aliquota;
-        p.DataInicial = s.Registro10.DataInicial;
-        p.DataFinal = s.Registro10.DataFinal;
-        p.Descricao = r.Descricao;
-        p.Unidade = unidade;
-        const int antes = s.Registros75.Count();
-        s.Registros75.Add(p);
-        if (s.Registros75.Count() > antes && ncm.isEmpty())
-            erros << QStringLiteral("Registro75: produto nº:") + r.Codigo + QStringLiteral("ERRO: NCM  NÃO infoRMADO");
+        // each product once, the first of its items giving its values: the rest of the period's
+        // items of a product already listed build nothing
+        if (s.Registros75.GetRegistroExiste(r.Codigo) < 0) {
+            const QString ncm = sem(q.texto(17), ". -").trimmed();
+            sintegra::TRegistro75 p;
+            p.Codigo = r.Codigo;
+            p.NCM = ncm;
+            p.AliquotaICMS = r.Aliquota;
+            p.DataInicial = s.Registro10.DataInicial;
+            p.DataFinal = s.Registro10.DataFinal;
+            p.Descricao = r.Descricao;
+            p.Unidade = q.texto(15);
+            s.Registros75.Add(p);
+            if (ncm.isEmpty()) erros << QStringLiteral("Registro75: produto nº:") + r.Codigo + QStringLiteral("ERRO: NCM  NÃO infoRMADO");
+        }
 
+        const qint64 codigo = q.inteiro(6);
+        if (s.Registros88Ean.GetRegistroExiste(codigo) >= 0) continue;
+        const QString ean = q.texto(16).trimmed();
         QString barras;
         if (r.Codigo.size() == 13) barras = r.Codigo;
         else if (!ean.isEmpty() && ean != QLatin1String("SEM GTIN")) barras = ean;
         if (!barras.isEmpty()) {
             sintegra::TRegistro88Ean b;
             b.VersaoEan = sintegra::TVersaoEan::ean13;
-            b.Codigo = q.value(6).toLongLong();
+            b.Codigo = codigo;
             b.Descricao = r.Descricao;
-            b.Unidade = unidade;
+            b.Unidade = q.texto(15);
             b.CodigoBarras = barras;
             s.Registros88Ean.Add(b);
         }
@@ -342,18 +405,15 @@ void registros54(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o, R
 // One 61 per day of NFC-e: the day's first and last number and the sum of its sales not cancelled.
 void registros61(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, kNfce, periodo(o));
-    while (q.next()) {
+    Linhas q(db, kNfce, o);
+    while (q.proxima()) {
         sintegra::TRegistro61 r;
-        r.Emissao = q.value(0).toDate();
+        r.Emissao = q.data(0);
         r.Modelo = QStringLiteral("65");
         r.Serie = QStringLiteral("1");
-        r.NumOrdemInicial = q.value(1).toInt();
-        r.NumOrdemFinal = q.value(2).toInt();
-        r.Valor = dec(q.value(3));
+        r.NumOrdemInicial = int(q.inteiro(1));
+        r.NumOrdemFinal = int(q.inteiro(2));
+        r.Valor = q.decimal(3);
         r.Isentas = r.Valor;
         guardar(s, r);
     }
