@@ -247,6 +247,32 @@ QStringList TabelasExistentes(const QStringList& tabelas, QSqlDatabase db)
     return existem;
 }
 
+QStringList CriarTabelasQueFaltam(const std::vector<DefinicaoTabela>& tabelas, QSqlDatabase db)
+{
+    QStringList nomes;
+    for (const auto& t : tabelas) nomes << t.first;
+    const QStringList existem = TabelasExistentes(nomes, db);
+    std::vector<const DefinicaoTabela*> faltam;
+    QStringList juntas;
+    for (const auto& t : tabelas)
+        if (!existem.contains(t.first.trimmed().toLower())) faltam.push_back(&t), juntas << t.second;
+    if (faltam.empty()) return {};
+    try {
+        ExecuteSQL(juntas.join(QStringLiteral(";\n")), db);
+        return {};
+    } catch (const Exception&) {
+    }
+    QStringList erros;
+    for (const DefinicaoTabela* t : faltam) {
+        try {
+            ExecuteSQL(t->second.join(QStringLiteral(";\n")), db);
+        } catch (const Exception& e) {
+            erros << QStringLiteral("Não foi possível criar a tabela %1: %2").arg(t->first.toLower(), e.Message());
+        }
+    }
+    return erros;
+}
+
 bool TabelaExiste(const QString& tabela, QSqlDatabase db)
 {
     if (tabela.trimmed().isEmpty()) return false;

@@ -50,6 +50,12 @@ bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);
 // round trip: for a window that makes its scratch tables, a question per table each time it opens
 // would cost a trip each. The names are the program's own.
 QStringList TabelasExistentes(const QStringList& tabelas, QSqlDatabase db);
+// A window's scratch tables: each name with the statements that make it. The missing ones are made
+// in one command (one trip and one commit for a station's first opening); should that fail, table
+// by table, each in one command (made whole or not at all), so the others are still made. Returns
+// one "Não foi possível criar a tabela …" for each that could not be made.
+using DefinicaoTabela = std::pair<QString, QStringList>;
+QStringList CriarTabelasQueFaltam(const std::vector<DefinicaoTabela>& tabelas, QSqlDatabase db);
 QString TabelaTempZeosPG(const QString& definicaoColunas, QSqlDatabase db);
 // The column exists. False when the table or the column is missing; any other error (lost
 // connection, aborted transaction) reaches the caller. Runs no statement that could fail, so the

@@ -159,6 +159,23 @@ TEST_F(Lancamento, TabelasCriadasUmaVezELimpasDeUmaVez)
     EXPECT_EQ(linhasAbertas(9), 0);
 }
 
+// The missing tables are made in one command; when one of them cannot be made, the others still
+// are, and the one refused is named.
+TEST_F(Lancamento, TabelaQueNaoPodeSerCriadaNaoImpedeAsOutras)
+{
+    const TabelasVenda t(11);
+    // a sequence holding the items' name: that CREATE TABLE fails, so the whole command does
+    ExecuteSQL(QStringLiteral("CREATE SEQUENCE tmpvendas2_11"), banco());
+    const QStringList erros = CriarTabelas(t, banco());
+    ASSERT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Não foi possível criar a tabela tmpvendas2_11: "))) << erros[0].toStdString();
+    for (const QString* n : t.Todas())
+        if (*n != t.vendas2) EXPECT_TRUE(funcoes::TabelaExisteZeosPG(*n, banco())) << n->toStdString();
+    ExecuteSQL(QStringLiteral("DROP SEQUENCE tmpvendas2_11"), banco());
+    EXPECT_TRUE(CriarTabelas(t, banco()).isEmpty());
+    EXPECT_TRUE(funcoes::TabelaExisteZeosPG(t.vendas2, banco()));
+}
+
 TEST_F(Lancamento, SegundoProcessoNaMesmaEstacaoRecusado)
 {
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("vendas_outra"));

@@ -27,24 +27,19 @@ Rascunho::Rascunho(const DescritorRascunho& descritor, int estacao) : descritor_
 
 QStringList Rascunho::CriarTabelas(QSqlDatabase db) const
 {
-    QStringList erros;
+    std::vector<funcoes::DefinicaoTabela> tabelas;
     for (size_t i = 0; i < descritor_->tabelas.size(); ++i) {
         const TabelaRascunho& t = descritor_->tabelas[i];
         const QString& nome = nomes_.at(int(i));
-        if (funcoes::TabelaExisteZeosPG(nome, db)) continue;
         QStringList sqls;
         sqls << (t.copiaDe.isEmpty()
                      ? QStringLiteral("CREATE TABLE ") + nome + QLatin1Char(' ') + t.colunas
                      : QStringLiteral("CREATE TABLE ") + nome + QStringLiteral(" AS (SELECT * FROM ") + t.copiaDe +
                            QStringLiteral(" WHERE 1 = -1)"));
         for (const QString& d : t.depois) sqls << d.arg(nome);
-        try {
-            funcoes::ExecuteSQL(sqls.join(QStringLiteral(";\n")), db);
-        } catch (const Exception& e) {
-            erros << QStringLiteral("Não foi possível criar a tabela %1: %2").arg(nome.toLower(), e.Message());
-        }
+        tabelas.emplace_back(nome, sqls);
     }
-    return erros;
+    return funcoes::CriarTabelasQueFaltam(tabelas, db);
 }
 
 void Rascunho::Limpar(QSqlDatabase db) const

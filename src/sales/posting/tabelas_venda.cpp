@@ -132,32 +132,10 @@ QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db)
           QStringLiteral(" (PK SERIAL PRIMARY KEY, NUMERO INTEGER, ID_GRUPO_FORMA_PAGAMENTO INTEGER, "
                          "ID_FORMA_PAGAMENTO INTEGER, VALOR NUMERIC(14,2), PARCELAS_CARTAO_CREDITO INTEGER)")}},
     };
-    QStringList nomes;
-    for (const auto& d : defs) nomes << *d.first;
-    // one question for all of them: the screen asks at every opening
-    const QStringList existem = funcoes::TabelasExistentes(nomes, db);
-    // The missing ones in one command (one trip, one commit: a station's first opening makes them
-    // all); should it fail, table by table, so each one's failure is told and the others are made.
-    QStringList juntas;
-    for (const auto& [nome, sqls] : defs)
-        if (!existem.contains(nome->trimmed().toLower())) juntas << sqls;
-    if (juntas.isEmpty()) return {};
-    try {
-        funcoes::ExecuteSQL(juntas.join(QStringLiteral(";\n")), db);
-        return {};
-    } catch (const Exception&) {
-    }
-    QStringList erros;
-    for (const auto& [nome, sqls] : defs) {
-        if (existem.contains(nome->trimmed().toLower())) continue;
-        try {
-            // One command: a table is made whole or not at all.
-            funcoes::ExecuteSQL(sqls.join(QStringLiteral(";\n")), db);
-        } catch (const Exception& e) {
-            erros << QStringLiteral("Não foi possível criar a tabela %1: %2").arg(nome->toLower(), e.Message());
-        }
-    }
-    return erros;
+    std::vector<funcoes::DefinicaoTabela> tabelas;
+    for (const auto& [nome, sqls] : defs) tabelas.emplace_back(*nome, sqls);
+    // the screen asks at every opening: one question for all of them
+    return funcoes::CriarTabelasQueFaltam(tabelas, db);
 }
 
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db)
