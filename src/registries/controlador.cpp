@@ -1,7 +1,6 @@
 #include "registries/controlador.h"
 
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -31,7 +30,7 @@ bool iguais(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-void erroGeral(const Exception& e) { funcoes::Erro(e.Message()); }
+void erroGeral(platform::Interlocutor& quem, const Exception& e) { quem.erro(e.Message()); }
 
 // One page of a listing: `quantas` rows from the `inicio`-th.
 ConsultaPesquisa paginaDaListagem(const ConsultaPesquisa& listagem, int inicio, int quantas)
@@ -156,12 +155,12 @@ bool ControladorRegistro::Pesquisar(int opcao, const QString& chave)
     const ColunaInfo* coluna = Coluna(ColunaDaOpcao(opcao));
     const TipoCampo tipo = coluna ? coluna->tipo : TipoCampo::Desconhecido;
     if (!ValidaChave(tipo, chave)) {
-        funcoes::Alerta(QStringLiteral("Dados Para Pesquisa não São Válidos !"), QStringLiteral("Aviso"));
+        interlocutor().alerta(QStringLiteral("Dados Para Pesquisa não São Válidos !"), QStringLiteral("Aviso"));
         Focar(QStringLiteral("ChavePesquisa"));
         return false;
     }
     if (chave.trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Preencha O Que Vai Ser Pesquisado !"), QStringLiteral("Aviso"));
+        interlocutor().alerta(QStringLiteral("Preencha O Que Vai Ser Pesquisado !"), QStringLiteral("Aviso"));
         Focar(QStringLiteral("ChavePesquisa"));
         return false;
     }
@@ -179,7 +178,7 @@ bool ControladorRegistro::Pesquisar(int opcao, const QString& chave)
         linhas_.clear();
         atual_ = -1;
         notificar();
-        erroGeral(e);
+        erroGeral(interlocutor(), e);
         return false;
     }
     return true;
@@ -209,7 +208,7 @@ bool ControladorRegistro::Listar(int opcao, int linhasPorPagina)
         linhas_.clear();
         atual_ = -1;
         notificar();
-        erroGeral(e);
+        erroGeral(interlocutor(), e);
         return false;
     }
     atual_ = linhas_.isEmpty() ? -1 : 0;
@@ -229,7 +228,7 @@ void ControladorRegistro::CarregarMais()
         linhas_.append(mais);
     } catch (const Exception& e) {
         paginada_.reset();
-        erroGeral(e);
+        erroGeral(interlocutor(), e);
     }
     notificar();
 }
@@ -256,7 +255,7 @@ void ControladorRegistro::IrPara(int linha)
 void ControladorRegistro::Anterior()
 {
     if (!Editando() && !linhas_.isEmpty() && atual_ <= 0 && !decl_.avisoInicio.isEmpty()) {
-        funcoes::Alerta(decl_.avisoInicio);
+        interlocutor().alerta(decl_.avisoInicio);
         return;
     }
     IrPara(atual_ - 1);
@@ -268,7 +267,7 @@ void ControladorRegistro::Proximo()
         // the rows not read yet first: the last row read is not the last record
         if (TemMaisLinhas()) CarregarMais();
         if (atual_ >= int(linhas_.size()) - 1) {
-            funcoes::Alerta(decl_.avisoFim);
+            interlocutor().alerta(decl_.avisoFim);
             return;
         }
     }
@@ -323,7 +322,7 @@ QStringList ControladorRegistro::ColunasAlteradas() const
 bool ControladorRegistro::comLinha(const QString& semLinha) const
 {
     if (atual_ >= 0 && !vazio(linhas_.at(atual_).value(decl_.chave))) return true;
-    funcoes::Alerta(semLinha);
+    interlocutor().alerta(semLinha);
     return false;
 }
 
@@ -359,8 +358,8 @@ bool ControladorRegistro::Alterar()
 bool ControladorRegistro::Excluir()
 {
     if (!decl_.exclusao || Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
-    if (!decl_.avisoExclusao.isEmpty()) funcoes::Alerta(decl_.avisoExclusao);
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (!decl_.avisoExclusao.isEmpty()) interlocutor().alerta(decl_.avisoExclusao);
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     const QVariant chave = linhas_.at(atual_).value(decl_.chave);
     QStringList usos;
     std::optional<Recusa> recusa;
@@ -383,19 +382,19 @@ bool ControladorRegistro::Excluir()
                                 db_);
         });
     } catch (const Exception& e) {
-        if (decl_.mensagemFalhaExclusao.isEmpty()) erroGeral(e);
-        else funcoes::Erro(decl_.mensagemFalhaExclusao);
+        if (decl_.mensagemFalhaExclusao.isEmpty()) erroGeral(interlocutor(), e);
+        else interlocutor().erro(decl_.mensagemFalhaExclusao);
         return false;
     }
     if (recusa) {
-        funcoes::Alerta(recusa->mensagem);
+        interlocutor().alerta(recusa->mensagem);
         return false;
     }
     if (!usos.isEmpty()) {
         const QString lista = usos.size() == 1 ? usos[0]
                                                : usos.mid(0, usos.size() - 1).join(QStringLiteral(", ")) +
                                                      QStringLiteral(" e ") + usos.last();
-        funcoes::Alerta(QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(lista));
+        interlocutor().alerta(QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(lista));
         return false;
     }
     linhas_.removeAt(atual_);
@@ -506,7 +505,7 @@ bool ControladorRegistro::Salvar()
     if (decl_.validar) recusa = decl_.validar(*this);
     if (!recusa) recusa = conferirValores();
     if (recusa) {
-        if (!recusa->mensagem.isEmpty()) funcoes::Alerta(recusa->mensagem);
+        if (!recusa->mensagem.isEmpty()) interlocutor().alerta(recusa->mensagem);
         if (!recusa->foco.isEmpty()) Focar(recusa->foco);
         return false;
     }
@@ -518,12 +517,12 @@ bool ControladorRegistro::Salvar()
             if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
         });
     } catch (const ERecusaRegistro& r) {
-        if (!r.recusa.mensagem.isEmpty()) funcoes::Alerta(r.recusa.mensagem);
+        if (!r.recusa.mensagem.isEmpty()) interlocutor().alerta(r.recusa.mensagem);
         if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
         return false;
     } catch (const Exception& e) {
-        if (decl_.mensagemFalhaGravacao.isEmpty()) erroGeral(e);
-        else funcoes::Erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + e.Message());
+        if (decl_.mensagemFalhaGravacao.isEmpty()) erroGeral(interlocutor(), e);
+        else interlocutor().erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + e.Message());
         return false;
     }
     QVariantMap linha = lerLinha(chave);
@@ -622,8 +621,8 @@ QString ControladorRegistro::DicaAbandonar() const
 bool ControladorRegistro::PodeFechar()
 {
     if (estado_ == Estado::Navegando) return true;
-    funcoes::Alerta(QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma %1 Está Em Andamento !")
-                        .arg(estado_ == Estado::Alterando ? QStringLiteral("Alteração") : QStringLiteral("inclusão")));
+    interlocutor().alerta(QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma %1 Está Em Andamento !")
+                              .arg(estado_ == Estado::Alterando ? QStringLiteral("Alteração") : QStringLiteral("inclusão")));
     return false;
 }
 

@@ -5,6 +5,7 @@
 // come from the catalog; a save writes only the columns that changed (other stations and the sale
 // may write the rest of the row meanwhile), and an update that finds no row is an error.
 
+#include "platform/interlocutor.h"
 #include "registries/declaracao.h"
 
 #include <QList>
@@ -100,6 +101,11 @@ public:
     QString FocoPedido() const { return foco_; }
     void Focar(const QString& coluna);
 
+    // Whom the refusals are told and the questions asked (the program's boxes unless the caller
+    // hands another); the declaration's hooks tell theirs through it too.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
     // The form listens: the state, the row or a value changed; the focus was asked.
     std::function<void()> AoAtualizar;
     std::function<void(const QString&)> AoFocar;
@@ -125,6 +131,7 @@ private:
 
     RegistroDeclaracao decl_;
     QSqlDatabase db_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
     QList<ColunaInfo> colunas_;
     QList<QVariantMap> linhas_;
     int atual_ = -1;

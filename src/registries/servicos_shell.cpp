@@ -3,7 +3,6 @@
 #include "registries/consultas/mapa.h"
 #include "registries/ui/dialogo_cnpj.h"
 #include "registries/ui/dialogo_spc.h"
-#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -19,27 +18,27 @@ ServicosShell& Shell()
 
 void SetShell(ServicosShell* servicos) { g_servicos = servicos; }
 
-void Indisponivel(const QString& recurso)
+void Indisponivel(const QString& recurso, platform::Interlocutor& quem)
 {
-    funcoes::Aviso(recurso + QStringLiteral(": não disponível nesta versão ainda."));
+    quem.aviso(recurso + QStringLiteral(": não disponível nesta versão ainda."));
 }
 
-void ServicosShell::ReimprimirVenda(int) { Indisponivel(QStringLiteral("Reimpressão da venda")); }
-void ServicosShell::FichaCliente(int) { Indisponivel(QStringLiteral("Ficha do cliente")); }
+void ServicosShell::ReimprimirVenda(int) { Indisponivel(QStringLiteral("Reimpressão da venda"), interlocutor()); }
+void ServicosShell::FichaCliente(int) { Indisponivel(QStringLiteral("Ficha do cliente"), interlocutor()); }
 std::optional<QVariantMap> ServicosShell::ConsultaPublica(bool empresa, const QString& documento)
 {
     if (!empresa) {
-        Indisponivel(QStringLiteral("Consulta de CPF"));
+        Indisponivel(QStringLiteral("Consulta de CPF"), interlocutor());
         return std::nullopt;
     }
     return TFrmConsultaCNPJ::Consultar(documento);
 }
 
 void ServicosShell::ConsultaBureau(const QVariantMap& cliente) { TFrmConsultaSPC::Abrir(cliente); }
-void ServicosShell::Mapa(const QVariantMap& cliente) { AbrirMapa(cliente); }
+void ServicosShell::Mapa(const QVariantMap& cliente) { AbrirMapa(cliente, interlocutor()); }
 QString ServicosShell::WebCam(const QString&)
 {
-    Indisponivel(QStringLiteral("Captura pela WebCam"));
+    Indisponivel(QStringLiteral("Captura pela WebCam"), interlocutor());
     return {};
 }
 

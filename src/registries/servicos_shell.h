@@ -3,6 +3,8 @@
 // small interface whose defaults do nothing (a manager check that refuses, a look-up that finds
 // nothing, features that say they are not available). The shell installs its own when it lands.
 
+#include "platform/interlocutor.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -57,6 +59,13 @@ public:
     // The webcam dialog for a registry ("C" customers, "A" animals, "V" sellers): the JPEG file it
     // captured, which the registry fits and loads; empty when none.
     virtual QString WebCam(const QString& aux);
+
+    // Whom the defaults tell what is missing: the program's boxes unless the caller hands another.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
+private:
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 // The services in use (never null); nullptr restores the defaults.
@@ -64,6 +73,6 @@ ServicosShell& Shell();
 void SetShell(ServicosShell* servicos);
 
 // The notice of a feature this version does not have yet.
-void Indisponivel(const QString& recurso);
+void Indisponivel(const QString& recurso, platform::Interlocutor& quem);
 
 }  // namespace registries

@@ -230,7 +230,7 @@ void GridReportForm::imprimirClick()
 
 void GridReportForm::excelClick()
 {
-    exportadorGrade()->ExportarGridXLSX(modelo_, windowTitle() + QStringLiteral(".xlsx"));
+    exportadorGrade()->ExportarGridXLSX(modelo_, windowTitle() + QStringLiteral(".xlsx"), platform::caixas());
 }
 
 }  // namespace relatorios

@@ -1,7 +1,6 @@
 #include "servicos.h"
 
 #include "planilha.h"
-#include "shell/mensagens.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -50,17 +49,17 @@ void Area::abrir(const QString& arquivo)
     QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 
-bool ExportadorGrade::ExportarGridXLSX(const QAbstractItemModel& modelo, const QString& nomeSugerido)
+bool ExportadorGrade::ExportarGridXLSX(const QAbstractItemModel& modelo, const QString& nomeSugerido, platform::Interlocutor& quem)
 {
     QString arq = areaTrabalho()->salvarComo(QStringLiteral("Salvar"), nomeSugerido, QStringLiteral("Planilha (*.xlsx)"));
     if (arq.isEmpty()) return false;
     if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
     QString erro;
     if (!exportarModelo(modelo, arq, &erro)) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: ") + erro);
+        quem.erro(QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: ") + erro);
         return false;
     }
-    if (funcoes::Pergunta(QStringLiteral("Arquivo gerado com sucesso, deseja abrir?"))) areaTrabalho()->abrir(arq);
+    if (quem.pergunta(QStringLiteral("Arquivo gerado com sucesso, deseja abrir?"))) areaTrabalho()->abrir(arq);
     return true;
 }
 

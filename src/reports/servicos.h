@@ -5,6 +5,8 @@
 // (ExportarGridXLSX) and the desktop (where to save a file, opening it with its program). The
 // defaults do nothing harmful: no log line, no pick, empty parameters.
 
+#include "platform/interlocutor.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -96,7 +98,8 @@ void setAreaTrabalho(Area* a);
 class ExportadorGrade {
 public:
     virtual ~ExportadorGrade() = default;
-    virtual bool ExportarGridXLSX(const QAbstractItemModel& modelo, const QString& nomeSugerido);
+    // The failure and the question whether to open the file go to `quem`.
+    virtual bool ExportarGridXLSX(const QAbstractItemModel& modelo, const QString& nomeSugerido, platform::Interlocutor& quem);
 };
 ExportadorGrade* exportadorGrade();
 void setExportadorGrade(ExportadorGrade* e);

@@ -43,6 +43,13 @@ QStringList Base::mensagens()
     return r;
 }
 
+Falas falas(const platform::InterlocutorRoteiro& quem)
+{
+    Falas r;
+    for (const auto& f : quem.falas()) r.emplace_back(f.tipo, f.texto);
+    return r;
+}
+
 int Base::conta(const QString& texto) { return funcoes::ValorSQL(texto, {}, db()).toInt(); }
 QVariant Base::valor(const QString& texto) { return funcoes::ValorSQL(texto, {}, db()); }
 void Base::sql(const QString& texto) { funcoes::ExecuteSQL(texto, db()); }

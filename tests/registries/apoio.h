@@ -2,6 +2,7 @@
 // What the registry tests share: the test database's connection, the scripted message boxes, this
 // station's number and a stand-in for the shell's services that answers from the test.
 
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "registries/servicos_shell.h"
 
@@ -13,6 +14,8 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace apoio {
 
@@ -56,6 +59,10 @@ public:
 QSqlDatabase banco();
 // A second connection to the same database (another station).
 QSqlDatabase outroBanco();
+
+// What an interlocutor was told and asked, kind and text, in order.
+using Falas = std::vector<std::pair<platform::Interlocutor::Tipo, QString>>;
+Falas falas(const platform::InterlocutorRoteiro& quem);
 
 // Every test: fresh scripted boxes, station 3, the stand-in shell.
 class Base : public ::testing::Test {

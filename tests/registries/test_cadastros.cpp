@@ -8,9 +8,13 @@
 #include "registries/controlador.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 using namespace registries;
 
@@ -302,4 +306,72 @@ TEST_F(Cadastros, PhotoButtonAsksOutsideAnEditAndStoresTheFittedPicture)
     QImage gravada;
     ASSERT_TRUE(gravada.loadFromData(valor(QStringLiteral("SELECT imagem FROM cores WHERE nome = 'VERMELHO'")).toByteArray(), "JPG"));
     EXPECT_EQ(gravada.size(), QSize(206, 103));
+}
+
+// With no box installed the registries' own rules tell and ask through the interlocutor handed to
+// them: an asset named its own principal or a principal that does not exist is cleared, the vehicle
+// of a sale or an order is registered only after a yes, the photo button outside an edit starts one
+// only after a yes.
+TEST_F(Cadastros, RulesTellAndAskThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("azul.jpg"));
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(arquivo, "JPG"));
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    ControladorRegistro bens(CadastroBens(), db());
+    ControladorRegistro cores(CadastroCores(), db());
+    for (ControladorRegistro* c : {&bens, &cores}) {
+        c->usarInterlocutor(quem);
+        c->Abrir();
+        ASSERT_TRUE(c->Incluir());
+        c->SetValor(QStringLiteral("nome"), QStringLiteral("ROTEIRO"));
+        ASSERT_TRUE(c->Salvar());
+    }
+    ASSERT_TRUE(bens.Alterar());
+    bens.SetValor(QStringLiteral("ident_merc"), 2);
+    const Veiculo novo{0, QStringLiteral("RTR1A23"), {}, {}, QStringLiteral("VAN"), 0, {}};
+    auto principal = [&](const QString& codigo) {
+        bens.SetValor(QStringLiteral("cod_prnc"), codigo);
+        return bens.Texto(QStringLiteral("cod_prnc")).isEmpty();
+    };
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+    } casos[] = {
+        {"o próprio bem", {}, [&] { return principal(bens.Texto(QStringLiteral("codigo"))); },
+         {{Tipo::Alerta, QStringLiteral("Um bem não pode ser o seu próprio bem principal!")}}, true},
+        {"bem que não existe", {}, [&] { return principal(QStringLiteral("999999")); },
+         {{Tipo::Alerta, QStringLiteral("Código não encontrado!")}}, true},
+        {"veículo da ordem, Não", false,
+         [&] { return PreparaVeiculo(novo, OrigemVeiculo::OrdemServico, db(), quem).acao == PreparoVeiculo::Acao::Inserir; },
+         {{Tipo::Pergunta, kPerguntaVeiculoOS}}, false},
+        {"veículo da venda, Sim", true,
+         [&] { return PreparaVeiculo(novo, OrigemVeiculo::Venda, db(), quem).acao == PreparoVeiculo::Acao::Inserir; },
+         {{Tipo::Pergunta, kPerguntaVeiculoVenda}}, true},
+        {"foto sem alteração, Não", false,
+         [&] { return !CarregarFoto(cores, QStringLiteral("imagem"), arquivo) && cores.EstadoAtual() == Estado::Alterando; },
+         {{Tipo::Pergunta, QStringLiteral("Deseja alterar o registro selecionado?")}}, false},
+        {"foto sem alteração, Sim", true,
+         [&] { return !CarregarFoto(cores, QStringLiteral("imagem"), arquivo) && cores.EstadoAtual() == Estado::Alterando; },
+         {{Tipo::Pergunta, QStringLiteral("Deseja alterar o registro selecionado?")}}, true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+    }
+    bens.Abandonar();
+    quem.limpar();
+    ASSERT_TRUE(CarregarFoto(cores, QStringLiteral("imagem"), arquivo));
+    EXPECT_TRUE(cores.Salvar());
+    EXPECT_EQ(apoio::falas(quem), apoio::Falas{});
 }

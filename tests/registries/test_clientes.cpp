@@ -6,9 +6,13 @@
 #include "registries/clientes/clientes.h"
 #include "registries/clientes/historico.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 using namespace registries;
 
@@ -448,4 +452,56 @@ TEST_F(Clientes, WebCamLoadsThePictureFittedByTheRegistry)
     EXPECT_EQ(lida.size(), QSize(206, 154));
     EXPECT_TRUE(c().Salvar());
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM clientes WHERE imagem IS NOT NULL AND codigo = %1").arg(codigo)), 1);
+}
+
+// With no box installed the customer registry and the shell's defaults tell and ask through the
+// interlocutor handed to them: a second renewal in the month is written only after a yes, a bad CPF
+// is cleared, the bureau is not asked without the document, a missing feature says so.
+TEST_F(Clientes, ToldAndAskedThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    const int codigo = novo(QStringLiteral("CLIENTE ROTEIRO"));
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    cad->usarInterlocutor(quem);
+    EXPECT_EQ(&c().interlocutor(), &quem);
+    ASSERT_TRUE(c().Alterar());
+    c().SetValor(QStringLiteral("renova_contrato"), QVariant());
+    ASSERT_TRUE(cad->Renovar());
+    ASSERT_TRUE(cad->Renovar());
+    ServicosShell padrao;
+    padrao.usarInterlocutor(quem);
+    const QString segunda = QStringLiteral("Já foi gerada uma renovação para este cliente esse mês, deseja renovar  novamente?");
+    auto renovacoes = [&] { return conta(QStringLiteral("SELECT count(*) FROM clientes_renovacao WHERE codigo_cliente = %1").arg(codigo)); };
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+    } casos[] = {
+        {"segunda renovação, Não", false, [&] { return cad->Renovar() || renovacoes() != 1; }, {{Tipo::Pergunta, segunda}}, false},
+        {"segunda renovação, Sim", true, [&] { return cad->Renovar() && renovacoes() == 2; }, {{Tipo::Pergunta, segunda}}, true},
+        {"CPF inválido", {}, [&] {
+             c().SetValor(QStringLiteral("cpf"), QStringLiteral("123.456.789-00"));
+             cad->AoSairCampo(QStringLiteral("cpf"));
+             return c().Valor(QStringLiteral("cpf")).isNull();
+         },
+         {{Tipo::Aviso, QStringLiteral("CPF inválido !")}}, true},
+        {"bureau sem CPF", {}, [&] {
+             cad->ConsultarBureau();
+             return c().FocoPedido() == QLatin1String("cpf") && !shell->chamadas.join(QLatin1Char(' ')).contains(QLatin1String("Bureau"));
+         },
+         {{Tipo::Alerta, QStringLiteral("CPF não informado")}}, true},
+        {"consulta de CPF", {}, [&] { return padrao.ConsultaPublica(false, QStringLiteral("529.982.247-25")).has_value(); },
+         {{Tipo::Aviso, QStringLiteral("Consulta de CPF: não disponível nesta versão ainda.")}}, false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+    }
+    c().Abandonar();
 }

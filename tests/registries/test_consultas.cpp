@@ -12,12 +12,14 @@
 #include "registries/consultas/mapa.h"
 #include "registries/consultas/spc.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <chrono>
+#include <functional>
 
 using namespace registries;
 
@@ -244,6 +246,45 @@ TEST_F(Consultas, MapAddressIsPercentEncoded)
     EXPECT_FALSE(AbrirMapa({}));
     EXPECT_EQ(mensagens().size(), 1);
     AbridorMapa() = nullptr;
+}
+
+// With no box installed the look-ups tell through the interlocutor handed to them: the CNPJ found
+// (with the notice that the service is not the official one), the service's refusal, a bureau input
+// refused before any request, a map with no address configured.
+TEST_F(Consultas, ToldThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    ConsultaSPC spc(db(), 3);
+    spc.usarInterlocutor(quem);
+    platform::Settings::setValue(kGrupoMapa, kChaveModeloMapa, QString());
+    const std::size_t antes = servidor->requestCount();
+    struct Caso {
+        const char* nome;
+        int status;  // the CNPJ service's answer queued first; 0: none
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+        std::size_t pedidos;  // requests the stand-in has received by then
+    } casos[] = {
+        {"CNPJ encontrado", 200, [&] { return ConsultarCNPJ(QStringLiteral("11.222.333/0001-81"), quem).has_value(); },
+         {{Tipo::Aviso, QStringLiteral("Essa consulta não é a \"oficial\" pode ser que exista dados divergentes.")}}, true, 1},
+        {"CNPJ, consultas demais", 429, [&] { return ConsultarCNPJ(QStringLiteral("11222333000181"), quem).has_value(); },
+         {{Tipo::Erro, QStringLiteral("Você excedeu o máximo de 3 consultas por minuto. Tente novamente mais tarde.")}}, false, 2},
+        {"SPC, CPF inválido", 0, [&] { return spc.Consultar({false, QStringLiteral("111.111.111-12"), QStringLiteral("X"), {}}).has_value(); },
+         {{Tipo::Alerta, QStringLiteral("O CPF informado não é válido")}}, false, 2},
+        {"mapa sem endereço", 0, [&] { return AbrirMapa({{QStringLiteral("nome_cidade"), QStringLiteral("SANTOS")}}, quem); },
+         {{Tipo::Alerta, QStringLiteral("O endereço do mapa não está configurado (Mapa/ModeloEndereco).")}}, false, 2},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.status) responder(k.status, k.status == 200 ? kCnpjLinhas : "{}");
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+        EXPECT_EQ(servidor->requestCount() - antes, k.pedidos);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace registries;
 
@@ -440,5 +441,48 @@ TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
         EXPECT_TRUE(c.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 0);
         mensagens();
+    }
+}
+
+// With no box installed the form tells and asks through the interlocutor it was handed: the texts
+// and captions as the boxes showed them, and the answer decides (a No keeps the row, a Yes deletes it).
+TEST_F(Mecanismo, RefusalsAndQuestionsGoThroughTheGivenInterlocutor)
+{
+    caixas.reset();
+    using Tipo = platform::Interlocutor::Tipo;
+    const int cobrador = valor(QStringLiteral("INSERT INTO cobradores (nome) VALUES ('COBRADOR ROTEIRO') RETURNING codigo")).toInt();
+    const QString codigo = QString::number(cobrador);
+    platform::InterlocutorRoteiro quem;
+    ControladorRegistro c(CadastroCobradores(), db());
+    c.usarInterlocutor(quem);
+    c.Abrir();
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        Tipo tipo;
+        QString titulo, texto;
+        bool feito;
+        int linhas;  // the collector's rows in the table afterwards
+    } casos[] = {
+        {"chave vazia", {}, [&] { return c.Pesquisar(0, QStringLiteral("  ")); }, Tipo::Alerta, QStringLiteral("Aviso"),
+         QStringLiteral("Preencha O Que Vai Ser Pesquisado !"), false, 1},
+        {"exclusão com Não", false, [&] { return c.Pesquisar(0, codigo) && c.Excluir(); }, Tipo::Pergunta,
+         QStringLiteral("Pergunta"), QStringLiteral("Deseja realmente excluir este registro?"), false, 1},
+        {"fechar incluindo", {}, [&] { return c.Incluir() && c.PodeFechar(); }, Tipo::Alerta, QStringLiteral("Atenção"),
+         QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma inclusão Está Em Andamento !"), false, 1},
+        {"exclusão com Sim", true, [&] { c.Abandonar(); return c.Pesquisar(0, codigo) && c.Excluir(); }, Tipo::Pergunta,
+         QStringLiteral("Pergunta"), QStringLiteral("Deseja realmente excluir este registro?"), true, 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, k.tipo);
+        EXPECT_EQ(quem.falas()[0].titulo, k.titulo);
+        EXPECT_EQ(quem.falas()[0].texto, k.texto);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE codigo = %1").arg(cobrador)), k.linhas);
     }
 }

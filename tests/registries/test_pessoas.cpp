@@ -9,8 +9,10 @@
 #include "registries/cadastros/receitas.h"
 #include "registries/cadastros/vendedores.h"
 #include "registries/controlador.h"
+#include "registries/relatorios/impressoes.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -19,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace registries;
@@ -408,6 +412,75 @@ TEST_F(Pessoas, PrescriptionTelephoneByLookUpOrByCodeAndTheCatalogCapsTheEditor)
     EXPECT_TRUE(c.Valor(QStringLiteral("codigo_medico")).isNull());
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Código não encontrado!")});
     c.Abandonar();
+}
+
+// With no box installed sellers, partners' quotas and prescriptions tell and ask through the
+// interlocutor handed to them: a bad document or an unknown customer is cleared, a working hour or a
+// quota is deleted only after a yes, no seller or no prescription is refused.
+TEST_F(Pessoas, ToldAndAskedThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    ControladorRegistro v(CadastroVendedores(), db());
+    const QVariant vendedor = novoVendedor(v, QStringLiteral("ROTEIRO"), QString());
+    ASSERT_TRUE(vendedor.isValid());
+    ASSERT_TRUE(GravarHoraGrade(v, {0, QDate(2026, 4, 1), QStringLiteral("08:00:00")}));
+    const int chave = GradeHoras(vendedor, db()).at(0).chave;
+    const int parceiro = valor(QStringLiteral("INSERT INTO parceiros (nome) VALUES ('PARCEIRO ROTEIRO') RETURNING codigo")).toInt();
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    v.usarInterlocutor(quem);
+    ControladorRegistro semVendedor(CadastroVendedores(), db());
+    ControladorRegistro receitas(CadastroReceitas(), db());
+    for (ControladorRegistro* c : {&semVendedor, &receitas}) {
+        c->usarInterlocutor(quem);
+        c->Abrir();
+    }
+    ParceiroCupom cupons(db());
+    cupons.usarInterlocutor(quem);
+    ASSERT_TRUE(cupons.Carregar(QString::number(parceiro)));
+    ASSERT_TRUE(cupons.Incluir(QStringLiteral("5"), 7));
+    auto horas = [&] { return int(GradeHoras(vendedor, db()).size()); };
+    auto cotas = [&] { return conta(QStringLiteral("SELECT count(*) FROM tab_parceiro_cupom WHERE codigo_parceiro = %1").arg(parceiro)); };
+    auto limpo = [](ControladorRegistro& c, const char* coluna, const char* digitado) {
+        c.SetValor(QString::fromLatin1(coluna), QString::fromLatin1(digitado));
+        return c.Valor(QString::fromLatin1(coluna)).isNull();
+    };
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+        std::function<int()> contar = {};
+        int restam = 0;
+    } casos[] = {
+        {"CPF do vendedor", {}, [&] { return v.Alterar() && limpo(v, "cpf", "123.456.789-00"); },
+         {{Tipo::Alerta, QStringLiteral("CPF inválido !")}}, true},
+        {"hora sem vendedor", {}, [&] { return GravarHoraGrade(semVendedor, {0, QDate(2026, 4, 2), QStringLiteral("08:00:00")}); },
+         {{Tipo::Aviso, QStringLiteral("Funcionario não selecionado !")}}, false},
+        {"apagar a hora, Não", false, [&] { v.Abandonar(); return ExcluirHoraGrade(v, chave); },
+         {{Tipo::Pergunta, QStringLiteral("Tem certeza que deseja apagar o registro ?")}}, false, horas, 1},
+        {"apagar a hora, Sim", true, [&] { return ExcluirHoraGrade(v, chave); },
+         {{Tipo::Pergunta, QStringLiteral("Tem certeza que deseja apagar o registro ?")}}, true, horas, 0},
+        {"parceiro que não existe", {}, [&] { ParceiroCupom outro(db()); outro.usarInterlocutor(quem); return outro.Carregar(QStringLiteral("999999")); },
+         {{Tipo::Aviso, QStringLiteral("Parceiro não encontrado!")}}, false},
+        {"apagar a cota, Não", false, [&] { return cupons.Excluir(0); },
+         {{Tipo::Pergunta, QStringLiteral("Deseja excluir o registro selecionado ?")}}, false, cotas, 1},
+        {"apagar a cota, Sim", true, [&] { return cupons.Excluir(0); },
+         {{Tipo::Pergunta, QStringLiteral("Deseja excluir o registro selecionado ?")}}, true, cotas, 0},
+        {"cliente da receita", {}, [&] { return receitas.Incluir() && limpo(receitas, "codigo_cliente", "99999999"); },
+         {{Tipo::Alerta, QStringLiteral("Código não encontrado!")}}, true},
+        {"imprimir sem receita", {}, [&] { receitas.Abandonar(); return ImprimirReceita(receitas); },
+         {{Tipo::Alerta, QStringLiteral("Nenhuma receita Selecionada!")}}, false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+        if (k.contar) EXPECT_EQ(k.contar(), k.restam);
+    }
 }
 
 }  // namespace

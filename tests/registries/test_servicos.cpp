@@ -65,4 +65,28 @@ TEST_F(Servicos, AliquotaQueNaoExisteELimpa)
     EXPECT_EQ(valor(QStringLiteral("SELECT aliquota FROM servicos WHERE codigo = 1")).toString(), QStringLiteral("II"));
 }
 
+// With no box installed the service registry tells and asks through the interlocutor handed to it:
+// an unknown rate is cleared, and a deletion answered No keeps the service.
+TEST_F(Servicos, ToldAndAskedThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    ControladorRegistro c(registries::CadastroServico(), db());
+    c.usarInterlocutor(quem);
+    c.Abrir();
+    ASSERT_TRUE(c.Pesquisar(0, QStringLiteral("3")));
+    ASSERT_TRUE(c.Alterar());
+    c.SetValor(QStringLiteral("aliquota"), QStringLiteral("ZZ"));
+    EXPECT_TRUE(c.Valor(QStringLiteral("aliquota")).isNull());
+    EXPECT_EQ(apoio::falas(quem), (apoio::Falas{{Tipo::Alerta, QStringLiteral("Aliquota não Encontrada !")}}));
+    c.Abandonar();
+    quem.limpar();
+    quem.responder(false);
+    EXPECT_FALSE(c.Excluir());
+    EXPECT_EQ(apoio::falas(quem), (apoio::Falas{{Tipo::Alerta, QStringLiteral("Essa operação pode DaNificar o Sistema!!!")},
+                                               {Tipo::Pergunta, QStringLiteral("Deseja realmente excluir este registro?")}}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM servicos WHERE codigo = 3")), 1);
+}
+
 }  // namespace

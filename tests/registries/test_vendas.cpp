@@ -9,10 +9,13 @@
 #include "registries/vendas/posvenda.h"
 #include "registries/vendas/romaneio.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace registries;
@@ -421,6 +424,99 @@ TEST_F(Romaneios, ImportRemoveAndSeparationOfPostedOrdersOnly)
     EXPECT_FALSE(c.BotoesHabilitados().excluir);
     EXPECT_FALSE(c.Excluir());
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM romaneio1 WHERE numero = %1").arg(lista)), 1);
+}
+
+// With no box installed the follow-up, the cashback campaigns and the points programme tell and ask
+// through the interlocutor handed to them: a reversed period is refused, a campaign is launched with
+// its notice, the points are reset only after a yes.
+TEST_F(Vendas, ToldAndAskedThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    cliente(QStringLiteral("PONTOS ROTEIRO"), QString(), QString());
+    sql(QStringLiteral("UPDATE clientes SET pontos = 50"));
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    CampanhasCashback cb(db());
+    cb.usarInterlocutor(quem);
+    CampanhaCashback campanha;
+    campanha.grupo = 902;
+    campanha.inicio = QDateTime(QDate(2040, 8, 1), QTime(8, 0));  // apart from the other tests' campaigns
+    campanha.fim = campanha.inicio.addDays(-1);
+    campanha.valor = Decimal::fromString(u"1.5");
+    ProgramaPontos programa;
+    programa.valor = Decimal::fromString(u"20");
+    programa.pontos = 2;
+    const QString reiniciar = QStringLiteral("Deseja realmente Resetar os pontos de todos os Clientes?");
+    auto comPontos = [&] { return conta(QStringLiteral("SELECT count(*) FROM clientes WHERE pontos <> 0")) > 0; };
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+    } casos[] = {
+        {"pós-venda, período invertido", {}, [&] { return PeriodoPosVendaValido(kHojeVendas, kHojeVendas.addDays(-1), quem); },
+         {{Tipo::Alerta, QStringLiteral("Data início maior que data final, ajuste a data iníco!!!")}}, false},
+        {"cashback, período invertido", {}, [&] { return cb.Lancar(campanha).has_value(); }, {{Tipo::Alerta, kPeriodoCashback}}, false},
+        {"cashback lançado", {}, [&] { campanha.fim = campanha.inicio.addDays(5); return cb.Lancar(campanha).has_value(); },
+         {{Tipo::Aviso, QStringLiteral("Campanha cadastrada com sucesso!Ative ela para liberar o CashBack!!!")}}, true},
+        {"programa gravado", {}, [&] { GravarProgramaPontos(programa, db(), quem); return LerProgramaPontos(db()).pontos == 2; },
+         {{Tipo::Aviso, QStringLiteral("Promoção Gravada com Sucesso")}}, true},
+        {"pontos, Não", false, [&] { return ReiniciarPontosClientes(db(), quem) || !comPontos(); }, {{Tipo::Pergunta, reiniciar}}, false},
+        {"pontos, Sim", true, [&] { return ReiniciarPontosClientes(db(), quem) && !comPontos(); },
+         {{Tipo::Pergunta, reiniciar}, {Tipo::Aviso, QStringLiteral("Pontos Reinicializados com Sucesso!")}}, true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+    }
+}
+
+// The packing list alike: no list chosen, an order not posted, an order already on the list added
+// again only after a yes, a line removed only after a yes.
+TEST_F(Romaneios, ToldAndAskedThroughTheGivenInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    caixas.reset();
+    platform::InterlocutorRoteiro quem;
+    Romaneio r(db());
+    r.usarInterlocutor(quem);
+    r.usuario = QStringLiteral("ana");
+    r.hoje = [] { return QDate(2026, 6, 2); };
+    r.controlarSaldo = true;
+    const LinhaRomaneio agua{pedido, produto, QStringLiteral("AGUA"), Decimal::fromInt(1)};
+    const QString denovo = QStringLiteral("Este pedido já está no romaneio, deseja adicionar novamente?");
+    const QString remover = QStringLiteral("Deseja remover o pedido selecionado?");
+    auto primeira = [&] { return r.Linhas(lista).at(0).value(QStringLiteral("seq")).toInt(); };
+    struct Caso {
+        const char* nome;
+        std::optional<bool> resposta;
+        std::function<bool()> acao;
+        apoio::Falas falas;
+        bool feito;
+        int linhas;  // on the list afterwards
+    } casos[] = {
+        {"sem romaneio", {}, [&] { return r.Adicionar(0, agua); }, {{Tipo::Alerta, QStringLiteral("Selecione um romaneio para incluir.")}}, false, 0},
+        {"pedido não lançado", {}, [&] { return r.PedidoValido(pedido + 1000); },
+         {{Tipo::Alerta, QStringLiteral("Venda está como estornada ou não foi localizada, verifique!")}}, false, 0},
+        {"primeira vez", {}, [&] { return r.Adicionar(lista, agua); }, {}, true, 1},
+        {"de novo, Não", false, [&] { return r.Adicionar(lista, agua); }, {{Tipo::Pergunta, denovo}}, false, 1},
+        {"de novo, Sim", true, [&] { return r.Adicionar(lista, agua); }, {{Tipo::Pergunta, denovo}}, true, 2},
+        {"remover, Não", false, [&] { return r.Remover(lista, primeira()); }, {{Tipo::Pergunta, remover}}, false, 2},
+        {"remover, Sim", true, [&] { return r.Remover(lista, primeira()); },
+         {{Tipo::Pergunta, remover}, {Tipo::Aviso, QStringLiteral("Pedido removido com sucesso.")}}, true, 1},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(k.acao(), k.feito);
+        EXPECT_EQ(apoio::falas(quem), k.falas);
+        EXPECT_EQ(int(r.Linhas(lista).size()), k.linhas);
+    }
 }
 
 }  // namespace

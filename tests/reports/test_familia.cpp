@@ -9,8 +9,10 @@
 #include "reports/planilha.h"
 #include "reports/relatoriocaixa.h"
 #include "reports/reportform.h"
+#include "reports/servicos.h"
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/pg/erro_banco.h"
 #include "platform/pg/pgdireto.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -35,6 +38,7 @@
 #include "support/leitura_zip.h"
 
 #include <cstdio>
+#include <optional>
 
 using namespace relatorios;
 using namespace report;
@@ -1189,6 +1193,48 @@ TEST(FamiliaExata, NumericChegaExatoAoRelatorio)
     EXPECT_EQ(valores, (QStringList{"9.876.543.210.987.654,32", "0,02", "0,01"}));
     EXPECT_EQ(tercos.value(0), QStringLiteral("3292181070329218,1067"));
     EXPECT_EQ(totais, (QStringList{"9.876.543.210.987.654,35", "3.292.181.070.329.218,1167"}));
+}
+
+// With no box installed the grid's workbook tells and asks through the interlocutor handed to it:
+// a folder that cannot take the file is an error, the file is opened only after a yes.
+TEST(ExportadorGradeInterlocutor, FalhaEPerguntaPeloInterlocutor)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    QStandardItemModel modelo(1, 1);
+    modelo.setItem(0, 0, new QStandardItem(QStringLiteral("126,00")));
+    QTemporaryDir dir;
+    AreaTeste area;
+    setAreaTrabalho(&area);
+    platform::InterlocutorRoteiro quem;
+    ExportadorGrade exportador;
+    const QString gerado = QStringLiteral("Arquivo gerado com sucesso, deseja abrir?");
+    const struct {
+        const char* nome;
+        QString arquivo;
+        std::optional<bool> resposta;
+        bool feito;
+        Tipo tipo;
+        QString inicio;
+        int abertos;
+    } casos[] = {
+        {"pasta que não existe", dir.filePath(QStringLiteral("nao/existe/grade")), {}, false, Tipo::Erro,
+         QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: "), 0},
+        {"gerado, Não", dir.filePath(QStringLiteral("grade")), false, true, Tipo::Pergunta, gerado, 0},
+        {"gerado, Sim", dir.filePath(QStringLiteral("grade")), true, true, Tipo::Pergunta, gerado, 1},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        area.arquivo = k.arquivo;
+        quem.limpar();
+        if (k.resposta) quem.responder(*k.resposta);
+        EXPECT_EQ(exportador.ExportarGridXLSX(modelo, QStringLiteral("grade.xlsx"), quem), k.feito);
+        ASSERT_EQ(quem.falas().size(), 1u);
+        EXPECT_EQ(quem.falas()[0].tipo, k.tipo);
+        EXPECT_TRUE(quem.falas()[0].texto.startsWith(k.inicio)) << quem.falas()[0].texto.toStdString();
+        EXPECT_EQ(area.abertos.size(), k.abertos);
+    }
+    setAreaTrabalho(nullptr);
+    EXPECT_EQ(area.abertos, QStringList{dir.filePath(QStringLiteral("grade.xlsx"))});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "registries/cadastros/cadastros.h"
 
 #include "registries/controlador.h"
-#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -52,7 +51,7 @@ RegistroDeclaracao CadastroBens()
         if (proprioPrincipal(c)) {
             c.SetValor(kCodPrnc, QVariant());
             c.SetValor(kNomePrnc, QVariant());
-            funcoes::Alerta(kProprioPrincipal);
+            c.interlocutor().alerta(kProprioPrincipal);
             c.Focar(kCodPrnc);
             return;
         }

@@ -3,7 +3,6 @@
 
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -31,7 +30,7 @@ bool ParceiroCupom::Carregar(const QString& codigo)
     }
     if (linhas_.isEmpty()) {
         codigo_ = QVariant();
-        funcoes::Aviso(QStringLiteral("Parceiro não encontrado!"));
+        interlocutor().aviso(QStringLiteral("Parceiro não encontrado!"));
         return false;
     }
     nome_ = linhas_.first().value(QStringLiteral("nome")).toString();
@@ -59,11 +58,11 @@ bool ParceiroCupom::Incluir(const QString& quantidade, int usuario)
 {
     const std::optional<qint64> qtd = CodigoDigitado(quantidade);
     if (quantidade.trimmed().isEmpty() || !qtd) {
-        funcoes::Aviso(QStringLiteral("Informe a quantidade de Cupom!"));
+        interlocutor().aviso(QStringLiteral("Informe a quantidade de Cupom!"));
         return false;
     }
     if (nome_.isEmpty()) {
-        funcoes::Aviso(QStringLiteral("Informe o Parceiro!"));
+        interlocutor().aviso(QStringLiteral("Informe o Parceiro!"));
         return false;
     }
     funcoes::ExecuteSQL(QStringLiteral("insert into tab_parceiro_cupom (codigo_parceiro, qtd_cupom, data_adicao, uciduser) "
@@ -79,10 +78,10 @@ bool ParceiroCupom::Excluir(int linha)
 {
     const QVariant pk = linha >= 0 && linha < linhas_.size() ? linhas_.at(linha).value(QStringLiteral("pk")) : QVariant();
     if (pk.isNull()) {
-        funcoes::Alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
+        interlocutor().alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja excluir o registro selecionado ?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja excluir o registro selecionado ?"))) return false;
     funcoes::ExecuteSQL(QStringLiteral("delete from tab_parceiro_cupom where pk = :wPK"), {{QStringLiteral(":wPK"), pk}}, db_);
     recarregar();
     return true;

@@ -2,6 +2,7 @@
 // The partner registry and the coupon quotas granted to a partner. A quota is one row written at
 // once with the database's moment and the user who entered it; nothing sums or merges them.
 
+#include "platform/interlocutor.h"
 #include "registries/cadastros/cadastros.h"
 
 #include <QList>
@@ -30,12 +31,18 @@ public:
     // Deletes the quota of the row (after the question); a row without a quota is refused.
     bool Excluir(int linha);
 
+    // Whom its refusals are told and its questions asked: the program's boxes unless the caller
+    // hands another.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     void recarregar();
     QSqlDatabase db_;
     QVariant codigo_;
     QString nome_;
     QList<QVariantMap> linhas_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace registries

@@ -4,7 +4,6 @@
 
 #include "registries/controlador.h"
 #include "registries/foto.h"
-#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -38,14 +37,14 @@ CampoDeclarado listaCadastro(const char* coluna, const QString& rotulo, const QS
 bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo, QSize caixa)
 {
     if (!c.Editando()) {
-        if (funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) c.Alterar();
+        if (c.interlocutor().pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) c.Alterar();
         return false;
     }
     if (arquivo.isEmpty()) return false;
     QString erro;
     const QByteArray foto = RedimensionaFoto(arquivo, caixa, &erro);
     if (foto.isEmpty()) {
-        funcoes::Erro(erro);
+        c.interlocutor().erro(erro);
         return false;
     }
     return c.SetValor(coluna, foto);

@@ -3,7 +3,6 @@
 
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -37,7 +36,7 @@ void conferirClienteReceita(ControladorRegistro& c)
     if (!codigo || !q.next()) {
         c.SetValor(kClienteReceita, QVariant());
         c.SetValor(QStringLiteral("nome"), QVariant());
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        c.interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         c.Focar(kClienteReceita);
         return;
     }

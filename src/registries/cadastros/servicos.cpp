@@ -5,7 +5,6 @@
 
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -38,7 +37,7 @@ void confereAliquotaServico(ControladorRegistro& c, const QString& coluna)
                            {{QStringLiteral(":nAliq"), a}}, c.Banco())
              .isValid()) {
         c.SetValor(kAliquotaServico, QVariant());
-        funcoes::Alerta(QStringLiteral("Aliquota não Encontrada !"));
+        c.interlocutor().alerta(QStringLiteral("Aliquota não Encontrada !"));
         c.Focar(kAliquotaServico);
     }
 }

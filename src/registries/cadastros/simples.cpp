@@ -7,7 +7,6 @@
 #include "registries/cadastros/vendedores.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -90,7 +89,7 @@ bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v)
     if (!achado.isValid()) {
         c.SetValor(v.colunaCodigo, v.codigoAoFalhar);
         nome(v.textoVazio);
-        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        c.interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         c.Focar(v.colunaCodigo);
         return false;
     }

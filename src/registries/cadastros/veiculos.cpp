@@ -5,7 +5,6 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -64,11 +63,11 @@ std::optional<Veiculo> VeiculoPorFrota(const QString& frota, QSqlDatabase db)
     return umVeiculo(QStringLiteral("where Upper(frota) = :nCod"), frota.toUpper(), db);
 }
 
-PreparoVeiculo PreparaVeiculo(const Veiculo& dados, OrigemVeiculo origem, QSqlDatabase db)
+PreparoVeiculo PreparaVeiculo(const Veiculo& dados, OrigemVeiculo origem, QSqlDatabase db, platform::Interlocutor& quem)
 {
     if (const auto v = localizar(dados, db))
         return {origem == OrigemVeiculo::Venda ? PreparoVeiculo::Acao::Atualizar : PreparoVeiculo::Acao::Nada, v->codigo};
-    const bool sim = funcoes::Pergunta(origem == OrigemVeiculo::Venda ? kPerguntaVeiculoVenda : kPerguntaVeiculoOS);
+    const bool sim = quem.pergunta(origem == OrigemVeiculo::Venda ? kPerguntaVeiculoVenda : kPerguntaVeiculoOS);
     return {sim ? PreparoVeiculo::Acao::Inserir : PreparoVeiculo::Acao::Nada, 0};
 }
 

@@ -5,6 +5,8 @@
 // inside it (GravaVeiculo), where a vehicle registered meanwhile by another station is updated
 // instead of registered twice.
 
+#include "platform/interlocutor.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -39,7 +41,8 @@ struct PreparoVeiculo {
 
 // Before the transaction: the vehicle by its code (1 or more) or else by its plate; when none is
 // found the posting's question is asked (Inserir on yes, Nada on no).
-PreparoVeiculo PreparaVeiculo(const Veiculo& dados, OrigemVeiculo origem, QSqlDatabase db);
+PreparoVeiculo PreparaVeiculo(const Veiculo& dados, OrigemVeiculo origem, QSqlDatabase db,
+                              platform::Interlocutor& quem = platform::caixas());
 // Inside the posting's transaction: plate, fleet, km, model, customer code and name written.
 // Returns the vehicle's code (0 when nothing was written).
 int GravaVeiculo(const PreparoVeiculo& preparo, const Veiculo& dados, OrigemVeiculo origem, QSqlDatabase db);

@@ -11,7 +11,6 @@
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QSqlQuery>
@@ -68,7 +67,7 @@ void vincularUsuarioVendedor(ControladorRegistro& c)
         else outro = true;
     }
     if (outro) {
-        funcoes::Alerta(QStringLiteral("Usuário já esta vinculado a outro vendedor, Impossível continuar!"));
+        c.interlocutor().alerta(QStringLiteral("Usuário já esta vinculado a outro vendedor, Impossível continuar!"));
         c.SetValor(QStringLiteral("ucuserid"), QVariant());
         return;
     }
@@ -83,7 +82,7 @@ void conferirDocumentoVendedor(ControladorRegistro& c, const QString& coluna)
     if (digitos.isEmpty()) return;
     if (cpf ? funcoes::ValidaCPF(digitos) : funcoes::ValidaCNPJ(digitos)) return;
     c.SetValor(coluna, QVariant());
-    funcoes::Alerta(cpf ? QStringLiteral("CPF inválido !") : QStringLiteral("CNPJ inválido !"));
+    c.interlocutor().alerta(cpf ? QStringLiteral("CPF inválido !") : QStringLiteral("CNPJ inválido !"));
     c.Focar(coluna);
 }
 
@@ -273,7 +272,7 @@ QList<HoraGrade> GradeHoras(const QVariant& vendedor, QSqlDatabase db)
 bool GravarHoraGrade(ControladorRegistro& vendedores, const HoraGrade& linha)
 {
     if (vendedores.Linhas() == 0 || vendedores.Atual() < 0 || vendedores.Editando()) {
-        funcoes::Aviso(QStringLiteral("Funcionario não selecionado !"));
+        vendedores.interlocutor().aviso(QStringLiteral("Funcionario não selecionado !"));
         return false;
     }
     funcoes::Parametros ps{{QStringLiteral(":pCOD"), vendedores.Valor(QStringLiteral("codigo"))},
@@ -296,10 +295,10 @@ bool GravarHoraGrade(ControladorRegistro& vendedores, const HoraGrade& linha)
 bool ExcluirHoraGrade(ControladorRegistro& vendedores, int chave)
 {
     if (vendedores.Linhas() == 0 || vendedores.Atual() < 0) {
-        funcoes::Aviso(QStringLiteral("Funcionario não selecionado !"));
+        vendedores.interlocutor().aviso(QStringLiteral("Funcionario não selecionado !"));
         return false;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Tem certeza que deseja apagar o registro ?"))) return false;
+    if (!vendedores.interlocutor().pergunta(QStringLiteral("Tem certeza que deseja apagar o registro ?"))) return false;
     funcoes::ExecuteSQL(QStringLiteral("delete from grade_horas where chave = :wCHAVE and codigo_funcionario = :wCOD"),
                         {{QStringLiteral(":wCHAVE"), chave}, {QStringLiteral(":wCOD"), vendedores.Valor(QStringLiteral("codigo"))}},
                         vendedores.Banco());

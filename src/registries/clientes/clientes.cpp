@@ -6,7 +6,6 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 #include <QSqlError>
 
@@ -389,22 +388,22 @@ void CadastroClientes::AoSairCampo(const QString& coluna)
         if (digitos.isEmpty()) return;
         if (!(cpf ? funcoes::ValidaCPF(digitos) : funcoes::ValidaCNPJ(digitos))) {
             c.SetValor(col, QVariant());
-            funcoes::Aviso(cpf ? QStringLiteral("CPF inválido !") : QStringLiteral("CNPJ inválido !"));
+            interlocutor().aviso(cpf ? QStringLiteral("CPF inválido !") : QStringLiteral("CNPJ inválido !"));
             c.Focar(col);
             return;
         }
         const QString pessoa = c.Texto(QStringLiteral("pessoa"));
         if (c.EstadoAtual() == Estado::Alterando && pessoa == (cpf ? QLatin1String("F") : QLatin1String("J"))
             && documentoRepetido(col, true)
-            && !funcoes::Pergunta(cpf ? QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")
-                                      : QStringLiteral("CNPJ já cadastrado, deseja continuar assim mesmo?")))
+            && !interlocutor().pergunta(cpf ? QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")
+                                            : QStringLiteral("CNPJ já cadastrado, deseja continuar assim mesmo?")))
             c.Focar(col);
     } else if (col == QLatin1String("ie")) {
         const QString ie = c.Texto(col).trimmed();
         if (ie.isEmpty()) return;
         const QString erro = VIRaValidador::ValidarIE(ie, c.Texto(QStringLiteral("nome_estado")).trimmed());
         if (!erro.isEmpty()) {
-            funcoes::Aviso(QStringLiteral("Inscrição Estadual inválida !\r\n") + erro);
+            interlocutor().aviso(QStringLiteral("Inscrição Estadual inválida !\r\n") + erro);
             c.Focar(col);
         }
     } else if (col == QLatin1String("credito_compra")) {
@@ -470,7 +469,7 @@ std::optional<Recusa> CadastroClientes::validar()
                                      "campo RG, assim será possivel emitir NFe para o Exterior"),
                       QStringLiteral("rg")};
     if (c.EstadoAtual() == Estado::Incluindo && !empresa && !cpf.isEmpty() && documentoRepetido(QStringLiteral("cpf"), false)
-        && !funcoes::Pergunta(QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")))
+        && !interlocutor().pergunta(QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")))
         return Recusa{QString(), QStringLiteral("cpf")};
     if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
         return Recusa{QStringLiteral("O Campo  nome é De Preenchimento Obrigatório!"), QStringLiteral("nome")};
@@ -495,7 +494,7 @@ bool CadastroClientes::Renovar()
          {QStringLiteral(":pCod"), codigo}},
         db_);
     if (ja.isValid()
-        && !funcoes::Pergunta(QStringLiteral("Já foi gerada uma renovação para este cliente esse mês, deseja renovar  novamente?")))
+        && !interlocutor().pergunta(QStringLiteral("Já foi gerada uma renovação para este cliente esse mês, deseja renovar  novamente?")))
         return false;
     const QDate nova = atual.addMonths(12);
     c.SetValor(QStringLiteral("renova_contrato"), nova);
@@ -588,14 +587,14 @@ void CadastroClientes::ConsultarBureau()
 {
     ControladorRegistro& c = *controlador_;
     if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("o campo  nome Precisa Ser Preenchido"));
+        interlocutor().alerta(QStringLiteral("o campo  nome Precisa Ser Preenchido"));
         c.Focar(QStringLiteral("nome"));
         return;
     }
     const bool empresa = c.Texto(QStringLiteral("pessoa")) == QLatin1String("J");
     const QString col = empresa ? QStringLiteral("cnpj") : QStringLiteral("cpf");
     if (funcoes::RetornaSomenteNumeros(c.Texto(col)).isEmpty()) {
-        funcoes::Alerta(empresa ? QStringLiteral("CNPJ não informado") : QStringLiteral("CPF não informado"));
+        interlocutor().alerta(empresa ? QStringLiteral("CNPJ não informado") : QStringLiteral("CPF não informado"));
         c.Focar(col);
         return;
     }
@@ -608,7 +607,7 @@ void CadastroClientes::Mapa()
 {
     ControladorRegistro& c = *controlador_;
     if (c.Texto(QStringLiteral("nome_estado")).trimmed().isEmpty() || c.Texto(QStringLiteral("nome_cidade")).trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("É necessario Selecionar Um Estado"));
+        interlocutor().alerta(QStringLiteral("É necessario Selecionar Um Estado"));
         c.Focar(QStringLiteral("codigo_estado"));
         return;
     }
@@ -621,7 +620,7 @@ void CadastroClientes::FichaCliente()
 {
     const QVariant codigo = controlador_->Valor(QStringLiteral("codigo"));
     if (codigo.isNull()) {
-        funcoes::Aviso(QStringLiteral("Nenhum Cliente Selecionado !"));
+        interlocutor().aviso(QStringLiteral("Nenhum Cliente Selecionado !"));
         return;
     }
     Shell().FichaCliente(codigo.toInt());
@@ -630,7 +629,7 @@ void CadastroClientes::FichaCliente()
 void CadastroClientes::WebCam()
 {
     ControladorRegistro& c = *controlador_;
-    if (!c.Editando() && !(funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?")) && c.Alterar())) return;
+    if (!c.Editando() && !(interlocutor().pergunta(QStringLiteral("Deseja alterar o registro selecionado?")) && c.Alterar())) return;
     const QString arquivo = Shell().WebCam(QStringLiteral("C"));
     if (!arquivo.isEmpty()) CarregarFoto(arquivo);
 }
@@ -639,14 +638,14 @@ std::optional<int> CadastroClientes::IniciarVeiculo()
 {
     ControladorRegistro& c = *controlador_;
     if (c.Editando()) {
-        if (!funcoes::Pergunta(QStringLiteral("Para acessar o cadastro de veiculos é necessario salvar o cadastro atual!\r"
-                                              "Deseja salvar para continuar?")))
+        if (!interlocutor().pergunta(QStringLiteral("Para acessar o cadastro de veiculos é necessario salvar o cadastro atual!\r"
+                                                    "Deseja salvar para continuar?")))
             return std::nullopt;
         if (!c.Salvar()) return std::nullopt;
     }
     const QVariant codigo = c.Valor(QStringLiteral("codigo"));
     if (codigo.isNull()) return std::nullopt;
-    if (!funcoes::Pergunta(QStringLiteral("Deseja iniciar o cadastro do veículo?"))) return std::nullopt;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja iniciar o cadastro do veículo?"))) return std::nullopt;
     return codigo.toInt();
 }
 

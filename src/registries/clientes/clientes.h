@@ -79,6 +79,11 @@ public:
     // A row painted as irregular in the grid (credit negative or listed at the bureau).
     static bool SituacaoIrregular(const QVariantMap& linha);
 
+    // Whom its refusals are told and its questions asked: the program's boxes unless the caller
+    // hands another. The registry's controller tells and asks through the same one.
+    void usarInterlocutor(platform::Interlocutor& i) { controlador_->usarInterlocutor(i); }
+    platform::Interlocutor& interlocutor() const { return controlador_->interlocutor(); }
+
 private:
     RegistroDeclaracao declaracao();
     std::optional<Recusa> validar();

@@ -3,7 +3,6 @@
 
 #include "platform/download.h"
 #include "platform/settings.h"
-#include "shell/mensagens.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,13 +68,13 @@ std::optional<DadosCNPJ> LerRespostaCNPJ(const QByteArray& corpo)
     return d;
 }
 
-std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj)
+std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj, platform::Interlocutor& quem)
 {
     const QString digitos = somenteDigitosCNPJ(cnpj);
     if (digitos.isEmpty()) return std::nullopt;
     QString base = platform::Settings::value(kGrupoConsultaCNPJ, kChaveEnderecoCNPJ).toString().trimmed();
     if (base.isEmpty()) {
-        funcoes::Alerta(QStringLiteral("O endereço do serviço de consulta de CNPJ não está configurado."));
+        quem.alerta(QStringLiteral("O endereço do serviço de consulta de CNPJ não está configurado."));
         return std::nullopt;
     }
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
@@ -89,24 +88,24 @@ std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj)
     QByteArray corpo;
     const platform::RespostaDownload r = cliente.get(base + QStringLiteral("v1/cnpj/") + digitos, &corpo);
     if (r.status == 429) {
-        funcoes::Erro(QStringLiteral("Você excedeu o máximo de 3 consultas por minuto. Tente novamente mais tarde."));
+        quem.erro(QStringLiteral("Você excedeu o máximo de 3 consultas por minuto. Tente novamente mais tarde."));
         return std::nullopt;
     }
     if (!r.ok) {
-        funcoes::Erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\n") + r.erro);
+        quem.erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\n") + r.erro);
         return std::nullopt;
     }
     const std::optional<DadosCNPJ> d = LerRespostaCNPJ(corpo);
     if (!d) {
-        funcoes::Erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\nA resposta do serviço não pôde ser lida."));
+        quem.erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\nA resposta do serviço não pôde ser lida."));
         return std::nullopt;
     }
     if (d->nome.isEmpty()) {
-        funcoes::Alerta(QStringLiteral("CNPJ não encontrado, verifique!\rEssa consulta não é a \"oficial\" pode ser que ainda os "
-                                       "dados não foram sincronizados. Efetue o cadastro manualmente."));
+        quem.alerta(QStringLiteral("CNPJ não encontrado, verifique!\rEssa consulta não é a \"oficial\" pode ser que ainda os "
+                                   "dados não foram sincronizados. Efetue o cadastro manualmente."));
         return std::nullopt;
     }
-    funcoes::Aviso(kNaoOficialCNPJ);
+    quem.aviso(kNaoOficialCNPJ);
     return d;
 }
 

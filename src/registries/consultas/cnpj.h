@@ -2,7 +2,10 @@
 // The public CNPJ look-up over its REST service: an HTTPS GET of the base address (a setting)
 // followed by "v1/cnpj/" and the 14 digits, a 10-second limit for the whole exchange, the answer
 // read as JSON. The values are kept as the registries take them: upper case, trimmed, without double
-// quotes and commas; the CEP without its dot. Every failure is told by a message box.
+// quotes and commas; the CEP without its dot. Every failure is told through the interlocutor the
+// caller hands.
+
+#include "platform/interlocutor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +33,6 @@ inline const QString kChaveEnderecoCNPJ = QStringLiteral("Endereco");
 inline const QString kChaveCACNPJ = QStringLiteral("ArquivoCA");
 
 // The query with its messages: the data when found.
-std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj);
+std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj, platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace registries

@@ -2,7 +2,6 @@
 #include "registries/consultas/mapa.h"
 
 #include "platform/settings.h"
-#include "shell/mensagens.h"
 
 #include <QDesktopServices>
 
@@ -32,11 +31,11 @@ std::function<bool(const QUrl&)>& AbridorMapa()
     return f;
 }
 
-bool AbrirMapa(const QVariantMap& cliente)
+bool AbrirMapa(const QVariantMap& cliente, platform::Interlocutor& quem)
 {
     const QString modelo = platform::Settings::value(kGrupoMapa, kChaveModeloMapa).toString();
     if (modelo.trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("O endereço do mapa não está configurado (Mapa/ModeloEndereco)."));
+        quem.alerta(QStringLiteral("O endereço do mapa não está configurado (Mapa/ModeloEndereco)."));
         return false;
     }
     const QUrl url = UrlMapa(modelo, EnderecoMapa(cliente.value(QStringLiteral("nome_cidade")).toString(),
@@ -45,7 +44,7 @@ bool AbrirMapa(const QVariantMap& cliente)
                                                   cliente.value(QStringLiteral("numero")).toString()));
     const auto& abrir = AbridorMapa();
     if (!url.isValid() || !(abrir ? abrir(url) : QDesktopServices::openUrl(url))) {
-        funcoes::Alerta(QStringLiteral("Não foi possível abrir o mapa no navegador."));
+        quem.alerta(QStringLiteral("Não foi possível abrir o mapa no navegador."));
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 // into the map's URL template (a setting, "{endereco}" where the address goes; a local page fits as
 // a file: address) and opened in the user's browser, which also saves the map when asked.
 
+#include "platform/interlocutor.h"
+
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -21,7 +23,7 @@ QUrl UrlMapa(const QString& modelo, const QString& endereco);
 
 // Opens the map of the customer's columns (nome_cidade, nome_estado, endereco, numero); false with
 // a message when no template is set or the browser could not be started.
-bool AbrirMapa(const QVariantMap& cliente);
+bool AbrirMapa(const QVariantMap& cliente, platform::Interlocutor& quem = platform::caixas());
 // The opener; unset: QDesktopServices.
 std::function<bool(const QUrl&)>& AbridorMapa();
 

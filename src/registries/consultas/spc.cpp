@@ -7,7 +7,6 @@
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
-#include "shell/mensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,7 +270,7 @@ std::optional<RespostaSPC> ConsultaSPC::Consultar(const EntradaSPC& e)
 {
     const QString recusa = ConfereEntradaSPC(e);
     if (!recusa.isEmpty()) {
-        funcoes::Alerta(recusa);
+        interlocutor().alerta(recusa);
         return std::nullopt;
     }
     const QString relay = platform::Settings::value(kGrupoSPC, QStringLiteral("Endereco")).toString();
@@ -293,7 +292,7 @@ std::optional<RespostaSPC> ConsultaSPC::Consultar(const EntradaSPC& e)
             erro = QStringLiteral("Não foi possível gravar a resposta em ") + ArquivoResposta();
     }
     if (!erro.isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Não foi possível efetuar a consulta, tente novamente!\r") + MascaraSenhaSPC(erro, acesso_.senha));
+        interlocutor().alerta(QStringLiteral("Não foi possível efetuar a consulta, tente novamente!\r") + MascaraSenhaSPC(erro, acesso_.senha));
         return std::nullopt;
     }
     return e.empresa ? LerSPCEmpresa(corpo) : LerSPCPessoa(corpo);

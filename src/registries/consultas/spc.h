@@ -5,6 +5,7 @@
 // (owner-only) and read by two pure readers, one for a person and one for a company.
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -80,15 +81,21 @@ inline const QString kGrupoSPC = QStringLiteral("ConsultaSPC");
 class ConsultaSPC {
 public:
     ConsultaSPC(QSqlDatabase db, int estacao);
-    // The query ("Consultar"): the input check, the request, the answer kept and read. Messages by
-    // box; nothing (an empty result) after a failure.
+    // The query ("Consultar"): the input check, the request, the answer kept and read. Messages
+    // through the interlocutor; nothing (an empty result) after a failure.
     std::optional<RespostaSPC> Consultar(const EntradaSPC& e);
     // "Refazer Última Consulta": the stored answer read again.
     std::optional<RespostaSPC> Refazer(bool empresa) const;
     static QString ArquivoResposta();
 
+    // Whom its refusals are told and its questions asked: the program's boxes unless the caller
+    // hands another.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     AcessoSPC acesso_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace registries

@@ -3,7 +3,6 @@
 #include "registries/controlador.h"
 #include "reports/paginapadrao.h"
 #include "reports/servicos.h"
-#include "shell/mensagens.h"
 
 #include <algorithm>
 
@@ -102,7 +101,7 @@ std::unique_ptr<report::Relatorio> ImpressaoReceita(const QVariantMap& receita, 
 bool ImprimirReceita(const ControladorRegistro& c, report::ResultadoSaida* resultado)
 {
     if (c.Editando() || c.Valor(QStringLiteral("codigo")).isNull() || c.Atual() < 0) {
-        funcoes::Alerta(QStringLiteral("Nenhuma receita Selecionada!"));
+        c.interlocutor().alerta(QStringLiteral("Nenhuma receita Selecionada!"));
         return false;
     }
     const relatorios::ParametrosNFE* p = relatorios::parametrosNFE();
@@ -110,7 +109,7 @@ bool ImprimirReceita(const ControladorRegistro& c, report::ResultadoSaida* resul
                               p->campo(QStringLiteral("emitente_telefone")).toString());
     report::ConfiguracaoSaida cfg;
     const report::ResultadoSaida res = report::executar(*r, cfg);
-    if (!res.erro.isEmpty()) funcoes::Erro(res.erro);
+    if (!res.erro.isEmpty()) c.interlocutor().erro(res.erro);
     if (resultado) *resultado = res;
     return res.executado;
 }

@@ -93,7 +93,7 @@ void TFrmConsultaCNPJ::Consultar()
 {
     btnConsultar->setEnabled(false);
     btnConsultar->setText(QStringLiteral("Buscando..."));
-    const std::optional<DadosCNPJ> d = ConsultarCNPJ(EditCNPJ->text());
+    const std::optional<DadosCNPJ> d = ConsultarCNPJ(EditCNPJ->text(), platform::caixas());
     btnConsultar->setEnabled(true);
     btnConsultar->setText(QStringLiteral("Consultar"));
     if (!d) return;

@@ -49,6 +49,7 @@ QPointer<TFrmConsultaSPC>& instanciaSPC()
 TFrmConsultaSPC::TFrmConsultaSPC(QSqlDatabase db, int estacao, QWidget* parent)
     : QWidget(parent), consulta_(db, estacao)
 {
+    consulta_.usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("FrmConsultaSPC"));
     setWindowTitle(QStringLiteral("CONSULTA SPC"));
     auto* l = new QVBoxLayout(this);

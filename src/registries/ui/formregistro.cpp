@@ -124,6 +124,7 @@ struct FormRegistro::Vinculo {
 FormRegistro::FormRegistro(std::shared_ptr<ControladorRegistro> controlador, QWidget* parent, bool embutido)
     : QWidget(parent), c_(std::move(controlador)), embutido_(embutido)
 {
+    c_->usarInterlocutor(platform::caixas());
     setObjectName(c_->Declaracao().classe);
     setWindowTitle(c_->Titulo());
     montar();

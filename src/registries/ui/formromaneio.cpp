@@ -36,6 +36,7 @@ TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
     : TFrmPadraoLayout(QStringLiteral("Romaneio"), QStringLiteral("Organize a relação de volumes enviados, vinculando pedidos."), parent),
       romaneio_(db)
 {
+    romaneio_.usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("FrmRomaneio"));
     romaneio_.usuario = Shell().UsuarioAtual();
     romaneio_.controlarSaldo = relatorios::parametrosNFE()->campo(QStringLiteral("CONTROLAR_SALDO_VENDA")).toBool();

@@ -74,6 +74,7 @@ QLineEdit* numeroVendas(const QString& nome, const QString& padrao = QStringLite
 
 TFrmParceiroCupom::TFrmParceiroCupom(QSqlDatabase db, QWidget* parent) : JanelaRegistro(parent), cupons_(db)
 {
+    cupons_.usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("FrmParceiroCupom"));
     setWindowTitle(QStringLiteral("Cadastro de Cupom"));
     auto* l = new QVBoxLayout(this);
@@ -268,7 +269,7 @@ void TfrmControlePosVenda::ListarOpcao() { Listar(FiltroDaOpcao(rbRelatorio->che
 
 void TfrmControlePosVenda::ListarPeriodo()
 {
-    if (!PeriodoPosVendaValido(de->date(), ate->date())) {
+    if (!PeriodoPosVendaValido(de->date(), ate->date(), platform::caixas())) {
         de->setFocus();
         return;
     }
@@ -293,6 +294,7 @@ void TfrmControlePosVenda::RegistrarContato(int linha)
 TFrmCashBackConfiguracoes::TFrmCashBackConfiguracoes(QSqlDatabase db, QWidget* parent)
     : JanelaRegistro(parent), db_(db), campanhas_(db)
 {
+    campanhas_.usarInterlocutor(platform::caixas());
     setObjectName(QStringLiteral("FrmCashBackConfiguracoes"));
     setWindowTitle(QStringLiteral("Campanha CashBack"));
     auto* l = new QVBoxLayout(this);
@@ -514,9 +516,9 @@ TFrmParametrosProgramaPontos::TFrmParametrosProgramaPontos(QSqlDatabase db, QWid
         n.valor = Decimal::fromString(QString(VALOR->text()).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
         n.pontos = PONTOS->value();
         n.ativo = ativar_promocao->isChecked();
-        GravarProgramaPontos(n, db);
+        GravarProgramaPontos(n, db, platform::caixas());
     });
-    connect(Reiniciar, &QPushButton::clicked, this, [db] { ReiniciarPontosClientes(db); });
+    connect(Reiniciar, &QPushButton::clicked, this, [db] { ReiniciarPontosClientes(db, platform::caixas()); });
 }
 
 TFrmParametrosAgenda::TFrmParametrosAgenda(QSqlDatabase db, int estacao, QWidget* parent) : JanelaRegistro(parent)

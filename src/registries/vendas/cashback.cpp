@@ -2,7 +2,6 @@
 #include "registries/vendas/cashback.h"
 
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -93,7 +92,7 @@ QList<CampanhaCashback> CampanhasCashback::ativas() const
 std::optional<qint64> CampanhasCashback::Lancar(const CampanhaCashback& campanha)
 {
     if (!campanha.inicio.isValid() || !campanha.fim.isValid() || campanha.fim <= campanha.inicio) {
-        funcoes::Alerta(kPeriodoCashback);
+        interlocutor().alerta(kPeriodoCashback);
         return std::nullopt;
     }
     bool conflito = false;
@@ -117,15 +116,15 @@ std::optional<qint64> CampanhasCashback::Lancar(const CampanhaCashback& campanha
                          .toLongLong();
         });
     } catch (const Exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de salvar a campanha do cashback! \r") +
-                      funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(QStringLiteral("Ocorreu um erro no momento de salvar a campanha do cashback! \r") +
+                            funcoes::MensagemErroUsuario(e));
         return std::nullopt;
     }
     if (conflito) {
-        funcoes::Alerta(kConflitoCashback);
+        interlocutor().alerta(kConflitoCashback);
         return std::nullopt;
     }
-    funcoes::Aviso(QStringLiteral("Campanha cadastrada com sucesso!Ative ela para liberar o CashBack!!!"));
+    interlocutor().aviso(QStringLiteral("Campanha cadastrada com sucesso!Ative ela para liberar o CashBack!!!"));
     return codigo;
 }
 
@@ -146,14 +145,14 @@ bool CampanhasCashback::Ativar(qint64 codigo, bool ativo)
         funcoes::ExecuteSQL(QStringLiteral("UPDATE CASHBACK_CONFIG SET ATIVO = :pA WHERE CODIGO = :wCOD"),
                             {{QStringLiteral(":pA"), ativo && !conflito}, {QStringLiteral(":wCOD"), codigo}}, db_);
     });
-    if (conflito) funcoes::Alerta(kConflitoCashback);
+    if (conflito) interlocutor().alerta(kConflitoCashback);
     return !conflito;
 }
 
 bool CampanhasCashback::Alterar(const CampanhaCashback& campanha)
 {
     if (!campanha.inicio.isValid() || !campanha.fim.isValid() || campanha.fim <= campanha.inicio) {
-        funcoes::Alerta(kPeriodoCashback);
+        interlocutor().alerta(kPeriodoCashback);
         return false;
     }
     bool conflito = false;
@@ -177,7 +176,7 @@ bool CampanhasCashback::Alterar(const CampanhaCashback& campanha)
                              {QStringLiteral(":wCOD"), c.codigo}},
                             db_);
     });
-    if (conflito) funcoes::Alerta(kConflitoCashback);
+    if (conflito) interlocutor().alerta(kConflitoCashback);
     return !conflito;
 }
 

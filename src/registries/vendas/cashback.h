@@ -5,6 +5,7 @@
 // list each run in one transaction under a lock shared by every campaign that could conflict.
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -76,10 +77,16 @@ public:
     // The names of the products that have a campaign, in one statement.
     QHash<qint64, QString> ProdutosComCampanha() const;
 
+    // Whom its refusals are told and its questions asked: the program's boxes unless the caller
+    // hands another.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     void bloquear(const CampanhaCashback& c) const;
     QList<CampanhaCashback> ativas() const;
     QSqlDatabase db_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace registries

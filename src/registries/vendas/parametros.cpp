@@ -2,7 +2,6 @@
 #include "registries/vendas/parametros.h"
 
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
 
 #include <QSqlQuery>
@@ -34,7 +33,7 @@ ProgramaPontos LerProgramaPontos(QSqlDatabase db)
     return p;
 }
 
-void GravarProgramaPontos(const ProgramaPontos& p, QSqlDatabase db)
+void GravarProgramaPontos(const ProgramaPontos& p, QSqlDatabase db, platform::Interlocutor& quem)
 {
     const funcoes::Parametros ps{{QStringLiteral(":pV"), p.valor.toString(2)},
                                  {QStringLiteral(":pP"), p.pontos},
@@ -52,14 +51,14 @@ void GravarProgramaPontos(const ProgramaPontos& p, QSqlDatabase db)
                                 ps, db);
     });
     reabrirConjuntoParametros(QStringLiteral("ParametrosPontos"));
-    funcoes::Aviso(QStringLiteral("Promoção Gravada com Sucesso"));
+    quem.aviso(QStringLiteral("Promoção Gravada com Sucesso"));
 }
 
-bool ReiniciarPontosClientes(QSqlDatabase db)
+bool ReiniciarPontosClientes(QSqlDatabase db, platform::Interlocutor& quem)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente Resetar os pontos de todos os Clientes?"))) return false;
+    if (!quem.pergunta(QStringLiteral("Deseja realmente Resetar os pontos de todos os Clientes?"))) return false;
     funcoes::ExecuteSQL(QStringLiteral("update clientes set pontos = 0"), db);
-    funcoes::Aviso(QStringLiteral("Pontos Reinicializados com Sucesso!"));
+    quem.aviso(QStringLiteral("Pontos Reinicializados com Sucesso!"));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // copy: nothing stays pending in the shared set.
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 
 #include <QSqlDatabase>
 
@@ -18,9 +19,9 @@ struct ProgramaPontos {
 
 ProgramaPontos LerProgramaPontos(QSqlDatabase db);
 // Writes the one row (made when missing) and reopens the module's set.
-void GravarProgramaPontos(const ProgramaPontos& p, QSqlDatabase db);
+void GravarProgramaPontos(const ProgramaPontos& p, QSqlDatabase db, platform::Interlocutor& quem = platform::caixas());
 // Every customer's points back to 0 (after the question); the programme row is left.
-bool ReiniciarPontosClientes(QSqlDatabase db);
+bool ReiniciarPontosClientes(QSqlDatabase db, platform::Interlocutor& quem = platform::caixas());
 
 struct ParametrosAgenda {
     int minutosIntervalo = 60;  // 5, 15, 30 or 60

@@ -3,7 +3,6 @@
 
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QSqlQuery>
 
@@ -96,10 +95,10 @@ QList<QVariantMap> ListarPosVenda(const FiltroPosVenda& filtro, QSqlDatabase db)
     return LerLinhas(ConsultaPosVenda(filtro), db);
 }
 
-bool PeriodoPosVendaValido(const QDate& de, const QDate& ate)
+bool PeriodoPosVendaValido(const QDate& de, const QDate& ate, platform::Interlocutor& quem)
 {
     if (de.isValid() && ate.isValid() && de > ate) {
-        funcoes::Alerta(QStringLiteral("Data início maior que data final, ajuste a data iníco!!!"));
+        quem.alerta(QStringLiteral("Data início maior que data final, ajuste a data iníco!!!"));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // (or in a date range), with the customers' telephones, and one contact row per sale telling
 // whether the customer was reached and what was said.
 
+#include "platform/interlocutor.h"
 #include "registries/consulta.h"
 
 #include <QDate>
@@ -38,7 +39,7 @@ std::function<QDate()>& HojePosVenda();
 ConsultaPesquisa ConsultaPosVenda(const FiltroPosVenda& filtro);
 QList<QVariantMap> ListarPosVenda(const FiltroPosVenda& filtro, QSqlDatabase db);
 // The range check: "Data início maior que data final, ajuste a data iníco!!!" when de > ate.
-bool PeriodoPosVendaValido(const QDate& de, const QDate& ate);
+bool PeriodoPosVendaValido(const QDate& de, const QDate& ate, platform::Interlocutor& quem = platform::caixas());
 
 struct ContatoPosVenda {
     int numero = 0;

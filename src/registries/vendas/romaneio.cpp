@@ -4,7 +4,6 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
-#include "shell/mensagens.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -78,37 +77,37 @@ bool Romaneio::PedidoValido(int pedido) const
                           {{QStringLiteral(":pNumero"), pedido}}, db_)
             .isValid())
         return true;
-    funcoes::Alerta(QStringLiteral("Venda está como estornada ou não foi localizada, verifique!"));
+    interlocutor().alerta(QStringLiteral("Venda está como estornada ou não foi localizada, verifique!"));
     return false;
 }
 
 bool Romaneio::Adicionar(int numero, const LinhaRomaneio& linha)
 {
     if (numero <= 0) {
-        funcoes::Alerta(QStringLiteral("Selecione um romaneio para incluir."));
+        interlocutor().alerta(QStringLiteral("Selecione um romaneio para incluir."));
         return false;
     }
     if (controlarSaldo) {
         if (linha.pedido <= 0) {
-            funcoes::Alerta(QStringLiteral("Nº do pedido não foi informado, verifique!"));
+            interlocutor().alerta(QStringLiteral("Nº do pedido não foi informado, verifique!"));
             return false;
         }
         if (linha.produto == 0) {
-            funcoes::Alerta(QStringLiteral("Código do produto não foi informado, verifique!"));
+            interlocutor().alerta(QStringLiteral("Código do produto não foi informado, verifique!"));
             return false;
         }
         if (linha.qtd <= Decimal()) {
-            funcoes::Alerta(QStringLiteral("Quantidade não foi informado, verifique!"));
+            interlocutor().alerta(QStringLiteral("Quantidade não foi informado, verifique!"));
             return false;
         }
         // The question is asked before the transaction; what is on the list then counts in any case.
         const SaldoRomaneio antes = lerSaldoRomaneio(db_, numero, linha.pedido, linha.produto);
         if (!antes.achado) {
-            funcoes::Alerta(QStringLiteral("O pedido não foi encontrado, verifique."));
+            interlocutor().alerta(QStringLiteral("O pedido não foi encontrado, verifique."));
             return false;
         }
         if (antes.noRomaneio > Decimal() &&
-            !funcoes::Pergunta(QStringLiteral("Este pedido já está no romaneio, deseja adicionar novamente?")))
+            !interlocutor().pergunta(QStringLiteral("Este pedido já está no romaneio, deseja adicionar novamente?")))
             return false;
     }
     const QString historico = QStringLiteral("Adicionado as ") + hoje().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -146,14 +145,14 @@ bool Romaneio::Adicionar(int numero, const LinhaRomaneio& linha)
     });
     if (excedido) {
         if (!excedido->achado) {
-            funcoes::Alerta(QStringLiteral("O pedido não foi encontrado, verifique."));
+            interlocutor().alerta(QStringLiteral("O pedido não foi encontrado, verifique."));
             return false;
         }
         const Decimal disponivel = excedido->pedido - excedido->faturado - excedido->noRomaneio;
-        funcoes::Alerta(QStringLiteral("Quantidade final do pedido foi atingida no produto \r%1 - %2 quantidade disponível %3\r"
-                                       "Ajuste a quantidade para continuar.")
-                            .arg(linha.produto)
-                            .arg(linha.nome.trimmed(), quantidadeRomaneio(disponivel)));
+        interlocutor().alerta(QStringLiteral("Quantidade final do pedido foi atingida no produto \r%1 - %2 quantidade disponível %3\r"
+                                             "Ajuste a quantidade para continuar.")
+                                  .arg(linha.produto)
+                                  .arg(linha.nome.trimmed(), quantidadeRomaneio(disponivel)));
         return false;
     }
     return true;
@@ -175,21 +174,21 @@ int Romaneio::ImportarPedido(int numero, int pedido)
 
 bool Romaneio::Remover(int numero, int seq)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Deseja remover o pedido selecionado?"))) return false;
+    if (!interlocutor().pergunta(QStringLiteral("Deseja remover o pedido selecionado?"))) return false;
     const int n = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM ROMANEIO2 WHERE NUMERO = :pNum AND SEQ = :pSeq"),
                                     {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pSeq"), seq}}, db_)
                       .toInt();
     if (n == 0) {
-        funcoes::Alerta(QStringLiteral("Nenhum pedido para ser removido."));
+        interlocutor().alerta(QStringLiteral("Nenhum pedido para ser removido."));
         return false;
     }
     if (n > 1) {
-        funcoes::Alerta(QStringLiteral("Vários pedidos retornados, verifique."));
+        interlocutor().alerta(QStringLiteral("Vários pedidos retornados, verifique."));
         return false;
     }
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM ROMANEIO2 WHERE NUMERO = :pNum AND SEQ = :pSeq"),
                         {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pSeq"), seq}}, db_);
-    funcoes::Aviso(QStringLiteral("Pedido removido com sucesso."));
+    interlocutor().aviso(QStringLiteral("Pedido removido com sucesso."));
     return true;
 }
 

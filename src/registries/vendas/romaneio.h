@@ -6,6 +6,7 @@
 // order's last quantity. Every question is asked before that transaction.
 
 #include "platform/decimal.h"
+#include "platform/interlocutor.h"
 #include "registries/declaracao.h"
 
 #include <QDate>
@@ -55,8 +56,14 @@ public:
     // Per product of the posted orders' lines: group, code, name, quantity summed, unit.
     QList<QVariantMap> Separacao(int numero) const;
 
+    // Whom its refusals are told and its questions asked: the program's boxes unless the caller
+    // hands another.
+    void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
+    platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+
 private:
     QSqlDatabase db_;
+    platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 
 }  // namespace registries
