@@ -4,7 +4,7 @@
 // text", in order) and what the answers made happen.
 
 #include "platform/interlocutor.h"
-#include "platform/messagebox.h"
+#include "support/sem_caixas.h"
 #include "support/imprime_qstring.h"
 
 #include <QString>
@@ -17,19 +17,9 @@
 
 namespace qvrtest::orders {
 
-// Any box raised while one lives fails the test.
-class SemCaixas : public platform::MessageBoxHost {
-public:
-    SemCaixas() { platform::setMessageBoxHost(this); }
-    ~SemCaixas() override { platform::setMessageBoxHost(nullptr); }
-    SemCaixas(const SemCaixas&) = delete;
-    SemCaixas& operator=(const SemCaixas&) = delete;
-    bool show(const platform::MessageRequest& r) override
-    {
-        ADD_FAILURE() << "caixa mostrada fora do interlocutor: " << r.text.toStdString();
-        return false;
-    }
-};
+using qvrtest::SemCaixas;
+using qvrtest::Fala;
+using qvrtest::Falas;
 
 struct CasoInterlocutor {
     const char* nome;
@@ -39,13 +29,6 @@ struct CasoInterlocutor {
     QStringList falas;  // "erro:", "aviso:", "alerta:" or "pergunta:" and the text
 };
 
-inline QString Fala(const platform::InterlocutorRoteiro::Fala& f)
-{
-    using T = platform::Interlocutor::Tipo;
-    const char* tipo = f.tipo == T::Erro ? "erro" : f.tipo == T::Aviso ? "aviso" : f.tipo == T::Alerta ? "alerta" : "pergunta";
-    return QString::fromLatin1(tipo) + QLatin1Char(':') + f.texto;
-}
-
 inline void ConferirCasos(const std::vector<CasoInterlocutor>& casos)
 {
     for (const CasoInterlocutor& c : casos) {
@@ -54,9 +37,7 @@ inline void ConferirCasos(const std::vector<CasoInterlocutor>& casos)
         platform::InterlocutorRoteiro quem;
         for (bool r : c.respostas) quem.responder(r);
         EXPECT_EQ(c.agir(quem), c.resultado);
-        QStringList falas;
-        for (const auto& f : quem.falas()) falas << Fala(f);
-        EXPECT_EQ(falas, c.falas);
+        EXPECT_EQ(Falas(quem), c.falas);
     }
 }
 

@@ -3,7 +3,6 @@
 // budget's e-mail as the SMTP stand-in received it, with its PDF.
 #include "cash/apoio_email.h"
 #include "orders/apoio_orders.h"
-#include "orders/falas.h"
 #include "orders/sem_caixas.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/budgets/relatorio_orcamento.h"
@@ -197,7 +196,7 @@ TEST_F(Impressao, OrcamentoPerguntaPeloInterlocutor)
 {
     const int n = orcamento(false);
     caixas.clear();
-    const QString imprimir = QStringLiteral("Pergunta: Imprimir orçamento?");
+    const QString imprimir = QStringLiteral("pergunta:Imprimir orçamento?");
     struct Caso {
         const char* impressora;
         std::vector<bool> respostas;
@@ -211,12 +210,12 @@ TEST_F(Impressao, OrcamentoPerguntaPeloInterlocutor)
         {"04 - Generico", {false}, false, n, true, {imprimir}, 0},
         {"04 - Generico", {true}, false, n, true, {imprimir}, 2},
         {"Balcao", {true}, false, n, false,
-         {imprimir, QStringLiteral("Alerta: Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora "
+         {imprimir, QStringLiteral("alerta:Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora "
                                    "De Recibos\" na aba \"Orçamentos\" dos parâmetros (01 - Padrão Windows, 03 - Outra "
                                    "Impressora ou 04 - Generico).")},
          0},
         {"04 - Generico", {}, true, 999, false,
-         {QStringLiteral("Erro: Erro ao enviar email, tente novamente!\rErro: Orçamento nº 999 não encontrado.")}, 0},
+         {QStringLiteral("erro:Erro ao enviar email, tente novamente!\rErro: Orçamento nº 999 não encontrado.")}, 0},
     };
     for (const Caso& c : casos) {
         Executar(QStringLiteral("UPDATE parametros_orcamento SET impressora = '%1'").arg(QString::fromUtf8(c.impressora)));

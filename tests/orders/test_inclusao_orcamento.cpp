@@ -2,7 +2,7 @@
 // recovery of an interrupted budget, product and service lines priced exactly, the finish's
 // checks and the posting it runs.
 #include "orders/apoio_orders.h"
-#include "orders/falas.h"
+#include "orders/sem_caixas.h"
 #include "orders/budgets/edicao_orcamento.h"
 #include "orders/ui/frm_inclusao_orcamento.h"
 #include "orders/ui/grade_rascunho.h"
@@ -235,7 +235,7 @@ TEST_F(InclusaoSemCaixas, PerguntasERecusasPeloInterlocutor)
     int pk = e.NovoItem();
     ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
     const int servico = e.NovoServico();
-    const QString excluir = QStringLiteral("Pergunta: Deseja Realmente Excluir Este Registro?");
+    const QString excluir = QStringLiteral("pergunta:Deseja Realmente Excluir Este Registro?");
     struct Caso {
         const char* nome;
         std::function<int()> acao;
@@ -246,16 +246,16 @@ TEST_F(InclusaoSemCaixas, PerguntasERecusasPeloInterlocutor)
     };
     const Caso casos[] = {
         {"código que não existe", [&] { return int(e.Produto(e.NovoItem(), QStringLiteral("999"))); }, {}, 0,
-         {QStringLiteral("Alerta: Código não encontrado!")}, 2},
+         {QStringLiteral("alerta:Código não encontrado!")}, 2},
         {"serviço que não existe", [&] { return int(e.Servico(servico, QStringLiteral("77"))); }, {}, 0,
-         {QStringLiteral("Alerta: Código não encontrado!")}, 2},
+         {QStringLiteral("alerta:Código não encontrado!")}, 2},
         {"exclusão recusada", [&] { return int(e.ExcluirItem(pk)); }, {false}, 0, {excluir}, 2},
         {"abandono recusado", [&] { return int(e.Abandonar()); }, {false}, 0,
-         {QStringLiteral("Pergunta: Deseja realmente cancelar o orçamento?")}, 2},
+         {QStringLiteral("pergunta:Deseja realmente cancelar o orçamento?")}, 2},
         {"sem cliente", [&] { return int(e.Finalizar(&impressao)); }, {}, int(Fechamento::FaltaCliente),
-         {QStringLiteral("Aviso: Código Do Cliente não informado !")}, 2},
+         {QStringLiteral("aviso:Código Do Cliente não informado !")}, 2},
         {"recuperação recusada", [&] { return int(e.Iniciar(true)); }, {false}, 0,
-         {QStringLiteral("Pergunta: Existe um orçamento que não foi finalizado, deseja recuperar?")}, 0},
+         {QStringLiteral("pergunta:Existe um orçamento que não foi finalizado, deseja recuperar?")}, 0},
     };
     for (const Caso& c : casos) {
         quem.limpar();
@@ -274,9 +274,9 @@ TEST_F(InclusaoSemCaixas, PerguntasERecusasPeloInterlocutor)
     quem.responder(false);
     EXPECT_EQ(e.Finalizar(&impressao), Fechamento::Lancado);
     const int n = Contar(QStringLiteral("SELECT max(numero) FROM orcamentos1"));
-    EXPECT_EQ(Falas(quem), (QStringList{QStringLiteral("Pergunta: Confima O Orçamento ?"),
-                                        QStringLiteral("Aviso: Orçamento nº %1 lançado com sucesso!").arg(n),
-                                        QStringLiteral("Pergunta: Imprimir orçamento?")}));
+    EXPECT_EQ(Falas(quem), (QStringList{QStringLiteral("pergunta:Confima O Orçamento ?"),
+                                        QStringLiteral("aviso:Orçamento nº %1 lançado com sucesso!").arg(n),
+                                        QStringLiteral("pergunta:Imprimir orçamento?")}));
 }
 
 void capturaInclusao(QWidget* w, const char* nome)

@@ -1,7 +1,7 @@
 // The budget maintenance list: the period and sale filters, the profit over cost with each
 // discount counted once, the row states, and the window's commands by keys.
 #include "orders/apoio_orders.h"
-#include "orders/falas.h"
+#include "orders/sem_caixas.h"
 #include "orders/budgets/itens_orcamento.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
@@ -73,8 +73,8 @@ TEST_F(ManutencaoSemCaixas, RecusasEPerguntaPeloInterlocutor)
     SessaoOrcamento sessao;
     sessao.estacao = 1;
     sessao.hoje = kHojeOrders;
-    const QString imprimir = QStringLiteral("Alerta: Impossível imprimir Orçamento! não Foi Finalizado!");
-    const QString duplicar = QStringLiteral("Pergunta: Deseja duplicar o orcamento de nº 1 selecionada?");
+    const QString imprimir = QStringLiteral("alerta:Impossível imprimir Orçamento! não Foi Finalizado!");
+    const QString duplicar = QStringLiteral("pergunta:Deseja duplicar o orcamento de nº 1 selecionada?");
     struct Caso {
         const char* nome;
         std::function<bool()> acao;
@@ -87,16 +87,16 @@ TEST_F(ManutencaoSemCaixas, RecusasEPerguntaPeloInterlocutor)
         {"imprimir sem linha", [&] { return ImprimirDaLista(nullptr, impressao, quem); }, {}, false, {imprimir}, 0},
         {"imprimir em aberto", [&] { return ImprimirDaLista(aberto, impressao, quem); }, {}, false, {imprimir}, 0},
         {"enviar em aberto", [&] { return EnviarDaLista(aberto, impressao, quem); }, {}, false,
-         {QStringLiteral("Alerta: Impossível enviar orçamento, não foi finalizado!")}, 0},
+         {QStringLiteral("alerta:Impossível enviar orçamento, não foi finalizado!")}, 0},
         {"imprimir e enviar finalizado",
          [&] { return ImprimirDaLista(finalizado, impressao, quem) && EnviarDaLista(finalizado, impressao, quem); }, {},
          true, {}, 0},
         {"duplicar sem linha", [&] { return DuplicarDaLista(Banco(), nullptr, sessao, quem); }, {}, false,
-         {QStringLiteral("Alerta: Nenhuma venda selecionada, verifique!")}, 0},
+         {QStringLiteral("alerta:Nenhuma venda selecionada, verifique!")}, 0},
         {"duplicar recusado", [&] { return DuplicarDaLista(Banco(), finalizado, sessao, quem); }, {false}, false,
          {duplicar}, 0},
         {"duplicar aceito", [&] { return DuplicarDaLista(Banco(), finalizado, sessao, quem); }, {true}, true,
-         {duplicar, QStringLiteral("Aviso: Orcamento de Nº 1 foi duplicado com sucesso!\rAgora finalize o orcamento para "
+         {duplicar, QStringLiteral("aviso:Orcamento de Nº 1 foi duplicado com sucesso!\rAgora finalize o orcamento para "
                                    "concluir.")},
          1},
     };
@@ -326,8 +326,8 @@ TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
     ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
     const int vazia = o.NovoItem();
     const int s = o.NovoServico();
-    const QString excluir = QStringLiteral("Pergunta: Deseja realmente excluir este registro?");
-    const QString naoEncontrado = QStringLiteral("Alerta: Código não encontrado!");
+    const QString excluir = QStringLiteral("pergunta:Deseja realmente excluir este registro?");
+    const QString naoEncontrado = QStringLiteral("alerta:Código não encontrado!");
     struct Caso {
         const char* nome;
         std::function<bool()> acao;

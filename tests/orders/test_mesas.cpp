@@ -6,7 +6,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
-#include "orders/falas.h"
+#include "orders/sem_caixas.h"
 #include "orders/tables/comandas_mesa.h"
 #include "orders/tables/itens_mesa.h"
 #include "orders/tables/mesas.h"
@@ -523,8 +523,8 @@ TEST_F(Mesas, ItemEntryAsksThroughItsInterlocutor)
             return int(itens.Produto(pk, QString::fromLatin1(codigo)));
         };
     };
-    const QString venceu = QStringLiteral("Pergunta: Este produto venceu dia 09/03/2026, Deseja prosseguir?");
-    const QString excluir = QStringLiteral("Pergunta: Deseja realmente excluir este registro?");
+    const QString venceu = QStringLiteral("pergunta:Este produto venceu dia 09/03/2026, Deseja prosseguir?");
+    const QString excluir = QStringLiteral("pergunta:Deseja realmente excluir este registro?");
     struct Caso {
         const char* nome;
         std::function<int()> acao;
@@ -537,12 +537,12 @@ TEST_F(Mesas, ItemEntryAsksThroughItsInterlocutor)
         {"vencido, Não", entrar("791"), {false}, int(Entrada::Removida), {venceu}, 0},
         {"vencido, Sim", entrar("791", &iogurte), {true}, int(Entrada::Preenchida), {venceu}, 1},
         {"vence em 5 dias, Não", entrar("794"), {false}, int(Entrada::Removida),
-         {QStringLiteral("Pergunta: Faltam 5 Dias para o vencimento do produto, Deseja prosseguir?")}, 1},
-        {"sem estoque", entrar("792"), {}, int(Entrada::Preenchida), {QStringLiteral("Alerta: Produto Sem Estoque!")}, 1},
+         {QStringLiteral("pergunta:Faltam 5 Dias para o vencimento do produto, Deseja prosseguir?")}, 1},
+        {"sem estoque", entrar("792"), {}, int(Entrada::Preenchida), {QStringLiteral("alerta:Produto Sem Estoque!")}, 1},
         {"não encontrado", entrar("55555"), {}, int(Entrada::NaoEncontrado),
-         {QStringLiteral("Alerta: Código não encontrado!")}, 1},
+         {QStringLiteral("alerta:Código não encontrado!")}, 1},
         {"quantidade inválida", [&] { itens.Quantidade(iogurte, QStringLiteral("abc")); return 0; }, {}, 0,
-         {QStringLiteral("Alerta: Quantidade inválida: digite um número (por exemplo 2 ou 1,5).")}, 1},
+         {QStringLiteral("alerta:Quantidade inválida: digite um número (por exemplo 2 ou 1,5).")}, 1},
         {"exclusão recusada", [&] { return int(itens.Excluir(iogurte)); }, {false}, 0, {excluir}, 1},
         {"exclusão aceita", [&] { return int(itens.Excluir(iogurte)); }, {true}, 1, {excluir}, 0},
     };

@@ -1,7 +1,7 @@
 // Budget posting, duplicate, finalisation and reversal against the migrated database: the rows
 // written, the stock each setting moves and gives back, and failures that leave nothing behind.
 #include "orders/apoio_orders.h"
-#include "orders/falas.h"
+#include "orders/sem_caixas.h"
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
@@ -351,7 +351,7 @@ TEST_F(OrcamentoSemCaixas, PerguntasERecusasPeloInterlocutor)
     platform::InterlocutorRoteiro quem;
     const ResultadoOrcamento r = Lancar(Banco(), sessao(), cfg, nullptr, quem);
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
-    EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("Aviso: Orçamento nº %1 lançado com sucesso!").arg(r.numero)});
+    EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("aviso:Orçamento nº %1 lançado com sucesso!").arg(r.numero)});
     const int n = r.numero;
     const QString finalizado = Estoques();
     const QString lancado = QStringLiteral("SELECT lancado FROM orcamentos1 WHERE numero = %1").arg(n);
@@ -366,22 +366,22 @@ TEST_F(OrcamentoSemCaixas, PerguntasERecusasPeloInterlocutor)
         const char* lancado;  // the budget's state after
         QStringList falas;
     };
-    const QString alterar = QStringLiteral("Pergunta: Deseja Alterar o Orçamento?");
-    const QString confirmar = QStringLiteral("Pergunta: Confima O Orçamento ?");
+    const QString alterar = QStringLiteral("pergunta:Deseja Alterar o Orçamento?");
+    const QString confirmar = QStringLiteral("pergunta:Confima O Orçamento ?");
     const Caso casos[] = {
         {"estorno recusado", estornar, {false}, false, "S", {alterar}},
         {"estorno aceito", estornar, {true}, true, "N", {alterar}},
         // reversed already: the state read again inside the transaction refuses it, nothing written
         {"estorno de um orçamento em aberto", estornar, {true}, false, "N",
-         {alterar, QStringLiteral("Alerta: O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(n)}},
+         {alterar, QStringLiteral("alerta:O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(n)}},
         {"finalização recusada", finalizar, {false}, false, "N", {confirmar}},
         {"finalização aceita", finalizar, {true}, true, "S",
-         {confirmar, QStringLiteral("Alerta: Orçamento Finalizado Com Sucesso!")}},
-        {"finalizado outra vez", finalizar, {}, false, "S", {QStringLiteral("Alerta: Orçamento Já Foi Finalizado!")}},
+         {confirmar, QStringLiteral("alerta:Orçamento Finalizado Com Sucesso!")}},
+        {"finalizado outra vez", finalizar, {}, false, "S", {QStringLiteral("alerta:Orçamento Já Foi Finalizado!")}},
         {"estorno sem registro", [&] { return Estornar(Banco(), 0, sessao(), cfg, quem); }, {}, false, "S",
-         {QStringLiteral("Alerta: Selecione um registro!")}},
+         {QStringLiteral("alerta:Selecione um registro!")}},
         {"duplicado", [&] { return Duplicar(Banco(), n, sessao(), quem); }, {}, true, "S",
-         {QStringLiteral("Aviso: Orcamento de Nº %1 foi duplicado com sucesso!\rAgora finalize o orcamento para concluir.")
+         {QStringLiteral("aviso:Orcamento de Nº %1 foi duplicado com sucesso!\rAgora finalize o orcamento para concluir.")
               .arg(n)}},
     };
     for (const Caso& c : casos) {

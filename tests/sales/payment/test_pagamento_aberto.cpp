@@ -37,6 +37,7 @@
 #include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
+#include "support/sem_caixas.h"
 #include "support/testdb.h"
 #include "support/venda/cluster_duravel.h"
 #include "support/usuario_teste.h"
@@ -765,15 +766,7 @@ TEST_F(PagamentoTeste, CancelamentoDoPedidoWebPeloInterlocutor)
                               "desconto, total) VALUES (82, '2026-03-10 10:00', 1, 2, 1, 2, 0, 10), (83, '2026-03-10 "
                               "10:00', 1, 2, 1, 1, 0, 10)"),
                bancoPG());
-    struct SemCaixas : platform::MessageBoxHost {
-        SemCaixas() { platform::setMessageBoxHost(this); }
-        ~SemCaixas() override { platform::setMessageBoxHost(nullptr); }
-        bool show(const platform::MessageRequest& r) override
-        {
-            ADD_FAILURE() << "caixa mostrada: " << r.text.toStdString();
-            return false;
-        }
-    } semCaixas;
+    qvrtest::SemCaixas semCaixas;
     using Tipo = platform::Interlocutor::Tipo;
     struct Caso {
         int numero;

@@ -16,6 +16,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "support/imprime_qstring.h"
+#include "support/sem_caixas.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -1424,27 +1425,8 @@ TEST_F(VendaAbertaTeste, SemModoDeArredondamentoALinhaAcompanha)
     EXPECT_EQ(v.Cabecalho().totais.total, M("15.00"));
 }
 
-// Any box raised while one lives fails the test: what the unit says goes through the interlocutor
-// it was handed, never to the screen.
-class SemCaixas : public platform::MessageBoxHost {
-public:
-    SemCaixas() { platform::setMessageBoxHost(this); }
-    ~SemCaixas() override { platform::setMessageBoxHost(nullptr); }
-    bool show(const platform::MessageRequest& r) override
-    {
-        ADD_FAILURE() << "caixa mostrada: " << r.text.toStdString();
-        return false;
-    }
-};
-
-// "kind:text" of everything said, in order.
-QStringList falas(const platform::InterlocutorRoteiro& quem)
-{
-    static const char* const tipos[] = {"erro", "aviso", "alerta", "pergunta"};
-    QStringList r;
-    for (const auto& f : quem.falas()) r << QLatin1String(tipos[int(f.tipo)]) + QLatin1Char(':') + f.texto;
-    return r;
-}
+using qvrtest::Falas;
+using qvrtest::SemCaixas;
 
 // The sale's refusals and questions, and those of the documents pulled into it, go to the
 // interlocutor the caller handed the sale: the answer decides what is written.
@@ -1555,7 +1537,7 @@ TEST_F(VendaAbertaTeste, PerguntasERecusasPeloInterlocutor)
         EXPECT_TRUE(quem.falas().empty()) << c.nome;
         for (bool r : c.respostas) quem.responder(r);
         EXPECT_EQ(c.fazer(*venda), c.resultado) << c.nome;
-        EXPECT_EQ(falas(quem), c.falas) << c.nome;
+        EXPECT_EQ(Falas(quem), c.falas) << c.nome;
         venda.reset();
     }
 
