@@ -60,6 +60,21 @@ public:
     }
 };
 
+// The end of one event's XML, the same for every kind: its detail and information groups closed,
+// then its signature when it has one (indented as the event is), then the kind's root (`raiz`,
+// "eventoCTe", "eventoMDFe") closed.
+inline void FecharEventoDFe(TGerador &g, TSignature &assinatura, const QString &raiz)
+{
+    g.wGrupo(QStringLiteral("/detEvento"));
+    g.wGrupo(QStringLiteral("/infEvento"));
+    if (!assinatura.URI.isEmpty()) {
+        assinatura.Gerador().Opcoes().IdentarXML = g.Opcoes().IdentarXML;
+        assinatura.GerarXML();
+        g.wTexto(assinatura.Gerador().ArquivoFormatoXML());
+    }
+    g.wGrupo(QLatin1Char('/') + raiz);
+}
+
 // One event to send: what it says, its signature and the answer it got.
 template <class TInfEvento, class TRetInfEvento>
 class TInfEventoDFeItem {

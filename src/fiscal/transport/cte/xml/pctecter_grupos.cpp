@@ -1279,4 +1279,19 @@ bool TLeitorFiscal::lerEntrada(const Entrada &entrada)
 bool TLeitorFiscal::LerXml(const QByteArray &bytes) { return lerEntrada(bytes); }
 bool TLeitorFiscal::LerXml(const QString &texto) { return lerEntrada(texto); }
 
+void LerRetInfEvento(const Grupo &inf, TRetInfEventoDFe &i)
+{
+    i.XML = TextoDoElemento(inf.no());
+    i.Id = inf.atributo("Id");
+    i.tpAmb = inf.K(StrToTpAmb, "tpAmb");
+    i.verAplic = inf.S("verAplic");
+    i.cOrgao = inf.I("cOrgao");
+    i.cStat = inf.I("cStat");
+    i.xMotivo = inf.S("xMotivo");
+    i.xEvento = inf.S("xEvento");
+    i.nSeqEvento = inf.I("nSeqEvento");
+    i.dhRegEvento = inf.DH("dhRegEvento");
+    i.nProt = inf.S("nProt");
+}
+
 } // namespace cte

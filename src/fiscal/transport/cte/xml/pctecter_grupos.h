@@ -4,6 +4,7 @@
 // its owner, the insurance of a multimodal block) never answers for another group. Every element a
 // reader takes is recorded, so what no reader took can be named afterwards.
 
+#include "fiscal/framework/eventodfe.h"
 #include "fiscal/transport/cte/model/pctecte.h"
 
 #include <libxml/tree.h>
@@ -91,6 +92,9 @@ QString NomeDe(const xmlNode *n);
 const xmlNode *ParteDoTopo(const xmlNode *topo, const char *tag);
 // The element and all below it as XML text.
 QString TextoDoElemento(const xmlNode *n);
+// The answer to one event (an infEvento of a retEvento) as every kind reads it, but the document's
+// key and the event's kind, whose fields and codes each kind reads itself.
+void LerRetInfEvento(const Grupo &inf, TRetInfEventoDFe &i);
 // The element and everything below it recorded as read.
 void MarcarTudo(Leitura &l, const xmlNode *n);
 // The path of every outermost element below `n` that no reader took.

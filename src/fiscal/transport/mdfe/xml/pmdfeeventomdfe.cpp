@@ -231,14 +231,7 @@ bool TEventoMDFe::GerarXML()
             d->corpo(w);
         g.wGrupo(QLatin1Char('/') + elemento);
     }
-    g.wGrupo(QStringLiteral("/detEvento"));
-    g.wGrupo(QStringLiteral("/infEvento"));
-    if (!item.signature.URI.isEmpty()) {
-        item.signature.Gerador().Opcoes().IdentarXML = g.Opcoes().IdentarXML;
-        item.signature.GerarXML();
-        g.wTexto(item.signature.Gerador().ArquivoFormatoXML());
-    }
-    g.wGrupo(QStringLiteral("/eventoMDFe"));
+    FecharEventoDFe(g, item.signature, QStringLiteral("eventoMDFe"));
     return g.ListaDeAlertas().isEmpty();
 }
 

@@ -81,20 +81,10 @@ void lerResposta(cte::Leitura &l, const xmlNode *no, TRetEventoMDFe &r)
     const QList<cte::Grupo> itens = resp.lista("infEvento");
     for (const cte::Grupo &inf : itens) {
         TRetInfEvento &i = r.retEvento.New()->RetInfEvento;
-        i.XML = cte::TextoDoElemento(inf.no());
-        i.Id = inf.atributo("Id");
-        i.tpAmb = inf.K(StrToTpAmb, "tpAmb");
-        i.verAplic = inf.S("verAplic");
-        i.cOrgao = inf.I("cOrgao");
-        i.cStat = inf.I("cStat");
-        i.xMotivo = inf.S("xMotivo");
+        cte::LerRetInfEvento(inf, i);
         i.chMDFe = inf.S("chMDFe");
         bool ok = false;
         i.tpEvento = StrToTpEventoMDFe(ok, inf.S("tpEvento"));
-        i.xEvento = inf.S("xEvento");
-        i.nSeqEvento = inf.I("nSeqEvento");
-        i.dhRegEvento = inf.DH("dhRegEvento");
-        i.nProt = inf.S("nProt");
         r.tpAmb = i.tpAmb;
         r.cStat = i.cStat;
         r.xMotivo = i.xMotivo;

@@ -415,14 +415,7 @@ bool TEventoCTe::GerarXML(int indice)
         d->corpo(w);
         g.wGrupo(QLatin1Char('/') + elemento);
     }
-    g.wGrupo(QStringLiteral("/detEvento"));
-    g.wGrupo(QStringLiteral("/infEvento"));
-    if (!item.signature.URI.isEmpty()) {
-        item.signature.Gerador().Opcoes().IdentarXML = g.Opcoes().IdentarXML;
-        item.signature.GerarXML();
-        g.wTexto(item.signature.Gerador().ArquivoFormatoXML());
-    }
-    g.wGrupo(QStringLiteral("/eventoCTe"));
+    FecharEventoDFe(g, item.signature, QStringLiteral("eventoCTe"));
     return g.ListaDeAlertas().isEmpty();
 }
 

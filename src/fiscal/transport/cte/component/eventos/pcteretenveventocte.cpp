@@ -139,20 +139,10 @@ void lerResposta(Leitura &l, const xmlNode *no, TRetEventoCTe &r)
     const QList<Grupo> itens = resp.lista("infEvento");
     for (const Grupo &inf : itens) {
         TRetInfEvento &i = r.retEvento.New()->RetInfEvento;
-        i.XML = TextoDoElemento(inf.no());
-        i.Id = inf.atributo("Id");
-        i.tpAmb = inf.K(StrToTpAmb, "tpAmb");
-        i.verAplic = inf.S("verAplic");
-        i.cOrgao = inf.I("cOrgao");
-        i.cStat = inf.I("cStat");
-        i.xMotivo = inf.S("xMotivo");
+        LerRetInfEvento(inf, i);
         i.chCTe = inf.S("chCTe");
         bool ok = false;
         i.tpEvento = StrToTpEventoCTe(ok, inf.S("tpEvento"));
-        i.xEvento = inf.S("xEvento");
-        i.nSeqEvento = inf.I("nSeqEvento");
-        i.dhRegEvento = inf.DH("dhRegEvento");
-        i.nProt = inf.S("nProt");
         r.tpAmb = i.tpAmb;
         r.verAplic = i.verAplic;
         r.cOrgao = i.cOrgao;
