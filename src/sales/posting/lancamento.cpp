@@ -11,6 +11,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QSet>
@@ -18,6 +19,8 @@
 #include <atomic>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -34,9 +37,17 @@ QString M(Currency c) { return c.toString(2); }
 template <typename T, typename F>
 QString Vetor(const std::vector<T>& v, F texto)
 {
-    QStringList r;
-    for (const T& x : v) r << texto(x);
-    return QLatin1Char('{') + r.join(QLatin1Char(',')) + QLatin1Char('}');
+    QString r;
+    r.reserve(static_cast<qsizetype>(2 + 8 * v.size()));
+    r += QLatin1Char('{');
+    bool primeiro = true;
+    for (const auto& x : v) {
+        if (!primeiro) r += QLatin1Char(',');
+        primeiro = false;
+        r += texto(x);
+    }
+    r += QLatin1Char('}');
+    return r;
 }
 
 struct Cabecalho {
@@ -165,6 +176,15 @@ struct Item {
     int condicional = 0, pkCondicional = 0;
 };
 
+// The columns each work table shares with the table it is copied into, and the header's and the
+// lines' inserts made from them: their texts only depend on the columns and the station's tables,
+// so they are read and made once per connection and station.
+struct ColunasVenda {
+    QStringList cabecalho, itens, servicos, cartoes, cheques, formas, cartoesCaixa, chequesCaixa, formasCaixa;
+    QString insercaoCabecalho[4];  // by VarianteComissao
+    QString insercaoLinhas[4];     // 1: with cashback rows; 2: with kit lines
+};
+
 // Everything the transaction needs, gathered before it opens.
 struct Preparo {
     explicit Preparo(TabelasVenda tabelas) : t(std::move(tabelas)) {}
@@ -177,6 +197,8 @@ struct Preparo {
     QDate hoje;
     QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
         colsFormasCaixa, colsCartoesCaixa, colsChequesCaixa;
+    // the header's and the lines' inserts made from those columns
+    std::shared_ptr<const ColunasVenda> colunas;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
     // once, for the rows and the fiscal document alike.
     std::vector<Item> itens;
@@ -479,6 +501,72 @@ void ApurarCreditoCompra(VendaEmCurso& s)
     if (!(cab.valeCompra > Currency())) s.valeCompra = Currency();
 }
 
+// Which commission the header's insert writes: 0 a table's or room's sale (as copied), 1 the
+// sale's own commission setting, 2 a sale's seller's, 3 the seller's on instalments.
+int VarianteComissao(const PedidoLancamento& pedido, const Preparo& p)
+{
+    if (pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento) return 0;
+    if (p.par.habilitaComissao) return 1;
+    return p.cab.tipo == QLatin1String("V") ? 2 : 3;
+}
+
+QString SqlInsercaoCabecalho(const QStringList& colunas, const TabelasVenda& t, int variante)
+{
+    static const char* const comissoes[] = {
+        "t.comissao, t.valor_comissao, t.comissao_prazo, t.valor_comissao_prazo",
+        "t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * t.comissao / 100 ELSE "
+        "t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo",
+        "COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, t.comissao_prazo, "
+        "t.valor_comissao_prazo",
+        "t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) * COALESCE(v.comissao_prazo, "
+        "0) / 100"};
+    return QStringLiteral("INSERT INTO vendas1 (numero, ") + Lista(colunas) +
+           QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
+                          "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
+                          "valor_comissao, comissao_prazo, valor_comissao_prazo, origem_mesa) SELECT n.v, ") +
+           Lista(colunas, QStringLiteral("t.")) +
+           QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
+                          "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
+                          "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
+                          "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
+           QLatin1String(comissoes[variante]) + QStringLiteral(", $13 FROM ") + t.vendas1 +
+           QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
+                          "'numero'))::integer) AS v) "
+                          "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero");
+}
+
+// The lines' insert; `cashback` with the lines' first cashback rows, `kits` with the parts of the kit lines.
+QString SqlInsercaoLinhas(const QStringList& colunas, const TabelasVenda& t, bool cashback, bool kits)
+{
+    return QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
+                          "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
+           Lista(colunas) +
+           QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
+                          "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
+           Lista(colunas, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
+           QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
+                          "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
+                          "= t.pk RETURNING pk)") +
+           (cashback
+                ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
+                                 "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
+                                 "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
+                                 "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
+                      t.cashback +
+                      QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
+                                     "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
+                : QString()) +
+           // A sale without kit lines never reads the kits' table.
+           (!kits ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
+                  : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                                   "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                                   "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                                   "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                                   "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                                   "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                                   "vendas2_pk, codigo_produto"));
+}
+
 // Header, with its number, document, seller name and commission in the one insert (the
 // commission of a table's or room's sale stays as copied).
 void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
@@ -486,35 +574,8 @@ void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
     const PedidoLancamento& pedido = s.pedido;
     const Preparo& p = s.p;
     const VendaNoBanco& v = s.v;
-    const bool mesa = pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento;
-    QString comissao;
-    if (mesa)
-        comissao = QStringLiteral("t.comissao, t.valor_comissao, t.comissao_prazo, t.valor_comissao_prazo");
-    else if (p.par.habilitaComissao)
-        comissao = QStringLiteral("t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * "
-                                  "t.comissao / 100 ELSE t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo");
-    else if (p.cab.tipo == QLatin1String("V"))
-        comissao = QStringLiteral("COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, "
-                                  "t.comissao_prazo, t.valor_comissao_prazo");
-    else
-        comissao = QStringLiteral("t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) "
-                                  "* COALESCE(v.comissao_prazo, 0) / 100");
-    const QString cols = Lista(p.colsCabecalho);
     Instrucao(
-        s.db, lote,
-        QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
-            QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
-                           "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
-                           "valor_comissao, comissao_prazo, valor_comissao_prazo, origem_mesa) SELECT n.v, ") +
-            Lista(p.colsCabecalho, QStringLiteral("t.")) +
-            QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
-                           "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
-                           "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
-                           "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
-            comissao + QStringLiteral(", $13 FROM ") + p.t.vendas1 +
-            QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
-                           "'numero'))::integer) AS v) "
-                           "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
+        s.db, lote, p.colunas->insercaoCabecalho[VarianteComissao(pedido, p)],
         {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
@@ -622,35 +683,7 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
     for (size_t i = 0; i < itens.size(); ++i)
         if (itens[i].kit) kits.push_back(i);
     return Q(
-        s.db,
-        QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
-                       "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
-            Lista(p.colsItens) +
-            QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
-                           "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
-            Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
-            QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
-                           "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
-                           "= t.pk RETURNING pk)") +
-            (p.cab.cashback > 0
-                 ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
-                                  "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
-                                  "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
-                                  "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
-                       t.cashback +
-                       QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
-                                      "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
-                 : QString()) +
-            // A sale without kit lines never reads the kits' table.
-            (kits.empty()
-                 ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
-                 : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
-                                  "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
-                                  "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
-                                  "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
-                                  "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
-                                  "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
-                                  "vendas2_pk, codigo_produto")),
+        s.db, p.colunas->insercaoLinhas[(p.cab.cashback > 0 ? 1 : 0) + (kits.empty() ? 0 : 2)],
         [&] {
             std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
                                  Vetor(novos, [](int n) { return N(n); }),
@@ -1310,26 +1343,62 @@ void ConferirVendaAberta(Lancamento& l)
         throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
 }
 
+std::mutex g_colunasVendaMutex;
+QHash<QString, std::shared_ptr<const ColunasVenda>> g_colunasVenda;  // by connection and station
+
+std::shared_ptr<const ColunasVenda> ColunasDaVenda(QSqlDatabase db, const TabelasVenda& t)
+{
+    const QString chave = sql::Chave(db, QStringLiteral("venda/") + t.vendas1.toLower());
+    {
+        std::lock_guard<std::mutex> lock(g_colunasVendaMutex);
+        const auto it = g_colunasVenda.constFind(chave);
+        if (it != g_colunasVenda.constEnd()) return *it;
+    }
+    auto c = std::make_shared<ColunasVenda>();
+    c->cabecalho = ColunasCabecalho(db, t);
+    c->itens = Comuns(db, t.vendas2, QStringLiteral("vendas2"),
+                      {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
+                       QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
+                       QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
+                       QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
+                       QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
+    const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
+    c->servicos = Comuns(db, t.vendas6, QStringLiteral("vendas6"), chaves);
+    c->cartoes = Comuns(db, t.vendas4, QStringLiteral("vendas4"), chaves);
+    c->cheques = Comuns(db, t.vendas5, QStringLiteral("vendas5"), chaves);
+    c->formas = Comuns(db, t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
+    c->cartoesCaixa = Comuns(db, t.vendas4, QStringLiteral("caimov4"), chaves);
+    c->chequesCaixa = Comuns(db, t.vendas5, QStringLiteral("caimov5"), chaves);
+    c->formasCaixa = Comuns(db, t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+    for (int v = 0; v < 4; ++v) c->insercaoCabecalho[v] = SqlInsercaoCabecalho(c->cabecalho, t, v);
+    for (int v = 0; v < 4; ++v) c->insercaoLinhas[v] = SqlInsercaoLinhas(c->itens, t, v & 1, v & 2);
+    // kept only once every table was found with its columns, as the columns themselves are
+    const bool completas = !c->cabecalho.isEmpty() && !c->itens.isEmpty() && !c->servicos.isEmpty() &&
+                           !c->cartoes.isEmpty() && !c->cheques.isEmpty() && !c->formas.isEmpty() &&
+                           !c->cartoesCaixa.isEmpty() && !c->chequesCaixa.isEmpty() && !c->formasCaixa.isEmpty();
+    if (completas) {
+        std::lock_guard<std::mutex> lock(g_colunasVendaMutex);
+        g_colunasVenda.insert(chave, c);
+    }
+    return c;
+}
+
 // 3. The columns each work table shares with the table it is copied into; then a slip sale must
 //    have its slip's data.
 void LerColunas(Lancamento& l)
 {
     Preparo& p = l.p;
-    p.colsCabecalho = ColunasCabecalho(l.db, p.t);
-    p.colsItens = Comuns(l.db, p.t.vendas2, QStringLiteral("vendas2"),
-                         {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
-                          QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
-                          QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
-                          QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
-                          QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
-    const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
-    p.colsServicos = Comuns(l.db, p.t.vendas6, QStringLiteral("vendas6"), chaves);
-    p.colsCartoes = Comuns(l.db, p.t.vendas4, QStringLiteral("vendas4"), chaves);
-    p.colsCheques = Comuns(l.db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
-    p.colsFormas = Comuns(l.db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
-    p.colsCartoesCaixa = Comuns(l.db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
-    p.colsChequesCaixa = Comuns(l.db, p.t.vendas5, QStringLiteral("caimov5"), chaves);
-    p.colsFormasCaixa = Comuns(l.db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+    p.colunas = ColunasDaVenda(l.db, p.t);
+    const ColunasVenda& c = *p.colunas;
+    p.colsCabecalho = c.cabecalho;
+    p.colsItens = c.itens;
+    p.colsServicos = c.servicos;
+    p.colsCartoes = c.cartoes;
+    p.colsCheques = c.cheques;
+    p.colsFormas = c.formas;
+    p.colsCartoesCaixa = c.cartoesCaixa;
+    p.colsChequesCaixa = c.chequesCaixa;
+    p.colsFormasCaixa = c.formasCaixa;
     if (p.cab.boleto && p.cab.boletos == 0)
         throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
 }
