@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
@@ -444,7 +445,7 @@ struct Saida {
 struct VendaEmCurso {
     VendaEmCurso(QSqlDatabase banco, const PedidoLancamento& ped, const Preparo& preparo, const VendaNoBanco& venda,
                  UFuncoesProdutos::ServicoEstoque& servico, const UFuncoesProdutos::Configuracao& config)
-        : db(banco), pedido(ped), p(preparo), v(venda), estoque(servico), cfg(config)
+        : db(banco), pedido(ped), p(preparo), v(venda), estoque(servico), cfg(config), fila(banco)
     {
     }
     QSqlDatabase db;
@@ -460,7 +461,32 @@ struct VendaEmCurso {
     std::vector<UFuncoesProdutos::ItemBaixa> lista;
     std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     Saida saida;
+    // The statements of the steps that need no answer before the next step's (the lines, the cash
+    // receivable, the stock moves): queued, and sent in one trip before any other statement of the
+    // sale, at a named step and before the work tables are emptied, so the server runs every
+    // statement in the steps' order.
+    mutable pgdireto::Lote fila;
+    pgdireto::Resultado partesKit;  // the kit parts the lines' insert returned
 };
+
+// What the steps queued is sent (one trip), in the order queued.
+void Descarregar(const VendaEmCurso& s) { s.fila.Enviar(); }
+
+// A step's statement sent now, after what the steps before it queued.
+pgdireto::Resultado Q(const VendaEmCurso& s, const QString& sql, const std::vector<Valor>& parametros = {})
+{
+    Descarregar(s);
+    return sql::Q(s.db, sql, parametros);
+}
+using sql::Q;
+
+// A named step inside the transaction: what the steps before it wrote is on the server when the hook runs.
+void Passo(const VendaEmCurso& s, const char* nome)
+{
+    if (!s.pedido.aoPasso) return;
+    Descarregar(s);
+    s.pedido.aoPasso(nome);
+}
 
 // A step's statement: queued on the lot when the header's steps travel together (`lote`), else sent
 // now; `feito` gets its answer either way, in the steps' order.
@@ -661,12 +687,11 @@ void GravarLoteDaVenda(VendaEmCurso& s)
     s.saida.cedente = GravarLoteBoleto(s.db, s.p.t, s.numero, s.pedido.estacao, cab.cliente, fim);
 }
 
-// The lines, the first cashback row of each line and the parts of each kit line, in one statement;
-// the kit parts come back as stored, for their stock moves.
-pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
+// The lines, the first cashback row of each line and the parts of each kit line, in one statement
+// (queued); the kit parts come back as stored, for their stock moves.
+void GravarLinhas(VendaEmCurso& s)
 {
     const Preparo& p = s.p;
-    const TabelasVenda& t = p.t;
     const std::vector<Item>& itens = p.itens;
     const std::vector<int>& novos = *s.v.novos;
     const std::vector<ParteRateio>& partes = p.partes;
@@ -682,8 +707,8 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
     std::vector<size_t> kits;
     for (size_t i = 0; i < itens.size(); ++i)
         if (itens[i].kit) kits.push_back(i);
-    return Q(
-        s.db, p.colunas->insercaoLinhas[(p.cab.cashback > 0 ? 1 : 0) + (kits.empty() ? 0 : 2)],
+    s.fila.AdicionarPreparado(
+        p.colunas->insercaoLinhas[(p.cab.cashback > 0 ? 1 : 0) + (kits.empty() ? 0 : 2)],
         [&] {
             std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
                                  Vetor(novos, [](int n) { return N(n); }),
@@ -698,14 +723,15 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
                 v.push_back(Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); }));
             }
             return v;
-        }());
+        }(),
+        [&s](const pgdireto::Resultado& r) { s.partesKit = r; });
 }
 
 // Discounts given line by line make the header's discount their sum.
 void GravarDescontoDosItens(const VendaEmCurso& s)
 {
     if (!s.p.descontoPorItem) return;
-    Q(s.db, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
+    Q(s, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
       {N(s.numero), M(s.p.somaDescontos)});
 }
 
@@ -719,7 +745,7 @@ void VenderLinhasCondicionais(const VendaEmCurso& s)
     if (vendidos.empty()) return;
     std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
     // A line whose balance is below what the sale takes of it refuses the posting, naming it.
-    const auto sem = Q(s.db,
+    const auto sem = Q(s,
       QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
                      "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
                      "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
@@ -792,7 +818,7 @@ void CopiarGradesELotes(VendaEmCurso& s)
     auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
                       const QString& retorno) {
         const auto m = mapa(linhasProduto);
-        return Q(s.db,
+        return Q(s,
                  insercao + tabela +
                      QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
                                     "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
@@ -835,17 +861,17 @@ void FecharOrdensServico(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     for (const QString& o : cab.ordens) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
                                         "AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), o});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
+        const auto quem = Q(s, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
         if (quem.vazio()) throw EVenda(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(o));
         throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][0])));
     }
     for (const QString& o : cab.ordensOtica) {
-        const auto quem = Q(s.db,
+        const auto quem = Q(s,
                             QStringLiteral("WITH t AS (SELECT codigo FROM os WHERE codigo = $1::integer FOR UPDATE) SELECT "
                                            "(SELECT count(*) FROM t), (SELECT min(v1.numero) FROM vendas2 v2 JOIN vendas1 v1 "
                                            "ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v1.numero <> $2::integer AND "
@@ -854,7 +880,7 @@ void FecharOrdensServico(const VendaEmCurso& s)
         if (Int(quem.linhas.at(0).at(0)) == 0) continue;  // no optical order of that number: nothing to mark
         if (quem.linhas[0][1])
             throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][1])));
-        Q(s.db, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
+        Q(s, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
     }
 }
 
@@ -864,7 +890,7 @@ void GravarServicos(const VendaEmCurso& s)
     const Preparo& p = s.p;
     const Cabecalho& cab = p.cab;
     if (cab.servicos > 0 && !p.colsServicos.isEmpty())
-        Q(s.db,
+        Q(s,
           QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
               QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
@@ -874,13 +900,14 @@ void GravarServicos(const VendaEmCurso& s)
 
 QString HistoricoBoleto(const Cabecalho& cab) { return cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString(); }
 
-// A cash sale: its one receivable, received at once, and its card, cheque and payment-form rows.
+// A cash sale: its one receivable, received at once, and its card, cheque and payment-form rows
+// (queued).
 void GravarRecebimentoAVista(const VendaEmCurso& s)
 {
     const Preparo& p = s.p;
     const TabelasVenda& t = p.t;
     const Cabecalho& cab = p.cab;
-    Q(s.db,
+    s.fila.AdicionarPreparado(
       QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
                      "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
                      "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
@@ -901,7 +928,7 @@ void GravarRecebimentoAVista(const VendaEmCurso& s)
         sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
                     QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
                     t.formasPagamento + QStringLiteral(" ORDER BY pk");
-    for (const QString& insercao : sqls) Q(s.db, insercao, {N(s.numero)});
+    for (const QString& insercao : sqls) s.fila.AdicionarPreparado(insercao, {N(s.numero)});
 }
 
 // The entry paid at a sale on instalments: a receipt in the register for the instalment's
@@ -914,7 +941,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
     const TabelasVenda& t = p.t;
     const Cabecalho& cab = p.cab;
     const auto mov = Q(
-        s.db,
+        s,
         QStringLiteral(
             "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
             "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
@@ -948,7 +975,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
                  Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
                  Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
                  QStringLiteral(" ORDER BY pk)");
-    Q(s.db,
+    Q(s,
       QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
                      "abc, valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, $3::integer, "
                      "$4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0))") +
@@ -981,7 +1008,7 @@ void GravarParcelas(const VendaEmCurso& s)
         if (p.boleto.ativo && !noDia && proximoNossoNumero < p.boleto.nossosNumeros.size())
             nossoNumero = QString::number(p.boleto.nossosNumeros[proximoNossoNumero++]);
         const auto rec = Q(
-            s.db,
+            s,
             QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
                            "vencimento, documento, documento_vendas, abc, valor, recebido, data_recebimento, "
                            "valor_recebido, historico, numero_protocolo, possui_nota, boleto_referencia, "
@@ -1000,7 +1027,7 @@ void GravarParcelas(const VendaEmCurso& s)
         entradaFeita = true;
         GravarEntradaNoCaixa(s, parcela, abc, Txt(rec.linhas.at(0).at(0)));
     }
-    Q(s.db, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(s.numero)});
+    Q(s, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(s.numero)});
 }
 
 // Receivables and payment rows, by the sale's kind.
@@ -1017,12 +1044,12 @@ void GravarRecebimentos(const VendaEmCurso& s)
 void FecharOrcamentos(const VendaEmCurso& s)
 {
     for (const QString& b : s.p.cab.orcamentos) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
                                         "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), b});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
+        const auto quem = Q(s, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
         if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
@@ -1032,12 +1059,12 @@ void FecharOrcamentos(const VendaEmCurso& s)
 void FecharCondicionais(const VendaEmCurso& s)
 {
     for (const QString& c : s.p.cab.condicionais) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE condicional1 SET venda = 'S', numero_venda = $1::integer WHERE tipo = 0 "
                                         "AND numero = $2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), c});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db,
+        const auto quem = Q(s,
                             QStringLiteral("SELECT numero_venda FROM condicional1 WHERE tipo = 0 AND numero = $1::integer "
                                            "AND venda = 'S'"),
                             {c});
@@ -1052,7 +1079,7 @@ void DevolverCondicionais(VendaEmCurso& s)
     const Cabecalho& cab = s.p.cab;
     if (cab.condicionais.isEmpty()) return;
     const auto dev = Q(
-        s.db,
+        s,
         QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
                        "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
                        "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
@@ -1074,16 +1101,17 @@ void DevolverCondicionais(VendaEmCurso& s)
     }
 }
 
-// Every stock move of the posting at once, in product order. The conditional returns move the
-// stock whatever the setting says: when it is off they are the only product moves.
+// Every stock move of the posting at once, in product order (queued). The conditional returns move
+// the stock whatever the setting says: when it is off they are the only product moves.
 void MoverEstoque(VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
-    if (!s.lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista));
+    if (!s.lista.empty())
+        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista), s.fila);
     if (!s.devolucoes.empty()) {
         UFuncoesProdutos::Configuracao sempre = s.cfg;
         sempre.baixarEstoque = true;
-        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes));
+        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes), s.fila);
     }
 }
 
@@ -1135,31 +1163,38 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     if (lote) lote->Enviar();
     GravarLoteDaVenda(s);
 
-    Passo(pedido, "itens");
+    // From here the statements that need no answer before the next step go together (s.fila); a
+    // step's statement sent at once, and each named step, sends them first.
+    Passo(s, "itens");
     if (!p.itens.empty()) {
-        const auto partesKit = GravarLinhas(s);
+        GravarLinhas(s);
         GravarDescontoDosItens(s);
         VenderLinhasCondicionais(s);
-        ListarBaixasDosItens(s, partesKit);
+        // the kit parts' moves come from the lines' insert
+        if (std::any_of(p.itens.begin(), p.itens.end(), [](const Item& it) { return it.kit; })) Descarregar(s);
+        ListarBaixasDosItens(s, s.partesKit);
         CopiarGradesELotes(s);
     }
     GravarServicos(s);
 
-    Passo(pedido, "recebimentos");
+    Passo(s, "recebimentos");
     GravarRecebimentos(s);
 
-    Passo(pedido, "origens");
+    Passo(s, "origens");
     if (v.semRetorno) {
         MoverEstoque(s);
+        Descarregar(s);
         return s.saida;
     }
     FecharOrcamentos(s);
     FecharCondicionais(s);
     DevolverCondicionais(s);
+    if (p.cab.numeroMesa > 0 && pedido.tipoMesa != TipoMesa::Nenhum) Descarregar(s);
     LiberarOrigemMesa(db, pedido, p.cab, s.numero);
     MoverEstoque(s);
+    Descarregar(s);
     EsvaziarTabelasTrabalho(s);
-    Passo(pedido, "commit");
+    Passo(s, "commit");
     return s.saida;
 }
 
