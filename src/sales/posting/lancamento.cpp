@@ -18,11 +18,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace UFuncoesVendas {
@@ -35,6 +37,8 @@ using UFuncoesCaixa::RelogioNegocio;
 bool Bool(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
 QString M(Currency c) { return c.toString(2); }
 
+// An array parameter's text ({a,b,...}) of what `texto` gives for each element: a text, or a whole
+// number written straight into it.
 template <typename T, typename F>
 QString Vetor(const std::vector<T>& v, F texto)
 {
@@ -45,7 +49,14 @@ QString Vetor(const std::vector<T>& v, F texto)
     for (const auto& x : v) {
         if (!primeiro) r += QLatin1Char(',');
         primeiro = false;
-        r += texto(x);
+        using Elemento = decltype(texto(x));
+        if constexpr (std::is_integral_v<Elemento>) {
+            char digitos[24];
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, texto(x)).ptr;
+            r += QLatin1StringView(digitos, fim - digitos);
+        } else {
+            r += texto(x);
+        }
     }
     r += QLatin1Char('}');
     return r;
@@ -710,16 +721,16 @@ void GravarLinhas(VendaEmCurso& s)
     s.fila.AdicionarPreparado(
         p.colunas->insercaoLinhas[(p.cab.cashback > 0 ? 1 : 0) + (kits.empty() ? 0 : 2)],
         [&] {
-            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-                                 Vetor(novos, [](int n) { return N(n); }),
-                                 Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
+            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return i.pk; }),
+                                 Vetor(novos, [](int n) { return n; }),
+                                 Vetor(s.baixa, [](bool b) { return QLatin1StringView(b ? "t" : "f"); }),
                                  parte([](const ParteRateio& x) { return x.desconto; }),
                                  parte([](const ParteRateio& x) { return x.acrescimo; }),
                                  parte([](const ParteRateio& x) { return x.frete; }),
                                  parte([](const ParteRateio& x) { return x.totalRateado; })};
             if (!kits.empty()) {
-                v.push_back(Vetor(kits, [&](size_t i) { return N(novos[i]); }));
-                v.push_back(Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return novos[i]; }));
+                v.push_back(Vetor(kits, [&](size_t i) { return itens[i].codigo; }));
                 v.push_back(Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); }));
             }
             return v;
