@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
@@ -1290,8 +1291,15 @@ qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
 {
     // The counter takes four digits at least and as many as it needs past 9,999: the number's
     // length tells where the counter ends, so no day's code can equal another day's.
-    const QString digitos =
-        dia.toString(QStringLiteral("yyyyMMdd")) + QString::number(contador).rightJustified(4, QLatin1Char('0'));
+    QString data;
+    if (dia.isValid() && dia.year() > 0 && dia.year() <= 9999) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%04d%02d%02d", dia.year(), dia.month(), dia.day());
+        data = QString::fromLatin1(texto, 8);
+    } else {
+        data = dia.toString(QStringLiteral("yyyyMMdd"));
+    }
+    const QString digitos = data + QString::number(contador).rightJustified(4, QLatin1Char('0'));
     int soma = 0;
     for (qsizetype i = 0; i < digitos.size(); ++i)
         soma += (digitos[digitos.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
@@ -1355,19 +1363,38 @@ void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
 // 1. What the posting reads of the open sale and of the station, in one trip: the header, the
 //    station's settings, the lines with their new keys, and whether the sale is one an offline
 //    NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
+// The read's statements of a station's work tables (the header's, the lines', the offline NFC-e's):
+// their texts only depend on the tables' names, so they are made once for each.
+struct LeituraVenda {
+    QString cabecalho, itens, offline;
+};
+
+const LeituraVenda& SqlLeitura(const TabelasVenda& t)
+{
+    static std::mutex m;
+    static std::map<QString, LeituraVenda> feitas;  // by the header's table; never removed, so references stay
+    std::lock_guard<std::mutex> lock(m);
+    const auto it = feitas.find(t.vendas1);
+    if (it != feitas.end()) return it->second;
+    return feitas
+        .emplace(t.vendas1, LeituraVenda{SqlCabecalho(t), SqlItens(t),
+                                         QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + t.vendas1 +
+                                             QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = "
+                                                            "t.numero LIMIT 1")})
+        .first->second;
+}
+
 void LerVendaAberta(Lancamento& l)
 {
     if (funcoes::ProfundidadeTransacao(l.db) > 0)
         throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
     l.p.t = TabelasVenda(l.pedido.estacao);
+    const LeituraVenda& sqls = SqlLeitura(l.p.t);
     pgdireto::Lote leitura(l.db);
-    leitura.AdicionarPreparado(SqlCabecalho(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
+    leitura.AdicionarPreparado(sqls.cabecalho, {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
-    leitura.AdicionarPreparado(SqlItens(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
-    leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + l.p.t.vendas1 +
-                                   QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero "
-                                                  "LIMIT 1"),
-                               {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
+    leitura.AdicionarPreparado(sqls.itens, {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
+    leitura.AdicionarPreparado(sqls.offline, {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
     leitura.Enviar();
 }
 

@@ -27,8 +27,19 @@ bool Logico(const Valor& v)
 
 QString Chave(QSqlDatabase db, const QString& nome)
 {
-    return db.connectionName() + QLatin1Char('@') + db.hostName() + QLatin1Char(':') + QString::number(db.port()) +
-           QLatin1Char('/') + db.databaseName() + QLatin1Char('/') + nome;
+    const QString conexao = db.connectionName(), servidor = db.hostName(), banco = db.databaseName();
+    QString r;
+    r.reserve(conexao.size() + servidor.size() + banco.size() + nome.size() + 16);
+    r += conexao;
+    r += QLatin1Char('@');
+    r += servidor;
+    r += QLatin1Char(':');
+    r += QString::number(db.port());
+    r += QLatin1Char('/');
+    r += banco;
+    r += QLatin1Char('/');
+    r += nome;
+    return r;
 }
 
 QStringList Colunas(QSqlDatabase db, const QString& tabela)
