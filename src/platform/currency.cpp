@@ -132,15 +132,22 @@ QString Currency::toString(int decimals) const
     // Rounded in 128 bits: the largest amounts print as they are, without wrapping.
     const __int128 r = roundToStep(v_, kPow10[kScale - decimals]);
     const __int128 a = r < 0 ? -r : r;
-    QString out;
-    if (r < 0) out += u'-';
-    out += QString::number(static_cast<qulonglong>(a / kOne));
+    // written backwards into a buffer, then one string: amounts are formatted per line of a sale
+    char texto[48];
+    char* const fim = texto + sizeof texto;
+    char* p = fim;
     if (decimals > 0) {
-        const int64_t frac = static_cast<int64_t>(a % kOne) / kPow10[kScale - decimals];
-        out += u'.';
-        out += QString::number(frac).rightJustified(decimals, u'0');
+        int64_t frac = static_cast<int64_t>(a % kOne) / kPow10[kScale - decimals];
+        for (int i = 0; i < decimals; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+        *--p = '.';
     }
-    return out;
+    qulonglong inteiro = static_cast<qulonglong>(a / kOne);
+    do {
+        *--p = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    if (r < 0) *--p = '-';
+    return QString::fromLatin1(p, fim - p);
 }
 
 QString Currency::toStringBR(int decimals, bool grouped) const

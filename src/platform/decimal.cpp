@@ -47,12 +47,41 @@ __int128 signedDiv(__int128 num, __int128 den, Decimal::Rounding mode)
     return neg ? -q : q;
 }
 
-QString digitsOf(__int128 a)
+// The digits of a (>= 0) written backwards, ending at `fim`; returns where they begin.
+char* digitosAte(__int128 a, char* fim)
 {
-    if (a == 0) return QStringLiteral("0");
-    QString s;
-    while (a > 0) { s.prepend(QChar(u'0' + static_cast<int>(a % 10))); a /= 10; }
-    return s;
+    while (a > static_cast<__int128>(UINT64_MAX)) {
+        *--fim = static_cast<char>('0' + static_cast<int>(a % 10));
+        a /= 10;
+    }
+    uint64_t b = static_cast<uint64_t>(a);
+    do {
+        *--fim = static_cast<char>('0' + b % 10);
+        b /= 10;
+    } while (b > 0);
+    return fim;
+}
+
+// [-]whole.fraction of |a| with `decimals` digits of its fraction (a scaled by kOne); with
+// `semZeros` the fraction's trailing zeros (and a point left alone) are dropped.
+QString texto(bool negativo, __int128 a, int decimals, bool semZeros)
+{
+    char buf[96];
+    char* const fim = buf + sizeof buf;
+    char* p = fim;
+    uint64_t frac = static_cast<uint64_t>((a % kOne) / pow10(Decimal::kScale - decimals));
+    if (semZeros)
+        while (decimals > 0 && frac % 10 == 0) {
+            frac /= 10;
+            --decimals;
+        }
+    if (decimals > 0) {
+        for (int i = 0; i < decimals; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+        *--p = '.';
+    }
+    p = digitosAte(a / kOne, p);
+    if (negativo) *--p = '-';
+    return QString::fromLatin1(p, fim - p);
 }
 
 }  // namespace
@@ -135,25 +164,14 @@ QString Decimal::toString(int decimals) const
     if (decimals < 0) decimals = 0;
     if (decimals > kScale) decimals = kScale;
     const Decimal r = roundTo(decimals);
-    const __int128 a = abs128(r.v_);
-    QString out;
-    if (r.v_ < 0) out += u'-';
-    out += digitsOf(a / kOne);
-    if (decimals > 0) {
-        const __int128 frac = (a % kOne) / pow10(kScale - decimals);
-        out += u'.';
-        out += digitsOf(frac).rightJustified(decimals, u'0');
-    }
-    return out;
+    return texto(r.v_ < 0, abs128(r.v_), decimals, false);
 }
 
 QString Decimal::toShortString(QChar separator) const
 {
-    QString s = toString(kScale);
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u'.')) s.chop(1);
+    QString s = texto(v_ < 0, abs128(v_), kScale, true);
     if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    s.replace(u'.', separator);
+    if (separator != u'.') s.replace(u'.', separator);
     return s;
 }
 

@@ -478,52 +478,23 @@ QString colunasAuditoriaDoMovimento(const QString& cols, const QString& estoque)
 
 namespace {
 
-// The one statement of a posting's list and its parameters; none when the list moves nothing.
-std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configuracao& cfg, int documento,
-                                         const QDate& data, std::vector<ItemBaixa> itens)
+// The values a list's statement takes, each kept in its slot; the statement's text numbers them
+// in the order its shape asked for them.
+enum SlotLista {
+    sCodigos, sAplicados, sDeslocamentos, sMotivos, sTipos, sKits, sDia, sUsuario, sCupom, sFormulario, sIdUsuario,
+    sGCodigos, sGTamanhos, sGCores, sGQtds, sLCodigos, sLPks, sLQtds, kSlotsLista
+};
+
+// The statement of one shape of list (which of products, grid cells and batches it moves) over the
+// audit copy's columns `cols`, and the slot of each of its parameters ($1, $2, ... in order).
+struct FormaLista {
+    QString cols;
+    QString sql;
+    std::vector<int> ordem;
+};
+
+FormaLista montarFormaLista(const QString& cols, bool produtos, bool grade, bool lotes)
 {
-    std::vector<std::pair<qint64, size_t>> ordem;
-    ordem.reserve(itens.size());
-    for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
-    std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The moves in the order the history takes them: by product, then as listed.
-    QStringList codigos, aplicados, deslocamentos, motivos, tipos, kits;
-    QStringList gCodigos, gTamanhos, gCores, gQtds, lCodigos, lPks, lQtds;
-    const auto arr = [](const QStringList& l) { return u'{' + l.join(u',') + u'}'; };
-    // Text array elements quoted, so that commas, quotes and blanks travel as typed.
-    const auto elem = [](const QString& t) {
-        QString e = t;
-        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return u'"' + e + u'"';
-    };
-    for (const auto& [codigo, i] : ordem) {
-        const ItemBaixa& it = itens[i];
-        if (cfg.baixarEstoque) {
-            const Movimento m = movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
-                                               it.motivo);
-            const Decimal delta = QuantidadeEstoque(m.variacao);
-            codigos << QString::number(codigo);
-            aplicados << (m.jaRetirado ? Decimal() : delta).toShortString();
-            deslocamentos << (m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : -delta).toShortString();
-            motivos << (m.motivo.isNull() ? QStringLiteral("NULL") : elem(m.motivo));
-            tipos << (m.tipo.isEmpty() ? QStringLiteral("NULL") : elem(m.tipo));
-            kits << QString::number(m.codigoKit.value_or(0));
-        }
-        for (const CelulaGrade& c : it.grade) {
-            gCodigos << QString::number(codigo);
-            gTamanhos << QString::number(c.tamanho);
-            gCores << QString::number(c.cor);
-            gQtds << c.quantidade.toShortString();
-        }
-        for (const LoteBaixa& l : it.lotes) {
-            lCodigos << QString::number(codigo);
-            lPks << QString::number(l.pk);
-            lQtds << l.quantidade.toShortString();
-        }
-    }
-    if (codigos.isEmpty() && gCodigos.isEmpty() && lCodigos.isEmpty()) return std::nullopt;
-    QSqlDatabase db = servico.Banco();
-    const Sessao& sessao = servico.SessaoAtual();
     // One statement for every move: each product row locked in code order and moved once by the sum
     // of its moves; one history row and one audit copy per move, each with the stock as that move
     // left it (the stock after less what the later moves of the product applied), so a product
@@ -531,25 +502,25 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
     // each locked in key order and moved once by what the list takes of it. Only the parts the list
     // has are in the statement (each shape prepared once per connection), so a sale without cells
     // never reads the grid table.
-    Instrucao i;
-    const auto par = [&i](std::optional<QString> v, const char* tipo) {
-        i.parametros.push_back(std::move(v));
-        return QStringLiteral("$%1::%2").arg(i.parametros.size()).arg(QLatin1String(tipo));
+    FormaLista f;
+    f.cols = cols;
+    const auto par = [&f](int slot, const char* tipo) {
+        f.ordem.push_back(slot);
+        return QStringLiteral("$%1::%2").arg(f.ordem.size()).arg(QLatin1String(tipo));
     };
     QStringList partes;
     QString fim = QStringLiteral("SELECT NULL::bigint");
-    if (!codigos.isEmpty()) {
-        const QString cols = colunasAuditoria(db);
+    if (produtos) {
         const QString m = QStringLiteral("m AS (SELECT * FROM unnest(%1, %2, %3, %4, %5, %6) WITH ORDINALITY AS m(codigo, "
                                          "aplicado, deslocamento, motivo, tipo, kit, ord))")
-                              .arg(par(arr(codigos), "bigint[]"), par(arr(aplicados), "numeric[]"),
-                                   par(arr(deslocamentos), "numeric[]"), par(arr(motivos), "text[]"),
-                                   par(arr(tipos), "text[]"), par(arr(kits), "bigint[]"));
-        const QString dia = par(data.isValid() ? std::optional<QString>(data.toString(Qt::ISODate)) : std::nullopt, "date");
-        const QString usuario = par(texto(sessao.usuario), "text");
-        const QString cupom = par(QString::number(documento), "integer");
-        const QString formulario = par(texto(sessao.formulario), "text");
-        const QString idUsuario = par(QString::number(sessao.idUsuario), "integer");
+                              .arg(par(sCodigos, "bigint[]"), par(sAplicados, "numeric[]"),
+                                   par(sDeslocamentos, "numeric[]"), par(sMotivos, "text[]"), par(sTipos, "text[]"),
+                                   par(sKits, "bigint[]"));
+        const QString dia = par(sDia, "date");
+        const QString usuario = par(sUsuario, "text");
+        const QString cupom = par(sCupom, "integer");
+        const QString formulario = par(sFormulario, "text");
+        const QString idUsuario = par(sIdUsuario, "integer");
         partes << m << QStringLiteral("t AS (SELECT codigo, sum(aplicado) AS aplicado FROM m GROUP BY codigo)")
                << QStringLiteral("l AS MATERIALIZED (SELECT p.codigo FROM produtos p WHERE p.codigo IN (SELECT codigo "
                                  "FROM t) ORDER BY p.codigo FOR UPDATE)")
@@ -572,11 +543,11 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
                       .arg(cols, colunasAuditoriaDoMovimento(cols, QStringLiteral("s.qvr_nova")), formulario, idUsuario);
         fim = QStringLiteral("SELECT min(t.codigo) FROM t WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.codigo = t.codigo)");
     }
-    if (!gCodigos.isEmpty())
+    if (grade)
         partes << QStringLiteral("gm AS (SELECT cod, tam, cor, sum(qtd) AS qtd FROM unnest(%1, %2, %3, %4) AS x(cod, tam, "
                                  "cor, qtd) GROUP BY cod, tam, cor)")
-                      .arg(par(arr(gCodigos), "bigint[]"), par(arr(gTamanhos), "integer[]"), par(arr(gCores), "integer[]"),
-                           par(arr(gQtds), "numeric[]"))
+                      .arg(par(sGCodigos, "bigint[]"), par(sGTamanhos, "integer[]"), par(sGCores, "integer[]"),
+                           par(sGQtds, "numeric[]"))
                << QStringLiteral("gl AS MATERIALIZED (SELECT g.pk FROM produto_grade g JOIN gm ON g.codigo_produto = gm.cod "
                                  "AND COALESCE(g.codigo_tamanho, 0) = gm.tam AND COALESCE(g.codigo_cor, 0) = gm.cor ORDER "
                                  "BY g.codigo_produto, COALESCE(g.codigo_tamanho, 0), COALESCE(g.codigo_cor, 0), g.pk FOR "
@@ -584,15 +555,121 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
                << QStringLiteral("gu AS (UPDATE produto_grade g SET qtd = COALESCE(g.qtd, 0) - gm.qtd FROM gm, gl WHERE "
                                  "gl.pk = g.pk AND g.codigo_produto = gm.cod AND COALESCE(g.codigo_tamanho, 0) = gm.tam AND "
                                  "COALESCE(g.codigo_cor, 0) = gm.cor)");
-    if (!lCodigos.isEmpty())
+    if (lotes)
         partes << QStringLiteral("lm AS (SELECT cod, pk, sum(qtd) AS qtd FROM unnest(%1, %2, %3) AS x(cod, pk, qtd) GROUP "
                                  "BY cod, pk)")
-                      .arg(par(arr(lCodigos), "bigint[]"), par(arr(lPks), "integer[]"), par(arr(lQtds), "numeric[]"))
+                      .arg(par(sLCodigos, "bigint[]"), par(sLPks, "integer[]"), par(sLQtds, "numeric[]"))
                << QStringLiteral("ll AS MATERIALIZED (SELECT o.pk FROM produto_lote o JOIN lm ON o.codigo_produto = lm.cod "
                                  "AND o.pk = lm.pk ORDER BY o.codigo_produto, o.pk FOR UPDATE OF o)")
                << QStringLiteral("lu AS (UPDATE produto_lote o SET qtd = COALESCE(o.qtd, 0) - lm.qtd FROM lm, ll WHERE "
                                  "ll.pk = o.pk AND o.codigo_produto = lm.cod AND o.pk = lm.pk)");
-    i.sql = QStringLiteral("WITH ") + partes.join(QStringLiteral(", ")) + QLatin1Char(' ') + fim;
+    f.sql = QStringLiteral("WITH ") + partes.join(QStringLiteral(", ")) + QLatin1Char(' ') + fim;
+    return f;
+}
+
+// Each shape's statement is made once per connection and audit columns, as its text only depends
+// on them: a posting only fills the values.
+std::mutex g_formasMutex;
+QHash<QString, FormaLista> g_formasLista;  // by connection name and shape
+
+FormaLista formaLista(QSqlDatabase db, bool produtos, bool grade, bool lotes)
+{
+    const QString cols = produtos ? colunasAuditoria(db) : QString();
+    const QString chave = db.connectionName() + QLatin1Char('/') + QChar(u'0' + (produtos ? 4 : 0) + (grade ? 2 : 0) + (lotes ? 1 : 0));
+    {
+        std::lock_guard<std::mutex> lock(g_formasMutex);
+        const auto it = g_formasLista.constFind(chave);
+        if (it != g_formasLista.constEnd() && it->cols == cols) return *it;
+    }
+    FormaLista f = montarFormaLista(cols, produtos, grade, lotes);
+    std::lock_guard<std::mutex> lock(g_formasMutex);
+    g_formasLista.insert(chave, f);
+    return f;
+}
+
+// An array's text as the server reads it ({a,b,...}), its elements appended one by one.
+class Arranjo {
+public:
+    void operator<<(const QString& elemento)
+    {
+        m_texto += m_vazio ? u'{' : u',';
+        m_texto += elemento;
+        m_vazio = false;
+    }
+    bool vazio() const { return m_vazio; }
+    QString texto() const { return m_vazio ? QStringLiteral("{}") : m_texto + u'}'; }
+
+private:
+    QString m_texto;
+    bool m_vazio = true;
+};
+
+// The one statement of a posting's list and its parameters; none when the list moves nothing.
+std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configuracao& cfg, int documento,
+                                         const QDate& data, std::vector<ItemBaixa> itens)
+{
+    std::vector<std::pair<qint64, size_t>> ordem;
+    ordem.reserve(itens.size());
+    for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The moves in the order the history takes them: by product, then as listed.
+    Arranjo codigos, aplicados, deslocamentos, motivos, tipos, kits;
+    Arranjo gCodigos, gTamanhos, gCores, gQtds, lCodigos, lPks, lQtds;
+    // Text array elements quoted, so that commas, quotes and blanks travel as typed.
+    const auto elem = [](const QString& t) {
+        QString e = t;
+        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return u'"' + e + u'"';
+    };
+    // the same text for each move of the list that repeats the one before (a posting's reason and kind)
+    QString motivoAnterior, motivoTexto, tipoAnterior, tipoTexto;
+    bool primeiro = true;
+    for (const auto& [codigo, i] : ordem) {
+        const ItemBaixa& it = itens[i];
+        if (cfg.baixarEstoque) {
+            const Movimento m = movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
+                                               it.motivo);
+            const Decimal delta = QuantidadeEstoque(m.variacao);
+            codigos << QString::number(codigo);
+            aplicados << (m.jaRetirado ? Decimal() : delta).toShortString();
+            deslocamentos << (m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : -delta).toShortString();
+            if (primeiro || m.motivo.isNull() != motivoAnterior.isNull() || m.motivo != motivoAnterior) {
+                motivoAnterior = m.motivo;
+                motivoTexto = m.motivo.isNull() ? QStringLiteral("NULL") : elem(m.motivo);
+            }
+            if (primeiro || m.tipo != tipoAnterior) {
+                tipoAnterior = m.tipo;
+                tipoTexto = m.tipo.isEmpty() ? QStringLiteral("NULL") : elem(m.tipo);
+            }
+            primeiro = false;
+            motivos << motivoTexto;
+            tipos << tipoTexto;
+            kits << QString::number(m.codigoKit.value_or(0));
+        }
+        for (const CelulaGrade& c : it.grade) {
+            gCodigos << QString::number(codigo);
+            gTamanhos << QString::number(c.tamanho);
+            gCores << QString::number(c.cor);
+            gQtds << c.quantidade.toShortString();
+        }
+        for (const LoteBaixa& l : it.lotes) {
+            lCodigos << QString::number(codigo);
+            lPks << QString::number(l.pk);
+            lQtds << l.quantidade.toShortString();
+        }
+    }
+    if (codigos.vazio() && gCodigos.vazio() && lCodigos.vazio()) return std::nullopt;
+    const Sessao& sessao = servico.SessaoAtual();
+    const FormaLista forma = formaLista(servico.Banco(), !codigos.vazio(), !gCodigos.vazio(), !lCodigos.vazio());
+    std::optional<QString> valores[kSlotsLista] = {
+        codigos.texto(), aplicados.texto(), deslocamentos.texto(), motivos.texto(), tipos.texto(), kits.texto(),
+        data.isValid() ? std::optional<QString>(data.toString(Qt::ISODate)) : std::nullopt, texto(sessao.usuario),
+        QString::number(documento), texto(sessao.formulario), QString::number(sessao.idUsuario), gCodigos.texto(),
+        gTamanhos.texto(), gCores.texto(), gQtds.texto(), lCodigos.texto(), lPks.texto(), lQtds.texto()};
+    Instrucao i;
+    i.sql = forma.sql;
+    i.parametros.reserve(forma.ordem.size());
+    for (int slot : forma.ordem) i.parametros.push_back(std::move(valores[slot]));
     return i;
 }
 

@@ -17,6 +17,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <set>
 
@@ -496,9 +497,17 @@ using ChaveFila = std::pair<int, int>;  // (class, key) of an advisory lock
 
 QString VetorFila(const std::vector<ChaveFila>& chaves, bool primeira)
 {
-    QStringList r;
-    for (const ChaveFila& c : chaves) r << QString::number(primeira ? c.first : c.second);
-    return u'{' + r.join(u',') + u'}';
+    QString r;
+    r.reserve(static_cast<qsizetype>(2 + 12 * chaves.size()));
+    r += u'{';
+    for (size_t i = 0; i < chaves.size(); ++i) {
+        if (i > 0) r += u',';
+        char digitos[16];
+        const auto fim = std::to_chars(digitos, digitos + sizeof digitos, primeira ? chaves[i].first : chaves[i].second).ptr;
+        r += QLatin1StringView(digitos, fim - digitos);
+    }
+    r += u'}';
+    return r;
 }
 
 // Session-level advisory locks, in the order given (ascending), one round trip.

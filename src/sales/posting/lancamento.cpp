@@ -11,14 +11,21 @@
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace UFuncoesVendas {
@@ -31,12 +38,29 @@ using UFuncoesCaixa::RelogioNegocio;
 bool Bool(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
 QString M(Currency c) { return c.toString(2); }
 
+// An array parameter's text ({a,b,...}) of what `texto` gives for each element: a text, or a whole
+// number written straight into it.
 template <typename T, typename F>
 QString Vetor(const std::vector<T>& v, F texto)
 {
-    QStringList r;
-    for (const T& x : v) r << texto(x);
-    return QLatin1Char('{') + r.join(QLatin1Char(',')) + QLatin1Char('}');
+    QString r;
+    r.reserve(static_cast<qsizetype>(2 + 8 * v.size()));
+    r += QLatin1Char('{');
+    bool primeiro = true;
+    for (const auto& x : v) {
+        if (!primeiro) r += QLatin1Char(',');
+        primeiro = false;
+        using Elemento = decltype(texto(x));
+        if constexpr (std::is_integral_v<Elemento>) {
+            char digitos[24];
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, texto(x)).ptr;
+            r += QLatin1StringView(digitos, fim - digitos);
+        } else {
+            r += texto(x);
+        }
+    }
+    r += QLatin1Char('}');
+    return r;
 }
 
 struct Cabecalho {
@@ -165,6 +189,15 @@ struct Item {
     int condicional = 0, pkCondicional = 0;
 };
 
+// The columns each work table shares with the table it is copied into, and the header's and the
+// lines' inserts made from them: their texts only depend on the columns and the station's tables,
+// so they are read and made once per connection and station.
+struct ColunasVenda {
+    QStringList cabecalho, itens, servicos, cartoes, cheques, formas, cartoesCaixa, chequesCaixa, formasCaixa;
+    QString insercaoCabecalho[4];  // by VarianteComissao
+    QString insercaoLinhas[4];     // 1: with cashback rows; 2: with kit lines
+};
+
 // Everything the transaction needs, gathered before it opens.
 struct Preparo {
     explicit Preparo(TabelasVenda tabelas) : t(std::move(tabelas)) {}
@@ -177,6 +210,8 @@ struct Preparo {
     QDate hoje;
     QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
         colsFormasCaixa, colsCartoesCaixa, colsChequesCaixa;
+    // the header's and the lines' inserts made from those columns
+    std::shared_ptr<const ColunasVenda> colunas;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
     // once, for the rows and the fiscal document alike.
     std::vector<Item> itens;
@@ -422,7 +457,7 @@ struct Saida {
 struct VendaEmCurso {
     VendaEmCurso(QSqlDatabase banco, const PedidoLancamento& ped, const Preparo& preparo, const VendaNoBanco& venda,
                  UFuncoesProdutos::ServicoEstoque& servico, const UFuncoesProdutos::Configuracao& config)
-        : db(banco), pedido(ped), p(preparo), v(venda), estoque(servico), cfg(config)
+        : db(banco), pedido(ped), p(preparo), v(venda), estoque(servico), cfg(config), fila(banco)
     {
     }
     QSqlDatabase db;
@@ -438,7 +473,32 @@ struct VendaEmCurso {
     std::vector<UFuncoesProdutos::ItemBaixa> lista;
     std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     Saida saida;
+    // The statements of the steps that need no answer before the next step's (the lines, the cash
+    // receivable, the stock moves): queued, and sent in one trip before any other statement of the
+    // sale, at a named step and before the work tables are emptied, so the server runs every
+    // statement in the steps' order.
+    mutable pgdireto::Lote fila;
+    pgdireto::Resultado partesKit;  // the kit parts the lines' insert returned
 };
+
+// What the steps queued is sent (one trip), in the order queued.
+void Descarregar(const VendaEmCurso& s) { s.fila.Enviar(); }
+
+// A step's statement sent now, after what the steps before it queued.
+pgdireto::Resultado Q(const VendaEmCurso& s, const QString& sql, const std::vector<Valor>& parametros = {})
+{
+    Descarregar(s);
+    return sql::Q(s.db, sql, parametros);
+}
+using sql::Q;
+
+// A named step inside the transaction: what the steps before it wrote is on the server when the hook runs.
+void Passo(const VendaEmCurso& s, const char* nome)
+{
+    if (!s.pedido.aoPasso) return;
+    Descarregar(s);
+    s.pedido.aoPasso(nome);
+}
 
 // A step's statement: queued on the lot when the header's steps travel together (`lote`), else sent
 // now; `feito` gets its answer either way, in the steps' order.
@@ -479,6 +539,72 @@ void ApurarCreditoCompra(VendaEmCurso& s)
     if (!(cab.valeCompra > Currency())) s.valeCompra = Currency();
 }
 
+// Which commission the header's insert writes: 0 a table's or room's sale (as copied), 1 the
+// sale's own commission setting, 2 a sale's seller's, 3 the seller's on instalments.
+int VarianteComissao(const PedidoLancamento& pedido, const Preparo& p)
+{
+    if (pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento) return 0;
+    if (p.par.habilitaComissao) return 1;
+    return p.cab.tipo == QLatin1String("V") ? 2 : 3;
+}
+
+QString SqlInsercaoCabecalho(const QStringList& colunas, const TabelasVenda& t, int variante)
+{
+    static const char* const comissoes[] = {
+        "t.comissao, t.valor_comissao, t.comissao_prazo, t.valor_comissao_prazo",
+        "t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * t.comissao / 100 ELSE "
+        "t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo",
+        "COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, t.comissao_prazo, "
+        "t.valor_comissao_prazo",
+        "t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) * COALESCE(v.comissao_prazo, "
+        "0) / 100"};
+    return QStringLiteral("INSERT INTO vendas1 (numero, ") + Lista(colunas) +
+           QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
+                          "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
+                          "valor_comissao, comissao_prazo, valor_comissao_prazo, origem_mesa) SELECT n.v, ") +
+           Lista(colunas, QStringLiteral("t.")) +
+           QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
+                          "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
+                          "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
+                          "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
+           QLatin1String(comissoes[variante]) + QStringLiteral(", $13 FROM ") + t.vendas1 +
+           QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
+                          "'numero'))::integer) AS v) "
+                          "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero");
+}
+
+// The lines' insert; `cashback` with the lines' first cashback rows, `kits` with the parts of the kit lines.
+QString SqlInsercaoLinhas(const QStringList& colunas, const TabelasVenda& t, bool cashback, bool kits)
+{
+    return QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
+                          "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
+           Lista(colunas) +
+           QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
+                          "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
+           Lista(colunas, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
+           QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
+                          "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
+                          "= t.pk RETURNING pk)") +
+           (cashback
+                ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
+                                 "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
+                                 "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
+                                 "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
+                      t.cashback +
+                      QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
+                                     "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
+                : QString()) +
+           // A sale without kit lines never reads the kits' table.
+           (!kits ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
+                  : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                                   "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                                   "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                                   "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                                   "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                                   "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                                   "vendas2_pk, codigo_produto"));
+}
+
 // Header, with its number, document, seller name and commission in the one insert (the
 // commission of a table's or room's sale stays as copied).
 void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
@@ -486,35 +612,8 @@ void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
     const PedidoLancamento& pedido = s.pedido;
     const Preparo& p = s.p;
     const VendaNoBanco& v = s.v;
-    const bool mesa = pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento;
-    QString comissao;
-    if (mesa)
-        comissao = QStringLiteral("t.comissao, t.valor_comissao, t.comissao_prazo, t.valor_comissao_prazo");
-    else if (p.par.habilitaComissao)
-        comissao = QStringLiteral("t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * "
-                                  "t.comissao / 100 ELSE t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo");
-    else if (p.cab.tipo == QLatin1String("V"))
-        comissao = QStringLiteral("COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, "
-                                  "t.comissao_prazo, t.valor_comissao_prazo");
-    else
-        comissao = QStringLiteral("t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) "
-                                  "* COALESCE(v.comissao_prazo, 0) / 100");
-    const QString cols = Lista(p.colsCabecalho);
     Instrucao(
-        s.db, lote,
-        QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
-            QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
-                           "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
-                           "valor_comissao, comissao_prazo, valor_comissao_prazo, origem_mesa) SELECT n.v, ") +
-            Lista(p.colsCabecalho, QStringLiteral("t.")) +
-            QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
-                           "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
-                           "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
-                           "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
-            comissao + QStringLiteral(", $13 FROM ") + p.t.vendas1 +
-            QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
-                           "'numero'))::integer) AS v) "
-                           "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
+        s.db, lote, p.colunas->insercaoCabecalho[VarianteComissao(pedido, p)],
         {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
@@ -600,12 +699,11 @@ void GravarLoteDaVenda(VendaEmCurso& s)
     s.saida.cedente = GravarLoteBoleto(s.db, s.p.t, s.numero, s.pedido.estacao, cab.cliente, fim);
 }
 
-// The lines, the first cashback row of each line and the parts of each kit line, in one statement;
-// the kit parts come back as stored, for their stock moves.
-pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
+// The lines, the first cashback row of each line and the parts of each kit line, in one statement
+// (queued); the kit parts come back as stored, for their stock moves.
+void GravarLinhas(VendaEmCurso& s)
 {
     const Preparo& p = s.p;
-    const TabelasVenda& t = p.t;
     const std::vector<Item>& itens = p.itens;
     const std::vector<int>& novos = *s.v.novos;
     const std::vector<ParteRateio>& partes = p.partes;
@@ -621,58 +719,31 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
     std::vector<size_t> kits;
     for (size_t i = 0; i < itens.size(); ++i)
         if (itens[i].kit) kits.push_back(i);
-    return Q(
-        s.db,
-        QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
-                       "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
-            Lista(p.colsItens) +
-            QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
-                           "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
-            Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
-            QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
-                           "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
-                           "= t.pk RETURNING pk)") +
-            (p.cab.cashback > 0
-                 ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
-                                  "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
-                                  "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
-                                  "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
-                       t.cashback +
-                       QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
-                                      "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
-                 : QString()) +
-            // A sale without kit lines never reads the kits' table.
-            (kits.empty()
-                 ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
-                 : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
-                                  "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
-                                  "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
-                                  "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
-                                  "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
-                                  "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
-                                  "vendas2_pk, codigo_produto")),
+    s.fila.AdicionarPreparado(
+        p.colunas->insercaoLinhas[(p.cab.cashback > 0 ? 1 : 0) + (kits.empty() ? 0 : 2)],
         [&] {
-            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-                                 Vetor(novos, [](int n) { return N(n); }),
-                                 Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
+            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return i.pk; }),
+                                 Vetor(novos, [](int n) { return n; }),
+                                 Vetor(s.baixa, [](bool b) { return QLatin1StringView(b ? "t" : "f"); }),
                                  parte([](const ParteRateio& x) { return x.desconto; }),
                                  parte([](const ParteRateio& x) { return x.acrescimo; }),
                                  parte([](const ParteRateio& x) { return x.frete; }),
                                  parte([](const ParteRateio& x) { return x.totalRateado; })};
             if (!kits.empty()) {
-                v.push_back(Vetor(kits, [&](size_t i) { return N(novos[i]); }));
-                v.push_back(Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return novos[i]; }));
+                v.push_back(Vetor(kits, [&](size_t i) { return itens[i].codigo; }));
                 v.push_back(Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); }));
             }
             return v;
-        }());
+        }(),
+        [&s](const pgdireto::Resultado& r) { s.partesKit = r; });
 }
 
 // Discounts given line by line make the header's discount their sum.
 void GravarDescontoDosItens(const VendaEmCurso& s)
 {
     if (!s.p.descontoPorItem) return;
-    Q(s.db, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
+    Q(s, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
       {N(s.numero), M(s.p.somaDescontos)});
 }
 
@@ -686,7 +757,7 @@ void VenderLinhasCondicionais(const VendaEmCurso& s)
     if (vendidos.empty()) return;
     std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
     // A line whose balance is below what the sale takes of it refuses the posting, naming it.
-    const auto sem = Q(s.db,
+    const auto sem = Q(s,
       QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
                      "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
                      "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
@@ -759,7 +830,7 @@ void CopiarGradesELotes(VendaEmCurso& s)
     auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
                       const QString& retorno) {
         const auto m = mapa(linhasProduto);
-        return Q(s.db,
+        return Q(s,
                  insercao + tabela +
                      QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
                                     "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
@@ -802,17 +873,17 @@ void FecharOrdensServico(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     for (const QString& o : cab.ordens) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
                                         "AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), o});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
+        const auto quem = Q(s, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
         if (quem.vazio()) throw EVenda(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(o));
         throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][0])));
     }
     for (const QString& o : cab.ordensOtica) {
-        const auto quem = Q(s.db,
+        const auto quem = Q(s,
                             QStringLiteral("WITH t AS (SELECT codigo FROM os WHERE codigo = $1::integer FOR UPDATE) SELECT "
                                            "(SELECT count(*) FROM t), (SELECT min(v1.numero) FROM vendas2 v2 JOIN vendas1 v1 "
                                            "ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v1.numero <> $2::integer AND "
@@ -821,7 +892,7 @@ void FecharOrdensServico(const VendaEmCurso& s)
         if (Int(quem.linhas.at(0).at(0)) == 0) continue;  // no optical order of that number: nothing to mark
         if (quem.linhas[0][1])
             throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][1])));
-        Q(s.db, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
+        Q(s, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
     }
 }
 
@@ -831,7 +902,7 @@ void GravarServicos(const VendaEmCurso& s)
     const Preparo& p = s.p;
     const Cabecalho& cab = p.cab;
     if (cab.servicos > 0 && !p.colsServicos.isEmpty())
-        Q(s.db,
+        Q(s,
           QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
               QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
@@ -841,13 +912,14 @@ void GravarServicos(const VendaEmCurso& s)
 
 QString HistoricoBoleto(const Cabecalho& cab) { return cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString(); }
 
-// A cash sale: its one receivable, received at once, and its card, cheque and payment-form rows.
+// A cash sale: its one receivable, received at once, and its card, cheque and payment-form rows
+// (queued).
 void GravarRecebimentoAVista(const VendaEmCurso& s)
 {
     const Preparo& p = s.p;
     const TabelasVenda& t = p.t;
     const Cabecalho& cab = p.cab;
-    Q(s.db,
+    s.fila.AdicionarPreparado(
       QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
                      "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
                      "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
@@ -868,7 +940,7 @@ void GravarRecebimentoAVista(const VendaEmCurso& s)
         sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
                     QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
                     t.formasPagamento + QStringLiteral(" ORDER BY pk");
-    for (const QString& insercao : sqls) Q(s.db, insercao, {N(s.numero)});
+    for (const QString& insercao : sqls) s.fila.AdicionarPreparado(insercao, {N(s.numero)});
 }
 
 // The entry paid at a sale on instalments: a receipt in the register for the instalment's
@@ -881,7 +953,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
     const TabelasVenda& t = p.t;
     const Cabecalho& cab = p.cab;
     const auto mov = Q(
-        s.db,
+        s,
         QStringLiteral(
             "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
             "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
@@ -915,7 +987,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
                  Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
                  Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
                  QStringLiteral(" ORDER BY pk)");
-    Q(s.db,
+    Q(s,
       QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
                      "abc, valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, $3::integer, "
                      "$4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0))") +
@@ -948,7 +1020,7 @@ void GravarParcelas(const VendaEmCurso& s)
         if (p.boleto.ativo && !noDia && proximoNossoNumero < p.boleto.nossosNumeros.size())
             nossoNumero = QString::number(p.boleto.nossosNumeros[proximoNossoNumero++]);
         const auto rec = Q(
-            s.db,
+            s,
             QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
                            "vencimento, documento, documento_vendas, abc, valor, recebido, data_recebimento, "
                            "valor_recebido, historico, numero_protocolo, possui_nota, boleto_referencia, "
@@ -967,7 +1039,7 @@ void GravarParcelas(const VendaEmCurso& s)
         entradaFeita = true;
         GravarEntradaNoCaixa(s, parcela, abc, Txt(rec.linhas.at(0).at(0)));
     }
-    Q(s.db, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(s.numero)});
+    Q(s, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(s.numero)});
 }
 
 // Receivables and payment rows, by the sale's kind.
@@ -984,12 +1056,12 @@ void GravarRecebimentos(const VendaEmCurso& s)
 void FecharOrcamentos(const VendaEmCurso& s)
 {
     for (const QString& b : s.p.cab.orcamentos) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
                                         "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), b});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
+        const auto quem = Q(s, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
         if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
@@ -999,12 +1071,12 @@ void FecharOrcamentos(const VendaEmCurso& s)
 void FecharCondicionais(const VendaEmCurso& s)
 {
     for (const QString& c : s.p.cab.condicionais) {
-        const auto u = Q(s.db,
+        const auto u = Q(s,
                          QStringLiteral("UPDATE condicional1 SET venda = 'S', numero_venda = $1::integer WHERE tipo = 0 "
                                         "AND numero = $2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
                          {N(s.numero), c});
         if (!u.vazio()) continue;
-        const auto quem = Q(s.db,
+        const auto quem = Q(s,
                             QStringLiteral("SELECT numero_venda FROM condicional1 WHERE tipo = 0 AND numero = $1::integer "
                                            "AND venda = 'S'"),
                             {c});
@@ -1019,7 +1091,7 @@ void DevolverCondicionais(VendaEmCurso& s)
     const Cabecalho& cab = s.p.cab;
     if (cab.condicionais.isEmpty()) return;
     const auto dev = Q(
-        s.db,
+        s,
         QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
                        "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
                        "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
@@ -1041,16 +1113,17 @@ void DevolverCondicionais(VendaEmCurso& s)
     }
 }
 
-// Every stock move of the posting at once, in product order. The conditional returns move the
-// stock whatever the setting says: when it is off they are the only product moves.
+// Every stock move of the posting at once, in product order (queued). The conditional returns move
+// the stock whatever the setting says: when it is off they are the only product moves.
 void MoverEstoque(VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
-    if (!s.lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista));
+    if (!s.lista.empty())
+        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista), s.fila);
     if (!s.devolucoes.empty()) {
         UFuncoesProdutos::Configuracao sempre = s.cfg;
         sempre.baixarEstoque = true;
-        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes));
+        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes), s.fila);
     }
 }
 
@@ -1102,31 +1175,38 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     if (lote) lote->Enviar();
     GravarLoteDaVenda(s);
 
-    Passo(pedido, "itens");
+    // From here the statements that need no answer before the next step go together (s.fila); a
+    // step's statement sent at once, and each named step, sends them first.
+    Passo(s, "itens");
     if (!p.itens.empty()) {
-        const auto partesKit = GravarLinhas(s);
+        GravarLinhas(s);
         GravarDescontoDosItens(s);
         VenderLinhasCondicionais(s);
-        ListarBaixasDosItens(s, partesKit);
+        // the kit parts' moves come from the lines' insert
+        if (std::any_of(p.itens.begin(), p.itens.end(), [](const Item& it) { return it.kit; })) Descarregar(s);
+        ListarBaixasDosItens(s, s.partesKit);
         CopiarGradesELotes(s);
     }
     GravarServicos(s);
 
-    Passo(pedido, "recebimentos");
+    Passo(s, "recebimentos");
     GravarRecebimentos(s);
 
-    Passo(pedido, "origens");
+    Passo(s, "origens");
     if (v.semRetorno) {
         MoverEstoque(s);
+        Descarregar(s);
         return s.saida;
     }
     FecharOrcamentos(s);
     FecharCondicionais(s);
     DevolverCondicionais(s);
+    if (p.cab.numeroMesa > 0 && pedido.tipoMesa != TipoMesa::Nenhum) Descarregar(s);
     LiberarOrigemMesa(db, pedido, p.cab, s.numero);
     MoverEstoque(s);
+    Descarregar(s);
     EsvaziarTabelasTrabalho(s);
-    Passo(pedido, "commit");
+    Passo(s, "commit");
     return s.saida;
 }
 
@@ -1211,8 +1291,15 @@ qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
 {
     // The counter takes four digits at least and as many as it needs past 9,999: the number's
     // length tells where the counter ends, so no day's code can equal another day's.
-    const QString digitos =
-        dia.toString(QStringLiteral("yyyyMMdd")) + QString::number(contador).rightJustified(4, QLatin1Char('0'));
+    QString data;
+    if (dia.isValid() && dia.year() > 0 && dia.year() <= 9999) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%04d%02d%02d", dia.year(), dia.month(), dia.day());
+        data = QString::fromLatin1(texto, 8);
+    } else {
+        data = dia.toString(QStringLiteral("yyyyMMdd"));
+    }
+    const QString digitos = data + QString::number(contador).rightJustified(4, QLatin1Char('0'));
     int soma = 0;
     for (qsizetype i = 0; i < digitos.size(); ++i)
         soma += (digitos[digitos.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
@@ -1276,19 +1363,38 @@ void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
 // 1. What the posting reads of the open sale and of the station, in one trip: the header, the
 //    station's settings, the lines with their new keys, and whether the sale is one an offline
 //    NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
+// The read's statements of a station's work tables (the header's, the lines', the offline NFC-e's):
+// their texts only depend on the tables' names, so they are made once for each.
+struct LeituraVenda {
+    QString cabecalho, itens, offline;
+};
+
+const LeituraVenda& SqlLeitura(const TabelasVenda& t)
+{
+    static std::mutex m;
+    static std::map<QString, LeituraVenda> feitas;  // by the header's table; never removed, so references stay
+    std::lock_guard<std::mutex> lock(m);
+    const auto it = feitas.find(t.vendas1);
+    if (it != feitas.end()) return it->second;
+    return feitas
+        .emplace(t.vendas1, LeituraVenda{SqlCabecalho(t), SqlItens(t),
+                                         QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + t.vendas1 +
+                                             QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = "
+                                                            "t.numero LIMIT 1")})
+        .first->second;
+}
+
 void LerVendaAberta(Lancamento& l)
 {
     if (funcoes::ProfundidadeTransacao(l.db) > 0)
         throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
     l.p.t = TabelasVenda(l.pedido.estacao);
+    const LeituraVenda& sqls = SqlLeitura(l.p.t);
     pgdireto::Lote leitura(l.db);
-    leitura.AdicionarPreparado(SqlCabecalho(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
+    leitura.AdicionarPreparado(sqls.cabecalho, {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
-    leitura.AdicionarPreparado(SqlItens(l.p.t), {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
-    leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + l.p.t.vendas1 +
-                                   QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero "
-                                                  "LIMIT 1"),
-                               {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
+    leitura.AdicionarPreparado(sqls.itens, {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
+    leitura.AdicionarPreparado(sqls.offline, {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
     leitura.Enviar();
 }
 
@@ -1310,26 +1416,62 @@ void ConferirVendaAberta(Lancamento& l)
         throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
 }
 
+std::mutex g_colunasVendaMutex;
+QHash<QString, std::shared_ptr<const ColunasVenda>> g_colunasVenda;  // by connection and station
+
+std::shared_ptr<const ColunasVenda> ColunasDaVenda(QSqlDatabase db, const TabelasVenda& t)
+{
+    const QString chave = sql::Chave(db, QStringLiteral("venda/") + t.vendas1.toLower());
+    {
+        std::lock_guard<std::mutex> lock(g_colunasVendaMutex);
+        const auto it = g_colunasVenda.constFind(chave);
+        if (it != g_colunasVenda.constEnd()) return *it;
+    }
+    auto c = std::make_shared<ColunasVenda>();
+    c->cabecalho = ColunasCabecalho(db, t);
+    c->itens = Comuns(db, t.vendas2, QStringLiteral("vendas2"),
+                      {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
+                       QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
+                       QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
+                       QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
+                       QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
+    const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
+    c->servicos = Comuns(db, t.vendas6, QStringLiteral("vendas6"), chaves);
+    c->cartoes = Comuns(db, t.vendas4, QStringLiteral("vendas4"), chaves);
+    c->cheques = Comuns(db, t.vendas5, QStringLiteral("vendas5"), chaves);
+    c->formas = Comuns(db, t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
+    c->cartoesCaixa = Comuns(db, t.vendas4, QStringLiteral("caimov4"), chaves);
+    c->chequesCaixa = Comuns(db, t.vendas5, QStringLiteral("caimov5"), chaves);
+    c->formasCaixa = Comuns(db, t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+    for (int v = 0; v < 4; ++v) c->insercaoCabecalho[v] = SqlInsercaoCabecalho(c->cabecalho, t, v);
+    for (int v = 0; v < 4; ++v) c->insercaoLinhas[v] = SqlInsercaoLinhas(c->itens, t, v & 1, v & 2);
+    // kept only once every table was found with its columns, as the columns themselves are
+    const bool completas = !c->cabecalho.isEmpty() && !c->itens.isEmpty() && !c->servicos.isEmpty() &&
+                           !c->cartoes.isEmpty() && !c->cheques.isEmpty() && !c->formas.isEmpty() &&
+                           !c->cartoesCaixa.isEmpty() && !c->chequesCaixa.isEmpty() && !c->formasCaixa.isEmpty();
+    if (completas) {
+        std::lock_guard<std::mutex> lock(g_colunasVendaMutex);
+        g_colunasVenda.insert(chave, c);
+    }
+    return c;
+}
+
 // 3. The columns each work table shares with the table it is copied into; then a slip sale must
 //    have its slip's data.
 void LerColunas(Lancamento& l)
 {
     Preparo& p = l.p;
-    p.colsCabecalho = ColunasCabecalho(l.db, p.t);
-    p.colsItens = Comuns(l.db, p.t.vendas2, QStringLiteral("vendas2"),
-                         {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
-                          QStringLiteral("rateio_desconto"), QStringLiteral("descricao_completa_linha"),
-                          QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
-                          QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
-                          QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
-    const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
-    p.colsServicos = Comuns(l.db, p.t.vendas6, QStringLiteral("vendas6"), chaves);
-    p.colsCartoes = Comuns(l.db, p.t.vendas4, QStringLiteral("vendas4"), chaves);
-    p.colsCheques = Comuns(l.db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
-    p.colsFormas = Comuns(l.db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
-    p.colsCartoesCaixa = Comuns(l.db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
-    p.colsChequesCaixa = Comuns(l.db, p.t.vendas5, QStringLiteral("caimov5"), chaves);
-    p.colsFormasCaixa = Comuns(l.db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+    p.colunas = ColunasDaVenda(l.db, p.t);
+    const ColunasVenda& c = *p.colunas;
+    p.colsCabecalho = c.cabecalho;
+    p.colsItens = c.itens;
+    p.colsServicos = c.servicos;
+    p.colsCartoes = c.cartoes;
+    p.colsCheques = c.cheques;
+    p.colsFormas = c.formas;
+    p.colsCartoesCaixa = c.cartoesCaixa;
+    p.colsChequesCaixa = c.chequesCaixa;
+    p.colsFormasCaixa = c.formasCaixa;
     if (p.cab.boleto && p.cab.boletos == 0)
         throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
 }

@@ -11,13 +11,6 @@ namespace {
 
 QMutex g_mutex;
 
-// One connection's entries: the database it is open on is part of the key.
-QString Chave(QSqlDatabase db, const QString& nome)
-{
-    return db.connectionName() + QLatin1Char('@') + db.hostName() + QLatin1Char(':') + QString::number(db.port()) +
-           QLatin1Char('/') + db.databaseName() + QLatin1Char('/') + nome;
-}
-
 QMap<QString, QStringList>& CacheColunas()
 {
     static QMap<QString, QStringList> c;
@@ -31,6 +24,23 @@ bool Logico(const Valor& v)
 }
 
 }  // namespace
+
+QString Chave(QSqlDatabase db, const QString& nome)
+{
+    const QString conexao = db.connectionName(), servidor = db.hostName(), banco = db.databaseName();
+    QString r;
+    r.reserve(conexao.size() + servidor.size() + banco.size() + nome.size() + 16);
+    r += conexao;
+    r += QLatin1Char('@');
+    r += servidor;
+    r += QLatin1Char(':');
+    r += QString::number(db.port());
+    r += QLatin1Char('/');
+    r += banco;
+    r += QLatin1Char('/');
+    r += nome;
+    return r;
+}
 
 QStringList Colunas(QSqlDatabase db, const QString& tabela)
 {

@@ -34,6 +34,9 @@ inline QString N(int n) { return QString::number(n); }
 inline const QString kCommitSemEspera =
     QStringLiteral("(SELECT set_config('synchronous_commit', 'off', true)) AS sem_espera");
 
+// The key of what a connection keeps read or made once (`nome`): the database it is open on is
+// part of it.
+QString Chave(QSqlDatabase db, const QString& nome);
 // Columns of a table in their order, lower case.
 QStringList Colunas(QSqlDatabase db, const QString& tabela);
 // The same, read once per connection (the schema does not change while a station runs).

@@ -9,15 +9,6 @@ namespace UFuncoesVendas {
 
 namespace {
 
-QString nomeTabela(const QString& prefixo, int estacao)
-{
-    const QString numero = funcoes::NormalizaEstacao(QString::number(estacao));
-    if (numero.isEmpty() || estacao <= 0)
-        throw EVenda(QStringLiteral("Número de estação inválido: %1.").arg(estacao));
-    if (numero == funcoes::vParametrosEstacao) return funcoes::TabelaEstacao(prefixo);
-    return prefixo + numero;
-}
-
 const char* const kItens =
     " (pk serial primary key NOT NULL, codigo_produto bigint, nome_produto character varying(100), un character "
     "varying(4), valor_un numeric(14,5), qtd numeric(14,7), valor_total numeric(14,2), custo_un numeric(14,5), "
@@ -77,17 +68,22 @@ const char* const kBoleto =
 
 TabelasVenda::TabelasVenda(int e) : estacao(e)
 {
-    vendas1 = nomeTabela(QStringLiteral("TmpVendas1_"), e);
-    vendas2 = nomeTabela(QStringLiteral("TmpVendas2_"), e);
-    vendas3 = nomeTabela(QStringLiteral("TmpVendas3_"), e);
-    vendas4 = nomeTabela(QStringLiteral("TmpVendas4_"), e);
-    vendas5 = nomeTabela(QStringLiteral("TmpVendas5_"), e);
-    vendas6 = nomeTabela(QStringLiteral("TmpVendas6_"), e);
-    grade = nomeTabela(QStringLiteral("TmpGrade_"), e);
-    lote = nomeTabela(QStringLiteral("TmpLote_"), e);
-    boleto = nomeTabela(QStringLiteral("TmpBoleto_"), e);
-    cashback = nomeTabela(QStringLiteral("TmpVendasCashBack_"), e);
-    formasPagamento = nomeTabela(QStringLiteral("TmpVendasFormasPagamento_"), e);
+    // the station's number read once for its eleven names, as nomeTabela reads it
+    const QString numero = funcoes::NormalizaEstacao(QString::number(e));
+    if (numero.isEmpty() || e <= 0) throw EVenda(QStringLiteral("Número de estação inválido: %1.").arg(e));
+    const bool desta = numero == funcoes::vParametrosEstacao;
+    const auto nome = [&](const QString& prefixo) { return desta ? funcoes::TabelaEstacao(prefixo) : prefixo + numero; };
+    vendas1 = nome(QStringLiteral("TmpVendas1_"));
+    vendas2 = nome(QStringLiteral("TmpVendas2_"));
+    vendas3 = nome(QStringLiteral("TmpVendas3_"));
+    vendas4 = nome(QStringLiteral("TmpVendas4_"));
+    vendas5 = nome(QStringLiteral("TmpVendas5_"));
+    vendas6 = nome(QStringLiteral("TmpVendas6_"));
+    grade = nome(QStringLiteral("TmpGrade_"));
+    lote = nome(QStringLiteral("TmpLote_"));
+    boleto = nome(QStringLiteral("TmpBoleto_"));
+    cashback = nome(QStringLiteral("TmpVendasCashBack_"));
+    formasPagamento = nome(QStringLiteral("TmpVendasFormasPagamento_"));
 }
 
 TabelasVenda TabelasVenda::DaEstacao()
