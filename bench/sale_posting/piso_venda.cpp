@@ -73,15 +73,13 @@ Gravada Gravar(QSqlDatabase db, const UFuncoesVendas::PedidoLancamento& pedido, 
     return g;
 }
 
-void Apagar(QSqlDatabase db, const Gravada& g, qint64 auditoria)
+void Apagar(QSqlDatabase db, const Gravada& g)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1; DELETE FROM receber WHERE "
                                        "numero_protocolo = %2; DELETE FROM produtos_estoque WHERE cupom = %1; "
                                        "DELETE FROM vendas1 WHERE numero = %1 OR numero_protocolo = %2")
-                                .arg(g.numero)
-                                .arg(g.protocolo) +
-                            (auditoria >= 0 ? QStringLiteral("; DELETE FROM tab_produtos_audit WHERE id_audit > %1").arg(auditoria)
-                                            : QString()),
+                            .arg(g.numero)
+                            .arg(g.protocolo),
                         db);
 }
 
@@ -92,12 +90,10 @@ double Repetir(QSqlDatabase db, const Gravada& g, const UFuncoesVendas::TabelasV
     // where the sequence stands, set back after the replay; then its next value, the recorded number
     static const QString kSequencia = QStringLiteral("pg_get_serial_sequence('vendas1', 'numero')");
     const QStringList antes =
-        Valor(db, QStringLiteral("SELECT last_value || ' ' || is_called || ' ' || COALESCE((SELECT max(id_audit) FROM "
-                                 "tab_produtos_audit), 0) FROM ") +
-                      Valor(db, QStringLiteral("SELECT ") + kSequencia))
+        Valor(db, QStringLiteral("SELECT last_value || ' ' || is_called FROM ") + Valor(db, QStringLiteral("SELECT ") + kSequencia))
             .split(QLatin1Char(' '));
+    if (antes.size() != 2) throw std::runtime_error("a sequência das vendas não foi lida");
     Valor(db, QStringLiteral("SELECT setval(%1, %2, false)").arg(kSequencia).arg(g.numero));
-    if (antes.size() != 3) throw std::runtime_error("a sequência das vendas não foi lida");
     double ms = -1;
     const auto repetir = [&] {
         ms = preparadas ? PisoInstrucoes(db, g.instrucoes, *preparadas, FimPiso::Confirma)
@@ -109,7 +105,7 @@ double Repetir(QSqlDatabase db, const Gravada& g, const UFuncoesVendas::TabelasV
         repetir();
     Valor(db, QStringLiteral("SELECT setval(%1, %2, %3)").arg(kSequencia, antes[0], antes[1]));
     if (antesDeApagar) antesDeApagar();
-    Apagar(db, g, antes[2].toLongLong());
+    Apagar(db, g);
     return ms;
 }
 

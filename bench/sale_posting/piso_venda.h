@@ -37,9 +37,9 @@ struct Gravada {
 Gravada Gravar(QSqlDatabase db, const UFuncoesVendas::PedidoLancamento& pedido, int itens);
 
 // Removes what the recorded sale, or a replay of it, wrote under its number: the header, lines,
-// receivable and stock history rows, and the products' audit rows past `auditoria` (the last key
-// before; -1 keeps them).
-void Apagar(QSqlDatabase db, const Gravada& g, qint64 auditoria = -1);
+// receivable and stock history rows. The products' audit rows stay, as the postings' own do (the
+// stations' role may not delete the audit trail); the stock taken stays taken.
+void Apagar(QSqlDatabase db, const Gravada& g);
 
 // One replay, ms (-1, said on stderr, when a statement failed). Untimed before: the open sale made
 // again (the same keys), and the sales' number sequence set so that the header's insert, replayed,
