@@ -222,10 +222,53 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
     const auto conferir = [&](PGresult* r) {
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(r));
+            if (!falhou) std::fprintf(stderr, "piso: %s %s\n", PQresStatus(st), PQresultErrorMessage(r));
             falhou = true;
         }
         PQclear(r);
+    };
+    // The names of the prepared ones, looked up before the clock starts.
+    std::vector<const QByteArray*> preparados(instrucoes.size(), nullptr);
+    for (size_t k = 0; k < instrucoes.size(); ++k)
+        if (instrucoes[k]->preparado) preparados[k] = &nomes[instrucoes[k]->sql];
+    // Statements the program sent together in one trip: one pipeline, one Sync, every result read.
+    const auto viagem = [&](size_t de, size_t ate) {
+        if (PQenterPipelineMode(c) != 1) {
+            if (!falhou) std::fprintf(stderr, "piso: %s\n", PQerrorMessage(c));
+            falhou = true;
+            return;
+        }
+        for (size_t k = de; k < ate; ++k) {
+            const int n = int(ponteiros[k].size());
+            const int ok = preparados[k] ? PQsendQueryPrepared(c, preparados[k]->constData(), n, ponteiros[k].data(),
+                                                               nullptr, nullptr, 0)
+                                         : PQsendQueryParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(),
+                                                             nullptr, nullptr, 0);
+            if (ok != 1 && !falhou) {
+                std::fprintf(stderr, "piso: %s\n", PQerrorMessage(c));
+                falhou = true;
+            }
+        }
+        PQpipelineSync(c);
+        while (PQstatus(c) == CONNECTION_OK) {
+            PGresult* r = PQgetResult(c);
+            if (!r) continue;  // the end of one statement's results
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (st == PGRES_PIPELINE_ABORTED) {
+                PQclear(r);
+                falhou = true;
+                continue;
+            }
+            conferir(r);
+        }
+        if (PQexitPipelineMode(c) != 1) {
+            if (!falhou) std::fprintf(stderr, "piso: %s\n", PQerrorMessage(c));
+            falhou = true;
+        }
     };
     QElapsedTimer t;
     t.start();
@@ -233,11 +276,18 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
     if (envolver) conferir(PQexec(c, "BEGIN"));
     for (size_t k = 0; k < instrucoes.size(); ++k) {
         const Instrucao& i = *instrucoes[k];
+        if (i.viagem > 0) {
+            size_t ate = k + 1;
+            while (ate < instrucoes.size() && instrucoes[ate]->viagem == i.viagem) ++ate;
+            viagem(k, ate);
+            k = ate - 1;
+            continue;
+        }
         const int n = int(ponteiros[k].size());
         const bool aborto = PQtransactionStatus(c) == PQTRANS_INERROR;
-        PGresult* r = i.preparado
-                          ? PQexecPrepared(c, nomes[i.sql].constData(), n, ponteiros[k].data(), nullptr, nullptr, 0)
-                          : PQexecParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(), nullptr, nullptr, 0);
+        PGresult* r = i.comando      ? PQexec(c, sqls[k].constData())
+                      : i.preparado ? PQexecPrepared(c, preparados[k]->constData(), n, ponteiros[k].data(), nullptr, nullptr, 0)
+                                    : PQexecParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(), nullptr, nullptr, 0);
         // the COMMIT of a transaction a statement failed in answers ROLLBACK: the failure was said
         if (aborto && Fronteira(i.sql)) {
             PQclear(r);

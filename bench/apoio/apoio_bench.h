@@ -103,28 +103,31 @@ struct Medida {
 };
 Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo);
 
-// A statement as the program sent it through its statement unit.
+// A statement as the program sent it: through its statement unit (alone, or in a trip of several:
+// those of one `viagem` > 0 went together), or as a simple command of the SQL layer (`comando`).
 struct Instrucao {
     QString sql;
     std::vector<pgdireto::Valor> parametros;
     bool preparado = false;
+    int viagem = 0;
+    bool comando = false;
 };
 
-// The statements fn sent, recorded as it sent them.
+// The statements fn sent, recorded as it sent them (the SQL layer's commands among them).
 template <typename Fn>
 std::vector<Instrucao> Gravar(Fn&& fn)
 {
     std::vector<Instrucao> v;
-    pgdireto::ObservarInstrucoes([&v](const QString& sql, const std::vector<pgdireto::Valor>& p, bool preparado) {
-        v.push_back({sql, p, preparado});
+    pgdireto::ObservarEnvios([&v](const pgdireto::Envio& e) {
+        v.push_back({e.sql, e.parametros, e.preparado, e.viagem, e.comando});
     });
     try {
         fn();
     } catch (...) {
-        pgdireto::ObservarInstrucoes({});
+        pgdireto::ObservarEnvios({});
         throw;
     }
-    pgdireto::ObservarInstrucoes({});
+    pgdireto::ObservarEnvios({});
     return v;
 }
 
@@ -137,8 +140,10 @@ std::vector<Instrucao> Gravar(Fn&& fn)
 // every statement committing on its own, as a program that sends them outside one does.
 enum class FimPiso { Desfaz, Confirma, CadaInstrucao };
 
-// A floor: the same statements one by one through bare libpq (those the program prepares prepared
-// beforehand, as the program's are), in the program's transactions; a list holding no transaction
+// A floor: the same statements through bare libpq as the program sent them (one by one; those it
+// sent together in one trip, in one pipeline up to one Sync; its SQL layer's commands as one simple
+// query each; those the program prepares prepared beforehand, as the program's are), in the
+// program's transactions; a list holding no transaction
 // statement at all (made by hand) runs in one transaction at the server's default level, committed
 // or rolled back as `fim` says, and so does what a recording left open at its end; ms. The caller
 // sets the rows back as the statements found them the first time. -1, said on stderr, when one

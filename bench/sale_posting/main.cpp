@@ -4,9 +4,12 @@
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // its floors, each run after every timed posting (their p50 printed): the posting's own statements,
-// recorded from one posting and replayed one by one through bare libpq in the posting's own
-// transactions (the day counters' short one apart, the posting's READ COMMITTED one committed
-// durably as the posting's is; the replayed sale's rows then deleted, untimed),
+// recorded from one posting (the SQL layer's emptying of the work tables among them) and replayed
+// through bare libpq as the program sent them (one trip each, those it sent together in one
+// pipeline) in the posting's own transactions (the day counters' short one apart, the posting's
+// READ COMMITTED one committed durably as the posting's is), over the same open sale made again
+// with the same keys and taking the recorded sale's number, so that they write the rows the posting
+// writes (the replayed sale's rows then deleted, untimed; piso_venda.h),
 // those the program prepares kept prepared for the run as the program keeps its own (the ratio is
 // to this one), the same replay preparing them again at each floor, and, as the earlier reference,
 // as many trivial single-row INSERT/UPDATE statements in one committed libpq transaction. Uses the
@@ -26,6 +29,7 @@
 // once or refused with nothing written. Exits 1 when one breaks or a posting was refused.
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
+#include "piso_venda.h"
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
@@ -52,23 +56,6 @@
 #include <vector>
 
 namespace {
-
-// Round trips in a trace: each Sync of the extended protocol and each simple Query.
-void abrirVenda(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, int itens)
-{
-    UFuncoesVendas::LimparTabelasTMP(t, db);
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
-                                       "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
-                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', 1, 'CLIENTE', 1, %2, 1, %2 - 1, "
-                                       "%2 - 1, 0, 'N', 0);"
-                                       "INSERT INTO %3 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
-                                       "num_item) SELECT g, 'ITEM', 'UN', 2.5, 1, 2.5, g FROM generate_series(1, %4) g")
-                            .arg(t.vendas1)
-                            .arg(QString::number(itens * 2.5, 'f', 2))
-                            .arg(t.vendas2)
-                            .arg(itens),
-                        db);
-}
 
 // Stations of the hot-product run: product 1 is the hot one, with a grid cell and a lot; product
 // 2 rides along, before it on even stations.
@@ -391,20 +378,8 @@ int main(int argc, char** argv)
             esquema::TravaEsquema trava(db);
             if (m.Verificar().atrasado) m.Executar();
         }
-        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
-        funcoes::ExecuteSQL(QStringLiteral(
-                                "INSERT INTO produtos (codigo, nome, un, estoque, ativo) SELECT g, 'PRODUTO ' || g, "
-                                "'UN', 1000000, true FROM generate_series(1, 200) g;"
-                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT DO NOTHING;"
-                                "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 1) ON CONFLICT "
-                                "DO NOTHING;"
-                                "INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES "
-                                "(1, '102', '99', '49', '49') ON CONFLICT DO NOTHING;"
-                                "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, "
-                                "'N', 1, 1)"),
-                            db);
+        qvrbench::venda::Semear(db);
         const UFuncoesVendas::TabelasVenda t(1);
-        if (!UFuncoesVendas::CriarTabelas(t, db).isEmpty()) throw std::runtime_error("tabelas de trabalho");
         if (nEstacoes > 0) {
             status = estacoes(banco, db, nEstacoes, segundos, modos);
             throw Fim();
@@ -414,9 +389,9 @@ int main(int argc, char** argv)
         p.numeroCaixa = 1;
         p.usuario = QStringLiteral("BENCH");
 
-        std::printf("%-6s %10s %10s %10s %12s %8s %14s %10s %14s %14s %10s %6s\n", "itens", "vendas/s", "p50 ms",
+        std::printf("%-6s %10s %10s %10s %12s %8s %14s %10s %14s %14s %10s %6s %11s\n", "itens", "vendas/s", "p50 ms",
                     "p95 ms", "viagens", "1ª", "piso instr.", "razão p50", "instr. prep.", "piso trivial", "razão",
-                    "instr.");
+                    "instr.", "viag. piso");
         std::vector<std::pair<int, int>> porItens;   // items, round trips
         std::vector<std::pair<int, double>> p50s;    // items, p50
         bool primeira = true;
@@ -443,39 +418,23 @@ int main(int argc, char** argv)
                 pisos.push_back(r.nsecsElapsed() / 1e6);
             };
             // The posting's own statements, recorded from one posting (not timed, after the first)
-            // and replayed over the same open sale after each timed one.
-            std::vector<qvrbench::Instrucao> instrucoes;
-            int gravadaNumero = 0;
-            qint64 gravadaProtocolo = 0;
+            // and replayed over the same open sale after each timed one (piso_venda.h).
+            qvrbench::venda::Gravada gravada;
+            int viagensPiso = 0;
             // kept prepared for the run, as the program keeps its own; and prepared again at each floor
             std::map<QString, QByteArray> preparadas;
             std::vector<double> pisosProprios, pisosPreparando;
-            // The recorded sale's rows go, so that its statements, replayed, find the keys they write
-            // (number, protocol code, line keys) free as the posting found them.
-            const auto apagarGravada = [&] {
-                // by its protocol code: a replay writes the recorded code, under a number of its own
-                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1 OR numero IN (SELECT numero FROM vendas1 "
-                                                   "WHERE numero_protocolo = %2); DELETE FROM receber WHERE numero_protocolo = %2; "
-                                                   "DELETE FROM vendas1 WHERE numero = %1 OR numero_protocolo = %2")
-                                        .arg(gravadaNumero)
-                                        .arg(gravadaProtocolo),
-                                    db);
-            };
-            // Each replay commits, as the posting does (its durable commit paid), and its sale goes
+            // Each replay commits, as the posting does (its durable commit paid), and its rows go
             // again untimed.
             const auto pisoProprio = [&] {
-                abrirVenda(db, t, itens);
-                const double ms = qvrbench::PisoInstrucoes(db, instrucoes, preparadas, qvrbench::FimPiso::Confirma);
-                apagarGravada();
-                abrirVenda(db, t, itens);
-                const double cada = qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma);
-                apagarGravada();
+                const double ms = qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas);
+                const double cada = qvrbench::venda::Repetir(db, gravada, t, itens, nullptr);
                 if (ms < 0 || cada < 0) throw std::runtime_error("o piso das instruções da venda falhou");
                 pisosProprios.push_back(ms);
                 pisosPreparando.push_back(cada);
             };
             for (int i = 0; i < n + 1; ++i) {
-                abrirVenda(db, t, itens);
+                qvrbench::venda::AbrirVenda(db, t, itens);
                 QTemporaryFile traco;
                 const bool rastrear = i == 1 || (i == 0 && primeira);
                 FILE* f = nullptr;
@@ -500,20 +459,19 @@ int main(int argc, char** argv)
                 }
                 if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
                 if (i == 0) {
-                    abrirVenda(db, t, itens);
-                    instrucoes = qvrbench::Gravar([&] {
-                        const auto gravada = UFuncoesVendas::Lancar(db, p);
-                        if (!gravada.lancado) throw std::runtime_error(gravada.mensagem.toStdString());
-                        gravadaNumero = gravada.numero;
-                    });
-                    // QVR_BENCH_INSTRUCOES: the recorded statements, as the floor replays them
+                    gravada = qvrbench::venda::Gravar(db, p, itens);
+                    // QVR_BENCH_INSTRUCOES: the recorded statements, as the floor replays them ([p] prepared,
+                    // [v n] sent in trip n with the others of it, [c] a command of the SQL layer)
                     if (qEnvironmentVariableIsSet("QVR_BENCH_INSTRUCOES"))
-                        for (const auto& g : instrucoes) std::printf("  %s%s\n", g.preparado ? "[p] " : "", qPrintable(g.sql.left(110)));
-                    gravadaProtocolo = funcoes::ValorSQL(QStringLiteral("SELECT numero_protocolo FROM vendas1 WHERE numero = %1")
-                                                             .arg(gravadaNumero),
-                                                         {}, db)
-                                           .toLongLong();
-                    apagarGravada();
+                        for (const auto& g : gravada.instrucoes)
+                            std::printf("  %s%s%s%s\n", g.preparado ? "[p] " : "",
+                                        g.viagem ? qPrintable(QStringLiteral("[v %1] ").arg(g.viagem)) : "",
+                                        g.comando ? "[c] " : "", qPrintable(g.sql.left(110)));
+                    // the floor's own round trips, counted as the posting's are (its statements prepared
+                    // at the first replay, as the posting's were at the run's first posting)
+                    if (qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas) < 0 ||
+                        qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas, &viagensPiso) < 0)
+                        throw std::runtime_error("o piso das instruções da venda falhou");
                 }
             }
             std::sort(tempos.begin(), tempos.end());
@@ -527,11 +485,14 @@ int main(int argc, char** argv)
             const double proprio50 = pisosProprios[pisosProprios.size() / 2];
             std::sort(pisosPreparando.begin(), pisosPreparando.end());
             const double preparando50 = pisosPreparando[pisosPreparando.size() / 2];
-            std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f %14.2f %14.2f %10.2f %6zu\n", itens,
+            std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f %14.2f %14.2f %10.2f %6zu %11d\n", itens,
                         1000.0 * tempos.size() / soma, p50, p95, viagensVenda,
                         primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", proprio50,
                         p50 / std::max(0.001, proprio50), preparando50, piso50, p50 / std::max(0.001, piso50),
-                        instrucoes.size());
+                        gravada.instrucoes.size(), viagensPiso);
+            // the floor replays the posting's trips one for one: another count is a floor that does other work
+            if (viagensPiso != viagensVenda)
+                std::printf("AVISO: o piso fez %d viagens, o lançamento %d\n", viagensPiso, viagensVenda);
             primeira = false;
             porItens.emplace_back(itens, viagensVenda);
             p50s.emplace_back(itens, p50);

@@ -150,6 +150,7 @@ void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros)
 void ExecuteSQL(const QString& sql, QSqlDatabase db)
 {
     exigeAberta(db);
+    pgdireto::ObservarComando(sql);
     // A text of several statements goes to the server as one command. The server stops at the first
     // failing statement and undoes the command; libpq reports that failure, while the SQL layer would
     // read only the first statement's result and call the batch a success.

@@ -1,4 +1,5 @@
 #include "apoio/apoio_bench.h"
+#include "piso_venda.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
@@ -90,4 +91,98 @@ TEST(PisoInstrucoes, UndoesOrWrapsAsAsked)
                                 {}, db)
                   .toString(),
               QStringLiteral("2 1 true"));
+}
+
+namespace {
+
+// What a sale writes, as one line: the sales, their lines (and those that belong to a sale of
+// vendas1), the receivables (and the sales they are linked back to), the stock history of sales,
+// the units taken from the products and the rows left in the station's work tables.
+QString Contagens(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
+{
+    QString abertas;
+    for (const QString* n : t.Todas()) abertas += QStringLiteral(" + (SELECT count(*) FROM %1)").arg(*n);
+    // through libpq, so that the posting after it finds the connection free (a query of the SQL layer
+    // may leave its rows to be read later, and the posting would then go through that layer)
+    return pgdireto::Executa(
+               db,
+               QStringLiteral("SELECT concat_ws(' ', (SELECT count(*) FROM vendas1), (SELECT count(*) FROM vendas2), "
+                              "(SELECT count(*) FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero), (SELECT "
+                              "count(*) FROM receber), (SELECT count(*) FROM vendas1 v1 JOIN receber r ON r.lancamento "
+                              "= v1.receber), (SELECT count(*) FROM produtos_estoque WHERE cupom IS NOT NULL), (SELECT "
+                              "sum(1000000 - estoque)::bigint FROM produtos), 0") +
+                   abertas + QStringLiteral(")"))
+        .linhas.at(0)
+        .at(0)
+        .value_or(QString());
+}
+
+QStringList Diferenca(const QString& antes, const QString& depois)
+{
+    const QStringList a = antes.split(QLatin1Char(' ')), d = depois.split(QLatin1Char(' '));
+    QStringList r;
+    for (int i = 0; i < a.size() && i < d.size(); ++i) r << QString::number(d[i].toLongLong() - a[i].toLongLong());
+    return r;
+}
+
+}  // namespace
+
+// The sale posting's floor replays the posting's statements over the same open sale: its replay
+// writes the rows one posting of that sale writes (the header, each line under the header, the
+// receivable linked to it, a stock move per line, the work tables emptied), in the posting's
+// round trips, and what it wrote goes afterwards.
+TEST(PisoVenda, ReplayWritesTheRowsOfThePosting)
+{
+    const qvrtest::DbParams banco = qvrtest::createDatabase(QStringLiteral("piso_venda"));
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("piso_venda"), &banco);
+    qvrbench::venda::Semear(db);
+    const UFuncoesVendas::TabelasVenda t(1);
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("BENCH");
+    constexpr int kItens = 3;
+
+    // the statements prepared on the connection by a first posting, as the bench's first one does
+    qvrbench::venda::AbrirVenda(db, t, kItens);
+    ASSERT_TRUE(UFuncoesVendas::Lancar(db, p).lancado);
+    qvrbench::venda::AbrirVenda(db, t, kItens);
+    const QString antesDoLancamento = Contagens(db, t);
+    bool lancada = false;
+    const int viagensLancamento = qvrtest::Viagens(db, [&] { lancada = UFuncoesVendas::Lancar(db, p).lancado; });
+    ASSERT_TRUE(lancada);
+    const QStringList lancamento = Diferenca(antesDoLancamento, Contagens(db, t));
+    // sale, lines, lines of a sale, receivable, receivable of a sale, stock moves, units, work rows
+    EXPECT_EQ(lancamento, QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1"),
+                                       QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3"),
+                                       QString::number(-(1 + kItens))}));
+
+    const qvrbench::venda::Gravada g = qvrbench::venda::Gravar(db, p, kItens);
+    ASSERT_GT(g.numero, 0);
+    bool comando = false;
+    for (const auto& i : g.instrucoes)
+        if (i.comando && i.sql.contains(QLatin1String("DELETE FROM ") + t.vendas2)) comando = true;
+    EXPECT_TRUE(comando) << "the emptying of the work tables was not recorded";
+    std::map<QString, QByteArray> preparadas;
+    ASSERT_GE(qvrbench::venda::Repetir(db, g, t, kItens, &preparadas), 0);  // prepares them
+
+    qvrbench::venda::AbrirVenda(db, t, kItens);
+    const QString antesDoPiso = Contagens(db, t);
+    QStringList piso;
+    int viagensPiso = 0;
+    ASSERT_GE(qvrbench::venda::Repetir(db, g, t, kItens, &preparadas, &viagensPiso,
+                                       [&] { piso = Diferenca(antesDoPiso, Contagens(db, t)); }),
+              0);
+    EXPECT_EQ(piso, lancamento);
+    EXPECT_EQ(viagensPiso, viagensLancamento);
+    EXPECT_EQ(pgdireto::Executa(db, QStringLiteral("SELECT count(*) FROM vendas1 WHERE numero = %1").arg(g.numero))
+                  .linhas.at(0)
+                  .at(0),
+              QStringLiteral("0"))
+        << "the replay's sale was left";
+    // the sales' numbers go on from where the postings left them
+    qvrbench::venda::AbrirVenda(db, t, kItens);
+    const auto depois = UFuncoesVendas::Lancar(db, p);
+    ASSERT_TRUE(depois.lancado) << depois.mensagem.toStdString();
+    EXPECT_GT(depois.numero, g.numero);
 }

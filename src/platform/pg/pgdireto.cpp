@@ -147,11 +147,23 @@ struct Preparados {
     int proximo = 0;
 };
 Observador g_observador;
+ObservadorEnvio g_observadorEnvio;
+int g_viagem = 0;          // the trip the statements observed now travel in (0: each alone)
+int g_ultimaViagem = 0;
 
 void observar(const QString& sql, const std::vector<Valor>& parametros, bool preparado)
 {
     if (g_observador) g_observador(sql, parametros, preparado);
+    if (g_observadorEnvio) g_observadorEnvio(Envio{sql, parametros, preparado, g_viagem, false});
 }
+
+// The statements observed while it lives travel together in one trip.
+struct MesmaViagem {
+    MesmaViagem() { g_viagem = ++g_ultimaViagem; }
+    ~MesmaViagem() { g_viagem = 0; }
+    MesmaViagem(const MesmaViagem&) = delete;
+    MesmaViagem& operator=(const MesmaViagem&) = delete;
+};
 
 std::mutex g_preparadosMutex;
 std::map<PGconn*, Preparados> g_preparados;
@@ -183,6 +195,14 @@ void esquecerPreparado(PGconn* conn, const QString& sql)
 void ObservarInstrucoes(Observador observador) { g_observador = std::move(observador); }
 
 void ObservarFronteira(const QString& sql) { observar(sql, {}, false); }
+
+void ObservarEnvios(ObservadorEnvio observador) { g_observadorEnvio = std::move(observador); }
+
+void ObservarComando(const QString& sql)
+{
+    static const std::vector<Valor> nenhum;
+    if (g_observadorEnvio) g_observadorEnvio(Envio{sql, nenhum, false, 0, true});
+}
 
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
@@ -390,9 +410,14 @@ void Lote::Enviar()
     std::vector<Resultado> res;
     res.reserve(itens.size());
     if (PGconn* conn = conexaoLivre(m_db)) {
-        for (const Item& it : itens) observar(it.sql, it.parametros, it.preparado);
-        for (size_t i = 0; i < itens.size(); i += kPorViagem)
-            enviarViagem(conn, itens, i, std::min(itens.size(), i + kPorViagem), res);
+        for (size_t i = 0; i < itens.size(); i += kPorViagem) {
+            const size_t fim = std::min(itens.size(), i + kPorViagem);
+            if (g_observador || g_observadorEnvio) {
+                MesmaViagem viagem;
+                for (size_t k = i; k < fim; ++k) observar(itens[k].sql, itens[k].parametros, itens[k].preparado);
+            }
+            enviarViagem(conn, itens, i, fim, res);
+        }
     } else {
         for (const Item& it : itens)
             res.push_back(it.preparado ? ExecutaPreparado(m_db, it.sql, it.parametros) : Executa(m_db, it.sql, it.parametros));
@@ -504,9 +529,12 @@ Resultado Enviado::Receber()
 Fluxo::Fluxo(QSqlDatabase db, const std::vector<Instrucao>& antes, const QString& sql, const std::vector<Valor>& parametros,
              const QStringList& depois)
 {
-    for (const auto& [texto, valores] : antes) observar(texto, valores, false);
-    observar(sql, parametros, false);
-    for (const QString& texto : depois) observar(texto, {}, false);
+    {
+        MesmaViagem viagem;
+        for (const auto& [texto, valores] : antes) observar(texto, valores, false);
+        observar(sql, parametros, false);
+        for (const QString& texto : depois) observar(texto, {}, false);
+    }
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);

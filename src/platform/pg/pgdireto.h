@@ -161,6 +161,21 @@ void ObservarInstrucoes(Observador observador);
 // outside this unit, handed to the observer as this unit's statements are: a floor then replays the
 // program's transactions where they began and ended.
 void ObservarFronteira(const QString& sql);
+// The same statements with how they travelled, for a floor that replays them as they were sent:
+// `viagem` is shared by the statements sent together in one trip (a lot's pipeline up to its Sync,
+// a stream's statements), 0 for one sent alone; `comando` marks a text the SQL layer sent as one
+// simple command (no values; it may hold several statements), which only this observer is handed.
+struct Envio {
+    const QString& sql;
+    const std::vector<Valor>& parametros;
+    bool preparado = false;
+    int viagem = 0;
+    bool comando = false;
+};
+using ObservadorEnvio = std::function<void(const Envio&)>;
+void ObservarEnvios(ObservadorEnvio observador);
+// A simple command of the SQL layer (no values), handed to the observer of the sends.
+void ObservarComando(const QString& sql);
 
 // The statement ($1, $2, ... as ExecutaPreparado takes it) prepared on the connection now, as
 // ExecutaPreparado prepares it the first time, so that its first run is only executed; nothing runs.

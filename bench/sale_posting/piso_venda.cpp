@@ -1,0 +1,112 @@
+#include "piso_venda.h"
+
+#include "products/estoque.h"
+#include "shell/funcoes_sql.h"
+
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace qvrbench::venda {
+
+namespace {
+// The first value of the statement, through libpq: a query of the SQL layer may leave its rows to be
+// read later, and the floor's bare statements must find the connection free.
+QString Valor(QSqlDatabase db, const QString& sql)
+{
+    const pgdireto::Resultado r = pgdireto::Executa(db, sql);
+    return r.vazio() || r.linhas[0].empty() ? QString() : r.linhas[0][0].value_or(QString());
+}
+}  // namespace
+
+void Semear(QSqlDatabase db)
+{
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo) SELECT g, 'PRODUTO ' || g, "
+                                       "'UN', 1000000, true FROM generate_series(1, 200) g;"
+                                       "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT DO NOTHING;"
+                                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 1) ON "
+                                       "CONFLICT DO NOTHING;"
+                                       "INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+                                       "VALUES (1, '102', '99', '49', '49') ON CONFLICT DO NOTHING;"
+                                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, "
+                                       "CURRENT_DATE, 'N', 1, 1)"),
+                        db);
+    if (!UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(1), db).isEmpty())
+        throw std::runtime_error("tabelas de trabalho");
+    const QString papel = Valor(db, QStringLiteral("SELECT current_user"));
+    if (!ExecutarComoAdministrador(db.databaseName(),
+                                   QStringLiteral("DO $$ BEGIN EXECUTE format('GRANT UPDATE ON SEQUENCE %s TO %I', "
+                                                  "pg_get_serial_sequence('vendas1', 'numero'), '%1'); END $$")
+                                       .arg(papel)))
+        throw std::runtime_error("a sequência das vendas");
+}
+
+void AbrirVenda(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, int itens)
+{
+    UFuncoesVendas::LimparTabelasTMP(t, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
+                                       "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
+                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', 1, 'CLIENTE', 1, %2, 1, %2 - 1, "
+                                       "%2 - 1, 0, 'N', 0);"
+                                       "INSERT INTO %3 (pk, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                       "valor_total, num_item) SELECT g, g, 'ITEM', 'UN', 2.5, 1, 2.5, g FROM "
+                                       "generate_series(1, %4) g")
+                            .arg(t.vendas1)
+                            .arg(QString::number(itens * 2.5, 'f', 2))
+                            .arg(t.vendas2)
+                            .arg(itens),
+                        db);
+}
+
+Gravada Gravar(QSqlDatabase db, const UFuncoesVendas::PedidoLancamento& pedido, int itens)
+{
+    Gravada g;
+    AbrirVenda(db, UFuncoesVendas::TabelasVenda(pedido.estacao), itens);
+    g.instrucoes = qvrbench::Gravar([&] {
+        const auto r = UFuncoesVendas::Lancar(db, pedido);
+        if (!r.lancado) throw std::runtime_error(r.mensagem.toStdString());
+        g.numero = r.numero;
+    });
+    g.protocolo = Valor(db, QStringLiteral("SELECT numero_protocolo FROM vendas1 WHERE numero = %1").arg(g.numero)).toLongLong();
+    Apagar(db, g);
+    return g;
+}
+
+void Apagar(QSqlDatabase db, const Gravada& g)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1; DELETE FROM receber WHERE "
+                                       "numero_protocolo = %2; DELETE FROM produtos_estoque WHERE cupom = %1; "
+                                       "DELETE FROM vendas1 WHERE numero = %1 OR numero_protocolo = %2")
+                            .arg(g.numero)
+                            .arg(g.protocolo),
+                        db);
+}
+
+double Repetir(QSqlDatabase db, const Gravada& g, const UFuncoesVendas::TabelasVenda& t, int itens,
+               std::map<QString, QByteArray>* preparadas, int* viagens, const std::function<void()>& antesDeApagar)
+{
+    AbrirVenda(db, t, itens);
+    // where the sequence stands, set back after the replay; then its next value, the recorded number
+    static const QString kSequencia = QStringLiteral("pg_get_serial_sequence('vendas1', 'numero')");
+    const QStringList antes =
+        Valor(db, QStringLiteral("SELECT last_value || ' ' || is_called FROM ") + Valor(db, QStringLiteral("SELECT ") + kSequencia))
+            .split(QLatin1Char(' '));
+    if (antes.size() != 2) throw std::runtime_error("a sequência das vendas não foi lida");
+    Valor(db, QStringLiteral("SELECT setval(%1, %2, false)").arg(kSequencia).arg(g.numero));
+    double ms = -1;
+    const auto repetir = [&] {
+        ms = preparadas ? PisoInstrucoes(db, g.instrucoes, *preparadas, FimPiso::Confirma)
+                        : PisoInstrucoes(db, g.instrucoes, FimPiso::Confirma);
+    };
+    if (viagens)
+        *viagens = ViagensDe(db, repetir);
+    else
+        repetir();
+    Valor(db, QStringLiteral("SELECT setval(%1, %2, %3)").arg(kSequencia, antes[0], antes[1]));
+    if (antesDeApagar) antesDeApagar();
+    Apagar(db, g);
+    return ms;
+}
+
+}  // namespace qvrbench::venda
