@@ -32,7 +32,7 @@ struct BancoPrograma {
 
 const BancoPrograma kBancos[] = {
     {"pine", {"pine/retorno400.ret"}},
-    {"pinebradesco", {"pine/retorno400.ret"}},
+    {"pinebradesco", {"pine/retorno400.ret", "pinebradesco/CNAB400PINEBRADESCO.ret"}},
     {"rendimento", {"rendimento/retorno400.ret"}},
     {"original", {"original/retorno400.ret"}},
     {"industrial", {"industrial/retorno400.ret"}},

@@ -91,6 +91,9 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         // padded back to its thirty positions (every other byte the bank's)
         {"cobBancoAthenaBradesco", "tests/banking/athena/CNAB400BRADESCO.ret", 400, 6, 0, toRetornoRegistroConfirmado, "1450.00", "0.00", "1.60", "00000000030"},
         {"cobPenseBankAPI", "tests/banking/pensebank/CBR64310.ret", 400, 26, 0, toRetornoLiquidado, "90.64", "0.00", "5.00", "0000000003"},
+        // Bradesco's file with Pine's header and the folder's titles: Pine's own number in zeros at 63,
+        // the slip's at 95 (see the folder's retornos.py)
+        {"cobBancoPineBradesco", "tests/banking/pinebradesco/CNAB400PINEBRADESCO.ret", 400, 6, 3, toRetornoLiquidado, "152.25", "1.50", "0.00", "00000000000"},
         {"cobBancoob", "tests/banking/sicoob/CNAB240SICOOB.ret", 240, 3, 0, toRetornoLiquidado, "2.00", "0.00", "1.70", "0000008"},
     };
     for (const LeituraReal &k : casos) conferirLeitura(k);

@@ -75,4 +75,53 @@ TEST(PineBradescoRetorno, PineFilesOnly)
     });
 }
 
+// Bradesco's own return file with Pine's header and this folder's titles (retornos.py writes it and
+// says which bytes are ours): every title read, the shop's number from the correspondent's field.
+TEST(PineBradescoRetorno, BradescosFileAsPineSendsIt)
+{
+    const QByteArray r = LerBytes(CaminhoFixture(QStringLiteral("pinebradesco"), "CNAB400PINEBRADESCO.ret"));
+    ConferirVariantes<PineBradesco>(r, {});
+    PineBradesco x;
+    ASSERT_EQ(LerRetornoDe(x.b, r), QString());
+    EXPECT_EQ(x.b.AvisosRetorno(), QStringList());
+    const struct {
+        const char *nn, *seu;
+        RIDOzTipoOcorrencia ocorrencia;
+        const char *codigo;
+        int ano, mes, dia;
+        const char *valor, *pago, *juros;
+    } esperado[] = {
+        // the bank's confirmation with the face value in its paid field, as its file has it
+        {"00000000002", "SEU-2", toRetornoRegistroConfirmado, "02", 2024, 5, 10, "150.75", "150.75", "0.00"},
+        {"00000000010", "SEU-10", toRetornoRegistroConfirmado, "02", 2024, 5, 10, "150.75", "0.00", "0.00"},
+        {"00000000002", "SEU-2", toRetornoRegistroConfirmado, "02", 2025, 2, 22, "0.01", "0.00", "0.00"},
+        // paid late: the paid field holds face plus interest
+        {"00000000002", "SEU-2", toRetornoLiquidado, "06", 2024, 5, 10, "150.75", "152.25", "1.50"},
+        {"00000000002", "SEU-2", toRetornoLiquidado, "06", 2025, 2, 22, "0.01", "0.01", "0.00"},
+        {"00000000002", "SEU-2", toRetornoBaixaPorTerSidoLiquidado, "10", 2025, 2, 22, "0.01", "0.00", "0.00"},
+    };
+    const TListadeBoletos &l = x.b.ListadeBoletos();
+    ASSERT_EQ(l.Count(), 6);
+    for (int i = 0; i < l.Count(); ++i) {
+        const RIDOzTitulo &t = *l[i];
+        const auto &e = esperado[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.NossoNumeroCorrespondente, QLatin1String(e.nn));
+        EXPECT_EQ(x.b.Banco().BancoClass()->NossoNumeroDoTitulo(t, c400), QLatin1String(e.nn));
+        EXPECT_EQ(t.NossoNumero(), QString(11, u'0')) << "Pine's own number, in zeros as the remittance sends it";
+        EXPECT_EQ(t.SeuNumero.trimmed(), QLatin1String(e.seu));
+        EXPECT_EQ(NomeMembro(t.OcorrenciaOriginal.Tipo), NomeMembro(e.ocorrencia));
+        EXPECT_EQ(t.OcorrenciaOriginal.CodigoBanco(), QLatin1String(e.codigo));
+        EXPECT_EQ(t.DataOcorrencia, Data(2015, 5, 15));
+        EXPECT_EQ(t.Vencimento(), Data(e.ano, e.mes, e.dia));
+        EXPECT_EQ(t.ValorDocumento(), Valor(e.valor));
+        EXPECT_EQ(t.ValorPago, Valor(e.pago));
+        EXPECT_EQ(t.ValorRecebido, Valor(e.pago));
+        EXPECT_EQ(t.ValorMoraJuros, Valor(e.juros));
+    }
+    ConferirRecusas<PineBradesco>({
+        {"o cabeçalho do Bradesco", Trocar(r, 0, 77, "237BRADESCO     "), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outro código", Trocar(r, 0, 27, "99999"), "Código da Empresa do arquivo inválido"},
+    });
+}
 }  // namespace
