@@ -24,16 +24,6 @@ QString ou(const QString& titulo, const char* padrao)
 
 }  // namespace
 
-void Interlocutor::dizer(Tipo tipo, const QString& texto)
-{
-    switch (tipo) {
-    case Tipo::Erro: erro(texto); break;
-    case Tipo::Aviso: aviso(texto); break;
-    case Tipo::Alerta: alerta(texto); break;
-    case Tipo::Pergunta: pergunta(texto); break;
-    }
-}
-
 // The flags are the ones the boxes were always asked with: 16 error, 64 notice, 48 warning, 36 a
 // question with Sim first, 292 with Não first.
 void InterlocutorCaixas::erro(const QString& texto)

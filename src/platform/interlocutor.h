@@ -25,9 +25,6 @@ public:
     // a yes/no question ("Pergunta" unless a caption is given): true for Sim. simPadrao says which
     // button Enter chooses.
     virtual bool pergunta(const QString& texto, const QString& titulo = QString(), bool simPadrao = true) = 0;
-
-    // the same, by kind (a unit that hands on a kind it was given)
-    void dizer(Tipo tipo, const QString& texto);
 };
 
 // The program's message boxes, shown through the message host (platform/messagebox.h): what a
