@@ -556,29 +556,25 @@ std::unique_ptr<report::Relatorio> montarDaVariante(const Execucao& e, const QSt
         }
         tot->altura = y + mm(1);
     }
-    if (!var.legendaTotais.isEmpty() && !var.colunas.empty()) {
-        // the caption takes the columns before the first total
+    // a totals caption takes the columns before the first total (at least the first column's width)
+    const auto larguraLegenda = [&var] {
         double largura = 0;
         for (const ColunaRelatorio& c : var.colunas) {
             if (c.soma) break;
             largura += c.larguraMm;
         }
-        largura = std::max(largura, var.colunas.front().larguraMm);
+        return std::max(largura, var.colunas.front().larguraMm);
+    };
+    if (!var.legendaTotais.isEmpty() && !var.colunas.empty()) {
         ajustarTexto(r->banda(QStringLiteral("totais"))
-                         ->texto(QStringLiteral("legenda_totais"), QRectF(0, mm(1), mm(largura) - mm(1), h), var.legendaTotais,
-                                 Fonte::arial(o.fonteDetalhe, true)));
+                         ->texto(QStringLiteral("legenda_totais"), QRectF(0, mm(1), mm(larguraLegenda()) - mm(1), h),
+                                 var.legendaTotais, Fonte::arial(o.fonteDetalhe, true)));
     }
     if (!var.legendaTotalGrupo.isEmpty() && !var.colunas.empty() && r->banda(QStringLiteral("rodape_grupo"))) {
-        // each group's sums under their caption, in the columns before the first total, as the body's
-        double largura = 0;
-        for (const ColunaRelatorio& c : var.colunas) {
-            if (c.soma) break;
-            largura += c.larguraMm;
-        }
-        largura = std::max(largura, var.colunas.front().larguraMm);
+        // each group's sums under their caption, as the body's
         ajustarTexto(r->banda(QStringLiteral("rodape_grupo"))
-                         ->texto(QStringLiteral("legenda_total_grupo"), QRectF(0, 0, mm(largura) - mm(1), h), var.legendaTotalGrupo,
-                                 Fonte::arial(o.fonteDetalhe, true)));
+                         ->texto(QStringLiteral("legenda_total_grupo"), QRectF(0, 0, mm(larguraLegenda()) - mm(1), h),
+                                 var.legendaTotalGrupo, Fonte::arial(o.fonteDetalhe, true)));
     }
     if (!var.linhas.empty()) {
         Banda* det = r->banda(QStringLiteral("detalhe"));
