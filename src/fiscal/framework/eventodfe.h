@@ -62,7 +62,7 @@ public:
 
 // The end of one event's XML, the same for every kind: its detail and information groups closed,
 // then its signature when it has one (indented as the event is), then the kind's root (`raiz`,
-// "eventoCTe", "eventoMDFe") closed.
+// "evento" of the NF-e, "eventoCTe", "eventoMDFe") closed.
 inline void FecharEventoDFe(TGerador &g, TSignature &assinatura, const QString &raiz)
 {
     g.wGrupo(QStringLiteral("/detEvento"));

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/eventodfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "platform/virautil.h"
 
@@ -390,14 +391,7 @@ bool TEventoNFe::GerarXML()
         g.wGrupo(QStringLiteral("detEvento versao=\"") + versao + QLatin1Char('"'));
         g.wCampo(tcStr, QStringLiteral("HP19"), QStringLiteral("descEvento"), 4, 60, 1, ev.DescEvento());
         GerarDetEvento(ev);
-        g.wGrupo(QStringLiteral("/detEvento"));
-        g.wGrupo(QStringLiteral("/infEvento"));
-        if (!item.signature.URI.isEmpty()) {
-            item.signature.Gerador().Opcoes().IdentarXML = g.Opcoes().IdentarXML;
-            item.signature.GerarXML();
-            g.wTexto(item.signature.Gerador().ArquivoFormatoXML());
-        }
-        g.wGrupo(QStringLiteral("/evento"));
+        FecharEventoDFe(g, item.signature, QStringLiteral("evento"));
     }
     g.wGrupo(QStringLiteral("/envEvento"));
     return g.ListaDeAlertas().isEmpty();
