@@ -522,8 +522,6 @@ void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
     // the answer is stored by now: a mail that fails leaves the note authorised and says why
     // instead of the success message
     if (r->tipo == ResultadoNFe::Tipo::Autorizada) {
-        // the list shows the note authorised before its mail asks for the address and the message comes
-        Recarregar();
         if (const QString erro = EnviarEmailAutomatico(numero); !erro.isEmpty()) {
             MostrarErroTransmissao(kErroTransmissaoNota + erro);
             return;
@@ -549,6 +547,8 @@ QString TFrmGerenciarNFE::EnviarEmailAutomatico(int numero)
     const QString endereco = m_gerencia.EmailAutomaticoDoCliente(numero);
     if (endereco.isEmpty())
         return QString();
+    // the list shows the note authorised before its mail asks for the address and the message comes
+    Recarregar();
     const auto r = EnviarEmailDaNota(numero, endereco);
     if (!r || r->tipo == ResultadoNFe::Tipo::SemAlteracao)
         return QString();
