@@ -249,7 +249,7 @@ ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, D
     }
     UFuncoesProdutos::Configuracao cfg;
     cfg.validarQtdUnidadeMedida = par_.validarQtdUnidadeMedida;
-    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, it.un, qtd)) return res;
+    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, it.un, qtd, interlocutor())) return res;
     it.linha.qtd = qtd;
     Decimal estoque, ponto;
     FocoItem foco = FocoItem::Codigo;
