@@ -113,8 +113,7 @@ struct Medida {
     {
         std::vector<double> v;
         for (const Rodada& r : rodadas) v.push_back(r.ms);
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        return qvrbench::Mediana(v);
     }
 };
 
