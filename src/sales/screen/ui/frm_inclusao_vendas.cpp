@@ -868,12 +868,12 @@ void TFrmInclusaoVendas::montarPaginaGrade()
 void TFrmInclusaoVendas::ligarPaginas()
 {
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
-    // With the focus held on the code, the cursor moved onto an item's description, which is not
-    // typed over, goes back to the code box.
     connect(ocultarImagem_, &QTimer::timeout, imagemProduto_, &QWidget::hide);
     connect(grade_, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.row() < int(venda_->Itens().size())) mostrarImagemProduto(venda_->Itens()[size_t(i.row())].codigoProduto);
     });
+    // With the focus held on the code, the cursor moved onto an item's description, which is not
+    // typed over, goes back to the code box.
     connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
         if (!venda_ || !venda_->Parametros().travarFocoCodigo || !atual.isValid() || !grade_->hasFocus() ||
             atual.column() >= int(ColunasItens().size()))
@@ -1328,7 +1328,8 @@ bool TFrmInclusaoVendas::Iniciar()
     venda_->vNFCe = vNFCe;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
-    aplicarImagens(LerImagensTela(db_, venda_->Estacao()));
+    // the station's pictures are read only for the compact layout, the one that shows them
+    aplicarImagens(layout_.compacto ? LerImagensTela(db_, venda_->Estacao()) : ImagensTela{});
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
