@@ -12,6 +12,15 @@
 #include <cstdio>
 
 namespace platform {
+
+bool EscreveTexto(const QKeyEvent& k)
+{
+    const Qt::KeyboardModifiers m = k.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (m != Qt::NoModifier || k.text().isEmpty()) return false;
+    const QChar c = k.text().at(0);
+    return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
+}
+
 namespace {
 
 int g_textoRecusado = 0;  // TypedTextRefused alive (main thread)
@@ -70,14 +79,7 @@ private:
     // A box with OK alone and a key that writes text (a code typed or scanned).
     bool avisoLido(const QKeyEvent* k) const { return box_->buttons().size() == 1 && escreveTexto(k); }
 
-    // A key that writes text (a figure, a letter of a code typed or scanned).
-    static bool escreveTexto(const QKeyEvent* k)
-    {
-        const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if (m != Qt::NoModifier || k->text().isEmpty()) return false;
-        const QChar c = k->text().at(0);
-        return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
-    }
+    static bool escreveTexto(const QKeyEvent* k) { return EscreveTexto(*k); }
 
     QAbstractButton* botao(const QKeyEvent* k) const
     {

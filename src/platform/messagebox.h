@@ -9,7 +9,13 @@
 #include <mutex>
 #include <vector>
 
+class QKeyEvent;
+
 namespace platform {
+
+// A key that writes text (a figure, a letter of a code typed or scanned): no modifier but Shift or
+// the keypad's, and a printable character.
+bool EscreveTexto(const QKeyEvent& k);
 
 enum class MessageKind { Error, Information, Warning, Question };
 

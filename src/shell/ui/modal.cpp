@@ -1,5 +1,7 @@
 #include "shell/ui/modal.h"
 
+#include "platform/messagebox.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -202,14 +204,7 @@ private:
     }
 
     // A key that writes text: a figure or a letter of a code typed or scanned.
-    static bool escreveTexto(const QEvent* e)
-    {
-        const auto* k = static_cast<const QKeyEvent*>(e);
-        const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if (m != Qt::NoModifier || k->text().isEmpty()) return false;
-        const QChar c = k->text().at(0);
-        return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
-    }
+    static bool escreveTexto(const QEvent* e) { return platform::EscreveTexto(*static_cast<const QKeyEvent*>(e)); }
 
     // The field that takes the keys now: in a window on screen and not held.
     QWidget* destino() const
