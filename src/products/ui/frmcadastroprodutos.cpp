@@ -838,6 +838,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
                 !Salvar())
                 cxPageControl2->setCurrentIndex(0);
         }
+        if (!m_galeriaLida && cxPageControl2->currentWidget() == ListaGaleria->pagina) carregarGaleria(CodigoAtual());
     });
     l->addWidget(cxPageControl2);
     return p;
@@ -1021,6 +1022,7 @@ void TFrmCadastroProdutos::montarGaleria()
 
 void TFrmCadastroProdutos::carregarGaleria(qint64 codigo)
 {
+    m_galeriaLida = true;
     QSignalBlocker b(CartoesGaleria);
     CartoesGaleria->clear();
     if (codigo != 0)
@@ -1265,7 +1267,11 @@ void TFrmCadastroProdutos::recarregarPaginas()
         if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
         else l->modelo->Limpar();
     }
-    carregarGaleria(codigo);
+    // the gallery's cards (every picture's bytes) are read when its page is the one shown; until
+    // then it stands empty
+    const bool galeria = cxPageControl2->currentWidget() == ListaGaleria->pagina;
+    carregarGaleria(galeria ? codigo : 0);
+    m_galeriaLida = galeria;
     if (!temCodigo) {
         ModeloGrade->Limpar();
         ModeloLote->Limpar();

@@ -109,6 +109,7 @@ public:
     // The gallery's pictures as cards, the current one in its box, and the navigator over them.
     class QListWidget* CartoesGaleria = nullptr;
     QLabel* ImagemGaleria = nullptr;
+    bool m_galeriaLida = false;  // the cards show the current product's pictures
     class GraficoBarras* GraficoPrecos = nullptr;
     class GraficoBarras* GraficoEstoque = nullptr;
     // The grade and batch check when leaving their pages or closing (true: a difference to fix).
