@@ -62,7 +62,9 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
                                      const ConfigCondicional& cfg, platform::Interlocutor& quem = platform::caixas());
 
 // The item dialog's "QTD Vendida": after the manager's release (logged), a value from 0 to the
-// line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said).
-bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& sessao);
+// line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said to
+// `quem`).
+bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& sessao,
+                       platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::condicionais
