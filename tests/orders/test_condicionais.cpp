@@ -815,6 +815,12 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
         {"devolução de um produto fora dele", {}, [&](platform::Interlocutor& q) {
              return sn(DevolverUnidade(Banco(), n, QStringLiteral("102"), sessaoCond(), q).ok);
          }, QStringLiteral("não"), {QStringLiteral("alerta:Produto não foi encontrado no condicional, verifique!")}},
+        {"envio com o caixa fechado", {}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+             const bool enviado = EnviarParaVenda(Banco(), n, q);
+             Executar(QStringLiteral("UPDATE caixa SET fechado = 'N'"));
+             return sn(enviado) + u' ' + QString::number(abertas);
+         }, QStringLiteral("não 0"), {QStringLiteral("alerta:O caixa não está aberto, verifique!")}},
         {"envio para a venda, Não", {false}, [&](platform::Interlocutor& q) {
              const bool enviado = EnviarParaVenda(Banco(), n, q);
              return sn(enviado) + u' ' + QString::number(abertas);
