@@ -849,6 +849,14 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
              const bool duplicado = DuplicarCondicionalDaLista(Banco(), &l, sessaoCond(), q);
              return sn(duplicado) + u' ' + QString::number(TabelasCondicional(1).Linhas(Banco(), kItens));
          }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Deseja duplicar o condicional de nº %1 selecionado?").arg(n)}},
+        {"duplicar, Sim", {true}, [&](platform::Interlocutor& q) {
+             LinhaManutencaoCondicional l;
+             l.numero = n;
+             const bool duplicado = DuplicarCondicionalDaLista(Banco(), &l, sessaoCond(), q);
+             return sn(duplicado) + u' ' + QString::number(TabelasCondicional(1).Linhas(Banco(), kItens));
+         }, QStringLiteral("sim 1"),
+         {QStringLiteral("pergunta:Deseja duplicar o condicional de nº %1 selecionado?").arg(n),
+          QStringLiteral("aviso:Condicional de Nº %1 foi duplicado com sucesso!\rAgora finalize o condicional para concluir.").arg(n)}},
         {"lançar de novo um lançado", {}, [&](platform::Interlocutor& q) {
              return LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional(), q).mensagem;
          }, QStringLiteral("Condicional já lançado!"), {QStringLiteral("aviso:Condicional já lançado!")}},

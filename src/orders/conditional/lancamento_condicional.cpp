@@ -201,7 +201,7 @@ bool LimparTabelasTMP(QSqlDatabase db, int estacao)
     return orders::LimparTabelasTMP(db, TabelasCondicional(estacao));
 }
 
-ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s)
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s, platform::Interlocutor& quem)
 {
     const QString n = QString::number(numero);
     const Duplicacao d = DuplicarNoRascunho(
@@ -226,7 +226,8 @@ ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicion
                                    "pk")
                         .arg(t.Nome(kItens), sqlv::Lista(itens)),
                     {n});
-        });
+        },
+        quem);
     ResultadoCondicional res;
     res.ok = d.ok;
     res.numero = d.ok ? numero : 0;

@@ -52,7 +52,9 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                                        ImpressaoCondicional* impressao = nullptr,
                                        platform::Interlocutor& quem = platform::caixas());
 bool LimparTabelasTMP(QSqlDatabase db, int estacao);
-ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao);
+// Fills the station's work tables from stored conditional `numero`; the outcome is told to `quem`.
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao,
+                             platform::Interlocutor& quem = platform::caixas());
 
 // The maintenance screen's reversal (the goods still out come back) and posting again (they go out
 // again), with the screen's checks and messages (told to `quem`).
