@@ -796,7 +796,15 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
     QString obs[4] = {QStringLiteral("ENTREGAR"), QString(), QString(), QString()};
     const auto sn = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
     const QString lancado = QStringLiteral("Condicional Lançado Com Sucesso !");
-    ConferirCasos({{"lançamento", {}, [&](platform::Interlocutor& q) {
+    ConferirCasos({{"lançamento que cai", {}, [&](platform::Interlocutor& q) {
+                        digitarCondicional(1, 0, {QStringLiteral("101:5:2")});
+                        SessaoCondicional s = sessaoCond();
+                        s.aoPasso = [](const char* p) {
+                            if (QLatin1String(p) == QLatin1String("estoque")) throw Exception(QStringLiteral("queda"));
+                        };
+                        return sn(LancarCondicional(Banco(), s, nullptr, q).ok) + u' ' + Estoques();
+                    }, QStringLiteral("não 101:100.00 102:50.00 201:10.00 202:10.00"), {QStringLiteral("erro:queda")}},
+                   {"lançamento", {}, [&](platform::Interlocutor& q) {
                         digitarCondicional(1, 0, {QStringLiteral("101:5:2")});
                         const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond(), nullptr, q);
                         n = r.numero;
@@ -807,6 +815,12 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
         {"devolução de um produto fora dele", {}, [&](platform::Interlocutor& q) {
              return sn(DevolverUnidade(Banco(), n, QStringLiteral("102"), sessaoCond(), q).ok);
          }, QStringLiteral("não"), {QStringLiteral("alerta:Produto não foi encontrado no condicional, verifique!")}},
+        {"envio com o caixa fechado", {}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+             const bool enviado = EnviarParaVenda(Banco(), n, q);
+             Executar(QStringLiteral("UPDATE caixa SET fechado = 'N'"));
+             return sn(enviado) + u' ' + QString::number(abertas);
+         }, QStringLiteral("não 0"), {QStringLiteral("alerta:O caixa não está aberto, verifique!")}},
         {"envio para a venda, Não", {false}, [&](platform::Interlocutor& q) {
              const bool enviado = EnviarParaVenda(Banco(), n, q);
              return sn(enviado) + u' ' + QString::number(abertas);
@@ -835,6 +849,14 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
              const bool duplicado = DuplicarCondicionalDaLista(Banco(), &l, sessaoCond(), q);
              return sn(duplicado) + u' ' + QString::number(TabelasCondicional(1).Linhas(Banco(), kItens));
          }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Deseja duplicar o condicional de nº %1 selecionado?").arg(n)}},
+        {"duplicar, Sim", {true}, [&](platform::Interlocutor& q) {
+             LinhaManutencaoCondicional l;
+             l.numero = n;
+             const bool duplicado = DuplicarCondicionalDaLista(Banco(), &l, sessaoCond(), q);
+             return sn(duplicado) + u' ' + QString::number(TabelasCondicional(1).Linhas(Banco(), kItens));
+         }, QStringLiteral("sim 1"),
+         {QStringLiteral("pergunta:Deseja duplicar o condicional de nº %1 selecionado?").arg(n),
+          QStringLiteral("aviso:Condicional de Nº %1 foi duplicado com sucesso!\rAgora finalize o condicional para concluir.").arg(n)}},
         {"lançar de novo um lançado", {}, [&](platform::Interlocutor& q) {
              return LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional(), q).mensagem;
          }, QStringLiteral("Condicional já lançado!"), {QStringLiteral("aviso:Condicional já lançado!")}},
@@ -842,12 +864,24 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
              const bool estornado = Estornar(Banco(), n, sessaoCond(), ConfigCondicional(), q).ok;
              return sn(estornado) + u' ' + Estoques();
          }, QStringLiteral("sim 101:100.00 102:50.00 201:10.00 202:10.00"), {QStringLiteral("aviso:Condicional Estornado Com Sucesso !")}},
+        {"lançar de novo sem valor", {}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE condicional1 SET total = 0 WHERE numero = %1").arg(n));
+             return LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional(), q).mensagem + u' ' + Estoques();
+         }, QStringLiteral("Condicional Sem Valor ! 101:100.00 102:50.00 201:10.00 202:10.00"),
+         {QStringLiteral("aviso:Condicional Sem Valor !")}},
         {"item do diálogo excluído, Não", {false}, [&](platform::Interlocutor& q) {
              itens = std::make_unique<ItensCondicional>(Banco(), n, sessaoCond());
              itens->usarInterlocutor(q);
              const bool excluido = itens->Excluir(pk(n, 101));
              return sn(excluido) + u' ' + saldos(n);
          }, QStringLiteral("não 101:0/0.00:N"), {QStringLiteral("pergunta:Deseja realmente excluir este registro?")}},
+        {"qtd vendida acima do saldo", {}, [&](platform::Interlocutor& q) {
+             UFuncoesUsuarios::DialogoGerente() = [] { return true; };
+             itens->usarInterlocutor(q);
+             const bool aceito = itens->QtdVendida(pk(n, 101), Decimal::fromInt(9));
+             UFuncoesUsuarios::DialogoGerente() = nullptr;
+             return sn(aceito) + u' ' + saldos(n);
+         }, QStringLiteral("não 101:0/0.00:N"), {QStringLiteral("alerta:A quantidade vendida deve estar entre 0 e 5.")}},
         {"código desconhecido no diálogo", {}, [&](platform::Interlocutor& q) {
              itens->usarInterlocutor(q);
              const bool aceito = itens->Produto(itens->NovoItem(), QStringLiteral("XYZ"));

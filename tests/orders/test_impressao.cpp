@@ -786,6 +786,17 @@ TEST_F(ImpressaoOtica, SemTelaAsImpressoesPerguntamPeloInterlocutor)
          {QStringLiteral("pergunta:Imprimir Condicional?"),
           QStringLiteral("erro:Erro ao imprimir, vá em manutenção de condicional e faça a impressão!\rErro: Condicional nº 999 não "
                          "encontrado.")}},
+        {"condicional sem impressora", {true}, [&](platform::Interlocutor& q) {
+             Executar(QStringLiteral("UPDATE parametros_condicional SET impressora = NULL"));
+             orders::condicionais::ImpressoraCondicional i(Banco(), 1);
+             i.usarInterlocutor(q);
+             const bool feito = i.Executar(1);
+             Executar(QStringLiteral("UPDATE parametros_condicional SET impressora = '04 - Generico'"));
+             return trabalhos(feito);
+         }, QStringLiteral("não 0"),
+         {QStringLiteral("pergunta:Imprimir Condicional?"),
+          QStringLiteral("alerta:Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De Recibos\" na aba "
+                         "\"Condicional\" dos parâmetros (01 - Padrão Windows, 03 - Outra Impressora ou 04 - Generico).")}},
         {"ordem de serviço que não existe", {}, [&](platform::Interlocutor& q) {
              ImpressoraOs i(Banco(), 1);
              i.usarInterlocutor(q);

@@ -173,7 +173,7 @@ void ProdutosAgenda::ExcluirServico(int pk)
 bool IniciarVendaAgenda(QSqlDatabase db, int codigoAgenda, int estacao, const AmbienteVendaAgenda& ambiente,
                         platform::Interlocutor& quem)
 {
-    const bool caixa = ambiente.caixaAberto ? ambiente.caixaAberto() : UFuncoesCaixa::StatusCaixaOk(false, false, db);
+    const bool caixa = ambiente.caixaAberto ? ambiente.caixaAberto() : UFuncoesCaixa::StatusCaixaOk(false, false, db, quem);
     if (!caixa) return false;
     const auto venda = pgdireto::Executa(db,
                                          QStringLiteral("SELECT numero FROM vendas1 WHERE codigo_agenda = $1::integer ORDER "

@@ -235,7 +235,7 @@ bool InclusaoOrcamento::Cliente(const QString& texto)
         interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
-    if (!AceitaCliente(s, p_.cliente)) {
+    if (!AceitaCliente(s, p_.cliente, interlocutor())) {
         GravarCampos(db_, cab, 0, {{"codigo_cliente", std::nullopt}, {"nome_cliente", std::nullopt}});
         return false;
     }
@@ -254,7 +254,7 @@ void InclusaoOrcamento::NomeCliente(const QString& nome)
 
 bool InclusaoOrcamento::Vendedor(const QString& texto)
 {
-    return GravarVendedorRascunho(db_, t_.Nome(kCabecalho), texto);
+    return GravarVendedorRascunho(db_, t_.Nome(kCabecalho), texto, interlocutor());
 }
 
 void InclusaoOrcamento::Validade(int dias)
@@ -441,7 +441,7 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
         Totalizar(2);
         return false;
     }
-    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(produtos_, l.un, l.qtd))
+    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(produtos_, l.un, l.qtd, interlocutor()))
         return false;
     LinhaPreco pr = precoDoItem(l);
     RecalcularLinha(pr, modo_);

@@ -6,6 +6,8 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
+#include <optional>
+
 namespace orders {
 
 namespace {
@@ -176,17 +178,11 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const DescritorRascunho& desc
                                   const std::function<void(const Rascunho&, UFuncoesProdutos::ServicoEstoque&)>& passo,
                                   platform::Interlocutor& quem)
 {
-    return fechar(forma, quem, [&](ResultadoFechamento& f) {
-        const Rascunho t(descritor, estacao);
-        UFuncoesProdutos::ServicoEstoque servico(db, sessao);
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++f.tentativas;
-                passo(t, servico);
-            },
-            forma.tentativas);
-    });
+    std::optional<Rascunho> t;
+    const ResultadoFechamento nomes = fechar(forma, quem, [&](ResultadoFechamento&) { t.emplace(descritor, estacao); });
+    if (!nomes.ok) return nomes;
+    return FecharNoBanco(
+        db, sessao, forma, [&](UFuncoesProdutos::ServicoEstoque& servico) { passo(*t, servico); }, quem);
 }
 
 }  // namespace orders

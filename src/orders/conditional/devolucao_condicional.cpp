@@ -201,7 +201,7 @@ ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const 
 
 bool EnviarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
-    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return false;
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db, quem)) return false;
     if (numero <= 0) {
         quem.alerta(QStringLiteral("Nenhuma condicional selecionado, verifique!"));
         return false;

@@ -129,7 +129,7 @@ void InclusaoCondicional::Tipo(int tipo)
 
 bool InclusaoCondicional::Vendedor(const QString& texto)
 {
-    return GravarVendedorRascunho(db_, t_.Nome(kCabecalho), texto);
+    return GravarVendedorRascunho(db_, t_.Nome(kCabecalho), texto, interlocutor());
 }
 
 bool InclusaoCondicional::Cliente(const QString& texto)
@@ -156,7 +156,7 @@ bool InclusaoCondicional::Cliente(const QString& texto)
     const auto& l = r.linhas[0];
     const auto campo = [&](size_t i) { return sqlv::Txt(l[i]).trimmed(); };
     const SituacaoCliente s = LerSituacaoCliente(db_, t.toInt(), p_.cliente, sessao_.hoje);
-    if (!AceitaCliente(s, p_.cliente)) {
+    if (!AceitaCliente(s, p_.cliente, interlocutor())) {
         limpar();
         return false;
     }

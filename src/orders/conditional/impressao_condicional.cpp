@@ -130,7 +130,7 @@ bool ImpressoraCondicional::Executar(int numero)
     if (!interlocutor().pergunta(QStringLiteral("Imprimir Condicional?"))) return true;
     try {
         const ConfigSlipCondicional cfg = ConfigSlipCondicional::Ler(db_, estacao_);
-        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Condicional"))) return false;
+        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Condicional"), interlocutor())) return false;
         const DadosSlipCondicional d = LerSlipCondicional(db_, numero);
         const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
         const QString via = cfg.impressora.left(2);

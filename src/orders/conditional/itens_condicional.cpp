@@ -75,7 +75,7 @@ std::vector<GrupoCondicional> ItensCondicional::Grupos() const { return linhas_.
 
 bool ItensCondicional::QtdVendida(int pk, std::optional<Decimal> q)
 {
-    return AlterarQtdVendida(db_, numero_, pk, q.value_or(Decimal()), sessao_);
+    return AlterarQtdVendida(db_, numero_, pk, q.value_or(Decimal()), sessao_, interlocutor());
 }
 
 bool ItensCondicional::aindaAberto() const

@@ -125,10 +125,10 @@ QString recusaLancarNovamente(const CabecalhoCondicional& c)
 // A reversal or posting again in its transaction, the stock moved by the session's service; a
 // refusal found there in an "Aviso". The outcome goes into `res`; true when it went through.
 bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional& s,
-            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo, platform::Interlocutor& quem)
 {
     const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario},
-                                       FormaFechamento{kTentativasCondicional, true}, passo);
+                                                FormaFechamento{kTentativasCondicional, true}, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
     if (!f.ok) res.mensagem = f.mensagem;
@@ -181,7 +181,8 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                                     emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
             passoCondicional(s, "limpeza");
             t.Limpar(db);
-        });
+        },
+        quem);
     res.tentativas = f.tentativas;
     if (!f.ok) {
         res.numero = 0;
@@ -200,7 +201,7 @@ bool LimparTabelasTMP(QSqlDatabase db, int estacao)
     return orders::LimparTabelasTMP(db, TabelasCondicional(estacao));
 }
 
-ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s)
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s, platform::Interlocutor& quem)
 {
     const QString n = QString::number(numero);
     const Duplicacao d = DuplicarNoRascunho(
@@ -225,7 +226,8 @@ ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicion
                                    "pk")
                         .arg(t.Nome(kItens), sqlv::Lista(itens)),
                     {n});
-        });
+        },
+        quem);
     ResultadoCondicional res;
     res.ok = d.ok;
     res.numero = d.ok ? numero : 0;
@@ -260,7 +262,7 @@ ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicion
                                     std::nullopt);
             sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
                     {QString::number(numero)});
-        }))
+        }, quem))
         return res;
     res.mensagem = QStringLiteral("Condicional Estornado Com Sucesso !");
     quem.aviso(res.mensagem);
@@ -292,14 +294,15 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
                                     c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
             sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
                     {QString::number(numero)});
-        }))
+        }, quem))
         return res;
     res.mensagem = QStringLiteral("Condicional lançado Com Sucesso !");
     quem.aviso(res.mensagem);
     return res;
 }
 
-bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& s)
+bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& s,
+                       platform::Interlocutor& quem)
 {
     if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return false;
     const QDateTime agora = s.agora();
@@ -320,7 +323,7 @@ bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const
                                    .arg(limite.toShortString(QLatin1Char(','))));
         sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
                 {QString::number(pk), valor.toShortString()});
-    }).ok;
+    }, quem).ok;
 }
 
 }  // namespace orders::condicionais

@@ -52,7 +52,9 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                                        ImpressaoCondicional* impressao = nullptr,
                                        platform::Interlocutor& quem = platform::caixas());
 bool LimparTabelasTMP(QSqlDatabase db, int estacao);
-ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao);
+// Fills the station's work tables from stored conditional `numero`; the outcome is told to `quem`.
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao,
+                             platform::Interlocutor& quem = platform::caixas());
 
 // The maintenance screen's reversal (the goods still out come back) and posting again (they go out
 // again), with the screen's checks and messages (told to `quem`).
@@ -62,7 +64,9 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
                                      const ConfigCondicional& cfg, platform::Interlocutor& quem = platform::caixas());
 
 // The item dialog's "QTD Vendida": after the manager's release (logged), a value from 0 to the
-// line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said).
-bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& sessao);
+// line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said to
+// `quem`).
+bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& sessao,
+                       platform::Interlocutor& quem = platform::caixas());
 
 }  // namespace orders::condicionais

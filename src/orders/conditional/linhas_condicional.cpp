@@ -265,7 +265,8 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
         !interlocutor().pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
         return false;
     if (r_.validarUnidade &&
-        !UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, r_.estacao), it->un, nova))
+        !UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, r_.estacao), it->un, nova,
+                                                 interlocutor()))
         return false;
     it->qtd = nova;
     GravarCampos(db_, alvo_.itens, pk, {{"qtd", nova.toShortString()}});

@@ -132,7 +132,7 @@ bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondiciona
     }
     if (!quem.pergunta(QStringLiteral("Deseja duplicar o condicional de nº %1 selecionado?").arg(linha->numero))) return false;
     TabelasCondicional(sessao.estacao).CriarTabelas(db);
-    return Duplicar(db, linha->numero, sessao).ok;
+    return Duplicar(db, linha->numero, sessao, quem).ok;
 }
 
 }  // namespace orders::condicionais

@@ -771,7 +771,7 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
     std::pair<Currency, Currency> adiant{Currency(), Currency()};
     if (adiantamento) {
         // the closed register is told before any advance is typed: the order goes without one
-        if (!UFuncoesCaixa::StatusCaixaOk(false, true, db_)) adiant = Nova() ? adiant : std::pair{d0, c0};
+        if (!UFuncoesCaixa::StatusCaixaOk(false, true, db_, interlocutor())) adiant = Nova() ? adiant : std::pair{d0, c0};
         else if (const auto a = adiantamento(d0, c0)) adiant = *a;
     } else {
         adiant = {d0, c0};

@@ -141,10 +141,10 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
         return res;
     }
     // Every question before any lock: the register for the advance, then the vehicle.
-    if (cab->Adiantamento() && !UFuncoesCaixa::StatusCaixaOk(false, true, db)) return res;
+    if (cab->Adiantamento() && !UFuncoesCaixa::StatusCaixaOk(false, true, db, quem)) return res;
     const bool comVeiculo = cfg.incluirMecanico && cab->veiculo.nomeCliente.trimmed().toUpper() != kConsumidor;
     registries::PreparoVeiculo veiculo;
-    if (comVeiculo) veiculo = registries::PreparaVeiculo(cab->veiculo, registries::OrigemVeiculo::OrdemServico, db);
+    if (comVeiculo) veiculo = registries::PreparaVeiculo(cab->veiculo, registries::OrigemVeiculo::OrdemServico, db, quem);
     try {
         std::optional<UFuncoesCaixa::BloqueioCaixa> trava;
         if (cab->Adiantamento())

@@ -107,7 +107,7 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
                                                   "numero = $1::integer"),
                                {sqlv::N(numero)});
     const bool sobe = !atual.vazio() && (dinheiro > sqlv::Moeda(atual.linhas[0][0]) || cartao > sqlv::Moeda(atual.linhas[0][1]));
-    if (sobe && !UFuncoesCaixa::StatusCaixaOk(false, true, db)) {
+    if (sobe && !UFuncoesCaixa::StatusCaixaOk(false, true, db, quem)) {
         res.mensagem = UFuncoesCaixa::kCaixaNaoAberto;
         return res;
     }

@@ -71,7 +71,7 @@ void conferirCliente(ControladorRegistro& c, const ConfigOtica& cfg, platform::I
         c.Focar(kCliente);
         return;
     }
-    if (!AceitaCliente(s, p)) {
+    if (!AceitaCliente(s, p, quem)) {
         c.SetValor(kCliente, QVariant());
         c.SetValor(QStringLiteral("nome_cliente"), QVariant());
         c.Focar(kCliente);

@@ -110,7 +110,7 @@ bool ExportarParaVenda(QSqlDatabase db, int numero, platform::Interlocutor& quem
         quem.alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
         return false;
     }
-    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return false;
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db, quem)) return false;
     OrigemVenda o;
     o.numeroOrdemServico = numero;
     o.legenda = QStringLiteral("Acompanhamento ordens de serviços - Exportar para a venda");

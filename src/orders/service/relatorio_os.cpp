@@ -159,31 +159,28 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     topo.campo(QStringLiteral("DtCodigoMecanico"), QRectF(mm(25), mm(53), mm(175), mm(4.5)),
                QStringLiteral("codigo_mecanico + ' - ' + nome_mecanico"), f9);
 
-    {
-        Banda& veiculo = faixa(*r, QStringLiteral("BandInfVeiculos"), 15, veiculos);
-        const std::vector<std::pair<const char*, const char*>> cv{{"Código", "codigo"}, {"Placa", "placa"}, {"KM", "km"},
-                                                                  {"Marca", "marca"},   {"Modelo", "modelo"}, {"Frota", "frota"},
-                                                                  {"Renavam", "renavam"}, {"Chassi", "chassi"},
-                                                                  {"Combustível", "combustivel"}};
-        // the caption's box fits its longest word ("Combustível") in the band's font
-        for (size_t i = 0; i < cv.size(); ++i) {
-            const double x = 40.0 * double(i % 5), y = 7.0 * double(i / 5);
-            veiculo.texto(QStringLiteral("LegVeiculo%1").arg(i), QRectF(mm(x), mm(y), mm(19), mm(4)), U(cv[i].first), f8);
-            veiculo.campo(QStringLiteral("DtVeiculo%1").arg(i), QRectF(mm(x + 19), mm(y), mm(21), mm(4)), U(cv[i].second), f8);
-        }
-        Banda& obs = faixa(*r, QStringLiteral("BandObservacoes"), 20, linhaUnica(chave));
-        obs.texto(QStringLiteral("LegObservacoes"), QRectF(0, 0, mm(200), mm(4.5)), U("Observações"), n9);
-        (void)obs;
-        Banda& equip = faixa(*r, QStringLiteral("BandEquipamentosCliente"), 20, linhaUnica(chave));
-        equip.texto(QStringLiteral("LegDefeito"), QRectF(0, 0, mm(100), mm(4.5)), QStringLiteral("Defeito"), n9);
-        equip.texto(QStringLiteral("LegEquipamentos"), QRectF(mm(100), 0, mm(100), mm(4.5)), U("Equipamentos"), n9);
-        // the header's texts are in the master row: the bands show them by their own copy
-        obs.memo(QStringLiteral("DtObservacoes"), QRectF(0, mm(5), mm(200), mm(14)),
-                 texto("avaliacao_tecnica") + QStringLiteral("\n") + texto("resposta_cliente"), f8, false);
-        equip.memo(QStringLiteral("DtDefeito"), QRectF(0, mm(5), mm(100), mm(14)), texto("descricao_defeito"), f8, false);
-        equip.memo(QStringLiteral("DtEquipamentos"), QRectF(mm(100), mm(5), mm(100), mm(14)), texto("euipamentos_cliente"), f8,
-                   false);
+    Banda& veiculo = faixa(*r, QStringLiteral("BandInfVeiculos"), 15, veiculos);
+    const std::vector<std::pair<const char*, const char*>> cv{{"Código", "codigo"}, {"Placa", "placa"}, {"KM", "km"},
+                                                              {"Marca", "marca"},   {"Modelo", "modelo"}, {"Frota", "frota"},
+                                                              {"Renavam", "renavam"}, {"Chassi", "chassi"},
+                                                              {"Combustível", "combustivel"}};
+    // the caption's box fits its longest word ("Combustível") in the band's font
+    for (size_t i = 0; i < cv.size(); ++i) {
+        const double x = 40.0 * double(i % 5), y = 7.0 * double(i / 5);
+        veiculo.texto(QStringLiteral("LegVeiculo%1").arg(i), QRectF(mm(x), mm(y), mm(19), mm(4)), U(cv[i].first), f8);
+        veiculo.campo(QStringLiteral("DtVeiculo%1").arg(i), QRectF(mm(x + 19), mm(y), mm(21), mm(4)), U(cv[i].second), f8);
     }
+    Banda& obs = faixa(*r, QStringLiteral("BandObservacoes"), 20, linhaUnica(chave));
+    obs.texto(QStringLiteral("LegObservacoes"), QRectF(0, 0, mm(200), mm(4.5)), U("Observações"), n9);
+    Banda& equip = faixa(*r, QStringLiteral("BandEquipamentosCliente"), 20, linhaUnica(chave));
+    equip.texto(QStringLiteral("LegDefeito"), QRectF(0, 0, mm(100), mm(4.5)), QStringLiteral("Defeito"), n9);
+    equip.texto(QStringLiteral("LegEquipamentos"), QRectF(mm(100), 0, mm(100), mm(4.5)), U("Equipamentos"), n9);
+    // the header's texts are in the master row: the bands show them by their own copy
+    obs.memo(QStringLiteral("DtObservacoes"), QRectF(0, mm(5), mm(200), mm(14)),
+             texto("avaliacao_tecnica") + QStringLiteral("\n") + texto("resposta_cliente"), f8, false);
+    equip.memo(QStringLiteral("DtDefeito"), QRectF(0, mm(5), mm(100), mm(14)), texto("descricao_defeito"), f8, false);
+    equip.memo(QStringLiteral("DtEquipamentos"), QRectF(mm(100), mm(5), mm(100), mm(14)), texto("euipamentos_cliente"), f8,
+               false);
 
     // The products: one name line per band unless some name needs two.
     bool nomeLongo = false;
@@ -244,42 +241,38 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
                   QStringLiteral("Param.pmsg%1").arg(i + 1), f8);
     fim.campo(QStringLiteral("Rodape"), QRectF(0, mm(45), mm(200), mm(3.5)), QStringLiteral("Param.pRodape"), f8,
               Alinhamento::Centro);
-    {
-        Banda& assinatura = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandAssinatura"), mm(12));
-        assinatura.texto(QStringLiteral("DeAcordo"), QRectF(0, mm(6), mm(90), mm(4.5)), QStringLiteral("De Acordo"), f9,
-                         Alinhamento::Centro);
-        assinatura.texto(QStringLiteral("Visto"), QRectF(mm(110), mm(6), mm(90), mm(4.5)), QStringLiteral("Visto"), f9,
-                         Alinhamento::Centro);
-        Banda& garantia = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandGarantia"), mm(12));
-        garantia.texto(QStringLiteral("LegGarantia"), QRectF(0, 0, mm(200), mm(4.5)), QStringLiteral("Garantia"), n9);
-        garantia.texto(QStringLiteral("DaGarantia"), QRectF(0, mm(5), mm(200), mm(4.5)), QStringLiteral("Da Garantia"), f8);
-        Banda& senha = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandSenha"), mm(14));
-        senha.texto(QStringLiteral("LegSenha"), QRectF(0, 0, mm(200), mm(4.5)), QStringLiteral("SENHA"), n9);
-        senha.texto(QStringLiteral("LegNomeSenha"), QRectF(0, mm(5), mm(100), mm(4.5)), QStringLiteral("Nome:"), f8);
-        senha.texto(QStringLiteral("LegDocumentoSenha"), QRectF(mm(100), mm(5), mm(100), mm(4.5)), QStringLiteral("Documento:"),
-                    f8);
-        Banda& gerencia = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandGerencia"), mm(16));
-        gerencia.texto(QStringLiteral("LegGerencia"), QRectF(0, 0, mm(200), mm(4.5)), U("Via - Gerência"), n9);
-        gerencia.texto(QStringLiteral("LegGerenciaCliente"), QRectF(0, mm(5), mm(100), mm(4.5)),
-                       QStringLiteral("Cliente: ") + texto("nome_cliente"), f8);
-        gerencia.texto(QStringLiteral("LegGerenciaDefeito"), QRectF(0, mm(10), mm(200), mm(4.5)),
-                       QStringLiteral("Defeito: ") + texto("descricao_defeito"), f8);
-    }
+    Banda& assinatura = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandAssinatura"), mm(12));
+    assinatura.texto(QStringLiteral("DeAcordo"), QRectF(0, mm(6), mm(90), mm(4.5)), QStringLiteral("De Acordo"), f9,
+                     Alinhamento::Centro);
+    assinatura.texto(QStringLiteral("Visto"), QRectF(mm(110), mm(6), mm(90), mm(4.5)), QStringLiteral("Visto"), f9,
+                     Alinhamento::Centro);
+    Banda& garantia = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandGarantia"), mm(12));
+    garantia.texto(QStringLiteral("LegGarantia"), QRectF(0, 0, mm(200), mm(4.5)), QStringLiteral("Garantia"), n9);
+    garantia.texto(QStringLiteral("DaGarantia"), QRectF(0, mm(5), mm(200), mm(4.5)), QStringLiteral("Da Garantia"), f8);
+    Banda& senha = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandSenha"), mm(14));
+    senha.texto(QStringLiteral("LegSenha"), QRectF(0, 0, mm(200), mm(4.5)), QStringLiteral("SENHA"), n9);
+    senha.texto(QStringLiteral("LegNomeSenha"), QRectF(0, mm(5), mm(100), mm(4.5)), QStringLiteral("Nome:"), f8);
+    senha.texto(QStringLiteral("LegDocumentoSenha"), QRectF(mm(100), mm(5), mm(100), mm(4.5)), QStringLiteral("Documento:"),
+                f8);
+    Banda& gerencia = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandGerencia"), mm(16));
+    gerencia.texto(QStringLiteral("LegGerencia"), QRectF(0, 0, mm(200), mm(4.5)), U("Via - Gerência"), n9);
+    gerencia.texto(QStringLiteral("LegGerenciaCliente"), QRectF(0, mm(5), mm(100), mm(4.5)),
+                   QStringLiteral("Cliente: ") + texto("nome_cliente"), f8);
+    gerencia.texto(QStringLiteral("LegGerenciaDefeito"), QRectF(0, mm(10), mm(200), mm(4.5)),
+                   QStringLiteral("Defeito: ") + texto("descricao_defeito"), f8);
 
     QStringList fora;
     if (!cfg.qtdServico)
         fora << QStringLiteral("Page1.TextQtdServico") << QStringLiteral("Page1.DTQtdServico") << QStringLiteral("Page1.VLine34")
              << QStringLiteral("Page1.VLine39");
-    {
-        if (!cfg.garantia) fora << QStringLiteral("Page1.BandGarantia");
-        if (!cfg.senhaCelular) fora << QStringLiteral("Page1.BandSenha");
-        if (texto("avaliacao_tecnica").isEmpty() && texto("resposta_cliente").isEmpty())
-            fora << QStringLiteral("Page1.BandObservacoes");
-        if (texto("descricao_defeito").isEmpty()) fora << QStringLiteral("Page1.BandGerencia");
-        if (texto("euipamentos_cliente").isEmpty() && texto("descricao_defeito").isEmpty())
-            fora << QStringLiteral("Page1.BandEquipamentosCliente");
-        if (!cfg.incluirMecanico) fora << QStringLiteral("Page1.BandInfVeiculos");
-    }
+    if (!cfg.garantia) fora << QStringLiteral("Page1.BandGarantia");
+    if (!cfg.senhaCelular) fora << QStringLiteral("Page1.BandSenha");
+    if (texto("avaliacao_tecnica").isEmpty() && texto("resposta_cliente").isEmpty())
+        fora << QStringLiteral("Page1.BandObservacoes");
+    if (texto("descricao_defeito").isEmpty()) fora << QStringLiteral("Page1.BandGerencia");
+    if (texto("euipamentos_cliente").isEmpty() && texto("descricao_defeito").isEmpty())
+        fora << QStringLiteral("Page1.BandEquipamentosCliente");
+    if (!cfg.incluirMecanico) fora << QStringLiteral("Page1.BandInfVeiculos");
     if (semMecanico) fora << QStringLiteral("Page1.TextMecanico") << QStringLiteral("Page1.DtCodigoMecanico");
     esconder(*r, fora);
     return r;

@@ -431,7 +431,7 @@ void ItensMesa::Quantidade(int pk, const QString& texto)
         conferirEstoque(*l, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
         UFuncoesProdutos::Configuracao cfg;
         cfg.validarQtdUnidadeMedida = validarUnidade_;
-        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l->un, l->qtd)) return;
+        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l->un, l->qtd, interlocutor())) return;
     }
     gravarLinha(*l);
 }

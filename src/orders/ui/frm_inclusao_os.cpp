@@ -118,6 +118,7 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     paginas->addTab(paginaProdutos(), QStringLiteral("Produtos"));
     paginas->addTab(paginaServicos(), QStringLiteral("Serviços"));
     paginas->addTab(paginaAnexos(), QStringLiteral("Anexos"));
+    for (GradeRascunho* g : {produtos, servicos, anexos}) g->Lembrar(QStringLiteral("FrmInclusaoOS") + g->objectName());
     v->addWidget(paginas, 1);
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -276,7 +277,6 @@ QWidget* FrmInclusaoOS::paginaAnexos()
     auto* v = new QVBoxLayout(w);
     anexos = new GradeRascunho({QStringLiteral("Descrição"), QStringLiteral("Nome Arquivo")}, w);
     anexos->setObjectName(QStringLiteral("GridAnexos"));
-    for (GradeRascunho* g : {produtos, servicos, anexos}) g->Lembrar(QStringLiteral("FrmInclusaoOS") + g->objectName());
     anexos->DefinirEditaveis({ADescricao});
     auto* b = new QHBoxLayout;
     anexar = new QPushButton(QStringLiteral("Anexar arquivo"), w);
