@@ -21,21 +21,30 @@
 
 namespace orders::ui {
 
+void RestaurarLarguras(QTableWidget& grade, const QString& nome)
+{
+    const QStringList larguras =
+        platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
+    for (int c = 0; c < larguras.size() && c < grade.columnCount(); ++c)
+        if (const int w = larguras[c].toInt(); w > 0) grade.setColumnWidth(c, w);
+}
+
+void GuardarLarguras(const QTableWidget& grade, const QString& nome)
+{
+    QStringList larguras;
+    for (int c = 0; c < grade.columnCount(); ++c) larguras << QString::number(grade.columnWidth(c));
+    platform::Settings::setValue(nome, QStringLiteral("larguras"), larguras.join(u','));
+}
+
 GradeRascunho::~GradeRascunho()
 {
-    if (lembrar_.isEmpty()) return;
-    QStringList larguras;
-    for (int c = 0; c < columnCount(); ++c) larguras << QString::number(columnWidth(c));
-    platform::Settings::setValue(lembrar_, QStringLiteral("larguras"), larguras.join(u','));
+    if (!lembrar_.isEmpty()) GuardarLarguras(*this, lembrar_);
 }
 
 void GradeRascunho::Lembrar(const QString& nome)
 {
     lembrar_ = nome;
-    const QStringList larguras =
-        platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
-    for (int c = 0; c < larguras.size() && c < columnCount(); ++c)
-        if (const int w = larguras[c].toInt(); w > 0) setColumnWidth(c, w);
+    RestaurarLarguras(*this, nome);
 }
 
 GradeRascunho::GradeRascunho(const QStringList& titulos, QWidget* parent) : QTableWidget(0, int(titulos.size()), parent)

@@ -26,6 +26,11 @@ class QWidget;
 
 namespace orders::ui {
 
+// A grid's column widths kept under a window's name ("larguras", comma-separated), restored when
+// it opens and written when it closes.
+void RestaurarLarguras(QTableWidget& grade, const QString& nome);
+void GuardarLarguras(const QTableWidget& grade, const QString& nome);
+
 class GradeRascunho : public QTableWidget {
     Q_OBJECT
 public:

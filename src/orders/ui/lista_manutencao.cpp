@@ -94,9 +94,7 @@ void ListaManutencao::Lembrar(const QString& nome)
     if (QAbstractButton* b = filtro->button(f)) b->setChecked(true);
     const QByteArray g = platform::Settings::value(nome, QStringLiteral("janela")).toByteArray();
     if (!g.isEmpty()) restoreGeometry(g);
-    const QStringList larguras = platform::Settings::value(nome, QStringLiteral("larguras")).toString().split(u',', Qt::SkipEmptyParts);
-    for (int c = 0; c < larguras.size() && c < lista->columnCount(); ++c)
-        if (const int w = larguras[c].toInt(); w > 0) lista->setColumnWidth(c, w);
+    RestaurarLarguras(*lista, nome);
     connect(filtro, &QButtonGroup::idClicked, this,
             [this](int id) { platform::Settings::setValue(lembrar_, QStringLiteral("filtro.ItemIndex"), id); });
 }
@@ -105,9 +103,7 @@ void ListaManutencao::guardar() const
 {
     if (lembrar_.isEmpty()) return;
     platform::Settings::setValue(lembrar_, QStringLiteral("janela"), saveGeometry());
-    QStringList larguras;
-    for (int c = 0; c < lista->columnCount(); ++c) larguras << QString::number(lista->columnWidth(c));
-    platform::Settings::setValue(lembrar_, QStringLiteral("larguras"), larguras.join(u','));
+    GuardarLarguras(*lista, lembrar_);
 }
 
 void ListaManutencao::closeEvent(QCloseEvent* e)
