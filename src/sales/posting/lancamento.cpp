@@ -208,9 +208,7 @@ struct Preparo {
     Boleto boleto;
     int sequenciaDia = 0;
     QDate hoje;
-    QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
-        colsFormasCaixa, colsCartoesCaixa, colsChequesCaixa;
-    // the header's and the lines' inserts made from those columns
+    // the columns the work tables share with the sale's tables, and the inserts made from them
     std::shared_ptr<const ColunasVenda> colunas;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
     // once, for the rows and the fiscal document alike.
@@ -817,10 +815,10 @@ void GravarServicos(const VendaEmCurso& s)
 {
     const Preparo& p = s.p;
     const Cabecalho& cab = p.cab;
-    if (cab.servicos > 0 && !p.colsServicos.isEmpty())
+    if (cab.servicos > 0 && !p.colunas->servicos.isEmpty())
         Q(s,
-          QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
-              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
+          QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colunas->servicos) +
+              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->servicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
           {N(s.numero)});
     if (!s.v.semRetorno) FecharOrdensServico(s);
@@ -844,17 +842,17 @@ void GravarRecebimentoAVista(const VendaEmCurso& s)
                      "descricao = NULL, receber = r.lancamento FROM r WHERE vendas1.numero = $1::integer"),
       {N(s.numero), QStringLiteral("VENDA A VISTA") + HistoricoBoleto(cab)});
     QStringList sqls;
-    if (cab.cartoes > 0 && !p.colsCartoes.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colsCartoes) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
+    if (cab.cartoes > 0 && !p.colunas->cartoes.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colunas->cartoes) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cartoes) + QStringLiteral(" FROM ") +
                     t.vendas4 + QStringLiteral(" ORDER BY pk");
-    if (cab.cheques > 0 && !p.colsCheques.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colsCheques) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCheques) + QStringLiteral(" FROM ") +
+    if (cab.cheques > 0 && !p.colunas->cheques.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colunas->cheques) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cheques) + QStringLiteral(" FROM ") +
                     t.vendas5 + QStringLiteral(" ORDER BY pk");
-    if (cab.formas > 0 && !p.colsFormas.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
+    if (cab.formas > 0 && !p.colunas->formas.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colunas->formas) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->formas) + QStringLiteral(" FROM ") +
                     t.formasPagamento + QStringLiteral(" ORDER BY pk");
     for (const QString& insercao : sqls) s.fila.AdicionarPreparado(insercao, {N(s.numero)});
 }
@@ -888,20 +886,20 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
     // The receipt's line, the payment now belonging to the receipt, and its card instalments and
     // payment forms.
     QString extra;
-    if (cab.cartoes > 0 && !p.colsCartoesCaixa.isEmpty())
-        extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
-                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
+    if (cab.cartoes > 0 && !p.colunas->cartoesCaixa.isEmpty())
+        extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colunas->cartoesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cartoesCaixa) + QStringLiteral(" FROM ") +
                  t.vendas4 + QStringLiteral(" ORDER BY pk)");
     // The entry's pre-dated cheques belong to the receipt, as its card instalments do: the cash
     // closing and the cash flow read them from there.
-    if (cab.cheques > 0 && !p.colsChequesCaixa.isEmpty())
-        extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colsChequesCaixa) +
-                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsChequesCaixa) + QStringLiteral(" FROM ") +
+    if (cab.cheques > 0 && !p.colunas->chequesCaixa.isEmpty())
+        extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colunas->chequesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->chequesCaixa) + QStringLiteral(" FROM ") +
                  t.vendas5 + QStringLiteral(" ORDER BY pk)");
-    if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
+    if (cab.formas > 0 && !p.colunas->formasCaixa.isEmpty())
         extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
-                 Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
-                 Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
+                 Lista(p.colunas->formasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
+                 Lista(p.colunas->formasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
                  QStringLiteral(" ORDER BY pk)");
     Q(s,
       QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
@@ -1464,16 +1462,6 @@ void LerColunas(Lancamento& l)
 {
     Preparo& p = l.p;
     p.colunas = ColunasDaVenda(l.db, p.t);
-    const ColunasVenda& c = *p.colunas;
-    p.colsCabecalho = c.cabecalho;
-    p.colsItens = c.itens;
-    p.colsServicos = c.servicos;
-    p.colsCartoes = c.cartoes;
-    p.colsCheques = c.cheques;
-    p.colsFormas = c.formas;
-    p.colsCartoesCaixa = c.cartoesCaixa;
-    p.colsChequesCaixa = c.chequesCaixa;
-    p.colsFormasCaixa = c.formasCaixa;
     if (p.cab.boleto && p.cab.boletos == 0)
         throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
 }
