@@ -580,6 +580,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         // The posting prepares the screen's slip component and, after its commit, prints the sale
         // and its slips through it.
         auto pos = std::make_shared<UFuncoesVendas::PosVenda>();
+        pos->usarInterlocutor(platform::caixas());
         pos->Extras().caminhoLogo = [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; };
         PagamentoVenda::LigarPagamento(*tela, nullptr, [pos, conexao](UFuncoesVendas::PedidoLancamento& p) {
             pos->Completar(conexao(), p);

@@ -208,9 +208,7 @@ struct Preparo {
     Boleto boleto;
     int sequenciaDia = 0;
     QDate hoje;
-    QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
-        colsFormasCaixa, colsCartoesCaixa, colsChequesCaixa;
-    // the header's and the lines' inserts made from those columns
+    // the columns the work tables share with the sale's tables, and the inserts made from them
     std::shared_ptr<const ColunasVenda> colunas;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
     // once, for the rows and the fiscal document alike.
@@ -269,93 +267,6 @@ Valor OrigemMesa(TipoMesa t)
     case TipoMesa::Nenhum: break;
     }
     return std::nullopt;
-}
-
-// A table's, room's or web order's release: only the request's kind, by a guarded update; none
-// changed refuses the posting.
-void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Cabecalho& cab, int numero)
-{
-    if (cab.numeroMesa <= 0) return;
-    const QString m = N(cab.numeroMesa);
-    switch (pedido.tipoMesa) {
-    case TipoMesa::Nenhum: return;
-    case TipoMesa::Mesa: {
-        // The rows the sale loaded are settled: its items go, its advances now belong to the sale.
-        // Items or advances added after the loading stay, the table occupied for them with its
-        // totals taken from them; with none, the table is freed.
-        const QString todas = N(std::numeric_limits<int>::max());
-        const auto r = Q(
-            db,
-            QStringLiteral(
-                "WITH f AS (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = "
-                "$1::integer AND pk > $3::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
-                "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer AND pk > $4::integer), 0) AS a, "
-                "EXISTS (SELECT 1 FROM mesa2 WHERE numero_mesa = $1::integer AND pk > $3::integer AND NOT "
-                "COALESCE(excluido, false)) OR EXISTS (SELECT 1 FROM mesa3 WHERE numero_mesa = $1::integer AND pk > "
-                "$4::integer) AS resta), m AS (UPDATE mesa1 SET data = CASE WHEN f.resta THEN mesa1.data ELSE "
-                "CURRENT_DATE END, hora = CASE WHEN f.resta THEN mesa1.hora ELSE CURRENT_TIME END, codigo_vendedor = "
-                "CASE WHEN f.resta THEN mesa1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN "
-                "mesa1.nome_vendedor END, total_pessoas = CASE WHEN f.resta THEN mesa1.total_pessoas ELSE 0 END, "
-                "total_dividido = CASE WHEN f.resta THEN mesa1.total_dividido ELSE 0 END, obs_mesa = CASE WHEN "
-                "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
-                "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
-                "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
-                "COALESCE(status, 0) <> 0 RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
-                "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
-                "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
-                "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
-                "$1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM m)) "
-                "SELECT numero FROM m"),
-            {m, N(numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
-        if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
-        return;
-    }
-    case TipoMesa::Apartamento: {
-        // The lines the sale loaded (keys up to pedido.ultimoItemMesa; -1: all of them) are settled.
-        // Consumption written after the loading stays with the room, kept occupied with its guest
-        // and totals from those lines; its stay's lodging was just paid and is not billed again.
-        // With nothing later the room is freed as before.
-        const QString todas = N(std::numeric_limits<int>::max());
-        const auto r = Q(
-            db,
-            QStringLiteral(
-                "WITH f AS (SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) AS s, COUNT(*) > 0 AS resta FROM "
-                "apartamentos2 WHERE numero_apartamento = $1::integer AND pk > $3::integer AND NOT COALESCE(excluido, "
-                "false)), a AS (UPDATE apartamentos1 SET data_entrada = CASE WHEN f.resta THEN "
-                "apartamentos1.data_entrada ELSE CURRENT_DATE END, hora_entrada = CASE WHEN f.resta THEN "
-                "apartamentos1.hora_entrada ELSE CURRENT_TIME END, codigo_vendedor = CASE WHEN f.resta THEN "
-                "apartamentos1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN apartamentos1.nome_vendedor "
-                "END, codigo_cliente = CASE WHEN f.resta THEN apartamentos1.codigo_cliente END, nome_cliente = CASE "
-                "WHEN f.resta THEN apartamentos1.nome_cliente END, credito_cliente = 0, codigo_servico = CASE WHEN "
-                "f.resta THEN NULL ELSE apartamentos1.codigo_servico END, nome_servico = CASE WHEN f.resta THEN NULL "
-                "ELSE apartamentos1.nome_servico END, valor_servico = CASE WHEN f.resta THEN 0 ELSE "
-                "apartamentos1.valor_servico END, total_servico = CASE WHEN f.resta THEN 0 ELSE "
-                "apartamentos1.total_servico END, subtotal = f.s, status = CASE WHEN f.resta THEN apartamentos1.status "
-                "ELSE 0 END, total = f.s FROM f WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING "
-                "numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento = $1::integer AND (pk <= "
-                "$3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas "
-                "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
-                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
-            // the business day, as every date of the posting (a reopened cash day included)
-            {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             RelogioNegocio::Hoje().toString(Qt::ISODate)});
-        if (r.vazio())
-            throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
-        return;
-    }
-    case TipoMesa::PedidoWeb: {
-        const auto r = Q(db,
-                         QStringLiteral("UPDATE vendas1web SET id_status = 2, numero_venda = $2::integer WHERE numero = "
-                                        "$1::integer AND numero_venda IS NULL AND COALESCE(id_status, 1) <> 2 RETURNING "
-                                        "numero"),
-                         {m, N(numero)});
-        if (!r.vazio()) return;
-        const auto quem = Q(db, QStringLiteral("SELECT numero_venda FROM vendas1web WHERE numero = $1::integer"), {m});
-        if (quem.vazio()) throw EVenda(QStringLiteral("O pedido on-line nº %1 não foi encontrado.").arg(m));
-        throw EVenda(QStringLiteral("O pedido on-line nº %1 já foi concluído na venda nº %2.").arg(m, Txt(quem.linhas[0][0])));
-    }
-    }
 }
 
 // The lines of the open sale with their new keys, lightest line total first.
@@ -700,7 +611,8 @@ void GravarLoteDaVenda(VendaEmCurso& s)
 }
 
 // The lines, the first cashback row of each line and the parts of each kit line, in one statement
-// (queued); the kit parts come back as stored, for their stock moves.
+// (queued; sent at once when there are kit lines); the kit parts come back as stored, for their
+// stock moves.
 void GravarLinhas(VendaEmCurso& s)
 {
     const Preparo& p = s.p;
@@ -737,6 +649,8 @@ void GravarLinhas(VendaEmCurso& s)
             return v;
         }(),
         [&s](const pgdireto::Resultado& r) { s.partesKit = r; });
+    // the kit parts' stock moves are listed from what the insert returns
+    if (!kits.empty()) Descarregar(s);
 }
 
 // Discounts given line by line make the header's discount their sum.
@@ -901,10 +815,10 @@ void GravarServicos(const VendaEmCurso& s)
 {
     const Preparo& p = s.p;
     const Cabecalho& cab = p.cab;
-    if (cab.servicos > 0 && !p.colsServicos.isEmpty())
+    if (cab.servicos > 0 && !p.colunas->servicos.isEmpty())
         Q(s,
-          QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
-              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
+          QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colunas->servicos) +
+              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->servicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
           {N(s.numero)});
     if (!s.v.semRetorno) FecharOrdensServico(s);
@@ -928,17 +842,17 @@ void GravarRecebimentoAVista(const VendaEmCurso& s)
                      "descricao = NULL, receber = r.lancamento FROM r WHERE vendas1.numero = $1::integer"),
       {N(s.numero), QStringLiteral("VENDA A VISTA") + HistoricoBoleto(cab)});
     QStringList sqls;
-    if (cab.cartoes > 0 && !p.colsCartoes.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colsCartoes) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
+    if (cab.cartoes > 0 && !p.colunas->cartoes.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colunas->cartoes) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cartoes) + QStringLiteral(" FROM ") +
                     t.vendas4 + QStringLiteral(" ORDER BY pk");
-    if (cab.cheques > 0 && !p.colsCheques.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colsCheques) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCheques) + QStringLiteral(" FROM ") +
+    if (cab.cheques > 0 && !p.colunas->cheques.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colunas->cheques) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cheques) + QStringLiteral(" FROM ") +
                     t.vendas5 + QStringLiteral(" ORDER BY pk");
-    if (cab.formas > 0 && !p.colsFormas.isEmpty())
-        sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
-                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
+    if (cab.formas > 0 && !p.colunas->formas.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colunas->formas) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->formas) + QStringLiteral(" FROM ") +
                     t.formasPagamento + QStringLiteral(" ORDER BY pk");
     for (const QString& insercao : sqls) s.fila.AdicionarPreparado(insercao, {N(s.numero)});
 }
@@ -972,20 +886,20 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
     // The receipt's line, the payment now belonging to the receipt, and its card instalments and
     // payment forms.
     QString extra;
-    if (cab.cartoes > 0 && !p.colsCartoesCaixa.isEmpty())
-        extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
-                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
+    if (cab.cartoes > 0 && !p.colunas->cartoesCaixa.isEmpty())
+        extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colunas->cartoesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->cartoesCaixa) + QStringLiteral(" FROM ") +
                  t.vendas4 + QStringLiteral(" ORDER BY pk)");
     // The entry's pre-dated cheques belong to the receipt, as its card instalments do: the cash
     // closing and the cash flow read them from there.
-    if (cab.cheques > 0 && !p.colsChequesCaixa.isEmpty())
-        extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colsChequesCaixa) +
-                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsChequesCaixa) + QStringLiteral(" FROM ") +
+    if (cab.cheques > 0 && !p.colunas->chequesCaixa.isEmpty())
+        extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colunas->chequesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colunas->chequesCaixa) + QStringLiteral(" FROM ") +
                  t.vendas5 + QStringLiteral(" ORDER BY pk)");
-    if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
+    if (cab.formas > 0 && !p.colunas->formasCaixa.isEmpty())
         extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
-                 Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
-                 Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
+                 Lista(p.colunas->formasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
+                 Lista(p.colunas->formasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
                  QStringLiteral(" ORDER BY pk)");
     Q(s,
       QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
@@ -1127,6 +1041,95 @@ void MoverEstoque(VendaEmCurso& s)
     }
 }
 
+// A table's, room's or web order's release: only the request's kind, by a guarded update; none
+// changed refuses the posting.
+void LiberarOrigemMesa(const VendaEmCurso& s)
+{
+    const PedidoLancamento& pedido = s.pedido;
+    const Cabecalho& cab = s.p.cab;
+    if (cab.numeroMesa <= 0) return;
+    const QString m = N(cab.numeroMesa);
+    switch (pedido.tipoMesa) {
+    case TipoMesa::Nenhum: return;
+    case TipoMesa::Mesa: {
+        // The rows the sale loaded are settled: its items go, its advances now belong to the sale.
+        // Items or advances added after the loading stay, the table occupied for them with its
+        // totals taken from them; with none, the table is freed.
+        const QString todas = N(std::numeric_limits<int>::max());
+        const auto r = Q(
+            s,
+            QStringLiteral(
+                "WITH f AS (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND pk > $3::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
+                "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer AND pk > $4::integer), 0) AS a, "
+                "EXISTS (SELECT 1 FROM mesa2 WHERE numero_mesa = $1::integer AND pk > $3::integer AND NOT "
+                "COALESCE(excluido, false)) OR EXISTS (SELECT 1 FROM mesa3 WHERE numero_mesa = $1::integer AND pk > "
+                "$4::integer) AS resta), m AS (UPDATE mesa1 SET data = CASE WHEN f.resta THEN mesa1.data ELSE "
+                "CURRENT_DATE END, hora = CASE WHEN f.resta THEN mesa1.hora ELSE CURRENT_TIME END, codigo_vendedor = "
+                "CASE WHEN f.resta THEN mesa1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN "
+                "mesa1.nome_vendedor END, total_pessoas = CASE WHEN f.resta THEN mesa1.total_pessoas ELSE 0 END, "
+                "total_dividido = CASE WHEN f.resta THEN mesa1.total_dividido ELSE 0 END, obs_mesa = CASE WHEN "
+                "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
+                "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
+                "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
+                "COALESCE(status, 0) <> 0 RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
+                "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
+                "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
+                "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM m)) "
+                "SELECT numero FROM m"),
+            {m, N(s.numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
+             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
+        if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
+        return;
+    }
+    case TipoMesa::Apartamento: {
+        // The lines the sale loaded (keys up to pedido.ultimoItemMesa; -1: all of them) are settled.
+        // Consumption written after the loading stays with the room, kept occupied with its guest
+        // and totals from those lines; its stay's lodging was just paid and is not billed again.
+        // With nothing later the room is freed as before.
+        const QString todas = N(std::numeric_limits<int>::max());
+        const auto r = Q(
+            s,
+            QStringLiteral(
+                "WITH f AS (SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) AS s, COUNT(*) > 0 AS resta FROM "
+                "apartamentos2 WHERE numero_apartamento = $1::integer AND pk > $3::integer AND NOT COALESCE(excluido, "
+                "false)), a AS (UPDATE apartamentos1 SET data_entrada = CASE WHEN f.resta THEN "
+                "apartamentos1.data_entrada ELSE CURRENT_DATE END, hora_entrada = CASE WHEN f.resta THEN "
+                "apartamentos1.hora_entrada ELSE CURRENT_TIME END, codigo_vendedor = CASE WHEN f.resta THEN "
+                "apartamentos1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN apartamentos1.nome_vendedor "
+                "END, codigo_cliente = CASE WHEN f.resta THEN apartamentos1.codigo_cliente END, nome_cliente = CASE "
+                "WHEN f.resta THEN apartamentos1.nome_cliente END, credito_cliente = 0, codigo_servico = CASE WHEN "
+                "f.resta THEN NULL ELSE apartamentos1.codigo_servico END, nome_servico = CASE WHEN f.resta THEN NULL "
+                "ELSE apartamentos1.nome_servico END, valor_servico = CASE WHEN f.resta THEN 0 ELSE "
+                "apartamentos1.valor_servico END, total_servico = CASE WHEN f.resta THEN 0 ELSE "
+                "apartamentos1.total_servico END, subtotal = f.s, status = CASE WHEN f.resta THEN apartamentos1.status "
+                "ELSE 0 END, total = f.s FROM f WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING "
+                "numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento = $1::integer AND (pk <= "
+                "$3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas "
+                "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
+                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
+            // the business day, as every date of the posting (a reopened cash day included)
+            {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
+             RelogioNegocio::Hoje().toString(Qt::ISODate)});
+        if (r.vazio())
+            throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
+        return;
+    }
+    case TipoMesa::PedidoWeb: {
+        const auto r = Q(s,
+                         QStringLiteral("UPDATE vendas1web SET id_status = 2, numero_venda = $2::integer WHERE numero = "
+                                        "$1::integer AND numero_venda IS NULL AND COALESCE(id_status, 1) <> 2 RETURNING "
+                                        "numero"),
+                         {m, N(s.numero)});
+        if (!r.vazio()) return;
+        const auto quem = Q(s, QStringLiteral("SELECT numero_venda FROM vendas1web WHERE numero = $1::integer"), {m});
+        if (quem.vazio()) throw EVenda(QStringLiteral("O pedido on-line nº %1 não foi encontrado.").arg(m));
+        throw EVenda(QStringLiteral("O pedido on-line nº %1 já foi concluído na venda nº %2.").arg(m, Txt(quem.linhas[0][0])));
+    }
+    }
+}
+
 // The open sale ends with the posting: a crash after the commit never offers it again. Only the
 // work tables that hold rows are emptied.
 void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
@@ -1182,8 +1185,6 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
         GravarLinhas(s);
         GravarDescontoDosItens(s);
         VenderLinhasCondicionais(s);
-        // the kit parts' moves come from the lines' insert
-        if (std::any_of(p.itens.begin(), p.itens.end(), [](const Item& it) { return it.kit; })) Descarregar(s);
         ListarBaixasDosItens(s, s.partesKit);
         CopiarGradesELotes(s);
     }
@@ -1201,8 +1202,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     FecharOrcamentos(s);
     FecharCondicionais(s);
     DevolverCondicionais(s);
-    if (p.cab.numeroMesa > 0 && pedido.tipoMesa != TipoMesa::Nenhum) Descarregar(s);
-    LiberarOrigemMesa(db, pedido, p.cab, s.numero);
+    LiberarOrigemMesa(s);
     MoverEstoque(s);
     Descarregar(s);
     EsvaziarTabelasTrabalho(s);
@@ -1462,16 +1462,6 @@ void LerColunas(Lancamento& l)
 {
     Preparo& p = l.p;
     p.colunas = ColunasDaVenda(l.db, p.t);
-    const ColunasVenda& c = *p.colunas;
-    p.colsCabecalho = c.cabecalho;
-    p.colsItens = c.itens;
-    p.colsServicos = c.servicos;
-    p.colsCartoes = c.cartoes;
-    p.colsCheques = c.cheques;
-    p.colsFormas = c.formas;
-    p.colsCartoesCaixa = c.cartoesCaixa;
-    p.colsChequesCaixa = c.chequesCaixa;
-    p.colsFormasCaixa = c.formasCaixa;
     if (p.cab.boleto && p.cab.boletos == 0)
         throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
 }
