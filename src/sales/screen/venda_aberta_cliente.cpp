@@ -242,10 +242,14 @@ QString VendaAberta::ClienteConsultaSPC(QVariantMap* cliente) const
     const auto r = Q(db_, QStringLiteral("select pessoa, nascimento, cpf, cnpj, nome from clientes where codigo = $1::integer"),
                      {QString::number(cab_.codigoCliente)});
     if (r.vazio()) return QStringLiteral("Cliente não Encontrado");
+    const auto digitos = [](QString t) {
+        t.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+        return t.trimmed();
+    };
     const bool fisica = TxtAberto(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("F");
     const QString cpf = TxtAberto(r.linhas[0][2]), cnpj = TxtAberto(r.linhas[0][3]);
-    if (!fisica && funcoes::RetornaSomenteNumeros(cnpj).isEmpty()) return QStringLiteral("CNPJ não Encontrado");
-    if (fisica && funcoes::RetornaSomenteNumeros(cpf).isEmpty()) return QStringLiteral("CPF não Encontrado");
+    if (!fisica && digitos(cnpj).isEmpty()) return QStringLiteral("CNPJ não Encontrado");
+    if (fisica && digitos(cpf).isEmpty()) return QStringLiteral("CPF não Encontrado");
     // the document as stored; the birth date empty when there is none
     *cliente = {{QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J")},
                 {QStringLiteral("cpf"), cpf},
