@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "platform/messagebox.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/layout_tela.h"
@@ -33,10 +34,12 @@ Decimal DecimalPagamento(const ValorPagamento& v)
     return v && !v->trimmed().isEmpty() ? Decimal::fromString(*v) : Decimal();
 }
 
-// Met by the key that opens the payment, with the amount typed right behind it: the window that
-// drives the payment has the figures typed at its box refused (a seller's code of "30").
+// Met by the key that opens the payment, with the amount typed right behind it: the box is read,
+// and those figures are refused with a sound instead of answering it and landing in the field the
+// refusal names (a seller's code of "30").
 void MostrarRecusaPagamento(const TelaVenda::Recusa& r, platform::Interlocutor& quem)
 {
+    const platform::TypedTextRefused lida;
     if (r.caixa == TelaVenda::Caixa::Alerta) quem.alerta(r.mensagem);
     else quem.aviso(r.mensagem);
 }

@@ -2,7 +2,6 @@
 #include "cash/contexto_caixa.h"
 
 #include "finance/slips/ui/frm_criacao_boletos.h"
-#include "platform/messagebox.h"
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 
@@ -26,8 +25,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace PagamentoVenda {
 
@@ -626,17 +623,11 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
             c.tipoMesa = t.vPedidoWeb     ? UFuncoesVendas::TipoMesa::PedidoWeb
                          : t.vApartamento ? UFuncoesVendas::TipoMesa::Apartamento
                                           : UFuncoesVendas::TipoMesa::Mesa;
-        // The amount typed right behind Alt+P: at a box the payment shows before its dialog (its
-        // refusal of the sale above all) it is refused with a sound, never the box's answer nor the
-        // text of the field a refusal names; from the dialog on, the boxes take keys as anywhere.
-        std::optional<platform::TypedTextRefused> atrasDoAltP(std::in_place);
-        c.dialogo = [&t, &atrasDoAltP](PagamentoAberto& p) {
-            atrasDoAltP.reset();
+        c.dialogo = [&t](PagamentoAberto& p) {
             TFrmInclusaoVendas2 d(p, &t);
             funcoes::ExecutarModalDigitado(d);
         };
         const ResultadoPagamento r = PagtosClick(t.Venda(), c, platform::caixas());
-        atrasDoAltP.reset();
         if (r.lancado) t.InformarVendaLancada(r.numero, TextoVendaLancada(r));
         else t.FocarRecusa(r.foco);
     };
