@@ -546,10 +546,13 @@ bool ControladorRegistro::Salvar()
 void ControladorRegistro::Abandonar()
 {
     if (!Editando()) return;
+    const bool incluindo = estado_ == Estado::Incluindo;
     estado_ = Estado::Navegando;
     buffer_.clear();
     original_.clear();
     alterados_.clear();
+    // leaving an inclusion shows the row that was current again: what follows the row follows it back
+    if (incluindo && decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
     notificar();
 }
 
