@@ -263,11 +263,11 @@ void ControladorRegistro::Anterior()
 
 void ControladorRegistro::Proximo()
 {
-    if (!Editando() && !linhas_.isEmpty() && atual_ >= int(linhas_.size()) - 1 && !decl_.avisoFim.isEmpty()) {
+    if (!Editando() && !linhas_.isEmpty() && atual_ >= int(linhas_.size()) - 1) {
         // the rows not read yet first: the last row read is not the last record
         if (TemMaisLinhas()) CarregarMais();
         if (atual_ >= int(linhas_.size()) - 1) {
-            interlocutor().alerta(decl_.avisoFim);
+            if (!decl_.avisoFim.isEmpty()) interlocutor().alerta(decl_.avisoFim);
             return;
         }
     }
