@@ -569,7 +569,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     for (const QString& classe : CadastrosFinanceiro::Classes())
         shell::Formularios().Registrar(classe, [classe, conexao] {
             auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
-                *CadastrosFinanceiro::DeclaracaoDaClasse(classe, platform::caixas()), conexao()));
+                *CadastrosFinanceiro::DeclaracaoDaClasse(classe), conexao()));
             return shell::Aberta{f, true};
         });
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It

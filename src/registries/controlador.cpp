@@ -263,11 +263,11 @@ void ControladorRegistro::Anterior()
 
 void ControladorRegistro::Proximo()
 {
-    if (!Editando() && !linhas_.isEmpty() && atual_ >= int(linhas_.size()) - 1 && !decl_.avisoFim.isEmpty()) {
+    if (!Editando() && !linhas_.isEmpty() && atual_ >= int(linhas_.size()) - 1) {
         // the rows not read yet first: the last row read is not the last record
         if (TemMaisLinhas()) CarregarMais();
         if (atual_ >= int(linhas_.size()) - 1) {
-            interlocutor().alerta(decl_.avisoFim);
+            if (!decl_.avisoFim.isEmpty()) interlocutor().alerta(decl_.avisoFim);
             return;
         }
     }
@@ -546,10 +546,13 @@ bool ControladorRegistro::Salvar()
 void ControladorRegistro::Abandonar()
 {
     if (!Editando()) return;
+    const bool incluindo = estado_ == Estado::Incluindo;
     estado_ = Estado::Navegando;
     buffer_.clear();
     original_.clear();
     alterados_.clear();
+    // leaving an inclusion shows the row that was current again: what follows the row follows it back
+    if (incluindo && decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
     notificar();
 }
 

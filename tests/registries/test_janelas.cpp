@@ -460,8 +460,9 @@ TEST_F(Janelas, CnpjDialogHandsBackOnlyWhenConfirmed)
 }
 
 // The room registry's linked services: the panel under the room's fields follows the room shown (a
-// room being included has none); a code typed links that service with its name and price, F6 finds
-// one, a code no service has is said and nothing written, and the line removed goes.
+// room being included has none; the inclusion abandoned, the room's again); a code typed links that
+// service with its name and price, F6 finds one, a code no service has is said and nothing written,
+// and the line removed goes.
 TEST_F(Janelas, RoomsLinkedServicesTypedFoundAndRemoved)
 {
     sql(QStringLiteral("DELETE FROM servico_apartamento; INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'DIARIA SUITE', "
@@ -505,7 +506,11 @@ TEST_F(Janelas, RoomsLinkedServicesTypedFoundAndRemoved)
     f->Botao(QStringLiteral("incluir"))->click();
     EXPECT_EQ(painel->grade->rowCount(), 0);
     EXPECT_FALSE(painel->inserir->isEnabled());
+    // abandoned: the room shown again, with its services
     f->Botao(QStringLiteral("abandonar"))->click();
+    ASSERT_EQ(painel->grade->rowCount(), 1);
+    EXPECT_EQ(painel->grade->item(0, 0)->text(), QStringLiteral("902"));
+    EXPECT_TRUE(painel->inserir->isEnabled());
 }
 
 }  // namespace

@@ -91,4 +91,19 @@ TEST_F(Parcelas, NavegacaoAvisaInicioEFim)
         EXPECT_EQ(c.Atual(), p.linha);
         EXPECT_EQ(mensagens(), p.ditas);
     }
+    // a registry that declares no end warning reads on past the last row read as well, and says
+    // nothing at the true end
+    RegistroDeclaracao semAviso = CadastroParcelas();
+    semAviso.avisoFim.clear();
+    ControladorRegistro s(semAviso, db());
+    s.Abrir();
+    ASSERT_TRUE(s.Listar(0, 1));
+    ASSERT_EQ(s.Linhas(), 1);
+    mensagens();
+    s.Proximo();
+    EXPECT_EQ(s.Atual(), 1);
+    EXPECT_EQ(s.Linhas(), 2);
+    s.Proximo();
+    EXPECT_EQ(s.Atual(), 1);
+    EXPECT_TRUE(mensagens().isEmpty());
 }

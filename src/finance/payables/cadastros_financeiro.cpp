@@ -210,7 +210,7 @@ RegistroDeclaracao CadastroContas()
     return d;
 }
 
-RegistroDeclaracao LancamentoBanco(platform::Interlocutor& quem)
+RegistroDeclaracao LancamentoBanco()
 {
     RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmLacamentoBanco"),
                                                   QStringLiteral("Controle de Lançamento"),
@@ -256,13 +256,13 @@ RegistroDeclaracao LancamentoBanco(platform::Interlocutor& quem)
         c.SetValor(QStringLiteral("baixa"), QStringLiteral("N"));
         c.SetValor(QStringLiteral("excluido"), false);
     };
-    d.antesAlterar = [&quem](ControladorRegistro& c) {
+    d.antesAlterar = [](ControladorRegistro& c) {
         if (c.Valor(QStringLiteral("lancamento_pagamento")).toInt() >= 1) {
-            quem.alerta(kAlterarVinculado);
+            c.interlocutor().alerta(kAlterarVinculado);
             return false;
         }
         if (c.Valor(QStringLiteral("excluido")).toBool()) {
-            quem.alerta(kAlterarExcluido);
+            c.interlocutor().alerta(kAlterarExcluido);
             return false;
         }
         return true;
@@ -347,11 +347,9 @@ QStringList Classes()
             QStringLiteral("TFrmCadastroTipoFormaPagamento")};
 }
 
-std::optional<RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe, platform::Interlocutor& quem)
+std::optional<RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe)
 {
-    const std::function<RegistroDeclaracao()> declaracoes[] = {CadastroContas, [&quem] { return LancamentoBanco(quem); },
-                                                               CadastroTipoFormaPagamento};
-    for (const auto& f : declaracoes) {
+    for (auto f : {CadastroContas, LancamentoBanco, CadastroTipoFormaPagamento}) {
         RegistroDeclaracao d = f();
         if (d.classe.compare(classe, Qt::CaseInsensitive) == 0) return d;
     }

@@ -5,7 +5,6 @@
 // under the account's lock; an entry written by a payment is read-only; a delete only marks the
 // entry and walks the ledger) and the payment forms of the fixed expenses (kept while one uses them).
 
-#include "platform/interlocutor.h"
 #include "registries/declaracao.h"
 
 #include <QDateTime>
@@ -24,13 +23,12 @@ extern const QString kExcluirExcluido;    // "Impossível excluir, este lançame
 extern const QString kLancamentoExcluido; // the entry marked deleted
 
 registries::RegistroDeclaracao CadastroContas();
-// An entry that may not change is refused through quem.
-registries::RegistroDeclaracao LancamentoBanco(platform::Interlocutor& quem = platform::caixas());
+// An entry that may not change is refused through the controller's interlocutor.
+registries::RegistroDeclaracao LancamentoBanco();
 registries::RegistroDeclaracao CadastroTipoFormaPagamento();
 
 // The three above by form class.
 QStringList Classes();
-std::optional<registries::RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe,
-                                                               platform::Interlocutor& quem = platform::caixas());
+std::optional<registries::RegistroDeclaracao> DeclaracaoDaClasse(const QString& classe);
 
 }  // namespace CadastrosFinanceiro

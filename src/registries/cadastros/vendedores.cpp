@@ -190,18 +190,19 @@ RegistroDeclaracao CadastroVendedores()
                       {QStringLiteral("login"), QStringLiteral("Login")}, {QStringLiteral("gerente"), QStringLiteral("Gerente")},
                       {QStringLiteral("comissao"), QStringLiteral("Comissão")}, {QStringLiteral("ativo"), QStringLiteral("Ativo")}};
 
-    d.aoIncluir = [](ControladorRegistro& c) {
+    d.aoIncluir = [permissoes](ControladorRegistro& c) {
         c.SetValor(QStringLiteral("hora_entrada_antes"), QStringLiteral("08:00:00"));
         c.SetValor(QStringLiteral("carga_horario_diaria"), QStringLiteral("08:00:00"));
         c.SetValor(QStringLiteral("hora_entrada_sabado"), QStringLiteral("08:00:00"));
         c.SetValor(QStringLiteral("carga_horario_sabado"), QStringLiteral("04:00:00"));
         c.SetValor(QStringLiteral("carga_horaria_mensal"), 220);
         c.SetValor(QStringLiteral("tipo_pessoa"), QStringLiteral("F"));
-        // the permissions a new seller is stored with (the table's defaults), shown as they will be
-        for (const char* col : {"abertura", "fechamento", "sangria", "suprimento", "desconto", "cancelar_item", "cancelar_cupom",
-                                "alterar_quantidade", "abre_gaveta", "limite_cliente", "suspender_caixa"})
-            c.SetValor(QString::fromLatin1(col), true);
-        c.SetValor(QStringLiteral("vasilhames"), false);
+        // the permissions a new seller is stored with (the table's defaults: every one but the
+        // returnable bottles), shown as they will be
+        for (const auto& permissao : permissoes) {
+            const QString col = QString::fromLatin1(permissao.first);
+            c.SetValor(col, col != QLatin1String("vasilhames"));
+        }
         c.SetValor(QStringLiteral("prazo_maximo_cheque"), 30);
     };
     auto limparSenhas = [](ControladorRegistro& c) {

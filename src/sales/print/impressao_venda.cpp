@@ -110,12 +110,12 @@ void ExtrasImpressao::Boletos(QSqlDatabase db, int numero)
     ::Boletos::PedidoBoletosVenda pedido;
     pedido.agora = TDateTime::fromQDateTime(UFuncoesCaixa::RelogioNegocio::Agora());
     if (componenteBoletos) {
-        ::Boletos::ImprimirBoletosVenda(db, numero, *componenteBoletos, pedido);
+        ::Boletos::ImprimirBoletosVenda(db, numero, *componenteBoletos, pedido, *contexto.quem);
         return;
     }
     RIDOzBoleto boleto;
     ::Boletos::ComponenteBoletoVenda proprio(boleto);
-    ::Boletos::ImprimirBoletosVenda(db, numero, proprio, pedido);
+    ::Boletos::ImprimirBoletosVenda(db, numero, proprio, pedido, *contexto.quem);
 }
 
 std::function<void(QSqlDatabase, int, int)>& ImpressaoFarmaciaPopular()
@@ -168,7 +168,7 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
         const bool romaneio = !LinhasRomaneio(db_, numero).empty();
         const DecisaoImpressao decisao = DecidirImpressao(d.venda, a, previa, reentrada, romaneio, pergunta_, perguntaNao_);
         const ExtrasImpressao::Contexto antes = extras_->contexto;
-        extras_->contexto = {db_, estacao_, &a, pergunta_};
+        extras_->contexto = {db_, estacao_, &a, pergunta_, &interlocutor()};
         try {
             executar(numero, d, a, decisao, previa);
         } catch (...) {

@@ -67,6 +67,7 @@ public:
         int estacao = 0;
         const AjustesImpressao* ajustes = nullptr;
         Pergunta pergunta;
+        platform::Interlocutor* quem = &platform::caixas();  // the runner's: who the defaults tell
     };
     Contexto contexto;
 

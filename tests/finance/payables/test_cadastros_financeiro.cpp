@@ -303,7 +303,8 @@ TEST_F(CadastrosFinanceiroTeste, AlteracaoRecusadaDitaAQuemADeclaracaoRecebeu)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         platform::InterlocutorRoteiro quem;
-        ControladorRegistro e(*DeclaracaoDaClasse(QStringLiteral("TFrmLacamentoBanco"), quem), conexaoCadFin());
+        ControladorRegistro e(*DeclaracaoDaClasse(QStringLiteral("TFrmLacamentoBanco")), conexaoCadFin());
+        e.usarInterlocutor(quem);
         e.Abrir();
         ASSERT_TRUE(e.Pesquisar(0, QString::fromLatin1(c.codigo)));
         EXPECT_EQ(e.Alterar(), c.altera);

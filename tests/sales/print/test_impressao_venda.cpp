@@ -45,7 +45,12 @@ struct Extras : ExtrasImpressao {
     void Fiscal(int n) override { chamadas << s("fiscal %1").arg(n); }
     void Relatorio(int n, bool previa) override { chamadas << s("relatorio %1 %2").arg(n).arg(previa); }
     void Etiqueta(int n, const QString& imp) override { chamadas << s("etiqueta %1 %2").arg(n).arg(imp); }
-    void Boletos(QSqlDatabase, int n) override { chamadas << s("boletos %1").arg(n); }
+    platform::Interlocutor* quemBoletos = nullptr;  // who the slips would have told
+    void Boletos(QSqlDatabase, int n) override
+    {
+        chamadas << s("boletos %1").arg(n);
+        quemBoletos = contexto.quem;
+    }
 };
 
 }  // namespace
@@ -250,6 +255,7 @@ TEST(ImpressoraVenda, PerguntasEAvisosPeloInterlocutor)
         for (const auto& f : quem.falas()) falas.emplace_back(f.tipo, f.texto);
         EXPECT_EQ(falas, c.falas);
         EXPECT_EQ(extras.chamadas, c.boletos ? QStringList{s("boletos %1").arg(n)} : QStringList());
+        if (c.boletos) EXPECT_EQ(extras.quemBoletos, &quem);  // the slips tell the print's interlocutor too
     }
     platform::InterlocutorRoteiro quem;
     ImpressoraVenda iv(conexao(), 1);
