@@ -106,7 +106,7 @@ printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >> "$QV
 [ "$(sql 'SHOW fsync')" = off ] || falha "o cluster antigo não começou relaxado"
 run_qvr 0 "cluster antigo"
 janela "cluster antigo"
-[ "$(sql "SELECT left(s.ucpassword, 14) FROM uctabsenhas s JOIN uctabusers u USING (uciduser) WHERE u.uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
+[ "$(sql "SELECT left(s.ucpassword, 21) FROM uctabsenhas s JOIN uctabusers u USING (uciduser) WHERE u.uclogin = 'admin'")" = 'pbkdf2-sha256$120000$' ] ||
   falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
 

@@ -2,6 +2,8 @@
 // programs registered with DB.
 #include "testdb.h"
 
+#include "platform/acesso/senhas.h"
+
 #if defined(QVR_TEST_APLICACAO_PROTEGIDA)
 #include "shell/aplicacao_protegida.h"
 #elif defined(QVR_TEST_GUI)
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 #endif
     app.setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
+    // The users a test makes get hashes of a thousand iterations, checked in milliseconds at each of the
+    // test's logins; the program's own count stays checked by the tests that start the program.
+    platform::Senhas::usarIteracoes(1000);
     // A test never touches the user's own settings, data folder or installation key.
     QTemporaryDir pasta;
     if (qEnvironmentVariableIsEmpty("QVR_DATA_DIR"))

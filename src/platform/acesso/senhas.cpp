@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kMarca = "pbkdf2-sha256";
 constexpr int kSal = 16;
 constexpr int kHash = 32;
+
+std::atomic<int> iteracoesDoProcesso{Senhas::kIteracoes};
 
 QByteArray derivar(const QString& senha, const QByteArray& sal, int iteracoes)
 {
@@ -29,6 +33,21 @@ QByteArray derivar(const QString& senha, const QByteArray& sal, int iteracoes)
 bool Senhas::marcada(const QString& armazenada)
 {
     return armazenada.startsWith(QLatin1String(kMarca) + QLatin1Char('$'));
+}
+
+void Senhas::usarIteracoes(int iteracoes)
+{
+    iteracoesDoProcesso = iteracoes < 1 ? kIteracoes : iteracoes;
+}
+
+int Senhas::iteracoes()
+{
+    return iteracoesDoProcesso;
+}
+
+QString Senhas::gerar(const QString& senha)
+{
+    return gerar(senha, iteracoes());
 }
 
 QString Senhas::gerar(const QString& senha, int iteracoes)
