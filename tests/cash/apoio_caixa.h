@@ -17,6 +17,8 @@ namespace cashtest {
 
 inline const QDate kHoje(2026, 3, 10);
 
+inline QString s(const char* t) { return QString::fromUtf8(t); }
+
 inline QSqlDatabase conexao()
 {
     static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("caixa_teste"));

@@ -16,9 +16,8 @@ using namespace UFuncoesCaixa;
 
 namespace {
 
-const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+const auto* const kAmbiente_comprovantes = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 QString golden(const QString& nome)
 {

@@ -19,9 +19,8 @@ using namespace UFuncoesCaixa;
 
 namespace {
 
-const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+const auto* const kAmbiente_concorrencia = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // Runs fn on a thread of its own with a connection of its own.
 template <typename Fn>

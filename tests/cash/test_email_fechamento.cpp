@@ -13,7 +13,7 @@ using namespace UFuncoesCaixa;
 
 namespace {
 
-const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+const auto* const kAmbiente_email = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
 TotaisCaixa linha()
 {

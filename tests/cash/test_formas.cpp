@@ -27,9 +27,8 @@ using namespace UFuncoesCaixa;
 
 namespace {
 
-const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+const auto* const kAmbiente_formas = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 struct Menu : MenuCaixa {
     std::map<QString, std::function<void()>> entradas;

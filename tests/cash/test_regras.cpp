@@ -11,9 +11,8 @@ using namespace UFuncoesCaixa;
 
 namespace {
 
-const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+const auto* const kAmbiente_regras = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // One station's day: opening 100,00 and every kind of sale and movement, with rows of other
 // registers and stations, reversed rows and unposted sales that must count nowhere.

@@ -54,7 +54,7 @@ public:
     const RIDOzBanco &Banco() const { return *m_banco; }
     RIDOzCedente &Cedente() { return m_cedente; }
     const RIDOzCedente &Cedente() const { return m_cedente; }
-    TConfiguracoes Configuracoes;
+    TConfiguracoesBoleto Configuracoes;
     TListadeBoletos &ListadeBoletos() { return m_titulos; }
     const TListadeBoletos &ListadeBoletos() const { return m_titulos; }
     TListaVIRaBoletoRetornoWS &ListaConsultaRetornoWeb() { return m_retornosWeb; }

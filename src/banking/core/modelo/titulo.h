@@ -309,7 +309,8 @@ struct RIDOzWebService {
     QString VersaoDF = QStringLiteral("1.2");
 };
 
-struct TConfiguracoes {
+// (Not the fiscal documents' TConfiguracoes: both live in one program, so the names differ.)
+struct TConfiguracoesBoleto {
     RIDOzArquivos Arquivos;
     RIDOzWebService WebService;
 };
