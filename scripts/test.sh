@@ -5,10 +5,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-# the header check (every header of src/ compiled alone) is configured here and built beside the
-# tests, with the benches; first everything the tests run
-QVR_CMAKE_OPCOES="-DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" "$root/scripts/build.sh" --target qvr_para_testes
-build=${QVR_BUILD_DIR:-$root/build}
+# The test command builds a tree of its own (build-testes/, or QVR_BUILD_DIR): the libraries at -Og
+# without debug information (QVR_ARVORE_DE_TESTES, see CMakeLists.txt), the program of run.sh stays
+# in build/. The header check (every header of src/ compiled alone) is configured here and built
+# beside the tests, with the benches; first everything the tests run.
+build=${QVR_BUILD_DIR:-$root/build-testes}
+export QVR_BUILD_DIR=$build
+QVR_CMAKE_OPCOES="-DQVR_ARVORE_DE_TESTES=ON -DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" \
+  "$root/scripts/build.sh" --target qvr_para_testes
 jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 work=$(mktemp -d /tmp/qvr-test.XXXXXX)
