@@ -866,7 +866,6 @@ SATSIM_EXPORT const char *AtualizarSoftwareSAT(int numeroSessao, const char *cod
                    QStringLiteral("Software atualizado com sucesso"));
 }
 
-#ifndef SATSIM_SEM_EXTRAIRLOGS
 SATSIM_EXPORT const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao)
 {
     t_pasta = pastaDoAmbiente();
@@ -875,7 +874,6 @@ SATSIM_EXPORT const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtiv
     return simples("ExtrairLogs", "15", numeroSessao, codigoDeAtivacao, true, QStringLiteral("Transferência completa"),
                    QStringLiteral("|") + QString::fromLatin1(log.toBase64()));
 }
-#endif
 
 SATSIM_EXPORT const char *BloquearSAT(int numeroSessao, const char *codigoDeAtivacao)
 {
@@ -909,7 +907,6 @@ SATSIM_EXPORT const char *TrocarCodigoDeAtivacao(int numeroSessao, const char *c
     return concluir(c, numeroSessao, r);
 }
 
-#ifndef SATSIM_SEM_ULTIMASESSAO
 SATSIM_EXPORT const char *ConsultarUltimaSessaoFiscal(int numeroSessao, const char *codigoDeAtivacao)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -925,4 +922,3 @@ SATSIM_EXPORT const char *ConsultarUltimaSessaoFiscal(int numeroSessao, const ch
     }
     return responder(c, ajustarSessao(c, numeroSessao) + QStringLiteral("|11003|Sessão não existe||"));
 }
-#endif
