@@ -35,9 +35,9 @@ using funcoes::ValorSQL;
 
 // The connection of the checks: the run's test database, or a test's own durable copy.
 QString g_conexao = QStringLiteral("fiscal_morta");
-QSqlDatabase banco() { return QSqlDatabase::database(g_conexao); }
-QString texto(const QString& sql) { return ValorSQL(sql, {}, banco()).toString(); }
-int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
+QSqlDatabase bancoDaVenda() { return QSqlDatabase::database(g_conexao); }
+QString textoDaVenda(const QString& sql) { return ValorSQL(sql, {}, bancoDaVenda()).toString(); }
+int contarNaVenda(const QString& sql) { return ValorSQL(sql, {}, bancoDaVenda()).toInt(); }
 
 class VendaFiscalMorta : public ::testing::Test {
 protected:
@@ -57,16 +57,16 @@ protected:
                        "codigo_perfil_fiscal_sat) VALUES (101, 'CAFE', 'UN', 100, 4.50, true, '22030000', 1), (102, "
                        "'ACUCAR', 'KG', 50, 4.00, true, '22030000', 1);"
                        "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, 'N', 1, 1)"),
-                   banco());
+                   bancoDaVenda());
         ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, "
                                   "emitente_razaosocial, emitente_nomefantasia, emitente_uf, geral_regimecrt, "
                                   "utilizar_sat, sat_modelo, sat_dll, sat_codigo_ativacao, sat_assinaturasw, "
                                   "sat_versao) VALUES (1, 1, '61.585.865/0001-51', '111111111111', 'EMPRESA TESTE "
                                   "LTDA', 'LOJA TESTE', 'SP', '0', 'S', 'satDinamico_cdecl', :dll, :codigo, "
                                   "'SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT', '0,07')"),
-                   {{":dll", biblioteca}, {":codigo", QString::fromLatin1(satteste::kCodigoAtivacao)}}, banco());
-        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), banco()))
-            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
+                   {{":dll", biblioteca}, {":codigo", QString::fromLatin1(satteste::kCodigoAtivacao)}}, bancoDaVenda());
+        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), bancoDaVenda()))
+            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), bancoDaVenda());
         // the device, activated with the station's code (stored in clear, as an earlier release did)
         sim_ = std::make_unique<satteste::AmbienteSimulador>();
     }
@@ -107,12 +107,12 @@ protected:
         if (proc.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
         proc.waitForFinished(10000);
         saida += QString::fromUtf8(proc.readAllStandardError());
-        qvrtest::EsperarSessaoEncerrada(banco());
+        qvrtest::EsperarSessaoEncerrada(bancoDaVenda());
         return saida;
     }
     QString Situacoes()
     {
-        return texto(QStringLiteral("SELECT string_agg(situacao, ' ' ORDER BY id) FROM nfce_documentos WHERE modelo = 59"));
+        return textoDaVenda(QStringLiteral("SELECT string_agg(situacao, ' ' ORDER BY id) FROM nfce_documentos WHERE modelo = 59"));
     }
 
     QTemporaryDir pasta_, temporaria_;
@@ -125,7 +125,7 @@ TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
     // an ordinary run: the sale and its coupon
     const QString a = Rodar();
     ASSERT_TRUE(a.contains(QStringLiteral("lançada"))) << a.toStdString();
-    EXPECT_EQ(texto(QStringLiteral("SELECT np || lancado || numero_cfe FROM vendas1")), QStringLiteral("SS1"));
+    EXPECT_EQ(textoDaVenda(QStringLiteral("SELECT np || lancado || numero_cfe FROM vendas1")), QStringLiteral("SS1"));
     EXPECT_EQ(Situacoes(), QStringLiteral("FECHADO"));
 
     // killed at the commit: nothing posted, the coupon journalled; the next run cancels it first
@@ -133,7 +133,7 @@ TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
                                   {QStringLiteral("--pausar-em"), QStringLiteral("commit"), QStringLiteral("--segundos"),
                                    QStringLiteral("120")});
     ASSERT_TRUE(b.contains(QStringLiteral("Pausa de"))) << b.toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 1);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 1);
     EXPECT_EQ(Situacoes(), QStringLiteral("FECHADO AUTORIZADO"));
     const QString c = Rodar();
     ASSERT_TRUE(c.contains(QStringLiteral("lançada"))) << c.toStdString();
@@ -148,14 +148,14 @@ TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
     const int antes = Registros();
     MatarQuando(QString(), 60000, {}, [&] { return Registros() > antes; });
     EXPECT_EQ(Registros(), antes + 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 2);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 2);
     sim_->knobs({});
     sim_->liberar();
     const QString d = Rodar();
     ASSERT_TRUE(d.contains(QStringLiteral("lançada"))) << d.toStdString();
     EXPECT_EQ(Registros(), antes + 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 3);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT chave_cfe) FROM vendas1")), 3);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 3);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(DISTINCT chave_cfe) FROM vendas1")), 3);
 }
 
 // Killed while the device holds its answer, and the next sale has other items: the operator is
@@ -170,7 +170,7 @@ TEST_F(VendaFiscalMorta, CupomRetidoDeOutraVendaCanceladoDepoisDaPergunta)
     ASSERT_EQ(Registros(), 1);
     sim_->knobs({});
     sim_->liberar();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
 
     itens_ = QStringLiteral("101x1");
     const QString nao = Rodar();
@@ -185,7 +185,7 @@ TEST_F(VendaFiscalMorta, CupomRetidoDeOutraVendaCanceladoDepoisDaPergunta)
     EXPECT_EQ(sim_->contar(QStringLiteral("CancelarUltimaVenda")), 1);
     EXPECT_EQ(Registros(), 2);
     EXPECT_EQ(Situacoes(), QStringLiteral("CANCELADO FECHADO"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
 
     // and the next sale goes as any other
     const QString depois = Rodar();
@@ -214,7 +214,7 @@ protected:
                        "codigo_perfil_fiscal) VALUES (101, 'CAFE', 'UN', 100, 4.50, true, '22030000', '7891000100103', "
                        "2), (102, 'ACUCAR', 'KG', 50, 4.00, true, '22030000', NULL, 2);"
                        "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, 'N', 1, 1)"),
-                   banco());
+                   bancoDaVenda());
         ExecuteSQL(QStringLiteral(
                        "INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, emitente_razaosocial, "
                        "emitente_nomefantasia, emitente_telefone, emitente_cep, emitente_logradouro, emitente_numero, "
@@ -226,9 +226,9 @@ protected:
                    {{":csc", comptest::kCSC},
                     {":pfx", QString::fromStdString(comptest::certs().clientPfx)},
                     {":senha", QString::fromStdString(comptest::certs().clientPfxPassword)}},
-                   banco());
-        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), banco()))
-            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
+                   bancoDaVenda());
+        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), bancoDaVenda()))
+            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), bancoDaVenda());
         // the installation's part: the endpoint table re-pointed to the authority, its CA, the schemas
         QSettings conf(pasta_.filePath(QStringLiteral("QVR.conf")), QSettings::IniFormat);
         conf.setValue(QStringLiteral("Fiscal/PastaEndpoints"), QFileInfo(tabela).absolutePath());
@@ -282,7 +282,7 @@ protected:
         durante(proc);
         aut->liberarAtrasados();
         proc.waitForFinished(60000);
-        qvrtest::EsperarSessaoEncerrada(banco());
+        qvrtest::EsperarSessaoEncerrada(bancoDaVenda());
         return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
     }
     // Every posted NFC-e sale holds a document the authority authorised, and every document it
@@ -291,15 +291,15 @@ protected:
     void Conferir()
     {
         for (const QString& chave : aut->autorizadas())
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S' AND chave_nfce = '%1'").arg(chave)),
+            EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S' AND chave_nfce = '%1'").arg(chave)),
                       1)
                 << "autorizada sem venda: " << chave.toStdString();
-        QSqlQuery q(banco());
+        QSqlQuery q(bancoDaVenda());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT chave FROM nfce_documentos WHERE modelo = 65 AND chave IS NOT NULL")));
         while (q.next()) {
             const QString chave = q.value(0).toString();
             if (aut->autorizada(chave)) {
-                EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S' AND chave_nfce = '%1'")
+                EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S' AND chave_nfce = '%1'")
                                      .arg(chave)),
                           1)
                     << chave.toStdString();
@@ -310,7 +310,7 @@ protected:
     }
     QString Situacao(const QString& chave)
     {
-        return texto(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE chave = '%1'").arg(chave));
+        return textoDaVenda(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE chave = '%1'").arg(chave));
     }
 
     QTemporaryDir pasta_, temporaria_;
@@ -326,25 +326,25 @@ TEST_F(VendaNFCeMorta, MortaNaRespostaRetidaOuComOBancoCaido)
     // killed while the authority holds the answer: the row held the key and the signed bytes before
     // the document left, and the authority authorised it
     DuranteARespostaRetida([](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGKILL); });
-    const QString chave = texto(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'ENVIANDO'"));
+    const QString chave = textoDaVenda(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'ENVIANDO'"));
     ASSERT_EQ(chave.size(), 44);
-    EXPECT_TRUE(texto(QStringLiteral("SELECT xml_assinado FROM nfce_documentos WHERE chave = '%1'").arg(chave))
+    EXPECT_TRUE(textoDaVenda(QStringLiteral("SELECT xml_assinado FROM nfce_documentos WHERE chave = '%1'").arg(chave))
                     .contains(chave));
     EXPECT_TRUE(aut->autorizada(chave));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 1);
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 1);
 
     // the next start confirms the same sale: it is handed that document, nothing is sent again
     const QString b = Rodar();
     ASSERT_TRUE(b.contains(QStringLiteral("lançada"))) << b.toStdString();
     EXPECT_TRUE(b.contains(QStringLiteral("entregue a esta venda"))) << b.toStdString();
-    EXPECT_EQ(texto(QStringLiteral("SELECT chave_nfce FROM vendas1 ORDER BY numero DESC LIMIT 1")), chave);
+    EXPECT_EQ(textoDaVenda(QStringLiteral("SELECT chave_nfce FROM vendas1 ORDER BY numero DESC LIMIT 1")), chave);
     EXPECT_EQ(aut->enviosDaChave(chave), 1);
     EXPECT_EQ(Situacao(chave), QStringLiteral("FECHADO"));
     Conferir();
 
     // killed again, and the next sale has other items: the orphan is cancelled before it is sent
     DuranteARespostaRetida([](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGKILL); });
-    const QString orfa = texto(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'ENVIANDO'"));
+    const QString orfa = textoDaVenda(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'ENVIANDO'"));
     ASSERT_EQ(orfa.size(), 44);
     const QString c = Rodar(QStringLiteral("101x1"));
     ASSERT_TRUE(c.contains(QStringLiteral("lançada"))) << c.toStdString();
@@ -359,12 +359,12 @@ TEST_F(VendaNFCeMorta, MortaNaRespostaRetidaOuComOBancoCaido)
         ExecuteSQL(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
                                   "current_database() AND pid <> pg_backend_pid() AND usename = current_user "
                                   "AND backend_type = 'client backend'"),
-                   banco());
+                   bancoDaVenda());
     });
     const QString e = Rodar();
     ASSERT_TRUE(e.contains(QStringLiteral("lançada"))) << d.toStdString() << e.toStdString();
     Conferir();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
+    EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
                                     "'AUTORIZADO', 'SEM_RESPOSTA')")),
               0);
 }
@@ -381,7 +381,7 @@ TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
     qvrtest::openConnection(QStringLiteral("fiscal_duravel"), servidor_);
     g_conexao = QStringLiteral("fiscal_duravel");
     const auto reabrir = [&pg] {
-        QSqlDatabase db = banco();
+        QSqlDatabase db = bancoDaVenda();
         db.close();
         db.setPort(pg.Parametros().port);  // the restart may have moved it
         return db.open();
@@ -403,7 +403,7 @@ TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
         SCOPED_TRACE(c.nome);
         Segurar();
         const int antes = aut->pedidosDe("autorizacao");
-        const int vendas = contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'"));
+        const int vendas = contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'"));
         QProcess proc;
         Iniciar(proc, QStringLiteral("101x2,102x1.5"));
         QElapsedTimer relogio;
@@ -420,21 +420,21 @@ TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
         ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
         ASSERT_TRUE(reabrir());
         // the row kept the key and the signed bytes through the crash
-        const QString chave = texto(QStringLiteral("SELECT chave FROM nfce_documentos ORDER BY id DESC LIMIT 1"));
+        const QString chave = textoDaVenda(QStringLiteral("SELECT chave FROM nfce_documentos ORDER BY id DESC LIMIT 1"));
         ASSERT_EQ(chave.size(), 44) << morta.toStdString();
-        EXPECT_TRUE(texto(QStringLiteral("SELECT xml_assinado FROM nfce_documentos WHERE chave = '%1'").arg(chave))
+        EXPECT_TRUE(textoDaVenda(QStringLiteral("SELECT xml_assinado FROM nfce_documentos WHERE chave = '%1'").arg(chave))
                         .contains(chave));
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), vendas) << morta.toStdString();
+        EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), vendas) << morta.toStdString();
 
         const QString b = Rodar(c.itens);
         ASSERT_TRUE(b.contains(QStringLiteral("lançada"))) << morta.toStdString() << b.toStdString();
         EXPECT_EQ(aut->enviosDaChave(chave), 1);
         Conferir();
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
+        EXPECT_EQ(contarNaVenda(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
                                         "'AUTORIZADO', 'SEM_RESPOSTA')")),
                   0);
     }
-    banco().close();
+    bancoDaVenda().close();
 }
 
 }  // namespace

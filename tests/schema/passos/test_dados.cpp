@@ -26,7 +26,7 @@ using namespace esquema;
 
 namespace {
 
-const Definicoes& defs()
+const Definicoes& defsDosPassos()
 {
     static const Definicoes d = Definicoes::Carregar(Definicoes::PastaPadrao());
     return d;
@@ -150,7 +150,7 @@ TEST(DadosPassos, SementesNaOrdemComSuasLinhas)
     // Every seeded table and column is one of the definitions.
     for (const Semente& x : s) {
         if (x.tipo == Semente::Tipo::Barra) continue;
-        const TabelaDef* t = defs().Tabela(x.tabela);
+        const TabelaDef* t = defsDosPassos().Tabela(x.tabela);
         ASSERT_NE(t, nullptr) << x.tabela.toStdString();
         for (const QString& c : x.colunas) EXPECT_NE(t->coluna(c), nullptr) << x.tabela.toStdString() << "." << c.toStdString();
     }
@@ -164,7 +164,7 @@ TEST(DadosPassos, TiposConcordamComAsDefinicoes)
     for (const AlteracaoTipo& a : LerAlteracoesTipo(arquivo("tipos.txt"))) {
         for (const QString& c : QStringList{a.coluna} + a.junto) {
             listadas.insert((a.tabela + QLatin1Char('.') + c).toLower());
-            const TabelaDef* t = defs().Tabela(a.tabela);
+            const TabelaDef* t = defsDosPassos().Tabela(a.tabela);
             const ColunaDef* cd = t ? t->coluna(c) : nullptr;
             if (!cd) continue;  // a column of a table the definitions copy (work tables, audit copies)
             TipoColuna final = cd->tipoFinal;
@@ -172,7 +172,7 @@ TEST(DadosPassos, TiposConcordamComAsDefinicoes)
             EXPECT_EQ(final, a.tipo) << a.tabela.toStdString() << "." << c.toStdString();
         }
     }
-    for (const TabelaDef& t : defs().Tabelas())
+    for (const TabelaDef& t : defsDosPassos().Tabelas())
         for (const ColunaDef& c : t.colunas) {
             const bool largada = !c.tipoAnterior.isEmpty() || c.tipoFinal.Texto() == QLatin1String("character varying(512)");
             if (largada) {
@@ -185,7 +185,7 @@ TEST(DadosPassos, TiposConcordamComAsDefinicoes)
 TEST(DadosPassos, TabelasEColunasDasListasSaoDefinidas)
 {
     auto exige = [](const QString& tabela, const QString& coluna, int linha, const char* arq) {
-        const TabelaDef* t = defs().Tabela(tabela);
+        const TabelaDef* t = defsDosPassos().Tabela(tabela);
         ASSERT_NE(t, nullptr) << arq << ":" << linha << " " << tabela.toStdString();
         // Work tables and audit copies are copies of other tables: their columns are not all listed.
         if (!coluna.isEmpty() && t->tipo != TipoTabela::Estacao && t->tipo != TipoTabela::Auditoria) {
@@ -195,7 +195,7 @@ TEST(DadosPassos, TabelasEColunasDasListasSaoDefinidas)
     for (const PadraoColuna& p : LerPadroes(arquivo("padroes.txt"))) exige(p.tabela, p.coluna, p.linha, "padroes.txt");
     for (const RenomeColuna& r : LerRenomes(arquivo("renomes.txt"))) {
         exige(r.tabela, QString(), r.linha, "renomes.txt");
-        const TabelaDef* t = defs().Tabela(r.tabela);
+        const TabelaDef* t = defsDosPassos().Tabela(r.tabela);
         if (t && t->tipo != TipoTabela::Auditoria) {
             EXPECT_NE(t->coluna(r.novo), nullptr) << r.novo.toStdString();
         }
@@ -468,7 +468,7 @@ TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
 {
     EtapasMigracao etapas;
     EXPECT_NO_THROW(InstalarPassos(etapas, QStringLiteral("/nao/existe"), QStringLiteral("/nao/existe")));
-    ContextoMigracao ctx(defs(), QSqlDatabase(), QStringLiteral("1"));
+    ContextoMigracao ctx(defsDosPassos(), QSqlDatabase(), QStringLiteral("1"));
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas, etapas.criaConstraint,
                           etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna,
                           etapas.criaEspelhos, etapas.criaIndices})

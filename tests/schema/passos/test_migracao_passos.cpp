@@ -19,18 +19,18 @@ using namespace passos_teste;
 
 namespace {
 
-struct Banco {
+struct BancoDoPasso {
     qvrtest::DbParams params;
     QString conexao;
     QSqlDatabase db;
-    explicit Banco(const QString& nome)
+    explicit BancoDoPasso(const QString& nome)
     {
         params = qvrtest::createDatabase(nome, false);
         conexao = QStringLiteral("passos_") + QUuid::createUuid().toString(QUuid::Id128);
         db = qvrtest::openConnection(conexao, &params);
         Sql(QStringLiteral("SET client_min_messages TO warning"), db);
     }
-    ~Banco()
+    ~BancoDoPasso()
     {
         db.close();
         db = QSqlDatabase();
@@ -39,7 +39,7 @@ struct Banco {
 };
 
 // The start-up's check and, when behind, the run, with the steps of this subsystem.
-Verificacao migrar(QSqlDatabase db, Executor* executor = nullptr, const QString& estacao = QStringLiteral("1"))
+Verificacao migrarPassos(QSqlDatabase db, Executor* executor = nullptr, const QString& estacao = QStringLiteral("1"))
 {
     Migracao m(Defs(), db, estacao);
     InstalarPassos(m.etapas);
@@ -99,7 +99,7 @@ QStringList chavesNfe(QSqlDatabase db)
     return l;
 }
 
-QString diferenca(const QStringList& a, const QStringList& b)
+QString diferencaDosPassos(const QStringList& a, const QStringList& b)
 {
     const QSet<QString> sa(a.begin(), a.end()), sb(b.begin(), b.end());
     QStringList s;
@@ -201,9 +201,9 @@ void instalacaoAntiga(QSqlDatabase db)
 
 TEST(MigracaoPassos, BancoNovoDuasVezesComAsSementesUmaVez)
 {
-    Banco b(QStringLiteral("novo"));
-    EXPECT_TRUE(migrar(b.db).atrasado);
-    const Verificacao v = migrar(b.db);
+    BancoDoPasso b(QStringLiteral("novo"));
+    EXPECT_TRUE(migrarPassos(b.db).atrasado);
+    const Verificacao v = migrarPassos(b.db);
     EXPECT_FALSE(v.atrasado) << v.diferencas.join(QLatin1Char('\n')).toStdString();
     struct Caso {
         const char* tabela;
@@ -231,9 +231,9 @@ TEST(MigracaoPassos, BancoNovoDuasVezesComAsSementesUmaVez)
 
 TEST(MigracaoPassos, InstalacaoAntigaChegaAoEsquemaDeUmaNova)
 {
-    Banco nova(QStringLiteral("nova"));
-    migrar(nova.db);
-    Banco antiga(QStringLiteral("antiga"));
+    BancoDoPasso nova(QStringLiteral("nova"));
+    migrarPassos(nova.db);
+    BancoDoPasso antiga(QStringLiteral("antiga"));
     instalacaoAntiga(antiga.db);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const QStringList novo = esquemaDe(nova.db);
@@ -243,12 +243,12 @@ TEST(MigracaoPassos, InstalacaoAntigaChegaAoEsquemaDeUmaNova)
     int diferentes = 0;
     for (const QString& x : antes) diferentes += sNovo.contains(x) ? 0 : 1;
     EXPECT_GT(diferentes, 100);  // old types, obsolete columns, missing tables and columns
-    EXPECT_TRUE(migrar(antiga.db).atrasado);
-    const Verificacao v = migrar(antiga.db);
+    EXPECT_TRUE(migrarPassos(antiga.db).atrasado);
+    const Verificacao v = migrarPassos(antiga.db);
     EXPECT_FALSE(v.atrasado) << v.diferencas.join(QLatin1Char('\n')).toStdString();
 
-    EXPECT_EQ(esquemaDe(antiga.db), novo) << diferenca(novo, esquemaDe(antiga.db)).toStdString();
-    EXPECT_EQ(chavesNfe(antiga.db), chavesNfe(nova.db)) << diferenca(chavesNfe(nova.db), chavesNfe(antiga.db)).toStdString();
+    EXPECT_EQ(esquemaDe(antiga.db), novo) << diferencaDosPassos(novo, esquemaDe(antiga.db)).toStdString();
+    EXPECT_EQ(chavesNfe(antiga.db), chavesNfe(nova.db)) << diferencaDosPassos(chavesNfe(nova.db), chavesNfe(antiga.db)).toStdString();
 
     // What belongs to this station and to earlier releases.
     EXPECT_EQ(Conta(QStringLiteral("tmpvendas1_1"), antiga.db), 0);
@@ -276,22 +276,22 @@ TEST(MigracaoPassos, InstalacaoAntigaChegaAoEsquemaDeUmaNova)
 // not there; the next run does it and the schema ends as a new one's.
 TEST(MigracaoPassos, FalhaNoMeioDeUmLoteERetomada)
 {
-    Banco nova(QStringLiteral("nova2"));
-    migrar(nova.db);
-    Banco antiga(QStringLiteral("antiga2"));
+    BancoDoPasso nova(QStringLiteral("nova2"));
+    migrarPassos(nova.db);
+    BancoDoPasso antiga(QStringLiteral("antiga2"));
     instalacaoAntiga(antiga.db);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ExecutorTeste falha;
     falha.falha = [](const QString& s) { return s.contains(QLatin1String("NEW_NOTA3_PKEY")); };
-    EXPECT_THROW(migrar(antiga.db, &falha), EDatabaseError);
+    EXPECT_THROW(migrarPassos(antiga.db, &falha), EDatabaseError);
     EXPECT_FALSE(Restricao(QStringLiteral("nota1"), QStringLiteral("nota1_pkey"), antiga.db));  // batch 1 stands
     EXPECT_FALSE(Restricao(QStringLiteral("nota1"), QStringLiteral("new_nota1_pkey"), antiga.db));
     EXPECT_FALSE(Restricao(QStringLiteral("parametros_nota"), QStringLiteral("new_parametros_nota_pkey"), antiga.db));
     EXPECT_FALSE(Restricao(QStringLiteral("tmpvendas1_1"), QStringLiteral("tmpvendas1_1_pkey"), antiga.db));
 
-    const Verificacao v = migrar(antiga.db);
+    const Verificacao v = migrarPassos(antiga.db);
     EXPECT_TRUE(v.atrasado);
-    EXPECT_FALSE(migrar(antiga.db).atrasado);
-    EXPECT_EQ(esquemaDe(antiga.db), esquemaDe(nova.db)) << diferenca(esquemaDe(nova.db), esquemaDe(antiga.db)).toStdString();
+    EXPECT_FALSE(migrarPassos(antiga.db).atrasado);
+    EXPECT_EQ(esquemaDe(antiga.db), esquemaDe(nova.db)) << diferencaDosPassos(esquemaDe(nova.db), esquemaDe(antiga.db)).toStdString();
     EXPECT_TRUE(Restricao(QStringLiteral("tmpvendas1_1"), QStringLiteral("tmpvendas1_1_pkey"), antiga.db));
 }

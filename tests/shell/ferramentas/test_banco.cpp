@@ -22,7 +22,7 @@ namespace {
 
 QSqlDatabase programa() { return qvrtest::openConnection(QStringLiteral("programa")); }
 
-QVariant valor(QSqlDatabase db, const QString& sql)
+QVariant valorNoBanco(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);
     EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " " << sql.toStdString();
@@ -59,9 +59,9 @@ TEST(ConsultaSQL, SoASelecaoRodaEErrosVaoParaAResposta)
 TEST(ConsultaSQL, BeginDigitadoNaoMexeNaConexaoDoPrograma)
 {
     QSqlDatabase db = programa();
-    const QString caminho = valor(db, QStringLiteral("SHOW search_path")).toString();
+    const QString caminho = valorNoBanco(db, QStringLiteral("SHOW search_path")).toString();
     ConsultaSQL c(db);
-    EXPECT_NE(valor(c.conexao(), QStringLiteral("SELECT pg_backend_pid()")), valor(db, QStringLiteral("SELECT pg_backend_pid()")));
+    EXPECT_NE(valorNoBanco(c.conexao(), QStringLiteral("SELECT pg_backend_pid()")), valorNoBanco(db, QStringLiteral("SELECT pg_backend_pid()")));
     for (const char* s : {"BEGIN", "SET search_path TO pg_catalog", "SELECT 1/0", "CREATE TEMP TABLE tmp_console (a int)"})
         c.executar(QString::fromUtf8(s));
     // The console's own transaction failed (until the user ends it there).
@@ -69,8 +69,8 @@ TEST(ConsultaSQL, BeginDigitadoNaoMexeNaConexaoDoPrograma)
     // The program's connection is outside any transaction, with its own settings.
     QSqlQuery q(db);
     EXPECT_FALSE(q.exec(QStringLiteral("SAVEPOINT s")));
-    EXPECT_EQ(valor(db, QStringLiteral("SHOW search_path")).toString(), caminho);
-    EXPECT_EQ(valor(db, QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_EQ(valorNoBanco(db, QStringLiteral("SHOW search_path")).toString(), caminho);
+    EXPECT_EQ(valorNoBanco(db, QStringLiteral("SELECT 7")).toInt(), 7);
 }
 
 TEST(ConsultaSQL, JanelaMostraLinhasOuAResposta)
@@ -137,12 +137,12 @@ TEST(Sequencias, AtrasadaTopoApagadoVaziaNomesMistosEFalhaNomeada)
     ASSERT_EQ(r.falhas.size(), 1) << r.falhas.join(u'\n').toStdString();
     EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("seq_falha.codigo: "))) << r.falhas[0].toStdString();
 
-    EXPECT_EQ(valor(db, QStringLiteral("SELECT nextval('seq_atrasada_id_seq')")).toInt(), 8);
+    EXPECT_EQ(valorNoBanco(db, QStringLiteral("SELECT nextval('seq_atrasada_id_seq')")).toInt(), 8);
     for (const Seq& s : casos) {
         if (!s.proximo)
             continue;
         const QString seq = QString::fromUtf8(s.sequencia).replace(u'\'', QStringLiteral("''"));
-        EXPECT_EQ(valor(db, QStringLiteral("SELECT nextval('%1')").arg(seq)).toInt(), s.proximo) << s.tabela;
+        EXPECT_EQ(valorNoBanco(db, QStringLiteral("SELECT nextval('%1')").arg(seq)).toInt(), s.proximo) << s.tabela;
     }
     // The repair runs again without harm.
     EXPECT_EQ(ArrumarSequencias(db).falhas.size(), 1);

@@ -23,7 +23,7 @@ TEST(Filtros, TrocasSimples)
 {
     confere(TiraPonto, {{"1.234.567,89", "1234567,89"}, {"abc", "abc"}, {"", ""}});
     confere(TiraTraco, {{"01--234", "01234"}, {"12345-678", "12345678"}, {"-", ""}});
-    confere(TiraEcomercial, {{"&Arquivo", "Arquivo"}, {"P&&D", "PD"}, {"Sair", "Sair"}});
+    confere(funcoes::TiraEcomercial, {{"&Arquivo", "Arquivo"}, {"P&&D", "PD"}, {"Sair", "Sair"}});
     confere(TrocaVigulaPonto, {{"1,5,6", "1.5.6"}, {"12", "12"}});
     confere(TiraUnderline, {{"nome_do_cliente", "nome do cliente"}, {"__", "  "}});
     confere(ColocaUnderline, {{"Nome do Cliente", "Nome_do_Cliente"}, {" a ", "_a_"}});
