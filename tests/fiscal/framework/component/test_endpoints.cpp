@@ -277,7 +277,7 @@ TEST(VersoesDeSchema, TextoENumero)
 // ---------------------------------------------------------------------------------------------------
 // Saving, e-mail
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoDoEndpoint(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
@@ -298,10 +298,10 @@ TEST_F(Endpoints, GravarNaPastaDeSalvarEComDeclaracao)
                                "<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>"},
                           Caso{QStringLiteral("<a><-><->b</a>"), true, decl + "<a>b</a>"}}) {
         ASSERT_TRUE(dfe.Gravar(QStringLiteral("nota.xml"), c.texto, QString(), c.utf8));
-        EXPECT_EQ(lerArquivo(pasta + QStringLiteral("nota.xml")), c.esperado);
+        EXPECT_EQ(lerArquivoDoEndpoint(pasta + QStringLiteral("nota.xml")), c.esperado);
     }
     ASSERT_TRUE(dfe.Gravar(QStringLiteral("outra.xml"), QStringLiteral("<b/>"), dir.filePath(QStringLiteral("x"))));
-    EXPECT_EQ(lerArquivo(dir.filePath(QStringLiteral("x/outra.xml"))), decl + "<b/>");
+    EXPECT_EQ(lerArquivoDoEndpoint(dir.filePath(QStringLiteral("x/outra.xml"))), decl + "<b/>");
 }
 
 TEST_F(Endpoints, GravarSemNomeFalhaOuETratadoPeloLog)

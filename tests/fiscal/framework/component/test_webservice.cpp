@@ -20,14 +20,14 @@ using qvrtest::StandinReply;
 
 namespace {
 
-const qvrtest::TestCerts &certs()
+const qvrtest::TestCerts &certsServico()
 {
     static const std::string dir =
         (QDir::tempPath() + QStringLiteral("/qvr-ws-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
     return qvrtest::testCerts(dir);
 }
 
-QString q(const std::string &s)
+QString qServico(const std::string &s)
 {
     return QString::fromStdString(s);
 }
@@ -118,24 +118,24 @@ protected:
     {
         RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
         qvrtest::StandinOptions o;
-        o.certFile = certs().serverCert;
-        o.keyFile = certs().serverKey;
-        o.clientCaFile = certs().caCert;
+        o.certFile = certsServico().serverCert;
+        o.keyFile = certsServico().serverKey;
+        o.clientCaFile = certsServico().caCert;
         servidor = std::make_unique<qvrtest::HttpsStandin>(o);
         servidor->start();
         servidor->setDefault(StandinReply::soap("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
         prepararComponente(dfe, dir);
         TConfiguracoes &c = dfe.Configuracoes();
-        c.Arquivos().SetIniServicos(tabelaDeTeste(dir, q(servidor->baseUrl())));
+        c.Arquivos().SetIniServicos(tabelaDeTeste(dir, qServico(servidor->baseUrl())));
         c.Geral().SetSSLHttpLib(httpWinHttp);
-        dfe.SSL().SetArquivoCA(q(certs().caCert));
+        dfe.SSL().SetArquivoCA(qServico(certsServico().caCert));
         dfe.SSL().SetUseCertificateHTTP(false);
     }
 
     void usarCertificado(const std::string &pfx, const std::string &senha)
     {
         dfe.Configuracoes().Geral().SetSSLCryptLib(cryOpenSSL);
-        dfe.Configuracoes().Certificados().SetArquivoPFX(q(pfx));
+        dfe.Configuracoes().Certificados().SetArquivoPFX(qServico(pfx));
         dfe.Configuracoes().Certificados().SetSenha(AnsiString(senha.c_str()));
     }
 
@@ -199,8 +199,8 @@ TEST_F(Chamada, CertificadoVencidoNaoEnvia)
     const QString pfx = dir.filePath(QStringLiteral("antigo.pfx"));
     QProcess p;
     p.start(QStringLiteral("openssl"),
-            {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), q(certs().dir + "/antigo.pem"),
-             QStringLiteral("-inkey"), q(certs().dir + "/antigo.key"), QStringLiteral("-out"), pfx,
+            {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), qServico(certsServico().dir + "/antigo.pem"),
+             QStringLiteral("-inkey"), qServico(certsServico().dir + "/antigo.key"), QStringLiteral("-out"), pfx,
              QStringLiteral("-passout"), QStringLiteral("pass:teste")});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -217,7 +217,7 @@ TEST_F(Chamada, CertificadoVencidoNaoEnvia)
 
 TEST_F(Chamada, CertificadoValidoEnvia)
 {
-    usarCertificado(certs().clientPfx, certs().clientPfxPassword);
+    usarCertificado(certsServico().clientPfx, certsServico().clientPfxPassword);
     TStatusTeste ws(dfe);
     EXPECT_TRUE(ws.Executar());
     EXPECT_EQ(servidor->requestCount(), 1u);

@@ -157,18 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------------
 // TLS versions
 
-struct CasoVersao {
+struct CasoVersaoCanal {
     TSSLType tipo;
     int minServidor, maxServidor;
     bool inet;
     const char *negociada; // empty: the handshake fails
 };
 
-class VersaoTest : public ::testing::TestWithParam<CasoVersao> {};
+class VersaoCanalTest : public ::testing::TestWithParam<CasoVersaoCanal> {};
 
-TEST_P(VersaoTest, FixaAVersaoDoProtocolo)
+TEST_P(VersaoCanalTest, FixaAVersaoDoProtocolo)
 {
-    const CasoVersao &c = GetParam();
+    const CasoVersaoCanal &c = GetParam();
     qvrtest::StandinOptions o;
     o.minTlsVersion = c.minServidor;
     o.maxTlsVersion = c.maxServidor;
@@ -191,13 +191,13 @@ TEST_P(VersaoTest, FixaAVersaoDoProtocolo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versoes, VersaoTest,
-                         ::testing::Values(CasoVersao{LT_TLSv1_2, 0, 0, false, "TLSv1.2"},
-                                           CasoVersao{LT_all, 0, 0, false, "TLSv1.3"},
-                                           CasoVersao{LT_TLSv1_3, 0, 0, false, "TLSv1.3"},
-                                           CasoVersao{LT_TLSv1_2, TLS1_3_VERSION, 0, false, ""},
-                                           CasoVersao{LT_all, 0, TLS1_2_VERSION, false, "TLSv1.2"},
-                                           CasoVersao{LT_TLSv1_2, 0, 0, true, "TLSv1.3"}));
+INSTANTIATE_TEST_SUITE_P(Versoes, VersaoCanalTest,
+                         ::testing::Values(CasoVersaoCanal{LT_TLSv1_2, 0, 0, false, "TLSv1.2"},
+                                           CasoVersaoCanal{LT_all, 0, 0, false, "TLSv1.3"},
+                                           CasoVersaoCanal{LT_TLSv1_3, 0, 0, false, "TLSv1.3"},
+                                           CasoVersaoCanal{LT_TLSv1_2, TLS1_3_VERSION, 0, false, ""},
+                                           CasoVersaoCanal{LT_all, 0, TLS1_2_VERSION, false, "TLSv1.2"},
+                                           CasoVersaoCanal{LT_TLSv1_2, 0, 0, true, "TLSv1.3"}));
 
 // ---------------------------------------------------------------------------------------------------
 // Client certificate
