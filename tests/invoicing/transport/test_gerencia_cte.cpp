@@ -289,7 +289,7 @@ TEST_F(GerenciaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)
     EXPECT_EQ(d.tipo, Tipo::Denegado);
     EXPECT_EQ(d.mensagem, QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"));
     EXPECT_EQ(coluna(11, QStringLiteral("cstat")).toInt(), 301);
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 11).situacao, Situacao::Denegado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 11).situacao, transportdesk::Situacao::Denegado);
     EXPECT_EQ(gerencia->Transmitir(11).tipo, Tipo::Recusado);
 }
 
@@ -375,13 +375,13 @@ TEST_F(GerenciaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
     const QDate dia(2026, 12, 2);
     const auto lista = ListarTransporte(db, DescritorCTe(), dia, dia);
     ASSERT_EQ(lista.size(), 3u);
-    EXPECT_EQ(lista[0].situacao, Situacao::Autorizado);
+    EXPECT_EQ(lista[0].situacao, transportdesk::Situacao::Autorizado);
     EXPECT_EQ(lista[0].colunas[0], QStringLiteral("CAMPINAS"));
     EXPECT_EQ(lista[0].total, Currency::fromInt(1500));
-    EXPECT_EQ(lista[1].situacao, Situacao::Gerado);
+    EXPECT_EQ(lista[1].situacao, transportdesk::Situacao::Gerado);
     EXPECT_TRUE(lista[1].pendente);
     EXPECT_EQ(lista[1].estacaoPendente, 1);
-    EXPECT_EQ(lista[2].situacao, Situacao::EmDigitacao);
+    EXPECT_EQ(lista[2].situacao, transportdesk::Situacao::EmDigitacao);
     // another period: only the pending row
     const auto outra = ListarTransporte(db, DescritorCTe(), QDate(2020, 1, 1), QDate(2020, 1, 31));
     ASSERT_EQ(outra.size(), 1u);
@@ -389,16 +389,16 @@ TEST_F(GerenciaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
     EXPECT_EQ(ListarTransporte(db, DescritorCTe(), dia, dia, 12).size(), 1u);
     // the grid's colours and actions follow the situation
     const Descritor& d = DescritorCTe();
-    EXPECT_EQ(d.Cores(Situacao::Autorizado).fundo, QColor(0xC0, 0xDC, 0xC0));
-    EXPECT_EQ(d.Cores(Situacao::Cancelado).fundo, QColor(0xFF, 0x80, 0x80));
-    EXPECT_EQ(d.Cores(Situacao::Gerado).texto, QColor(0, 0, 0xFF));
-    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Gerado).transmitir);
-    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).transmitir);
-    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Autorizado).cancelar);
-    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).encerrar);
-    EXPECT_TRUE(DescritorMDFe().AcoesPermitidas(Situacao::Autorizado).encerrar);
-    EXPECT_FALSE(DescritorMDFe().AcoesPermitidas(Situacao::Encerrado).cancelar);
-    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Denegado).imprimir);
+    EXPECT_EQ(d.Cores(transportdesk::Situacao::Autorizado).fundo, QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(d.Cores(transportdesk::Situacao::Cancelado).fundo, QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(d.Cores(transportdesk::Situacao::Gerado).texto, QColor(0, 0, 0xFF));
+    EXPECT_TRUE(d.AcoesPermitidas(transportdesk::Situacao::Gerado).transmitir);
+    EXPECT_FALSE(d.AcoesPermitidas(transportdesk::Situacao::Autorizado).transmitir);
+    EXPECT_TRUE(d.AcoesPermitidas(transportdesk::Situacao::Autorizado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(transportdesk::Situacao::Autorizado).encerrar);
+    EXPECT_TRUE(DescritorMDFe().AcoesPermitidas(transportdesk::Situacao::Autorizado).encerrar);
+    EXPECT_FALSE(DescritorMDFe().AcoesPermitidas(transportdesk::Situacao::Encerrado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(transportdesk::Situacao::Denegado).imprimir);
 }
 
 }  // namespace
@@ -478,7 +478,7 @@ TEST_F(GerenciaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     const QByteArray canc = coluna(30, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
     EXPECT_TRUE(canc.contains("<procEventoCTe")) << canc.left(200).toStdString();
     EXPECT_TRUE(canc.contains("<xJust>Conhecimento emitido com valor errado</xJust>"));
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 30).situacao, Situacao::Cancelado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 30).situacao, transportdesk::Situacao::Cancelado);
     EXPECT_EQ(aut->cte().eventos(coluna(30, QStringLiteral("chave_cte")).toString()), 1);
     // a cancelled CT-e is neither cancelled again nor sent
     EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado")).tipo, Tipo::Recusado);
@@ -874,17 +874,17 @@ TEST_F(GerenciaCTeTeste, NumeroQueNaoSeraUsadoInutilizado)
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Número 40 inutilizado: este CT-e não será enviado.")));
     EXPECT_EQ(coluna(40, QStringLiteral("inutilizado || '/' || justificativa_inutilizacao || '/' || status")).toString(),
               QStringLiteral("S/Numero pulado por erro de digitacao/") + kStatusInutilizado);
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 40).situacao, Situacao::Inutilizado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 40).situacao, transportdesk::Situacao::Inutilizado);
     EXPECT_EQ(gerencia->Inutilizar(41, QStringLiteral("Gerado mas nao sera transmitido")).tipo, Tipo::Inutilizado);
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 41).situacao, Situacao::Inutilizado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 41).situacao, transportdesk::Situacao::Inutilizado);
     // voided: never generated nor sent again, not voided twice
     EXPECT_EQ(gerencia->Gerar(40).mensagem, QStringLiteral("O número deste CT-e foi inutilizado: ele não pode ser gerado."));
     EXPECT_EQ(gerencia->Transmitir(41).tipo, Tipo::Recusado);
     EXPECT_EQ(gerencia->Inutilizar(40, QStringLiteral("Numero pulado por erro de digitacao")).tipo, Tipo::Recusado);
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
-    const Acoes a = DescritorCTe().AcoesPermitidas(Situacao::Inutilizado);
+    const Acoes a = DescritorCTe().AcoesPermitidas(transportdesk::Situacao::Inutilizado);
     EXPECT_FALSE(a.transmitir || a.inutilizar || a.cancelar || a.imprimir);
-    EXPECT_EQ(DescritorCTe().TextoSituacao(Situacao::Inutilizado, QString()), kStatusInutilizado);
+    EXPECT_EQ(DescritorCTe().TextoSituacao(transportdesk::Situacao::Inutilizado, QString()), kStatusInutilizado);
     // an authorised one keeps its number
     gerado(42);
     ASSERT_EQ(gerencia->Transmitir(42).tipo, Tipo::Autorizado);
@@ -893,7 +893,7 @@ TEST_F(GerenciaCTeTeste, NumeroQueNaoSeraUsadoInutilizado)
     EXPECT_EQ(coluna(42, QStringLiteral("COALESCE(inutilizado, 'N')")).toString(), QStringLiteral("N"));
     // a duplicate of a voided row is a row of its own, being entered
     const int copia = gerencia->Duplicar(40);
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), copia).situacao, Situacao::EmDigitacao);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), copia).situacao, transportdesk::Situacao::EmDigitacao);
 }
 
 // The desk opened before the parameters changed generates with the parameters as they are now.

@@ -127,7 +127,7 @@ TEST_F(GerenciaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_EQ(TitulosTransporte(DescritorMDFe()).mid(0, 2), (QStringList{QStringLiteral("Tipo Documento"), QStringLiteral("Peso")}));
     const auto lista = ListarTransporte(db, DescritorMDFe(), QDate(2026, 12, 2), QDate(2026, 12, 2), 20);
     ASSERT_EQ(lista.size(), 1u);
-    EXPECT_EQ(lista[0].situacao, Situacao::Encerrado);
+    EXPECT_EQ(lista[0].situacao, transportdesk::Situacao::Encerrado);
     EXPECT_EQ(lista[0].colunas[0], QStringLiteral("RODOVIÁRIO"));
     EXPECT_EQ(lista[0].colunas[1], QStringLiteral("1.250,500"));
     const Acoes acoes = DescritorMDFe().AcoesPermitidas(lista[0].situacao);
@@ -149,7 +149,7 @@ TEST_F(GerenciaMDFeTeste, CanceladoComJustificativaDeQuinze)
     EXPECT_EQ(coluna(21, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(coluna(21, QStringLiteral("status")).toString(), QStringLiteral("MDFe - Cancelado"));
     EXPECT_FALSE(coluna(21, QStringLiteral("protocolo_cancelamento_mdfe")).toString().isEmpty());
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 21).situacao, Situacao::Cancelado);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 21).situacao, transportdesk::Situacao::Cancelado);
     EXPECT_EQ(gerencia->Encerrar(21).tipo, Tipo::Recusado);
     EXPECT_EQ(gerencia->Transmitir(21).tipo, Tipo::Recusado);
 }
@@ -166,7 +166,7 @@ TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
     transporttest::InserirMDFe(db, 23);
     transporttest::Executar(db, QStringLiteral("UPDATE mdfe SET tipo_carga = '' WHERE numero = 23"));
     EXPECT_EQ(gerencia->Gerar(23).mensagem, QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"));
-    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 23).situacao, Situacao::EmDigitacao);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 23).situacao, transportdesk::Situacao::EmDigitacao);
 }
 
 }  // namespace
@@ -476,12 +476,12 @@ TEST_F(GerenciaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
 TEST(EmailTransporte, SoLinhasComAutorizacao)
 {
     struct Caso {
-        Situacao situacao;
+        transportdesk::Situacao situacao;
         bool temXml, pode;
     };
-    const Caso casos[] = {{Situacao::Autorizado, true, true},  {Situacao::Encerrado, true, true}, {Situacao::Cancelado, true, true},
-                          {Situacao::Denegado, true, false},   {Situacao::Gerado, false, false}, {Situacao::EmDigitacao, false, false},
-                          {Situacao::Autorizado, false, false}};
+    const Caso casos[] = {{transportdesk::Situacao::Autorizado, true, true},  {transportdesk::Situacao::Encerrado, true, true}, {transportdesk::Situacao::Cancelado, true, true},
+                          {transportdesk::Situacao::Denegado, true, false},   {transportdesk::Situacao::Gerado, false, false}, {transportdesk::Situacao::EmDigitacao, false, false},
+                          {transportdesk::Situacao::Autorizado, false, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.situacao));
         LinhaTransporte l;

@@ -46,7 +46,7 @@ using namespace transportdesk;
 
 namespace {
 
-struct GerenciaMDFeDoFio {
+struct GerenciaMDFeDaJanela {
     std::unique_ptr<RIDOzMDFe> mdfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
     std::unique_ptr<GerenciaMDFe> gerencia;
@@ -56,7 +56,7 @@ struct GerenciaMDFeDoFio {
 std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDoFio(const QString& nome)
 {
     return [nome]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaMDFeDoFio>();
+        auto h = std::make_shared<GerenciaMDFeDaJanela>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
         mdfetest::configurar(*h->mdfe);
         QSqlDatabase fio = qvrtest::openConnection(nome);
@@ -78,7 +78,7 @@ const qvrtest::TestCerts& certsJanelaMDFe()
 std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDaAutoridade(const QString& nome, const QString& tabela, const QString& pasta)
 {
     return [nome, tabela, pasta]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaMDFeDoFio>();
+        auto h = std::make_shared<GerenciaMDFeDaJanela>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
         transporttest::ConfigurarMDFe(*h->mdfe, certsJanelaMDFe(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(nome);

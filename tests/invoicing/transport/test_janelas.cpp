@@ -61,7 +61,7 @@ const qvrtest::TestCerts& certsJanelas()
     return qvrtest::testCerts(d);
 }
 
-void capturar(QWidget& w, const QString& nome)
+void capturarJanela(QWidget& w, const QString& nome)
 {
     const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
     if (pasta.isEmpty()) return;
@@ -120,7 +120,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(janela.Grade()->item(0, 0)->foreground().color(), QColor(0, 0, 255));
         EXPECT_TRUE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
         EXPECT_FALSE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
-        capturar(janela, QStringLiteral("gerenciar-cte-gerado"));
+        capturarJanela(janela, QStringLiteral("gerenciar-cte-gerado"));
         janela.Botao(QStringLiteral("Transmitir"))->click();
         ASSERT_GE(caixas.count(), 1);
         EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
@@ -128,7 +128,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
         EXPECT_FALSE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
         EXPECT_TRUE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
-        capturar(janela, QStringLiteral("gerenciar-cte-autorizado"));
+        capturarJanela(janela, QStringLiteral("gerenciar-cte-autorizado"));
         // the export asks for the folder and writes the authorised bytes
         QTemporaryDir saida;
         janela.SetPedirPasta([&](const QString&) { return saida.path(); });
@@ -218,7 +218,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         ASSERT_TRUE(vista);
         EXPECT_EQ(vista->cStat, 100);
         TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
-        capturar(consulta, QStringLiteral("consulta-cte"));
+        capturarJanela(consulta, QStringLiteral("consulta-cte"));
         // "Emitir" and a double-click open the entry desk: a new CT-e, or the row's
         std::vector<std::optional<int>> aberturas;
         janela.abrirEmissao = [&](std::optional<int> n) { aberturas.push_back(n); };
@@ -243,7 +243,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(caixas.last().text, QStringLiteral("Cte Cancelado com Sucesso"));
         EXPECT_EQ(janela.Grade()->item(0, 3)->text(), QStringLiteral("CTe - Cancelado"));
         EXPECT_FALSE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
-        capturar(janela, QStringLiteral("gerenciar-cte-cancelado"));
+        capturarJanela(janela, QStringLiteral("gerenciar-cte-cancelado"));
         // the first column duplicates its row (also Ctrl+D): asked first, "Não" copies nothing
         const int origem = janela.Linhas()[0].numero;
         const auto copias = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cte"), {}, db).toInt(); };
@@ -289,7 +289,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         status.Botao()->click();
         EXPECT_TRUE(status.Status().contains(QStringLiteral("Operacao"))) << status.Status().toStdString();
         EXPECT_TRUE(status.Botao()->isEnabled());
-        capturar(status, QStringLiteral("status-cte"));
+        capturarJanela(status, QStringLiteral("status-cte"));
     }
     aut.stop();
 }
@@ -304,7 +304,7 @@ TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
     TFrmAlteraNumTransporte janela(
         DescritorCTe(), db, [](QString&) { return true; }, [&](const QString& s) { log << s; });
     EXPECT_EQ(janela.Valor()->text(), QStringLiteral("40"));
-    capturar(janela, QStringLiteral("numeracao-cte"));
+    capturarJanela(janela, QStringLiteral("numeracao-cte"));
     janela.Valor()->setText(QStringLiteral("30"));
     QTest::mouseClick(janela.findChildren<QPushButton*>()[0], Qt::LeftButton);
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não foi alterada")));
@@ -407,7 +407,7 @@ TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
         EXPECT_EQ(caixas.last().text, QStringLiteral("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e."));
         EXPECT_EQ(aut.pedidos().size(), antes);  // nothing reached the authority
         EXPECT_TRUE(qobject_cast<QPushButton*>(janela.Grade()->cellWidget(0, 8))->isEnabled());
-        capturar(janela, QStringLiteral("manifestacao-cte"));
+        capturarJanela(janela, QStringLiteral("manifestacao-cte"));
     }
     aut.stop();
 }
@@ -611,7 +611,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     janela.Texto(QStringLiteral("obs"))->setFocus();
     QTest::keyClicks(janela.Texto(QStringLiteral("obs")), QStringLiteral("ENTREGA AGENDADA"));
     janela.Paginas()->setCurrentIndex(2);
-    capturar(janela, QStringLiteral("emitir-cte-valores"));
+    capturarJanela(janela, QStringLiteral("emitir-cte-valores"));
     janela.Paginas()->setCurrentIndex(0);
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
@@ -648,7 +648,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
-    capturar(janela, QStringLiteral("emitir-cte"));
+    capturarJanela(janela, QStringLiteral("emitir-cte"));
     janela.close();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
@@ -753,7 +753,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         EXPECT_EQ(area->activeSubWindow(), filho);
         EXPECT_FALSE(emissao->isWindow());
         ASSERT_EQ(area->subWindowList().size(), 3);
-        if (fecho == FechoMdi::X) capturar(principal.janela, QStringLiteral("emitir-cte-na-janela-principal"));
+        if (fecho == FechoMdi::X) capturarJanela(principal.janela, QStringLiteral("emitir-cte-na-janela-principal"));
         // a second "Emitir" and a double-click on another row bring the open entry forward, its row kept
         area->setActiveSubWindow(funcoes::JanelaMdiDe(gerenciar));
         gerenciar->Botao(QStringLiteral("Emitir"))->click();
@@ -885,7 +885,7 @@ TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
     EXPECT_EQ(registro.size(), 1);
     EXPECT_EQ(caixas.count(), 0);
     EXPECT_TRUE(janela.Status().contains(QStringLiteral("Operacao")));
-    capturar(janela, QStringLiteral("status-cte-certificado"));
+    capturarJanela(janela, QStringLiteral("status-cte-certificado"));
     TDFeCertStore::SetPastaRaiz(QString());
     aut.stop();
 }
