@@ -2,6 +2,7 @@
 // chain after the inventory; the inventory's confirmation writes its row and the station's state
 // together; a refusal or a lost service writes nothing; two stations sending report two periods;
 // the validation answer read in memory; the environment chooses the address; no password is told.
+#include "apoio_farmacia.h"
 #include "pharmacy/sngpc/envio_sngpc.h"
 #include "pharmacy/sngpc/mensagem_sngpc.h"
 #include "pharmacy/sngpc/monitor_sngpc.h"
@@ -23,16 +24,10 @@
 
 using namespace farmacia::sngpc;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("envio_teste"));
-    return db;
-}
-
-void sql(const QString& texto, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(texto, p, conexao()); }
-QVariant valor(const QString& texto) { return funcoes::ValorSQL(texto, {}, conexao()); }
 
 const QString kSenha = QStringLiteral("segredo-123");
 

@@ -2,6 +2,7 @@
 // arrays), the request's figures and refusals, the confirmation only with the sale's number (a
 // refusal writes no row, a failed row is told), the reversal codes, the coupon's bytes on the
 // capture printer, and no password in what the user reads.
+#include "apoio_farmacia.h"
 #include "pharmacy/farmaciapopular/autorizacao_fp.h"
 #include "pharmacy/farmaciapopular/estorno_fp.h"
 #include "platform/printers.h"
@@ -21,15 +22,10 @@
 
 using namespace farmacia::popular;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fp_teste"));
-    return db;
-}
-void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
-QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
 
 const QDate kHoje(2026, 12, 10);
 

@@ -3,6 +3,7 @@
 // and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
 // first and reverses at the service; the reprint sends the coupon to the printer; the classes are
 // registered by name.
+#include "apoio_farmacia.h"
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/cadastro_inventario.h"
 #include "pharmacy/ui/farmacia_popular_venda.h"
@@ -50,15 +51,10 @@
 
 using namespace farmacia::ui;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("formularios_farmacia"));
-    return db;
-}
-void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
-QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
 
 void processa()
 {

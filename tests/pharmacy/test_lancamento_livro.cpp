@@ -2,6 +2,7 @@
 // reverse, stock enough or short, line present or absent, a pair held twice) each compared with a
 // snapshot of the whole database; a failure between two items leaves nothing; two connections on
 // one lot queue; a posted loss is not deleted; a second line of one pair is refused.
+#include "apoio_farmacia.h"
 #include "pharmacy/livro/itens_livro.h"
 #include "pharmacy/livro/lancamento_livro.h"
 #include "shell/funcoes_sql.h"
@@ -19,16 +20,10 @@
 
 using farmacia::Movimento;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("livro_teste"));
-    return db;
-}
-
-void sql(const QString& texto, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(texto, p, conexao()); }
-QVariant valor(const QString& texto, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(texto, p, conexao()); }
 
 void limpar()
 {

@@ -2,6 +2,7 @@
 // initial inventory, each passing xmllint with the shipped schema set; the file names; the zip read
 // back (one Deflate entry under the bare name); the hashes equal md5sum's; what the set refuses is
 // refused before anything is written, naming the movement.
+#include "apoio_farmacia.h"
 #include "pharmacy/sngpc/mensagem_sngpc.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -19,17 +20,12 @@
 
 using namespace farmacia::sngpc;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("sngpc_teste"));
-    return db;
-}
 
-void sql(const QString& texto, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(texto, p, conexao()); }
-
-void limpar()
+void limparSngpc()
 {
     sql(QStringLiteral("DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; DELETE FROM vendas2_sngpc; "
                        "DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario; "
@@ -44,7 +40,7 @@ Emitente emitente() { return LerEmitente(conexao(), 91, 2); }
 // without; a posted loss, one recorded and one after the period.
 void periodo()
 {
-    limpar();
+    limparSngpc();
     sql(QStringLiteral(
         "INSERT INTO entrada1_sngpc (lancamento, numeronotafiscal, datanotafiscal, cnpj, dta_recebe, lancado) VALUES "
         "(10, 4567, '2026-11-30', '22.333.444/0001-90', '2026-12-01', 'S'), "
@@ -201,7 +197,7 @@ TEST(MensagemSNGPC, MovimentoDoPeriodoBytesArquivosEHashes)
 // whole valid message with every movement, and the hashes read it a block at a time.
 TEST(MensagemSNGPC, MesGrandeGravadoDoArquivo)
 {
-    limpar();
+    limparSngpc();
     sql(QStringLiteral("INSERT INTO perdas (lancamento, nrm, lote, qtd, data_perda, motivo_perda, lancado, un) "
                        "SELECT g, '10047012' || lpad((g % 500)::text, 5, '0'), 'L' || (g % 40), 1, DATE '2026-12-01' + (g % 7), "
                        "2, 'S', 1 FROM generate_series(1, 6000) g"));
@@ -225,7 +221,7 @@ TEST(MensagemSNGPC, MesGrandeGravadoDoArquivo)
 
 TEST(MensagemSNGPC, PeriodoSemMovimentos)
 {
-    limpar();
+    limparSngpc();
     const Mensagem m = MontarMovimento(conexao(), emitente(), QDate(2026, 12, 1), QDate(2026, 12, 7));
     EXPECT_EQ(m.xml, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                                 "<mensagemSNGPC xmlns=\"urn:sngpc-schema\"><cabecalho><cnpjEmissor>11222333000181</cnpjEmissor>"
@@ -236,7 +232,7 @@ TEST(MensagemSNGPC, PeriodoSemMovimentos)
 
 TEST(MensagemSNGPC, InventarioInicialSoComEstoque)
 {
-    limpar();
+    limparSngpc();
     sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un) VALUES "
                        "('1.0047.0125.001-3', 'AB-12/3', 12, 1, 1), ('1004701260014', 'L2', 0, 2, 2), "
                        "('1004701260015', 'L3', -2, 2, 2), ('1004701260016', 'L4', NULL, 2, 2)"));

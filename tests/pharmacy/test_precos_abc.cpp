@@ -4,6 +4,7 @@
 // profiles kept, a second import changing nothing but counting every medicine as altered, two
 // statements a medicine, a broken page ending the import with what came before kept, the password
 // kept protected.
+#include "apoio_farmacia.h"
 #include "pharmacy/precos/importacao_abc.h"
 #include "pharmacy/ui/frm_importa_abc.h"
 #include "platform/messagebox.h"
@@ -23,15 +24,10 @@
 
 using namespace farmacia::precos;
 
+using namespace farmaciatest;
+
 namespace {
 
-QSqlDatabase conexao()
-{
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("precos_abc"));
-    return db;
-}
-void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
-QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
 Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 TEST(PrecosABC, CentavosMeioParEPrecos)
