@@ -69,7 +69,7 @@ TEST_P(CryptoBackEnd, DadosDoCertificadoIguaisAoOpenSSL)
     for (const Caso &c : casos) {
         TDFeSSL ssl;
         configurar(ssl, GetParam(), QString::fromLatin1(c.pfx));
-        const QString pem = ssltest::certs().path(QString::fromLatin1(c.pem));
+        const QString pem = certs().path(QString::fromLatin1(c.pem));
         EXPECT_EQ(ssl.CertNumeroSerie(), opensslX509(pem, QStringLiteral("-serial"))) << c.pfx;
         EXPECT_EQ(ssl.DadosCertificado().ThumbPrint,
                   semDoisPontos(opensslX509(pem, QStringLiteral("-fingerprint")))) << c.pfx;
@@ -98,7 +98,7 @@ TEST_P(CryptoBackEnd, ArquivoPFXViraDadosPFX)
     TDFeSSL ssl;
     configurar(ssl, GetParam());
     ssl.CarregarCertificado();
-    EXPECT_EQ(ssl.DadosPFX().bytes(), lerArquivo(ssltest::certs().path(QStringLiteral("empresa.pfx"))));
+    EXPECT_EQ(ssl.DadosPFX().bytes(), lerArquivo(certs().path(QStringLiteral("empresa.pfx"))));
     EXPECT_TRUE(ssl.ArquivoPFX().isEmpty());
     EXPECT_TRUE(ssl.URLPFX().isEmpty());
     EXPECT_TRUE(ssl.NumeroSerie().isEmpty());
@@ -161,7 +161,7 @@ TEST_P(CryptoBackEnd, AssinaturaRSAVerificaNoOpenSSL)
     };
     QTemporaryDir dir;
     const QString pub = dir.filePath(QStringLiteral("pub.pem"));
-    executar(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), ssltest::certs().path(QStringLiteral("empresa.pem")),
+    executar(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), certs().path(QStringLiteral("empresa.pem")),
                                          QStringLiteral("-pubkey"), QStringLiteral("-noout"), QStringLiteral("-out"), pub});
     gravarArquivo(dir.filePath(QStringLiteral("dados")), dados);
     for (const Caso &c : {Caso{dgstSHA1, "-sha1"}, Caso{dgstSHA256, "-sha256"}, Caso{dgstSHA512, "-sha512"}}) {
@@ -185,12 +185,12 @@ TEST_P(CryptoBackEnd, FimDaValidadePelaRegraDaRFC5280)
     for (const char *pem : {"antigo.pem", "longo.pem", "empresa.pem"}) {
         TDFeSSL ssl;
         ssl.SetSSLCryptLib(GetParam());
-        ASSERT_TRUE(ssl.CarregarCertificadoPublico(derBase64(ssltest::certs().path(QString::fromLatin1(pem)))));
-        EXPECT_EQ(ssl.DadosCertificado().DataVenc, fimDaValidade(ssltest::certs().path(QString::fromLatin1(pem)))) << pem;
+        ASSERT_TRUE(ssl.CarregarCertificadoPublico(derBase64(certs().path(QString::fromLatin1(pem)))));
+        EXPECT_EQ(ssl.DadosCertificado().DataVenc, fimDaValidade(certs().path(QString::fromLatin1(pem)))) << pem;
     }
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(GetParam());
-    ssl.CarregarCertificadoPublico(derBase64(ssltest::certs().path(QStringLiteral("antigo.pem"))));
+    ssl.CarregarCertificadoPublico(derBase64(certs().path(QStringLiteral("antigo.pem"))));
     const QDateTime esperado(QDate(1999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
     EXPECT_EQ(ssl.DadosCertificado().DataVenc, TDateTime::fromQDateTime(esperado.toLocalTime()));
     EXPECT_FALSE(ssl.CarregarCertificadoPublico(QStringLiteral("bm90IGEgY2VydA==")));
@@ -227,7 +227,7 @@ protected:
     {
         const QString destino = TDFeCertStore::PastaStore(loc, QStringLiteral("My")) + QLatin1Char('/') + nome;
         QFile::remove(destino);
-        QFile::copy(ssltest::certs().path(origem), destino);
+        QFile::copy(certs().path(origem), destino);
         ::chmod(QFile::encodeName(destino).constData(), mode_t(modo));
         return destino;
     }
@@ -253,7 +253,7 @@ TEST_F(StoreCertificados, PorNumeroDeSerieComESemZeroInicial)
         ssl.SetSSLCryptLib(cryWinCrypt);
         ssl.SetStoreLocation(c.loc);
         ssl.SetNumeroSerie(QString::fromLatin1(c.serie));
-        ssl.SetSenha(AnsiString(ssltest::certs().senha));
+        ssl.SetSenha(AnsiString(certs().senha));
         EXPECT_EQ(ssl.CertCNPJ(), QString::fromLatin1(c.cnpj)) << c.serie;
         EXPECT_EQ(ssl.CertTipo(), tpcA1);
         const QByteArray sig = ssl.CalcHash(AnsiString("x"), dgstSHA1, outBinary, true).bytes();
@@ -296,7 +296,7 @@ TEST_F(StoreCertificados, ListagemESelecao)
 {
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryWinCrypt);
-    ssl.SetSenha(AnsiString(ssltest::certs().senha));
+    ssl.SetSenha(AnsiString(certs().senha));
     ssl.LerCertificadosStore();
     ASSERT_EQ(ssl.ListaCertificados().Count(), 2);
     EXPECT_EQ(ssl.ListaCertificados().Objects(0)->NumeroSerie, QStringLiteral("8A2F00C31D4E5B6A"));
@@ -309,7 +309,7 @@ TEST_F(StoreCertificados, ListagemESelecao)
         titulo = t;
         return lista.Objects(1)->NumeroSerie;
     });
-    ssl.SetArquivoPFX(ssltest::certs().path(QStringLiteral("empresa.pfx")));
+    ssl.SetArquivoPFX(certs().path(QStringLiteral("empresa.pfx")));
     EXPECT_EQ(ssl.SelecionarCertificado(), QStringLiteral("2002"));
     EXPECT_EQ(titulo, QStringLiteral("Selecione um Certificado"));
     EXPECT_TRUE(ssl.ArquivoPFX().isEmpty());

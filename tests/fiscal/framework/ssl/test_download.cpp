@@ -23,8 +23,8 @@ protected:
     void iniciar(const char *cert = "server", const char *chave = "server")
     {
         qvrtest::StandinOptions o;
-        o.certFile = ssltest::certs().path(QString::fromLatin1(cert) + QStringLiteral(".pem")).toStdString();
-        o.keyFile = ssltest::certs().path(QString::fromLatin1(chave) + QStringLiteral(".key")).toStdString();
+        o.certFile = certs().path(QString::fromLatin1(cert) + QStringLiteral(".pem")).toStdString();
+        o.keyFile = certs().path(QString::fromLatin1(chave) + QStringLiteral(".key")).toStdString();
         servidor = std::make_unique<qvrtest::HttpsStandin>(o);
         servidor->start();
         url = QString::fromStdString(servidor->baseUrl()) + QStringLiteral("/certificado.pfx");
@@ -39,7 +39,7 @@ protected:
     void prepararCache(const char *pfx, int diasAtras)
     {
         QFile::remove(cache);
-        QFile::copy(ssltest::certs().path(QString::fromLatin1(pfx)), cache);
+        QFile::copy(certs().path(QString::fromLatin1(pfx)), cache);
         ::chmod(QFile::encodeName(cache).constData(), 0600);
         const time_t t = QDateTime::currentDateTime().addDays(-diasAtras).toSecsSinceEpoch();
         struct utimbuf tempos {t, t};
@@ -48,10 +48,10 @@ protected:
     void configurar(TDFeSSL &ssl, TSSLCryptLib lib = cryWinCrypt)
     {
         ssl.SetSSLCryptLib(lib);
-        ssl.SetArquivoCA(ssltest::certs().path(QStringLiteral("ca.pem")));
+        ssl.SetArquivoCA(certs().path(QStringLiteral("ca.pem")));
         ssl.SetURLPFX(url);
         ssl.SetArquivoPFX(cache);
-        ssl.SetSenha(AnsiString(ssltest::certs().senha));
+        ssl.SetSenha(AnsiString(certs().senha));
     }
     QString mensagem(TDFeSSL &ssl)
     {
@@ -74,7 +74,7 @@ protected:
 TEST_F(Download, SemCacheBaixaEGravaSomenteParaODono)
 {
     iniciar();
-    const QByteArray pfx = lerArquivo(ssltest::certs().path(QStringLiteral("empresa.pfx")));
+    const QByteArray pfx = lerArquivo(certs().path(QStringLiteral("empresa.pfx")));
     responder(pfx);
     for (TSSLCryptLib lib : {cryWinCrypt, cryOpenSSL}) {
         QFile::remove(cache);
@@ -114,7 +114,7 @@ TEST_F(Download, CacheBomOuVencendo)
         SCOPED_TRACE(c.cache);
         prepararCache(c.cache, c.diasAtras);
         const QByteArray antes = lerArquivo(cache);
-        const QByteArray corpo = lerArquivo(ssltest::certs().path(QString::fromLatin1(c.servidor)));
+        const QByteArray corpo = lerArquivo(certs().path(QString::fromLatin1(c.servidor)));
         responder(corpo);
         servidor->clearRecords();
         TDFeSSL ssl;
@@ -172,7 +172,7 @@ TEST_F(Download, SomenteHTTPSComServidorVerificado)
     // a server whose certificate does not verify gets no request
     for (const char *nome : {"server-wrongname", "server-expired"}) {
         iniciar(nome, nome);
-        responder(lerArquivo(ssltest::certs().path(QStringLiteral("empresa.pfx"))));
+        responder(lerArquivo(certs().path(QStringLiteral("empresa.pfx"))));
         QFile::remove(cache);
         TDFeSSL ssl;
         configurar(ssl);

@@ -90,8 +90,8 @@ TEST(Facade, SenhaIgualMantemOCertificadoDiferenteDescarrega)
     configurar(ssl, cryOpenSSL);
     ssl.CarregarCertificado();
     ASSERT_TRUE(ssl.CertificadoLido());
-    EXPECT_EQ(ssl.Senha().bytes(), ssltest::certs().senha);
-    ssl.SetSenha(AnsiString(ssltest::certs().senha));
+    EXPECT_EQ(ssl.Senha().bytes(), certs().senha);
+    ssl.SetSenha(AnsiString(certs().senha));
     EXPECT_TRUE(ssl.CertificadoLido());
     ssl.SetSenha(AnsiString("outra"));
     EXPECT_FALSE(ssl.CertificadoLido());

@@ -67,7 +67,7 @@ int xmlsecVerificar(const QByteArray &assinado)
     const QString arq = dir.filePath(QStringLiteral("v.xml"));
     gravarArquivo(arq, assinado);
     return executar(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                                                ssltest::certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
+                                                certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
                                                 kIdNFeReais, arq})
         .rc;
 }
@@ -220,7 +220,7 @@ TEST(VerificacaoCompleta, CadaFalhaTemSuaMensagemEOSignatarioFicaConhecido)
     const TDadosCertificado &quem = ssl.DadosSignatario();
     EXPECT_EQ(quem.CNPJ, QStringLiteral("12345678000195"));
     EXPECT_EQ(quem.RazaoSocial, QStringLiteral("EMPRESA TESTE LTDA"));
-    EXPECT_EQ(quem.NumeroSerie, opensslX509(ssltest::certs().path(QStringLiteral("empresa.pem")), QStringLiteral("-serial")));
+    EXPECT_EQ(quem.NumeroSerie, opensslX509(certs().path(QStringLiteral("empresa.pem")), QStringLiteral("-serial")));
     EXPECT_FALSE(quem.DataVenc.isZero());
     EXPECT_FALSE(quem.DataInicio.isZero());
     EXPECT_TRUE(quem.SubjectName().contains(QLatin1String("CN=EMPRESA TESTE LTDA:12345678000195")));

@@ -28,7 +28,7 @@ int verificarComXmlsec(const QByteArray &assinado, const QString &elemento)
     const QString arq = dir.filePath(QStringLiteral("v.xml"));
     gravarArquivo(arq, assinado);
     return executar(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                                                ssltest::certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
+                                                certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
                                                 QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + elemento, arq})
         .rc;
 }
@@ -38,8 +38,8 @@ protected:
     static void SetUpTestSuite()
     {
         pasta = new QTemporaryDir;
-        modulo = qvrtest::criarTokenSoftHSM(pasta->path(), ssltest::certs().path(QStringLiteral("empresa.key")),
-                                            ssltest::certs().path(QStringLiteral("empresa.pem")), kPin, QStringLiteral("QVR-A3"), &erro);
+        modulo = qvrtest::criarTokenSoftHSM(pasta->path(), certs().path(QStringLiteral("empresa.key")),
+                                            certs().path(QStringLiteral("empresa.pem")), kPin, QStringLiteral("QVR-A3"), &erro);
         if (!modulo.isEmpty())
             dfessl::SetModuloPKCS11(modulo);
     }
@@ -117,9 +117,9 @@ TEST_F(TokenA3, AssinaNFeEEventoComoOPFXDaMesmaChave)
 TEST_F(TokenA3, CertificadoDoClienteNaConexaoTLS)
 {
     qvrtest::StandinOptions o;
-    o.certFile = ssltest::certs().path(QStringLiteral("server.pem")).toStdString();
-    o.keyFile = ssltest::certs().path(QStringLiteral("server.key")).toStdString();
-    o.clientCaFile = ssltest::certs().path(QStringLiteral("ca.pem")).toStdString();
+    o.certFile = certs().path(QStringLiteral("server.pem")).toStdString();
+    o.keyFile = certs().path(QStringLiteral("server.key")).toStdString();
+    o.clientCaFile = certs().path(QStringLiteral("ca.pem")).toStdString();
     o.clientCert = qvrtest::ClientCertMode::Required;
     qvrtest::HttpsStandin s(o);
     s.start();
@@ -129,7 +129,7 @@ TEST_F(TokenA3, CertificadoDoClienteNaConexaoTLS)
     TDFeSSL f;
     doToken(f);
     f.SetSSLHttpLib(httpWinHttp);
-    f.SetArquivoCA(ssltest::certs().path(QStringLiteral("ca.pem")));
+    f.SetArquivoCA(certs().path(QStringLiteral("ca.pem")));
     f.SetUseCertificateHTTP(true);
     AnsiString msg("<x/>");
     ASSERT_NO_THROW(f.Enviar(msg, url, QStringLiteral("a")));
@@ -140,7 +140,7 @@ TEST_F(TokenA3, CertificadoDoClienteNaConexaoTLS)
     TDFeSSL errado;
     doToken(errado, QStringLiteral("0000"));
     errado.SetSSLHttpLib(httpWinHttp);
-    errado.SetArquivoCA(ssltest::certs().path(QStringLiteral("ca.pem")));
+    errado.SetArquivoCA(certs().path(QStringLiteral("ca.pem")));
     errado.SetUseCertificateHTTP(true);
     AnsiString outra("<x/>");
     f.DescarregarCertificado(); // the PIN given above is withdrawn with it
@@ -187,7 +187,7 @@ TEST_F(TokenA3, PinPedidoModuloAusenteEChaveForaDoToken)
     dfessl::SetModuloPKCS11(modulo);
 
     // The store lists a certificate whose key is on no token of the module.
-    QFile::copy(ssltest::certs().path(QStringLiteral("a3-somente-cert.pfx")),
+    QFile::copy(certs().path(QStringLiteral("a3-somente-cert.pfx")),
                 TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")) + QStringLiteral("/a3.pfx"));
     QFile::setPermissions(TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")) + QStringLiteral("/a3.pfx"),
                           QFile::ReadOwner | QFile::WriteOwner);

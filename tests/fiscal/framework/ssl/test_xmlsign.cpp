@@ -44,7 +44,7 @@ public:
         gravarArquivo(arq, assinado);
         const Resultado r = executar(QStringLiteral("xmlsec1"),
                                      {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                                      ssltest::certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"), idAttr, arq});
+                                      certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"), idAttr, arq});
         ultimoErro = r.err;
         return r.rc;
     }
@@ -57,8 +57,8 @@ public:
         QFile::remove(saida);
         const Resultado r = executar(QStringLiteral("xmlsec1"),
                                      {QStringLiteral("--sign"), QStringLiteral("--pkcs12"),
-                                      ssltest::certs().path(QStringLiteral("empresa.pfx")), QStringLiteral("--pwd"),
-                                      QString::fromLatin1(ssltest::certs().senha), QStringLiteral("--id-attr:Id"), idAttr,
+                                      certs().path(QStringLiteral("empresa.pfx")), QStringLiteral("--pwd"),
+                                      QString::fromLatin1(certs().senha), QStringLiteral("--id-attr:Id"), idAttr,
                                       QStringLiteral("--output"), saida, entrada});
         EXPECT_EQ(r.rc, 0) << r.err.constData();
         return QFile::exists(saida) ? lerArquivo(saida) : QByteArray();
