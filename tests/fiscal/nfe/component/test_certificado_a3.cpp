@@ -65,7 +65,7 @@ TEST_F(CertificadoA3, NFCeAssinadaNoTokenEAutorizada)
     EXPECT_EQ(nfe->SSL().DadosCertificado().Tipo, tpcA3);
     const QByteArray proc = nfe->Diario().NFeProc(n.NumID());
     ASSERT_FALSE(proc.isEmpty());
-    EXPECT_EQ(errosAssinatura(proc), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
     EXPECT_EQ(aut->enviosDaChave(n.NumID()), 1);
 }
 

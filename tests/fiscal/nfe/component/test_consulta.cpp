@@ -95,8 +95,8 @@ TEST_F(Consulta, AutorizadaReconstroiONFeProc)
     EXPECT_EQ(n.NFe().procNFe.nProt, protocolo);
     const QByteArray proc = n.XMLOriginal();
     EXPECT_TRUE(proc.contains("<nfeProc")) << proc.left(200).toStdString();
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
 
     // a key that is not loaded: the situation comes back, the loaded document stays as it was
     const QString outra = autorizada(2002);
@@ -175,8 +175,8 @@ TEST_F(Consulta, CanceladaPorEventoComAtualizacao)
     // the cancelled document: the nfeProc still verifies, the protocol is the cancellation's
     EXPECT_EQ(m.NFe().procNFe.cStat, 101);
     EXPECT_EQ(m.NFe().procNFe.nProt, substituicao);
-    EXPECT_EQ(errosEsquema(m.XMLOriginal(), QStringLiteral("procNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(m.XMLOriginal()), QString());
+    EXPECT_EQ(comptest::errosEsquema(m.XMLOriginal(), QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(m.XMLOriginal()), QString());
 
     // the document and its events in one file
     ASSERT_FALSE(c.RetNFeDFe.isEmpty());
@@ -214,8 +214,8 @@ TEST_F(Consulta, ExtrairEventosUmArquivoCada)
         const QByteArray proc = lerArquivoConsulta(*it);
         const QString xsd = nome.startsWith(QLatin1String("110111")) ? QStringLiteral("procEventoCancNFe_v1.00.xsd")
                                                                       : QStringLiteral("procCCeNFe_v1.00.xsd");
-        EXPECT_EQ(errosEsquema(proc, xsd), QString()) << nome.toStdString();
-        EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString()) << nome.toStdString();
+        EXPECT_EQ(comptest::errosEsquema(proc, xsd), QString()) << nome.toStdString();
+        EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString()) << nome.toStdString();
     }
     // the event folders of their types
     EXPECT_NE(QFileInfo(r[0]).path(), QFileInfo(r[2]).path());

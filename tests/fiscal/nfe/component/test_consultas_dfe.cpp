@@ -119,11 +119,11 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
     ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, QStringLiteral("0")));
 
     const qvrtest::PedidoRecebido ped = ultimo("distribuicao");
-    EXPECT_EQ(errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
     EXPECT_TRUE(ped.corpo.contains("<nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
                                    "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt"));
     EXPECT_TRUE(ped.xml.contains("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"));
-    EXPECT_EQ(errosEsquema(s.RetWS().toUtf8(), QStringLiteral("retDistDFeInt_v1.01.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(s.RetWS().toUtf8(), QStringLiteral("retDistDFeInt_v1.01.xsd")), QString());
 
     const TRetDistDFeInt &r = s.retDistDFeInt();
     EXPECT_EQ(r.cStat, 138);
@@ -142,13 +142,13 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
         EXPECT_TRUE(it.NomeArq.startsWith(down + QLatin1Char('/'))) << qPrintable(it.NomeArq);
         EXPECT_TRUE(it.NomeArq.endsWith(QLatin1Char('/') + nomes[i])) << qPrintable(it.NomeArq);
         const QByteArray salvo = lerArquivoConsultasDfe(it.NomeArq);
-        EXPECT_EQ(errosEsquema(salvo, QString::fromLatin1(esquemas[i])), QString()) << i;
+        EXPECT_EQ(comptest::errosEsquema(salvo, QString::fromLatin1(esquemas[i])), QString()) << i;
     }
     EXPECT_EQ(r.docZip()[1].resDFe.chDFe, chave);
     EXPECT_EQ(r.docZip()[3].procEvento.tpEvento, teCCe);
     EXPECT_EQ(r.docZip()[3].procEvento.RetinfEvento.cStat, QStringLiteral("135"));
     // the saved event is the bytes signed: it still verifies
-    EXPECT_EQ(errosAssinatura(lerArquivoConsultasDfe(r.docZip()[3].NomeArq), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(lerArquivoConsultasDfe(r.docZip()[3].NomeArq), QStringLiteral("infEvento")), QString());
 
     // the damaged, the oversized and the traversal items: kept with their NSU and error, reported,
     // and nothing of them written anywhere
@@ -169,7 +169,7 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
     EXPECT_EQ(s.retDistDFeInt().cStat, 137);
     EXPECT_EQ(s.retDistDFeInt().docZip().Count(), 0);
     EXPECT_TRUE(s.ListaArqs().isEmpty());
-    EXPECT_EQ(errosEsquema(s.RetWS().toUtf8(), QStringLiteral("retDistDFeInt_v1.01.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(s.RetWS().toUtf8(), QStringLiteral("retDistDFeInt_v1.01.xsd")), QString());
     const QString erro = falha([&] { nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, QStringLiteral("000000000000007")); });
     EXPECT_TRUE(erro.contains(QStringLiteral("Consumo Indevido"))) << qPrintable(erro);
     EXPECT_EQ(s.retDistDFeInt().cStat, 656);
@@ -187,7 +187,7 @@ TEST_F(ConsultasDFe, DistribuicaoPorNSUPorChaveERecusas)
     ASSERT_TRUE(nfe->DistribuicaoDFePorChaveNFe(35, kCNPJConsultasDfe, chave));
     const qvrtest::PedidoRecebido ped = ultimo("distribuicao");
     EXPECT_TRUE(ped.xml.contains("<consChNFe><chNFe>" + chave.toLatin1() + "</chNFe></consChNFe>"));
-    EXPECT_EQ(errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
     ASSERT_EQ(s.retDistDFeInt().docZip().Count(), 1);
     EXPECT_EQ(s.retDistDFeInt().docZip()[0].resDFe.chDFe, chave);
 
@@ -229,9 +229,9 @@ TEST_F(ConsultasDFe, CadastroPorEstado)
     EXPECT_EQ(c.RetConsCad().InfCad()[0].cMun, 3550308);
     qvrtest::PedidoRecebido ped = ultimo("cadastro");
     EXPECT_FALSE(ped.xml.contains("<IE>"));
-    EXPECT_EQ(errosEsquema(ped.xml, QStringLiteral("consCad_v2.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(ped.xml, QStringLiteral("consCad_v2.00.xsd")), QString());
     EXPECT_TRUE(ped.corpo.contains("<soap12:Body><nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"));
-    EXPECT_EQ(errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
 
     // MT: the body is consultaCadastro holding nfeDadosMsg; a 13-digit CNPJ gets its leading zero
     c.UF = QStringLiteral("MT");
@@ -245,7 +245,7 @@ TEST_F(ConsultasDFe, CadastroPorEstado)
     EXPECT_TRUE(ped.xml.contains("<UF>MT</UF><CNPJ>01027058000191</CNPJ>"));
     EXPECT_TRUE(ped.corpo.contains("<soap12:Body><consultaCadastro xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"));
     EXPECT_TRUE(ped.corpo.contains("<nfeDadosMsg><ConsCad"));
-    EXPECT_EQ(errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
 
     // not registered, and a CNPJ with a wrong check digit: false with the reason, one empty record
     struct Caso {
@@ -260,7 +260,7 @@ TEST_F(ConsultasDFe, CadastroPorEstado)
         EXPECT_TRUE(c.Msg().startsWith(QStringLiteral("Rejeicao"))) << qPrintable(c.Msg());
         ASSERT_EQ(c.RetConsCad().InfCad().Count(), 1);
         EXPECT_EQ(c.RetConsCad().InfCad()[0].xNome, QString());
-        EXPECT_EQ(errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
+        EXPECT_EQ(comptest::errosEsquema(c.RetWS().toUtf8(), QStringLiteral("retConsCad_v2.00.xsd")), QString());
     }
 }
 
@@ -359,7 +359,7 @@ protected:
                                "schemas=%7\ntimeout=5000\n")
                     .arg(QString::fromStdString(certs().clientPfx), senha, uf)
                     .arg(modelo)
-                    .arg(tabela, QString::fromStdString(certs().caCert), pastaSchemas())
+                    .arg(tabela, QString::fromStdString(certs().caCert), comptest::pastaSchemas())
                     .toUtf8());
         return ini;
     }

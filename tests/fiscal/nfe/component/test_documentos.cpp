@@ -110,8 +110,8 @@ TEST_F(Documentos, VersaoAnteriorAutorizadaNoDiario)
     const QByteArray proc = nfe->Diario().NFeProc(chave);
     ASSERT_FALSE(proc.isEmpty());
     EXPECT_TRUE(proc.contains("Primeira versao"));
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
 }
 
 } // namespace
@@ -146,7 +146,7 @@ TEST_F(Documentos, AssinaturaIntactaDepoisDoQRCode)
     n.Assinar();
     EXPECT_TRUE(n.XMLAssinado().contains(ExtrairElemento(gerado, "infNFe")));
     EXPECT_TRUE(n.XMLAssinado().contains("<infNFeSupl><qrCode>"));
-    EXPECT_EQ(errosAssinatura(n.XMLAssinado()), QString());
+    EXPECT_EQ(comptest::errosAssinatura(n.XMLAssinado()), QString());
     EXPECT_TRUE(n.VerificarAssinatura()) << qPrintable(n.ErroValidacao);
 }
 

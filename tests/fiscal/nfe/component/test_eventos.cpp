@@ -94,8 +94,8 @@ TEST_F(Eventos, CartaDeCorrecaoRegistrada)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].servico, "evento");
     EXPECT_EQ(pedidos[0].cStat, 128);
-    EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("envCCe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(eventoDoPedidoEventos(pedidos[0].xml, 0), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("envCCe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(eventoDoPedidoEventos(pedidos[0].xml, 0), QStringLiteral("infEvento")), QString());
 
     const QString arquivo = item.RetInfEvento.NomeArquivo;
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/110110") + chave + QStringLiteral("01-procEventoNFe.xml")))
@@ -103,8 +103,8 @@ TEST_F(Eventos, CartaDeCorrecaoRegistrada)
     const QByteArray proc = lerArquivoEventos(arquivo);
     ASSERT_FALSE(proc.isEmpty());
     EXPECT_EQ(proc, item.RetInfEvento.XML);
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString());
     EXPECT_TRUE(proc.contains("Rua A &amp; B &lt;fundos&gt;"));
     // the signature sent and the answer received
     EXPECT_TRUE(proc.contains(eventoDoPedidoEventos(pedidos[0].xml, 0)));
@@ -137,7 +137,7 @@ TEST_F(Eventos, RespostasPorChaveTipoESequencia)
         EXPECT_EQ(item.RetInfEvento.cStat, 135);
         EXPECT_EQ(item.RetInfEvento.nSeqEvento, i + 1);
         const QByteArray proc = item.RetInfEvento.XML;
-        EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString()) << i;
+        EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString()) << i;
         EXPECT_TRUE(proc.contains("<nSeqEvento>" + QByteArray::number(i + 1) + "</nSeqEvento><dhRegEvento>")) << i;
         EXPECT_TRUE(proc.contains(i == 0 ? "Primeira" : "Segunda")) << i;
     }
@@ -152,10 +152,10 @@ TEST_F(Eventos, CancelamentoMudaAConsulta)
     TInfEventoCollectionItem &item = nfe->EventoNFe().Evento[0];
     EXPECT_EQ(item.RetInfEvento.cStat, 135);
     const QByteArray proc = item.RetInfEvento.XML;
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString());
     const auto pedidos = aut->pedidos();
-    EXPECT_EQ(errosEsquema(pedidos.back().xml, QStringLiteral("envEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(pedidos.back().xml, QStringLiteral("envEventoCancNFe_v1.00.xsd")), QString());
 
     // the authority now answers the consultation as cancelled
     TNFeConsulta &c = nfe->WebServices().Consulta();
@@ -222,8 +222,8 @@ TEST_F(Eventos, CancelamentoComRespostaPerdida)
     EXPECT_FALSE(item.RetInfEvento.nProt.isEmpty());
     const QByteArray proc = lerArquivoEventos(item.RetInfEvento.NomeArquivo);
     ASSERT_FALSE(proc.isEmpty());
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString());
 
     // cancelled already: taken from the consultation, nothing sent (the second call fills the list
     // anew, so the first event is kept by value)

@@ -53,8 +53,8 @@ TEST_F(EventosNoDiario, RegistradoFicaNoDiarioEAtendeOReenvio)
     EXPECT_TRUE(e.Processada());
     EXPECT_FALSE(nfe->DiarioEventos().XMLEnviado(id).isEmpty());
     const QByteArray proc = nfe->DiarioEventos().ProcEvento(id);
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString());
 
     // the same event again: answered from the journal, nothing sent
     aut->limparPedidos();
@@ -100,8 +100,8 @@ TEST_F(EventosNoDiario, RespostaPerdidaConsultadaSemSegundoEvento)
         QFile f(ret.NomeArquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc, QStringLiteral("infEvento")), QString());
     // saved in the event folder: the entry is closed
     EXPECT_FALSE(nfe->DiarioEventos().Ler(id, e));
 }

@@ -153,8 +153,8 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].servico, "inutilizacao");
-    EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("inutNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
+    EXPECT_EQ(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("inutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
     EXPECT_EQ(pedidos[0].xml, s.InutAssinado());
     // the values xmlsec1 computes from the same template and key
     const QByteArray deles = assinarComXmlSec1Inutilizacao(
@@ -168,8 +168,8 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
         << arquivo.toStdString();
     const QByteArray guardado = lerArquivoInutilizacao(arquivo);
     ASSERT_FALSE(guardado.isEmpty());
-    EXPECT_EQ(errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(guardado, QStringLiteral("infInut")), QString());
+    EXPECT_EQ(comptest::errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(guardado, QStringLiteral("infInut")), QString());
     EXPECT_EQ(QString::fromUtf8(guardado), s.XML_ProcInutNFe);
 
     // the stored file reads back into the request and its answer
@@ -242,7 +242,7 @@ TEST_F(Inutilizacao, JustificativaChegaComoFoiEscrita)
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(justificativaRecebidaInutilizacao(pedidos[0].xml), texto) << pedidos[0].xml.toStdString();
-    EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
     TinutNFe lido;
     ASSERT_TRUE(lido.LerXML(nfe->WebServices().Inutilizacao().NomeArquivo));
     EXPECT_EQ(lido.xJust, texto);

@@ -68,8 +68,8 @@ TEST_F(LinhaDeComando, AssinarNFeENFCeValidasEVerificadas)
         QFile o(pasta + QStringLiteral("/nota%1-assinado.xml").arg(modelo));
         ASSERT_TRUE(o.open(QIODevice::ReadOnly)) << qPrintable(o.fileName());
         const QByteArray assinado = o.readAll();
-        EXPECT_EQ(errosAssinatura(assinado), QString());
-        EXPECT_EQ(errosEsquema(assinado, QStringLiteral("nfe_v4.00.xsd")), QString());
+        EXPECT_EQ(comptest::errosAssinatura(assinado), QString());
+        EXPECT_EQ(comptest::errosEsquema(assinado, QStringLiteral("nfe_v4.00.xsd")), QString());
         EXPECT_EQ(assinado.contains("<qrCode>"), modelo == 65);
         if (modelo == 55) {
             // without a settings file, by the certificate alone
@@ -81,8 +81,8 @@ TEST_F(LinhaDeComando, AssinarNFeENFCeValidasEVerificadas)
             QFile op(pasta + QStringLiteral("/pfx/nota55-assinado.xml"));
             ASSERT_TRUE(op.open(QIODevice::ReadOnly));
             const QByteArray b = op.readAll();
-            EXPECT_EQ(errosAssinatura(b), QString());
-            EXPECT_EQ(errosEsquema(b, QStringLiteral("nfe_v4.00.xsd")), QString());
+            EXPECT_EQ(comptest::errosAssinatura(b), QString());
+            EXPECT_EQ(comptest::errosEsquema(b, QStringLiteral("nfe_v4.00.xsd")), QString());
         } else {
             const Saida p = rodar({QStringLiteral("-p"), pasta, QStringLiteral("assinar"), arquivo, QStringLiteral("--pfx"),
                                    QString::fromStdString(certs().clientPfx)});

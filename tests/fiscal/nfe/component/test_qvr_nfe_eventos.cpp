@@ -65,15 +65,15 @@ TEST_F(ComandosDeEvento, CartaCancelamentoEManifestacao)
     EXPECT_TRUE(s.texto.contains(QStringLiteral("135 - "))) << qPrintable(s.texto);
     QStringList f = acharQvrNfeEventos(pasta, QStringLiteral("110110") + chave + QStringLiteral("02-procEventoNFe.xml"));
     ASSERT_EQ(f.size(), 1) << qPrintable(s.texto);
-    EXPECT_EQ(errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(lerQvrNfeEventos(f[0]), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(comptest::errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(lerQvrNfeEventos(f[0]), QStringLiteral("infEvento")), QString());
 
     s = comando({QStringLiteral("evento"), QStringLiteral("cancelamento"), chave, protocolo,
                  QStringLiteral("Venda desfeita a pedido do cliente")});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
     f = acharQvrNfeEventos(pasta, QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml"));
     ASSERT_EQ(f.size(), 1) << qPrintable(s.texto);
-    EXPECT_EQ(errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_TRUE(s.texto.contains(QStringLiteral("Protocolo: ")));
 
     // the recipient's manifestation is registered by the national environment, whatever the state
@@ -84,7 +84,7 @@ TEST_F(ComandosDeEvento, CartaCancelamentoEManifestacao)
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_NE(pedidos[0].caminho.find("nfe.fazenda.gov.br"), std::string::npos) << pedidos[0].caminho;
-    EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("envConfRecebto_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("envConfRecebto_v1.00.xsd")), QString());
     EXPECT_EQ(acharQvrNfeEventos(pasta, QStringLiteral("210210") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
 
     EXPECT_EQ(comando({QStringLiteral("evento"), QStringLiteral("cce"), chave}).rc, 2);
@@ -105,8 +105,8 @@ TEST_F(ComandosDeEvento, InutilizarDuasVezes)
     const QStringList f = acharQvrNfeEventos(pasta, QStringLiteral("*-procInutNFe.xml"));
     ASSERT_EQ(f.size(), 1);
     const QByteArray guardado = lerQvrNfeEventos(f[0]);
-    EXPECT_EQ(errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(guardado, QStringLiteral("infInut")), QString());
+    EXPECT_EQ(comptest::errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(guardado, QStringLiteral("infInut")), QString());
     EXPECT_FALSE(acharQvrNfeEventos(pasta, QStringLiteral("*-ped-inu.xml")).isEmpty());
 
     s = comando(args);
@@ -158,19 +158,19 @@ TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
                      QStringLiteral("--senha-arquivo"), senha});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
     const QByteArray assinado = lerQvrNfeEventos(saida + QStringLiteral("/inut-assinado.xml"));
-    EXPECT_EQ(errosEsquema(assinado, QStringLiteral("inutNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(assinado, QStringLiteral("infInut")), QString());
+    EXPECT_EQ(comptest::errosEsquema(assinado, QStringLiteral("inutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(assinado, QStringLiteral("infInut")), QString());
 
     s = rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqLote, QStringLiteral("--pfx"), pfx,
                QStringLiteral("--senha-arquivo"), senha});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
     const QByteArray l = lerQvrNfeEventos(saida + QStringLiteral("/lote-assinado.xml"));
-    EXPECT_EQ(errosEsquema(l, QStringLiteral("envCCe_v1.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(l, QStringLiteral("envCCe_v1.00.xsd")), QString());
     EXPECT_EQ(l.count("<Signature xmlns"), 2);
     for (int i = 0; i < 2; ++i) {
         const qsizetype a = l.indexOf("<evento ", i == 0 ? 0 : l.indexOf("</evento>") + 9);
         const QByteArray ev = l.mid(a, l.indexOf("</evento>", a) + 9 - a);
-        EXPECT_EQ(errosAssinatura(ev, QStringLiteral("infEvento")), QString()) << i;
+        EXPECT_EQ(comptest::errosAssinatura(ev, QStringLiteral("infEvento")), QString()) << i;
     }
 
     // a wrong password or another document fails without writing

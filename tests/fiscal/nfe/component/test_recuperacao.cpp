@@ -26,8 +26,8 @@ protected:
         EXPECT_EQ(n.cStat(), 100);
         const QByteArray proc = nfe->Diario().NFeProc(n.NumID());
         ASSERT_FALSE(proc.isEmpty());
-        EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
-        EXPECT_EQ(errosAssinatura(proc), QString());
+        EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+        EXPECT_EQ(comptest::errosAssinatura(proc), QString());
     }
 };
 
@@ -281,7 +281,7 @@ TEST_F(Recuperacao, VendaComRespostaEConsultaPerdidasAutorizadaUmaVez)
     TEntradaDiario e;
     ASSERT_TRUE(nfe->Diario().Ler(primeira, e));
     EXPECT_TRUE(e.Processada() && e.Retida);
-    EXPECT_EQ(errosAssinatura(nfe->Diario().NFeProc(primeira)), QString());
+    EXPECT_EQ(comptest::errosAssinatura(nfe->Diario().NFeProc(primeira)), QString());
 
     // another sale is not held back
     nfe->NotasFiscais().Clear();

@@ -47,7 +47,7 @@ TEST_F(Servicos, StatusDoServico)
     }
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 3u);
-    EXPECT_TRUE(errosEsquema(pedidos[0].xml, QStringLiteral("consStatServ_v4.00.xsd")).isEmpty());
+    EXPECT_TRUE(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("consStatServ_v4.00.xsd")).isEmpty());
     EXPECT_FALSE(pedidos[0].corpo.contains("Header"));
 }
 
@@ -64,15 +64,15 @@ TEST_F(Servicos, NFCeAutorizadaSincrona)
     // the request: valid, signed bytes with the QR code inside, as the authority checked them
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_TRUE(errosEsquema(pedidos[0].xml, QStringLiteral("enviNFe_v4.00.xsd")).isEmpty());
+    EXPECT_TRUE(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("enviNFe_v4.00.xsd")).isEmpty());
     EXPECT_TRUE(n.XMLAssinado().contains("<infNFeSupl><qrCode>"));
 
     // the journal holds the nfeProc at once; valid and verified
     const QByteArray proc = nfe->Diario().NFeProc(n.NumID());
     ASSERT_FALSE(proc.isEmpty());
     EXPECT_EQ(proc, n.XMLOriginal());
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(proc), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
     TEntradaDiario e;
     ASSERT_TRUE(nfe->Diario().Ler(n.NumID(), e));
     EXPECT_EQ(e.Estado, kEstadoProcessado);
@@ -148,7 +148,7 @@ TEST_F(Servicos, RejeicoesEDenegacoes)
             // a denial is processed: its nfeProc is built and kept, but no document is confirmed... it is
             EXPECT_EQ(n.cStat(), c.cStat);
             EXPECT_FALSE(nfe->Diario().NFeProc(n.NumID()).isEmpty());
-            EXPECT_EQ(errosEsquema(nfe->Diario().NFeProc(n.NumID()), QStringLiteral("procNFe_v4.00.xsd")), QString());
+            EXPECT_EQ(comptest::errosEsquema(nfe->Diario().NFeProc(n.NumID()), QStringLiteral("procNFe_v4.00.xsd")), QString());
         } else {
             EXPECT_EQ(erro, r.xMotivo);
             EXPECT_TRUE(n.NFe().procNFe.nProt.isEmpty());
@@ -224,7 +224,7 @@ TEST_F(Servicos, LoteAssincronoComProcessamento)
     EXPECT_TRUE(nfe55.NotasFiscais()[1].Confirmada());
     EXPECT_TRUE(nfe55.NotasFiscais()[2].Confirmada());
     for (int i = 1; i < 3; ++i)
-        EXPECT_EQ(errosEsquema(nfe55.Diario().NFeProc(nfe55.NotasFiscais()[i].NumID()),
+        EXPECT_EQ(comptest::errosEsquema(nfe55.Diario().NFeProc(nfe55.NotasFiscais()[i].NumID()),
                                QStringLiteral("procNFe_v4.00.xsd")),
                   QString());
     for (const auto &p : aut->pedidos())
@@ -243,7 +243,7 @@ TEST_F(Servicos, LoteZipado)
     EXPECT_TRUE(pedidos[0].zipado);
     EXPECT_TRUE(pedidos[0].corpo.contains("<nfeDadosMsgZip"));
     EXPECT_TRUE(QString::fromStdString(pedidos[0].soapAction).contains(QStringLiteral("ZIP")));
-    EXPECT_TRUE(errosEsquema(pedidos[0].xml, QStringLiteral("enviNFe_v4.00.xsd")).isEmpty());
+    EXPECT_TRUE(comptest::errosEsquema(pedidos[0].xml, QStringLiteral("enviNFe_v4.00.xsd")).isEmpty());
 
     // the outside tools read the request back: base64 -d | gunzip
     QByteArray b64 = pedidos[0].corpo;
@@ -356,11 +356,11 @@ TEST_F(Servicos, ProtocoloAssinadoEmAspasSimples)
     const QByteArray proc = nfe->Diario().NFeProc(n.NumID());
     EXPECT_TRUE(proc.contains("<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt Id=\"ID"))
         << proc.mid(proc.indexOf("<protNFe"), 120).constData();
-    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
     // both signatures: the document's and the authority's over its protocol
-    EXPECT_EQ(errosAssinatura(proc), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
     const QByteArray prot = ExtrairElemento(proc, "protNFe");
-    EXPECT_EQ(errosAssinatura(prot, QStringLiteral("infProt")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(prot, QStringLiteral("infProt")), QString());
 }
 
 } // namespace
