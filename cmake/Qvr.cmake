@@ -166,12 +166,16 @@ if(_qvr_ligador)
   message(STATUS "Ligador: ${_qvr_ligador}")
 endif()
 
-# What the header check takes precompiled: the standard library and Qt's value classes.
+# What the header check takes precompiled: the standard library and Qt's value classes; for the
+# headers above the lower floors also the widget, the dialog and the connection most of them declare
+# or take (a fifth less CPU for the check: 174 to 178 CPU-seconds against 223 to 228, alternated
+# twice; more of Qt Widgets made it slower again, every unit loading the larger header).
 set(QVR_CABECALHOS_PCH_LISTA
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <string_view> <utility> <variant>
   <vector> <QByteArray> <QDate> <QDateTime> <QHash> <QList> <QMap> <QString> <QStringList>
   <QVariant>)
+set(QVR_CABECALHOS_PCH_LISTA_CIMA ${QVR_CABECALHOS_PCH_LISTA} <QWidget> <QDialog> <QSqlDatabase> <QSqlQuery>)
 
 # The outside headers most units include, in one list shared by both precompiled headers.
 set(QVR_PCH_CABECALHOS
@@ -577,7 +581,7 @@ function(_qvr_unidades_cabecalhos cabecalhos saida)
 endfunction()
 
 # _qvr_alvo_cabecalhos(<target> <units> <libraries>): the object library of a share of the check.
-function(_qvr_alvo_cabecalhos nome fontes bibliotecas)
+function(_qvr_alvo_cabecalhos nome fontes bibliotecas lista)
   add_library(${nome} OBJECT ${fontes})
   # Not part of "all": the test command builds it beside the test run (scripts/test.sh).
   set_target_properties(${nome} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF EXCLUDE_FROM_ALL ON)
@@ -585,7 +589,7 @@ function(_qvr_alvo_cabecalhos nome fontes bibliotecas)
   target_compile_options(${nome} PRIVATE ${QVR_WARNINGS})
   target_link_libraries(${nome} PRIVATE ${bibliotecas})
   if(QVR_CABECALHOS_PCH)
-    target_precompile_headers(${nome} PRIVATE ${QVR_CABECALHOS_PCH_LISTA})
+    target_precompile_headers(${nome} PRIVATE ${${lista}})
   endif()
   # diagnostics only: no code generated nor assembled for objects nothing uses (a sixth to a
   # quarter of the check's CPU); the launcher writes the empty object the build tool waits for
@@ -600,9 +604,10 @@ endfunction()
 # tests/camadas/excecoes.txt, read by cmake/Camadas.cmake) are compiled with only
 # what those floors build against: no Qt Widgets or Qt SQL folder, so a window or a query there does
 # not compile. Parsing the standard library and Qt's value classes again in every unit is most of
-# its cost (measured: 3.6 times the CPU), so the units share one precompiled header of just those
-# (QVR_CABECALHOS_PCH_LISTA); our own headers and every other outside header (Qt's modules,
-# libxml2, libpq) are still checked. -DQVR_CABECALHOS_PCH=OFF checks those few outside headers too,
+# its cost (measured: 3.6 times the CPU), so the units share a precompiled header of just those
+# (QVR_CABECALHOS_PCH_LISTA; above the lower floors with QWidget, QDialog, QSqlDatabase and QSqlQuery,
+# QVR_CABECALHOS_PCH_LISTA_CIMA); our own headers and every other outside header (the rest of Qt's
+# modules, libxml2, libpq) are still checked. -DQVR_CABECALHOS_PCH=OFF checks those few outside headers too,
 # at the full cost. The objects are thrown away: nothing links them.
 function(_qvr_checar_cabecalhos alvos)
   set(bibliotecas)
@@ -632,7 +637,7 @@ function(_qvr_checar_cabecalhos alvos)
   list(REMOVE_ITEM cima ${baixo})
   _qvr_unidades_cabecalhos("${baixo}" fontes_baixo)
   _qvr_unidades_cabecalhos("${cima}" fontes_cima)
-  _qvr_alvo_cabecalhos(qvr_cabecalhos_baixo "${fontes_baixo}" "${bibliotecas_baixo}")
-  _qvr_alvo_cabecalhos(qvr_cabecalhos "${fontes_cima}" "${bibliotecas}")
+  _qvr_alvo_cabecalhos(qvr_cabecalhos_baixo "${fontes_baixo}" "${bibliotecas_baixo}" QVR_CABECALHOS_PCH_LISTA)
+  _qvr_alvo_cabecalhos(qvr_cabecalhos "${fontes_cima}" "${bibliotecas}" QVR_CABECALHOS_PCH_LISTA_CIMA)
   add_dependencies(qvr_cabecalhos qvr_cabecalhos_baixo)
 endfunction()
