@@ -14,6 +14,9 @@ export QVR_BUILD_DIR=$build
 QVR_CMAKE_OPCOES="-DQVR_ARVORE_DE_TESTES=ON -DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" \
   "$root/scripts/build.sh" --target qvr_para_testes
 jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The tests wait about half their time (on the database, the stand-in servers and the programs they
+# start): one test more than the processors keeps them busy once the build beside them is done.
+jobs_testes=$((jobs + 1))
 
 work=$(mktemp -d /tmp/qvr-test.XXXXXX)
 chmod 755 "$work"
@@ -101,7 +104,7 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
 fi
 rc=0
 # the benches' short runs (label bench) wait for the benches, built beside the tests
-ctest --output-on-failure -j "$jobs" -LE bench "$@" || rc=$?
+ctest --output-on-failure -j "$jobs_testes" -LE bench "$@" || rc=$?
 if [ -n "$fundo" ]; then
   fim_testes=$SECONDS
   if wait "$fundo"; then
@@ -109,7 +112,7 @@ if [ -n "$fundo" ]; then
       "($((SECONDS - fim_testes)) s depois do fim dos testes)."
     # Every bench once, in its short mode, on a fresh database beside the seeds: a bench that no
     # longer runs fails the command like a test (bench/curto.txt).
-    ctest --output-on-failure -j "$jobs" -L bench "$@" || rc=$?
+    ctest --output-on-failure -j "$jobs_testes" -L bench "$@" || rc=$?
   else
     grep -v '^\[' "$work/fundo.log" | tail -60
     echo "A compilação ao lado dos testes falhou: um bench, ou um cabeçalho de src/ que não compila sozinho (acima)." >&2
