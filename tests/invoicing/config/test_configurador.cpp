@@ -77,6 +77,9 @@ void linhaEstacao(const QString& atribuicoes)
 
 QString certificadoNaLinha()
 {
+    // the password is protected under the key of this program's private folder, set up first: a
+    // test run alone protects it with the key the station reads it with
+    apoioconfig::pasta();
     return QStringLiteral("certificado_caminho = '%1', certificado_senha = '%2', webservice_uf = 'SP', "
                           "webservice_ambiente = 1, nfce_ambiente = 1")
         .arg(QString::fromStdString(certsConfig().clientPfx),
