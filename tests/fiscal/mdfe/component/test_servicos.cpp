@@ -167,6 +167,38 @@ TEST_F(ServicosMDFe, LoteConsultadoPeloReciboAteProcessar)
     EXPECT_FALSE(d.Confirmado());
 }
 
+// A batch the authority processed without confirming its manifest is told as such: the heading, then
+// one line with the manifest's number, its protocol's code and reason. A denial, a rejection.
+TEST_F(ServicosMDFe, LoteSemManifestoConfirmadoListaCadaUm)
+{
+    const struct Caso {
+        int cStat;
+        const char *xMotivo;
+    } casos[] = {{302, "Uso Denegado: Irregularidade fiscal do destinatario"},
+                 {301, "Uso Denegado: Irregularidade fiscal do emitente"},
+                 {228, "Rejeicao: Data de Emissao muito atrasada"}};
+    int n = 0;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.cStat);
+        RIDOzMDFe c;
+        preparar(c, QStringLiteral("Lote%1").arg(++n));
+        Roteiro r = roteiro(Roteiro::Tipo::Rejeitar, "mdfe-recepcao", k.cStat);
+        r.xMotivo = QString::fromUtf8(k.xMotivo);
+        aut->roteiro(r);
+        Manifesto &m = carregar(c);
+        m.MDFe().Ide.nMDF = 700 + n;
+        QString msg;
+        try {
+            c.Enviar(QString::number(n));
+        } catch (const ERIDOzMDFeException &e) {
+            msg = e.Message();
+        }
+        EXPECT_EQ(msg, QStringLiteral("Manifesto(s) não confirmado(s):\r\n%1->%2-%3\r\n").arg(700 + n).arg(k.cStat).arg(r.xMotivo));
+        EXPECT_EQ(c.WebServices().Retorno().cStat, k.cStat);
+        EXPECT_FALSE(m.Confirmado());
+    }
+}
+
 TEST_F(ServicosMDFe, SincronoCompactadoAutorizado)
 {
     Manifesto &m = carregar(mdfe);

@@ -28,6 +28,24 @@ bool RIDOzMDFe::ConsultarChave(Manifesto &AItem, const QString &AChave)
                                      AItem.XMLOriginal());
 }
 
+namespace {
+
+// A processed batch that confirmed none of the manifests: one line for each, as its protocol left it
+// (number -> code - reason), so the clerk sees which manifest the authority refused and why.
+QString NaoConfirmados(TManifestos &ALista)
+{
+    QString msg = QStringLiteral("Manifesto(s) não confirmado(s):\r\n");
+    for (int i = 0; i < ALista.Count(); ++i) {
+        Manifesto &m = ALista[i];
+        if (!m.Confirmado())
+            msg += QString::number(m.MDFe().Ide.nMDF) + QStringLiteral("->") + QString::number(m.cStat()) + QLatin1Char('-') +
+                   m.Msg() + QStringLiteral("\r\n");
+    }
+    return msg;
+}
+
+} // namespace
+
 bool RIDOzMDFe::ConsultarRecibo(Manifesto &AItem, const QString &AChave, const QString &ARecibo)
 {
     TMDFeRetRecepcao &r = WebServices().Retorno();
@@ -40,15 +58,19 @@ bool RIDOzMDFe::ConsultarRecibo(Manifesto &AItem, const QString &AChave, const Q
     }
     if (r.cStat == 105)
         return false; // still in process: the entry keeps its receipt
+    // an answer without a protocol is about the batch itself (its code and reason); one with a
+    // protocol processed the batch and confirmed no manifest
+    const QString motivo =
+        r.XMLprotMDFe.isEmpty() ? QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo) : NaoConfirmados(Manifestos());
     if (r.cStat == 301 || r.cStat == 302) {
         // denied: the key is used up, its protocol kept in the model without an envelope
         d.AtualizarEstado(AChave, kEstadoRejeitado, ARecibo);
-        Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+        Falhar(motivo);
     }
     if (r.cStat == 204)
         return ConsultarChave(AItem, AChave);
     d.AtualizarEstado(AChave, kEstadoRejeitado, ARecibo);
-    Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+    Falhar(motivo);
 }
 
 bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
