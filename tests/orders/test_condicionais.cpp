@@ -677,6 +677,48 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
 }
 
+// A product typed into a new line of the item dialog, as the clerk types it: the focus moves two
+// cells on from the code (to "UN"; the instalment columns, shown or not, come later), or, with
+// INCLUIR_PRODUTO_AUTOMATICAMENTE, a new line opens on its code.
+TEST_F(Condicional, ProdutoDigitadoNoDialogoDeItensLevaOFocoDuasCelulasAdiante)
+{
+    using orders::ui::FrmItensCondicional;
+    const struct Caso {
+        const char* automatico;
+        bool mostrarPrazo;
+        int linhas, coluna;
+        bool editando;
+    } casos[] = {{"N", false, 2, FrmItensCondicional::CUn, false},
+                 {"N", true, 2, FrmItensCondicional::CUn, false},
+                 {"S", false, 3, FrmItensCondicional::CCodigo, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.automatico) + (k.mostrarPrazo ? " prazo" : ""));
+        Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
+                                "liberar_alteracao, incluir_produto_automaticamente, mostrar_preco_prazo) VALUES (1, true, '%1', %2)")
+                     .arg(QLatin1String(k.automatico), k.mostrarPrazo ? QStringLiteral("true") : QStringLiteral("false")));
+        const int n = lancar(0, {QStringLiteral("101:5:2")});
+        ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+        ItensCondicional itens(Banco(), n, sessaoCond());
+        ASSERT_TRUE(itens.Editavel());
+        FrmItensCondicional d(itens, k.mostrarPrazo);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(d.grade, Qt::Key_F2);
+        QTRY_VERIFY(d.grade->Editando() && d.grade->currentColumn() == FrmItensCondicional::CCodigo);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, QStringLiteral("102"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(d.grade->rowCount(), k.linhas);
+        QTRY_COMPARE(d.grade->currentColumn(), k.coluna);
+        EXPECT_EQ(d.grade->currentRow(), k.linhas - 1);
+        EXPECT_EQ(d.grade->Editando(), k.editando);
+        EXPECT_EQ(d.grade->item(1, FrmItensCondicional::CCodigo)->text(), QStringLiteral("102"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1 AND codigo_produto = 102").arg(n)), 1);
+        d.reject();
+    }
+}
+
 // A station that never chose a rounding mode prices the lines of both desks by the ABNT rule:
 // 5 × 2,125 is 10,62 (to the even cent), and 3 × the price kept to the cent (2,13) is 6,39; a line
 // total never stays at 0 or at its old value.

@@ -160,7 +160,11 @@ void FrmItensCondicional::depoisDoProduto(int pk)
             QTimer::singleShot(10, this, &FrmItensCondicional::Incluir);
             return;
         }
-        grade->Editar(grade->LinhaDaChave(pk), CQtd);
+        // two cells on from the code, as the grid has always moved there (a hidden column is no cell)
+        int coluna = CCodigo;
+        for (int passos = 0; passos < 2 && coluna + 1 < grade->columnCount();)
+            if (!grade->isColumnHidden(++coluna)) ++passos;
+        grade->Editar(grade->LinhaDaChave(pk), coluna);
     });
 }
 
