@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -99,8 +101,10 @@ TEST_F(FormsFerramentas, ManutencaoCelulasEHistorico)
     capturaFormFerramentas(&h, QStringLiteral("historico_estoque"));
 }
 
-// F6 on the tax-rate and supplier cells opens their own look-ups, whose pick is written into the row
-// (the rate then moves on to the reorder point); elsewhere it is the product search. The history's
+// F6 is the product search, also on the tax-rate and supplier cells when they are only focused, and
+// the button "[F6] - Pesquisar" the same. Inside one of those two cells being typed F6 opens the
+// cell's own look-up, whose pick replaces what was typed and is written into the row (the rate then
+// moves on to the reorder point); inside another cell being typed it opens nothing. The history's
 // code field looks its product up with F6.
 TEST_F(FormsFerramentas, ManutencaoPesquisasDasCelulas)
 {
@@ -108,13 +112,23 @@ TEST_F(FormsFerramentas, ManutencaoPesquisasDasCelulas)
                               "'QUINZE'); DELETE FROM fornecedores WHERE codigo = 4321; INSERT INTO fornecedores (codigo, nome) VALUES "
                               "(4321, 'ZULU DISTRIBUIDORA')"),
                bancoFormFerramentas());
-    // the look-up as the user types in it: the text, then the first row taken
+    // whatever opens, as the user meets it: a look-up gets the text and its first row is taken; the
+    // product search is closed
     QString titulo;
+    bool busca = false;
     const auto escolher = [&](const QString& texto) {
-        QTimer::singleShot(0, [&titulo, texto] {
-            auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
-            if (!p) return;
-            titulo = p->windowTitle();
+        titulo.clear();
+        busca = false;
+        QTimer::singleShot(0, [&titulo, &busca, texto] {
+            auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!m) return;
+            titulo = m->windowTitle();
+            auto* p = qobject_cast<shell::FrmPesquisa*>(m);
+            if (!p) {
+                busca = QByteArray(m->metaObject()->className()).endsWith("TFrmPesquisaProdutos");
+                m->reject();
+                return;
+            }
             QTest::keyClicks(p->Campo(), texto);
             p->Pesquisar();
             if (p->Modelo()->rowCount() > 0) p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
@@ -123,21 +137,61 @@ TEST_F(FormsFerramentas, ManutencaoPesquisasDasCelulas)
     };
     ferramentas_ui::TFrmManutencaoProdutos f(bancoFormFerramentas(), sessao);
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto coluna = [&](const char* nome) { return f.Modelo()->record().indexOf(QLatin1String(nome)); };
+    // keys to whatever has the focus, as the clerk's keyboard sends them
+    const auto tecla = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Grade(), k); };
+    const auto produto = [] {
+        return textoFormFerramentas(QStringLiteral("SELECT COALESCE(aliquota, '') || '|' || COALESCE(codigo_fornecedor::text, '') || '|' || "
+                                                   "COALESCE(nome_fornecedor, '') || '|' || nome FROM produtos WHERE codigo = 1"));
+    };
+    const QString antes = produto();
+    struct Caso {
+        const char* coluna;
+        const char* digitado;  // typed into the cell first (its editor open), or nothing
+        const char* escolha;   // typed into the look-up that opens
+        const char* titulo;    // "" when nothing opens
+        bool busca;            // the product search
+        QString linha;         // the product's row after it
+        const char* depois;    // the column focused after it
+    };
+    const Caso casos[] = {
+        {"aliquota", "", "", "Pesquisa De Produtos", true, antes, "aliquota"},
+        {"codigo_fornecedor", "", "", "Pesquisa De Produtos", true, antes, "codigo_fornecedor"},
+        {"aliquota", "Q", "Q7", "Pesquisa De Aliquotas", false, QStringLiteral("Q7|||PARAFUSO"), "ponto_pedido"},
+        {"codigo_fornecedor", "43", "ZULU", "Pesquisa De Fornecedores", false, QStringLiteral("Q7|4321|ZULU DISTRIBUIDORA|PARAFUSO"),
+         "codigo_fornecedor"},
+        {"nome", "X", "", "", false, QStringLiteral("Q7|4321|ZULU DISTRIBUIDORA|PARAFUSO"), "nome"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.coluna) + " [" + k.digitado + "]");
+        // back from a modal look-up the window is the active one again, as on the clerk's screen
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.Grade()->setFocus();
+        f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna(k.coluna)));
+        for (const char* c = k.digitado; *c; ++c) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Grade(), *c);
+        EXPECT_EQ(f.Editando(), *k.digitado != 0);
+        const int alertas = int(caixas.count());
+        escolher(QLatin1String(k.escolha));
+        tecla(Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(titulo, QLatin1String(k.titulo));
+        EXPECT_EQ(busca, k.busca);
+        EXPECT_EQ(int(caixas.count()), alertas) << "what was typed is not checked";
+        if (f.Editando() && coluna(k.depois) == coluna(k.coluna)) tecla(Qt::Key_Escape);
+        EXPECT_EQ(produto(), k.linha);
+        EXPECT_EQ(f.Grade()->currentIndex().column(), coluna(k.depois));
+        if (f.Editando()) tecla(Qt::Key_Escape);
+    }
+    // the button searches the product whatever cell is focused
     f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("aliquota")));
     EXPECT_EQ(f.Dica()->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
-    escolher(QStringLiteral("Q7"));
-    QTest::keyClick(f.Grade(), Qt::Key_F6);
-    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Aliquotas"));
-    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT aliquota FROM produtos WHERE codigo = 1")), QStringLiteral("Q7"));
-    EXPECT_EQ(f.Grade()->currentIndex().column(), coluna("ponto_pedido")) << "on to the reorder point";
-    f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("codigo_fornecedor")));
-    escolher(QStringLiteral("ZULU"));
-    QTest::keyClick(f.Grade(), Qt::Key_F6);
-    EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Fornecedores"));
-    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT codigo_fornecedor || '|' || nome_fornecedor FROM produtos WHERE codigo = 1")),
-              QStringLiteral("4321|ZULU DISTRIBUIDORA"));
+    escolher(QString());
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("[F6] - Pesquisar")) b->click();
+    EXPECT_TRUE(busca);
     f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("nome")));
     EXPECT_EQ(f.Dica()->text(), QString());
 

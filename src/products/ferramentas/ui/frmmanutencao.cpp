@@ -8,6 +8,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -100,29 +101,39 @@ QString TFrmManutencaoProdutos::colunaAtual() const
     return i.isValid() ? modelo_->record().fieldName(i.column()) : QString();
 }
 
-void TFrmManutencaoProdutos::Pesquisar()
+bool TFrmManutencaoProdutos::Editando() const
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w && grade_->viewport()->isAncestorOf(w);
+}
+
+void TFrmManutencaoProdutos::PesquisarCelula()
 {
     const QModelIndex i = grade_->currentIndex();
     const QString coluna = colunaAtual();
-    if (i.isValid() && (coluna == QLatin1String("aliquota") || coluna == QLatin1String("codigo_fornecedor"))) {
-        const qint64 codigo = modelo_->Codigo(i.row());
-        const bool aliquota = coluna == QLatin1String("aliquota");
-        // a cell being typed gives way to the look-up, which writes the row itself
-        grade_->setFocus();
-        const auto r = shell::ExecutarPesquisa(servico_.Banco(), aliquota ? ferramentas::PesquisaAliquotas() : ferramentas::PesquisaFornecedores(),
-                                               this);
-        if (!r) return;
-        Editar(codigo, coluna, r->value(aliquota ? QStringLiteral("aliquota") : QStringLiteral("codigo")).toString());
-        if (aliquota) {
-            // on to the reorder point, as the typed rate does
-            const int linha = modelo_->LinhaDoCodigo(codigo), ponto = modelo_->record().indexOf(QStringLiteral("ponto_pedido"));
-            if (linha >= 0 && ponto >= 0) {
-                grade_->setCurrentIndex(modelo_->index(linha, ponto));
-                grade_->edit(grade_->currentIndex());
-            }
+    if (!i.isValid() || (coluna != QLatin1String("aliquota") && coluna != QLatin1String("codigo_fornecedor"))) return;
+    const qint64 codigo = modelo_->Codigo(i.row());
+    const bool aliquota = coluna == QLatin1String("aliquota");
+    // what was being typed gives way to the pick, unchecked: the look-up writes the row itself
+    if (QWidget* editor = QApplication::focusWidget(); editor && grade_->viewport()->isAncestorOf(editor))
+        emit grade_->itemDelegateForIndex(i)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    grade_->setFocus();
+    const auto r = shell::ExecutarPesquisa(servico_.Banco(), aliquota ? ferramentas::PesquisaAliquotas() : ferramentas::PesquisaFornecedores(),
+                                           this);
+    if (!r) return;
+    Editar(codigo, coluna, r->value(aliquota ? QStringLiteral("aliquota") : QStringLiteral("codigo")).toString());
+    if (aliquota) {
+        // on to the reorder point, as the typed rate does
+        const int linha = modelo_->LinhaDoCodigo(codigo), ponto = modelo_->record().indexOf(QStringLiteral("ponto_pedido"));
+        if (linha >= 0 && ponto >= 0) {
+            grade_->setCurrentIndex(modelo_->index(linha, ponto));
+            grade_->edit(grade_->currentIndex());
         }
-        return;
     }
+}
+
+void TFrmManutencaoProdutos::Pesquisar()
+{
     auto* p = new TFrmPesquisaProdutos(servico_.Banco(), this);
     p->setAttribute(Qt::WA_DeleteOnClose, false);
     p->exec();
@@ -137,7 +148,9 @@ void TFrmManutencaoProdutos::Pesquisar()
 void TFrmManutencaoProdutos::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F3) return Excluir();
-    if (e->key() == Qt::Key_F6) return Pesquisar();
+    // F6 is the product search; inside a cell being typed it is that cell's own look-up, where the
+    // cell has one (tax rate, supplier)
+    if (e->key() == Qt::Key_F6) return Editando() ? PesquisarCelula() : Pesquisar();
     if (e->key() == Qt::Key_Escape) {
         close();
         return;

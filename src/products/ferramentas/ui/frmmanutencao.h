@@ -2,7 +2,8 @@
 // "Manutenção de Produtos" and "Histórico do Estoque": thin windows over the quick maintenance's
 // rules (manutencao.h). The grid's editable cells write through AlterarCelula, the stock as a
 // compare-and-set against the value the grid shows; deletion through the registry's own rule. F6
-// searches what the current cell holds: a tax rate, a supplier, else a product; in the history, the
+// and "[F6] - Pesquisar" search a product; F6 inside the tax-rate or supplier cell being typed opens
+// that cell's own look-up (nothing in another cell being typed); in the history, F6 looks up the
 // product of its code field.
 
 #include "products/estoque.h"
@@ -30,7 +31,9 @@ public:
     // The cell of the product and column (by name) typed as text.
     bool Editar(qint64 codigo, const QString& coluna, const QString& texto);
     void Excluir();
-    void Pesquisar();  // the look-up of the current cell's column, or the product search
+    void Pesquisar();        // the product search
+    void PesquisarCelula();  // the current tax-rate or supplier cell's look-up
+    bool Editando() const;   // a cell's editor has the focus
     QLabel* Dica() const { return dica_; }
 
 protected:
