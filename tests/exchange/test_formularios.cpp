@@ -617,6 +617,16 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     EXPECT_EQ(ValorSQL(QStringLiteral("select count(*) from smsenviados"), {}, bancoForms()).toInt(), 20);
     f.cxPageControl1->setCurrentIndex(2);
     EXPECT_EQ(f.log->rowCount(), 20);
+    // the window opened on another station refills the store's list: this one's marks are gone, and
+    // its send says so instead of sending
+    {
+        TFrmSMS outra(bancoForms(), [conta] { return conta; });
+        outra.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    const size_t pedidos = gateway.requests().size();
+    EXPECT_EQ(f.Button2Click(), 0);
+    EXPECT_EQ(caixas.last().text, kMsgListaRecarregada);
+    EXPECT_EQ(gateway.requests().size(), pedidos);
     capturaExchange(&f, "exchange_sms");
 }
 

@@ -1,5 +1,6 @@
-// SMS at the gateway stand-in on 127.0.0.1: the keys in order, the phone as digits, blanks as
-// blanks, the log only for an accepted message, the 21st mark refused, two stations' lists apart.
+// SMS at the gateway stand-in on 127.0.0.1: the keys in order, the phone as digits, the message's
+// blanks as '+', the log only for an accepted message, the store's one list with its 21st mark
+// refused, and a station's marks lost to a refill elsewhere told instead of sent.
 #include "exchange/sms/sms.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -51,7 +52,7 @@ protected:
     ContaSMS conta;
 };
 
-TEST_F(Sms, ChavesEmOrdemTelefoneEmDigitosBrancosComoBrancos)
+TEST_F(Sms, ChavesEmOrdemTelefoneEmDigitosBrancosComoMais)
 {
     gateway.enqueue({200, "", {{"Content-Type", "text/xml"}}, resposta("S", "ok")});
     const MensagemSMS m = mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("Feliz aniversario, 10% off!"));
@@ -66,11 +67,28 @@ TEST_F(Sms, ChavesEmOrdemTelefoneEmDigitosBrancosComoBrancos)
     for (const auto& [k, v] : q.queryItems()) chaves << k;
     EXPECT_EQ(chaves, QStringLiteral("user password codpessoa to msg enviarimediato data hora").split(u' '));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("to")), QStringLiteral("1799123456"));
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("msg"), QUrl::FullyDecoded), m.texto);
+    // the other values percent-encoded whole: the password's blank and '+' arrive as they are
+    EXPECT_NE(alvo.find("&password=s%26nh%20a%2B1&"), std::string::npos) << alvo;
     EXPECT_EQ(q.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), conta.senha);
-    EXPECT_EQ(alvo.find('+'), std::string::npos);
     EXPECT_EQ(q.queryItemValue(QStringLiteral("enviarimediato")), QStringLiteral("S"));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("data")), QString());
+    // the message: each blank a '+', then encoded, so the gateway's form decoding gives the text back
+    const struct {
+        const char* texto;
+        const char* msg;
+    } mensagens[] = {{"Feliz aniversario, 10% off!", "Feliz+aniversario%2C+10%25+off%21"},
+                     {"a  b ", "a++b+"},
+                     {"(17) 9912 #1*2/3;4:5.", "%2817%29+9912+%231%2A2%2F3%3B4%3A5."}};
+    for (const auto& k : mensagens) {
+        SCOPED_TRACE(k.texto);
+        const QString enviado = QString::fromLatin1(UrlSMS(conta, mensagemSms(QStringLiteral("(17)9912-3456"), QString::fromUtf8(k.texto)))
+                                                        .toEncoded())
+                                    .section(QStringLiteral("&msg="), 1)
+                                    .section(u'&', 0, 0);
+        EXPECT_EQ(enviado, QString::fromLatin1(k.msg));
+        EXPECT_EQ(QUrl::fromPercentEncoding(QString(enviado).replace(u'+', u' ').toLatin1()), QString::fromUtf8(k.texto));
+    }
+    EXPECT_NE(alvo.find("&msg=Feliz+aniversario%2C+10%25+off%21&"), std::string::npos) << alvo;
 
     gateway.enqueue({200, "", {}, resposta("S", "ok")});
     MensagemSMS agendada = mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("oi"));
@@ -114,7 +132,7 @@ TEST_F(Sms, RespostasDoGatewayENenhumaSenhaNaMensagem)
               QStringLiteral("(17)9912-3456|ola"));
 }
 
-TEST_F(Sms, VinteMarcasNoMaximoEListasDeEstacoesSeparadas)
+TEST_F(Sms, VinteMarcasNaListaDaLojaERecargaEmOutraEstacao)
 {
     for (int i = 1; i <= 22; ++i)
         ExecuteSQL(QStringLiteral("insert into clientes (codigo, nome, celular, nascimento) values (:c, :n, :f, :d)"),
@@ -123,24 +141,57 @@ TEST_F(Sms, VinteMarcasNoMaximoEListasDeEstacoesSeparadas)
                     {":f", i == 22 ? QString() : QStringLiteral("(17)9912-%1").arg(1000 + i)},
                     {":d", QDate(1980 + i, i % 2 ? 3 : 4, 10)}},
                    bancoSms());
+    const auto tabela = [](const QString& onde) {
+        return ValorSQL(QStringLiteral("select count(*) from tmp_sms where ") + onde, {}, bancoSms()).toInt();
+    };
+    // a mark left by an earlier opening goes with the refill; the list is every customer's copy
+    ExecuteSQL(QStringLiteral("delete from tmp_sms; insert into tmp_sms (codigo, nome, celular, enviar) values (99, 'ANTIGO', '1', true)"),
+               bancoSms());
+    ListaSMS::Recarregar(bancoSms());
+    EXPECT_EQ(tabela(QStringLiteral("true")), 22);
+    EXPECT_EQ(tabela(QStringLiteral("enviar")), 0);
+    EXPECT_EQ(ValorSQL(QStringLiteral("select nome || '|' || celular from tmp_sms where codigo = 3"), {}, bancoSms()).toString(),
+              QStringLiteral("CLIENTE 3|(17)9912-1003"));
+
     ListaSMS estacao1, estacao2;
     estacao1.Carregar(bancoSms(), FiltroSMS::Todos);
-    estacao2.Carregar(bancoSms(), FiltroSMS::Todos);
     ASSERT_EQ(estacao1.Linhas().size(), 22u);
-    EXPECT_EQ(estacao1.Marcar(21, true), kMsgSemCelular);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(estacao1.Marcar(i, true), QString()) << i;
-    EXPECT_EQ(estacao1.Marcar(20, true), kMsgMaximoSms);
-    EXPECT_EQ(estacao1.Marcados().size(), 20u);
-    EXPECT_TRUE(estacao2.Marcados().empty());
-    EXPECT_EQ(estacao2.Marcar(20, true), QString());
+    EXPECT_EQ(estacao1.Marcar(bancoSms(), 21, true), kMsgSemCelular);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(estacao1.Marcar(bancoSms(), i, true), QString()) << i;
+    EXPECT_EQ(tabela(QStringLiteral("enviar")), 19);  // each mark stored at once
+    // one table for the store: the other station sees the marks, and the limit counts them all
+    estacao2.Carregar(bancoSms(), FiltroSMS::Todos);
+    EXPECT_TRUE(estacao2.Linhas()[0].enviar);
+    EXPECT_EQ(estacao2.Marcar(bancoSms(), 19, true), QString());
+    EXPECT_EQ(estacao1.Marcar(bancoSms(), 20, true), kMsgMaximoSms);
+    EXPECT_EQ(tabela(QStringLiteral("enviar")), 20);
+    EXPECT_EQ(tabela(QStringLiteral("enviar and codigo = 21")), 0);
+    // each station sends to the marks it made
+    EXPECT_EQ(estacao1.Marcados(bancoSms()).size(), 19u);
+    ASSERT_EQ(estacao2.Marcados(bancoSms()).size(), 1u);
+    EXPECT_EQ(estacao2.Marcados(bancoSms())[0].celular, QStringLiteral("(17)9912-1020"));
+    EXPECT_EQ(estacao1.Marcar(bancoSms(), 0, false), QString());
+    EXPECT_EQ(tabela(QStringLiteral("enviar")), 19);
     // a mark stays when another list is shown
     estacao1.Carregar(bancoSms(), FiltroSMS::Aniversariantes, 3);
     EXPECT_EQ(estacao1.Linhas().size(), 11u);
-    EXPECT_TRUE(estacao1.Linhas()[0].enviar);
+    EXPECT_FALSE(estacao1.Linhas()[0].enviar);  // customer 1, unmarked above
+    EXPECT_TRUE(estacao1.Linhas()[1].enviar);
     estacao1.Carregar(bancoSms(), FiltroSMS::Pesquisa, 0, 1, QStringLiteral("te 2"));
     EXPECT_EQ(estacao1.Linhas().size(), 4u);  // 2, 20, 21, 22
+    // the window opened on another station refills the list: this station's marks are gone, and its
+    // send says so instead of going to whatever is marked then
+    ListaSMS::Recarregar(bancoSms());
+    ListaSMS estacao3;
+    estacao3.Carregar(bancoSms(), FiltroSMS::Todos);
+    EXPECT_EQ(estacao3.Marcar(bancoSms(), 20, true), QString());
+    bool perdidos = false;
+    EXPECT_TRUE(estacao1.Marcados(bancoSms(), &perdidos).empty());
+    EXPECT_TRUE(perdidos);
+    EXPECT_EQ(estacao3.Marcados(bancoSms(), &perdidos).size(), 1u);
+    EXPECT_FALSE(perdidos);
     for (QChar c : QStringLiteral("Az09 ()!#%*,./:;")) EXPECT_TRUE(CaractereAceito(c)) << int(c.unicode());
-    for (QChar c : QStringLiteral("ç?-@\n")) EXPECT_FALSE(CaractereAceito(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("ç?-@+\n")) EXPECT_FALSE(CaractereAceito(c)) << int(c.unicode());
 }
 
 TEST_F(Sms, ContaDaEstacaoComSenhaProtegida)

@@ -10,6 +10,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace {
@@ -74,16 +76,17 @@ QUrl UrlSMS(const ContaSMS& conta, const MensagemSMS& m)
 {
     QUrl u(conta.endereco);
     u.setPath(kCaminhoSMS);
-    // each value encoded once, here: a blank travels as %20 and arrives as a blank
+    // each value percent-encoded once, here; the message's blanks go as '+' (kept as it is), which the
+    // gateway reads back as blanks: the memo takes no '+' of its own
     QStringList q;
-    auto par = [&](const char* k, const QString& v) {
-        q << QString::fromLatin1(k) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(v));
+    auto par = [&](const char* k, const QString& v, const QByteArray& mantidos = QByteArray()) {
+        q << QString::fromLatin1(k) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(v, mantidos));
     };
     par("user", conta.usuario);
     par("password", conta.senha);
     par("codpessoa", conta.codigo);
     par("to", DigitosCelular(m.celular));
-    par("msg", m.texto);
+    par("msg", QString(m.texto).replace(u' ', u'+'), "+");
     par("enviarimediato", m.imediato ? QStringLiteral("S") : QStringLiteral("N"));
     par("data", m.imediato ? QString() : m.data.toString(QStringLiteral("dd/MM/yyyy")));
     par("hora", m.imediato ? QString() : m.hora.toString(QStringLiteral("HH:mm")));
@@ -178,54 +181,88 @@ std::vector<SmsEnviado> LogSMS(QSqlDatabase db)
     return r;
 }
 
+void ListaSMS::Recarregar(QSqlDatabase db)
+{
+    funcoes::EmTransacao(
+        db,
+        [&] {
+            funcoes::ExecuteSQL(QStringLiteral("delete from tmp_sms"), {}, db);
+            funcoes::ExecuteSQL(QStringLiteral("insert into tmp_sms (codigo, nome, celular, enviar) select codigo, left(nome, 45), "
+                                               "left(celular, 15), false from clientes"),
+                                {}, db);
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+}
+
 void ListaSMS::Carregar(QSqlDatabase db, FiltroSMS filtro, int mes, int dias, const QString& texto)
 {
     linhas_.clear();
-    QString sql = QStringLiteral("select codigo, nome, celular from clientes ");
+    QString sql = QStringLiteral("select t.codigo, t.nome, t.celular, coalesce(t.enviar, false) from tmp_sms t ");
     funcoes::Parametros p;
     switch (filtro) {
     case FiltroSMS::Todos: break;
     case FiltroSMS::Aniversariantes:
-        sql += QStringLiteral("where nascimento is not null and extract(month from nascimento) = :pMes ");
+        sql += QStringLiteral("where t.codigo in (select codigo from clientes where nascimento is not null and "
+                              "extract(month from nascimento) = :pMes) ");
         p.push_back({QStringLiteral(":pMes"), mes});
         break;
     case FiltroSMS::EmAtraso:
-        sql += QStringLiteral("where codigo in (select codigo_cliente from receber where recebido = 'N' and tmp_dias > :pDias) ");
+        sql += QStringLiteral("where t.codigo in (select codigo_cliente from receber where recebido = 'N' and tmp_dias > :pDias) ");
         p.push_back({QStringLiteral(":pDias"), dias});
         break;
     case FiltroSMS::Pesquisa:
-        sql += QStringLiteral("where upper(nome) like :pNome ");
+        sql += QStringLiteral("where upper(t.nome) like :pNome ");
         p.push_back({QStringLiteral(":pNome"), QLatin1Char('%') + texto.toUpper() + QLatin1Char('%')});
         break;
     }
-    sql += QStringLiteral("order by codigo");
+    sql += QStringLiteral("order by t.codigo");
     QSqlQuery q(db);
     funcoes::Executa(q, sql, p);
-    while (q.next()) {
-        DestinatarioSMS d{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), false};
-        for (const DestinatarioSMS& m : marcados_)
-            if (m.codigo == d.codigo) d.enviar = true;
-        linhas_.push_back(d);
-    }
+    while (q.next())
+        linhas_.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), q.value(3).toBool()});
 }
 
-QString ListaSMS::Marcar(int linha, bool marcar)
+QString ListaSMS::Marcar(QSqlDatabase db, int linha, bool marcar)
 {
     if (linha < 0 || linha >= static_cast<int>(linhas_.size())) return {};
     DestinatarioSMS& d = linhas_[static_cast<size_t>(linha)];
-    if (d.enviar == marcar) return {};
+    const auto gravar = [&](bool valor) {
+        funcoes::ExecuteSQL(QStringLiteral("update tmp_sms set enviar = :pE where codigo = :pC"),
+                            {{QStringLiteral(":pE"), valor}, {QStringLiteral(":pC"), d.codigo}}, db);
+    };
     if (!marcar) {
+        gravar(false);
         d.enviar = false;
-        std::erase_if(marcados_, [&](const DestinatarioSMS& m) { return m.codigo == d.codigo; });
+        std::erase(minhas_, d.codigo);
         return {};
     }
     if (DigitosCelular(d.celular).isEmpty()) return kMsgSemCelular;
-    if (static_cast<int>(marcados_.size()) >= kMaximoMarcados) return kMsgMaximoSms;
+    gravar(true);
+    // the table's marks, every station's, are what the limit counts
+    if (funcoes::ValorSQL(QStringLiteral("select count(*) from tmp_sms where enviar"), {}, db).toInt() > kMaximoMarcados) {
+        gravar(false);
+        return kMsgMaximoSms;
+    }
     d.enviar = true;
-    marcados_.push_back(d);
+    if (std::find(minhas_.begin(), minhas_.end(), d.codigo) == minhas_.end()) minhas_.push_back(d.codigo);
     return {};
 }
 
-std::vector<DestinatarioSMS> ListaSMS::Marcados() const { return marcados_; }
+std::vector<DestinatarioSMS> ListaSMS::Marcados(QSqlDatabase db, bool* perdidos) const
+{
+    std::vector<DestinatarioSMS> r;
+    if (perdidos) *perdidos = false;
+    if (minhas_.empty()) return r;
+    QStringList codigos;
+    for (int c : minhas_) codigos << QString::number(c);
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("select codigo, nome, celular from tmp_sms where enviar and codigo = any (cast(:pC as integer[])) "
+                                    "order by codigo"),
+                     {{QStringLiteral(":pC"), QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}')}});
+    while (q.next()) r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), true});
+    if (perdidos) *perdidos = r.size() < minhas_.size();
+    return r;
+}
 
 }  // namespace exchange

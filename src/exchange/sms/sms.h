@@ -1,10 +1,12 @@
 #pragma once
 // SMS through the outside gateway: one HTTP GET per message (https when the address says so, the
-// certificate verified), the query keys in the gateway's order and each value percent-encoded once
-// (a blank arrives as a blank), the XML answer read in memory. The account comes from the station's
-// parametros_sms row, its password kept protected; the address is a setting. The URL carries the
-// password, so it is never logged or shown. The recipient list is the form's own model: marks made
-// on one station never touch another's.
+// certificate verified), the query keys in the gateway's order, each value percent-encoded, the
+// message's blanks written as '+' (the form encoding the gateway reads back as blanks), the XML
+// answer read in memory. The account comes from the station's parametros_sms row, its password kept
+// protected; the address is a setting. The URL carries the password, so it is never logged or shown.
+// The recipients are the store's one list, tmp_sms: refilled from the customers when the window
+// opens (on any station, so every mark goes), each mark stored at once and counted over the table.
+// A station sends only to the marks it made itself: a refill elsewhere is told, never sent past.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -77,18 +79,25 @@ struct DestinatarioSMS {
     QString celular;
     bool enviar = false;
 };
+inline const QString kMsgListaRecarregada =
+    QStringLiteral("A lista de clientes foi carregada de novo em outra estação e as marcas se perderam: marque os clientes novamente.");
 class ListaSMS {
 public:
+    // Empties tmp_sms and copies every customer's code, name and phone into it, no mark set.
+    static void Recarregar(QSqlDatabase db);
     // mes: 1..12 for the birthdays (0 selects nobody); dias: the days late; texto: the name searched.
     void Carregar(QSqlDatabase db, FiltroSMS filtro, int mes = 0, int dias = 1, const QString& texto = QString());
     const std::vector<DestinatarioSMS>& Linhas() const { return linhas_; }
-    // Marks or clears a row; the refusal's message when the mark is not taken (no phone, a 21st).
-    QString Marcar(int linha, bool marcar);
-    std::vector<DestinatarioSMS> Marcados() const;
+    // Stores or clears a row's mark; the refusal's message when the mark is not taken (no phone,
+    // a 21st marked row of the table).
+    QString Marcar(QSqlDatabase db, int linha, bool marcar);
+    // The rows of tmp_sms this list marked and that are still marked, by code; `perdidos` tells
+    // whether any of them lost its mark meanwhile (the list refilled on another station).
+    std::vector<DestinatarioSMS> Marcados(QSqlDatabase db, bool* perdidos = nullptr) const;
 
 private:
     std::vector<DestinatarioSMS> linhas_;
-    std::vector<DestinatarioSMS> marcados_;  // kept across the lists shown
+    std::vector<int> minhas_;  // the codes this list marked
 };
 
 }  // namespace exchange

@@ -57,6 +57,12 @@ TFrmSMS::TFrmSMS(QSqlDatabase db, std::function<ContaSMS()> conta, QWidget* pare
     l->addWidget(cxPageControl1);
     ligar();
     resize(885, 415);
+    try {
+        ListaSMS::Recarregar(db_);
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Não Foi Possivel Carregar a Lista de Clientes, Tente Novamente Mais Tarde!") + u'\r' +
+                        funcoes::MensagemErroUsuario(e));
+    }
 }
 
 QWidget* TFrmSMS::paginaUnica()
@@ -196,7 +202,12 @@ void TFrmSMS::ligar()
     connect(Pesquisa, &QLineEdit::textChanged, this, [this] { CarregarLista(); });
     connect(grade, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (preenchendo_ || it->column() != 3) return;
-        const QString erro = lista_.Marcar(it->row(), it->checkState() == Qt::Checked);
+        QString erro;
+        try {
+            erro = lista_.Marcar(db_, it->row(), it->checkState() == Qt::Checked);
+        } catch (const std::exception& e) {
+            erro = funcoes::MensagemErroUsuario(e);
+        }
         if (!erro.isEmpty()) {
             funcoes::Alerta(erro);
             preenchendo_ = true;
@@ -323,7 +334,20 @@ int TFrmSMS::Button2Click()
         ~R() { b->setEnabled(true); }
     } r0{Button2};
     int aceitos = 0;
-    for (const DestinatarioSMS& d : lista_.Marcados()) {
+    bool perdidos = false;
+    std::vector<DestinatarioSMS> marcados;
+    try {
+        marcados = lista_.Marcados(db_, &perdidos);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return 0;
+    }
+    if (perdidos) {
+        funcoes::Alerta(kMsgListaRecarregada);
+        CarregarLista();
+        return 0;
+    }
+    for (const DestinatarioSMS& d : marcados) {
         MensagemSMS m{d.celular, cxMemo1->toPlainText(), rbImediato2->isChecked(), data_agendada2->date(), hora_agendada2->time()};
         bool falhou = false;
         const RespostaSMS r = enviar(m, &falhou);

@@ -1,6 +1,7 @@
 #pragma once
 // "Envio de SMS": one message to a typed number, one message to up to twenty marked customers, and
-// the log. The recipients and their marks are this window's own list (exchange/sms ListaSMS).
+// the log. The recipients and their marks are the store's list tmp_sms (exchange/sms ListaSMS),
+// refilled as the window opens.
 
 #include "exchange/sms/sms.h"
 
