@@ -1,6 +1,6 @@
 // Speed of the sale posting.
 //   bench_sale_posting [--vendas N] [--itens I]
-//   bench_sale_posting --estacoes N [--segundos S] [--modo quente|produtos|clientes|todos]
+//   bench_sale_posting --estacoes N [--segundos S] [--modo quente|produtos|clientes|todos] [--vendedores]
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // its floors, each run after every timed posting (their p50 printed): the posting's own statements,
@@ -23,10 +23,13 @@
 //            even and odd stations, one customer;
 //   produtos each station its own products, one customer for all;
 //   clientes each station its own products and its own customer.
+// Every sale is made by seller 1, as at one shop's counters; with --vendedores each station's sales
+// are made by its own seller, so that every sale to the shared customer changes its last seller.
 // Each mode runs after its floor (station 1 alone posting the same sales, at most 15 s) and prints
 // postings/s, retries per commit, refusals, p99 and the ratio to the floor, then checks the
 // invariants: stock (grid and lot) exact, history chained, numbers unique, each posting committed
-// once or refused with nothing written. Exits 1 when one breaks or a posting was refused.
+// once or refused with nothing written, the customers' last purchase today with their points and
+// store credit untouched. Exits 1 when one breaks or a posting was refused.
 #include "apoio/banco_bench.h"
 #include "apoio/apoio_bench.h"
 #include "piso_venda.h"
@@ -64,6 +67,8 @@ constexpr qint64 kEstoqueInicial = 90000;  // grid and lot quantities are numeri
 
 enum class Modo { Quente, Produtos, Clientes };
 
+bool g_vendedorPorEstacao = false;  // --vendedores
+
 const char* nomeModo(Modo m)
 {
     return m == Modo::Quente ? "quente" : m == Modo::Produtos ? "produtos" : "clientes";
@@ -79,7 +84,9 @@ void prepararEstacoes(QSqlDatabase db, int estacoes)
                             "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 2, 'L7', %1);"
                             "INSERT INTO caixa (numero, data, fechado, estacao, turno) SELECT g, CURRENT_DATE, 'N', g, "
                             "1 FROM generate_series(2, %2) g;"
-                            "INSERT INTO clientes (codigo, nome) SELECT g, 'CLIENTE ' || g FROM generate_series(2, %2) g")
+                            "INSERT INTO clientes (codigo, nome) SELECT g, 'CLIENTE ' || g FROM generate_series(2, %2) g;"
+                            "INSERT INTO vendedores (codigo, nome, comissao) SELECT g, 'VENDEDOR ' || g, 1 FROM "
+                            "generate_series(1, %2) g ON CONFLICT DO NOTHING")
                             .arg(kEstoqueInicial)
                             .arg(estacoes),
                         db);
@@ -117,7 +124,7 @@ void abrirVendaDistinta(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, 
     const int a = 100 + 2 * t.estacao;
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
                                        "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
-                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', %3, 'CLIENTE', 1, 5, 0, 5, "
+                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', %3, 'CLIENTE', %6, 5, 0, 5, "
                                        "5, 0, 'N', 0);"
                                        "INSERT INTO %2 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
                                        "num_item) VALUES (%4, 'ITEM', 'UN', 2.5, 1, 2.5, 1), (%5, 'ITEM', 'UN', 2.5, 1, "
@@ -125,7 +132,8 @@ void abrirVendaDistinta(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, 
                             .arg(t.vendas1, t.vendas2)
                             .arg(clienteProprio ? t.estacao : 1)
                             .arg(a)
-                            .arg(a + 1),
+                            .arg(a + 1)
+                            .arg(g_vendedorPorEstacao ? t.estacao : 1),
                         db);
 }
 
@@ -186,6 +194,7 @@ int filho(const QString& banco, int estacao, int segundos, Modo modo)
 struct Marco {
     long vendas = 0, itens = 0, historico = 0, grade = 0, lote = 0;
     qint64 saidas = 0;  // units taken from the products' stock
+    QString clientes;   // every customer's points and store credit
 };
 
 Marco marcar(QSqlDatabase db)
@@ -198,6 +207,10 @@ Marco marcar(QSqlDatabase db)
     m.grade = n(QStringLiteral("SELECT COUNT(*) FROM vendas_grade"));
     m.lote = n(QStringLiteral("SELECT COUNT(*) FROM vendas_lote"));
     m.saidas = n(QStringLiteral("SELECT SUM(1000000 - estoque)::bigint FROM produtos"));
+    m.clientes = funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo || ':' || COALESCE(pontos, 0) || ':' || "
+                                                  "COALESCE(credito_compra, 0), ' ' ORDER BY codigo) FROM clientes"),
+                                   {}, db)
+                     .toString();
     return m;
 }
 
@@ -228,6 +241,13 @@ QStringList conferir(QSqlDatabase db, Modo modo, const Marco& antes, long lancad
         delta(QStringLiteral("grade e lote das vendas"), (depois.grade - antes.grade) + (depois.lote - antes.lote),
               2 * lancadas);
     }
+    // The customers sold to: bought today, from a seller of the run; points and store credit untouched.
+    delta(QStringLiteral("pontos e créditos dos clientes mudados"), depois.clientes != antes.clientes, 0);
+    igual(QStringLiteral("clientes sem a compra de hoje"),
+          QStringLiteral("SELECT COUNT(*) FROM clientes c WHERE EXISTS (SELECT 1 FROM vendas1 v WHERE v.codigo_cliente "
+                         "= c.codigo) AND (c.ultima_compra IS DISTINCT FROM CURRENT_DATE OR NOT EXISTS (SELECT 1 FROM "
+                         "vendas1 v WHERE v.codigo_cliente = c.codigo AND v.codigo_vendedor = c.codigo_vendedor))"),
+          QStringLiteral("0"));
     // Each history row starts where the one before it ended.
     igual(QStringLiteral("histórico encadeado"),
           QStringLiteral("SELECT COUNT(*) FROM (SELECT qtd_antiga, LAG(qtd_nova) OVER (PARTITION BY codigo_produto "
@@ -269,7 +289,8 @@ Rodada rodada(const QString& banco, int n, int segundos, Modo modo)
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--filho"), QString::number(e), QStringLiteral("--banco"), banco,
                   QStringLiteral("--segundos"), QString::number(segundos), QStringLiteral("--modo"),
-                  QString::fromLatin1(nomeModo(modo))});
+                  QString::fromLatin1(nomeModo(modo)), QStringLiteral("--vendedores"),
+                  g_vendedorPorEstacao ? QStringLiteral("1") : QStringLiteral("0")});
         filhos.push_back(std::move(p));
     }
     for (auto& p : filhos) {
@@ -327,7 +348,8 @@ int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos, const s
                       .arg(r.recusas)
                       .arg(percentil(r.tempos, 99), 0, 'f', 2);
     }
-    std::printf("%d estações por modo: %s\n", n, qPrintable(resumo.join(QStringLiteral("; "))));
+    std::printf("%d estações por modo%s: %s\n", n, g_vendedorPorEstacao ? " (um vendedor por estação)" : "",
+                qPrintable(resumo.join(QStringLiteral("; "))));
     return quebrou ? 1 : 0;
 }
 
@@ -354,7 +376,9 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--filho")) estacaoFilho = a[i + 1].toInt();
         if (a[i] == QLatin1String("--banco")) bancoFilho = a[i + 1];
         if (a[i] == QLatin1String("--itens")) tamanhos = {std::max(1, a[i + 1].toInt())};
+        if (a[i] == QLatin1String("--vendedores")) g_vendedorPorEstacao = a[i + 1] != QLatin1String("0");
     }
+    if (a.size() > 1 && a.back() == QLatin1String("--vendedores")) g_vendedorPorEstacao = true;
     if (estacaoFilho > 0) {
         try {
             return filho(bancoFilho, estacaoFilho, segundos, modos.front());

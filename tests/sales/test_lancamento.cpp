@@ -790,6 +790,59 @@ TEST_F(Lancamento, PontosECreditoDeCompra)
     }
 }
 
+// The counters selling to the walk-in customer do not queue on its row while another posting holds
+// it: a sale that leaves the row as it stands neither writes nor waits, and one that only changes
+// its last seller on a day already its last purchase gives way to the holder. A sale that brings a
+// new day still takes the row and waits for it.
+TEST_F(Lancamento, ClienteSegurandoALinhaNaoPrendeAsOutrasVendas)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (2, 'RITA', 1)"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    const QString linha = QStringLiteral("SELECT xmin::text || '|' || to_char(ultima_compra, 'YYYY-MM-DD') || '|' || "
+                                         "codigo_vendedor || '|' || nome_vendedor FROM clientes WHERE codigo = 1");
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("segura_cliente"));
+    ExecuteSQL(QStringLiteral("SET lock_timeout = '2s'"), banco());
+    struct Caso {
+        const char* nome;
+        const char* ultimaCompra;  // the customer's row before the sale
+        int vendedor;
+        bool lancada;
+    } casos[] = {
+        {"nada muda", "2026-03-10", 1, true},
+        {"só o vendedor muda", "2026-03-10", 2, true},
+        {"um novo dia", "2026-03-09", 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET ultima_compra = '%1', codigo_vendedor = 1, nome_vendedor = 'JOAO'")
+                       .arg(QString::fromLatin1(c.ultimaCompra)),
+                   banco());
+        const QString antes = texto(linha);
+        const int vendas = contar("SELECT COUNT(*) FROM vendas1");
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET codigo_vendedor = %2").arg(TabelasVenda(1).vendas1).arg(c.vendedor),
+                   banco());
+        ExecuteSQL(QStringLiteral("BEGIN; SELECT codigo FROM clientes WHERE codigo = 1 FOR UPDATE"), outra);
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        ExecuteSQL(QStringLiteral("ROLLBACK"), outra);
+        EXPECT_EQ(r.lancado, c.lancada) << r.mensagem.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), vendas + (c.lancada ? 1 : 0));
+        EXPECT_EQ(linhasAbertas(1), c.lancada ? 0 : 2);
+        EXPECT_EQ(texto(linha), antes);
+    }
+    // the row free, the new day's sale goes through and the customer takes it
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ExecuteSQL(QStringLiteral("SET lock_timeout = 0"), banco());
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_TRUE(texto(linha).endsWith(QStringLiteral("|2026-03-10|1|JOAO"))) << texto(linha).toStdString();
+    // and free, a sale by another seller makes it the customer's last one
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET codigo_vendedor = 2").arg(TabelasVenda(1).vendas1), banco());
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    EXPECT_TRUE(texto(linha).endsWith(QStringLiteral("|2026-03-10|2|RITA"))) << texto(linha).toStdString();
+}
+
 TEST_F(Lancamento, CashbackUsadoEDevolvidoNoEstorno)
 {
     ExecuteSQL(QStringLiteral("DELETE FROM saldo_cashback; INSERT INTO saldo_cashback (numero, pk_vendas2, "

@@ -558,8 +558,15 @@ void GravarVeiculo(const VendaEmCurso& s, pgdireto::Lote* lote)
       {s.p.hoje.toString(Qt::ISODate), s.pedido.cadastrarVeiculo ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
-// Customer: last purchase, seller, points, store credit (relative, never below zero).
-void AtualizarCliente(const VendaEmCurso& s, pgdireto::Lote* lote)
+// Customer: last purchase, seller, points, store credit (relative, never below zero). Queued last,
+// just before the work tables are emptied and the commit, so the customer's row is held for the
+// commit alone. The counters selling to one customer (the walk-in one) do not queue on its row: a
+// sale that would leave the row as it stands neither writes nor locks it; one that changes only its
+// last seller, the day already its last purchase, gives way to a posting holding the row, which
+// writes the same day and a seller of the same moment. Points, store credit, a cashback spent (its
+// balance is kept under that lock), a credit already below zero (refused as before) or a new day
+// always take the row, waiting for it.
+void AtualizarCliente(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     const Ajustes& par = s.p.par;
@@ -567,27 +574,33 @@ void AtualizarCliente(const VendaEmCurso& s, pgdireto::Lote* lote)
     const int pontos = (par.pontosAtivos && par.pontos > 0 && !s.v.semRetorno)
                            ? static_cast<int>((cab.total.raw() / Currency::kOne) / par.pontos)
                            : 0;
-    Instrucao(s.db, lote,
-                     QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = "
-                                    "h.codigo_vendedor, nome_vendedor = h.nome_vendedor, pontos = "
-                                    "COALESCE(clientes.pontos, 0) + $3::integer, credito_compra = "
-                                    "COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE h.numero = $5::integer AND "
-                                    "clientes.codigo = $1::integer RETURNING credito_compra"),
-                     {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero)},
-                     [](const pgdireto::Resultado& c) {
-                         if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
-                             throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
-                     });
+    const bool trava = cab.usarCashback && cab.outros > Currency();
+    s.fila.AdicionarPreparado(
+        QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = h.codigo_vendedor, "
+                       "nome_vendedor = h.nome_vendedor, pontos = COALESCE(clientes.pontos, 0) + $3::integer, "
+                       "credito_compra = COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE "
+                       "h.numero = $5::integer AND clientes.codigo = $1::integer AND (($6::boolean OR $3::integer <> 0 OR "
+                       "$4::numeric <> 0 OR clientes.pontos IS NULL OR clientes.credito_compra IS NULL OR "
+                       "clientes.credito_compra < 0 OR clientes.ultima_compra IS DISTINCT FROM $2::date) OR "
+                       "((clientes.codigo_vendedor IS DISTINCT FROM h.codigo_vendedor OR clientes.nome_vendedor IS "
+                       "DISTINCT FROM h.nome_vendedor) AND clientes.codigo IN (SELECT codigo FROM clientes WHERE "
+                       "codigo = $1::integer FOR UPDATE SKIP LOCKED))) RETURNING credito_compra"),
+        {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero),
+         trava ? QStringLiteral("true") : QStringLiteral("false")},
+        [](const pgdireto::Resultado& c) {
+            if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
+                throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+        });
 }
 
 // Cashback spent: a debit on the customer's running balance, taken under the customer's lock (the
-// customer's update holds it), never below zero.
-void DebitarCashback(const VendaEmCurso& s, pgdireto::Lote* lote)
+// customer's update, queued just before, holds it), never below zero.
+void DebitarCashback(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     if (!cab.usarCashback || !(cab.outros > Currency())) return;
     if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
-    Instrucao(s.db, lote,
+    Instrucao(s.db, &s.fila,
                       QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
                                      "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
                                      "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
@@ -1173,8 +1186,6 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
             GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
     }
     GravarVeiculo(s, lote);
-    AtualizarCliente(s, lote);
-    DebitarCashback(s, lote);
     if (lote) lote->Enviar();
     GravarLoteDaVenda(s);
 
@@ -1196,6 +1207,8 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     Passo(s, "origens");
     if (v.semRetorno) {
         MoverEstoque(s);
+        AtualizarCliente(s);
+        DebitarCashback(s);
         Descarregar(s);
         return s.saida;
     }
@@ -1204,6 +1217,8 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     DevolverCondicionais(s);
     LiberarOrigemMesa(s);
     MoverEstoque(s);
+    AtualizarCliente(s);
+    DebitarCashback(s);
     Descarregar(s);
     EsvaziarTabelasTrabalho(s);
     Passo(s, "commit");
