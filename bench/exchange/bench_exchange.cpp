@@ -4,10 +4,13 @@
 // test template (QVR_TEST_TEMPLATE) into an empty database, with its seconds and round trips per
 // table, beside the floor: the same rows read and sent by one bare COPY per table on the same
 // connections. Then a backup with two copies beside the floor of a bare pg_dump of the same
-// database and two plain file copies. Aims: within 1.5x and 1.3x. Makes and drops its databases.
+// database, with the switches and exclusions the backup gives it (what the stations' role may not
+// read left out, as the backup leaves it), and two plain file copies; a floor's command that fails,
+// or writes nothing, fails the bench. Aims: within 1.5x and 1.3x. Makes and drops its databases.
 #include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "exchange/backup/backup.h"
+#include "exchange/backup/ferramentas_pg.h"
 #include "exchange/central/exportacao.h"
 #include "exchange/central/tabelas_consolidadas.h"
 #include "shell/funcoes_sql.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,14 +93,21 @@ double piso(QSqlDatabase local, QSqlDatabase central)
     return t.nsecsElapsed() / 1e9;
 }
 
-double executar(const QString& programa, const QStringList& args)
+// A floor's command, timed; one that does not finish well, or leaves `arquivo` empty, clears `ok`.
+double executar(const QString& programa, const QStringList& args, const QString& arquivo, bool& ok)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.start(programa, args);
     p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
+    const double s = t.nsecsElapsed() / 1e9;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || QFileInfo(arquivo).size() == 0) {
+        std::fprintf(stderr, "piso: %s terminou com %d e deixou %lld bytes: %s\n", qPrintable(programa), p.exitCode(),
+                     static_cast<long long>(QFileInfo(arquivo).size()), qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+        ok = false;
+    }
+    return s;
 }
 
 }  // namespace
@@ -142,19 +153,29 @@ int main(int argc, char** argv)
         o.destinos = {tmp.filePath(QStringLiteral("c1")), tmp.filePath(QStringLiteral("c2")), QString()};
         qputenv("PGPASSWORD", o.conexao.senha.toUtf8());
         const QString bare = tmp.filePath(QStringLiteral("bare.backup"));
-        double chaoBackup = executar(QStringLiteral("pg_dump"), QStringList(o.conexao.Argumentos())
-                                                                    << QStringLiteral("--format") << QStringLiteral("custom")
-                                                                    << QStringLiteral("--blobs") << QStringLiteral("--file") << bare
-                                                                    << QStringLiteral("--dbname") << nomeLocal);
-        chaoBackup += executar(QStringLiteral("cp"), {bare, tmp.filePath(QStringLiteral("c1/bare"))});
-        chaoBackup += executar(QStringLiteral("cp"), {bare, tmp.filePath(QStringLiteral("c2/bare"))});
+        bool pisoOk = true;
+        double chaoBackup = executar(QStringLiteral("pg_dump"),
+                                     QStringList(o.conexao.Argumentos())
+                                         << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs")
+                                         << exchange::ExclusoesDoBackup() << QStringLiteral("--file") << bare
+                                         << QStringLiteral("--dbname") << nomeLocal,
+                                     bare, pisoOk);
+        for (const char* c : {"c1/bare", "c2/bare"}) {
+            const QString copia = tmp.filePath(QString::fromLatin1(c));
+            chaoBackup += executar(QStringLiteral("cp"), {bare, copia}, copia, pisoOk);
+        }
         QElapsedTimer tb;
         tb.start();
         const exchange::ResultadoBackup b = exchange::EfetuarBackup(o);
         const double segBackup = tb.nsecsElapsed() / 1e9;
         std::printf("backup com duas cópias: %s\n  %.3f s; pg_dump e cp puros: %.3f s; razão %.2f (meta 1,3)\n", qPrintable(b.mensagem),
                     segBackup, chaoBackup, segBackup / chaoBackup);
+        std::printf("  o piso: pg_dump de %lld bytes\n", static_cast<long long>(QFileInfo(bare).size()));
         if (!b.ok) rc = 1;
+        if (!pisoOk) {
+            std::printf("o piso do backup falhou: a razão não vale\n");
+            rc = 1;
+        }
         local.close();
         central.close();
     }

@@ -63,8 +63,9 @@ void preparar(QSqlDatabase db, int notas)
     sql(db, QStringLiteral("analyze"));
 }
 
-// The floor: the same statements, their rows read whole as text through bare libpq, and the
-// file's bytes written by one write.
+// The floor: the same statements, their rows read whole as text through bare libpq (each value's
+// bytes counted where libpq keeps them, never converted: what the generation does with them is its
+// own work), and the file's bytes written by one write.
 double piso(QSqlDatabase db, const exchange::OpcoesSintegra& o, const QByteArray& bytes, const QString& arquivo)
 {
     PGconn* c = qvrbench::Handle(db);
@@ -81,7 +82,7 @@ double piso(QSqlDatabase db, const exchange::OpcoesSintegra& o, const QByteArray
             std::exit(2);
         }
         for (int i = 0; i < PQntuples(r); ++i)
-            for (int j = 0; j < PQnfields(r); ++j) soma += QString::fromUtf8(PQgetvalue(r, i, j)).size();
+            for (int j = 0; j < PQnfields(r); ++j) soma += static_cast<size_t>(PQgetlength(r, i, j));
         PQclear(r);
     }
     QFile f(arquivo);
