@@ -418,6 +418,7 @@ int main(int argc, char** argv)
                     "instr.", "viag. piso");
         std::vector<std::pair<int, int>> porItens;   // items, round trips
         std::vector<std::pair<int, double>> p50s;    // items, p50
+        QStringList minimos;                         // the minimal posting's floor, per size
         bool primeira = true;
         for (const int itens : tamanhos) {
             const int n = itens >= 200 ? std::max(5, vendas / 10) : vendas;
@@ -446,16 +447,20 @@ int main(int argc, char** argv)
             qvrbench::venda::Gravada gravada;
             int viagensPiso = 0;
             // kept prepared for the run, as the program keeps its own; and prepared again at each floor
-            std::map<QString, QByteArray> preparadas;
-            std::vector<double> pisosProprios, pisosPreparando;
+            std::map<QString, QByteArray> preparadas, preparadasMinima;
+            std::vector<double> pisosProprios, pisosPreparando, pisosMinimos;
+            qvrbench::venda::Gravada minima;  // the same writes in two trips (piso_venda.h)
+            int viagensMinima = 0;
             // Each replay commits, as the posting does (its durable commit paid), and its rows go
             // again untimed.
             const auto pisoProprio = [&] {
                 const double ms = qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas);
                 const double cada = qvrbench::venda::Repetir(db, gravada, t, itens, nullptr);
-                if (ms < 0 || cada < 0) throw std::runtime_error("o piso das instruções da venda falhou");
+                const double min = qvrbench::venda::Repetir(db, minima, t, itens, &preparadasMinima);
+                if (ms < 0 || cada < 0 || min < 0) throw std::runtime_error("o piso das instruções da venda falhou");
                 pisosProprios.push_back(ms);
                 pisosPreparando.push_back(cada);
+                pisosMinimos.push_back(min);
             };
             for (int i = 0; i < n + 1; ++i) {
                 qvrbench::venda::AbrirVenda(db, t, itens);
@@ -493,8 +498,11 @@ int main(int argc, char** argv)
                                         g.comando ? "[c] " : "", qPrintable(g.sql.left(110)));
                     // the floor's own round trips, counted as the posting's are (its statements prepared
                     // at the first replay, as the posting's were at the run's first posting)
+                    minima = qvrbench::venda::Minima(gravada);
                     if (qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas) < 0 ||
-                        qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas, &viagensPiso) < 0)
+                        qvrbench::venda::Repetir(db, gravada, t, itens, &preparadas, &viagensPiso) < 0 ||
+                        qvrbench::venda::Repetir(db, minima, t, itens, &preparadasMinima) < 0 ||
+                        qvrbench::venda::Repetir(db, minima, t, itens, &preparadasMinima, &viagensMinima) < 0)
                         throw std::runtime_error("o piso das instruções da venda falhou");
                 }
             }
@@ -509,11 +517,18 @@ int main(int argc, char** argv)
             const double proprio50 = pisosProprios[pisosProprios.size() / 2];
             std::sort(pisosPreparando.begin(), pisosPreparando.end());
             const double preparando50 = pisosPreparando[pisosPreparando.size() / 2];
+            std::sort(pisosMinimos.begin(), pisosMinimos.end());
+            const double minimo50 = pisosMinimos[pisosMinimos.size() / 2];
             std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f %14.2f %14.2f %10.2f %6zu %11d\n", itens,
                         1000.0 * tempos.size() / soma, p50, p95, viagensVenda,
                         primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", proprio50,
                         p50 / std::max(0.001, proprio50), preparando50, piso50, p50 / std::max(0.001, piso50),
                         gravada.instrucoes.size(), viagensPiso);
+            minimos.push_back(QStringLiteral("%1 itens: p50 %2 ms em %3 viagens, razão %4")
+                                  .arg(itens)
+                                  .arg(minimo50, 0, 'f', 2)
+                                  .arg(viagensMinima)
+                                  .arg(p50 / std::max(0.001, minimo50), 0, 'f', 2));
             // the floor replays the posting's trips one for one: another count is a floor that does other work
             if (viagensPiso != viagensVenda)
                 std::printf("AVISO: o piso fez %d viagens, o lançamento %d\n", viagensPiso, viagensVenda);
@@ -521,6 +536,9 @@ int main(int argc, char** argv)
             porItens.emplace_back(itens, viagensVenda);
             p50s.emplace_back(itens, p50);
         }
+        // the least a posting of the same rows sends, beside the replay of what it sends
+        std::printf("piso mínimo (as mesmas escritas, a mesma isolação e o commit durável, em duas viagens): %s\n",
+                    qPrintable(minimos.join(QStringLiteral("; "))));
         // Round trips as a constant plus a fixed number per item, and the time each item adds.
         if (porItens.size() < 2) throw Fim();
         const auto [i0, v0] = porItens.front();

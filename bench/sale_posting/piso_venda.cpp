@@ -1,6 +1,7 @@
 #include "piso_venda.h"
 
 #include "products/estoque.h"
+#include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 
 #include <QVariant>
@@ -81,6 +82,46 @@ void Apagar(QSqlDatabase db, const Gravada& g)
                             .arg(g.numero)
                             .arg(g.protocolo),
                         db);
+}
+
+Gravada Minima(const Gravada& g)
+{
+    Gravada m = g;
+    m.instrucoes.clear();
+    constexpr int kEscrita = 1000001, kConfirmacao = 1000002;
+    // what the posting sends before its transaction (the day's counter, the queue's lock) goes
+    // inside it, just after its BEGIN (a level is set before a transaction's first statement), one
+    // transaction and one durable commit for all
+    std::vector<Instrucao> antes;
+    bool comecou = false, confirmou = false;
+    for (const Instrucao& i : g.instrucoes) {
+        const QString t = i.sql.trimmed().toUpper();
+        if (!comecou && t.startsWith(QLatin1String("BEGIN"))) {
+            comecou = true;
+            m.instrucoes.push_back(i);
+            m.instrucoes.back().viagem = kEscrita;
+            for (Instrucao a : antes) {
+                // inside the posting's transaction the counter is committed with it, durably: the
+                // posting's own short transaction commits it without waiting for the disk
+                a.sql.replace(UFuncoesVendas::sql::kCommitSemEspera, QStringLiteral("(SELECT NULL) AS sem_espera"));
+                m.instrucoes.push_back(a);
+            }
+            continue;
+        }
+        if (!comecou && i.viagem > 0) continue;  // the open sale's reads
+        confirmou = confirmou || t == QLatin1String("COMMIT");
+        std::vector<Instrucao>& destino = comecou ? m.instrucoes : antes;
+        const int viagem = confirmou ? kConfirmacao : kEscrita;
+        if (!i.comando) {
+            destino.push_back(i);
+            destino.back().viagem = viagem;
+            continue;
+        }
+        // a command of the SQL layer holds several statements: one by one, in the same pipeline
+        for (const QString& parte : i.sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!parte.trimmed().isEmpty()) destino.push_back({parte.trimmed(), {}, false, viagem, false});
+    }
+    return m;
 }
 
 double Repetir(QSqlDatabase db, const Gravada& g, const UFuncoesVendas::TabelasVenda& t, int itens,

@@ -180,6 +180,22 @@ TEST(PisoVenda, ReplayWritesTheRowsOfThePosting)
                   .at(0),
               QStringLiteral("0"))
         << "the replay's sale was left";
+    // the least a posting of the same rows sends: the same rows, in two trips, committed durably
+    const qvrbench::venda::Gravada minima = qvrbench::venda::Minima(g);
+    std::map<QString, QByteArray> preparadasMinima;
+    ASSERT_GE(qvrbench::venda::Repetir(db, minima, t, kItens, &preparadasMinima), 0);
+    qvrbench::venda::AbrirVenda(db, t, kItens);
+    const QString antesDaMinima = Contagens(db, t);
+    QStringList pisoMinimo;
+    int viagensMinima = 0;
+    ASSERT_GE(qvrbench::venda::Repetir(db, minima, t, kItens, &preparadasMinima, &viagensMinima, [&] {
+                  pisoMinimo = Diferenca(antesDaMinima, Contagens(db, t));
+              }),
+              0);
+    EXPECT_EQ(pisoMinimo, lancamento);
+    EXPECT_EQ(viagensMinima, 2);
+    // one transaction, its commit durable: none of its statements lets the commit go without the disk
+    for (const auto& i : minima.instrucoes) EXPECT_FALSE(i.sql.contains(QLatin1String("synchronous_commit"))) << i.sql.toStdString();
     // the sales' numbers go on from where the postings left them
     qvrbench::venda::AbrirVenda(db, t, kItens);
     const auto depois = UFuncoesVendas::Lancar(db, p);
