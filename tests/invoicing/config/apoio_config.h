@@ -1,8 +1,10 @@
 #pragma once
 // The test program's connection, a private data and settings folder (the installation key lives
-// there) and the installation's settings pointed at the shipped schemas and address tables.
+// there, and every secret a test stores is protected under it) and the installation's settings
+// pointed at the shipped schemas and address tables.
 
 #include "invoicing/config/configuracao.h"
+#include "platform/segredos.h"
 #include "support/testdb.h"
 
 #include <QSqlDatabase>
@@ -23,6 +25,14 @@ inline QTemporaryDir& pasta()
     }();
     (void)feito;
     return d;
+}
+
+// A secret protected under this program's installation key: the private folder is set up first, so
+// a test run alone protects it with the key the code under test reads it with.
+inline QString protegido(const QString& segredo)
+{
+    pasta();
+    return platform::Segredos::proteger(segredo);
 }
 
 inline QString fonte(const QString& relativo) { return qEnvironmentVariable("QVR_SOURCE_DIR") + QLatin1Char('/') + relativo; }

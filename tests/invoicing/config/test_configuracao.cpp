@@ -163,9 +163,9 @@ TEST(ValorConfiguracao, SegredosReveladosSoAqui)
 {
     const ConfiguracaoFiscal c = montarComLinha(
         {{"certificado_numserie", "01AB"},
-         {"certificado_senha", platform::Segredos::proteger(QStringLiteral("senha-pfx"))},
-         {"csc_nfce", platform::Segredos::proteger(QStringLiteral("CSC-SECRETO"))},
-         {"email_pass", platform::Segredos::proteger(QStringLiteral("senha-mail"))},
+         {"certificado_senha", apoioconfig::protegido(QStringLiteral("senha-pfx"))},
+         {"csc_nfce", apoioconfig::protegido(QStringLiteral("CSC-SECRETO"))},
+         {"email_pass", apoioconfig::protegido(QStringLiteral("senha-mail"))},
          {"email_SSL", 0}});
     EXPECT_TRUE(c.erro.isEmpty());
     EXPECT_EQ(c.nfe.certificado.senha, QStringLiteral("senha-pfx"));

@@ -71,7 +71,7 @@ struct SimuladorSAT {
         return {{"utilizar_sat", "S"},
                 {"sat_modelo", "satDinamico_cdecl"},
                 {"sat_dll", biblioteca},
-                {"sat_codigo_ativacao", platform::Segredos::proteger(QString::fromLatin1(codigo))}};
+                {"sat_codigo_ativacao", apoioconfig::protegido(QString::fromLatin1(codigo))}};
     }
 };
 
@@ -150,8 +150,8 @@ TEST(ValorConfiguracaoSAT, InterfaceDeRedeDaLinha)
          {"<SSID>", "<usuario>"}},
         {"sem fio, WPA pessoal, PPPoE",
          {{"sat_tiporede", 1}, {"sat_tipoip", 1}, {"sat_ssid", "LOJA-WIFI"}, {"sat_redecriptografia", "WPA-PERSONAL"},
-          {"sat_senhawifi", platform::Segredos::proteger(QStringLiteral("chave-wifi"))}, {"sat_userpppoe", "loja"},
-          {"sat_senhapppoe", platform::Segredos::proteger(QStringLiteral("senha-pppoe"))}, {"sat_ip", "10.0.0.9"}},
+          {"sat_senhawifi", apoioconfig::protegido(QStringLiteral("chave-wifi"))}, {"sat_userpppoe", "loja"},
+          {"sat_senhapppoe", apoioconfig::protegido(QStringLiteral("senha-pppoe"))}, {"sat_ip", "10.0.0.9"}},
          {"<tipoInter>WIFI</tipoInter>", "<SSID>LOJA-WIFI</SSID>", "<seg>WPAPERSONAL</seg>",
           "<codigo>chave-wifi</codigo>", "<tipoLan>PPPoE</tipoLan>", "<usuario>loja</usuario>",
           "<senha>senha-pppoe</senha>"},

@@ -77,13 +77,10 @@ void linhaEstacao(const QString& atribuicoes)
 
 QString certificadoNaLinha()
 {
-    // the password is protected under the key of this program's private folder, set up first: a
-    // test run alone protects it with the key the station reads it with
-    apoioconfig::pasta();
     return QStringLiteral("certificado_caminho = '%1', certificado_senha = '%2', webservice_uf = 'SP', "
                           "webservice_ambiente = 1, nfce_ambiente = 1")
         .arg(QString::fromStdString(certsConfig().clientPfx),
-             platform::Segredos::proteger(QString::fromStdString(certsConfig().clientPfxPassword)));
+             apoioconfig::protegido(QString::fromStdString(certsConfig().clientPfxPassword)));
 }
 
 struct Estacao {
@@ -184,7 +181,7 @@ TEST(Configurador, NFeDaLinhaFalaComAAutoridadeEMailChegaAoServidor)
                  QStringLiteral(", email_host = '127.0.0.1', email_port = %1, email_user = 'loja@example.com', "
                                 "email_pass = '%2', email_ssl = 0, emitente_nomefantasia = 'LOJA CONFIG'")
                      .arg(smtp.port())
-                     .arg(platform::Segredos::proteger(QStringLiteral("segredo"))));
+                     .arg(apoioconfig::protegido(QStringLiteral("segredo"))));
     Estacao e;
     e.inst.pastaEndpoints = enderecos.path();
     e.inst.arquivoCA = QString::fromStdString(certsConfig().caCert);
@@ -222,7 +219,7 @@ TEST(Configurador, NFeDaLinhaFalaComAAutoridadeEMailChegaAoServidor)
     EXPECT_EQ(e.cfg->CarregamentosCertificado(), carregados);  // unchanged: not opened again
 
     // A wrong password, posted from the parameters: told once, naming the certificate; the send fails.
-    e.dm.ParametrosNFE().Definir(QStringLiteral("certificado_senha"), platform::Segredos::proteger(QStringLiteral("errada")));
+    e.dm.ParametrosNFE().Definir(QStringLiteral("certificado_senha"), apoioconfig::protegido(QStringLiteral("errada")));
     e.dm.ParametrosNFE().Post();
     ASSERT_EQ(e.host.alertas.size(), 1);
     EXPECT_TRUE(e.host.alertas.front().contains(QString::fromStdString(certsConfig().clientPfx)))
@@ -311,7 +308,7 @@ TEST(Configurador, CTeDaLinhaEmHomologacaoFalaComAAutoridade)
     EXPECT_EQ(aut.pedidosDe("cte-status"), 2);
 
     // a wrong password, posted from the parameters: told naming the certificate; the request fails
-    dm.ParametrosNFE().Definir(QStringLiteral("certificado_senha"), platform::Segredos::proteger(QStringLiteral("errada")));
+    dm.ParametrosNFE().Definir(QStringLiteral("certificado_senha"), apoioconfig::protegido(QStringLiteral("errada")));
     dm.ParametrosNFE().Post();
     ASSERT_FALSE(host.alertas.empty());
     EXPECT_TRUE(host.alertas.back().contains(QString::fromStdString(certsConfig().clientPfx)))
@@ -346,7 +343,7 @@ TEST(Configurador, VinteRolagensUmaSondaDeCadaCanal)
     linhaEstacao(QStringLiteral("utilizar_nfce = 'S', utilizar_sat = 'S', sat_modelo = 'satDinamico_cdecl', sat_dll = "
                                 "'%1', sat_codigo_ativacao = '%2', ")
                      .arg(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/satsim/libsatsim_completo.so"),
-                          platform::Segredos::proteger(QString::fromLatin1(codigo))) +
+                          apoioconfig::protegido(QString::fromLatin1(codigo))) +
                  certificadoNaLinha());
     Estacao e;
     e.inst.pastaEndpoints = enderecos.path();

@@ -39,6 +39,14 @@ const qvrtest::TestCerts& certs()
     return qvrtest::testCerts(d);
 }
 
+// A secret protected under this program's installation key, its private folder set up first: a
+// test run alone protects it with the key the station reads it with.
+QString protegido(const QString& segredo)
+{
+    apoio::pasta();
+    return platform::Segredos::proteger(segredo);
+}
+
 void linhaFiscal(const QString& atribuicoes)
 {
     // a row made here starts as limparFiscal leaves one (the column's own default is contingency), so
@@ -75,7 +83,7 @@ struct EstacaoComAutoridade {
         linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', "
                                    "certificado_senha = '%2', nfce_esquemas = '%3'")
                         .arg(QString::fromStdString(certs().clientPfx),
-                             platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
+                             protegido(QString::fromStdString(certs().clientPfxPassword)),
                              fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
         dm.DataModuleCreate(apoio::db(), 1);
         dm.janelaPrincipalExiste = [] { return true; };
@@ -132,9 +140,9 @@ TEST(ConfiguracaoFiscal, LinhaDaEstacaoViraConfiguracaoDaNFCe)
     linhaFiscal(QStringLiteral("certificado_caminho = '/cert/loja.pfx', certificado_senha = '%1', csc_nfce = '%2', "
                                "nfce_idcsc = '2', proxy_host = 'proxy.local', proxy_porta = 3128, proxy_user = 'u', "
                                "proxy_pass = '%3'")
-                    .arg(platform::Segredos::proteger(QStringLiteral("senha-pfx")),
-                         platform::Segredos::proteger(QStringLiteral("CSC-SECRETO")),
-                         platform::Segredos::proteger(QStringLiteral("senha-proxy"))));
+                    .arg(protegido(QStringLiteral("senha-pfx")),
+                         protegido(QStringLiteral("CSC-SECRETO")),
+                         protegido(QStringLiteral("senha-proxy"))));
     TDMGerais dm;
     dm.DataModuleCreate(apoio::db(), 1);
     const ParametrosNFCe p = LerParametrosNFCe(dm.ParametrosNFE());
@@ -312,7 +320,7 @@ TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)
         const char* erro;  // part of the reason, when the request cannot be made
     } casos[] = {
         {QStringLiteral("sat_modelo = 'satDinamico_cdecl', sat_dll = '%1', sat_codigo_ativacao = '%2', utilizar_sat = 'S'")
-             .arg(biblioteca, platform::Segredos::proteger(QString::fromLatin1(codigo))),
+             .arg(biblioteca, protegido(QString::fromLatin1(codigo))),
          8000, nullptr},
         {QStringLiteral("sat_modelo = 'satDinamico_cdecl', sat_dll = NULL"), 0, "SAT_DLL"},
         {QStringLiteral("sat_modelo = 'satNenhum', sat_dll = '%1'").arg(biblioteca), 0, "SAT_MODELO"},
