@@ -2,6 +2,7 @@
 // built opens it (never the placeholder), and each child window the menu opens, at 1366x768 and
 // 1024x768 (the client area a maximised main window keeps there), lies inside the MDI area with its
 // confirm button reachable (at 1366x768, read whole without scrolling). PNGs go to QVR_CAPTURAS.
+#include "app/programa_teste.h"
 #include "app/formularios_programa.h"
 #include "support/usuario_teste.h"
 #include "app/gerencia_nfe_programa.h"
@@ -46,18 +47,7 @@
 
 namespace {
 
-QSqlDatabase banco()
-{
-    static QTemporaryDir pasta;
-    static const bool feito = [] {
-        qputenv("QVR_DATA_DIR", pasta.path().toUtf8());
-        qputenv("QVR_SETTINGS_DIR", (pasta.path() + QStringLiteral("/cfg")).toUtf8());
-        return true;
-    }();
-    (void)feito;
-    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("programa"));
-    return db;
-}
+QSqlDatabase banco() { return qvrtest::bancoDoPrograma(); }
 
 // A maximised main window on a real screen keeps the window manager's title bar and frame, and
 // often a panel: its client area is the screen less this allowance (a common title bar measures
@@ -69,10 +59,7 @@ QSize clienteMaximizado(QSize tela)
     return {tela.width(), tela.height() - kMolduraMaximizada};
 }
 
-void processa()
-{
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void processa() { qvrtest::processarEventos(); }
 
 // The classes the sources of the program define.
 QStringList classesConstruidas()
@@ -90,55 +77,7 @@ QStringList classesConstruidas()
     return r;
 }
 
-struct Programa : ::testing::Test {
-    platform::ControleAcesso uc{banco()};
-    shell::TDMGerais dm;
-    std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configurador;
-    std::unique_ptr<shell::TFrmMenu> janela;
-    std::unique_ptr<programa::MenuPrincipalCaixa> caixa;
-    platform::ScriptedMessageBox caixas;
-
-    void SetUp() override
-    {
-        funcoes::vParametrosEstacao = QStringLiteral("1");
-        platform::ControleAcesso::CriarTabelas(banco());
-        if (!uc.UsuarioPorLogin(QStringLiteral("gerente")))
-            qvrtest::UsuarioDeTeste(banco(), QStringLiteral("gerente"), QStringLiteral("senha-gerente"), true);
-        ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
-        UFuncoesUsuarios::Iniciar(&uc, banco());
-        shell::DefinirControleAcesso(&uc);
-        UFuncoesCaixa::DataModuleCreate(banco());
-        dm.DataModuleCreate(banco(), 1);
-        shell::DefinirDMGerais(&dm);
-        programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
-        configurador = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm);
-        programa::RegistrarGerenciaNFe([] { return banco(); }, configurador.get());
-        janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
-        // a long run on a loaded machine passes the idle minutes: the lock screen would wait for a key
-        janela->ProtecaoTela()->Ativo = false;
-        programa::RegistrarComandosPrograma(*janela);
-        caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
-        programa::RegistrarMenuCaixaPrograma(*caixa, [] { return banco(); });
-        // modal dialogs opened by a form are closed at once
-        funcoes::gExecutarModal = [](QDialog&) { return int(QDialog::Rejected); };
-    }
-    void TearDown() override
-    {
-        funcoes::gExecutarModal = nullptr;
-        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
-        // and the windows of their own an entry opened, so the next test opens them anew
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != janela.get() && w->isVisible()) w->close();
-        processa();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        janela->PermiteFecharSemPerguntar = true;
-        janela.reset();
-        configurador.reset();
-        shell::DefinirDMGerais(nullptr);
-        shell::DefinirControleAcesso(nullptr);
-        uc.Logoff();
-    }
-};
+using Programa = qvrtest::ProgramaTeste;
 
 }  // namespace
 
@@ -332,14 +271,7 @@ QWidget* alvoDasTeclas(QWidget* w)
 // Ctrl+F4, whatever control has the focus.
 TEST_F(Programa, EveryWindowOfTheMenuClosesByEscAndCtrlF4AndFitsTheScreen)
 {
-    QStringList entradas;
-    for (const shell::LinhaMenu& m : shell::MenuPrincipal()) {
-        if (m.classes.isEmpty()) continue;
-        const bool comando = janela->comandos.count(m.componente) > 0;
-        if ((comando && (m.pai == QLatin1String("Caixa1") || m.componente == QLatin1String("DevoluoDeCondicional1"))) ||
-            (!comando && shell::Formularios().Tem(m.classes.front())))
-            entradas << m.componente;
-    }
+    const QStringList entradas = qvrtest::entradasComJanela(*janela);
     ASSERT_GE(entradas.size(), 150);
     const QSize tela = clienteMaximizado({1366, 768});
     janela->resize(tela);

@@ -579,15 +579,15 @@ void FormRegistro::AdicionarNaBarra(QWidget* w)
     barraAcoes_->setVisible(true);
 }
 
-void FormRegistro::Pesquisar()
+bool FormRegistro::Pesquisar()
 {
-    if (pesquisando_) return;
+    if (pesquisando_) return false;
     pesquisando_ = true;
     const int opcao = campoPesquisa_->currentIndex();
     const QString chave = chavePesquisa_->text();
-    if (Pesquisa) Pesquisa(opcao, chave);
-    else c_->Pesquisar(opcao, chave);
+    const bool achou = Pesquisa ? Pesquisa(opcao, chave) : c_->Pesquisar(opcao, chave);
     pesquisando_ = false;
+    return achou;
 }
 
 void FormRegistro::MostrarCadastro() { paginas_->setCurrentIndex(1); }
@@ -808,11 +808,16 @@ bool FormRegistro::pesquisarCampo(const QString& coluna)
     return true;
 }
 
-void FormRegistro::executarPesquisaAoSair()
+// One search per leaving: a refused key gets the focus back (its warning says so), and moving it on
+// to the grid from there would leave the key again, search again and warn again, without end.
+bool FormRegistro::executarPesquisaAoSair()
 {
-    if (pesquisando_) return;
-    if (!chavePesquisa_->text().isEmpty()) Pesquisar();
-    grade_->setFocus();
+    // the key left because the form is closing or hiding: no search, and no box over a form going
+    // away (the focus moves on once the box is answered, to widgets its keys may have freed)
+    if (pesquisando_ || !isVisible()) return false;
+    const bool achou = chavePesquisa_->text().isEmpty() || Pesquisar();
+    if (achou) grade_->setFocus();
+    return achou;
 }
 
 bool FormRegistro::editaCampo(QObject* obj, QEvent* ev) const

@@ -66,7 +66,7 @@ public:
     std::function<bool(const QString& coluna)> AoF6Campo;
     std::function<void()> AoPreparar;
 
-    void Pesquisar();
+    bool Pesquisar();   // false: refused (the key has the focus again)
     void MostrarCadastro();
     void MostrarPesquisa();
     // Commits the focused editor's pending text (before a save).
@@ -87,7 +87,7 @@ private:
     void focar(const QString& coluna);
     bool tecla(QKeyEvent* ev);
     void olharGrade();
-    void executarPesquisaAoSair();
+    bool executarPesquisaAoSair();
     bool pesquisarCampo(const QString& coluna);
     // Whether the event on obj would change a field of the current row (a key typed, a box clicked).
     bool editaCampo(QObject* obj, QEvent* ev) const;

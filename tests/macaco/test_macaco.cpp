@@ -1,0 +1,294 @@
+// The seeded monkey over every window of the menu: each entry's window is opened on the main window
+// (logged in as a manager, real message boxes, real modal loops) and a seeded random sequence of
+// the keys a clerk types is sent to whatever is in front; after each window the program must live,
+// the database answer, and what the keys opened must close. The short run (a few keys per window)
+// is part of the test command; the long run is the same program with more keys and seeds:
+//   QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=1-5 ./scripts/test.sh -R test_macaco
+// A failing window replays alone with QVR_MACACO_JANELA=<componente> and its seed (printed).
+#include "app/programa_teste.h"
+#include "macaco.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/menu/menu.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QSqlDatabase banco() { return qvrtest::bancoDoPrograma(); }
+
+int variavel(const char* nome, int padrao)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(nome, &ok);
+    return ok && v > 0 ? v : padrao;
+}
+
+// "3", "1,4,9" or "1-5"
+std::vector<quint32> sementes()
+{
+    const QString s = qEnvironmentVariable("QVR_MACACO_SEMENTES", QStringLiteral("1"));
+    std::vector<quint32> r;
+    for (const QString& parte : s.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList ab = parte.split(u'-');
+        const quint32 a = ab.front().toUInt(), b = ab.size() > 1 ? ab.back().toUInt() : a;
+        for (quint32 x = a; x <= b; ++x) r.push_back(x);
+    }
+    return r;
+}
+
+// The seed of one window in a run: the same whatever ran before it, so that it replays alone.
+quint32 sementeDaJanela(const QString& entrada, quint32 semente)
+{
+    quint32 h = 2166136261u;
+    for (const char c : entrada.toUtf8()) h = (h ^ quint8(c)) * 16777619u;
+    return h ^ (semente * 0x9E3779B9u);
+}
+
+// What was running when a signal ends the process, written without taking a lock or allocating.
+char g_emCurso[600];
+void aoMorrer(int sinal)
+{
+    const char* s = "\nmacaco: o programa morreu (sinal) em: ";
+    (void)!::write(2, s, std::strlen(s));
+    (void)!::write(2, g_emCurso, std::strlen(g_emCurso));
+    (void)!::write(2, "\n", 1);
+    std::signal(sinal, SIG_DFL);
+    std::raise(sinal);
+}
+
+// Qt's warnings of a key bound twice in one window, by the window the keys were typed at.
+QStringList* g_ambiguos = nullptr;
+QString g_janelaAtual;
+QtMessageHandler g_anterior = nullptr;
+void aoAvisar(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (g_ambiguos && texto.contains(QLatin1String("Ambiguous shortcut overload")))
+        *g_ambiguos << g_janelaAtual + QStringLiteral(": ") + texto;
+    if (g_anterior) g_anterior(tipo, ctx, texto);
+}
+
+struct Macaco : qvrtest::ProgramaTeste {
+    QStringList presas, ambiguos, mortas;
+    std::unique_ptr<macaco::CaoDeGuarda> guarda;
+
+    void SetUp() override
+    {
+        ProgramaTeste::SetUp();
+        if (HasFatalFailure()) return;
+        // the windows run as at a shop: their own modal loops and the program's real boxes
+        funcoes::gExecutarModal = nullptr;
+        platform::setMessageBoxHost(platform::windowMessageBoxHost());
+        // the windows the keys close are not the program's end (Sair is, and is checked)
+        QApplication::setQuitOnLastWindowClosed(false);
+        // the login screen a logoff shows has a test of its own; typed at, it would end the run
+        janela->comandos[QStringLiteral("Logoff")] = [] {};
+        janela->resize(1366, 738);
+        mostrarPrincipal();
+        guarda = std::make_unique<macaco::CaoDeGuarda>(std::chrono::seconds(variavel("QVR_MACACO_PARADO_S", 30)));
+        g_ambiguos = &ambiguos;
+        g_anterior = qInstallMessageHandler(aoAvisar);
+        std::signal(SIGSEGV, aoMorrer);
+        std::signal(SIGABRT, aoMorrer);
+        std::signal(SIGBUS, aoMorrer);
+        std::signal(SIGFPE, aoMorrer);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(g_anterior);
+        g_ambiguos = nullptr;
+        guarda.reset();
+        platform::setMessageBoxHost(&caixas);
+        if (janela) janela->show();
+        ProgramaTeste::TearDown();
+    }
+
+    void mostrarPrincipal()
+    {
+        janela->show();
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+        qvrtest::processarEventos();
+    }
+
+    void descrever(const QString& oQue)
+    {
+        const QByteArray b = oQue.toUtf8();
+        std::snprintf(g_emCurso, sizeof g_emCurso, "%s", b.constData());
+        guarda->descrever(oQue);
+        g_janelaAtual = oQue;
+    }
+
+    // Opens the entry and types the keys at what is in front; then closes what they left open.
+    void rodar(const QString& entrada, const std::vector<macaco::Tecla>& teclas, quint32 semente, const QString& rotulo)
+    {
+        descrever(rotulo);
+        // the register's entries find one open (the opening one, a closed one)
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
+        if (entrada != QLatin1String("AberturaDeCaixa1"))
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
+                                               "VALUES (current_date, 1, 'N', 1, 0)"),
+                                banco());
+        const QString presa = digitar(teclas, semente, [&] { janela->Executar(entrada); });
+        if (!presa.isEmpty()) presas << rotulo + QStringLiteral(": ") + presa;
+        descrever(rotulo + QStringLiteral(" (fechando)"));
+        const QString presaAoFechar = digitar({}, semente, [&] { limpar(); });
+        if (!presaAoFechar.isEmpty()) presas << rotulo + QStringLiteral(" (fechando): ") + presaAoFechar;
+        // the connection the windows share still answers
+        if (funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, banco()).toInt() != 1) mortas << rotulo + QStringLiteral(": banco");
+    }
+
+    // Runs the step from the event loop and types the keys at what is in front meanwhile, then
+    // closes what is left in front; answers the modal window that would not close, if any.
+    QString digitar(const std::vector<macaco::Tecla>& teclas, quint32 semente, const std::function<void()>& passo)
+    {
+        macaco::Digitador digitador(janela.get(), teclas, semente, variavel("QVR_MACACO_INTERVALO", 2));
+        QEventLoop laco;
+        bool ocupado = true;
+        QTimer::singleShot(0, janela.get(), [&] {
+            passo();
+            ocupado = false;
+        });
+        digitador.iniciar([&] { laco.quit(); }, [&] { return ocupado; });
+        laco.exec();
+        return digitador.presa();
+    }
+
+    // Back to the main window alone: each child and window of its own closed as its close asks;
+    // one whose rule keeps it open (work in progress) is freed, as the end of the program frees it.
+    void limpar()
+    {
+        for (QMdiSubWindow* s : janela->Area()->subWindowList()) {
+            QPointer<QMdiSubWindow> p(s);
+            s->close();
+            qvrtest::processarEventos();
+            if (p && p->isVisible()) {
+                p->hide();
+                p->deleteLater();
+            }
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == janela.get() || !w->isVisible() || qobject_cast<QMenu*>(w)) continue;
+            QPointer<QWidget> p(w);
+            w->close();
+            if (p && p->isVisible()) p->hide();
+        }
+        qvrtest::processarEventos();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!janela->isVisible()) mostrarPrincipal();
+        if (QApplication::activeWindow() != janela.get()) mostrarPrincipal();
+    }
+
+    void relatar()
+    {
+        EXPECT_TRUE(presas.isEmpty()) << "janelas que as teclas não fecham:\n" << presas.join(u'\n').toStdString();
+        EXPECT_TRUE(ambiguos.isEmpty()) << "teclas com duas ações:\n" << ambiguos.join(u'\n').toStdString();
+        EXPECT_TRUE(mortas.isEmpty()) << mortas.join(u'\n').toStdString();
+    }
+};
+
+}  // namespace
+
+// The short run of the test command (QVR_MACACO_TECLAS keys at each window, QVR_MACACO_SEMENTES).
+TEST_F(Macaco, TodaJanelaDoMenuSobreviveATeclasAoAcaso)
+{
+    QStringList entradas = qvrtest::entradasComJanela(*janela);
+    ASSERT_GE(entradas.size(), 150);
+    const QString so = qEnvironmentVariable("QVR_MACACO_JANELA");
+    if (!so.isEmpty()) entradas = QStringList{so};
+    const int n = variavel("QVR_MACACO_TECLAS", 8);
+    for (const quint32 s : sementes())
+        for (const QString& e : entradas) {
+            const QString rotulo = QStringLiteral("QVR_MACACO_JANELA=%1 QVR_MACACO_SEMENTES=%2 QVR_MACACO_TECLAS=%3")
+                                       .arg(e)
+                                       .arg(s)
+                                       .arg(n);
+            if (qEnvironmentVariableIsSet("QVR_MACACO_VERBOSO")) {
+                std::fprintf(stderr, "macaco: %s\n", rotulo.toUtf8().constData());
+                std::fflush(stderr);
+            }
+            rodar(e, macaco::SequenciaAleatoria(sementeDaJanela(e, s), n), s, rotulo);
+        }
+    relatar();
+}
+
+namespace {
+
+struct Sequencia {
+    QString caminho;  // "Caixa > Impressão De Recibo"
+    QString teclas;
+};
+
+// The sequences of the fixture: a "## menu path" heading, then the keys in a fenced block.
+std::vector<Sequencia> sequenciasGravadas()
+{
+    QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/macaco/sequencias/teclas-que-encerravam.md"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    std::vector<Sequencia> r;
+    bool dentro = false;
+    for (const QString& linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (linha.startsWith(QLatin1String("## "))) {
+            QString caminho = linha.mid(3);
+            caminho.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)\\s*$")));
+            r.push_back({caminho.trimmed(), {}});
+        } else if (linha.startsWith(QLatin1String("```"))) {
+            dentro = !dentro;
+        } else if (dentro && !r.empty()) {
+            r.back().teclas += linha + u' ';
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// The sequences that ended the program under a real display, sent again from their menu entry.
+TEST_F(Macaco, DISABLED_SequenciasQueEncerravamOProgramaNaoOEncerram)
+{
+    const std::vector<Sequencia> gravadas = sequenciasGravadas();
+    ASSERT_EQ(gravadas.size(), 3u);
+    for (const Sequencia& g : gravadas) {
+        QString entrada;
+        for (const shell::LinhaMenu& m : shell::MenuPrincipal())
+            if (shell::CaminhoDoMenu(shell::MenuPrincipal(), m.componente).compare(g.caminho, Qt::CaseInsensitive) == 0)
+                entrada = m.componente;
+        ASSERT_FALSE(entrada.isEmpty()) << g.caminho.toStdString();
+        rodar(entrada, macaco::LerSequencia(g.teclas), 1, g.caminho);
+    }
+    relatar();
+}
+
+// Windows and seeds that ended the program, each replayed alone: the registry pattern's search on
+// leaving the key, whose warning brought the focus back and left again without end (the stack ran
+// out), and whose box, raised while the form was closing by Esc, let the keys free what the focus
+// was moving to.
+TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
+{
+    struct Caso {
+        const char* entrada;
+        quint32 semente;
+        int teclas;
+    };
+    constexpr Caso kCasos[] = {
+        {"CadastroSubgrupo1", 1, 8},
+        {"UnidadedeMedida1", 1, 8},
+    };
+    for (const Caso& c : kCasos) {
+        const QString e = QString::fromLatin1(c.entrada);
+        rodar(e, macaco::SequenciaAleatoria(sementeDaJanela(e, c.semente), c.teclas), c.semente,
+              e + QStringLiteral(" semente %1").arg(c.semente));
+    }
+    relatar();
+}
