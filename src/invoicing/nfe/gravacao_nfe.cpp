@@ -136,6 +136,8 @@ ResultadoGravacao GravacaoNFe::GravarInutilizacao(int inicial, int final, const 
     ResultadoGravacao res;
     funcoes::EmTransacao(m_db, [&] {
         res = ResultadoGravacao();
+        // the series' lock: no station takes a number of the range while it is recorded
+        TBancoDados::GeraSequencia(m_db, QStringLiteral("nota1"), QStringLiteral("numero"), m_loja.LojaNova());
         const funcoes::Parametros faixa = m_loja.Com({{QStringLiteral(":DE"), inicial}, {QStringLiteral(":ATE"), final}});
         QSqlQuery t(m_db);
         funcoes::Executa(t,
@@ -154,6 +156,18 @@ ResultadoGravacao GravacaoNFe::GravarInutilizacao(int inicial, int final, const 
                              + m_loja.Condicao(),
                          p);
         res.notas = u.numRowsAffected();
+        // A number of the range with no row yet gets one, voided: the authority never takes it again,
+        // so the numbering (the highest row + 1) must step past it, and the desk lists it.
+        funcoes::Parametros n = p;
+        n.emplace_back(QStringLiteral(":pLoja"), m_loja.LojaNova());
+        QSqlQuery i(m_db);
+        funcoes::Executa(i,
+                         QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cancela, inutilizado, "
+                                        "protocolo_inutilizado) SELECT g, :pLoja, CURRENT_DATE, left(:ST, 60), 'N', 'S', :PI "
+                                        "FROM generate_series(CAST(:DE AS integer), CAST(:ATE AS integer)) g WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM nota1 x WHERE x.numero = g AND x.loja = :pLoja)"),
+                         n);
+        res.notas += i.numRowsAffected();
         res.gravada = res.notas > 0;
         DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), inicial, TipoOperacao::Inutilizacao, kOperacaoGravada);
         if (AntesDeConfirmar)

@@ -58,7 +58,8 @@ public:
     ResultadoGravacao GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento);
 
     // A registered voiding (102, or 563 for a range voided before) of first..last: the range's rows
-    // still unused (no protocol, not voided) are marked, under row locks; the rows marked.
+    // still unused (no protocol, not voided) are marked, under row locks, and each number without a
+    // row gets a voided one (so no note takes it again); the rows marked and made.
     ResultadoGravacao GravarInutilizacao(int inicial, int final, const QString& protocolo, const QString& status);
 
     // A registered correction letter of the note: its correcao_nfe row (key numbered per store, the

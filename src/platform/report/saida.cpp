@@ -3,6 +3,9 @@
 #include "ui/janelas.h"
 
 #include <QApplication>
+#include <QThread>
+
+#include <memory>
 
 namespace report {
 
@@ -32,18 +35,69 @@ void registrarHostPadrao(HostSaida* (*fabrica)())
     fabricaHostPadrao = fabrica;
 }
 
+namespace {
+
+// The program's windows seen from another thread (a desk's worker saving a PDF): a window is only
+// ever made on the window thread, so nothing is asked from here (the caller asked before it handed
+// the work over), the status goes to the window thread without waiting, and a preview is shown
+// there while this thread waits for it to close.
+class HostDeOutroFio : public HostSaida {
+public:
+    explicit HostDeOutroFio(HostSaida& janelas) : janelas_(janelas) {}
+    std::optional<Escolha> opcoes(const ConfiguracaoSaida&, const Escolha& e) override { return e; }
+    std::optional<TrabalhoImpressao> dialogoImpressora(const TrabalhoImpressao& t) override { return t; }
+    void status(const ConfiguracaoSaida& cfg, const QString& texto, bool fim) override
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [h = &janelas_, cfg, texto, fim] { h->status(cfg, texto, fim); },
+                                  Qt::QueuedConnection);
+    }
+    void visualizar(const Documento& doc, const ConfiguracaoSaida& cfg) override
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { janelas_.visualizar(doc, cfg); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    void visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg) override
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { janelas_.visualizarPaginas(fonte, cfg); },
+                                  Qt::BlockingQueuedConnection);
+    }
+
+    const HostSaida& Janelas() const { return janelas_; }
+
+private:
+    HostSaida& janelas_;
+};
+
+bool foraDoFioDasJanelas()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
+
+}  // namespace
+
 HostSaida* hostSaida()
 {
     if (hostAtual()) return hostAtual();
-    if (fabricaHostPadrao) return fabricaHostPadrao();
-    // with a display, the program's windows; offscreen and without widgets nothing waits on a dialog
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())
-        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        static HostSaidaJanelas janelas;
-        return &janelas;
+    HostSaida* janelas = nullptr;
+    if (fabricaHostPadrao) {
+        janelas = fabricaHostPadrao();
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())
+               && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // with a display, the program's windows; offscreen and without widgets nothing waits on a dialog
+        static HostSaidaJanelas padrao;
+        janelas = &padrao;
     }
-    static HostNulo nulo;
-    return &nulo;
+    if (!janelas) {
+        static HostNulo nulo;
+        return &nulo;
+    }
+    if (foraDoFioDasJanelas()) {
+        thread_local std::unique_ptr<HostDeOutroFio> outroFio;
+        if (!outroFio || &outroFio->Janelas() != janelas) outroFio = std::make_unique<HostDeOutroFio>(*janelas);
+        return outroFio.get();
+    }
+    return janelas;
 }
 
 void setHostSaida(HostSaida* host)

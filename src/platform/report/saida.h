@@ -51,7 +51,9 @@ public:
 };
 
 // The host in use: the one installed, else the program's windows when there is a display, else a
-// host that shows nothing (offscreen runs).
+// host that shows nothing (offscreen runs). Called on another thread than the windows', the
+// program's windows are reached through the window thread only (nothing asked, the status sent
+// there, a preview shown there).
 HostSaida* hostSaida();
 void setHostSaida(HostSaida* host);  // nullptr: the program's windows
 // The windows of the program register themselves here (the window layer sits above this one).

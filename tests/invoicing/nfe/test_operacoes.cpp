@@ -4,6 +4,9 @@
 
 #include "gerencia_fixture.h"
 
+#include "invoicing/nfe/ferramentas/numeracao_nfe.h"
+#include "invoicing/nfe/lista_nfe.h"
+
 #include <QSqlError>
 
 #include <stdexcept>
@@ -311,10 +314,50 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
     const ResultadoNFe feito = ok.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     ASSERT_EQ(feito.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(feito.mensagem);
     EXPECT_EQ(feito.mensagem, QStringLiteral("Inutilizado com sucesso!"));
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET inutilizado = 'N' WHERE numero = 4061"), db);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET inutilizado = 'N' WHERE numero BETWEEN 4060 AND 4061"), db);
     const ResultadoNFe de_novo = ok.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(de_novo.cStat, 563) << qPrintable(de_novo.mensagem);
     EXPECT_EQ(de_novo.mensagem, nfedesk::kMensagemInutilizacaoJaPedida);
+}
+
+// A voided number never comes back: each number of an accepted range gets its voided row (the
+// numbers above the store's last note, and a gap below it), the next note's number steps past
+// them, the desk lists them as voided, and the other store's numbering is its own.
+TEST_F(GerenciaNFeOperacoes, NumeroInutilizadoNuncaVoltaNaNumeracao)
+{
+    gerada(4100, 1, 51515151);
+    gerada(4120, 2, 52525252);
+    auto m = gerencia(*nfe);
+    struct Caso {
+        int de, ate, proximo;
+    };
+    const Caso casos[] = {{4101, 4101, 4102}, {4102, 4104, 4105}, {4095, 4096, 4105}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.de);
+        const ResultadoNFe r = m.Inutilizar(c.de, c.ate, kJustificativaGerenciaOperacoes, 1, kCNPJGerenciaOperacoes);
+        ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(r.mensagem);
+        for (int n = c.de; n <= c.ate; ++n) {
+            EXPECT_EQ(coluna(n, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S")) << n;
+            EXPECT_FALSE(coluna(n, 1, QStringLiteral("protocolo_inutilizado")).toString().isEmpty()) << n;
+        }
+        EXPECT_EQ(nfeferramentas::ProximoNumeroNFe(db, 1), c.proximo);
+        // the same range again is refused before anything leaves: its numbers are used
+        EXPECT_EQ(m.Inutilizar(c.de, c.ate, kJustificativaGerenciaOperacoes, 1, kCNPJGerenciaOperacoes).tipo,
+                  ResultadoNFe::Tipo::Recusada);
+    }
+    EXPECT_EQ(nfeferramentas::ProximoNumeroNFe(db, 2), 4121);
+    EXPECT_FALSE(coluna(4101, 2, QStringLiteral("numero")).isValid());
+    // the desk's list of today shows them voided, the buttons of a voided row
+    nfedesk::ListaNFe lista(db, nfedesk::LojaNFe{1});
+    int vistas = 0;
+    for (const nfedesk::LinhaNFe& l : lista.Periodo(QDate::currentDate(), QDate::currentDate())) {
+        if (l.numero < 4101 || l.numero > 4104) continue;
+        ++vistas;
+        EXPECT_EQ(l.situacao, nfedesk::Situacao::Inutilizada) << l.numero;
+        EXPECT_FALSE(nfedesk::BotoesDaNota(l).Ligado(nfedesk::bTransmitir)) << l.numero;
+    }
+    EXPECT_EQ(vistas, 4);
+    EXPECT_EQ(abertas(), 0);
 }
 
 TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)

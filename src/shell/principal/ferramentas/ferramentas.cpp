@@ -179,14 +179,28 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     if (r.cStat != 102)
         return QStringLiteral("A inutilização não foi homologada: %1 - %2").arg(r.cStat).arg(r.xMotivo);
     try {
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO NUMERACAO_INUTILIZADA_NFCE (NUMERO_INICIO, NUMERO_FIM, PROTOCOLO, "
-                                           "MOTIVO, XML) VALUES (:pI, :pF, :pP, :pM, :pX)"),
-                            {{QStringLiteral(":pI"), a},
-                             {QStringLiteral(":pF"), b},
-                             {QStringLiteral(":pP"), r.protocolo},
-                             {QStringLiteral(":pM"), justificativa},
-                             {QStringLiteral(":pX"), r.xml}},
-                            dbRegistro);
+        funcoes::EmTransacao(dbRegistro, [&] {
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO NUMERACAO_INUTILIZADA_NFCE (NUMERO_INICIO, NUMERO_FIM, PROTOCOLO, "
+                                               "MOTIVO, XML) VALUES (:pI, :pF, :pP, :pM, :pX)"),
+                                {{QStringLiteral(":pI"), a},
+                                 {QStringLiteral(":pF"), b},
+                                 {QStringLiteral(":pP"), r.protocolo},
+                                 {QStringLiteral(":pM"), justificativa},
+                                 {QStringLiteral(":pX"), r.xml}},
+                                dbRegistro);
+            // each number of the range is the series' voided row: the next NFC-e (the series'
+            // highest row + 1) never takes it; a number refused earlier is settled by it
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) SELECT "
+                                               ":pC, 65, :pS, g, 'INUTILIZADO' FROM generate_series(CAST(:pI AS integer), "
+                                               "CAST(:pF AS integer)) g ON CONFLICT (cnpj, modelo, serie, numero) DO UPDATE "
+                                               "SET situacao = 'INUTILIZADO', arrendamento = NULL, atualizado = "
+                                               "CURRENT_TIMESTAMP WHERE nfce_documentos.situacao = 'RECUSADO'"),
+                                {{QStringLiteral(":pC"), QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")))},
+                                 {QStringLiteral(":pS"), serie},
+                                 {QStringLiteral(":pI"), a},
+                                 {QStringLiteral(":pF"), b}},
+                                dbRegistro);
+        });
     } catch (const std::exception& e) {
         return QStringLiteral("Inutilizado na SEFAZ (protocolo %1), mas o registro não foi gravado: %2")
             .arg(r.protocolo, QString::fromUtf8(e.what()));

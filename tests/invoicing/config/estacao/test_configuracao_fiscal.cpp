@@ -14,6 +14,7 @@
 #include "invoicing/config/estacao/inutilizacao_nfce.h"
 #include "invoicing/config/estacao/servicos_menu.h"
 #include "invoicing/config/estacao/sonda_nfce.h"
+#include "invoicing/numbering/numeracao_nfce.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/tarefas/tarefas.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -272,6 +273,17 @@ TEST(ConfiguracaoFiscal, InutilizacaoPeloComponenteDaLinhaDaEstacao)
     EXPECT_EQ(nfe.Configuracoes().WebServices().TimeOut(), 5000);
     EXPECT_EQ(comp.timeoutMs, 5000);
     EXPECT_EQ(aut.pedidosDe("inutilizacao"), 1);
+    // each number of the range is the series' voided row, and the next NFC-e steps past them
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ',' ORDER BY numero) FROM "
+                                          "nfce_documentos WHERE cnpj = '12345678000195' AND serie = 1 AND numero BETWEEN 700 "
+                                          "AND 702"))
+                  .toString(),
+              QStringLiteral("700:INUTILIZADO,701:INUTILIZADO,702:INUTILIZADO"));
+    {
+        const VendaFiscal::NumeroNFCe proximo = VendaFiscal::ReservarNumeroNFCe(apoio::db(), cnpj, 1, 1, 1, 0);
+        EXPECT_GT(proximo.numero, 702);
+        apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE id = %1").arg(proximo.id));
+    }
 
     // The authority already voided the range, the record is gone: shown, nothing recorded.
     apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio = 700"));
