@@ -5,6 +5,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -82,6 +83,16 @@ void Capturar(QWidget* w, const char* nome)
     if (pasta.isEmpty() || !w) return;
     QDir().mkpath(pasta);
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+bool LinhaDigitada(QWidget* janela, const QString& texto)
+{
+    QTest::keyClick(janela, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor) return false;
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
 }
 
 void Escrever(QLineEdit* e, const QString& t)

@@ -28,5 +28,8 @@ QString Estoques(QSqlDatabase db = Banco());
 void Capturar(class QWidget* w, const char* nome);
 // A field typed as the desk does: focus, all selected, the text, Enter, and its edit finished.
 void Escrever(class QLineEdit* e, const QString& t);
+// An order window's new line by keys: F2, the text typed in the cell it opens, Enter; false when no
+// cell took the focus.
+bool LinhaDigitada(class QWidget* janela, const QString& texto);
 
 }  // namespace qvrtest::orders

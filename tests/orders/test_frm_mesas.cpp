@@ -456,8 +456,9 @@ TEST_F(TelaMesas, ItemDeUmaJanelaAntigaRecusadoQuandoAMesaFoiFechadaEmOutraEstac
 
 // "Adiantamento" of the order window: refused with no open register; then the part-payment window,
 // typed as a cashier does: 20,00 cash and 10,00 card of a table owing 50,00 registered by F2 (one
-// cash movement, two advance rows listed, the order window's amount due lowered to 20,00), a second F2
-// with the amounts kept refused (not below the 20,00 still owed), Esc closes.
+// cash movement, two advance rows listed, the order window's amount due lowered to 20,00, the amounts
+// cleared), a second F2 registers nothing, the same amounts typed again refused (not below the 20,00
+// still owed), Esc closes.
 TEST_F(TelaMesas, AdiantamentoPorTeclas)
 {
     Executar(QStringLiteral("UPDATE vendedores SET comissao = 0"));
@@ -493,12 +494,19 @@ TEST_F(TelaMesas, AdiantamentoPorTeclas)
             EXPECT_EQ(d.grade->item(0, 0)->text() + QLatin1Char('=') + d.grade->item(0, 1)->text(), QStringLiteral("Dinheiro=20,00"));
             EXPECT_EQ(d.grade->item(1, 0)->text() + QLatin1Char('=') + d.grade->item(1, 1)->text(), QStringLiteral("Cartão=10,00"));
         }
+        // registered: the amounts cleared, so a second press has nothing to take again
         EXPECT_EQ(d.dinheiro->Valor().toStringBR(2, false) + QLatin1Char('/') + d.cartao->Valor().toStringBR(2, false),
-                  QStringLiteral("20,00/10,00"));
+                  QStringLiteral("0,00/0,00"));
         // the order window behind already owes the rest
         EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 4")), QStringLiteral("20.00"));
         vistos << static_cast<orders::ui::FrmMesa2*>(d.parentWidget())->total->text();
-        // the same amounts again: 30,00 is not below the 20,00 still owed
+        QTest::keyClick(foco(), Qt::Key_F2);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o valor do adiantamento: ele deve ser maior que zero."));
+        // the same amounts typed again: 30,00 is not below the 20,00 still owed
+        d.dinheiro->setFocus();
+        QTest::keyClicks(d.dinheiro, QStringLiteral("20"));
+        d.cartao->setFocus();
+        QTest::keyClicks(d.cartao, QStringLiteral("10"));
         QTest::keyClick(foco(), Qt::Key_F2);
         EXPECT_EQ(caixas.last().text, QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
@@ -509,11 +517,7 @@ TEST_F(TelaMesas, AdiantamentoPorTeclas)
     orders::ui::FrmMesa2 f(Banco(), 1, 4, s);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTest::keyClick(&f, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("5*101"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(LinhaDigitada(&f, QStringLiteral("5*101")));
     ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("50,00"); })) << f.total->text().toStdString();
     // no register open on this station: the window does not open
     QTest::mouseClick(f.adiantamento, Qt::LeftButton);

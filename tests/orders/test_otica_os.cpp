@@ -58,6 +58,17 @@ protected:
         c.podeDigitarValores = [this, pode] { return pode && direito; };
         return c;
     }
+    // The order's window as the menu opens it, of that size, shown.
+    static std::unique_ptr<QWidget> janelaOs(const QSize& tamanho)
+    {
+        orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+        std::unique_ptr<QWidget> janela(shell::Formularios().Criar(QStringLiteral("TFrmCadastroOs")).widget);
+        if (janela) {
+            janela->resize(tamanho);
+            janela->show();
+        }
+        return janela;
+    }
     bool direito = true;
     platform::ScriptedMessageBox caixas;
 };
@@ -389,12 +400,9 @@ TEST_F(Otica, ReceitaDigitadaNaJanelaGravadaEImpressa)
     Executar(QStringLiteral("INSERT INTO medicos (codigo, nome, crm, uf) VALUES (951, 'DRA VISTA', 5555, 'SP') ON CONFLICT (codigo) "
                             "DO UPDATE SET nome = 'DRA VISTA'; INSERT INTO laboratorio (codigo, nome) VALUES (951, 'LAB LENTES') "
                             "ON CONFLICT (codigo) DO UPDATE SET nome = 'LAB LENTES'"));
-    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
-    std::unique_ptr<QWidget> janela(shell::Formularios().Criar(QStringLiteral("TFrmCadastroOs")).widget);
+    std::unique_ptr<QWidget> janela = janelaOs(QSize(1300, 680));
     auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
     ASSERT_NE(f, nullptr);
-    f->resize(1300, 680);
-    f->show();
     QApplication::setActiveWindow(f);
     const auto tecla = [&](int k) {
         QWidget* alvo = QApplication::focusWidget();
@@ -452,16 +460,56 @@ TEST_F(Otica, ReceitaDigitadaNaJanelaGravadaEImpressa)
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
 }
 
+// The quantity prefilled "1" with the product, clicked and typed over as the clerk does: the figure
+// typed is the quantity (1 stays 1, never 11), the line's value follows it.
+TEST_F(Otica, QuantidadeClicadaEDigitadaSubstitui)
+{
+    std::unique_ptr<QWidget> janela = janelaOs(QSize(1300, 680));
+    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::keyClick(f, Qt::Key_F2);
+    QApplication::processEvents();
+    struct Caso {
+        const char* digitado;
+        const char* qtd;
+        const char* valor;
+    } casos[] = {{"1", "1", "120.50"}, {"3", "3", "361.50"}, {"2", "2", "241.00"}};
+    auto* codigo = qobject_cast<QLineEdit*>(f->Editor(ColunaOtica("codigo_produtos", 1)));
+    auto* qtd = qobject_cast<QLineEdit*>(f->Editor(ColunaOtica("qtd", 1)));
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_NE(qtd, nullptr);
+    codigo->setFocus();
+    codigo->setText(QStringLiteral("101"));
+    emit codigo->editingFinished();
+    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
+    ASSERT_NE(paginas, nullptr);
+    for (int i = 0; i < paginas->count(); ++i)
+        if (paginas->widget(i)->isAncestorOf(qtd)) paginas->setCurrentIndex(i);
+    QTRY_VERIFY(qtd->isVisible());
+    EXPECT_EQ(qtd->text(), QStringLiteral("1"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        codigo->setFocus();
+        QTest::mouseClick(qtd, Qt::LeftButton, {}, QPoint(qtd->width() - 3, qtd->height() / 2));
+        ASSERT_TRUE(qtd->hasFocus());
+        EXPECT_EQ(qtd->selectedText(), qtd->text());
+        QTest::keyClicks(qtd, QString::fromLatin1(c.digitado));
+        QTest::keyClick(qtd, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Controlador().Texto(ColunaOtica("qtd", 1)), QString::fromLatin1(c.qtd));
+        EXPECT_EQ(f->Controlador().Texto(ColunaOtica("valor", 1)), QString::fromLatin1(c.valor));
+    }
+}
+
 // The order's window as the main window of a 1366x768 counter holds it maximised: each of its
 // pages (the six product lines with the totals among them) is read whole, without scrolling.
 TEST_F(Otica, CadaPaginaDaOrdemCabeNaTelaMaximizada)
 {
-    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
-    std::unique_ptr<QWidget> janela(shell::Formularios().Criar(QStringLiteral("TFrmCadastroOs")).widget);
+    std::unique_ptr<QWidget> janela = janelaOs(QSize(1346, 615));
     auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
     ASSERT_NE(f, nullptr);
-    f->resize(1346, 615);
-    f->show();
     QApplication::processEvents();
     auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
     ASSERT_NE(paginas, nullptr);

@@ -109,6 +109,17 @@ protected:
         return *venda;
     }
 
+    // The programme's medicines on the sale, one box of each a day, prescribed today by the doctor.
+    static void receita(TelaVenda::VendaAberta& v, std::initializer_list<const char*> codigos)
+    {
+        for (const char* c : codigos) {
+            v.IncluirProduto(QString::fromLatin1(c));
+            v.AlterarPosologia(int(v.Itens().size()) - 1, Decimal::fromInt(1));
+        }
+        ASSERT_TRUE(v.SelecionarMedico(9401));
+        v.DefinirDataPrescricao(kHojeFP);
+    }
+
     ContextoFPVenda contexto()
     {
         ContextoFPVenda c = ContextoFPVendaPadrao(2);
@@ -275,6 +286,74 @@ TEST_F(VendaFP, SolicitacaoRecusadaNaoGuardaNada)
     EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
     EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
     EXPECT_FALSE(ConfirmarFPVenda(v, 1, contexto()));
+}
+
+// The patient's CPF sent: the one typed at the counter, whatever the customer; the customer's
+// registered one when none is typed; the default customer without a CPF and none typed is refused
+// before anything is sent.
+TEST_F(VendaFP, CpfDigitadoEnviado)
+{
+    sqlFP(QStringLiteral("DELETE FROM clientes WHERE codigo = 9402; "
+                         "INSERT INTO clientes (codigo, nome, cpf, pontos, credito_compra) VALUES (9402, 'CONSUMIDOR', NULL, 0, 0)"));
+    struct Caso {
+        int cliente;
+        const char* digitado;  // nullptr: the box as the customer left it
+        const char* enviado;   // nullptr: refused
+    } casos[] = {{9401, nullptr, "11144477735"},
+                 {9401, "529.982.247-25", "52998224725"},
+                 {9402, "529.982.247-25", "52998224725"},
+                 {9402, "52998224725", "52998224725"},
+                 {9402, nullptr, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.cliente) + " " + (c.digitado ? c.digitado : "-"));
+        platform::ScriptedMessageBox caixas;
+        TelaVenda::VendaAberta& v = abrir();
+        ASSERT_TRUE(v.SelecionarCliente(c.cliente));
+        if (c.digitado) ASSERT_TRUE(v.DefinirCpfCnpj(QString::fromLatin1(c.digitado)));
+        receita(v, {"7891234567895"});
+        const size_t antes = servico.chamadas().size();
+        const bool autorizada = SolicitarFPVenda(v, contexto());
+        if (!c.enviado) {
+            EXPECT_FALSE(autorizada);
+            EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("CPF do Paciente é Obrigatório"))) << caixas.last().text.toStdString();
+            EXPECT_EQ(servico.chamadas().size(), antes);
+        } else {
+            EXPECT_TRUE(autorizada) << caixas.last().text.toStdString();
+            ASSERT_EQ(servico.chamadas().size(), antes + 1);
+            EXPECT_EQ(servico.chamadas().back().in0.texto(QStringLiteral("nuCpf")), QString::fromLatin1(c.enviado));
+        }
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+        sqlFP(QStringLiteral("DELETE FROM farmacia_popular_solicitacao"));
+    }
+}
+
+// A medicine goes by its EAN (its code when it has none); one without the programme's price is
+// refused by name, nothing sent at 0,00.
+TEST_F(VendaFP, CodigoDeBarrasEPrecoDoPrograma)
+{
+    sqlFP(QStringLiteral("UPDATE produtos SET codigo_ean = '7896004700014' WHERE codigo = 7891234567895"));
+    {
+        platform::ScriptedMessageBox caixas;
+        TelaVenda::VendaAberta& v = abrir();
+        receita(v, {"7891234567895", "7890000000017"});
+        ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+        QStringList barras;
+        for (const auto& m : servico.chamadas().back().in0.lista(QStringLiteral("arrMedicamentoDTO")))
+            barras << m.texto(QStringLiteral("coCodigoBarra"));
+        EXPECT_EQ(barras, (QStringList{QStringLiteral("7896004700014"), QStringLiteral("7890000000017")}));
+    }
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+    sqlFP(QStringLiteral("DELETE FROM farmacia_popular_solicitacao; "
+                         "UPDATE produtos SET preco_farmaciapopular = 0 WHERE codigo = 7890000000017"));
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    receita(v, {"7891234567895", "7890000000017"});
+    const size_t antes = servico.chamadas().size();
+    EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O produto 7890000000017 - METFORMINA não tem preço do Programa "
+                                                               "Farmácia Popular")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(servico.chamadas().size(), antes);
 }
 
 // The payment posts the sale and then hands it, with the number it got, to the programme's

@@ -1,5 +1,7 @@
 #include "orders/ui/frm_adiantamento_mesa.h"
 
+#include "orders/ui/uma_vez.h"
+
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -85,7 +87,13 @@ void FrmAdiantamentoMesa::mostrarAdiantamentos()
 
 bool FrmAdiantamentoMesa::Registrar()
 {
-    if (!incluir->isEnabled()) return false;
+    bool registrado = false;
+    UmaVez(incluir, [&] { registrado = registrar(); });
+    return registrado;
+}
+
+bool FrmAdiantamentoMesa::registrar()
+{
     if (!funcoes::ConferirValores({dinheiro, cartao})) return false;
     try {
         orders::mesas::RegistrarAdiantamento(db_, numero_, dinheiro->Valor(), cartao->Valor(), turno_, &cab_);
@@ -98,10 +106,15 @@ bool FrmAdiantamentoMesa::Registrar()
         funcoes::Erro(QString::fromUtf8(e.what()));
         return false;
     }
+    // registered: the amounts are not there to be taken a second time
+    dinheiro->DefinirValor(Currency());
+    cartao->DefinirValor(Currency());
     if (const auto atual = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *atual;
     mostrarAdiantamentos();
     if (aoRegistrar) aoRegistrar(cab_);
     funcoes::Aviso(QStringLiteral("Adiantamento Registrado!"));
+    dinheiro->setFocus();
+    dinheiro->selectAll();
     return true;
 }
 

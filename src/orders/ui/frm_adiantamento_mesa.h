@@ -1,7 +1,7 @@
 #pragma once
 // A table's part payment before it closes: the cash and card amounts typed, F2 registers them as one
-// cash movement of the open register and the table's advance rows (each further F2 one more advance,
-// the amounts kept), the advances of the table listed below; Esc or "Fechar" closes.
+// cash movement of the open register and the table's advance rows, then clears them (a second F2
+// registers nothing twice), the advances of the table listed below; Esc or "Fechar" closes.
 
 #include "orders/tables/mesas.h"
 
@@ -44,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool registrar();
     void mostrarAdiantamentos();
 
     QSqlDatabase db_;

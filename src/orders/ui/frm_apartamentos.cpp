@@ -5,6 +5,7 @@
 #include "orders/ui/frm_reservas.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
+#include "orders/ui/uma_vez.h"
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
@@ -532,15 +533,19 @@ void FrmEstadia::Excluir()
 
 void FrmEstadia::Adiantamento()
 {
-    const auto v = s_.perguntarAdiantamento();
-    if (!v) return;
-    try {
-        hotel::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
-    } catch (const std::exception& x) {
-        funcoes::Aviso(QString::fromUtf8(x.what()));
-    }
-    if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
-    mostrar();
+    UmaVez(registrarAdiantamento, [this] {
+        const auto v = s_.perguntarAdiantamento();
+        if (!v) return;
+        try {
+            hotel::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+            // registered: the amount is not there to be taken a second time
+            adiantamento->DefinirValor(Currency());
+        } catch (const std::exception& x) {
+            funcoes::Aviso(QString::fromUtf8(x.what()));
+        }
+        if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
+        mostrar();
+    });
 }
 
 void FrmEstadia::Transferir()

@@ -7,6 +7,7 @@
 #include "orders/service/impressao_os.h"
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/grade_rascunho.h"
+#include "orders/ui/uma_vez.h"
 #include "platform/decimal.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -817,6 +818,12 @@ void FrmInclusaoOS::Observacoes()
 }
 
 void FrmInclusaoOS::Finalizar()
+{
+    // the order's advance goes into the register: one press, one posting
+    UmaVez(pagtos, [this] { finalizar(); });
+}
+
+void FrmInclusaoOS::finalizar()
 {
     if (produtos->Editando()) produtos->ConfirmarEdicao();
     if (servicos->Editando()) servicos->ConfirmarEdicao();

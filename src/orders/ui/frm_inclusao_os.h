@@ -110,6 +110,7 @@ protected:
     void closeEvent(class QCloseEvent* e) override;
 
 private:
+    void finalizar();
     bool veiculoVisivel() const;
     void veiculoDoCliente();
     QWidget* cabecalho();

@@ -4,6 +4,7 @@
 #include "orders/comum/origem_venda.h"
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/grade_rascunho.h"
+#include "orders/ui/uma_vez.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/letras_da_janela.h"
@@ -253,7 +254,12 @@ void FrmReservaApartamento::PesquisarCliente()
 
 void FrmReservaApartamento::Confirmar()
 {
-    if (!confirmar->isEnabled() || !confirmar->isVisible()) return;
+    if (!confirmar->isVisible()) return;
+    UmaVez(confirmar, [this] { confirmarReserva(); });
+}
+
+void FrmReservaApartamento::confirmarReserva()
+{
     if (codigoCliente->text().trimmed().isEmpty()) {
         funcoes::Aviso(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
         codigoCliente->setFocus();
@@ -277,6 +283,8 @@ void FrmReservaApartamento::Confirmar()
         funcoes::Aviso(QString::fromUtf8(x.what()));
         return;
     }
+    // reserved: the advance is not there to be taken a second time
+    adiantamento->DefinirValor(Currency());
     if (p.adiantamento > Currency())
         funcoes::Aviso(QStringLiteral("O Valor de Adiantamento foi Gerado como Credito para o Hospede Selecionado!"));
     funcoes::Aviso(QStringLiteral("Reserva Efetuada com Sucesso!"));

@@ -59,6 +59,7 @@ protected:
 
 private:
     bool clienteDigitado();
+    void confirmarReserva();
 
     QSqlDatabase db_;
     int numero_ = 0;

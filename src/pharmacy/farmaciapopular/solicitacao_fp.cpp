@@ -56,6 +56,14 @@ QString CpfDoCliente(QSqlDatabase db, int codigo)
         .toString();
 }
 
+QString CodigoBarraFP(QSqlDatabase db, qint64 codigoProduto)
+{
+    const QString ean = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(trim(codigo_ean), '') FROM produtos WHERE codigo = :nCod"),
+                                          {{QStringLiteral(":nCod"), codigoProduto}}, db)
+                            .toString();
+    return ean.isEmpty() || ean == QLatin1String("0") ? QString::number(codigoProduto) : ean;
+}
+
 QString CupomVinculadoDaVenda(QSqlDatabase db, int numeroVenda)
 {
     return funcoes::ValorSQL(QStringLiteral("SELECT cupom_vinculado FROM farmacia_popular WHERE numero_cupom = :pN AND "

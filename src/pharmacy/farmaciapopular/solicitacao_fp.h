@@ -20,6 +20,9 @@ std::optional<Solicitacao> SolicitacaoGuardada(QSqlDatabase db, int estacao);
 
 // The customer's CPF as registered ("" when none).
 QString CpfDoCliente(QSqlDatabase db, int codigo);
+// The bar code the programme knows a medicine by: the product's EAN, else its code (a code that is
+// itself the EAN).
+QString CodigoBarraFP(QSqlDatabase db, qint64 codigoProduto);
 // The linked coupon of a posted sale not reversed ("" when none).
 QString CupomVinculadoDaVenda(QSqlDatabase db, int numeroVenda);
 // parametros_nota.farmaciapopular_modo of the station's store.

@@ -95,9 +95,10 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
     s.estacao = venda.Estacao();
     s.loja = c.loja;
     s.codigoVendedor = cab.codigoVendedor;
-    s.cpfPaciente = cab.cpfCnpj;
-    if (cab.codigoCliente > 0)
-        s.cpfPaciente = popular::CpfDoCliente(db, cab.codigoCliente);
+    // the CPF typed at the counter is the patient's; the customer's registered one only fills a box
+    // left empty (the default customer has none, and the patient need not be the customer)
+    s.cpfPaciente = cab.cpfCnpj.trimmed();
+    if (s.cpfPaciente.isEmpty() && cab.codigoCliente > 0) s.cpfPaciente = popular::CpfDoCliente(db, cab.codigoCliente).trimmed();
     s.crm = cab.crmMedico > 0 ? QString::number(cab.crmMedico) : QString();
     s.ufCrm = cab.ufCrm;
     s.dataReceita = cab.dataPrescricao;
@@ -105,8 +106,15 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
     for (size_t i = 0; i < venda.Itens().size(); ++i) {
         const TelaVenda::ItemAberto& it = venda.Itens()[i];
         if (!it.fp) continue;
+        if (it.valorFp <= Currency()) {
+            funcoes::Alerta(QStringLiteral("O produto %1 - %2 não tem preço do Programa Farmácia Popular: informe o preço "
+                                           "Farmácia Popular no cadastro do produto ou retire-o da venda.")
+                                .arg(it.codigoProduto)
+                                .arg(it.nome.trimmed()));
+            return false;
+        }
         popular::ItemSolicitacao item;
-        item.codigoBarra = QString::number(it.codigoProduto);
+        item.codigoBarra = popular::CodigoBarraFP(db, it.codigoProduto);
         item.nome = it.nome;
         item.qtd = it.linha.qtd;
         item.comprimidos = it.qtdComprimidos;

@@ -457,6 +457,8 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         } else if (campo.maiusculas && !v->mascarado) {
             v->linha->setValidator(new Maiusculas(v->linha));
         }
+        // a quantity or a number typed replaces the one shown, as in the amount editor
+        if (campo.editor == Editor::Inteiro || campo.editor == Editor::Decimal) funcoes::FiguraInteira(v->linha);
         connect(v->linha, &QLineEdit::editingFinished, this, [this, col] { confirmar(col); });
         editor = v->linha;
         break;

@@ -70,6 +70,7 @@ EditorValor::EditorValor(const QString& nome, QWidget* parent, bool somenteLeitu
     // wide enough for "999.999.999,99", not stretched over the form
     setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999,99")) + 16);
     DefinirValor(Currency());
+    FiguraInteira(this);
     connect(this, &QLineEdit::textEdited, this, &EditorValor::valorAlterado);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (!Valido()) return;
@@ -118,19 +119,52 @@ QString EditorValor::MensagemInvalido() const
     return QStringLiteral("Valor inválido em \"%1\" !").arg(Rotulo());
 }
 
-void EditorValor::focusInEvent(QFocusEvent* e)
-{
-    QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::MouseFocusReason) selecionarNoClique_ = true;
-    else selectAll();
-}
+namespace {
 
-void EditorValor::mouseReleaseEvent(QMouseEvent* e)
+// Watches one field: the focus taken selects everything; the first click after it (the click that
+// gave the focus, or one landing while another field's edit moved the focus here) selects everything
+// once the field has handled it (its press put the cursor where it landed). A key typed first, or a
+// drag that selected part of the text, leaves the field as the user made it.
+class SelecaoDaFigura : public QObject {
+public:
+    explicit SelecaoDaFigura(QLineEdit* campo) : QObject(campo), campo_(campo) { campo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // the field's own handling is called directly (no filter sees it twice), then the selection
+        if (o != campo_) return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            campo_->event(e);
+            primeiroClique_ = true;
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason) campo_->selectAll();
+            return true;
+        case QEvent::FocusOut:
+        case QEvent::KeyPress: primeiroClique_ = false; return false;
+        case QEvent::MouseButtonRelease:
+            if (!primeiroClique_) return false;
+            primeiroClique_ = false;
+            campo_->event(e);
+            if (!campo_->hasSelectedText()) campo_->selectAll();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QLineEdit* campo_;
+    bool primeiroClique_ = false;
+};
+
+}  // namespace
+
+void FiguraInteira(QLineEdit* campo)
 {
-    QLineEdit::mouseReleaseEvent(e);
-    // the click that brought the focus selects the whole text, unless it dragged a selection of its own
-    if (selecionarNoClique_ && !hasSelectedText()) selectAll();
-    selecionarNoClique_ = false;
+    static const char* const kMarca = "qvr_figura_inteira";
+    if (!campo || campo->property(kMarca).toBool()) return;
+    campo->setProperty(kMarca, true);
+    new SelecaoDaFigura(campo);
 }
 
 void EditorValor::keyPressEvent(QKeyEvent* e)

@@ -18,6 +18,13 @@ namespace funcoes {
 // has more than `casas` decimals.
 std::optional<Currency> LerValorDigitado(QStringView texto, int casas = 2, bool negativo = false);
 
+// A field holding a figure (an amount, a quantity, a code typed as digits): the figure typed replaces
+// the one shown. The whole text is selected when the field takes the focus, also by the click that
+// gives it the focus (unless that click drags a selection of its own), so clicking a prefilled "1"
+// and typing 2 gives 2, never 12. The amount editor keeps it by itself; other line edits of figures
+// take it with this call (the field owns what it installs).
+void FiguraInteira(QLineEdit* campo);
+
 class EditorValor : public QLineEdit {
     Q_OBJECT
 public:
@@ -39,15 +46,12 @@ signals:
     void valorAlterado();
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ajustarValidador();
     int casas_;
     bool negativo_ = false;
-    bool selecionarNoClique_ = false;
     QString rotulo_;
 };
 

@@ -71,6 +71,54 @@ TEST(EditorValor, ZeroComOCursorDentroESubstituidoPeloDigitado)
     EXPECT_EQ(e.text(), QStringLiteral("123,00"));
 }
 
+// A prefilled figure clicked (the click giving the field the focus, anywhere in it) or reached by Tab,
+// then typed over: the figure typed, never appended to the one shown ("1" clicked and 1 typed is 1).
+TEST(FiguraInteira, CliqueOuTabETextoDigitadoSubstitui)
+{
+    struct Caso {
+        const char* campo;
+        const char* mostrado;
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"quantidade", "1", "1", "1"},     {"quantidade", "12", "3", "3"},
+                 {"valor", "550,00", "550", "550,00"}, {"valor", "1,00", "2", "2,00"}};
+    for (const Caso& c : casos)
+        for (const bool clique : {true, false}) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.mostrado + (clique ? " clique" : " tab"));
+            QWidget janela;
+            auto* antes = new QLineEdit(&janela);
+            QLineEdit* campo = nullptr;
+            if (QLatin1String(c.campo) == QLatin1String("valor")) {
+                auto* v = new funcoes::EditorValor(QStringLiteral("valor"), &janela);
+                v->DefinirValor(Currency::fromString(QString::fromUtf8(c.mostrado).replace(u',', u'.')));
+                campo = v;
+            } else {
+                campo = new QLineEdit(QString::fromUtf8(c.mostrado), &janela);
+                funcoes::FiguraInteira(campo);
+            }
+            campo->move(0, 40);
+            campo->resize(120, 24);
+            janela.show();
+            QApplication::setActiveWindow(&janela);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            antes->setFocus();
+            if (clique) {
+                for (const QPoint p : {QPoint(campo->width() - 4, 12), QPoint(4, 12)}) {
+                    antes->setFocus();
+                    QTest::mouseClick(campo, Qt::LeftButton, {}, p);
+                    ASSERT_TRUE(campo->hasFocus());
+                    EXPECT_EQ(campo->selectedText(), campo->text());
+                }
+            } else {
+                QTest::keyClick(antes, Qt::Key_Tab);
+                ASSERT_TRUE(campo->hasFocus());
+            }
+            QTest::keyClicks(campo, QString::fromUtf8(c.digitado));
+            QTest::keyClick(campo, Qt::Key_Tab);
+            EXPECT_EQ(campo->text(), QString::fromUtf8(c.esperado));
+        }
+}
+
 TEST(TraducaoQt, BotoesPadraoEmPortugues)
 {
     const QLocale antes;
