@@ -1,5 +1,8 @@
 #include "invoicing/transport/entrada_cte.h"
 
+#include "invoicing/transport/identificadores_transporte.h"
+#include "invoicing/transport/preenchimento_cte.h"
+
 #include "shell/funcoes_sql.h"
 #include "shell/limites_colunas.h"
 
@@ -391,6 +394,15 @@ void EntradaCTe::TotalizarComponentes()
 void EntradaCTe::CalcularICMS()
 {
     if (!Editando()) return;
+    // a taxed freight's empty base and amount to receive follow from the total (a value typed kept)
+    if (const auto d = LerDadosCTe(m_db, Numero()); d && SituacaoTributaFrete(d->cte)) {
+        const ValoresCTe v = ValoresDoCTe(d->cte);
+        ExecuteSQL(QStringLiteral("UPDATE cte SET bc_icms = :pBase, valor_receber = :pReceber WHERE numero = :pNum"),
+                   {{QStringLiteral(":pBase"), v.base.toString(2)},
+                    {QStringLiteral(":pReceber"), v.receber.toString(2)},
+                    {QStringLiteral(":pNum"), Numero()}},
+                   m_db);
+    }
     ExecuteSQL(QStringLiteral("UPDATE cte SET valor_icms = round(bc_icms * aliquota_icms / 100, 2) WHERE numero = :pNum "
                               "AND bc_icms IS NOT NULL AND aliquota_icms IS NOT NULL"),
                {{QStringLiteral(":pNum"), Numero()}}, m_db);
@@ -423,7 +435,11 @@ std::optional<ValidacaoEntrada> EntradaCTe::Validar() const
     const auto& v = ValidacoesCTe();
     for (size_t i = 0; i < v.size(); ++i)
         if (falha[i]) return v[i];
-    return std::nullopt;
+    const auto d = LerDadosCTe(m_db, Numero());
+    if (!d) return std::nullopt;
+    if (const ValoresCTe valores = ValoresDoCTe(d->cte); valores.campo)
+        return ValidacaoEntrada{valores.campo, "Valores", valores.mensagem};
+    return IdentificadorInvalidoCTe(*d);
 }
 
 }  // namespace transportdesk

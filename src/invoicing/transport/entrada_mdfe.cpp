@@ -1,5 +1,6 @@
 #include "invoicing/transport/entrada_mdfe.h"
 
+#include "invoicing/transport/identificadores_transporte.h"
 #include "invoicing/transport/situacao_transporte.h"
 #include "shell/funcoes_sql.h"
 #include "shell/limites_colunas.h"
@@ -563,6 +564,7 @@ std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
     for (int i = 0; i < int(std::size(campos)); ++i) falha[QLatin1String(campos[i])] = q.value(i).toBool();
     for (const ValidacaoEntrada& v : ValidacoesMDFe(m_transportadora))
         if (falha[QLatin1String(v.campo)]) return v;
+    if (const auto d = LerDadosMDFe(m_db, Numero())) return IdentificadorInvalidoMDFe(*d);
     return std::nullopt;
 }
 

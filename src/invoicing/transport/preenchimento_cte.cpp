@@ -1,8 +1,10 @@
 #include "invoicing/transport/preenchimento_cte.h"
+#include "invoicing/transport/identificadores_transporte.h"
 #include "fiscal/framework/regime_tributario.h"
 
 #include "fiscal/transport/cte/model/pctecte.h"
 #include "shell/funcoes_texto.h"
+
 
 namespace transportdesk {
 
@@ -253,10 +255,10 @@ void expedidorRecebedor(const DadosCTe& d, TCTe& c)
     if (d.recebedor) parte(*d.recebedor, c.receb, c.receb.enderReceb, false);
 }
 
-void valores(const DadosCTe& d, TCTe& c)
+void valores(const DadosCTe& d, const ValoresCTe& v, TCTe& c)
 {
     c.vPrest.vTPrest = dois(d.cte.totalServico);
-    c.vPrest.vRec = dois(d.cte.valorReceber);
+    c.vPrest.vRec = dois(v.receber);
     for (const ComponenteCTe& k : d.componentes) {
         if (k.valor <= Currency()) continue;
         TCompCollectionItem* i = c.vPrest.Comp.New();
@@ -265,7 +267,7 @@ void valores(const DadosCTe& d, TCTe& c)
     }
 }
 
-QString icms(const DadosCTe& d, TCTe& c)
+QString icms(const DadosCTe& d, const ValoresCTe& v, TCTe& c)
 {
     const LinhaCTe& r = d.cte;
     TICMS& t = c.imp.ICMS;
@@ -278,17 +280,17 @@ QString icms(const DadosCTe& d, TCTe& c)
     case 0:
         t.SituTrib = cst00;
         t.ICMS00.CST = cst00;
-        t.ICMS00.vBC = dois(r.bcIcms);
+        t.ICMS00.vBC = dois(v.base);
         t.ICMS00.pICMS = dois(r.aliquotaIcms);
-        t.ICMS00.vICMS = dois(r.valorIcms);
+        t.ICMS00.vICMS = dois(v.icms);
         break;
     case 20:
         t.SituTrib = cst20;
         t.ICMS20.CST = cst20;
         t.ICMS20.pRedBC = dois(r.predbcIcms);
-        t.ICMS20.vBC = dois(r.bcIcms);
+        t.ICMS20.vBC = dois(v.base);
         t.ICMS20.pICMS = dois(r.aliquotaIcms);
-        t.ICMS20.vICMS = dois(r.valorIcms);
+        t.ICMS20.vICMS = dois(v.icms);
         break;
     case 40: t.SituTrib = cst40; t.ICMS45.CST = cst40; break;
     case 41: t.SituTrib = cst41; t.ICMS45.CST = cst41; break;
@@ -301,9 +303,9 @@ QString icms(const DadosCTe& d, TCTe& c)
         t.SituTrib = cst90;
         t.ICMS90.CST = cst90;
         t.ICMS90.pRedBC = dois(r.predbcIcms);
-        t.ICMS90.vBC = dois(r.bcIcms);
+        t.ICMS90.vBC = dois(v.base);
         t.ICMS90.pICMS = dois(r.aliquotaIcms);
-        t.ICMS90.vICMS = dois(r.valorIcms);
+        t.ICMS90.vICMS = dois(v.icms);
         break;
     default:
         // the layout has no group for the other codes: a document written without one would be wrong
@@ -361,12 +363,48 @@ QString FaltaNoRemetente(const ClienteTransporte& c)
     return QString();
 }
 
+bool SituacaoTributaFrete(const LinhaCTe& r)
+{
+    bool ok = false;
+    const int cst = r.cstIcms.trimmed().toInt(&ok);
+    return ok && (cst == 0 || cst == 20 || (cst == 90 && r.aliquotaIcms > Currency()));
+}
+
+ValoresCTe ValoresDoCTe(const LinhaCTe& r)
+{
+    ValoresCTe v{r.bcIcms, r.valorIcms, r.valorReceber};
+    const Currency zero;
+    const Currency cem = Currency::fromInt(100);
+    if (!SituacaoTributaFrete(r)) return v;
+    if (v.receber == zero) v.receber = r.totalServico;
+    if (r.aliquotaIcms <= zero) {
+        v.campo = "aliquota_icms";
+        v.mensagem = QStringLiteral("A situação tributária %1 tributa o frete: informe a \"Aliquota ICMS\" na Aba Valores.")
+                         .arg(r.cstIcms.trimmed());
+        return v;
+    }
+    const bool reduz = r.cstIcms.trimmed().toInt() != 0 && r.predbcIcms > zero && r.predbcIcms < cem;
+    if (v.base == zero) v.base = dois(reduz ? r.totalServico - r.totalServico * r.predbcIcms / cem : r.totalServico);
+    const Currency devido = dois(v.base * r.aliquotaIcms / cem);
+    if (v.icms == zero) v.icms = devido;
+    const Currency diferenca = (dois(v.icms) - devido).abs();
+    if (diferenca > Currency::fromRaw(100)) {
+        const auto moeda = [](Currency c) { return c.toStringBR(2); };
+        v.campo = "valor_icms";
+        v.mensagem = QStringLiteral("O \"Valor ICMS\" (%1) não segue da \"Base de Cálculo\" (%2) e da \"Aliquota ICMS\" (%3%): "
+                                    "deveria ser %4. Corrija-o na Aba Valores, ou deixe-o vazio para calculá-lo.")
+                         .arg(moeda(v.icms), moeda(v.base), moeda(r.aliquotaIcms), moeda(devido));
+    }
+    return v;
+}
+
 QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, const QDateTime& agora)
 {
     // The old options wrote tpEmis codes that layout 4.00 refuses or reads as another regime (2,
     // 3 "Regime Especial NFF") and sent EPEC and FS-DA without dhCont/xJust: only the normal form
     // is issued until the contingency (SVC, EPEC, FS-DA) is.
     if (e.cteTipo != 0) return kContingenciaCTe;
+    if (const auto invalido = IdentificadorInvalidoCTe(d)) return invalido->mensagem;
     // a globalised CT-e stands for the notes of several recipients: five at least
     if (d.cte.Globalizado() && !d.cte.declaracao && d.notas.size() < 5)
         return QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!");
@@ -384,8 +422,10 @@ QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, co
     destinatario(d, e, c);
     expedidorRecebedor(d, c);
     indicadorTomador(d, c);
-    valores(d, c);
-    if (QString erro = icms(d, c); !erro.isEmpty()) return erro;
+    const ValoresCTe v = ValoresDoCTe(d.cte);
+    if (!v.mensagem.isEmpty()) return v.mensagem;
+    valores(d, v, c);
+    if (QString erro = icms(d, v, c); !erro.isEmpty()) return erro;
     carga(d, c);
     seguro(d, c);
     c.infCTeNorm.rodo.RNTRC = d.cte.rntrc.trimmed();

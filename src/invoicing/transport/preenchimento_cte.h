@@ -82,6 +82,20 @@ struct DadosCTe {
 // Reads the row of that number and everything it names; nothing when there is no such row.
 std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
 
+// The freight's ICMS and the amount to receive as the CT-e declares them. A situation that taxes the
+// freight (00, 20, and 90 with a rate) takes an empty "Base de Cálculo" from "Total Serviço" (less
+// the reduction of a 20), an empty "Valor ICMS" from the base and "Aliquota ICMS" (rounded to the
+// cent) and an empty "Valor a Receber" from "Total Serviço"; a value typed is kept. A taxed CT-e
+// without a rate, or whose tax does not follow from its base and rate, is refused: `campo` names
+// the entry's field and `mensagem` says what to mend (both empty when it stands). Zero is empty.
+struct ValoresCTe {
+    Currency base, icms, receber;
+    const char* campo = nullptr;
+    QString mensagem;
+};
+bool SituacaoTributaFrete(const LinhaCTe& r);
+ValoresCTe ValoresDoCTe(const LinhaCTe& r);
+
 // Why a complement (TIPO_CTE 1) or a substitute (3) cannot be generated (empty when it can, and for
 // any other type): its referenced key must be 44 digits with a right check digit, of a CT-e
 // (model 57) of this emitter's CNPJ that this database holds authorised and not cancelled; a

@@ -1,5 +1,7 @@
 #include "invoicing/transport/preenchimento_mdfe.h"
 
+#include "invoicing/transport/identificadores_transporte.h"
+
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/transport/mdfe/model/pmdfemdfe.h"
 #include "shell/funcoes_texto.h"
@@ -236,6 +238,7 @@ QString documentos(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m)
 QString PreencherMDFe(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m, const std::function<int(int)>& codigo)
 {
     if (e.mdfeTipoEmissao != 0) return kContingenciaMDFe;
+    if (const auto invalido = IdentificadorInvalidoMDFe(d)) return invalido->mensagem;
     identificacao(d, e, m, codigo);
     emitente(e, m);
     rodoviario(d, m);

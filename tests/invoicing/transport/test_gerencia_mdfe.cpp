@@ -17,6 +17,7 @@
 #include "platform/printers.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
+#include "platform/report/ui/janelas.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/smtp/smtp_standin.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QDateEdit>
 #include <QFile>
+#include <QMutex>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -796,7 +798,13 @@ TEST_F(GerenciaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         {[&] { nfe.Definir({{"capacidadem3", QStringLiteral("60")}}); }, QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores")},
         {[&] { nfe.Incluir(ListaMDFe::Condutores, {{"codigo_condutor", 901}, {"nome_condutor", QStringLiteral("J")}, {"cpf_condutor", QStringLiteral("1")}}); },
          QStringLiteral("É Necessario informar a Unidade de Medida na Aba Totalizadores")},
-        {[&] { nfe.Definir({{"un_medida", QStringLiteral("TON")}}); }, QString()},
+        {[&] { nfe.Definir({{"un_medida", QStringLiteral("TON")}}); },
+         QStringLiteral("CPF do Condutor inválido (1): o CPF tem 11 dígitos (foram informados 1).\rCorrija-o na Aba Condutores.")},
+        {[&] {
+             funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_condutores SET cpf_condutor = '123.456.789-09' WHERE numero = :pN"),
+                                 {{QStringLiteral(":pN"), m}}, db);
+         },
+         QString()},
     };
     for (const auto& [fazer, mensagem] : nfePassos) {
         fazer();
@@ -855,3 +863,72 @@ TEST_F(GerenciaMDFeTeste, TotaisTiradosDosDocumentos)
 }
 
 }  // namespace
+
+namespace {
+// Every warning Qt gives while the saves run: an object made, parented or timed on the wrong thread
+// is a crash waiting for its moment, so any warning fails the test.
+QStringList g_avisosQt;
+QMutex g_avisosQtTrava;
+void coletorQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtDebugMsg || tipo == QtInfoMsg) return;
+    // the offscreen platform's own notice on showing a window
+    if (texto.contains(QLatin1String("propagateSizeHints"))) return;
+    QMutexLocker l(&g_avisosQtTrava);
+    g_avisosQt << texto;
+}
+}  // namespace
+
+// "Salvar PDF" of an authorised MDF-e, ten times, from the management window on its worker: each
+// save writes the DAMDFE named by the key and says so, and Qt never warns of an object touched from
+// another thread meanwhile (the first save makes the print's fonts and caches on the worker).
+TEST_F(GerenciaMDFeTeste, JanelaSalvaPDFDezVezesSemAvisosDoQt)
+{
+    autorizado(20);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        mdfetest::configurar(*h->mdfe);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_pdf_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_pdf_fio_diario")),
+                                                               1, QStringLiteral("TESTE"));
+        h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    QTemporaryDir saida;
+    g_avisosQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(coletorQt);
+    // the program's own report windows, as on a station with a display (the status window of a
+    // print shows while its pages are made)
+    report::usarJanelas();
+    {
+        TFrmGerenciarTransporte janela(DescritorMDFe(), db, trabalhador);
+        janela.show();
+        janela.activateWindow();
+        QCoreApplication::processEvents();
+        janela.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+        janela.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+        janela.Listar();
+        ASSERT_EQ(janela.Grade()->rowCount(), 1);
+        janela.Grade()->setCurrentCell(0, 0);
+        janela.SetPedirPasta([&](const QString&) { return saida.path(); });
+        QPushButton* pdf = janela.Botao(QStringLiteral("Salvar PDF"));
+        ASSERT_NE(pdf, nullptr);
+        ASSERT_TRUE(pdf->isEnabled());
+        for (int i = 0; i < 10; ++i) {
+            const int antes = caixas.count();
+            pdf->click();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(caixas.count(), antes + 1);
+            EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("PDF gravado em "))) << caixas.last().text.toStdString();
+        }
+    }
+    QCoreApplication::processEvents();
+    report::registrarHostPadrao(nullptr);
+    qInstallMessageHandler(anterior);
+    const QString chave = coluna(20, QStringLiteral("chave_mdfe")).toString();
+    EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(chave + QStringLiteral("-mdfe.pdf"))))
+        << QDir(saida.path()).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(g_avisosQt.isEmpty()) << g_avisosQt.join(u'\n').toStdString();
+}

@@ -11,6 +11,7 @@
 #include "fiscal/transport/mdfe/xml/pmdfemdfew.h"
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
+#include "invoicing/transport/identificadores_transporte.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "support/testdb.h"
 
@@ -421,5 +422,158 @@ TEST_F(PreenchimentoMDFe, RegimeTributarioNaoEntraNoMDFe)
         mdfe::TMDFe m;
         ASSERT_EQ(PreencherMDFe(d, e, m, codigo), QString()) << regime;
         EXPECT_FALSE(escrever(m).xml.contains(QStringLiteral("CRT"))) << regime;
+    }
+}
+
+// A taxed freight declares its tax: situation × the fields left empty or typed → the XML's base,
+// tax and amount to receive (the empty ones from "Total Serviço" and the rate, the typed ones kept),
+// or the refusal naming the field; every document written valid by the schema.
+TEST_F(Preenchimento, ICMSDoFreteCompletadoOuRecusadoPorSituacao)
+{
+    const DadosCTe base = cte();
+    struct Caso {
+        const char* cst;
+        const char *total, *bc, *aliquota, *icms, *receber, *reducao;
+        const char *vBC, *vICMS, *vRec;  // empty: no such tag
+        const char* campo;               // the refusal's field, or none
+    };
+    const Caso casos[] = {
+        // the fault met: a 150,00 freight at 12% with the values left empty
+        {"00", "150", "0", "12", "0", "0", "0", "150.00", "18.00", "150.00", nullptr},
+        {"00", "150", "", "12", "", "", "", "150.00", "18.00", "150.00", nullptr},
+        // typed values kept
+        {"00", "150", "150", "12", "18", "140", "0", "150.00", "18.00", "140.00", nullptr},
+        {"00", "150", "100", "12", "0", "0", "0", "100.00", "12.00", "150.00", nullptr},
+        {"00", "1234.56", "0", "7", "0", "0", "0", "1234.56", "86.42", "1234.56", nullptr},
+        // a reduced base: the total less the reduction
+        {"20", "200", "0", "12", "0", "0", "40", "120.00", "14.40", "200.00", nullptr},
+        {"90", "300", "0", "4", "0", "0", "0", "300.00", "12.00", "300.00", nullptr},
+        // untaxed situations keep what they have (no base nor tax in the layout's group)
+        {"40", "150", "0", "0", "0", "150", "0", "", "", "150.00", nullptr},
+        {"90", "150", "0", "0", "0", "150", "0", "0.00", "0.00", "150.00", nullptr},
+        // refused: no rate, or a tax that does not follow from the base and rate
+        {"00", "150", "0", "0", "0", "0", "0", "", "", "", "aliquota_icms"},
+        {"20", "150", "0", "", "0", "0", "0", "", "", "", "aliquota_icms"},
+        {"00", "150", "150", "12", "17.50", "0", "0", "", "", "", "valor_icms"},
+    };
+    const auto valor = [](const char* t) { return QString::fromLatin1(t).isEmpty() ? Currency() : Currency::parse(QString::fromLatin1(t)); };
+    const auto tag = [](const QString& xml, const char* nome) {
+        const QString a = QStringLiteral("<%1>").arg(QLatin1String(nome));
+        const int i = xml.indexOf(a);
+        if (i < 0) return QString();
+        const int f = xml.indexOf(QLatin1Char('<'), i + a.size());
+        return xml.mid(i + a.size(), f - i - a.size());
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 total %2 bc '%3' aliq '%4' icms '%5' rec '%6'")
+                         .arg(QLatin1String(k.cst), QLatin1String(k.total), QLatin1String(k.bc), QLatin1String(k.aliquota),
+                              QLatin1String(k.icms), QLatin1String(k.receber))
+                         .toStdString());
+        DadosCTe d = base;
+        d.cte.cstIcms = QString::fromLatin1(k.cst);
+        d.cte.totalServico = valor(k.total);
+        d.cte.bcIcms = valor(k.bc);
+        d.cte.aliquotaIcms = valor(k.aliquota);
+        d.cte.valorIcms = valor(k.icms);
+        d.cte.valorReceber = valor(k.receber);
+        d.cte.predbcIcms = valor(k.reducao);
+        const ValoresCTe v = ValoresDoCTe(d.cte);
+        cte::TCTe c;
+        const QString m = PreencherCTe(d, emitente, c);
+        if (k.campo) {
+            ASSERT_NE(v.campo, nullptr);
+            EXPECT_STREQ(v.campo, k.campo);
+            EXPECT_EQ(m, v.mensagem);
+            EXPECT_TRUE(m.contains(QStringLiteral("Aba Valores"))) << m.toStdString();
+            continue;
+        }
+        ASSERT_EQ(m, QString());
+        const ctetest::Escrito w = escrever(c);
+        EXPECT_EQ(ctetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("cte_v4.00.xsd")), QString());
+        EXPECT_EQ(tag(w.xml, "vBC"), QLatin1String(k.vBC));
+        EXPECT_EQ(tag(w.xml, "vICMS"), QLatin1String(k.vICMS));
+        EXPECT_EQ(tag(w.xml, "vRec"), QLatin1String(k.vRec));
+        EXPECT_EQ(tag(w.xml, "vTPrest"), valor(k.total).toString(2));
+    }
+}
+
+// Every identifier the manifest takes is checked before it is filled, by the rule the customer
+// registry checks with: a table of field × value, valid or refused naming the field and its tab.
+TEST_F(PreenchimentoMDFe, IdentificadoresConferidosAntesDoPreenchimento)
+{
+    const DadosMDFe base = mdfe();
+    using Ajuste = std::function<void(DadosMDFe&, const QString&)>;
+    const Ajuste placa = [](DadosMDFe& d, const QString& v) { d.mdfe.placa = v; };
+    const Ajuste renavam = [](DadosMDFe& d, const QString& v) { d.mdfe.renavan = v; };
+    const Ajuste dono = [](DadosMDFe& d, const QString& v) {
+        d.mdfe.tracaoDeTerceiro = true;
+        d.mdfe.cpfcnpjProprietario = v;
+        d.mdfe.rntrcProprietario = QStringLiteral("12345678");
+        d.mdfe.nomeProprietario = QStringLiteral("DONO DO CAMINHAO");
+        d.mdfe.ufProprietario = QStringLiteral("SP");
+    };
+    const Ajuste ieDono = [&](DadosMDFe& d, const QString& v) {
+        dono(d, QStringLiteral("123.456.789-09"));
+        d.mdfe.ieProprietario = v;
+    };
+    const Ajuste condutor = [](DadosMDFe& d, const QString& v) { d.condutores.at(0).cpf = v; };
+    const Ajuste contratante = [](DadosMDFe& d, const QString& v) { d.contratantes.at(0) = v; };
+    const Ajuste placaReboque = [](DadosMDFe& d, const QString& v) { d.reboques.at(0).placa = v; };
+    const Ajuste renavamReboque = [](DadosMDFe& d, const QString& v) { d.reboques.at(0).renavan = v; };
+    const Ajuste fornecedor = [](DadosMDFe& d, const QString& v) { d.vales.at(0).fornecedor = v; };
+    const Ajuste seguradora = [](DadosMDFe& d, const QString& v) { d.seguros.at(0).cnpjSeguradora = v; };
+    struct Caso {
+        const Ajuste& ajuste;
+        const char* valor;
+        const char* campo;  // the field refused, or none
+    };
+    const Caso casos[] = {
+        {placa, "ABC-1234", nullptr},
+        {placa, "abc1d23", nullptr},
+        {placa, "AB-12345", "placa_veiculo"},
+        {placa, "ABC12345", "placa_veiculo"},
+        {renavam, "12345678901", nullptr},
+        {renavam, "123456789", nullptr},
+        {renavam, "12a34567890", "renavan"},
+        {renavam, "1234567", "renavan"},
+        {dono, "123.456.789-09", nullptr},
+        {dono, "11.222.333/0001-81", nullptr},
+        {dono, "123.456.789-00", "prop_cpfcnpj"},
+        {dono, "11.222.333/0001-80", "prop_cpfcnpj"},
+        {dono, "1234567890", "prop_cpfcnpj"},
+        {ieDono, "ISENTO", nullptr},
+        {ieDono, "110.042.490.114", nullptr},
+        {ieDono, "110.042.490.115", "prop_ie"},
+        {condutor, "123.456.789-09", nullptr},
+        {condutor, "111.444.777-36", "cpf_condutor"},
+        {condutor, "11.222.333/0001-81", "cpf_condutor"},
+        {contratante, "98.765.432/0001-98", nullptr},
+        {contratante, "98.765.432/0001-99", "contratantes_cnpj"},
+        {contratante, "98.765.432/0001-9X", "contratantes_cnpj"},
+        {placaReboque, "XYZ-9876", nullptr},
+        {placaReboque, "XY-98765", "placa_reboque"},
+        {renavamReboque, "98765432A", "renavan_reboque"},
+        {fornecedor, "11.222.333/0001-82", "vale_fornecedor"},
+        {seguradora, "33.000.167/0001-01", nullptr},
+        {seguradora, "123.456.789-09", "seguros_cnpj_seguradora"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.valor);
+        DadosMDFe d = base;
+        k.ajuste(d, QString::fromLatin1(k.valor));
+        const auto invalido = IdentificadorInvalidoMDFe(d);
+        mdfe::TMDFe m;
+        const QString mensagem = PreencherMDFe(d, emitente, m, codigo);
+        if (!k.campo) {
+            EXPECT_FALSE(invalido) << invalido->mensagem.toStdString();
+            EXPECT_EQ(mensagem, QString());
+            continue;
+        }
+        ASSERT_TRUE(invalido);
+        EXPECT_STREQ(invalido->campo, k.campo);
+        EXPECT_TRUE(invalido->mensagem.contains(QString::fromLatin1(k.valor))) << invalido->mensagem.toStdString();
+        EXPECT_TRUE(invalido->mensagem.contains(QStringLiteral("Corrija-o na Aba ") + QString::fromUtf8(invalido->aba)))
+            << invalido->mensagem.toStdString();
+        EXPECT_EQ(mensagem, invalido->mensagem);
     }
 }

@@ -906,8 +906,7 @@ void TFrmEmitirMDFe::SalvarEGerar()
     } else {
         funcoes::Alerta(r.mensagem);
         // the first failing check's tab shown and its field focused
-        for (const ValidacaoEntrada& v : ValidacoesMDFe(m_entrada.Transportadora()))
-            if (v.mensagem == r.mensagem) Mostrar(Campo(QString::fromLatin1(v.campo)));
+        if (const auto v = m_entrada.Validar(); v && v->mensagem == r.mensagem) Mostrar(Campo(QString::fromLatin1(v->campo)));
     }
     if (aoMudar) aoMudar();
 }
