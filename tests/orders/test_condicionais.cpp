@@ -42,6 +42,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include "support/esperas.h"
 #include <QTemporaryDir>
 #include <QTimer>
 
