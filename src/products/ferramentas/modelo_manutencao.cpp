@@ -121,12 +121,21 @@ bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int pape
     try {
         const auto r = AlterarCelula(servico_, codigo, *coluna, texto,
                                                   visto.isNull() ? Decimal() : Decimal::fromString(visto.toString()));
+        if (!r.aviso.isEmpty() && (*coluna == ColunaManutencao::Aliquota || *coluna == ColunaManutencao::CodigoFornecedor))
+            naoEncontrado_ = i;
         if (!r.aviso.isEmpty()) interlocutor().alerta(r.aviso);
     } catch (const std::exception& e) {
         interlocutor().erro(funcoes::MensagemErroUsuario(e));
     }
     releLinha(i.row(), codigo);
     return true;
+}
+
+QModelIndex ModeloManutencao::TomarCodigoNaoEncontrado()
+{
+    const QModelIndex i = naoEncontrado_;
+    naoEncontrado_ = QPersistentModelIndex();
+    return i;
 }
 
 // After an edit only the edited product is read again: a reset would drop the pages the cashier has

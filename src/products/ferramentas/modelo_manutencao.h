@@ -34,6 +34,10 @@ public:
     QSqlRecord record() const { return colunas_; }
     QSqlRecord record(int linha) const;
 
+    // The tax-rate or supplier cell whose typed code was last not found, taken once (invalid when
+    // none): the window puts the editor back on it.
+    QModelIndex TomarCodigoNaoEncontrado();
+
     // Who an edit's warning or error is told to (the program's boxes unless the form hands another).
     void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
     platform::Interlocutor& interlocutor() const { return *interlocutor_; }
@@ -45,6 +49,7 @@ private:
     QSqlRecord colunas_;
     std::vector<QSqlRecord> linhas_;
     bool fim_ = false;
+    QPersistentModelIndex naoEncontrado_;
     platform::Interlocutor* interlocutor_ = &platform::caixas();
 };
 

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/esperas.h"
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -203,6 +204,57 @@ TEST_F(FormsFerramentas, ManutencaoPesquisasDasCelulas)
     EXPECT_EQ(titulo, QStringLiteral("Pesquisa De Produtos"));
     EXPECT_EQ(h.Codigo()->text(), QStringLiteral("1"));
     EXPECT_EQ(h.Nome()->text(), QStringLiteral("PARAFUSO"));
+}
+
+// A tax rate or a supplier typed that does not exist: the box, the value cleared, and the editor
+// back on the cell however the clerk left it (Enter or Tab); a code that exists then goes on.
+TEST_F(FormsFerramentas, ManutencaoCodigoNaoEncontradoVoltaACelula)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM aliquotas WHERE aliquota = 'Q7'; INSERT INTO aliquotas (aliquota, descricao) VALUES ('Q7', "
+                              "'QUINZE'); DELETE FROM fornecedores WHERE codigo = 4321; INSERT INTO fornecedores (codigo, nome) VALUES "
+                              "(4321, 'ZULU DISTRIBUIDORA'); UPDATE produtos SET aliquota = 'Q7', codigo_fornecedor = 4321, "
+                              "nome_fornecedor = 'ZULU DISTRIBUIDORA' WHERE codigo = 1"),
+               bancoFormFerramentas());
+    ferramentas_ui::TFrmManutencaoProdutos f(bancoFormFerramentas(), sessao);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto coluna = [&](const char* nome) { return f.Modelo()->record().indexOf(QLatin1String(nome)); };
+    const auto digitar = [&](const QString& texto, Qt::Key saida) {
+        for (QChar c : texto) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Grade(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), saida);
+    };
+    const struct Caso {
+        const char* coluna;
+        const char* digitado;
+        Qt::Key saida;
+        const char* aviso;
+        const char* linha;
+    } casos[] = {{"aliquota", "ZZ", Qt::Key_Return, "Aliquota não Encontrada !", "|4321|ZULU DISTRIBUIDORA"},
+                 {"codigo_fornecedor", "999", Qt::Key_Tab, "Código não encontrado!", "||"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.coluna);
+        f.Grade()->setFocus();
+        f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna(k.coluna)));
+        const int caixasAntes = int(caixas.count());
+        digitar(QLatin1String(k.digitado), k.saida);
+        // the editor's commit and what follows it run from the event loop
+        QTRY_VERIFY(int(caixas.count()) == caixasAntes + 1 && f.Editando());
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(k.aviso));
+        EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT COALESCE(aliquota, '') || '|' || COALESCE(codigo_fornecedor::text, '') || "
+                                                      "'|' || COALESCE(nome_fornecedor, '') FROM produtos WHERE codigo = 1")),
+                  QString::fromUtf8(k.linha));
+        EXPECT_TRUE(f.Editando());
+        EXPECT_EQ(f.Grade()->currentIndex().column(), coluna(k.coluna));
+        EXPECT_EQ(f.Dica()->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    // found, it stays and the focus goes on
+    f.Grade()->setCurrentIndex(f.Modelo()->index(0, coluna("aliquota")));
+    digitar(QStringLiteral("Q7"), Qt::Key_Tab);
+    QTRY_COMPARE(textoFormFerramentas(QStringLiteral("SELECT aliquota FROM produtos WHERE codigo = 1")), QStringLiteral("Q7"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(f.Grade()->currentIndex().column(), coluna("aliquota"));
 }
 
 // A large catalogue opens on its first page; a product past it is still found and edited, and the

@@ -61,6 +61,17 @@ TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos
                                                                                                  : QString());
     });
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { atualizarLegenda(); });
+    // a typed tax rate or supplier that does not exist: once its box is answered, the editor is back
+    // on the cell (its value cleared) wherever Enter or Tab took the focus
+    connect(
+        grade_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+        [this] {
+            const QModelIndex i = modelo_->TomarCodigoNaoEncontrado();
+            if (!i.isValid()) return;
+            grade_->setCurrentIndex(i);
+            grade_->edit(i);
+        },
+        Qt::QueuedConnection);
     if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 1));
 }
 
@@ -78,6 +89,7 @@ bool TFrmManutencaoProdutos::Editar(qint64 codigo, const QString& coluna, const 
     const int c = modelo_->record().indexOf(coluna);
     if (r < 0 || c < 0) return false;
     const bool ok = modelo_->setData(modelo_->index(r, c), texto);
+    modelo_->TomarCodigoNaoEncontrado();  // no editor to put back: the cell is made current below
     const int depois = modelo_->LinhaDoCodigo(codigo);
     if (depois >= 0) grade_->setCurrentIndex(modelo_->index(depois, c));
     return ok;
