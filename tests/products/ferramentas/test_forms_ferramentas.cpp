@@ -4,6 +4,7 @@
 
 #include "platform/decimal.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "support/testdb.h"
@@ -255,6 +256,31 @@ TEST_F(FormsFerramentas, ManutencaoCodigoNaoEncontradoVoltaACelula)
     QTRY_COMPARE(textoFormFerramentas(QStringLiteral("SELECT aliquota FROM produtos WHERE codigo = 1")), QStringLiteral("Q7"));
     QCoreApplication::processEvents();
     EXPECT_NE(f.Grade()->currentIndex().column(), coluna("aliquota"));
+}
+
+// The history keeps the period last asked for between sessions; Enter goes from field to field and
+// Esc closes it.
+TEST_F(FormsFerramentas, HistoricoLembraOPeriodoEEnterAvanca)
+{
+    {
+        ferramentas_ui::TFrmHistoricoEstoque h(bancoFormFerramentas());
+        h.show();
+        h.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+        h.Ini()->setFocus();
+        h.Ini()->setDate(QDate(2026, 3, 1));
+        h.Fim()->setDate(QDate(2026, 3, 31));
+        QTest::keyClick(h.Ini(), Qt::Key_Return);
+        EXPECT_TRUE(h.Fim()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(h.Codigo()->hasFocus());
+        QTest::keyClick(h.Codigo(), Qt::Key_Escape);
+        EXPECT_FALSE(h.isVisible());
+    }
+    ferramentas_ui::TFrmHistoricoEstoque h(bancoFormFerramentas());
+    EXPECT_EQ(h.Ini()->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(h.Fim()->date(), QDate(2026, 3, 31));
+    for (const char* chave : {"Ini", "Fim"}) platform::Settings::remove(QStringLiteral("PS_historico_estoque"), QLatin1String(chave));
 }
 
 // A large catalogue opens on its first page; a product past it is still found and edited, and the

@@ -4,6 +4,7 @@
 #include "products/ferramentas/manutencao.h"
 #include "products/ui/frmconsultapreco.h"
 #include "platform/report/saida.h"
+#include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +24,10 @@
 #include <QVBoxLayout>
 
 namespace ferramentas_ui {
+
+namespace {
+const QString kGrupoHistorico = QStringLiteral("PS_historico_estoque");
+}  // namespace
 
 TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, QWidget* parent)
     : QWidget(parent), servico_(db, std::move(sessao))
@@ -175,15 +181,23 @@ TFrmHistoricoEstoque::TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent) : Q
     setObjectName(QStringLiteral("FrmHistoricoEstoque"));
     setWindowTitle(QStringLiteral("Histórico do Estoque"));
     auto* l = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    ini_ = new QDateEdit(QDate::currentDate(), this);
-    fim_ = new QDateEdit(QDate::currentDate(), this);
+    auto* periodo = new QGroupBox(QStringLiteral("Periodo de trabalho"), this);
+    auto* f = new QFormLayout(periodo);
+    // the period last asked for, on this station, between sessions
+    const auto lembrada = [](const char* chave) {
+        const QDate d = platform::Settings::value(kGrupoHistorico, QLatin1String(chave)).toDate();
+        return d.isValid() ? d : QDate::currentDate();
+    };
+    ini_ = new QDateEdit(lembrada("Ini"), this);
+    fim_ = new QDateEdit(lembrada("Fim"), this);
     ini_->setObjectName(QStringLiteral("Ini"));
     fim_->setObjectName(QStringLiteral("Fim"));
     ini_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     fim_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     f->addRow(QStringLiteral("De :"), ini_);
     f->addRow(QStringLiteral("Ate:"), fim_);
+    l->addWidget(periodo);
+    f = new QFormLayout;
     codigo_ = new QLineEdit(this);
     codigo_->setObjectName(QStringLiteral("codigo"));
     codigo_->setMaxLength(13);
@@ -209,7 +223,22 @@ TFrmHistoricoEstoque::TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent) : Q
     connect(carregar, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Carregar);
     connect(imprimir, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Imprimir);
     connect(codigo_, &QLineEdit::editingFinished, this, &TFrmHistoricoEstoque::CodigoDigitado);
+    connect(ini_, &QDateEdit::dateChanged, this, [](QDate d) { platform::Settings::setValue(kGrupoHistorico, QStringLiteral("Ini"), d); });
+    connect(fim_, &QDateEdit::dateChanged, this, [](QDate d) { platform::Settings::setValue(kGrupoHistorico, QStringLiteral("Fim"), d); });
     codigo_->installEventFilter(this);
+}
+
+void TFrmHistoricoEstoque::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool TFrmHistoricoEstoque::eventFilter(QObject* o, QEvent* e)

@@ -4,7 +4,7 @@
 // compare-and-set against the value the grid shows; deletion through the registry's own rule. F6
 // and "[F6] - Pesquisar" search a product; F6 inside the tax-rate or supplier cell being typed opens
 // that cell's own look-up (nothing in another cell being typed); in the history, F6 looks up the
-// product of its code field.
+// product of its code field, and the period last asked for is kept between sessions.
 
 #include "products/estoque.h"
 #include "products/ferramentas/modelo_manutencao.h"
@@ -66,6 +66,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;  // Esc closes, Enter goes to the next field
 
 private:
     QSqlDatabase db_;
