@@ -119,6 +119,10 @@ TEST(TelaQuartos, MapAndStayByKeys)
     QTest::keyClick(f.codigoServico, Qt::Key_F6);
     EXPECT_EQ(f.diarias->text(), QStringLiteral("1"));
     EXPECT_EQ(pesquisas, QStringList({QStringLiteral("cliente"), QStringLiteral("servico")}));
+    // a walk-in: checked in at the hour the guest was typed, not at midnight
+    EXPECT_EQ(f.horaEntrada->time(), QTime(14, 0));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT to_char(hora_entrada, 'HH24:MI') FROM apartamentos1 WHERE numero = %1").arg(suite)),
+              QStringLiteral("14:00"));
     // the check-in time
     f.horaEntrada->setTime(QTime(14, 30));
     emit f.horaEntrada->editingFinished();
@@ -400,9 +404,12 @@ TEST(TelaQuartos, ReservationByKeysWithAltKeys)
     QTest::keyClick(d.ate, Qt::Key_Tab);
     EXPECT_EQ(d.de->date(), QDate(2026, 3, 11));
     EXPECT_EQ(d.ate->date(), QDate(2026, 3, 14));
-    Escrever(d.codigoCliente, QStringLiteral("1"));
+    // the guest's code, then Tab to the amount paid (the search's button is F6's, not a stop)
+    ASSERT_EQ(QApplication::focusWidget(), d.codigoCliente);
+    QTest::keyClicks(d.codigoCliente, QStringLiteral("1"));
+    QTest::keyClick(d.codigoCliente, Qt::Key_Tab);
     EXPECT_EQ(d.nomeCliente->text(), QStringLiteral("ANA"));
-    d.adiantamento->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), d.adiantamento);
     QTest::keyClicks(d.adiantamento, QStringLiteral("150,00"));
     QTest::keyClick(d.adiantamento, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(d.adiantamento->text(), QStringLiteral("150,00"));

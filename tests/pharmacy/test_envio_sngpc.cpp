@@ -507,9 +507,27 @@ TEST_F(Envio, InstalacaoNovaEmHomologacaoSemSenha)
               QStringLiteral("HH-"));
     const DestinoEnvio nova{94, 4, pasta.path()};
     EXPECT_EQ(AmbienteSNGPC(conexao(), nova), QStringLiteral("H"));
-    EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).contains(QStringLiteral("ambiente de Homologação")));
-    sql(QStringLiteral("UPDATE parametros_nota SET sngpc_ambiente = 'P' WHERE estacao = 94"));
-    EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).contains(QStringLiteral("ambiente de Produção")));
+    // the log empty, then holding the row of the inventory's opening (the menu's "Abrir Inventário",
+    // which comes before any file): the first file is still to be sent
+    struct Caso {
+        bool inventarioAberto;
+        const char* ambiente;
+        const char* aviso;
+    } casos[] = {{false, "H", "ambiente de Homologação"}, {false, "P", "ambiente de Produção"},
+                 {true, "H", "ambiente de Homologação"},  {true, "P", "ambiente de Produção"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ambiente) + (c.inventarioAberto ? " inventário aberto" : " log vazio"));
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+        if (c.inventarioAberto)
+            sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, data_validacao, proxima_data_transmissao, hash, "
+                               "validacao_exeutada, aceito, mensagem, inventario) VALUES ('2026-03-02', '2026-03-02', "
+                               "'2026-03-02', '2026-03-09', :m, 'S', 'S', :m, 'S')"),
+                {{QStringLiteral(":m"), QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS")}});
+        sql(QStringLiteral("UPDATE parametros_nota SET sngpc_ambiente = :a WHERE estacao = 94"),
+            {{QStringLiteral(":a"), QString::fromLatin1(c.ambiente)}});
+        EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).contains(QString::fromUtf8(c.aviso)))
+            << AvisoPrimeiroEnvio(conexao(), nova).toStdString();
+    }
     inventarioEnviado();
     EXPECT_TRUE(AvisoPrimeiroEnvio(conexao(), nova).isEmpty());  // said once, before the first file
     const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();

@@ -311,14 +311,22 @@ TEST_F(PontoFormularios, ApuracaoERelatorios)
         QCoreApplication::processEvents();
         EXPECT_EQ(r->status->currentMessage(), c.dica) << c.classe.toStdString();
     }
+    // a Sunday's paid rest of the month: printed with its mark beside its times
+    sql(QStringLiteral("delete from horas where codigo_vendedor = 981 and data = '2026-02-08'; "
+                       "insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, descricao) values "
+                       "(981, 'JOAO APURA', '2026-02-08', '08:00:00', '16:00:00', 'R', '** D.S.R. **')"));
     d = abrir<ponto::TRelatorioVendedor2N>(QStringLiteral("TRelatorioVendedor2N"));
-    d->confirmarClick();
-    EXPECT_EQ(mensagens().last(), QStringLiteral("Codigo Funcionario inválido !"));
-    d->codigo->codigo->setText(QStringLiteral("981"));
+    // the code left empty, "TODOS" beside it: every employee's days, each under his name
+    EXPECT_EQ(d->codigo->nome->text(), QStringLiteral("TODOS"));
     d->de->setData(QDate(2026, 2, 1));
     d->ate->setData(QDate(2026, 2, 28));
     d->confirmarClick();
-    ASSERT_EQ(saida->visualizados.size(), 1u);
+    ASSERT_EQ(saida->visualizados.size(), 1u) << mensagens().join(u';').toStdString();
+    EXPECT_TRUE(saida->visualizados.back().paginas.at(0).textosDaBanda(QStringLiteral("grupo")).contains(
+        QStringLiteral("Funcionário: JOAO APURA")));
+    d->codigo->codigo->setText(QStringLiteral("981"));
+    d->confirmarClick();
+    ASSERT_EQ(saida->visualizados.size(), 2u);
     const auto& pg = saida->visualizados.back().paginas.at(0);
     const QStringList topo = pg.textosDaBanda(QStringLiteral("cabecalho"));
     EXPECT_EQ(topo.value(0), QStringLiteral("Loja do Ponto"));
@@ -327,6 +335,7 @@ TEST_F(PontoFormularios, ApuracaoERelatorios)
     const QStringList det = pg.textosDaBanda(QStringLiteral("detalhe"));
     EXPECT_TRUE(det.contains(QStringLiteral("02/02/2026")));
     EXPECT_TRUE(det.contains(QStringLiteral("17:00:00")));
+    EXPECT_TRUE(det.contains(QStringLiteral("** D.S.R. **"))) << det.join(u'|').toStdString();
 
     // The monthly balances, to a PDF read back by pdftotext: months by year, then month.
     sql(QStringLiteral("insert into apuracao_horas (codigo_funcionario, nome_funcionario, mes_ano_apuracao, saldo_horas, saldo_minutos) "

@@ -312,11 +312,18 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
             mostrar();
             return;
         }
-        // a guest typed into a free or reserved room is its check-in: every station sees it occupied
+        // a guest typed into a free or reserved room is its check-in: every station sees it occupied,
+        // from the hour the guest arrived
         gravar([&](hotel::Estadia& x) {
             x.codigoCliente = c;
             x.nomeCliente = nome.value_or(QString());
-            if (c && x.status != hotel::kOcupada) x.status = hotel::kOcupada;
+            if (c && x.status != hotel::kOcupada) {
+                x.status = hotel::kOcupada;
+                if (!x.horaEntrada.isValid()) {
+                    const QTime agora = UFuncoesCaixa::RelogioNegocio::Agora().time();
+                    x.horaEntrada = QTime(agora.hour(), agora.minute());
+                }
+            }
         });
     });
     connect(recepcionista, &QComboBox::activated, this, [this] {

@@ -148,6 +148,8 @@ FrmReservaApartamento::FrmReservaApartamento(QSqlDatabase db, const hotel::Quart
     auto* reticencias = new QToolButton(this);
     reticencias->setText(QStringLiteral("..."));
     reticencias->setToolTip(QStringLiteral("[F6] Pesquisar cliente"));
+    // the search is F6's by key: Tab goes from the guest's code on to the amount paid
+    reticencias->setFocusPolicy(Qt::NoFocus);
     connect(reticencias, &QToolButton::clicked, this, &FrmReservaApartamento::PesquisarCliente);
     linhaCodigo->addWidget(codigoCliente);
     linhaCodigo->addWidget(reticencias);

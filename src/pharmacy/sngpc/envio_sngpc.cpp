@@ -99,7 +99,13 @@ QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& d)
 
 QString AvisoPrimeiroEnvio(QSqlDatabase db, const DestinoEnvio& d)
 {
-    if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM log_transmissao_sngpc)"), {}, db).toBool()) return {};
+    // The first file is the first row of a file sent: opening the inventory, which comes before
+    // any file, writes a row of its own (marked by its text, see the menu's "Abrir Inventário")
+    // that sends nothing.
+    if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM log_transmissao_sngpc WHERE hash IS DISTINCT FROM :pM)"),
+                          {{QStringLiteral(":pM"), QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS")}}, db)
+            .toBool())
+        return {};
     if (AmbienteSNGPC(db, d).trimmed() == QLatin1String("P"))
         return QStringLiteral("Primeiro envio ao SNGPC: o arquivo vai ao ambiente de Produção da Anvisa e tem validade.");
     return QStringLiteral("Primeiro envio ao SNGPC: o arquivo vai ao ambiente de Homologação (testes) da Anvisa, sem validade. "

@@ -78,8 +78,8 @@ std::vector<LinhaInventario> LinhasDoInventario(QSqlDatabase db);
 
 // The station's environment of the service (parametros_nota.sngpc_ambiente).
 QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& destino);
-// Before the store's first file is sent (no transmission logged yet): which environment receives
-// it and where the owner changes it; empty afterwards.
+// Before the store's first file is sent (no file logged yet: the row the inventory's opening writes
+// sends none): which environment receives it and where the owner changes it; empty afterwards.
 QString AvisoPrimeiroEnvio(QSqlDatabase db, const DestinoEnvio& destino);
 
 // The transmission log's rows in key order (one row when pk > 0).

@@ -56,7 +56,24 @@ QString TextoTotal(int minutos)
     return TextoSaldo(Saldo::DeMinutos(minutos));
 }
 
-Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario)
+namespace {
+
+// What a generated row's line is: its own text, or (rows written before the text was kept) the
+// kind of the row.
+QString marcaDoRegistro(const RegistroHoras& r)
+{
+    if (!r.descricao.trimmed().isEmpty()) return r.descricao.trimmed();
+    if (r.status == QLatin1String("R"))
+        return r.data.dayOfWeek() == Qt::Sunday ? QStringLiteral("** D.S.R. **") : QStringLiteral("Feriado");
+    if (r.status == QLatin1String("E")) return QStringLiteral("Ferias!");
+    if (r.status == QLatin1String("I")) return QStringLiteral("INSS");
+    if (r.status == QLatin1String("F")) return QStringLiteral("Folga");
+    return {};
+}
+
+}  // namespace
+
+Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario, const QMap<QDate, QString>& feriados)
 {
     Detalhado d;
     auto eh = [](const RegistroHoras& r, std::initializer_list<const char*> ss) {
@@ -72,6 +89,10 @@ Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString&
         const RegistroHoras& a = trabalhados[i];
         LinhaDetalhada l;
         l.data = a.data;
+        l.funcionario = funcionario;
+        if (a.status == QLatin1String("I")) l.marca = marcaDoRegistro(a);
+        else if (const auto f = feriados.constFind(a.data); f != feriados.constEnd())
+            l.marca = QStringLiteral("Feriado trabalhado: ") + f.value().trimmed();
         l.inicioExpediente = textoRelatorio(a.horai);
         l.inicioAlmoco = textoFim(a.horai, a.horas);
         int minutos = DuracaoPeriodo(a.horai, a.horas, funcionario);
@@ -95,9 +116,11 @@ Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString&
             d.minutosTrabalhados += DuracaoPeriodo(r.horai, r.horas, funcionario);
             LinhaDetalhada l;
             l.data = r.data;
+            l.funcionario = funcionario;
             l.inicioExpediente = textoRelatorio(r.horai);
             l.inicioAlmoco = textoRelatorio(r.horas);
             l.totalHoras = diferenca(r.horai, r.horas, funcionario);
+            l.marca = marcaDoRegistro(r);
             d.linhas << l;
         }
     auto ordenar = [&d] {
@@ -114,14 +137,17 @@ Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString&
             for (LinhaDetalhada& l : d.linhas)
                 if (l.data == r.data) {
                     l.folga = folga;
+                    if (l.marca.isEmpty()) l.marca = marcaDoRegistro(r);
                     achou = true;
                 }
             if (!achou) {
                 LinhaDetalhada l;
                 l.data = r.data;
+                l.funcionario = funcionario;
                 l.inicioExpediente = textoRelatorio(r.horai);
                 l.inicioAlmoco = textoRelatorio(r.horas);
                 l.folga = folga;
+                l.marca = marcaDoRegistro(r);
                 d.linhas << l;
                 ordenar();
             }
@@ -136,19 +162,45 @@ Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString&
     return d;
 }
 
-Detalhado RelatorioDetalhado(QSqlDatabase db, int codigo, const QDate& de, const QDate& ate)
+Detalhado RelatorioDetalhado(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate)
 {
-    const auto r = pgdireto::Executa(db,
-                                     QStringLiteral("select data, horai, horas, coalesce(status, ''), nome_vendedor from horas "
-                                                    "where codigo_vendedor = $1 and data between $2 and $3 order by data, lancamento"),
-                                     {QString::number(codigo), de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+    QMap<QDate, QString> feriados;
+    for (const auto& l : pgdireto::Executa(db, QStringLiteral("select data, coalesce(descricao, '') from feriados where data between $1 and $2"),
+                                           {de.toString(Qt::ISODate), ate.toString(Qt::ISODate)})
+                             .linhas)
+        feriados.insert(QDate::fromString(*l[0], Qt::ISODate), *l[1]);
+    // every employee's rows together, by name: each employee's lines are made from his rows alone
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("select h.codigo_vendedor, h.data, h.horai, h.horas, coalesce(h.status, ''), "
+                       "coalesce(nullif(trim(v.nome), ''), h.nome_vendedor, ''), coalesce(h.descricao, '') from horas h "
+                       "left join vendedores v on v.codigo = h.codigo_vendedor "
+                       "where h.codigo_vendedor = coalesce($1::int, h.codigo_vendedor) and h.data between $2 and $3 "
+                       "order by 6, h.codigo_vendedor, h.data, h.lancamento"),
+        {codigoOuTodos(codigo), de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+    Detalhado d;
     QList<RegistroHoras> registros;
     QString nome;
+    const auto fechar = [&] {
+        if (registros.isEmpty()) return;
+        const Detalhado um = LinhasDetalhadas(registros, nome.trimmed(), feriados);
+        d.linhas << um.linhas;
+        d.minutosTrabalhados += um.minutosTrabalhados;
+        d.minutosFolgas += um.minutosFolgas;
+        d.minutosFerias += um.minutosFerias;
+        registros.clear();
+    };
+    Valor anterior;
     for (const auto& l : r.linhas) {
-        registros << RegistroHoras{QDate::fromString(*l[0], Qt::ISODate), varianteRelatorio(l[1]), varianteRelatorio(l[2]), *l[3]};
-        nome = l[4].value_or(nome);
+        if (l[0] != anterior) {
+            fechar();
+            anterior = l[0];
+        }
+        registros << RegistroHoras{QDate::fromString(*l[1], Qt::ISODate), varianteRelatorio(l[2]), varianteRelatorio(l[3]), *l[4], *l[6]};
+        nome = l[5].value_or(nome);
     }
-    return LinhasDetalhadas(registros, nome.trimmed());
+    fechar();
+    return d;
 }
 
 QList<TotalFuncionario> RelatorioTotais(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -15,10 +16,15 @@
 
 namespace ponto {
 
-// A worked period started and never closed shows "Incompleta" in place of its end.
+// A worked period started and never closed shows "Incompleta" in place of its end. A line made of
+// a row the monthly computation wrote says what it is by that row's text (`marca`: "** D.S.R. **",
+// "Feriado: …", "Ferias!", a day off's reason, "INSS"); a day worked on a holiday says
+// "Feriado trabalhado: " and the holiday.
 struct LinhaDetalhada {
     QDate data;
+    QString funcionario;
     QString inicioExpediente, inicioAlmoco, fimAlmoco, fimExpediente, tempoAlmoco, folga, ferias, totalHoras;
+    QString marca;
 };
 struct Detalhado {
     QList<LinhaDetalhada> linhas;  // by day, then in the order written
@@ -30,10 +36,15 @@ struct RegistroHoras {
     QDate data;
     QVariant horai, horas;
     QString status;
+    QString descricao;
 };
-// The lines of one employee's rows of the period (in date, then entry order).
-Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario);
-Detalhado RelatorioDetalhado(QSqlDatabase db, int codigo, const QDate& de, const QDate& ate);
+// The lines of one employee's rows of the period (in date, then entry order); `feriados`: the
+// holidays' descriptions by date.
+Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario,
+                           const QMap<QDate, QString>& feriados = {});
+// One employee's lines, or (no code: "TODOS") every employee with rows in the period, by name, the
+// totals of them all.
+Detalhado RelatorioDetalhado(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate);
 
 struct TotalFuncionario {
     QString funcionario;

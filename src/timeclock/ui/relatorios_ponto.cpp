@@ -46,11 +46,6 @@ RelatorioPonto::RelatorioPonto(const QString& caption, const QString& cabecalho,
 
 bool RelatorioPonto::validarAntes()
 {
-    if (exigeCodigo_ && !codigo->valor()) {
-        funcoes::Alerta(QStringLiteral("Codigo Funcionario inválido !"));
-        codigo->codigo->setFocus();
-        return false;
-    }
     if (!periodo_) return true;
     if (!de->data()) {
         funcoes::Alerta(QStringLiteral("Data inicial nvalida !"));
@@ -77,13 +72,18 @@ QString RelatorioPonto::pObs() const
 }
 
 std::unique_ptr<report::Relatorio> RelatorioPonto::montar(const std::vector<ColunaRelatorio>& colunas, QStringList cabecalho,
-                                                          const QList<QPair<QString, QString>>& parametros)
+                                                          const QList<QPair<QString, QString>>& parametros,
+                                                          const QString& grupo)
 {
     auto r = std::make_unique<report::Relatorio>();
     for (const auto& [nome, valor] : parametros) r->setParametro(nome, valor);
     r->setDados(linhas_);
     relatorios::OpcoesPagina o;
     o.linhasCabecalho = std::move(cabecalho);
+    if (!grupo.isEmpty()) {
+        o.campoGrupo = grupo;
+        o.legendaGrupo = QStringLiteral("Funcionário: ");
+    }
     relatorios::montarPaginaPadrao(*r, colunas, o);
     return r;
 }
@@ -93,40 +93,44 @@ TRelatorioVendedor2N::TRelatorioVendedor2N(QSqlDatabase db, QWidget* parent)
                      db, parent)
 {
     setObjectName(QStringLiteral("RelatorioVendedor2N"));
-    exigeCodigo_ = true;
+    // the code left empty ("TODOS" beside it) reports every employee, each under his name
     codigo->dica = QStringLiteral("F6 Para Pesquisar!");
 }
 
 void TRelatorioVendedor2N::consultar()
 {
-    ultimo = RelatorioDetalhado(db(), *codigo->valor(), *de->data(), *ate->data());
+    ultimo = RelatorioDetalhado(db(), codigo->valor(), *de->data(), *ate->data());
+    todos_ = !codigo->valor();
     linhas_ = std::make_shared<report::VisaoDados>(QStringList{
-        QStringLiteral("data"), QStringLiteral("inicio_expediente"), QStringLiteral("inicio_almoco"), QStringLiteral("fim_almoco"),
-        QStringLiteral("fim_expediente"), QStringLiteral("tempo_almoco"), QStringLiteral("folga"), QStringLiteral("ferias"),
-        QStringLiteral("total_horas")});
+        QStringLiteral("funcionario"), QStringLiteral("data"), QStringLiteral("inicio_expediente"), QStringLiteral("inicio_almoco"),
+        QStringLiteral("fim_almoco"), QStringLiteral("fim_expediente"), QStringLiteral("tempo_almoco"), QStringLiteral("folga"),
+        QStringLiteral("ferias"), QStringLiteral("total_horas"), QStringLiteral("marca")});
     for (const LinhaDetalhada& l : ultimo.linhas)
-        linhas_->adicionar({dataTexto(l.data), l.inicioExpediente, l.inicioAlmoco, l.fimAlmoco, l.fimExpediente, l.tempoAlmoco,
-                            l.folga, l.ferias, l.totalHoras});
+        linhas_->adicionar({l.funcionario, dataTexto(l.data), l.inicioExpediente, l.inicioAlmoco, l.fimAlmoco, l.fimExpediente,
+                            l.tempoAlmoco, l.folga, l.ferias, l.totalHoras, l.marca});
 }
 
 std::unique_ptr<report::Relatorio> TRelatorioVendedor2N::relatorio()
 {
-    auto r = montar({{QStringLiteral("Data"), QStringLiteral("data"), 22},
-                     {QStringLiteral("Entrada"), QStringLiteral("inicio_expediente"), 20},
-                     {QStringLiteral("Saída Alm."), QStringLiteral("inicio_almoco"), 20},
-                     {QStringLiteral("Volta Alm."), QStringLiteral("fim_almoco"), 20},
-                     {QStringLiteral("Saída"), QStringLiteral("fim_expediente"), 20},
-                     {QStringLiteral("Almoço"), QStringLiteral("tempo_almoco"), 19},
-                     {QStringLiteral("Folga"), QStringLiteral("folga"), 19},
-                     {QStringLiteral("Férias"), QStringLiteral("ferias"), 19},
-                     {QStringLiteral("Total"), QStringLiteral("total_horas"), 21}},
+    // each day says what it is beside its times: rest, holiday (worked or not), vacation, day off
+    auto r = montar({{QStringLiteral("Data"), QStringLiteral("data"), 19},
+                     {QStringLiteral("Entrada"), QStringLiteral("inicio_expediente"), 16},
+                     {QStringLiteral("Saída Alm."), QStringLiteral("inicio_almoco"), 17},
+                     {QStringLiteral("Volta Alm."), QStringLiteral("fim_almoco"), 17},
+                     {QStringLiteral("Saída"), QStringLiteral("fim_expediente"), 17},
+                     {QStringLiteral("Almoço"), QStringLiteral("tempo_almoco"), 15},
+                     {QStringLiteral("Folga"), QStringLiteral("folga"), 15},
+                     {QStringLiteral("Férias"), QStringLiteral("ferias"), 15},
+                     {QStringLiteral("Total"), QStringLiteral("total_horas"), 15},
+                     {QStringLiteral("Ocorrência"), QStringLiteral("marca"), 38}},
                     {QStringLiteral("'Funcionário: ' + Param.PFuncionario"),
                      QStringLiteral("'Horas Trabalhadas: ' + Param.PHorasTrabalhadas + '   Folgas: ' + Param.PFolgas + "
                                     "'   Férias: ' + Param.PFerias")},
                     {{QStringLiteral("PFuncionario"), codigo->nome->text()},
                      {QStringLiteral("PHorasTrabalhadas"), TextoTotal(ultimo.minutosTrabalhados)},
                      {QStringLiteral("PFolgas"), TextoTotal(ultimo.minutosFolgas)},
-                     {QStringLiteral("PFerias"), TextoTotal(ultimo.minutosFerias)}});
+                     {QStringLiteral("PFerias"), TextoTotal(ultimo.minutosFerias)}},
+                    todos_ ? QStringLiteral("funcionario") : QString());
     return r;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The four hour reports as members of the report form family, over rows computed in memory
-// (relatorios/linhas.h): the detailed day-by-day report of one employee, the hour totals per
+// (relatorios/linhas.h): the detailed day-by-day report of one employee or of all, the hour totals per
 // employee, the running balance per employee and the monthly balances.
 
 #include "reports/paginapadrao.h"
@@ -19,10 +19,10 @@ protected:
     bool temPeriodo() const override { return periodo_; }
     bool validarAntes() override;
     QString pObs() const override;
+    // `grupo`: the field whose value heads each group of lines (none: one list)
     std::unique_ptr<report::Relatorio> montar(const std::vector<relatorios::ColunaRelatorio>& colunas, QStringList cabecalho = {},
-                                              const QList<QPair<QString, QString>>& parametros = {});
+                                              const QList<QPair<QString, QString>>& parametros = {}, const QString& grupo = {});
     std::shared_ptr<report::VisaoDados> linhas_;
-    bool exigeCodigo_ = false;
 
 private:
     bool periodo_;
@@ -37,6 +37,9 @@ public:
 protected:
     void consultar() override;
     std::unique_ptr<report::Relatorio> relatorio() override;
+
+private:
+    bool todos_ = false;
 };
 
 class TRelatorioVendedor3N : public RelatorioPonto {

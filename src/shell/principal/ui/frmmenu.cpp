@@ -336,7 +336,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
                                               "inventário anterior se houver.")) ||
             !senhaSngpc())
             return;
-        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operação?"))) {
             funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
             return;
         }
@@ -354,7 +354,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
                                               "lançamentos?")) ||
             !senhaSngpc())
             return;
-        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operação?"))) {
             funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
             return;
         }
