@@ -606,6 +606,12 @@ TEST_F(Condicional, DialogoDeItensMostraSaldosEDigitaSoAQtdVendida)
     ASSERT_EQ(li.size(), 2u);
     EXPECT_EQ(li[0].qtdVendida.toStringBR(2), QStringLiteral("2,50"));
     EXPECT_EQ(li[1].item.qtd.toStringBR(2), QStringLiteral("3,00"));
+    // the footer sums the lines shown
+    d.Carregar();
+    EXPECT_EQ(d.rodape->text(), QStringLiteral("QTD: 8,00    Valor Total: %1    Qtd Devolvida: 1,00    QTD Vendida: 2,50")
+                                    .arg(Texto(QStringLiteral("SELECT sum(valor_total)::numeric(14,2)::text FROM condicional2 WHERE numero = %1")
+                                                   .arg(n))
+                                             .replace(u'.', u',')));
     d.show();
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());

@@ -62,6 +62,10 @@ FrmItensCondicional::FrmItensCondicional(condicionais::ItensCondicional& itens, 
     grupos->setMaximumWidth(260);
     corpo->addWidget(grupos);
     v->addLayout(corpo, 1);
+    rodape = new QLabel(this);
+    rodape->setObjectName(QStringLiteral("rodape"));
+    rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->addWidget(rodape);
     connect(grade, &GradeRascunho::celulaDigitada, this, &FrmItensCondicional::digitado);
     connect(filtro, &QComboBox::currentIndexChanged, this, [this] { Carregar(); });
     connect(incluir, &QPushButton::clicked, this, &FrmItensCondicional::Incluir);
@@ -92,6 +96,17 @@ void FrmItensCondicional::Carregar()
     const auto li = itens_.Itens(filtro->currentData().toInt());
     const auto moeda = [](Currency c) { return c.toStringBR(2, true); };
     const auto qtd = [](const Decimal& d) { return d.toStringBR(2, true); };
+    // the grid's footer: the sums of the lines shown
+    Decimal somaQtd, somaDevolvida, somaVendida;
+    Currency somaTotal;
+    for (const condicionais::LinhaItemCondicional& l : li) {
+        somaQtd += l.item.qtd;
+        somaDevolvida += l.qtdDevolvida;
+        somaVendida += l.qtdVendida;
+        somaTotal += l.item.total;
+    }
+    rodape->setText(QStringLiteral("QTD: %1    Valor Total: %2    Qtd Devolvida: %3    QTD Vendida: %4")
+                        .arg(qtd(somaQtd), moeda(somaTotal), qtd(somaDevolvida), qtd(somaVendida)));
     grade->Preencher(int(li.size()), [&](int r) { return li[size_t(r)].item.pk; }, [&](int r, int c) {
         const condicionais::LinhaItemCondicional& l = li[size_t(r)];
         switch (c) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -30,6 +31,7 @@ public:
     QComboBox* filtro = nullptr;
     QPushButton* incluir = nullptr;
     QPushButton* excluir = nullptr;
+    QLabel* rodape = nullptr;  // the sums of "QTD", "Valor Total", "Qtd Devolvida" and "QTD Vendida"
 
     void Carregar();
     void Incluir();
