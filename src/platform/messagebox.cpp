@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/exclusao_adiada.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -24,6 +27,7 @@ bool EscreveTexto(const QKeyEvent& k)
 namespace {
 
 int g_textoRecusado = 0;  // TypedTextRefused alive (main thread)
+int g_mudandoFoco = 0;    // NoticeAfterFocusChange alive (main thread)
 
 class ConsoleHost : public MessageBoxHost {
 public:
@@ -101,6 +105,10 @@ class QtHost : public MessageBoxHost {
 public:
     bool show(const MessageRequest& r) override
     {
+        if (r.kind != MessageKind::Question && g_mudandoFoco > 0 && QThread::currentThread() == qApp->thread()) {
+            QTimer::singleShot(0, qApp, [this, r] { show(r); });
+            return true;
+        }
         QPointer<QWidget> abridor(QApplication::activeWindow());
         // the window it was asked over takes the keys again once it closes, as after the window
         // manager's own hand-over: a code typed right behind the answer reaches its field
@@ -116,6 +124,8 @@ public:
                 }
             }
         } devolve{abridor};
+        // nor is the window it is asked from freed while it waits (its close run from the keys at it)
+        ExclusaoAdiada adiada{abridor.data(), QApplication::focusWidget()};
         QMessageBox box(abridor);
         devolve.box = &box;
         box.setWindowTitle(r.caption);
@@ -164,6 +174,8 @@ MessageBoxHost* defaultHost()
 MessageBoxHost* windowMessageBoxHost() { return &g_qt; }
 
 TypedTextRefused::TypedTextRefused() { ++g_textoRecusado; }
+NoticeAfterFocusChange::NoticeAfterFocusChange() { ++g_mudandoFoco; }
+NoticeAfterFocusChange::~NoticeAfterFocusChange() { --g_mudandoFoco; }
 TypedTextRefused::~TypedTextRefused() { --g_textoRecusado; }
 
 MessageBoxHost* messageBoxHost()

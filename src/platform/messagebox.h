@@ -56,6 +56,19 @@ public:
     TypedTextRefused& operator=(const TypedTextRefused&) = delete;
 };
 
+// While one lives (on the main thread: the application object holds one around each delivery of a
+// focus change), a notice (not a question) is shown once the event being handled is done, not
+// inside it: a box raised from a field's leaving would run its loop in the middle of the toolkit's
+// own focus change (a menu bar opening, a window hiding), and the keys answered there could free
+// what that change goes on to use.
+class NoticeAfterFocusChange {
+public:
+    NoticeAfterFocusChange();
+    ~NoticeAfterFocusChange();
+    NoticeAfterFocusChange(const NoticeAfterFocusChange&) = delete;
+    NoticeAfterFocusChange& operator=(const NoticeAfterFocusChange&) = delete;
+};
+
 class ScriptedMessageBox : public MessageBoxHost {
 public:
     ScriptedMessageBox();             // installs itself

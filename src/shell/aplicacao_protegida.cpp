@@ -2,6 +2,8 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/segundo_disparo.h"
+#include "platform/messagebox.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -60,6 +62,14 @@ void AplicacaoProtegida::Falhou(const std::exception* e)
 bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
 {
     try {
+        // a second trigger of a window whose first is still being handled goes nowhere
+        funcoes::SegundoDisparo disparo(receptor, evento);
+        if (disparo.recusado()) return true;
+        const QEvent::Type t = evento->type();
+        if (t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::FocusAboutToChange) {
+            platform::NoticeAfterFocusChange depois;
+            return QApplication::notify(receptor, evento);
+        }
         return QApplication::notify(receptor, evento);
     } catch (const std::exception& e) {
         Falhou(&e);

@@ -255,7 +255,7 @@ std::vector<Sequencia> sequenciasGravadas()
 }  // namespace
 
 // The sequences that ended the program under a real display, sent again from their menu entry.
-TEST_F(Macaco, DISABLED_SequenciasQueEncerravamOProgramaNaoOEncerram)
+TEST_F(Macaco, SequenciasQueEncerravamOProgramaNaoOEncerram)
 {
     const std::vector<Sequencia> gravadas = sequenciasGravadas();
     ASSERT_EQ(gravadas.size(), 3u);

@@ -1,6 +1,8 @@
 #include "shell/ui/modal.h"
 
+#include "platform/exclusao_adiada.h"
 #include "platform/messagebox.h"
+#include "shell/ui/segundo_disparo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +28,13 @@ namespace funcoes {
 
 std::function<int(QDialog&)> gExecutarModal;
 
-int ExecutarModal(QDialog& dialogo) { return gExecutarModal ? gExecutarModal(dialogo) : dialogo.exec(); }
+int ExecutarModal(QDialog& dialogo)
+{
+    if (gExecutarModal) return gExecutarModal(dialogo);
+    // the window that opened it is not freed while it waits
+    platform::ExclusaoAdiada adiada{dialogo.parentWidget(), QApplication::activeWindow(), QApplication::focusWidget()};
+    return dialogo.exec();
+}
 
 namespace {
 
@@ -264,6 +272,7 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
 {
     if (gExecutarModal) return gExecutarModal(dialogo);
     GuardarTeclasDeJanelaFechada();
+    platform::ExclusaoAdiada adiada{dialogo.parentWidget(), QApplication::activeWindow(), QApplication::focusWidget()};
     // opened over a modal window, it is modal the usual way: nothing under that one takes keys
     if (QApplication::activeModalWidget() || (prender && dialogo.parentWidget())) {
         // modal before it shows: a dialog already on screen when exec() makes it modal is never
@@ -272,6 +281,7 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
         return dialogo.exec();
     }
     TeclasDoDialogo teclas(dialogo);
+    DialogoDigitadoAberto aberto;
     QPointer<QWidget> opener(QApplication::activeWindow());
     qApp->installEventFilter(&teclas);
     QPointer<QDialog> d(&dialogo);

@@ -1,0 +1,123 @@
+#include "shell/ui/segundo_disparo.h"
+
+#include "shell/ui/janela_mdi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QShortcut>
+
+#include <algorithm>
+#include <vector>
+
+namespace funcoes {
+
+namespace {
+
+std::vector<QPointer<QWidget>> g_emCurso;   // the windows whose trigger is being handled
+QPointer<QWidget> g_drenando;               // the window whose triggers typed during its run are refused
+int g_dialogosDigitados = 0;
+
+// A handling this long let the window system queue the keys typed meanwhile (a wait that paints
+// without taking input, a dialog answered): those of the same window are refused before anything
+// else runs. A quick handling (a page shown, a field moved to) leaves them alone.
+constexpr qint64 kEsperaQueGuardaTeclas = 20;
+
+qint64 agora()
+{
+    static QElapsedTimer relogio = [] {
+        QElapsedTimer r;
+        r.start();
+        return r;
+    }();
+    return relogio.elapsed();
+}
+
+// A key that asks a window for an action: a function key, or Ctrl or Alt with a key. Text, Enter,
+// Tab and the arrows only type or move.
+bool teclaDeAcao(const QKeyEvent* k)
+{
+    const int t = k->key();
+    if (t == Qt::Key_Control || t == Qt::Key_Alt || t == Qt::Key_Shift || t == Qt::Key_Meta || t == Qt::Key_AltGr)
+        return false;
+    if (t >= Qt::Key_F1 && t <= Qt::Key_F35) return true;
+    return (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// The widget an action or shortcut belongs to: the one it was added to (not the pop-up menu that
+// shows it), else its nearest widget parent.
+QWidget* donoDe(QObject* o)
+{
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        for (QObject* x : a->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(x); w && w->windowType() != Qt::Popup) return w;
+    }
+    for (; o; o = o->parent())
+        if (o->isWidgetType()) return static_cast<QWidget*>(o);
+    return nullptr;
+}
+
+bool emCurso(const QWidget* janela)
+{
+    return std::any_of(g_emCurso.begin(), g_emCurso.end(), [janela](const QPointer<QWidget>& p) { return p == janela; });
+}
+
+}  // namespace
+
+QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        if (!teclaDeAcao(static_cast<const QKeyEvent*>(evento))) return nullptr;
+    } else if (evento->type() != QEvent::Shortcut) {
+        return nullptr;
+    }
+    QWidget* w = donoDe(receptor);
+    if (!w) return nullptr;
+    if (QMdiSubWindow* s = JanelaMdiDe(w)) return s;
+    QWidget* j = w->window();
+    // a pop-up menu's action is its opener's
+    while (j && j->windowType() == Qt::Popup && j->parentWidget()) j = j->parentWidget()->window();
+    return j;
+}
+
+SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
+{
+    QWidget* janela = JanelaDoDisparo(receptor, evento);
+    if (!janela) return;
+    if (emCurso(janela) || (g_drenando && g_drenando == janela)) {
+        // keys typed at a dialog's opener before the dialog took the focus are the dialog's
+        if (evento->type() == QEvent::KeyPress && g_dialogosDigitados > 0) return;
+        evento->accept();
+        recusado_ = true;
+        return;
+    }
+    janela_ = janela;
+    marcou_ = true;
+    inicio_ = agora();
+    g_emCurso.push_back(janela_);
+}
+
+SegundoDisparo::~SegundoDisparo()
+{
+    if (!marcou_) return;
+    for (auto it = g_emCurso.end(); it != g_emCurso.begin();) {
+        --it;
+        if (*it == janela_ || it->isNull()) {
+            g_emCurso.erase(it);
+            break;
+        }
+    }
+    if (!janela_ || g_drenando || agora() - inicio_ < kEsperaQueGuardaTeclas) return;
+    // what was typed at the window while it worked reaches it now, its triggers refused
+    g_drenando = janela_;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    g_drenando = nullptr;
+}
+
+DialogoDigitadoAberto::DialogoDigitadoAberto() { ++g_dialogosDigitados; }
+DialogoDigitadoAberto::~DialogoDigitadoAberto() { --g_dialogosDigitados; }
+
+}  // namespace funcoes

@@ -1,0 +1,49 @@
+#pragma once
+// One guard for every window's actions against a second trigger: while a key, shortcut or button
+// letter of a window is being handled (its action opened a search, a question or a dialog, or writes
+// with a wait of its own), the same window's next trigger is refused, and so is one typed meanwhile
+// that would only be handled after it (a wait that paints without taking input). The program's
+// application object runs every event through it; a window never arms it itself.
+
+#include <QPointer>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace funcoes {
+
+class SegundoDisparo {
+public:
+    // Classifies the event about to be delivered to the receiver; a trigger of a window whose
+    // trigger is running is refused (recusado), else a trigger marks its window until this ends.
+    SegundoDisparo(QObject* receptor, QEvent* evento);
+    ~SegundoDisparo();
+    SegundoDisparo(const SegundoDisparo&) = delete;
+    SegundoDisparo& operator=(const SegundoDisparo&) = delete;
+
+    bool recusado() const { return recusado_; }
+
+    // The window an event of the receiver triggers something in: the child window of the main
+    // window's area that holds it, else its window; nullptr for an event that triggers nothing
+    // (text typed, focus, paint).
+    static QWidget* JanelaDoDisparo(QObject* receptor, const QEvent* evento);
+
+private:
+    QPointer<QWidget> janela_;
+    bool recusado_ = false;
+    bool marcou_ = false;
+    qint64 inicio_ = 0;
+};
+
+// While one lives, a dialog that takes the keys typed at the window under it is open (those keys
+// are its, never a trigger of that window).
+class DialogoDigitadoAberto {
+public:
+    DialogoDigitadoAberto();
+    ~DialogoDigitadoAberto();
+    DialogoDigitadoAberto(const DialogoDigitadoAberto&) = delete;
+    DialogoDigitadoAberto& operator=(const DialogoDigitadoAberto&) = delete;
+};
+
+}  // namespace funcoes
