@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import janelas  # noqa: E402
 
 CAIXA = re.compile(
-    r"\b(?:funcoes::(?:Alerta|Aviso|Erro|Pergunta|Confirma|perguntaNao|Informacao)"
+    r"\b(?:(?:funcoes|UFuncoesMensagens)::(?:Alerta|Aviso|Erro|Pergunta|Confirma|perguntaSim|perguntaNao|Informacao)"
     r"|QMessageBox::(?:information|warning|critical|question|about)"
     r"|platform::showMessage)\s*\(")
 

@@ -7,11 +7,8 @@
 # it is and name each case planted.
 # Usage: test_alvos.sh <repository root> <Qt Widgets library> <Qt SQL library> <Qt Print Support library>
 set -euo pipefail
-raiz=$(cd "${1:?raiz do repositório}" && pwd)
-qt=("${2:?biblioteca do Qt Widgets}" "${3:?biblioteca do Qt SQL}" "${4:?biblioteca do Qt Print Support}")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-p=$tmp/projeto
+source "$(dirname "$0")/casos_comum.sh"
+iniciar "$@"
 pastas="src/platform src/platform/pg src/fiscal src/banking src/shell src/cash src/sales src/orders tests/apoio"
 for d in $pastas; do
   mkdir -p "$p/$d"
@@ -112,12 +109,12 @@ add_executable(qvr programa.cpp)
 target_link_libraries(qvr PRIVATE qvr_shell)
 if(CASO STREQUAL "programa_liga_teste")
   target_link_libraries(qvr PRIVATE qvr_test_apoio)
+elseif(CASO STREQUAL "programa_liga_arquivo_de_teste")
+  target_link_libraries(qvr PRIVATE ${CMAKE_BINARY_DIR}/tests/apoio/libqvr_test_apoio.a)
 elseif(CASO STREQUAL "plataforma_no_fiscal")
   target_link_libraries(qvr_platform PRIVATE qvr_fiscal_framework)
 endif()
 FIM
-mkdir -p "$p/tests/camadas"
-cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/excecoes.txt" "$p/tests/camadas/"
 cat > "$p/src/sales/CMakeLists.txt" <<'FIM'
 add_library(qvr_sales_screen STATIC vazio.cpp venda.cpp)
 target_link_libraries(qvr_sales_screen PUBLIC qvr_shell)
@@ -147,16 +144,6 @@ add_library(qvr_test_apoio STATIC vazio.cpp)
 target_link_libraries(qvr_test_apoio PUBLIC qvr_shell)
 FIM
 
-configurar() {  # the build tree asks CMake for its model of the targets, as scripts/build.sh does
-  rm -rf "$tmp/b"
-  mkdir -p "$tmp/b/.cmake/api/v1/query"
-  : > "$tmp/b/.cmake/api/v1/query/codemodel-v2"
-  cmake -S "$p" -B "$tmp/b" -G Ninja -DCASO="$1" > "$tmp/saida" 2>&1
-}
-construir() {  # builds the configured project and reads it
-  cmake --build "$tmp/b" > "$tmp/saida" 2>&1 || { cat "$tmp/saida"; echo "FALHA: o projeto não compilou." >&2; exit 1; }
-  python3 "$raiz/tests/camadas/construido.py" "$tmp/b" "${qt[@]}" > "$tmp/saida" 2>&1
-}
 
 if ! configurar nenhum; then
   cat "$tmp/saida"
@@ -172,6 +159,7 @@ casos=(
   "fiscal_print_support|qvr_fiscal_framework (src/fiscal) compila com Qt6::PrintSupport"
   "banco_liga_teste|qvr_banking liga qvr_test_apoio, um alvo de tests/"
   "programa_liga_teste|qvr liga qvr_test_apoio, um alvo de tests/"
+  "programa_liga_arquivo_de_teste|qvr liga $tmp/b/tests/apoio/libqvr_test_apoio.a, um arquivo de tests/"
   "banco_da_plataforma_com_janela|qvr_platform_pg (src/platform) compila com Qt6::Widgets"
   "plataforma_no_fiscal|qvr_platform (src/platform) compila com qvr_fiscal_framework, de um andar acima"
   "vendas_ligam_pedidos|qvr_sales_screen (src/sales) liga qvr_orders (src/orders), fora do desenho das áreas"
@@ -217,11 +205,5 @@ if construir; then
   echo "FALHA: a leitura do build aceitou os casos plantados." >&2
   exit 1
 fi
-for c in "${construidos[@]}"; do
-  if ! grep -qF "${c#*|}" "$tmp/saida"; then
-    echo "FALHA: a leitura do build não apontou o caso \"${c%%|*}\" (esperado: ${c#*|})." >&2
-    falhas=$((falhas + 1))
-  fi
-done
-[ "$falhas" -eq 0 ] || { cat "$tmp/saida"; exit 1; }
+apontados "$tmp/saida" "${construidos[@]}"
 echo "A verificação dos alvos recusou os ${#casos[@]} casos da configuração e os ${#construidos[@]} do build."

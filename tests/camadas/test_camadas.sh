@@ -2,10 +2,13 @@
 # The layering check fails on each way of crossing a layer: on a copy of src/, the cases below are
 # planted, each in a file of its own, and the check must name every one (and pass on the copy as it
 # is, and on includes inside comments).
-# Usage: test_camadas.sh <src folder> <Qt Widgets header folder>
+# With the Qt libraries, the cases only the compiled tree shows follow, on a small project built for
+# them (casos_construidos.sh).
+# Usage: test_camadas.sh <src folder> <Qt Widgets header folder> [<Qt Widgets, Qt SQL and Qt Print Support libraries>]
 set -euo pipefail
 src=$(cd "${1:?pasta src}" && pwd)
 widgets=${2:?pasta dos cabeçalhos do Qt Widgets}
+shift 2
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -106,3 +109,6 @@ if grep -q "src/$comentario:" "$tmp/saida"; then
   exit 1
 fi
 echo "A verificação das camadas recusou os ${#casos[@]} casos plantados."
+if [ $# -gt 0 ]; then
+  bash "$aqui/casos_construidos.sh" "$src/.." "$@"
+fi
