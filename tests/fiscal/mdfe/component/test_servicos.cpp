@@ -167,6 +167,37 @@ TEST_F(ServicosMDFe, LoteConsultadoPeloReciboAteProcessar)
     EXPECT_FALSE(d.Confirmado());
 }
 
+// The receipt is asked once and then once per try while the batch is in process: with one try, a
+// batch processed on the second query is authorised, one still in process then is told as such.
+TEST_F(ServicosMDFe, ReciboPerguntadoUmaVezMaisQueAsTentativas)
+{
+    const struct Caso {
+        int emProcessamento;
+        bool autorizado;
+    } casos[] = {{1, true}, {2, false}};
+    int n = 0;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.emProcessamento);
+        RIDOzMDFe c;
+        preparar(c, QStringLiteral("Tentativa%1").arg(++n));
+        c.Configuracoes().WebServices().SetTentativas(1);
+        aut->roteiro(roteiro(Roteiro::Tipo::Processando, "mdfe-recepcao", 0, k.emProcessamento));
+        const int antes = aut->pedidosDe("mdfe-retrecepcao");
+        Manifesto &m = carregar(c);
+        m.MDFe().Ide.nMDF = 800 + n;
+        QString msg;
+        try {
+            EXPECT_TRUE(c.Enviar(QString::number(n)));
+        } catch (const ERIDOzMDFeException &e) {
+            msg = e.Message();
+        }
+        EXPECT_EQ(aut->pedidosDe("mdfe-retrecepcao") - antes, 2);
+        EXPECT_EQ(c.WebServices().Retorno().Consultas, 2);
+        EXPECT_EQ(m.Confirmado(), k.autorizado);
+        EXPECT_EQ(msg.contains(QStringLiteral("ainda está em processamento")), !k.autorizado) << msg.toStdString();
+    }
+}
+
 // A batch the authority processed without confirming its manifest is told as such: the heading, then
 // one line with the manifest's number, its protocol's code and reason. A denial, a rejection.
 TEST_F(ServicosMDFe, LoteSemManifestoConfirmadoListaCadaUm)

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace mdfe;
 
 namespace {
@@ -208,15 +210,18 @@ bool TMDFeRetRecepcao::Executar()
     Consultas = 0;
     if (ws.AguardarConsultaRet > 0)
         QThread::msleep(ws.AguardarConsultaRet);
+    // the first query and then one more for each try while the batch is in process: at most
+    // Tentativas + 1 queries with Tentativas waits, never closer than a second apart
+    const unsigned intervalo = std::max(ws.IntervaloTentativas(), 1000U);
     bool ok = false;
-    for (int i = 0; i < ws.Tentativas(); ++i) {
+    for (int i = 0; i <= ws.Tentativas(); ++i) {
         Recibo = recibo;
         ++Consultas;
         ok = TMDFeWebService::Executar();
         if (cStat != 105)
             break;
-        if (i + 1 < ws.Tentativas())
-            QThread::msleep(ws.IntervaloTentativas());
+        if (i < ws.Tentativas())
+            QThread::msleep(intervalo);
     }
     return ok;
 }
