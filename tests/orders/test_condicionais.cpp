@@ -590,6 +590,7 @@ TEST_F(Condicional, DialogoDeItensMostraSaldosEDigitaSoAQtdVendida)
     UFuncoesUsuarios::DialogoGerente() = [] { return true; };
     ItensCondicional itens(Banco(), n, sessaoCond());
     orders::ui::FrmItensCondicional d(itens, false);
+    EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
     ASSERT_EQ(d.grade->rowCount(), 2);
     EXPECT_TRUE(d.grade->Editavel(orders::ui::FrmItensCondicional::CVendida));
     EXPECT_FALSE(d.grade->Editavel(orders::ui::FrmItensCondicional::CQtd));

@@ -72,6 +72,7 @@ FrmItensCondicional::FrmItensCondicional(condicionais::ItensCondicional& itens, 
     connect(excluir, &QPushButton::clicked, this, &FrmItensCondicional::Excluir);
     previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(1200, 560);
+    setWindowState(windowState() | Qt::WindowMaximized);
     Carregar();
 }
 
