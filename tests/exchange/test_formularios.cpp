@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -592,6 +593,17 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     f.show();
     digitar(f.mensagem, QStringLiteral("Oi? Ação-1"));
     EXPECT_EQ(f.mensagem->toPlainText(), QStringLiteral("Oi Ao1"));
+    // Enter goes on to the next field, in the message too, and writes nothing
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.mensagem->setFocus();
+    QTest::keyClick(f.mensagem, Qt::Key_Return);
+    EXPECT_EQ(f.mensagem->toPlainText(), QStringLiteral("Oi Ao1"));
+    EXPECT_FALSE(f.mensagem->hasFocus());
+    QWidget* seguinte = QApplication::focusWidget();
+    ASSERT_NE(seguinte, nullptr);
+    QTest::keyClick(seguinte, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), seguinte);
     // a mobile number has eleven digits: all of them reach the gateway and the log; a click past
     // the blanks of the empty field still lets them be typed
     QTest::mouseClick(f.celular, Qt::LeftButton, {}, QPoint(f.celular->width() - 5, f.celular->height() / 2));

@@ -235,6 +235,11 @@ bool TFrmSMS::eventFilter(QObject* o, QEvent* e)
     }
     if ((o == mensagem || o == cxMemo1) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // a message is one paragraph: Enter goes on to the next field, as everywhere in the window
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
             k->key() == Qt::Key_Home || k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return false;
@@ -245,6 +250,15 @@ bool TFrmSMS::eventFilter(QObject* o, QEvent* e)
         if (o == mensagem && mensagem->toPlainText().size() >= kTamanhoMensagem && !mensagem->textCursor().hasSelection()) return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TFrmSMS::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFrmSMS::CarregarLista()

@@ -67,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;  // Enter goes to the next field
 
 private:
     QWidget* paginaUnica();
