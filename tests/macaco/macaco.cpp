@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QTest>  // qt_handleKeyEvent: the window system's delivery of a key, shortcuts first
 #include <QTimer>
 #include <QWindow>
 
@@ -14,11 +15,6 @@
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
-
-// The window system's delivery of a key (the window's shortcuts, then its focus widget), exported by
-// Qt's GUI library for its test library's key simulation.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace macaco {
 
@@ -163,6 +159,19 @@ void digitar(QWidget* principal, const Tecla& t)
     if (QWindow* w = depois ? depois->window()->windowHandle() : nullptr)
         qt_handleKeyEvent(w, QEvent::KeyRelease, t.tecla, t.modificadores, texto);
 }
+
+}  // namespace
+
+void DigitarEm(QWidget* alvo, const Tecla& t)
+{
+    QPointer<QWindow> janela = alvo ? alvo->window()->windowHandle() : nullptr;
+    if (!janela) return;
+    const QString texto = textoDa(t);
+    qt_handleKeyEvent(janela, QEvent::KeyPress, t.tecla, t.modificadores, texto);
+    if (janela) qt_handleKeyEvent(janela, QEvent::KeyRelease, t.tecla, t.modificadores, texto);
+}
+
+namespace {
 
 QString nomeDe(const QWidget* w)
 {

@@ -30,6 +30,9 @@ std::vector<Tecla> SequenciaAleatoria(quint32 semente, int n);
 std::vector<Tecla> LerSequencia(const QString& texto);
 QString NomeDaTecla(const Tecla& t);
 
+// Presses and lets go the key at the widget's window as the window system does (its shortcuts first).
+void DigitarEm(QWidget* alvo, const Tecla& t);
+
 // Where a key typed now goes: the menu open, else the modal window, else the active window, else the
 // main window.
 QWidget* JanelaDaTecla(QWidget* principal);

@@ -8,6 +8,9 @@
 #include "app/programa_teste.h"
 #include "macaco.h"
 #include "shell/funcoes_sql.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -291,4 +296,115 @@ TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
               e + QStringLiteral(" semente %1").arg(c.semente));
     }
     relatar();
+}
+
+namespace {
+
+// Keys sent in one burst: each is already waiting when the one before it is handled, and goes to
+// the window the first went to, as the window system hands keys on before the window manager has
+// moved the focus to what the first opened.
+void rajada(QWidget* alvo, const macaco::Tecla& t, int vezes)
+{
+    QPointer<QWidget> w(alvo);
+    for (int i = 0; i < vezes; ++i)
+        QMetaObject::invokeMethod(
+            qApp,
+            [w, t] {
+                if (!w) return;
+                QApplication::setActiveWindow(w->window());
+                w->setFocus(Qt::OtherFocusReason);
+                macaco::DigitarEm(w, t);
+            },
+            Qt::QueuedConnection);
+}
+
+// Answers each search the burst opened with Enter (its first document chosen) until none is left.
+struct Escolhedor {
+    QTimer timer;
+    int escolhidas = 0;
+    Escolhedor()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* p = qobject_cast<TelaVenda::TFrmPesquisaOrOsCo*>(QApplication::activeModalWidget())) {
+                ++escolhidas;
+                p->GridTmp()->setFocus();
+                QTest::keyClick(p->GridTmp(), Qt::Key_Return);
+            }
+        });
+        timer.start(20);
+    }
+};
+
+}  // namespace
+
+// F7 F7 and F5 F5 at the sale screen in one burst: one search, one pull, the order's or the budget's
+// item once on the sale.
+TEST_F(Macaco, PuxarDuasVezesNumaRajadaPuxaUmaVez)
+{
+    platform::setMessageBoxHost(&caixas);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES "
+                                       "(current_date, 1, 'N', 1, 0)"),
+                        banco());
+    funcoes::ExecuteSQL(
+        QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo) VALUES "
+                       "(301, 'ARROZ', 'UN', 50, true, 10, 10), (302, 'FEIJAO', 'UN', 50, true, 8, 8) ON CONFLICT (codigo) "
+                       "DO NOTHING; INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0) ON CONFLICT DO NOTHING;"
+                       "INSERT INTO os1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                       "nome_vendedor, lancado, codigo_situacao, total_vista, total_prazo) VALUES (5, current_date, '10:30', "
+                       "1, 'CONSUMIDOR', 1, 'JOAO', 'S', 1, 10, 10);"
+                       "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                       "valor_total_prazo) VALUES (5, 301, 'ARROZ', 'UN', 1, 10, 10, 10);"
+                       "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                       "lancado, qtd_dias_validade_precos, total_vista, total_prazo) VALUES (3, current_date, 1, "
+                       "'CONSUMIDOR', 1, 'JOAO', 'S', 30, 8, 8);"
+                       "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                       "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (3, 302, 'FEIJAO', 'UN', 1, "
+                       "8, 8, 8, 8, 4)"),
+        banco());
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    qvrtest::processarEventos();
+    auto* tela = qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    ASSERT_NE(tela, nullptr);
+    const auto linhas = [](const char* coluna, int numero) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE %1 = :n").arg(QLatin1String(coluna)),
+                                 {{QStringLiteral(":n"), numero}}, banco())
+            .toInt();
+    };
+    struct Caso {
+        Qt::Key tecla;
+        const char* coluna;
+        int numero;
+    };
+    for (const Caso& c : {Caso{Qt::Key_F7, "numero_os1", 5}, Caso{Qt::Key_F5, "numero_orcamentos1", 3}}) {
+        SCOPED_TRACE(c.coluna);
+        Escolhedor escolhedor;
+        rajada(tela->EditCodigoProduto(), {c.tecla, Qt::NoModifier}, 2);
+        for (int i = 0; i < 40 && escolhedor.escolhidas == 0; ++i) QTest::qWait(20);
+        QTest::qWait(100);
+        EXPECT_EQ(escolhedor.escolhidas, 1);
+        EXPECT_EQ(linhas(c.coluna, c.numero), 1);
+    }
+}
+
+// F2 F2 at goods entry in one burst: one new draft. The second F2 waited while the first was
+// handled; once it is done, it is refused.
+TEST_F(Macaco, IncluirEntradaDuasVezesNumaRajadaIncluiUmaVez)
+{
+    platform::setMessageBoxHost(&caixas);
+    const auto rascunhos = [] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, banco()).toInt(); };
+    janela->Executar(QStringLiteral("EntradaDeProdutos1"));
+    qvrtest::processarEventos();
+    QWidget* entrada = shell::FormAberto(QStringLiteral("TFrmEntradaProdutos"));
+    ASSERT_NE(entrada, nullptr);
+    const int antes = rascunhos();
+    QWidget* foco = entrada->focusWidget() ? entrada->focusWidget() : entrada;
+    rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 2);
+    QTest::qWait(200);
+    EXPECT_EQ(rascunhos(), antes + 1);
+    // a key typed after the first was handled is a new one
+    rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 1);
+    QTest::qWait(200);
+    EXPECT_EQ(rascunhos(), antes + 2);
 }

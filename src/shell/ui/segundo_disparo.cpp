@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -20,20 +19,10 @@ std::vector<QPointer<QWidget>> g_emCurso;   // the windows whose trigger is bein
 QPointer<QWidget> g_drenando;               // the window whose triggers typed during its run are refused
 int g_dialogosDigitados = 0;
 
-// A handling this long let the window system queue the keys typed meanwhile (a wait that paints
-// without taking input, a dialog answered): those of the same window are refused before anything
-// else runs. A quick handling (a page shown, a field moved to) leaves them alone.
-constexpr qint64 kEsperaQueGuardaTeclas = 20;
-
-qint64 agora()
-{
-    static QElapsedTimer relogio = [] {
-        QElapsedTimer r;
-        r.start();
-        return r;
-    }();
-    return relogio.elapsed();
-}
+// The keys typed while a trigger was handled wait in the window system's queue (a wait that paints
+// without taking input, a posting, a dialog answered): once it is done, those of the same window are
+// delivered at once with its triggers refused, so F2 F2 in a burst is one F2; a key typed after the
+// handling finds the window free.
 
 // A key that asks a window for an action: a function key, or Ctrl or Alt with a key. Text, Enter,
 // Tab and the arrows only type or move.
@@ -95,7 +84,6 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
     }
     janela_ = janela;
     marcou_ = true;
-    inicio_ = agora();
     g_emCurso.push_back(janela_);
 }
 
@@ -109,7 +97,7 @@ SegundoDisparo::~SegundoDisparo()
             break;
         }
     }
-    if (!janela_ || g_drenando || agora() - inicio_ < kEsperaQueGuardaTeclas) return;
+    if (!janela_ || g_drenando) return;
     // what was typed at the window while it worked reaches it now, its triggers refused
     g_drenando = janela_;
     QCoreApplication::processEvents();

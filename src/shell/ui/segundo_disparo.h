@@ -33,7 +33,6 @@ private:
     QPointer<QWidget> janela_;
     bool recusado_ = false;
     bool marcou_ = false;
-    qint64 inicio_ = 0;
 };
 
 // While one lives, a dialog that takes the keys typed at the window under it is open (those keys
