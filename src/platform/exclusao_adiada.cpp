@@ -1,14 +1,13 @@
 #include "platform/exclusao_adiada.h"
 
 #include <QEvent>
-#include <QWidget>
 
 namespace platform {
 
-ExclusaoAdiada::ExclusaoAdiada(std::initializer_list<QWidget*> janelas)
+ExclusaoAdiada::ExclusaoAdiada(std::initializer_list<QObject*> janelas)
 {
-    for (QWidget* j : janelas)
-        for (QWidget* w = j; w; w = w->parentWidget()) {
+    for (QObject* j : janelas)
+        for (QObject* w = j; w; w = w->parent()) {
             if (vigiados_.contains(w)) continue;
             vigiados_.append(w);
             w->installEventFilter(this);

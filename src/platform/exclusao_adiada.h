@@ -9,14 +9,12 @@
 #include <QObject>
 #include <QPointer>
 
-class QWidget;
-
 namespace platform {
 
 class ExclusaoAdiada : public QObject {
 public:
-    // Each widget given and every widget holding it.
-    explicit ExclusaoAdiada(std::initializer_list<QWidget*> janelas);
+    // Each window or widget given and every object holding it.
+    explicit ExclusaoAdiada(std::initializer_list<QObject*> janelas);
     ~ExclusaoAdiada() override;
     ExclusaoAdiada(const ExclusaoAdiada&) = delete;
     ExclusaoAdiada& operator=(const ExclusaoAdiada&) = delete;
