@@ -192,6 +192,17 @@ double somaDeAvancos(const Entrada& e, const QString& texto)
 
 }  // namespace
 
+Fonte fonteQueCabe(const QStringList& textos, Fonte f, double largura, double menor)
+{
+    const auto maior = [&] {
+        double w = 0;
+        for (const QString& t : textos) w = std::max(w, larguraTexto(t, f));
+        return w;
+    };
+    while (f.pontos - 0.5 >= menor && maior() > largura) f.pontos -= 0.5;
+    return f;
+}
+
 double larguraTexto(const QString& texto, const Fonte& f)
 {
     Entrada& e = entrada(f);

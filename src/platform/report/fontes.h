@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -39,5 +40,8 @@ double alturaLinha(const Fonte& f);
 // The widest glyph of the face: n characters never take more than n times this.
 double larguraMaximaCaractere(const Fonte& f);
 double ascendente(const Fonte& f);
+// The face the texts fit in whole within `largura`: `f` itself, else smaller by half points down
+// to `menor` (what must never be cut, as a document's access key, is set smaller instead).
+Fonte fonteQueCabe(const QStringList& textos, Fonte f, double largura, double menor = 4.5);
 
 }  // namespace report

@@ -649,3 +649,31 @@ TEST(DANFeRetrato, DadosAdicionaisQueCrescem)
 }
 
 }  // namespace
+
+// Every key is printed whole, in portrait and landscape: the note's own and the documents it
+// refers to in the additional data, read back from the PDF's text with their 44 digits on one line.
+TEST(DANFeRetrato, ChavesImpressasInteiras)
+{
+    QTemporaryDir dir;
+    auto n = documento(nfefix::fixtures().front().nome);
+    QStringList chaves{chave(*n)};
+    for (const char* k : {"35241212345678000195550010000012341000012345", "35241298765432000198650010000567891000056789",
+                          "35241212345678000195570010000001231000001230"}) {
+        TNFrefCollectionItem* r = n->Ide.NFref.New();
+        if (QByteArray(k).mid(20, 2) == "57") r->refCTe = QLatin1String(k);
+        else r->refNFe = QLatin1String(k);
+        chaves << QLatin1String(k);
+    }
+    for (TpcnTipoImpressao tipo : {tiRetrato, tiPaisagem}) {
+        RIDOzNFeDANFeRL d;
+        d.SetTipoDANFE(tipo);
+        d.ExibeDadosDocReferenciados = true;
+        d.SetPathPDF(dir.path());
+        d.ImprimirDANFEPDF(n.get());
+        const QString t = textoPdf(d.ArquivoPDF());
+        QStringList linhas;
+        for (QString l : t.split(u'\n')) linhas << l.remove(u' ').remove(QChar(0x00A0));
+        const QString semEspacos = linhas.join(u'\n');
+        for (const QString& k : chaves) EXPECT_TRUE(semEspacos.contains(k)) << int(tipo) << " " << k.toStdString() << "\n" << t.toStdString();
+    }
+}

@@ -225,7 +225,10 @@ TEST(DANFeClasses, DadosAdicionais)
     r.Ide.NFref.New()->refNFe = QStringLiteral("35251298765432000198650010000012341000012346");
     r.Ide.NFref.New()->refNFe = QStringLiteral("35251298765432000198550010000012351000012346");
     r.Ide.NFref.New()->refCTe = QStringLiteral("35251298765432000198570010000012341000012346");
-    const QString refs = d.ManterDocreferenciados(r);
+    // the keys' groups are joined by non-breaking spaces: no line cuts a key
+    const QString comoImpresso = d.ManterDocreferenciados(r);
+    EXPECT_TRUE(comoImpresso.startsWith(QStringLiteral("NFe Ref.:(3525") + QChar(0x00A0) + QStringLiteral("1298")));
+    const QString refs = QString(comoImpresso).replace(QChar(0x00A0), u' ');
     EXPECT_TRUE(refs.startsWith(QStringLiteral("NFe Ref.:(3525 1298")));
     EXPECT_TRUE(refs.contains(QStringLiteral("), NFCe Ref.:(")));
     EXPECT_TRUE(refs.contains(QStringLiteral("), (3525")));

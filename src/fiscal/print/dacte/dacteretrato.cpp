@@ -842,7 +842,12 @@ void Leiaute::bandaLinhas(const QString& nome, const QList<LinhaDocumento>& linh
         if (linhas.isEmpty()) continue;
         const double hm = lh * linhas.size();
         b.memo(p + QStringLiteral("_tipo"), QRectF(x, 21, 70, hm), t[lado].join(u'\n'), fd, false);
-        b.memo(p + QStringLiteral("_cnpj"), QRectF(x + 72, 21, 202, hm), k[lado].join(u'\n'), fd, false);
+        // A key is printed whole: a half without document numbers gives the key column their room,
+        // and a key still wider than its column is set in a smaller face rather than cut.
+        bool comNumeros = false;
+        for (const QString& n : doc[lado]) comNumeros = comNumeros || !n.isEmpty();
+        const double wk = comNumeros ? 202 : m - 76;
+        b.memo(p + QStringLiteral("_cnpj"), QRectF(x + 72, 21, wk, hm), k[lado].join(u'\n'), fonteQueCabe(k[lado], fd, wk - 2), false);
         b.memo(p + QStringLiteral("_doc"), QRectF(x + 276, 21, m - 280, hm), doc[lado].join(u'\n'), fd, false);
     }
 }
@@ -1375,7 +1380,8 @@ void Leiaute::documentosA5()
                 const double y = 12 + k * lh;
                 const QString s = p + QStringLiteral("_%1").arg(k);
                 if (!t.isEmpty()) b.texto(s + QStringLiteral("_tipo"), QRectF(x, y, 60, 12), t, fonte(7));
-                if (!cn.isEmpty()) b.texto(s + QStringLiteral("_cnpj"), QRectF(x + 62, y, dc.isEmpty() ? m - 66 : 128, 12), cn, fonte(7));
+                const double wc = dc.isEmpty() ? m - 66 : 128;
+                if (!cn.isEmpty()) b.texto(s + QStringLiteral("_cnpj"), QRectF(x + 62, y, wc, 12), cn, fonteQueCabe({cn}, fonte(7), wc - 2));
                 if (!dc.isEmpty()) b.texto(s + QStringLiteral("_doc"), QRectF(x + 192, y, m - 196, 12), dc, fonte(7));
             }
         }

@@ -23,6 +23,9 @@ const TDetCollectionItem* itemDe(const TNFe& nfe, int n)
 Decimal dec(Currency c) { return Decimal::fromCurrency(c); }
 
 // Entries "label(value)" of one list: the label once, later values after ", ".
+// An access key grouped by fours that a line never breaks: it is printed whole, on one line.
+QString chaveInteira(const QString& chave) { return FormatarChaveAcesso(chave).replace(u' ', QChar(0x00A0)); }
+
 void adicionarEntrada(QString& t, const QString& rotulo, const QString& valor, bool parenteses = true)
 {
     if (t.isEmpty()) t = rotulo;
@@ -435,9 +438,9 @@ QString RIDOzNFeDANFEClass::ManterDocreferenciados(const TNFe& nfe) const
             const QString rot = mod == QLatin1String("59") ? QStringLiteral("CFe-SAT Ref.:")
                                 : mod == QLatin1String("65") ? QStringLiteral("NFCe Ref.:")
                                                              : QStringLiteral("NFe Ref.:");
-            adicionarEntrada(t, rot, FormatarChaveAcesso(r->refNFe));
+            adicionarEntrada(t, rot, chaveInteira(r->refNFe));
         }
-        if (!r->refCTe.isEmpty()) adicionarEntrada(t, QStringLiteral("CTe Ref.:"), FormatarChaveAcesso(r->refCTe));
+        if (!r->refCTe.isEmpty()) adicionarEntrada(t, QStringLiteral("CTe Ref.:"), chaveInteira(r->refCTe));
         if (r->RefECF.modelo != ECFModRefVazio)
             adicionarEntrada(t, QStringLiteral("ECF Ref.:"),
                              QStringLiteral("modelo: ") + ECFModRefToStr(r->RefECF.modelo) + QStringLiteral(" ECF: ")

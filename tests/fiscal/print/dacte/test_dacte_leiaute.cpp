@@ -502,3 +502,32 @@ TEST(DACTeLeiaute, VeiculosNovosLidosDoPDF)
     EXPECT_TRUE(apoiodanfe::barras(f).split(u'\n').contains(danfe::digitos(c->infCTe.Id)));
     EXPECT_TRUE(apoiodanfe::palavrasForaDaArea(f, 8, 8, 6, 5.1).isEmpty());
 }
+
+// Every key is printed whole: the referenced NF-e keys of the documents list (on both halves, the
+// last one alone on its row, with a paper note and an NFC-e beside them) and the CT-e's own key,
+// read back from the PDF's text with its 44 digits in a row.
+TEST(DACTeLeiaute, ChavesImpressasInteiras)
+{
+    QTemporaryDir dir;
+    RIDOzCTeDACTeRL d;
+    auto c = comChavesNFe(3);
+    autorizarCTe(*c);
+    auto* nf = c->infCTeNorm.infDoc.infNF.New();
+    nf->serie = QStringLiteral("1");
+    nf->nDoc = QStringLiteral("123456");
+    const QString nfce = QStringLiteral("35241212345678000195650010000012341000012345");
+    auto* o = c->infCTeNorm.infDoc.infOutros.New();
+    o->tpDoc = tdNFCe;
+    o->descOutros = nfce;
+    const QString f = gravarDACTe(dir, QStringLiteral("chaves-inteiras"), paginasDACTe(*c, d));
+    const QString texto = apoiodanfe::textoPdf(f);
+    QStringList linhas;
+    for (QString l : texto.split(u'\n')) linhas << l.remove(u' ');
+    const QString semEspacos = linhas.join(u'\n');
+    QStringList chaves{danfe::digitos(c->infCTe.Id), nfce};
+    for (int i = 0; i < c->infCTeNorm.infDoc.infNFe.Count(); ++i) chaves << danfe::digitos(c->infCTeNorm.infDoc.infNFe.Items(i)->chave);
+    for (const QString& k : chaves) {
+        ASSERT_EQ(k.size(), 44);
+        EXPECT_TRUE(semEspacos.contains(k)) << k.toStdString() << "\n" << texto.toStdString();
+    }
+}

@@ -396,3 +396,29 @@ TEST(DAMDFeLeiaute, ObservacoesEmLinhas)
 }
 
 }  // namespace
+
+// Every key is printed whole: the manifest's own and those of its documents, on both halves, read
+// back from the PDF's text with their 44 digits in a row.
+TEST(DAMDFeLeiaute, ChavesImpressasInteiras)
+{
+    QTemporaryDir dir;
+    RIDOzMDFeDAMDFeRL d;
+    auto m = manifesto();
+    autorizarMDFe(*m);
+    m->infDoc.infMunDescarga.Clear();
+    auto* mun = m->infDoc.infMunDescarga.New();
+    mun->xMunDescarga = QStringLiteral("RIO DE JANEIRO");
+    QStringList chaves{danfe::digitos(m->infMDFe.Id)};
+    for (int i = 1; i <= 3; ++i) chaves << (mun->infCTe.New()->chCTe = mdfefix::chaveCTe(i));
+    for (int i = 1; i <= 2; ++i) chaves << (mun->infNFe.New()->chNFe = mdfefix::chaveNFe(i));
+    const QString f = gravarDAMDFe(dir, QStringLiteral("chaves-inteiras"), paginasDAMDFe(*m, d));
+    const QString texto = apoiodanfe::textoPdf(f);
+    QStringList linhas;
+    for (QString l : texto.split(u'\n')) linhas << l.remove(u' ');
+    const QString semEspacos = linhas.join(u'\n');
+    for (const QString& k : chaves) {
+        ASSERT_EQ(danfe::digitos(k).size(), 44);
+        EXPECT_TRUE(semEspacos.contains(danfe::digitos(k))) << k.toStdString() << "\n" << texto.toStdString();
+    }
+    EXPECT_TRUE(apoiodanfe::palavrasForaDaArea(f, 8, 8, 6, 5.1).isEmpty());
+}
