@@ -344,7 +344,7 @@ RespostaNFe NotaNFe::Abrir(int numero)
     if (!m_numero)
         return RespostaNFe::Nao(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
     if (const auto d = nfedesk::EdicaoNFe::Detentor(m_db, m_loja, m_numero)) {
-        m_detentor = d->Mensagem(m_numero) + QStringLiteral(" Aberta somente para consulta.");
+        m_detentor = d->Mensagem(m_numero, m_ctx.estacao) + QStringLiteral(" Aberta somente para consulta.");
         return RespostaNFe::Nao(m_detentor);
     }
     return RespostaNFe::Sim();
@@ -379,7 +379,7 @@ RespostaNFe NotaNFe::Alterar(bool* fechar)
         return RespostaNFe::Nao(QStringLiteral("Esta NFe tem uma operação pendente com a SEFAZ: resolva-a no Gerenciador de NF-e "
                                                "antes de alterá-la."));
     if (const auto d = nfedesk::EdicaoNFe::Detentor(m_db, m_loja, m_numero)) {
-        m_detentor = d->Mensagem(m_numero);
+        m_detentor = d->Mensagem(m_numero, m_ctx.estacao);
         return RespostaNFe::Nao(m_detentor);
     }
     try {
@@ -393,7 +393,7 @@ RespostaNFe NotaNFe::Alterar(bool* fechar)
     }
     if (!m_edicao.Tomar(m_loja, m_numero)) {
         const auto d = nfedesk::EdicaoNFe::Detentor(m_db, m_loja, m_numero);
-        m_detentor = d ? d->Mensagem(m_numero) : QStringLiteral("A nota %1 está sendo alterada em outra estação.").arg(m_numero);
+        m_detentor = d ? d->Mensagem(m_numero, m_ctx.estacao) : QStringLiteral("A nota %1 está sendo alterada em outra estação.").arg(m_numero);
         return RespostaNFe::Nao(m_detentor);
     }
     m_detentor.clear();

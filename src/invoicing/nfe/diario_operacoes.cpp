@@ -188,6 +188,14 @@ QString DiarioOperacoes::MensagemOcupada(int loja, int numero, int modelo)
     const int est = EstacaoNoNumero(loja, numero, modelo);
     const QString doc = nomeDocumento(modelo);
     const QString feminino = modelo == kModeloNFe ? QStringLiteral("a") : QStringLiteral("o");
+    // The open row is this station's own: the lock is held by another of its windows or by another
+    // station settling it, never "station N" told to station N itself.
+    if (est && est == m_estacao)
+        return QStringLiteral("%1 %2 está sendo processad%3 agora em outra janela ou estação (o pedido pendente é desta "
+                              "estação): aguarde o fim e tente de novo.")
+            .arg(doc)
+            .arg(numero)
+            .arg(feminino);
     return est ? QStringLiteral("%1 %2 está sendo processad%3 na estação %4.").arg(doc).arg(numero).arg(feminino).arg(est)
                : QStringLiteral("%1 %2 está sendo processad%3 em outra estação.").arg(doc).arg(numero).arg(feminino);
 }
@@ -215,11 +223,11 @@ void DiarioOperacoes::Abrir(OperacaoNFe& op)
             if (q.next()) {
                 const int est = q.value(2).toInt();
                 throw EOperacaoOcupada(
-                    QStringLiteral("%1 %2 tem uma operação pendente (%3, estação %4). Resolva as pendências antes.")
+                    QStringLiteral("%1 %2 tem uma operação pendente (%3, %4). Resolva as pendências antes.")
                         .arg(nomeDocumento(op.modelo))
                         .arg(q.value(0).toInt())
                         .arg(LegendaOperacao(LerOperacao(q.value(1).toString()).value_or(TipoOperacao::Autorizacao)))
-                        .arg(est),
+                        .arg(est == m_estacao ? QStringLiteral("desta estação") : QStringLiteral("estação %1").arg(est)),
                     est);
             }
             if (op.tipo == TipoOperacao::CartaCorrecao) {

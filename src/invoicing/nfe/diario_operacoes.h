@@ -93,6 +93,8 @@ public:
     void Liberar(int loja, int numero, int modelo = kModeloNFe);
     // The station at a number: the one of its open row, or 0 when none is known.
     int EstacaoNoNumero(int loja, int numero, int modelo = kModeloNFe);
+    // The station this journal writes its rows for.
+    int Estacao() const { return m_estacao; }
     // The refusal of a number another station is working on, naming it.
     QString MensagemOcupada(int loja, int numero, int modelo = kModeloNFe);
 

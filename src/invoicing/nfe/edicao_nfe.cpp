@@ -18,8 +18,15 @@ funcoes::Parametros chaveEdicaoNFe(int loja, int numero)
 
 }  // namespace
 
-QString DetentorEdicaoNFe::Mensagem(int numero) const
+QString DetentorEdicaoNFe::Mensagem(int numero, int estacaoAtual) const
 {
+    if (estacaoAtual > 0 && estacao == estacaoAtual) {
+        const QString usuarioDela = usuario.trimmed().isEmpty() ? QString() : QStringLiteral(" (usuário %1)").arg(usuario.trimmed());
+        return QStringLiteral("A nota %1 está aberta para alteração em outra janela desta estação%2: salve-a ou feche essa "
+                              "janela e tente de novo.")
+            .arg(numero)
+            .arg(usuarioDela);
+    }
     QString quem = estacao > 0 ? QStringLiteral("na estação %1").arg(estacao) : QStringLiteral("em outra estação");
     if (!usuario.trimmed().isEmpty())
         quem += QStringLiteral(" (usuário %1)").arg(usuario.trimmed());

@@ -15,8 +15,9 @@ namespace nfedesk {
 struct DetentorEdicaoNFe {
     int estacao = 0;
     QString usuario;
-    // "A nota N está sendo alterada na estação E (usuário U)."
-    QString Mensagem(int numero) const;
+    // "A nota N está sendo alterada na estação E (usuário U)." To the station holding it itself
+    // (`estacaoAtual`, another of its windows or connections) it says so, never "another station".
+    QString Mensagem(int numero, int estacaoAtual = 0) const;
 };
 
 class EdicaoNFe {

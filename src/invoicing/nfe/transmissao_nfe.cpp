@@ -130,6 +130,15 @@ bool TransmissaoNFe::ConsultarCarregada(int numero, ResultadoNFe& res)
     return true;
 }
 
+QString MensagemSemRespostaNFe(int numero, const QString& detalhe)
+{
+    return QStringLiteral("A SEFAZ não respondeu ao envio da nota %1 (o tempo de espera acabou ou a conexão caiu): não se "
+                          "sabe ainda se ela foi autorizada. A nota ficou pendente nesta estação; ao transmiti-la de novo, ou "
+                          "em \"Resolver Pendências\", o sistema consulta a SEFAZ antes de qualquer novo envio.\rDetalhe: %2")
+        .arg(numero)
+        .arg(detalhe.trimmed());
+}
+
 ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
 {
     const NotaLida nota = Ler(numero);
@@ -150,7 +159,7 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
             QStringLiteral("Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"));
     // a note another station is altering is not sent under it
     if (const auto detentor = EdicaoNFe::Detentor(m_db, Loja(), numero))
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, detentor->Mensagem(numero));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, detentor->Mensagem(numero, m_diario.Estacao()));
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};
@@ -197,6 +206,10 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
         GuardarResposta(op, n.cStat(), n.Msg(), QByteArray());
         FecharSemGravar(op, kOperacaoRecusada);
     }
+    // Sent and no answer came (the authority's time ran out, the line fell): the note may be
+    // authorised there. Its journal row stays open, so the next try consults before sending.
+    if (!erroEnvio.isEmpty() && n.cStat() == 0 && m_nfe.WebServices().Enviar().ResultadoEnvio() != TResultadoEnvio::NaoEnviado)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, MensagemSemRespostaNFe(numero, erroEnvio));
     if (erroEnvio.isEmpty())
         erroEnvio = n.Msg();
     return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, QStringLiteral("Ocorreu um erro na transmissão: ") + erroEnvio,

@@ -59,6 +59,9 @@ struct ResultadoNFe {
 // mail after it). The desk shows these in the error window under the transmission's screen name.
 inline const QString kErroTransmissao = QStringLiteral("Ocorreu um erro na transmissão: ");
 inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+// A note sent whose answer never came: what happened, the note's state and what settles it; the
+// transport's own error after "Detalhe:".
+QString MensagemSemRespostaNFe(int numero, const QString& detalhe);
 inline const QString kTelaTransmissaoNFe = QStringLiteral("Gerenciamento de NFe - Transmitindo NFe");
 inline bool ErroDeTransmissao(const QString& mensagem)
 {

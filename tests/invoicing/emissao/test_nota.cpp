@@ -348,7 +348,8 @@ TEST_F(EmissaoNota, ArrendamentoDeEdicaoEntreEstacoes)
     auto b = nota(1, c2);
     const RespostaNFe r = b->Abrir(a->Numero());
     EXPECT_FALSE(r.Ok());
-    EXPECT_TRUE(r.texto.contains(QStringLiteral("estação 3 (usuário ANA)"))) << qPrintable(r.texto);
+    // both are station 3: its other window, never "station 3" as another's
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("em outra janela desta estação (usuário ANA)"))) << qPrintable(r.texto);
     EXPECT_FALSE(b->Alterar().Ok());
     EXPECT_FALSE(b->Editando());
     EXPECT_FALSE(b->DefinirCliente(QStringLiteral("9001")).Ok());

@@ -47,6 +47,14 @@ TEST_F(GerenciaNFeEdicao, NotaEmAlteracaoNaoETransmitida)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes"), {}, db).toInt(), 0);
     EXPECT_EQ(coluna(4301, 1, QStringLiteral("status")).toString(), kStatusGerada);
     lease.reset();
+    // held by another window of the desk's own station (1): told so, never as another station's
+    lease = std::make_unique<EdicaoNFe>(outra, 1, QStringLiteral("MARIA"));
+    ASSERT_TRUE(lease->Tomar(1, 4301));
+    const ResultadoNFe propria = m.Transmitir(4301);
+    EXPECT_EQ(propria.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(propria.mensagem, QStringLiteral("A nota 4301 está aberta para alteração em outra janela desta estação (usuário "
+                                               "MARIA): salve-a ou feche essa janela e tente de novo."));
+    lease.reset();
     EXPECT_EQ(m.Transmitir(4301).tipo, ResultadoNFe::Tipo::Autorizada);
 }
 

@@ -178,7 +178,9 @@ TEST_F(GerenciaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
     EXPECT_TRUE(por[4023].fechada) << qPrintable(por[4023].resultado.mensagem);
     EXPECT_EQ(por[4023].resultado.cStat, 217);
     EXPECT_FALSE(por[4024].fechada);
-    EXPECT_EQ(por[4024].resultado.mensagem, QStringLiteral("A nota 4024 está sendo processada na estação 2."));
+    // station 2's own pending row, held by station 1: station 2 is not told it is "station 2"
+    EXPECT_EQ(por[4024].resultado.mensagem, QStringLiteral("A nota 4024 está sendo processada agora em outra janela ou estação "
+                                                           "(o pedido pendente é desta estação): aguarde o fim e tente de novo."));
     EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
     // the kept answer needed no question at all
     EXPECT_EQ(aut->pedidosDe("consulta"), 2);

@@ -87,6 +87,10 @@ TEST_F(GerenciaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
         aut->roteiro(semConsulta);
     const ResultadoNFe r = m.Transmitir(3003);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    // told in Portuguese that the authority did not answer and what the note's state is, the
+    // transport's own error only as the detail
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A SEFAZ não respondeu ao envio da nota 3003 "))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("A nota ficou pendente nesta estação"))) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(3003, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
     EXPECT_EQ(movimentos(), 0);
 
