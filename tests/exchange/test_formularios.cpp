@@ -618,7 +618,13 @@ TEST_F(Formularios, SmsTeclasEMarcas)
               QStringLiteral("17991234567"));
     EXPECT_TRUE(f.celular->text().remove(u'(').remove(u')').remove(u'-').trimmed().isEmpty());
     ExecuteSQL(QStringLiteral("delete from smsenviados"), bancoForms());
+    // each page at its own size
+    f.cxPageControl1->setCurrentIndex(2);
+    EXPECT_EQ(f.width(), 700);
+    f.cxPageControl1->setCurrentIndex(0);
+    EXPECT_EQ(f.size(), QSize(502, 302));
     f.cxPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(f.size(), QSize(885, 415));
     f.CarregarLista();
     ASSERT_EQ(f.grade->rowCount(), 21);
     for (int i = 0; i < 21; ++i) f.grade->item(i, 3)->setCheckState(Qt::Checked);

@@ -2,6 +2,7 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,6 +222,7 @@ void TFrmSMS::ligar()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 2) AbrirLog();
+        ajustarPagina(i);
     });
     connect(log, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (QTableWidgetItem* it = log->item(row, 0)) funcoes::Aviso(it->data(Qt::UserRole).toString(), QStringLiteral("Mensagem"));
@@ -250,6 +254,24 @@ bool TFrmSMS::eventFilter(QObject* o, QEvent* e)
         if (o == mensagem && mensagem->toPlainText().size() >= kTamanhoMensagem && !mensagem->textCursor().hasSelection()) return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+// Each page at its own size (the log's only in width); in the main window's area the child window
+// takes the change and stays inside the area.
+void TFrmSMS::ajustarPagina(int pagina)
+{
+    const QSize t = pagina == 0 ? QSize(502, 302) : pagina == 1 ? QSize(885, 415) : QSize(700, height());
+    // the pages not shown leave the least size to the one shown
+    for (int i = 0; i < cxPageControl1->count(); ++i)
+        cxPageControl1->widget(i)->setSizePolicy(i == pagina ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                                 i == pagina ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    if (layout()) layout()->activate();
+    if (QMdiSubWindow* j = funcoes::JanelaMdiDe(this)) {
+        j->resize(j->size() + (t - size()));
+        if (j->mdiArea()) funcoes::AjustarNaAreaMdi(j->mdiArea(), j);
+    } else {
+        resize(t);
+    }
 }
 
 void TFrmSMS::keyPressEvent(QKeyEvent* e)

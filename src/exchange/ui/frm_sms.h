@@ -75,6 +75,7 @@ private:
     QWidget* paginaLog();
     void ligar();
     void preencherGrade();
+    void ajustarPagina(int pagina);
     RespostaSMS enviar(const MensagemSMS& m, bool* falhou);
 
     QSqlDatabase db_;
