@@ -39,7 +39,7 @@ ResultadoNFe TransmissaoNFe::SalvarPDF(const std::vector<int>& numeros)
     } catch (const std::exception& e) {
         return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + funcoes::MensagemErroUsuario(e));
     }
-    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("PDF Gerado Com Sucesso!"));
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, kPdfGerado);
 }
 
 ResultadoNFe TransmissaoNFe::ImprimirDanfe(const std::vector<int>& numeros)
@@ -212,7 +212,7 @@ ResultadoNFe TransmissaoNFe::ExportarXML(const std::vector<int>& numeros, const 
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
             return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + f.errorString());
     }
-    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("XML Gerado Com Sucesso!"));
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, kXmlGerado);
 }
 
 }  // namespace nfedesk

@@ -165,6 +165,9 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
     TravaOperacao trava{m_diario, Loja(), numero};
     if (auto antes = ResolverAntes(numero))
         return *antes;
+    // a note never generated (a duplicate fresh from "Duplicar Nota") has nothing to send yet
+    if (nota.status.trimmed().isEmpty() && nota.arquivoGerado.trimmed().isEmpty() && nota.nomeArquivo.trimmed().isEmpty())
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kNotaNuncaGerada.arg(numero));
     const QString erroCarga = Carregar(nota);
     if (!erroCarga.isEmpty())
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erroCarga);
@@ -279,7 +282,7 @@ ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Chave da NFe não encontrado"));
     if (justificativa.size() < 15)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
-                                    QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+                                    kJustificativaCurtaNFe);
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};

@@ -59,6 +59,14 @@ struct ResultadoNFe {
 // mail after it). The desk shows these in the error window under the transmission's screen name.
 inline const QString kErroTransmissao = QStringLiteral("Ocorreu um erro na transmissão: ");
 inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+// "Transmitir" on a note that was never generated (%1 its number).
+inline const QString kNotaNuncaGerada = QStringLiteral(
+    "A nota %1 ainda não foi gerada: abra-a no formulário da NF-e e gere-a com \"Salvar e Gerar - [F4]\" antes de "
+    "transmiti-la.");
+inline const QString kJustificativaCurtaNFe = QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres");
+// The exports' success, which the desk tells under the information icon.
+inline const QString kPdfGerado = QStringLiteral("PDF Gerado Com Sucesso!");
+inline const QString kXmlGerado = QStringLiteral("XML Gerado Com Sucesso!");
 // A note sent whose answer never came: what happened, the note's state and what settles it; the
 // transport's own error after "Detalhe:".
 QString MensagemSemRespostaNFe(int numero, const QString& detalhe);

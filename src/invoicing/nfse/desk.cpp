@@ -179,7 +179,7 @@ AberturaNFSe LerAberturaNFSe(QSqlDatabase db, int estacao)
         // A blank series is as unconfigured as a null one: the entry could not number an invoice.
         const QVariant serie = valor("nfse_serie_padrao");
         if (serie.isNull() || serie.toString().trimmed().isEmpty())
-            avisos.push_back({false, QStringLiteral("Você precisa Configurar A Série Das notas do Seu imúnicipio nos Parametros Gerais"),
+            avisos.push_back({false, QStringLiteral("Você precisa Configurar A Série Das notas do Seu município nos Parametros Gerais"),
                               QString()});
     } catch (const std::exception&) {
         abertura.configuracao = ConfiguracaoNFSe();

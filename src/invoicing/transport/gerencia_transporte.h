@@ -70,7 +70,7 @@ inline bool Sucesso(ResultadoTransporte::Tipo t)
 }
 
 // A cancellation's justification shorter than 15 characters.
-inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuirino imínimo 15 caracteres");
+inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres");
 
 inline const QString kSemXmlTransporte =
     QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");

@@ -73,6 +73,8 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     janela.SetPedirTexto([](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("Erro na emissao da nota")); });
     janela.Botao(bCancelar)->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "a success, not a warning";
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("Sucesso!"));
     EXPECT_EQ(coluna(4151, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
 
     // the held row is named; once its station is gone it is settled
@@ -123,6 +125,8 @@ TEST_F(GerenciaNFeJanela, AcoesDaNotaPelosBotoes)
     janela.Botao(bSalvarPDF)->click();
     EXPECT_EQ(pastasPdf, QStringList{pasta});
     EXPECT_EQ(caixas.last().text, QStringLiteral("PDF Gerado Com Sucesso!"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "a success, not a warning";
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("Atenção"));
     caixas.answer(true);
     janela.SetPedirTexto([](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("Erro na emissao da nota")); });
     janela.Localizar(4161);
@@ -620,6 +624,51 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoTrazAsDaAutoridade)
     funcoes::gExecutarModal = nullptr;
     EXPECT_EQ(sequencia, QStringLiteral("2"));
     EXPECT_EQ(lista, QStringList{QStringLiteral("1|Correcao enviada por outro programa")});
+}
+
+}  // namespace
+
+namespace {
+
+// "Inutilizar Faixa de Numeração" as a clerk answers its boxes: a number that is not one is told at
+// its own box and asked there again, a short justification is asked again alone (the numbers kept);
+// the accepted range is listed voided, told under the information icon, and the next note's number
+// steps past it.
+TEST_F(GerenciaNFeJanela, InutilizacaoPelasCaixasEProximoNumero)
+{
+    gerada(4200, 1, 42004200);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    QStringList respostas{QStringLiteral("abc"), QStringLiteral("4201"), QStringLiteral("0"), QStringLiteral(" 4202 "),
+                          QStringLiteral("curta demais"), QStringLiteral("Numeracao pulada por falha do sistema")};
+    QStringList rotulos;
+    janela.SetPedirTexto([&](const QString &, const QString &rotulo) -> std::optional<QString> {
+        rotulos << rotulo;
+        if (respostas.isEmpty())
+            return std::nullopt;
+        return respostas.takeFirst();
+    });
+    janela.Botao(bInutilizar)->click();
+    EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Número inicial"), QStringLiteral("Número inicial"), QStringLiteral("Número Final"),
+                                    QStringLiteral("Número Final"), QStringLiteral("Justificativa"), QStringLiteral("Justificativa")}));
+    QStringList textos;
+    for (const platform::MessageRequest &c : caixas.shown())
+        textos << c.text;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Número inválido."), QStringLiteral("Número inválido."),
+                                   QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres"),
+                                   QStringLiteral("Inutilizado com sucesso!")}));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information) << "a success, not a warning";
+    for (int n : {4201, 4202})
+        EXPECT_EQ(coluna(n, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S")) << n;
+    EXPECT_EQ(TBancoDados::GeraSequencia(db, QStringLiteral("nota1"), QStringLiteral("numero"), 1), 4203);
+    int inutilizadas = 0;
+    for (int i = 0; i < janela.Grade()->rowCount(); ++i) {
+        const int n = janela.Grade()->item(i, 0)->text().toInt();
+        if (n == 4201 || n == 4202) ++inutilizadas;
+    }
+    EXPECT_EQ(inutilizadas, 2);
 }
 
 }  // namespace

@@ -161,6 +161,8 @@ TEST_F(GerenciaNFeTransmissao, RecusasAntesDoEnvio)
     gerada(3007, 1, 88888888);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Em Digitação' WHERE numero = 3007"), db);
     gerada(3008, 1, 99999999);
+    // a duplicate never generated: no status and no XML
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao) VALUES (3010, 1, current_date)"), db);
     struct Caso {
         int numero;
         int forma;
@@ -171,6 +173,8 @@ TEST_F(GerenciaNFeTransmissao, RecusasAntesDoEnvio)
         {3008, 3, "Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"},
         {3008, 4, "Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"},
         {3009, 1, "Nota 3009 não encontrada."},
+        {3010, 1, "A nota 3010 ainda não foi gerada: abra-a no formulário da NF-e e gere-a com \"Salvar e Gerar - [F4]\" antes de "
+                  "transmiti-la."},
     };
     auto m = gerencia(*nfe);
     for (const Caso &c : casos) {
@@ -194,7 +198,7 @@ TEST_F(GerenciaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
 
     const ResultadoNFe curta = m.Cancelar(3010, QStringLiteral("12345678901234"));
     EXPECT_EQ(curta.tipo, ResultadoNFe::Tipo::Recusada);
-    EXPECT_EQ(curta.mensagem, QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+    EXPECT_EQ(curta.mensagem, QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres"));
 
     Roteiro recusa;
     recusa.servico = "evento";

@@ -161,7 +161,7 @@ TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QStringLiteral("3509502"));
     const QString semCertificado = QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!");
     const QString semMunicipio = QStringLiteral("Código do imunicipio do Emitente não informado nos Parametros Gerais!");
-    const QString semSerie = QStringLiteral("Você precisa Configurar A Série Das notas do Seu imúnicipio nos Parametros Gerais");
+    const QString semSerie = QStringLiteral("Você precisa Configurar A Série Das notas do Seu município nos Parametros Gerais");
     struct Caso {
         const char* linha;  // the station's row; nullptr: none
         QStringList avisos;

@@ -403,11 +403,20 @@ void TFrmGerenciarNFE::Mostrar(const ResultadoNFe& r)
             // a note authorised is good news, not a warning (a denied one comes as Denegada)
             funcoes::Aviso(r.mensagem);
             break;
+        // a success is told under the information icon, with the caption it always had
         case ResultadoNFe::Tipo::Cancelada:
-        case ResultadoNFe::Tipo::Atualizada:
+            funcoes::Aviso(r.mensagem, QStringLiteral("Sucesso!"));
+            break;
         case ResultadoNFe::Tipo::Inutilizada:
-        case ResultadoNFe::Tipo::Corrigida:
+            if (r.cStat == 102) funcoes::Aviso(r.mensagem, QStringLiteral("Atenção"));
+            else funcoes::Alerta(r.mensagem);
+            break;
         case ResultadoNFe::Tipo::SemAlteracao:
+            if (r.mensagem == kPdfGerado || r.mensagem == kXmlGerado) funcoes::Aviso(r.mensagem, QStringLiteral("Atenção"));
+            else funcoes::Alerta(r.mensagem);
+            break;
+        case ResultadoNFe::Tipo::Atualizada:
+        case ResultadoNFe::Tipo::Corrigida:
             funcoes::Alerta(r.mensagem);
             break;
         default:
@@ -593,25 +602,39 @@ void TFrmGerenciarNFE::Cancelar()
 void TFrmGerenciarNFE::Inutilizar()
 {
     const QString legenda = QStringLiteral("WebServices inutilização ");
-    const auto inicial = m_pedirTexto(legenda, QStringLiteral("Número inicial"));
-    if (!inicial)
+    // each number is checked at its own box and asked again there; a short justification is asked
+    // again alone, the numbers typed kept
+    const auto numero = [&](const QString& rotulo) -> std::optional<int> {
+        for (;;) {
+            const auto texto = m_pedirTexto(legenda, rotulo);
+            if (!texto)
+                return std::nullopt;
+            bool ok = false;
+            const int n = texto->trimmed().toInt(&ok);
+            if (ok && n > 0)
+                return n;
+            funcoes::Erro(QStringLiteral("Número inválido."));
+        }
+    };
+    const auto de = numero(QStringLiteral("Número inicial"));
+    if (!de)
         return;
-    const auto final = m_pedirTexto(legenda, QStringLiteral("Número Final"));
-    if (!final)
+    const auto ate = numero(QStringLiteral("Número Final"));
+    if (!ate)
         return;
-    const auto justificativa = m_pedirTexto(legenda, QStringLiteral("Justificativa"));
-    if (!justificativa)
-        return;
-    bool ok1 = false, ok2 = false;
-    const int de = inicial->trimmed().toInt(&ok1);
-    const int ate = final->trimmed().toInt(&ok2);
-    if (!ok1 || !ok2) {
-        funcoes::Erro(QStringLiteral("Número inválido."));
-        return;
+    std::optional<QString> justificativa;
+    for (;;) {
+        justificativa = m_pedirTexto(legenda, QStringLiteral("Justificativa"));
+        if (!justificativa)
+            return;
+        if (justificativa->trimmed().size() >= 15)
+            break;
+        funcoes::Alerta(kJustificativaCurtaNFe);
     }
     const QString texto = *justificativa;
     const ParametrosGerenciaNFe p = m_parametros;
-    ChamarEMostrar([de, ate, texto, p](TransmissaoNFe& m) { return m.Inutilizar(de, ate, texto, p.serie, p.cnpj); });
+    const int inicial = *de, final = *ate;
+    ChamarEMostrar([inicial, final, texto, p](TransmissaoNFe& m) { return m.Inutilizar(inicial, final, texto, p.serie, p.cnpj); });
 }
 
 void TFrmGerenciarNFE::CartaCorrecao()
