@@ -258,8 +258,7 @@ TEST_F(FormsFerramentas, ManutencaoCodigoNaoEncontradoVoltaACelula)
     EXPECT_NE(f.Grade()->currentIndex().column(), coluna("aliquota"));
 }
 
-// The history keeps the period last asked for between sessions; Enter goes from field to field and
-// Esc closes it.
+// The history keeps the period last asked for between sessions; Enter goes from field to field.
 TEST_F(FormsFerramentas, HistoricoLembraOPeriodoEEnterAvanca)
 {
     {
@@ -274,8 +273,6 @@ TEST_F(FormsFerramentas, HistoricoLembraOPeriodoEEnterAvanca)
         EXPECT_TRUE(h.Fim()->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(h.Codigo()->hasFocus());
-        QTest::keyClick(h.Codigo(), Qt::Key_Escape);
-        EXPECT_FALSE(h.isVisible());
     }
     ferramentas_ui::TFrmHistoricoEstoque h(bancoFormFerramentas());
     EXPECT_EQ(h.Ini()->date(), QDate(2026, 3, 1));

@@ -228,12 +228,9 @@ TFrmHistoricoEstoque::TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent) : Q
     codigo_->installEventFilter(this);
 }
 
+// Esc is the frame's: it closes a child window as it closes every other
 void TFrmHistoricoEstoque::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         focusNextChild();
         return;

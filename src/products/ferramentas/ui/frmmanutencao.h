@@ -66,7 +66,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;  // Esc closes, Enter goes to the next field
+    void keyPressEvent(QKeyEvent* e) override;  // Enter goes to the next field
 
 private:
     QSqlDatabase db_;
