@@ -186,6 +186,9 @@ void ListaSMS::Recarregar(QSqlDatabase db)
     funcoes::EmTransacao(
         db,
         [&] {
+            // two stations opening the window at once copy the customers one after the other: the
+            // second would otherwise insert beside the first's copy and meet its codes
+            funcoes::ExecuteSQL(QStringLiteral("lock table tmp_sms in exclusive mode"), {}, db);
             funcoes::ExecuteSQL(QStringLiteral("delete from tmp_sms"), {}, db);
             funcoes::ExecuteSQL(QStringLiteral("insert into tmp_sms (codigo, nome, celular, enviar) select codigo, left(nome, 45), "
                                                "left(celular, 15), false from clientes"),
