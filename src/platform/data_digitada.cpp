@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -27,12 +32,35 @@ std::optional<QDate> LerDataDigitada(QStringView digitos, const QDate& hoje)
     return d;
 }
 
+std::optional<QTime> LerHoraDigitada(QStringView digitos)
+{
+    for (QChar c : digitos)
+        if (!c.isDigit()) return std::nullopt;
+    if (digitos.size() != 4) return std::nullopt;
+    const QTime t(digitos.mid(0, 2).toInt(), digitos.mid(2, 2).toInt());
+    if (!t.isValid()) return std::nullopt;
+    return t;
+}
+
 namespace {
+
+// What a box takes typed whole: its picture filled from the left, where each digit goes in it, and
+// how the digits are put into the box (false: not a value the box takes; it keeps its own).
+struct FormatoDigitado {
+    QString figura;
+    std::vector<int> posicoes;
+    std::function<bool(QDateTimeEdit* caixa, const QString& digitos)> aplicar;
+    // the digits typed so far may still begin a value (a digit that cannot is refused with a sound)
+    std::function<bool(const QString& digitos)> comecaValor = [](const QString&) { return true; };
+};
 
 // The digits typed since the box took the first one, shown in the box's own layout as they come.
 class DigitacaoData : public QObject {
 public:
-    DigitacaoData(QDateEdit* caixa, QLineEdit* linha) : QObject(caixa), caixa_(caixa), linha_(linha) {}
+    DigitacaoData(QDateTimeEdit* caixa, QLineEdit* linha, FormatoDigitado formato)
+        : QObject(caixa), caixa_(caixa), linha_(linha), f_(std::move(formato))
+    {
+    }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -56,15 +84,19 @@ public:
         }
         const QString t = k->text();
         if (t.size() == 1 && t[0].isDigit()) {
-            if (digitos_.isEmpty()) anterior_ = caixa_->date();
+            if (!f_.comecaValor(digitos_ + t)) {
+                QApplication::beep();
+                return true;
+            }
+            if (digitos_.isEmpty()) anterior_ = caixa_->dateTime();
             digitos_ += t;
-            if (digitos_.size() == 8) concluir();
+            if (digitos_.size() == qsizetype(f_.posicoes.size())) concluir();
             else mostrar();
             return true;
         }
         if (digitos_.isEmpty()) return false;
         // the separators a clerk may type between day, month and year are the box's own
-        if (t == QLatin1String("/") || t == QLatin1String(".") || t == QLatin1String("-")) return true;
+        if (t == QLatin1String("/") || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String(":")) return true;
         switch (k->key()) {
         case Qt::Key_Backspace:
             digitos_.chop(1);
@@ -84,37 +116,46 @@ public:
 private:
     void mostrar()
     {
-        // dd/MM/yyyy filled from the left as the digits come
-        QString texto = QStringLiteral("__/__/____");
-        static const int posicoes[] = {0, 1, 3, 4, 6, 7, 8, 9};
-        for (int i = 0; i < digitos_.size() && i < 8; ++i) texto[posicoes[i]] = digitos_[i];
+        // the picture filled from the left as the digits come
+        QString texto = f_.figura;
+        const int n = int(f_.posicoes.size());
+        for (int i = 0; i < digitos_.size() && i < n; ++i) texto[f_.posicoes[size_t(i)]] = digitos_[i];
         if (QLineEdit* l = linha_) {
             const QSignalBlocker b(l);
             l->setText(texto);
-            l->setCursorPosition(posicoes[std::min<qsizetype>(digitos_.size(), 7)] + (digitos_.size() >= 8 ? 1 : 0));
+            l->setCursorPosition(f_.posicoes[size_t(std::min<qsizetype>(digitos_.size(), n - 1))] + (digitos_.size() >= n ? 1 : 0));
         }
     }
 
     void restaurar()
     {
         digitos_.clear();
-        caixa_->setDate(anterior_);
+        caixa_->setDateTime(anterior_);
     }
 
     void concluir()
     {
         if (digitos_.isEmpty()) return;
-        const auto d = LerDataDigitada(digitos_, QDate::currentDate());
-        digitos_.clear();
-        if (d && *d >= caixa_->minimumDate() && *d <= caixa_->maximumDate()) caixa_->setDate(*d);
-        else caixa_->setDate(anterior_);
+        const QString digitos = std::exchange(digitos_, QString());
+        if (!f_.aplicar(caixa_, digitos)) caixa_->setDateTime(anterior_);
     }
 
-    QDateEdit* caixa_;
+    QDateTimeEdit* caixa_;
     QPointer<QLineEdit> linha_;
+    FormatoDigitado f_;
     QString digitos_;
-    QDate anterior_;
+    QDateTime anterior_;
 };
+
+void instalarDigitacao(QDateTimeEdit* caixa, const char* marca, FormatoDigitado formato)
+{
+    caixa->setProperty(marca, true);
+    auto* linha = caixa->findChild<QLineEdit*>();
+    auto* filtro = new DigitacaoData(caixa, linha, std::move(formato));
+    caixa->installEventFilter(filtro);
+    // keys sent to the box's text itself (a caller that reaches it directly) are taken the same way
+    if (linha) linha->installEventFilter(filtro);
+}
 
 }  // namespace
 
@@ -122,12 +163,39 @@ void DigitacaoDeData(QDateEdit* caixa)
 {
     static const char* const kMarca = "qvr_digitacao_data";
     if (!caixa || caixa->property(kMarca).toBool() || caixa->displayFormat() != QLatin1String("dd/MM/yyyy")) return;
-    caixa->setProperty(kMarca, true);
-    auto* linha = caixa->findChild<QLineEdit*>();
-    auto* filtro = new DigitacaoData(caixa, linha);
-    caixa->installEventFilter(filtro);
-    // keys sent to the box's text itself (a caller that reaches it directly) are taken the same way
-    if (linha) linha->installEventFilter(filtro);
+    FormatoDigitado f;
+    f.figura = QStringLiteral("__/__/____");
+    f.posicoes = {0, 1, 3, 4, 6, 7, 8, 9};
+    f.aplicar = [](QDateTimeEdit* c, const QString& digitos) {
+        const auto d = LerDataDigitada(digitos, QDate::currentDate());
+        if (!d || *d < c->minimumDate() || *d > c->maximumDate()) return false;
+        c->setDate(*d);
+        return true;
+    };
+    instalarDigitacao(caixa, kMarca, std::move(f));
+}
+
+void DigitacaoDeHora(QTimeEdit* caixa)
+{
+    static const char* const kMarca = "qvr_digitacao_hora";
+    if (!caixa || caixa->property(kMarca).toBool() || caixa->displayFormat() != QLatin1String("HH:mm")) return;
+    FormatoDigitado f;
+    f.figura = QStringLiteral("__:__");
+    f.posicoes = {0, 1, 3, 4};
+    f.aplicar = [](QDateTimeEdit* c, const QString& digitos) {
+        const auto t = LerHoraDigitada(digitos);
+        if (!t || *t < c->minimumTime() || *t > c->maximumTime()) return false;
+        c->setTime(*t);
+        return true;
+    };
+    // hours 00 to 23, minutes 00 to 59: "25" is no hour, "2" then "5" never becomes another time
+    f.comecaValor = [](const QString& d) {
+        const auto algarismo = [&](int i) { return d[i].digitValue(); };
+        if (algarismo(0) > 2) return false;
+        if (d.size() >= 2 && algarismo(0) * 10 + algarismo(1) > 23) return false;
+        return d.size() < 3 || algarismo(2) <= 5;
+    };
+    instalarDigitacao(caixa, kMarca, std::move(f));
 }
 
 namespace {

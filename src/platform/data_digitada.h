@@ -9,10 +9,12 @@
 
 #include <QDate>
 #include <QStringView>
+#include <QTime>
 
 #include <optional>
 
 class QDateEdit;
+class QTimeEdit;
 
 namespace platform {
 
@@ -24,5 +26,11 @@ std::optional<QDate> LerDataDigitada(QStringView digitos, const QDate& hoje);
 void DigitacaoDeData(QDateEdit* caixa);
 // Every date box of the program, as each is first shown (the application keeps the filter).
 void DigitacaoDeDataEmTodasAsCaixas();
+
+// A time box ("HH:mm") takes its time typed whole the same way: "0930" is 09:30 wherever the cursor
+// stands; a digit no time can have there ("25" hours, "61" minutes) is refused with a sound, and the
+// box keeps its time unless four digits of a time were typed.
+std::optional<QTime> LerHoraDigitada(QStringView digitos);
+void DigitacaoDeHora(QTimeEdit* caixa);
 
 }  // namespace platform

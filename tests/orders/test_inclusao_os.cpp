@@ -164,6 +164,32 @@ TEST_F(TelasOs, EntradaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// The scheduled time typed from its hour: a figure no time of day has is refused as typed (never
+// read as another time), a time of the day is kept as typed.
+TEST_F(TelasOs, HoraAgendadaForaDoDiaRecusada)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    struct Caso {
+        const char* digitado;
+        const char* hora;
+    } casos[] = {{"0930", "09:30"}, {"2359", "23:59"}, {"25:00", "10:15"}, {"2500", "10:15"}, {"1275", "10:15"}};
+    for (const Caso& c : casos)
+        for (const int x : {4, f.hora_agendada->width() / 2, -1}) {
+            SCOPED_TRACE(std::string(c.digitado) + " " + std::to_string(x));
+            f.hora_agendada->setTime(QTime(10, 15));
+            // clicked into its hours or minutes, or reached by the keyboard
+            if (x < 0) f.hora_agendada->setFocus();
+            else QTest::mouseClick(f.hora_agendada, Qt::LeftButton, {}, QPoint(x, f.hora_agendada->height() / 2));
+            QTest::keyClicks(f.hora_agendada, QString::fromLatin1(c.digitado));
+            QTest::keyClick(f.hora_agendada, Qt::Key_Tab);
+            EXPECT_EQ(f.hora_agendada->time().toString(QStringLiteral("HH:mm")), QString::fromLatin1(c.hora));
+        }
+}
+
 // A KM refused as text keeps the focus; the number typed after it is kept as it is typed.
 TEST_F(TelasOs, KmRecusadoEDepoisGuardado)
 {

@@ -503,6 +503,36 @@ TEST_F(Otica, QuantidadeClicadaEDigitadaSubstitui)
     }
 }
 
+// A letter typed into the order's date (all of it selected, as the field took the focus) is
+// refused with a sound and the date stays; digits typed over it are the new date.
+TEST_F(Otica, LetraNaDataRecusadaADataFica)
+{
+    std::unique_ptr<QWidget> janela = janelaOs(QSize(1300, 680));
+    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::keyClick(f, Qt::Key_F2);
+    QApplication::processEvents();
+    auto* data = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("prometido")));
+    ASSERT_NE(data, nullptr);
+    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
+    ASSERT_NE(paginas, nullptr);
+    for (int i = 0; i < paginas->count(); ++i)
+        if (paginas->widget(i)->isAncestorOf(data)) paginas->setCurrentIndex(i);
+    QTRY_VERIFY(data->isVisible());
+    const QString antes = data->text();
+    ASSERT_TRUE(QDate::fromString(antes, QStringLiteral("dd/MM/yyyy")).isValid()) << antes.toStdString();
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("ab"));
+    EXPECT_EQ(data->text(), antes);
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("12032026"));
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_EQ(f->Controlador().Valor(QStringLiteral("prometido")).toDate(), QDate(2026, 3, 12));
+}
+
 // The order's window as the main window of a 1366x768 counter holds it maximised: each of its
 // pages (the six product lines with the totals among them) is read whole, without scrolling.
 TEST_F(Otica, CadaPaginaDaOrdemCabeNaTelaMaximizada)

@@ -9,6 +9,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
+#include "platform/data_digitada.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/principal/acesso/formularios.h"
@@ -219,6 +220,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     horaEntrada = new QTimeEdit(this);
     horaEntrada->setObjectName(QStringLiteral("hora_checkin"));
     horaEntrada->setDisplayFormat(QStringLiteral("HH:mm"));
+    platform::DigitacaoDeHora(horaEntrada);
     auto* datas = new QHBoxLayout;
     datas->addWidget(entrada);
     datas->addWidget(new QLabel(QStringLiteral("Hora Check-in"), this));

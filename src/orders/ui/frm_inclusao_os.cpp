@@ -8,6 +8,7 @@
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/uma_vez.h"
+#include "platform/data_digitada.h"
 #include "platform/decimal.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -154,6 +155,7 @@ QWidget* FrmInclusaoOS::cabecalho()
     hora_agendada = new QTimeEdit(w);
     hora_agendada->setObjectName(QStringLiteral("hora_agendada"));
     hora_agendada->setDisplayFormat(QStringLiteral("HH:mm"));
+    platform::DigitacaoDeHora(hora_agendada);
     tipo_atendimento = new QComboBox(w);
     tipo_atendimento->setObjectName(QStringLiteral("tipo_atendimento"));
     tipo_atendimento->addItem(QStringLiteral("Balcão"), QStringLiteral("B"));

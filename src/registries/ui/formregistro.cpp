@@ -6,6 +6,7 @@
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/largura_campo.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,31 @@
 namespace registries {
 
 namespace {
+
+// A field of digits under a mask (a date): a key that writes anything else is refused with a sound
+// before the field sees it, since the mask would drop the character yet blank the text selected.
+class SoAlgarismos : public QObject {
+public:
+    SoAlgarismos(QLineEdit* campo, QString separadores) : QObject(campo), separadores_(std::move(separadores))
+    {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!platform::EscreveTexto(*k)) return false;
+        const QChar c = k->text().at(0);
+        if (c.isDigit() || separadores_.contains(c)) return false;
+        QApplication::beep();
+        return true;
+    }
+
+private:
+    QString separadores_;
+};
 
 // Text typed in capitals.
 class Maiusculas : public QValidator {
@@ -459,6 +485,8 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         }
         // a quantity or a number typed replaces the one shown, as in the amount editor
         if (campo.editor == Editor::Inteiro || campo.editor == Editor::Decimal) funcoes::FiguraInteira(v->linha);
+        // a letter typed over a date selected would blank it: refused, the date kept
+        if (campo.editor == Editor::Data) new SoAlgarismos(v->linha, QStringLiteral("/"));
         connect(v->linha, &QLineEdit::editingFinished, this, [this, col] { confirmar(col); });
         editor = v->linha;
         break;

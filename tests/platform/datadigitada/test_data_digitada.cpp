@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimeEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,36 @@ TEST(DataDigitada, DigitosComoData)
         const auto d = platform::LerDataDigitada(QString::fromLatin1(c.digitos), hoje);
         EXPECT_EQ(d.value_or(QDate()), c.esperada) << c.digitos;
     }
+}
+
+// A time box typed whole from any cursor position: the time of four digits, a digit no time can
+// have there refused (the box keeps its time), ':' skipped.
+TEST(HoraDigitada, TeclasDeQualquerPosicao)
+{
+    const struct {
+        std::vector<Qt::Key> antes;
+        const char* digitos;
+        QTime esperada;
+    } casos[] = {
+        {{Qt::Key_Home}, "0930", QTime(9, 30)},   {{Qt::Key_End}, "2359", QTime(23, 59)},
+        {{Qt::Key_Right}, "07:05", QTime(7, 5)},  {{}, "2500", QTime(10, 15)},
+        {{}, "25:00", QTime(10, 15)},             {{}, "1275", QTime(10, 15)},
+        {{}, "9", QTime(10, 15)},                 {{Qt::Key_End}, "1860", QTime(10, 15)},
+    };
+    for (const auto& c : casos) {
+        QTimeEdit t;
+        t.setDisplayFormat(QStringLiteral("HH:mm"));
+        t.setTime(QTime(10, 15));
+        platform::DigitacaoDeHora(&t);
+        t.show();
+        t.setFocus();
+        for (Qt::Key k : c.antes) QTest::keyClick(&t, k);
+        QTest::keyClicks(&t, QString::fromLatin1(c.digitos));
+        QTest::keyClick(&t, Qt::Key_Return);
+        EXPECT_EQ(t.time(), c.esperada) << c.digitos;
+    }
+    EXPECT_EQ(platform::LerHoraDigitada(u"0000"), QTime(0, 0));
+    EXPECT_FALSE(platform::LerHoraDigitada(u"2400"));
 }
 
 struct Caixa {
