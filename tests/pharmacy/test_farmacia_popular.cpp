@@ -252,8 +252,11 @@ TEST_F(Popular, ConfirmacaoSoComONumeroDaVenda)
 TEST_F(Popular, EstornoPelosCodigos)
 {
     sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4321, 9101)"));
+    // a medicine registered under a code of the store's own, its EAN beside it: reversed by the EAN
+    sql(QStringLiteral("DELETE FROM produtos WHERE codigo = 94011; "
+                       "INSERT INTO produtos (codigo, nome, codigo_ean) VALUES (94011, 'DIPIRONA', '7896004700014')"));
     sql(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, qtd, fp, qtd_comprimidos) VALUES "
-                       "(4321, 7891234567895, 2, 'S', 60), (4321, 7899999999999, 1, 'N', 0)"));
+                       "(4321, 7891234567895, 2, 'S', 60), (4321, 7899999999999, 1, 'N', 0), (4321, 94011, 1, 'S', 10)"));
     const std::tuple<const char*, bool, const char*, bool> casos[] = {
         {"00E", true, "Estorno Efetuado com Sucesso", false},
         {"01E", true, "Estorno Efetuado com Sucesso", false},
@@ -279,8 +282,11 @@ TEST_F(Popular, EstornoPelosCodigos)
     const qvrtest::ChamadaFP ultima = servico.chamadas().back();
     EXPECT_EQ(ultima.in0.texto(QStringLiteral("nuAutorizacao")), QStringLiteral("A77"));
     EXPECT_EQ(ultima.in0.texto(QStringLiteral("nuCnpj")), QStringLiteral("11222333000181"));
-    ASSERT_EQ(ultima.in0.lista(QStringLiteral("arrMedicamentoDTO")).size(), 1);
-    EXPECT_EQ(ultima.in0.lista(QStringLiteral("arrMedicamentoDTO"))[0].numero(QStringLiteral("qtDevolvida")), Decimal::fromInt(60));
+    const QList<farmacia::popular::ObjetoFP> meds = ultima.in0.lista(QStringLiteral("arrMedicamentoDTO"));
+    ASSERT_EQ(meds.size(), 2);
+    EXPECT_EQ(meds[0].numero(QStringLiteral("qtDevolvida")), Decimal::fromInt(60));
+    EXPECT_EQ(meds[0].texto(QStringLiteral("coCodigoBarra")), QStringLiteral("7891234567895"));
+    EXPECT_EQ(meds[1].texto(QStringLiteral("coCodigoBarra")), QStringLiteral("7896004700014"));
 }
 
 TEST(CupomVinculado, BytesNaImpressora)

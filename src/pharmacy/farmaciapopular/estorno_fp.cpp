@@ -1,5 +1,7 @@
 #include "pharmacy/farmaciapopular/estorno_fp.h"
 
+#include "pharmacy/farmaciapopular/solicitacao_fp.h"
+
 #include "platform/settings.h"
 #include "shell/charprinter.h"
 #include "shell/funcoes_sql.h"
@@ -46,9 +48,10 @@ ResultadoEstornoFP EstornarFP(QSqlDatabase db, ClienteFP& cliente, int estacao, 
         funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, qtd_comprimidos FROM vendas2 WHERE numero = :pN AND fp = 'S' "
                                            "ORDER BY pk"),
                          {{QStringLiteral(":pN"), cupom}});
+        // each medicine by the bar code its authorisation was asked with
         while (q.next())
             meds << ObjetoFP(QStringLiteral("MedicamentoDTO"))
-                        .texto(QStringLiteral("coCodigoBarra"), q.value(0).toString())
+                        .texto(QStringLiteral("coCodigoBarra"), CodigoBarraFP(db, q.value(0).toLongLong()))
                         .numero(QStringLiteral("qtDevolvida"), Decimal::fromString(q.value(1).toString()));
         const QString cnpj = semPontuacaoCnpj(
             funcoes::ValorSQL(QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = :pE AND loja = :pL"),
