@@ -32,6 +32,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
+#include <QLabel>
+#include <QPointer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +44,9 @@
 #include <QMenu>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -492,3 +497,191 @@ TEST_F(Programa, TelaDeVendasEManutencaoAbremMaximizadasParaOCaixa)
     }
     janela->host = nullptr;
 }
+
+namespace {
+
+// The logged-in user as the program's cash host gives it to the sale screen.
+struct HostCaixaDoAcesso : UFuncoesCaixa::HostCaixa {
+    explicit HostCaixaDoAcesso(platform::ControleAcesso& uc) : uc_(uc) {}
+    int UsuarioId() override { return uc_.IdUsuario(); }
+    QString UsuarioLogin() override { return uc_.Login(); }
+    platform::ControleAcesso& uc_;
+};
+
+// Answers the real boxes the program shows, one key each, as a clerk does, and keeps their texts.
+struct RespostasReais {
+    QStringList textos;
+    std::deque<Qt::Key> teclas;
+    QTimer relogio;
+    QPointer<QWidget> respondida;  // the box answered, until it is gone
+    platform::MessageBoxHost* anterior = platform::messageBoxHost();
+    RespostasReais()
+    {
+        platform::setMessageBoxHost(platform::windowMessageBoxHost());
+        relogio.setInterval(15);
+        QObject::connect(&relogio, &QTimer::timeout, [this] {
+            QWidget* caixa = QApplication::activeModalWidget();
+            if (!caixa || !caixa->isVisible() || caixa == respondida) return;
+            respondida = caixa;
+            const auto* l = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (teclas.empty()) {
+                // a box no one expected: said, and closed so the test goes on
+                ADD_FAILURE() << "caixa inesperada: " << (l ? l->text() : caixa->metaObject()->className()).toStdString();
+                QTest::keyClick(caixa->windowHandle(), Qt::Key_Escape);
+                if (caixa->isVisible()) caixa->close();
+                return;
+            }
+            if (l) textos << l->text();
+            const Qt::Key t = teclas.front();
+            teclas.pop_front();
+            QTest::keyClick(caixa->windowHandle(), t, Qt::AltModifier);
+        });
+        relogio.start();
+    }
+    ~RespostasReais() { platform::setMessageBoxHost(anterior); }
+};
+
+}  // namespace
+
+// A sale kept at the manager's logoff: its owner takes it up with no question; another user is told
+// whose it is, "Não" leaves it kept and the screen closed (every time), "Sim" and a manager's
+// release drop it and open a new sale filling the area, without the cost column.
+TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
+                                       "VALUES (7702, 'CHA GUARDADO', 'UN', 100, true, 3.20, '7891234567901') ON CONFLICT "
+                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567901', ativo = true"),
+                        banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+    if (!uc.UsuarioPorLogin(QStringLiteral("caixa_guardada")))
+        qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_guardada"), QStringLiteral("senha-caixa"), false,
+                                {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Logoff")});
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    HostLogoff host;
+    janela->host = &host;
+    janela->resize(1366, 738);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    const auto tela = [] {
+        return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    };
+    const auto itens = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7702"), {}, banco())
+            .toInt();
+    };
+    const auto entrar = [](const char* login, const char* senha) {
+        funcoes::gExecutarModal = [login, senha](QDialog& d) {
+            auto* f = dynamic_cast<shell::FrmLogin*>(&d);
+            if (!f) return int(QDialog::Rejected);
+            f->EdtLogin()->setText(QString::fromLatin1(login));
+            f->EdtSenha()->setText(QString::fromLatin1(senha));
+            f->Confirmar();
+            return f->result();
+        };
+    };
+    const auto ctrlA = [this] {
+        QApplication::setActiveWindow(janela.get());
+        QTest::keyClick(janela.get(), Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < 10; ++i) {
+            processa();
+            QTest::qWait(10);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    struct Caso {
+        const char* login;
+        const char* senha;
+        std::vector<Qt::Key> respostas;  // one Ctrl+A each: its answer, or none when it asks nothing
+        int perguntas;
+        int itensNoFim;
+        bool telaAberta;
+    };
+    const Caso casos[] = {
+        // its owner is asked to take it up, as any unfinished sale
+        {"gerente", "senha-gerente", {Qt::Key_S}, 1, 1, true},
+        {"gerente", "senha-gerente", {Qt::Key_N}, 1, 0, true},
+        {"gerente", "senha-gerente", {Qt::Key_N, Qt::Key_unknown}, 1, 0, true},
+        // another user is told whose it is; "Sim" takes a manager's release
+        {"caixa_guardada", "senha-caixa", {Qt::Key_S}, 1, 0, true},
+        {"caixa_guardada", "senha-caixa", {Qt::Key_N}, 1, 1, false},
+        {"caixa_guardada", "senha-caixa", {Qt::Key_N, Qt::Key_N}, 2, 1, false},
+    };
+    HostCaixaDoAcesso hostCaixa(uc);
+    UFuncoesCaixa::DefinirHost(&hostCaixa);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.login) + " " + std::to_string(c.respostas.size()) + " " +
+                     QKeySequence(c.respostas.front()).toString().toStdString());
+        // the manager sells one item and keeps it at the logoff
+        uc.Logoff();
+        ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
+        janela->AposLogin();
+        TelaVenda::DescartarVendaPendente(banco(), 1);
+        janela->Executar(QStringLiteral("InclusoDeVendas1"));
+        processa();
+        ASSERT_NE(tela(), nullptr);
+        QTest::keyClicks(tela()->EditCodigoProduto(), QStringLiteral("7891234567901"));
+        QTest::keyClick(tela()->EditCodigoProduto(), Qt::Key_Return);
+        processa();
+        ASSERT_EQ(itens(), 1);
+        entrar(c.login, c.senha);
+        caixas.clear();
+        caixas.answer(false);  // not back to it
+        caixas.answer(true);   // kept for its user
+        janela->Executar(QStringLiteral("Logoff"));
+        processa();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(uc.Login(), QString::fromLatin1(c.login));
+        ASSERT_EQ(tela(), nullptr);
+        ASSERT_EQ(itens(), 1);
+
+        UFuncoesUsuarios::DialogoGerente() = [] {
+            UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(banco());
+            UFuncoesUsuarios::usuario_gerente() = QStringLiteral("gerente1");
+            return true;
+        };
+        QStringList perguntas;
+        for (Qt::Key r : c.respostas) {
+            RespostasReais respostas;
+            if (r != Qt::Key_unknown) respostas.teclas.push_back(r);
+            ctrlA();
+            EXPECT_TRUE(respostas.teclas.empty()) << "the question was not asked";
+            perguntas << respostas.textos;
+        }
+        UFuncoesUsuarios::DialogoGerente() = nullptr;
+        ASSERT_EQ(perguntas.size(), c.perguntas) << perguntas.join(u'|').toStdString();
+        for (const QString& p : perguntas) {
+            if (c.login == std::string("gerente")) {
+                EXPECT_EQ(p, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
+            } else {
+                // whose it is and who may release its drop
+                EXPECT_TRUE(p.contains(QStringLiteral("é de gerente"))) << p.toStdString();
+                EXPECT_TRUE(p.contains(QStringLiteral("liberação de um gerente"))) << p.toStdString();
+            }
+        }
+        EXPECT_EQ(itens(), c.itensNoFim);
+        EXPECT_EQ(tela() != nullptr, c.telaAberta);
+        if (auto* t = tela()) {
+            // started: its layout (the station's columns) applied, filling the area
+            EXPECT_TRUE(t->Iniciada());
+            QMdiSubWindow* s = janela->Area()->activeSubWindow();
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->isMaximized());
+            EXPECT_EQ(s->geometry(), janela->Area()->viewport()->rect());
+            t->close();
+            processa();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // the manager again, and the sale kept for the manager dropped as the manager
+    uc.Logoff();
+    ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
+    janela->AposLogin();
+    caixas.clear();
+    EXPECT_TRUE(TelaVenda::DescartarVendaPendente(banco(), 1));
+    UFuncoesCaixa::DefinirHost(nullptr);
+    janela->host = nullptr;
+}
+

@@ -1313,6 +1313,14 @@ void TFrmInclusaoVendas::LerOrigem()
 bool TFrmInclusaoVendas::Iniciar()
 {
     if (iniciada_) return true;
+    // The question of a kept sale runs a loop of its own, in which the area shows the screen again:
+    // that show neither asks a second time nor closes the screen under the first question.
+    if (iniciando_) return true;
+    iniciando_ = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{iniciando_};
     // a scan typed right behind the key that opened the screen waits for its code field while the
     // screen starts, through the question of a kept sale too
     funcoes::SegurarTeclas segurar(window());
@@ -1382,8 +1390,13 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
         aguardandoJanela_ = topo;
         topo->installEventFilter(this);
     }
-    // The opener's properties are set by now; a station held elsewhere closes the screen again.
-    if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
+    // The opener's properties are set by now; a station held elsewhere, or a kept sale of another
+    // user left kept, closes the screen again. The area shows a maximised window's screen twice: the
+    // second show neither asks again nor runs under the close already on its way.
+    if (!iniciada_ && !recusada_ && !Iniciar()) {
+        recusada_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TFrmInclusaoVendas::focarAoAtivar()

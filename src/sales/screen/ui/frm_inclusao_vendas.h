@@ -269,6 +269,8 @@ private:
 
     QSqlDatabase db_;
     bool iniciada_ = false;
+    bool iniciando_ = false;
+    bool recusada_ = false;  // the start refused: the screen is closing
     bool origemAgendada_ = false;
     Layout layout_;
     std::unique_ptr<VendaAberta> venda_;
