@@ -32,8 +32,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -685,3 +689,107 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
     janela->host = nullptr;
 }
 
+// The menu's keys act from every window before the focused box's own use of them: Ctrl+A from a box
+// of the manager's log, the price check, the budget and the cash supply brings the sale screen
+// forward with the scan typed right behind it in its code field (the box keeps its text), and a
+// desk's own Ctrl+E runs from the date box its cursor starts in.
+TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
+                                       "VALUES (7703, 'MATE TECLAS', 'UN', 100, true, 2.10, '7891234567918') ON CONFLICT "
+                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567918', ativo = true"),
+                        banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->AposLogin();
+    HostLogoff host;
+    janela->host = &host;
+    janela->resize(1366, 738);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    const auto tela = [] {
+        return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    };
+    const auto itens = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7703"), {}, banco())
+            .toInt();
+    };
+    // the box with the cursor in the window just opened (the first box when the cursor is elsewhere)
+    const auto caixaDeTexto = [this]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f)) return f;
+        QWidget* w = janela->Area()->activeSubWindow() ? janela->Area()->activeSubWindow()->widget()
+                                                        : QApplication::activeWindow();
+        if (!w) return nullptr;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                e->setFocus();
+                return e;
+            }
+        return nullptr;
+    };
+    const auto fecharTudo = [this] {
+        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible()) w->close();
+        processa();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TelaVenda::DescartarVendaPendente(banco(), 1);
+    };
+    for (const char* entrada : {"LogsSenhaGerente1", "MnuConsultaPrecoProdutos", "InclusodeOramento1", "SuprimentoDeCaixa1"}) {
+        for (bool telaAberta : {false, true}) {
+            SCOPED_TRACE(std::string(entrada) + (telaAberta ? " com a tela de vendas aberta atrás" : ""));
+            fecharTudo();
+            caixas.clear();
+            if (telaAberta) {
+                janela->Executar(QStringLiteral("InclusoDeVendas1"));
+                processa();
+                ASSERT_NE(tela(), nullptr);
+            }
+            janela->Executar(QString::fromLatin1(entrada));
+            processa();
+            QWidget* caixa = caixaDeTexto();
+            ASSERT_NE(caixa, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), caixa);
+            const QPointer<QWidget> vigia(caixa);
+            const QString antes = qobject_cast<QLineEdit*>(caixa) ? qobject_cast<QLineEdit*>(caixa)->text()
+                                                                   : qobject_cast<QAbstractSpinBox*>(caixa)->text();
+            const int antesItens = itens();
+            QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7891234567918"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            processa();
+            for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+            caixas.clear();
+            ASSERT_NE(tela(), nullptr);
+            EXPECT_EQ(janela->Area()->activeSubWindow(), funcoes::JanelaMdiDe(tela()));
+            EXPECT_EQ(itens(), antesItens + 1);
+            if (vigia) {
+                const QString depois = qobject_cast<QLineEdit*>(vigia.data())
+                                           ? qobject_cast<QLineEdit*>(vigia.data())->text()
+                                           : qobject_cast<QAbstractSpinBox*>(vigia.data())->text();
+                EXPECT_EQ(depois, antes);
+            }
+            for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+        }
+    }
+    // the sale maintenance's Ctrl+E from the date box its cursor starts in
+    fecharTudo();
+    janela->Executar(QStringLiteral("ManutenoDeVendas1"));
+    processa();
+    QWidget* data = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QAbstractSpinBox*>(data), nullptr);
+    QShortcut* estornar = nullptr;
+    for (QShortcut* s : data->window()->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_E) && funcoes::JanelaMdiDe(s->parentWidget()) == funcoes::JanelaMdiDe(data))
+            estornar = s;
+    ASSERT_NE(estornar, nullptr);
+    QSignalSpy acionado(estornar, &QShortcut::activated);
+    QTest::keyClick(data, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(acionado.count(), 1);
+    fecharTudo();
+    janela->host = nullptr;
+}

@@ -11,6 +11,7 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/teclas_menu.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
@@ -192,6 +193,16 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     connect(timerAgenda_, &QTimer::timeout, this, &TFrmMenu::TimerAgendaTimer);
     painel_->setGeometry(0, 0, 900, 500);
     montarMenu();
+    // the menu's keys act from every window before a focused box's own use of them
+    qApp->installEventFilter(new TeclasDoMenu(
+        this,
+        [this](const QKeySequence& tecla) {
+            for (const LinhaMenu& m : MenuPrincipal())
+                if (!m.atalho.isEmpty() && m.acao != QLatin1String("submenu") && QKeySequence(m.atalho) == tecla)
+                    if (QAction* a = Item(m.componente); a && a->isVisible()) return m.componente;
+            return QString();
+        },
+        [this](const QString& componente) { Executar(componente); }));
     montarBarra();
     // The background's pop-up, on a right click.
     painel_->setContextMenuPolicy(Qt::CustomContextMenu);

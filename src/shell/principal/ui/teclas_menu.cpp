@@ -1,0 +1,83 @@
+#include "shell/principal/ui/teclas_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+// A shortcut of the widget or of one that holds it, in its window, bound to the key and enabled.
+bool AtalhoDaJanela(QWidget* w, const QKeySequence& tecla)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        for (QShortcut* s : p->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+            if (s->isEnabled() && s->keys().contains(tecla)) return true;
+        for (QAction* a : p->actions())
+            if (a->isEnabled() && a->shortcuts().contains(tecla)) return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+
+// Whether a widget holding the focused one takes the key for itself, as the focused one would.
+bool ReivindicadaPorQuemContem(QWidget* w, const QKeyEvent& k)
+{
+    QWidget* pai = w->isWindow() ? nullptr : w->parentWidget();
+    if (!pai) return false;
+    QKeyEvent copia(QEvent::ShortcutOverride, k.key(), k.modifiers(), k.text(), k.isAutoRepeat(), ushort(k.count()));
+    copia.ignore();
+    QCoreApplication::sendEvent(pai, &copia);
+    return copia.isAccepted();
+}
+
+}  // namespace
+
+QKeySequence SequenciaDaTecla(const QKeyEvent& k)
+{
+    return QKeySequence(QKeyCombination(k.modifiers() & ~Qt::KeypadModifier, Qt::Key(k.key())));
+}
+
+TeclasDoMenu::TeclasDoMenu(QWidget* principal, std::function<QString(const QKeySequence&)> entrada,
+                           std::function<void(const QString&)> executar)
+    : QObject(principal), principal_(principal), entrada_(std::move(entrada)), executar_(std::move(executar))
+{
+}
+
+bool TeclasDoMenu::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w != QApplication::focusWidget()) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_unknown ||
+        k->key() == Qt::Key_Control || k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift)
+        return false;
+    const QKeySequence tecla = SequenciaDaTecla(*k);
+    if (e->type() == QEvent::KeyPress) {
+        // A window of its own (not inside the main window) is out of reach of the menu's shortcuts:
+        // the entry is run from here, unless a modal window holds the program.
+        if (w->window() == principal_ || QApplication::activeModalWidget()) return false;
+        const QString entrada = entrada_(tecla);
+        if (entrada.isEmpty()) return false;
+        executar_(entrada);
+        // what the entry opened is in the main window: it takes the keys typed next
+        if (QApplication::activeWindow() != principal_ && !QApplication::activeModalWidget()) {
+            principal_->raise();
+            principal_->activateWindow();
+            QApplication::setActiveWindow(principal_);
+        }
+        return true;
+    }
+    if (entrada_(tecla).isEmpty() && !AtalhoDaJanela(w, tecla)) return false;
+    if (ReivindicadaPorQuemContem(w, *k)) return false;
+    // not taken by the box: the shortcut runs
+    e->ignore();
+    return true;
+}
+
+}  // namespace shell
