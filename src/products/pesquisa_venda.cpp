@@ -163,6 +163,27 @@ ResultadoPesquisaVenda PesquisarProdutos(QSqlDatabase db, const QString& texto, 
     return r;
 }
 
+QString SqlCodigoPorLeitura(int parametroTexto, int parametroNumero)
+{
+    const QString t = QStringLiteral("$%1").arg(parametroTexto), n = QStringLiteral("$%1::bigint").arg(parametroNumero);
+    return QStringLiteral("COALESCE((SELECT codigo FROM produtos WHERE ativo = true AND codigo = %2), (SELECT codigo FROM "
+                          "produtos WHERE ativo = true AND %1 IN (referencia1, referencia2, referencia3, referencia4) "
+                          "ORDER BY codigo LIMIT 1), (SELECT codigo FROM produtos WHERE ativo = true AND codigo_ean = %1 "
+                          "ORDER BY codigo LIMIT 1), (SELECT g.codigo_produto FROM produto_grade g JOIN produtos q ON "
+                          "q.codigo = g.codigo_produto AND q.ativo = true WHERE g.codigo_barras = %1 ORDER BY g.pk LIMIT 1))")
+        .arg(t, n);
+}
+
+std::optional<qint64> CodigoPorLeitura(QSqlDatabase db, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    static const QString sql = QStringLiteral("SELECT ") + SqlCodigoPorLeitura(1, 2);
+    const auto r = pgdireto::ExecutaPreparado(db, sql, {t, SoDigitosPesquisaVenda(t, 18) ? Valor(t) : std::nullopt});
+    if (r.vazio() || !r.linhas[0][0]) return std::nullopt;
+    return r.linhas[0][0]->toLongLong();
+}
+
 std::vector<ProdutoVenda> ComponentesKit(QSqlDatabase db, qint64 kit, bool perfilSat)
 {
     static const QString sql =

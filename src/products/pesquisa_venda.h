@@ -61,6 +61,15 @@ struct ResultadoPesquisaVenda {
 ResultadoPesquisaVenda PesquisarProdutos(QSqlDatabase db, const QString& texto, const EtiquetaBalanca& etiqueta,
                                          bool perfilSat);
 
+// The active product a typed or scanned text names, by the precedence of the sale's item entry: the
+// code, a reference, the GTIN, a grid cell's barcode (no quantity, no scale label). For the desks that
+// take a product as the counter does (the conditional's lending and return).
+std::optional<qint64> CodigoPorLeitura(QSqlDatabase db, const QString& texto);
+// The same as an SQL expression over two parameters of the caller's statement (the text as typed,
+// and the text as a bigint when it is all digits, else null), for a statement that finds the product
+// in its own round trip. Null when nothing matches.
+QString SqlCodigoPorLeitura(int parametroTexto, int parametroNumero);
+
 // The active components of a kit, each with the quantity, prices and cost the kit records and the
 // profile of the mode asked.
 std::vector<ProdutoVenda> ComponentesKit(QSqlDatabase db, qint64 kit, bool perfilSat);

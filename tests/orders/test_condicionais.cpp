@@ -200,6 +200,24 @@ TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
     EXPECT_EQ(LancarNovamente(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional já lançado!"));
 }
 
+// A unit given back by what is scanned, found as at the counter: the GTIN and a grid cell's barcode
+// as well as the code and a reference.
+TEST_F(Condicional, DevolucaoPeloCodigoDeBarrasComoNoCaixa)
+{
+    Executar(QStringLiteral("UPDATE produtos SET codigo_ean = '7891234567895' WHERE codigo = 101;"
+                            "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING;"
+                            "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                            "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd, codigo_barras) "
+                            "VALUES (102, 1, 1, 10, '7890000001026')"));
+    const int n = lancar(0, {QStringLiteral("101:3:2"), QStringLiteral("102:2:4")});
+    for (const char* c : {"7891234567895", "7890000001026"})
+        EXPECT_TRUE(DevolverUnidade(Banco(), n, QLatin1String(c), sessaoCond()).ok) << c << caixas.last().text.toStdString();
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/0.00:N 102:1.00/0.00:N"));
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("7899999999999"), sessaoCond()).mensagem,
+              QStringLiteral("Produto não foi encontrado no condicional, verifique!"));
+    Executar(QStringLiteral("DELETE FROM produto_grade"));
+}
+
 TEST_F(Condicional, ComodatoVendidoDuasVezesEstornaSoAParteDeCadaVenda)
 {
     const int n = lancar(1, {QStringLiteral("101:4:2")});

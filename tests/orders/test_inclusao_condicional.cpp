@@ -278,6 +278,43 @@ TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A product lent by what the clerk types or scans, found as at the counter: its code, a reference,
+// its GTIN. The barcode used to be taken for an internal code and refused.
+TEST_F(InclusaoCondicionalTeste, ProdutoPeloCodigoDeBarrasComoNoCaixa)
+{
+    Executar(QStringLiteral("UPDATE produtos SET codigo_ean = '7891234567895' WHERE codigo = 101; UPDATE produtos SET "
+                            "codigo_ean = '7890000001026' WHERE codigo = 102"));
+    orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.Iniciar());
+    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    f.codigo_cliente->setFocus();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    struct Caso {
+        const char* digitado;
+        const char* linhas;
+    } casos[] = {{"7891234567895", "101:1.00:10.00:10.00:BEBIDAS"},
+                 {"7890000001026", "101:1.00:10.00:10.00:BEBIDAS 102:1.00:4.00:4.00:SEM GRUPO"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        if (f.itens->rowCount() > 0 && !f.itens->Editando()) QTest::keyClick(&f, Qt::Key_F2);
+        QTRY_VERIFY(f.itens->Editando());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, QLatin1String(c.digitado));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(f.itens->Editando() && f.itens->currentColumn() == orders::ui::FrmInclusaoCondicional::CQtd);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(linhasCond(), QLatin1String(c.linhas));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.itens->Editando());
+    }
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // The maintenance list by keys: the posted conditional in green, Ctrl+E gives its goods back,
 // Ctrl+L takes them out again, F2 duplicates it into the entry screen's work tables.
 TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)

@@ -3,6 +3,7 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "products/estoque.h"
+#include "products/pesquisa_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
@@ -102,12 +103,13 @@ ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<Result
 }
 
 // The header (shared: it cannot be sold meanwhile) and the product's lines (in key order) locked;
-// the first line with a balance gives back one unit, or its balance when below one.
+// the first line with a balance gives back one unit, or its balance when below one. The product is
+// found as the counter finds it (code, reference, GTIN), else by the code of one since deactivated.
 const QString kDevolverUnidade = QStringLiteral(
     "WITH h AS (SELECT COALESCE(venda, 'N') AS venda FROM condicional1 WHERE numero = $1::integer FOR SHARE),"
     " l AS (SELECT pk, COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - COALESCE(qtd_vendida, 0) AS saldo,"
     " COALESCE(devolvido, 'N') AS devolvido FROM condicional2 WHERE numero = $1::integer AND codigo_produto ="
-    " COALESCE($2::bigint, (SELECT codigo FROM produtos WHERE referencia1 = $3 ORDER BY codigo LIMIT 1), -1)"
+    " COALESCE(") + UFuncoesGerais::SqlCodigoPorLeitura(3, 2) + QStringLiteral(", $2::bigint, -1)"
     " AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S') ORDER BY pk FOR UPDATE),"
     " e AS (SELECT pk, LEAST(saldo, 1) AS q FROM l WHERE saldo > 0 ORDER BY pk LIMIT 1),"
     " u AS (UPDATE condicional2 c SET qtd_devolvida = COALESCE(c.qtd_devolvida, 0) + e.q, devolvido = CASE WHEN"
@@ -144,7 +146,7 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
                 l.AdicionarPreparado(kDevolverUnidade,
                                      {QString::number(numero),
                                       ehCodigo ? pgdireto::Valor(QString::number(codigo)) : std::nullopt,
-                                      ehCodigo ? std::nullopt : pgdireto::Valor(texto),
+                                      pgdireto::Valor(texto.toUpper()),
                                       s.agora().toString(Qt::ISODateWithMs)},
                                      [&](const pgdireto::Resultado& r) { linha = r.linhas.at(0); });
             },

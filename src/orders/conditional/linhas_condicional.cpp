@@ -2,6 +2,7 @@
 
 #include "orders/budgets/precos_orcamento.h"
 #include "products/estoque.h"
+#include "products/pesquisa_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
@@ -165,14 +166,9 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
         Totalizar();
         return false;
     }
-    QString codigo = t;
-    bool digitos = false;
-    t.toLongLong(&digitos);
-    if (!digitos) {
-        // A reference stands for its product's code.
-        const auto r = sqlv::Q(db_, QStringLiteral("select codigo from produtos where referencia1 = $1 and ativo = true"), {t});
-        codigo = r.vazio() ? QString() : sqlv::Txt(r.linhas[0][0]);
-    }
+    // found as at the counter: a scanned barcode as well as the code or a reference
+    const auto achado = UFuncoesGerais::CodigoPorLeitura(db_, t);
+    const QString codigo = achado ? QString::number(*achado) : QString();
     const auto r = codigo.isEmpty()
                        ? pgdireto::Resultado{}
                        : sqlv::Q(db_, QStringLiteral("select codigo, nome, un, COALESCE(custo, 0), COALESCE(preco_vista, 0), "
