@@ -23,6 +23,13 @@ pgdireto::Resultado QPuxar(VendaAberta& v, const QString& sql, const std::vector
     return pgdireto::ExecutaPreparado(v.Banco(), sql, p);
 }
 
+// A sale still on the walk-in customer the screen starts with counts as one without a customer: the
+// document it takes up names the customer it was made for.
+bool SemClienteProprio(const CabecalhoAberto& cab)
+{
+    return cab.codigoCliente <= 0 || cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR");
+}
+
 // The fiscal profile of the product by the sale's mode, copied into the row.
 void PerfilDoModo(VendaAberta& venda, ItemAberto& it)
 {
@@ -225,8 +232,12 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
     if (!h.vazio()) {
         const auto& l = h.linhas[0];
         venda.DefinirObservacoes({TxtPuxar(l[0]), TxtPuxar(l[1]), TxtPuxar(l[2]), TxtPuxar(l[3])});
-        if (venda.Cabecalho().codigoCliente <= 0) venda.SelecionarCliente(TxtPuxar(l[4]).toInt());
-        if (venda.Cabecalho().codigoVendedor <= 0) venda.SelecionarVendedor(TxtPuxar(l[5]).toInt());
+        // A sale that holds nothing yet is the one opened for the conditional: its seller is the
+        // station's default, and the conditional's own seller sold the goods.
+        const bool vazia = venda.Itens().empty() && venda.Servicos().empty();
+        const int cliente = TxtPuxar(l[4]).toInt(), vendedor = TxtPuxar(l[5]).toInt();
+        if (cliente > 0 && SemClienteProprio(venda.Cabecalho())) venda.SelecionarCliente(cliente);
+        if (vendedor > 0 && (vazia || venda.Cabecalho().codigoVendedor <= 0)) venda.SelecionarVendedor(vendedor);
     }
     for (const auto& l : r.linhas) {
         ItemAberto it;
@@ -344,8 +355,7 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
     const auto& o = h.linhas[0];
     const int cliente = TxtPuxar(o[0]).toInt(), vendedor = TxtPuxar(o[1]).toInt();
     const auto& cab = venda.Cabecalho();
-    if (cab.codigoCliente <= 0 || cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR") ||
-        (cab.codigoCliente != cliente &&
+    if (SemClienteProprio(cab) || (cab.codigoCliente != cliente &&
          venda.interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarCliente(cliente);
     if (cab.codigoVendedor <= 0 ||

@@ -822,6 +822,41 @@ TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
     EXPECT_EQ(v.Itens().size(), 1u);
 }
 
+// A conditional taken into a sale that holds nothing yet (as its hand-over opens one): the sale goes to
+// the conditional's customer and seller, not the walk-in customer and the station's seller it starts
+// with; a sale already made for a customer keeps its own.
+TEST_F(VendaAbertaTeste, CondicionalLevaSeuClienteEVendedorParaAVenda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (12, 'MARIA DA SILVA', 0, "
+                              "0), (13, 'ANA', 0, 0);"
+                              "INSERT INTO vendedores (codigo, nome, comissao) VALUES (5, 'PEDRO', 0);"
+                              "INSERT INTO condicional1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, venda) VALUES (9, 12, 'MARIA DA SILVA', 5, 'PEDRO', 'S', 'N');"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                              "qtd_vendida, valor_un, custo_un) VALUES (90, 9, 101, 'CAFE', 'UN', 2, 0, 0, 4.50, 3)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    struct Caso {
+        int clienteAntes;  // 0: the sale as it starts (the walk-in customer)
+        const char* cabecalho;
+    } casos[] = {{0, "12|MARIA DA SILVA|5|PEDRO"}, {13, "13|ANA|1|JOAO"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clienteAntes);
+        VendaAberta& v = abrir();
+        ASSERT_EQ(v.Cabecalho().nomeCliente, QStringLiteral("CONSUMIDOR"));
+        if (c.clienteAntes > 0) {
+            ASSERT_TRUE(v.SelecionarCliente(c.clienteAntes));
+            ASSERT_TRUE(v.IncluirProduto(QStringLiteral("105")).incluido);
+        }
+        ASSERT_TRUE(TelaVenda::PuxarCondicional(v, 9));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente || '|' || codigo_vendedor || '|' || "
+                                         "nome_vendedor FROM tmpvendas1_3 WHERE numero = 0")),
+                  QLatin1String(c.cabecalho));
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    }
+}
+
 TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status, obs_mesa) VALUES (12, 1, 10, 1, "
