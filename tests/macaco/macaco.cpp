@@ -229,6 +229,9 @@ void Digitador::fechar()
     if (feito_) return;
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
+    // a dialog in a loop of its own that the window system does not hold modal (a look-up opened
+    // from a window another window's key brought forward) is in front as a modal one is
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeWindow()); !modal && d && d->isVisible()) modal = d;
     // a step that waits in a loop of its own with nothing in front makes no progress: the watchdog
     // names it
     if (!popup && !modal && ocupado_ && ocupado_()) {
