@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
+#include "platform/pg/erro_banco.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/layout_tela.h"
@@ -830,9 +831,39 @@ void PagamentoAberto::Gravar()
                 f.parcelasCartao > 0 ? ValorPagamento(QString::number(f.parcelasCartao)) : ValorPagamento()});
 }
 
+namespace {
+
+void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::Interlocutor& quem,
+           ResultadoPagamento& res);
+
+}  // namespace
+
 ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::Interlocutor& quem)
 {
     ResultadoPagamento res;
+    try {
+        Pagar(venda, c, quem, res);
+    } catch (const EDatabaseError& e) {
+        if (!e.IsConnectionLost()) throw;
+        // The driver's words say nothing to the cashier; what became of the sale does. Before the
+        // posting nothing was written; after it the sale is posted, whatever failed next.
+        res.conexaoPerdida = true;
+        res.mensagem = res.lancado
+                           ? QStringLiteral("A venda nº %1 foi lançada, mas a conexão com o banco de dados foi perdida "
+                                            "logo depois: a próxima venda começa quando o servidor voltar.")
+                                 .arg(res.numero)
+                           : QStringLiteral("A conexão com o banco de dados foi perdida e a venda não foi lançada: ela "
+                                            "continua em aberto nesta estação e pode ser confirmada de novo quando o "
+                                            "servidor voltar.");
+    }
+    return res;
+}
+
+namespace {
+
+void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::Interlocutor& quem,
+           ResultadoPagamento& res)
+{
     QSqlDatabase db = venda.Banco();
     QString problema;
     venda.VerificaLoteGrade(true, &problema);
@@ -856,7 +887,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         MostrarRecusaPagamento(*r, quem);
         res.mensagem = r->mensagem;
         res.foco = r->foco;
-        return res;
+        return;
     }
     if (cab.tipo == QLatin1String("P")) {
         const auto r = QP(db, QStringLiteral("SELECT COALESCE((SELECT limite FROM clientes WHERE codigo = $1::integer), "
@@ -867,7 +898,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
             TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
                                         cab.totais.subTotal) &&
             !quem.pergunta(TelaVenda::kPerguntaLimite))
-            return res;
+            return;
     }
     PagamentoAberto pag(venda);
     pag.usarInterlocutor(quem);
@@ -891,7 +922,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     }
     if (c.dialogo) c.dialogo(pag);
     else pag.Retornar();
-    if (pag.continuarVenda) return res;
+    if (pag.continuarVenda) return;
 
     // The register as the database holds it at this moment: one opened since the program started
     // (the room's sale opens with no register check) is the one the sale goes to.
@@ -929,7 +960,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     if (np == QLatin1String("S") && np != venda.Cabecalho().np && pag.Total() > LimiteVendaSAT()) {
         res.mensagem = kMensagemLimiteSAT;
         quem.alerta(res.mensagem);
-        return res;
+        return;
     }
     if (np != venda.Cabecalho().np) venda.DefinirModoFiscal(np);
     pag.Gravar();
@@ -940,7 +971,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     res.mensagem = r.mensagem;
     if (!r.lancado) {
         quem.alerta(r.mensagem);
-        return res;
+        return;
     }
     // The fiscal document's own word is always said; the plain confirmation as the shop chose.
     if (!r.mensagem.isEmpty()) quem.aviso(r.mensagem);
@@ -960,8 +991,9 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         else UFuncoesCaixa::AbrirGavetaCaixa(db);
     }
     venda.IniciarVenda(false);
-    return res;
 }
+
+}  // namespace
 
 QString TextoVendaLancada(const ResultadoPagamento& r)
 {

@@ -263,6 +263,9 @@ struct ResultadoPagamento {
     int numero = 0;
     QString mensagem;
     TelaVenda::Foco foco = TelaVenda::Foco::Nenhum;  // a refused sale: the field to fill
+    // The connection fell outside the posting's own statements (which say so themselves): nothing
+    // was said yet, and `mensagem` tells what became of the sale (posted or still open on the station).
+    bool conexaoPerdida = false;
 };
 
 // The screen's payment command: the checks of the sale, the limit question, the cashback balance,

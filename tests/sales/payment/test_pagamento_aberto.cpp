@@ -1797,6 +1797,86 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
     EXPECT_EQ(encerrou, 0);
 }
 
+// The server lost right at Confirmar: one message in Portuguese that says what became of the sale
+// (not posted and kept on the station, to be confirmed again), never the driver's words; with the
+// server back, the same sale is confirmed and posted.
+TEST_F(PagamentoTeste, ServidorPerdidoAoConfirmarDizOQueHouveComAVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ClusterDuravel pg(qvrtest::testDb());
+    ASSERT_TRUE(pg.erro.isEmpty()) << pg.erro.toStdString();
+    QTemporaryDir pasta;
+    const auto bdIni = [&pasta](const qvrtest::DbParams& p) {
+        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
+                    .arg(p.host, p.database, p.user, p.password)
+                    .arg(p.port)
+                    .toUtf8());
+    };
+    bdIni(pg.Parametros());
+    qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
+    qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
+    auto banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
+    int encerrou = 0;
+    banco->Encerrar = [&encerrou](int) { ++encerrou; };
+    banco->EsperaReconexaoMs = 0;
+    ASSERT_TRUE(banco->DataModuleCreate());
+    banco->Timer()->stop();
+    TBancoDados* antes = BancoDados;
+    BancoDados = banco.get();
+    const auto valor = [&](const char* sql) { return ValorSQL(QLatin1String(sql), {}, banco->Conexao()).toString(); };
+    {
+        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
+        PagamentoVenda::LigarPagamento(t);
+        ASSERT_TRUE(t.Iniciar());
+        ASSERT_TRUE(ativar(&t));
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(t.Venda().Itens().size(), 1u);
+        struct Caso {
+            bool servidorFora;
+            const char* vendasLancadas;
+        } casos[] = {{true, "0"}, {false, "1"}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.servidorFora);
+            caixas.clear();
+            QTimer::singleShot(0, [&] {
+                auto* d = pagamentoAberto();
+                ASSERT_NE(d, nullptr);
+                QTest::keyClicks(d->Campo(QStringLiteral("DINHEIRO")), QStringLiteral("150"));
+                QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Return);
+                // the server goes away and comes back between the typing and the confirmation
+                if (c.servidorFora) {
+                    ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
+                    ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
+                    bdIni(pg.Parametros());
+                }
+                d->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+                if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+            });
+            QTest::keyClick(t.EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+            const QStringList textos = textosPG(caixas);
+            if (c.servidorFora) {
+                ASSERT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
+                EXPECT_TRUE(textos[0].contains(QStringLiteral("não foi lançada"))) << textos[0].toStdString();
+                EXPECT_TRUE(textos[0].contains(QStringLiteral("continua em aberto"))) << textos[0].toStdString();
+                EXPECT_FALSE(textos[0].contains(QStringLiteral("FATAL"))) << textos[0].toStdString();
+                EXPECT_EQ(t.Venda().Itens().size(), 1u);
+                EXPECT_EQ(valor("SELECT count(*) FROM tmpvendas2_4 WHERE codigo_produto = 301"), QStringLiteral("1"));
+            } else {
+                EXPECT_TRUE(t.Venda().Itens().empty()) << textos.join(u'|').toStdString();
+            }
+            EXPECT_EQ(valor("SELECT count(*) FROM vendas1 WHERE lancado = 'S'"), QLatin1String(c.vendasLancadas));
+        }
+    }
+    BancoDados = antes;
+    banco.reset();
+    qunsetenv("QVR_SETTINGS_DIR");
+    qunsetenv("ESTACAO");
+    EXPECT_EQ(encerrou, 0);
+}
+
 // A scanned GTIN, the only barcode the product form takes, sells the product at once.
 TEST_F(PagamentoTeste, GtinLidoNaTelaDeVenda)
 {

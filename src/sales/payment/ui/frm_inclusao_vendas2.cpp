@@ -6,6 +6,7 @@
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/bancodados.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
@@ -628,6 +629,15 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
             funcoes::ExecutarModalDigitado(d);
         };
         const ResultadoPagamento r = PagtosClick(t.Venda(), c, platform::caixas());
+        if (r.conexaoPerdida) {
+            // made again at once, as at a scan, so that the foot and the next confirmation find it;
+            // one message, what became of the sale, and whether the server is still away
+            QString fora;
+            if (BancoDados && BancoDados->Conexao().connectionName() == t.Venda().Banco().connectionName() &&
+                BancoDados->RetomarConexao(&fora) != TBancoDados::Retomada::Fora)
+                fora.clear();
+            funcoes::Erro(fora.isEmpty() ? r.mensagem : r.mensagem + QLatin1Char('\n') + fora);
+        }
         if (r.lancado) t.InformarVendaLancada(r.numero, TextoVendaLancada(r));
         else t.FocarRecusa(r.foco);
     };
