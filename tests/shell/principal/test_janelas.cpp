@@ -532,6 +532,25 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     caixa.Logoff();
 }
 
+// The rights tree offers what the station's menu shows: one "Ordem de Serviço" group (the board's,
+// for a shop), not the optician's beside it.
+TEST(Janelas, ArvoreDeDireitosSoComOQueOMenuMostra)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_arvore"), QStringLiteral("senha-chefe"), true);
+    platform::ControleAcesso chefe(apoio::db());
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe_arvore"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    ASSERT_EQ(shell::RamoAtividade(), 1);
+    FrmUsuarios f(chefe, true);
+    f.show();
+    auto* arvore = f.findChild<QTreeWidget*>(QStringLiteral("Direitos"));
+    ASSERT_NE(arvore, nullptr);
+    QStringList grupos;
+    for (QTreeWidgetItemIterator it(arvore, QTreeWidgetItemIterator::NotHidden); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Ordem de Serviço")) grupos << (*it)->data(0, Qt::UserRole).toString();
+    EXPECT_EQ(grupos, QStringList{QStringLiteral("OrdemdeServio1")});
+}
+
 // A profile made by ticking groups grants every entry of them (a cashier's "Caixa" and
 // "Movimentação"), unticking a group clears its entries, and a profile without "Logoff" is
 // questioned before it is stored ("Não": nothing stored).

@@ -289,6 +289,14 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         it->setCheckState(0, Qt::Unchecked);
         porComp[m.componente] = it;
     }
+    // The entries the station's business segment leaves out of the menu are left out here too (the
+    // board's and the optician's "Ordem de Serviço" are two groups of one caption): hidden, their
+    // stored rights kept as they are.
+    EntradaVerificaMenus ramo;
+    ramo.ramoAtividade = RamoAtividade();
+    ramo.utilizarSat = ramo.utilizarNfce = true;
+    for (const auto& [c, st] : VerificaMenus(MenuPrincipal(), ramo).itens)
+        if (auto it = porComp.find(c); !st.visivel && it != porComp.end()) it->second->setHidden(true);
     std::map<QString, QTreeWidgetItem*> grupos;
     for (const DireitoExtra& d : DireitosExtras()) {
         auto*& g = grupos[d.grupo];
