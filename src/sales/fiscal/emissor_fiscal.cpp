@@ -391,7 +391,7 @@ UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDataba
                                     "numero = $1::integer"),
                      {N(numeroVenda)});
     if (r.vazio() || Txt(r.linhas[0][0]).isEmpty()) {
-        c.mensagem = QStringLiteral("Á venda não foi estornada! A venda não tem NFC-e autorizada.");
+        c.mensagem = QStringLiteral("A venda não foi estornada! A venda não tem NFC-e autorizada.");
         return c;
     }
     try {
@@ -401,7 +401,7 @@ UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDataba
         nfe.Cancelamento(kJustificativaCancelamentoEstorno, numeroVenda);
         const auto& ret = nfe.EventoNFe().Evento[0].RetInfEvento;
         if (!CancelamentoRegistrado(ret.cStat)) {
-            c.mensagem = QStringLiteral("Á venda não foi estornada! ") + ret.xMotivo;
+            c.mensagem = QStringLiteral("A venda não foi estornada! ") + ret.xMotivo;
             return c;
         }
         QBuffer b;
@@ -410,7 +410,7 @@ UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDataba
         c.xml = QString::fromUtf8(b.data());
         c.cancelado = true;
     } catch (const std::exception& e) {
-        c.mensagem = QStringLiteral("Á venda não foi estornada! ") + QString::fromUtf8(e.what());
+        c.mensagem = QStringLiteral("A venda não foi estornada! ") + QString::fromUtf8(e.what());
     }
     return c;
 }

@@ -258,7 +258,7 @@ CancelamentoFiscal EmissorFiscalEstacao::CancelarSAT(QSqlDatabase db, int numero
                                     "numero = $1::integer"),
                      {N(numeroVenda)});
     if (r.vazio() || Txt(r.linhas[0][0]).isEmpty()) {
-        c.mensagem = QStringLiteral("Á venda não foi estornada! A venda não tem cupom SAT.");
+        c.mensagem = QStringLiteral("A venda não foi estornada! A venda não tem cupom SAT.");
         return c;
     }
     QString erro;

@@ -460,6 +460,16 @@ TEST(EmissorFiscalEstacaoTeste, FlagsDaEstacaoEComponenteSoComConfiguracao)
     EXPECT_THROW(e.NFCe(), DURIvOReDedodadur);
 }
 
+// A sale with no fiscal document is told so in plain Portuguese, for the coupon and the NFC-e.
+TEST(EmissorFiscalEstacaoTeste, VendaSemDocumentoNaoEstornadaDitaEmPortugues)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("sem_documento"));
+    EmissorFiscalEstacao e;
+    EXPECT_EQ(e.CancelarSAT(db, 987654).mensagem, QStringLiteral("A venda não foi estornada! A venda não tem cupom SAT."));
+    EXPECT_EQ(e.CancelarNFCe(db, 987654).mensagem,
+              QStringLiteral("A venda não foi estornada! A venda não tem NFC-e autorizada."));
+}
+
 // The CSC typed in the fiscal parameters of a running station reaches the next NFC-e: the sale's
 // component, configured already, is configured again from the saved row, without a restart.
 TEST(EmissorFiscalEstacaoTeste, CscGravadoChegaANotaSeguinteSemReiniciar)
