@@ -1,9 +1,11 @@
 #include "invoicing/nfe/lista_nfe.h"
 
+#include "fiscal/framework/pcnauxiliar.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 #include <climits>
 
@@ -53,14 +55,15 @@ constexpr CorStatusLista kCoresStatusLista[] = {
 
 }  // namespace
 
-QString LinhaNFe::TextoPendencia() const
+QString LinhaNFe::TextoPendencia(const QString& uf) const
 {
     if (!pendencia)
         return QString();
-    return QStringLiteral("%1, estação %2, desde %3")
-        .arg(LegendaOperacao(*pendencia))
-        .arg(pendenciaEstacao)
-        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pendenciaDesde, QStringLiteral("dd/MM/yyyy HH:mm")));
+    // one clock on the desk: the emitter state's, as the notes' own dates
+    const QString desde = uf.isEmpty() ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                             .toString(pendenciaDesde.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"))
+                                       : MomentoNaUF(pendenciaDesde, uf).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return QStringLiteral("%1, estação %2, desde %3").arg(LegendaOperacao(*pendencia)).arg(pendenciaEstacao).arg(desde);
 }
 
 EstadoBotoes BotoesDaNota(const LinhaNFe& linha)
@@ -124,7 +127,8 @@ std::vector<LinhaNFe> ListaNFe::Ler(const QString& condicao, const funcoes::Para
         QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, COALESCE(n.codigo_cliente, 0), n.nome_cliente, "
                        "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
-                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
+                       "o.estacao, to_char(o.aberta_em::timestamptz AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), "
+                       "COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
                        "AND o.loja = n.loja AND o.modelo = 55 AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE ")
             + condicao + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
@@ -172,8 +176,9 @@ std::vector<LinhaNFe> ListaNFe::Ler(const QString& condicao, const funcoes::Para
         if (!x.Nulo(14)) {
             l.pendencia = LerOperacao(x.Texto(14));
             l.pendenciaEstacao = x.Inteiro(15);
-            // "2026-01-15 10:30:00.123456": to the second
+            // the moment in UTC, to the second: shown on the state's clock
             l.pendenciaDesde = QDateTime::fromString(x.Texto(16).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            l.pendenciaDesde.setTimeZone(QTimeZone::utc());
         }
         out.push_back(std::move(l));
     });

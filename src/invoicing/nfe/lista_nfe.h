@@ -54,10 +54,11 @@ struct LinhaNFe {
     // the open journal row of the number, if any
     std::optional<TipoOperacao> pendencia;
     int pendenciaEstacao = 0;
-    QDateTime pendenciaDesde;
+    QDateTime pendenciaDesde;  // in UTC
 
-    // "Pendência": kind, station, since; empty without one.
-    QString TextoPendencia() const;
+    // "Pendência": kind, station, since (on the clock of the state `uf`, else the machine's); empty
+    // without one.
+    QString TextoPendencia(const QString& uf = QString()) const;
 };
 
 // The buttons of a row: enabled ones set in `ligados`, the rest of `conhecidos` disabled. A row with

@@ -910,3 +910,51 @@ TEST_F(GerenciaCTeTeste, ParametrosDoEmitenteLidosAoGerar)
     transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = NULL WHERE estacao = 1"));
     EXPECT_EQ(gerencia->Gerar(51).mensagem, QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!"));
 }
+
+namespace {
+
+// A taxed freight typed as a new user types it: "000 - TRIBUTADO INTEGRALMENTE", "Aliquota ICMS" 12
+// on a "Total Serviço" of 150,00 with the base, the tax and "Valor a Receber" left empty. The
+// entry fills them from the total and the rate, and the generated CT-e declares them; a tax typed
+// that does not follow is refused before the generation, naming "Valor ICMS" on "Valores".
+TEST_F(GerenciaCTeTeste, FreteTributadoDeclaraSeuICMS)
+{
+    transporttest::InserirCTe(db, 60);
+    EntradaCTe e(db);
+    ASSERT_TRUE(e.Abrir(60));
+    ASSERT_EQ(e.Alterar([&](int n) { return gerencia->Alterar(n); }), QString());
+    ASSERT_EQ(e.Gravar({{QStringLiteral("total_servico"), QStringLiteral("150")},
+                        {QStringLiteral("aliquota_icms"), QStringLiteral("12")},
+                        {QStringLiteral("bc_icms"), QVariant()},
+                        {QStringLiteral("valor_icms"), QVariant()},
+                        {QStringLiteral("valor_receber"), QVariant()}}),
+              QString());
+    e.DefinirSituacaoTributaria(QStringLiteral("000 - TRIBUTADO INTEGRALMENTE"));
+    e.CalcularICMS();
+    EXPECT_EQ(Currency::parse(coluna(60, QStringLiteral("bc_icms")).toString()), Currency::parse(u"150.00"));
+    EXPECT_EQ(Currency::parse(coluna(60, QStringLiteral("valor_icms")).toString()), Currency::parse(u"18.00"));
+    EXPECT_EQ(Currency::parse(coluna(60, QStringLiteral("valor_receber")).toString()), Currency::parse(u"150.00"));
+    EXPECT_FALSE(e.Validar());
+
+    // a tax typed that the base and rate do not give: refused, nothing generated
+    e.Definir(QStringLiteral("valor_icms"), QStringLiteral("17.50"));
+    const auto f = e.Validar();
+    ASSERT_TRUE(f);
+    EXPECT_STREQ(f->campo, "valor_icms");
+    EXPECT_STREQ(f->aba, "Valores");
+    const ResultadoTransporte recusado = e.SalvarEGerar([&](int n) { return gerencia->Gerar(n); });
+    EXPECT_EQ(recusado.tipo, Tipo::Recusado);
+    EXPECT_EQ(recusado.mensagem, f->mensagem);
+    EXPECT_TRUE(coluna(60, QStringLiteral("arquivo_gerado")).toString().isEmpty());
+
+    e.CalcularICMS();
+    const ResultadoTransporte g = e.SalvarEGerar([&](int n) { return gerencia->Gerar(n); });
+    ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+    const QByteArray xml = coluna(60, QStringLiteral("arquivo_gerado")).toString().toUtf8();
+    EXPECT_TRUE(xml.contains("<vTPrest>150.00</vTPrest><vRec>150.00</vRec>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<ICMS00><CST>00</CST><vBC>150.00</vBC><pICMS>12.00</pICMS><vICMS>18.00</vICMS></ICMS00>"))
+        << xml.constData();
+    EXPECT_EQ(ctetest::errosEsquema(xml, QStringLiteral("cte_v4.00.xsd")), QString());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "fiscal/print/damdfe/damdfelayouts.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "platform/report/fontes.h"
@@ -417,7 +418,9 @@ private:
             b.texto(QStringLiteral("rllMarca%1").arg(k + 1), QRectF(0, 34 + k * 36, largura, 32), marcas[k], fonte(20, true), Alinhamento::Centro).cor =
                 QColor(0x80, 0x80, 0x80);
         }
-        QString impressao = QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + r->agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        // on the emitter state's clock, as the manifest's own dates
+        QString impressao = QStringLiteral("DATA / HORA DA IMPRESSÃO: ")
+                            + MomentoNaUF(r->agora(), m.Emit.enderEmit.UF).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         if (!d.Usuario.isEmpty()) impressao += QStringLiteral(" - ") + d.Usuario;
         b.texto(QStringLiteral("rllDataHoraImpressao"), QRectF(2, 128, largura / 2, 10), impressao, fonte(6));
         b.texto(QStringLiteral("rllSistema"), QRectF(largura / 2, 128, largura / 2 - 2, 10), d.Sistema, fonte(6), Alinhamento::Direita);

@@ -6,6 +6,7 @@
 #include "invoicing/nfe/exclusao_nfe.h"
 #include "invoicing/nfe/ui/frm_consulta_nfe.h"
 #include "invoicing/nfe/ui/painel_espera_nfe.h"
+#include "fiscal/framework/pcnconversao.h"
 #include "platform/currency.h"
 #include "platform/report/saida.h"
 #include "shell/bancodados.h"
@@ -361,7 +362,7 @@ void TFrmGerenciarNFE::Recarregar()
                                     l.nomeCliente,
                                     l.status,
                                     Currency::fromString(l.valorNota).toStringBR(2, true),
-                                    l.TextoPendencia()};
+                                    l.TextoPendencia(CUFtoUF(m_parametros.cUF))};
         const CoresNFe cores = CoresDaNota(l);
         for (int c = 0; c < textos.size(); ++c) {
             auto* item = new QTableWidgetItem(textos[c]);

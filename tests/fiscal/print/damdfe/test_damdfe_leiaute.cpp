@@ -422,3 +422,24 @@ TEST(DAMDFeLeiaute, ChavesImpressasInteiras)
     }
     EXPECT_TRUE(apoiodanfe::palavrasForaDaArea(f, 8, 8, 6, 5.1).isEmpty());
 }
+
+// "DATA / HORA DA IMPRESSÃO" on the emitter state's clock, as the manifest's own dates, whatever the
+// machine's zone (these machines run on UTC: São Paulo is three hours behind).
+TEST(DAMDFeLeiaute, HoraDaImpressaoNoFusoDaUF)
+{
+    RIDOzMDFeDAMDFeRL d;
+    auto m = manifesto();
+    autorizarMDFe(*m);
+    ASSERT_EQ(m->Emit.enderEmit.UF, QStringLiteral("SP"));
+    const QDateTime antes = QDateTime::currentDateTimeUtc();
+    const report::Documento doc = paginasDAMDFe(*m, d);
+    const QDateTime depois = QDateTime::currentDateTimeUtc();
+    const auto* item = doc.paginas[0].item(QStringLiteral("rllDataHoraImpressao"));
+    ASSERT_NE(item, nullptr);
+    const QString noEstado = [](const QDateTime& utc) {
+        return QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + utc.addSecs(-3 * 3600).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    }(antes);
+    const QString noEstadoDepois = QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
+                                   depois.addSecs(-3 * 3600).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    EXPECT_TRUE(item->texto.startsWith(noEstado) || item->texto.startsWith(noEstadoDepois)) << item->texto.toStdString();
+}
