@@ -705,20 +705,24 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
 
 // A product typed into a new line of the item dialog, as the clerk types it: the focus moves two
 // cells on from the code (to "UN"; the instalment columns, shown or not, come later), or, with
-// INCLUIR_PRODUTO_AUTOMATICAMENTE, a new line opens on its code.
+// INCLUIR_PRODUTO_AUTOMATICAMENTE, a new line opens on its code. A product already on it answered
+// No ends the same way, its new line gone.
 TEST_F(Condicional, ProdutoDigitadoNoDialogoDeItensLevaOFocoDuasCelulasAdiante)
 {
     using orders::ui::FrmItensCondicional;
     const struct Caso {
         const char* automatico;
         bool mostrarPrazo;
-        int linhas, coluna;
+        const char* codigo;  // 101 is on the conditional already: answered No
+        int linhas, linha, coluna;
         bool editando;
-    } casos[] = {{"N", false, 2, FrmItensCondicional::CUn, false},
-                 {"N", true, 2, FrmItensCondicional::CUn, false},
-                 {"S", false, 3, FrmItensCondicional::CCodigo, true}};
+    } casos[] = {{"N", false, "102", 2, 1, FrmItensCondicional::CUn, false},
+                 {"N", true, "102", 2, 1, FrmItensCondicional::CUn, false},
+                 {"S", false, "102", 3, 2, FrmItensCondicional::CCodigo, true},
+                 {"N", false, "101", 1, 0, FrmItensCondicional::CUn, false},
+                 {"S", false, "101", 2, 1, FrmItensCondicional::CCodigo, true}};
     for (const Caso& k : casos) {
-        SCOPED_TRACE(std::string(k.automatico) + (k.mostrarPrazo ? " prazo" : ""));
+        SCOPED_TRACE(std::string(k.automatico) + (k.mostrarPrazo ? " prazo " : " ") + k.codigo);
         Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
                                 "liberar_alteracao, incluir_produto_automaticamente, mostrar_preco_prazo) VALUES (1, true, '%1', %2)")
                      .arg(QLatin1String(k.automatico), k.mostrarPrazo ? QStringLiteral("true") : QStringLiteral("false")));
@@ -732,15 +736,18 @@ TEST_F(Condicional, ProdutoDigitadoNoDialogoDeItensLevaOFocoDuasCelulasAdiante)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         QTest::keyClick(d.grade, Qt::Key_F2);
         QTRY_VERIFY(d.grade->Editando() && d.grade->currentColumn() == FrmItensCondicional::CCodigo);
+        if (QLatin1String(k.codigo) == QLatin1String("101")) caixas.answer(false);
         QWidget* editor = QApplication::focusWidget();
-        QTest::keyClicks(editor, QStringLiteral("102"));
+        QTest::keyClicks(editor, QLatin1String(k.codigo));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(d.grade->rowCount(), k.linhas);
         QTRY_COMPARE(d.grade->currentColumn(), k.coluna);
-        EXPECT_EQ(d.grade->currentRow(), k.linhas - 1);
+        EXPECT_EQ(d.grade->currentRow(), k.linha);
         EXPECT_EQ(d.grade->Editando(), k.editando);
-        EXPECT_EQ(d.grade->item(1, FrmItensCondicional::CCodigo)->text(), QStringLiteral("102"));
-        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1 AND codigo_produto = 102").arg(n)), 1);
+        EXPECT_EQ(d.grade->item(0, FrmItensCondicional::CCodigo)->text(), QStringLiteral("101"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1 AND codigo_produto = %2").arg(n).arg(
+                      QLatin1String(k.codigo))),
+                  1);
         d.reject();
     }
 }

@@ -92,7 +92,14 @@ int ItensCondicional::NovoItem() { return aindaAberto() ? linhas_.NovoItem() : 0
 
 bool ItensCondicional::Excluir(int pk) { return aindaAberto() && linhas_.Excluir(pk); }
 
-bool ItensCondicional::Produto(int pk, const QString& texto) { return aindaAberto() && linhas_.Produto(pk, texto); }
+bool ItensCondicional::Produto(int pk, const QString& texto)
+{
+    repetidoRecusado_ = false;
+    if (!aindaAberto()) return false;
+    const bool ok = linhas_.Produto(pk, texto);
+    repetidoRecusado_ = linhas_.RepetidoRecusado();
+    return ok;
+}
 
 bool ItensCondicional::Quantidade(int pk, std::optional<Decimal> q) { return aindaAberto() && linhas_.Quantidade(pk, q); }
 

@@ -51,6 +51,8 @@ public:
     int NovoItem();
     bool Excluir(int pk);
     bool Produto(int pk, const QString& texto);
+    // The last Produto was a product already on the conditional, answered No.
+    bool RepetidoRecusado() const { return repetidoRecusado_; }
     bool Quantidade(int pk, std::optional<Decimal> q);
     bool Preco(int pk, std::optional<Decimal> v);
     // On closing: the lines added and never filled removed.
@@ -66,6 +68,7 @@ private:
     bool incluirAutomatico_ = false;
     int colunaPesquisa_ = 1;
     LinhasCondicional linhas_;
+    bool repetidoRecusado_ = false;
     platform::Interlocutor* quem_ = &platform::caixas();
 };
 

@@ -148,6 +148,7 @@ ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna)
 
 bool LinhasCondicional::Produto(int pk, const QString& texto)
 {
+    repetidoRecusado_ = false;
     try {
         return produtoDigitado(pk, texto);
     } catch (const std::exception& e) {
@@ -195,6 +196,7 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
     if (!repetido.vazio() && (!r_.tabelasDePreco || usaTabela == QLatin1String("N"))) {
         interlocutor().alerta(QStringLiteral("Produto já foi adicionado!"));
         if (!interlocutor().pergunta(r_.perguntaRepetido)) {
+            repetidoRecusado_ = true;
             const auto antes = linha(pk);
             if (r_.repetidoMantemProduto && antes && antes->comProduto) return false;
             apagar(pk);

@@ -95,6 +95,9 @@ public:
     bool Excluir(int pk);
     // The typed code or reference; true when the product was taken.
     bool Produto(int pk, const QString& texto);
+    // The last Produto was a product already on the list, answered No (its entry ends as a taken
+    // one does: the next line, or on along the row).
+    bool RepetidoRecusado() const { return repetidoRecusado_; }
     bool Quantidade(int pk, std::optional<Decimal> q);
     void Preco(int pk, std::optional<Decimal> v, bool prazo);
     void NomeProduto(int pk, const QString& nome);
@@ -104,6 +107,7 @@ public:
 
 private:
     bool produtoDigitado(int pk, const QString& texto);
+    bool repetidoRecusado_ = false;
     QString onde(const char* ligacao) const;  // the number's condition, or nothing
     std::optional<ItemCondicional> linha(int pk) const;
     void apagar(int pk);

@@ -151,7 +151,8 @@ void FrmItensCondicional::digitado(int pk, int coluna, const QString& texto)
     int proxima = -1;
     // A refused or unreadable figure: the stored one shows again.
     if (coluna == CCodigo) {
-        if (itens_.Produto(pk, texto)) {
+        // a product taken, or one already on the list answered No, ends the entry alike
+        if (itens_.Produto(pk, texto) || itens_.RepetidoRecusado()) {
             depoisDoProduto(pk);
             return;
         }
@@ -180,7 +181,9 @@ void FrmItensCondicional::depoisDoProduto(int pk)
         int coluna = CCodigo;
         for (int passos = 0; passos < 2 && coluna + 1 < grade->columnCount();)
             if (!grade->isColumnHidden(++coluna)) ++passos;
-        grade->Editar(grade->LinhaDaChave(pk), coluna);
+        // a new line answered No is gone: along the line the grid is on then
+        const int linha = grade->LinhaDaChave(pk);
+        grade->Editar(linha >= 0 ? linha : grade->currentRow(), coluna);
     });
 }
 
@@ -189,7 +192,7 @@ void FrmItensCondicional::pesquisar()
     if (!itens_.Editavel() || grade->currentColumn() != CCodigo) return;
     const int pk = grade->ChaveAtual();
     if (pk <= 0) return;
-    if (const auto c = PesquisarProdutoCondicional(itens_.Banco(), this, itens_.ColunaPesquisa()); c && itens_.Produto(pk, *c))
+    if (const auto c = PesquisarProdutoCondicional(itens_.Banco(), this, itens_.ColunaPesquisa()); c && (itens_.Produto(pk, *c) || itens_.RepetidoRecusado()))
         depoisDoProduto(pk);
     else
         Carregar();
