@@ -80,6 +80,7 @@ std::unique_ptr<report::Relatorio> RelatorioPonto::montar(const std::vector<Colu
     r->setDados(linhas_);
     relatorios::OpcoesPagina o;
     o.linhasCabecalho = std::move(cabecalho);
+    o.fonteDetalhe = fonteDetalhe_;
     if (!grupo.isEmpty()) {
         o.campoGrupo = grupo;
         o.legendaGrupo = QStringLiteral("Funcionário: ");
@@ -95,6 +96,8 @@ TRelatorioVendedor2N::TRelatorioVendedor2N(QSqlDatabase db, QWidget* parent)
     setObjectName(QStringLiteral("RelatorioVendedor2N"));
     // the code left empty ("TODOS" beside it) reports every employee, each under his name
     codigo->dica = QStringLiteral("F6 Para Pesquisar!");
+    // ten columns, the day's mark whole among them ("Feriado trabalhado: " and the holiday)
+    fonteDetalhe_ = 8;
 }
 
 void TRelatorioVendedor2N::consultar()
@@ -113,16 +116,16 @@ void TRelatorioVendedor2N::consultar()
 std::unique_ptr<report::Relatorio> TRelatorioVendedor2N::relatorio()
 {
     // each day says what it is beside its times: rest, holiday (worked or not), vacation, day off
-    auto r = montar({{QStringLiteral("Data"), QStringLiteral("data"), 19},
-                     {QStringLiteral("Entrada"), QStringLiteral("inicio_expediente"), 16},
+    auto r = montar({{QStringLiteral("Data"), QStringLiteral("data"), 16},
+                     {QStringLiteral("Entrada"), QStringLiteral("inicio_expediente"), 13},
                      {QStringLiteral("Saída Alm."), QStringLiteral("inicio_almoco"), 17},
-                     {QStringLiteral("Volta Alm."), QStringLiteral("fim_almoco"), 17},
+                     {QStringLiteral("Volta Alm."), QStringLiteral("fim_almoco"), 13},
                      {QStringLiteral("Saída"), QStringLiteral("fim_expediente"), 17},
-                     {QStringLiteral("Almoço"), QStringLiteral("tempo_almoco"), 15},
-                     {QStringLiteral("Folga"), QStringLiteral("folga"), 15},
-                     {QStringLiteral("Férias"), QStringLiteral("ferias"), 15},
-                     {QStringLiteral("Total"), QStringLiteral("total_horas"), 15},
-                     {QStringLiteral("Ocorrência"), QStringLiteral("marca"), 38}},
+                     {QStringLiteral("Almoço"), QStringLiteral("tempo_almoco"), 13},
+                     {QStringLiteral("Folga"), QStringLiteral("folga"), 13},
+                     {QStringLiteral("Férias"), QStringLiteral("ferias"), 13},
+                     {QStringLiteral("Total"), QStringLiteral("total_horas"), 13},
+                     {QStringLiteral("Ocorrência"), QStringLiteral("marca"), 72}},
                     {QStringLiteral("'Funcionário: ' + Param.PFuncionario"),
                      QStringLiteral("'Horas Trabalhadas: ' + Param.PHorasTrabalhadas + '   Folgas: ' + Param.PFolgas + "
                                     "'   Férias: ' + Param.PFerias")},

@@ -23,6 +23,7 @@ protected:
     std::unique_ptr<report::Relatorio> montar(const std::vector<relatorios::ColunaRelatorio>& colunas, QStringList cabecalho = {},
                                               const QList<QPair<QString, QString>>& parametros = {}, const QString& grupo = {});
     std::shared_ptr<report::VisaoDados> linhas_;
+    double fonteDetalhe_ = 9;
 
 private:
     bool periodo_;
