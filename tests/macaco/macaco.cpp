@@ -229,9 +229,15 @@ void Digitador::fechar()
     if (feito_) return;
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
-    // a dialog in a loop of its own that the window system does not hold modal (a look-up opened
-    // from a window another window's key brought forward) is in front as a modal one is
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeWindow()); !modal && d && d->isVisible()) modal = d;
+    // a dialog run by a loop of its own without being modal (one that takes the keys typed at the
+    // window under it) is in front as a modal one is
+    if (!modal)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) && w->isVisible() && w != principal_) modal = w;
+    if (modal && !popup && JanelaDaTecla(principal_) != modal) {
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+    }
     // a step that waits in a loop of its own with nothing in front makes no progress: the watchdog
     // names it
     if (!popup && !modal && ocupado_ && ocupado_()) {
@@ -292,7 +298,7 @@ CaoDeGuarda::CaoDeGuarda(std::chrono::seconds limite) : limite_(limite)
             std::fprintf(stderr, "macaco: parado há %lld s, sem voltar ao laço de eventos: %s\n",
                          static_cast<long long>(limite_.count()), oQue.toUtf8().constData());
             std::fflush(stderr);
-            std::_Exit(3);
+            std::abort();  // a debugger or a core file shows where the main thread waits
         }
     });
 }

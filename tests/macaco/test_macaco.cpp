@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QAction>
 #include <QMenu>
+#include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -407,4 +409,117 @@ TEST_F(Macaco, IncluirEntradaDuasVezesNumaRajadaIncluiUmaVez)
     rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 1);
     QTest::qWait(200);
     EXPECT_EQ(rascunhos(), antes + 2);
+}
+
+namespace {
+
+// The program's own close path: a backup installed, counted instead of run.
+struct HostSaida : shell::HostMenu {
+    int backups = 0;
+    bool BackupInstalado() override { return true; }
+    void EfetuarBackup() override { ++backups; }
+};
+
+}  // namespace
+
+// "Sair" with a window open: the window closes as its close asks, then the backup is offered, as
+// without one; answered yes, it runs.
+TEST_F(Macaco, SairComJanelaAbertaOfereceOBackup)
+{
+    platform::setMessageBoxHost(&caixas);
+    HostSaida host;
+    janela->host = &host;
+    for (const char* e : {"RelatrioTotaldeVendaseRecebimentos1", "ManutenoDeReceitas1", "CompactareEnviarporEmail1"}) {
+        SCOPED_TRACE(e);
+        janela->Executar(QString::fromLatin1(e));
+        qvrtest::processarEventos();
+        EXPECT_FALSE(janela->Area()->subWindowList().isEmpty());
+        caixas.clear();
+        caixas.answer(true);
+        const int antes = host.backups;
+        janela->Executar(QStringLiteral("MnuSair"));
+        qvrtest::processarEventos();
+        QStringList textos;
+        for (const platform::MessageRequest& r : caixas.shown()) textos << r.text;
+        EXPECT_TRUE(textos.contains(QStringLiteral("Deseja Efetuar o Backup do Sistema Agora?"))) << textos.join(u'|').toStdString();
+        EXPECT_EQ(host.backups, antes + 1);
+        EXPECT_FALSE(janela->isVisible());
+        mostrarPrincipal();
+    }
+    janela->host = nullptr;
+}
+
+namespace {
+
+// A key a window binds: to an action or a shortcut of its own, with where it answers.
+struct Ligacao {
+    QKeySequence tecla;
+    QWidget* dono = nullptr;
+    Qt::ShortcutContext contexto = Qt::WindowShortcut;
+    QString nome;
+};
+
+// Whether both answer the key at once somewhere in the window (the toolkit then fires neither).
+bool seSobrepoem(const Ligacao& a, const Ligacao& b)
+{
+    const auto cobre = [](const Ligacao& x, const Ligacao& y) {
+        return x.contexto == Qt::WindowShortcut || x.dono == y.dono || x.dono->isAncestorOf(y.dono);
+    };
+    if (a.contexto == Qt::WidgetShortcut || b.contexto == Qt::WidgetShortcut) return a.dono == b.dono;
+    return cobre(a, b) || cobre(b, a);
+}
+
+std::vector<Ligacao> ligacoesDa(QWidget* janela)
+{
+    std::vector<Ligacao> r;
+    for (QAction* a : janela->findChildren<QAction*>()) {
+        if (!a->isEnabled() || a->shortcutContext() == Qt::ApplicationShortcut) continue;
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            // an action of a pop-up menu answers while the menu is open, in the menu
+            if (!w || !w->isVisible() || qobject_cast<QMenu*>(w) || !janela->isAncestorOf(w)) continue;
+            for (const QKeySequence& k : a->shortcuts())
+                r.push_back({k, w, a->shortcutContext(), QStringLiteral("ação ") + (a->objectName().isEmpty() ? a->text() : a->objectName())});
+            break;
+        }
+    }
+    for (QShortcut* s : janela->findChildren<QShortcut*>()) {
+        auto* w = qobject_cast<QWidget*>(s->parent());
+        if (!s->isEnabled() || !w || !w->isVisible() || s->context() == Qt::ApplicationShortcut) continue;
+        for (const QKeySequence& k : s->keys()) r.push_back({k, w, s->context(), QStringLiteral("atalho de ") + w->objectName()});
+    }
+    return r;
+}
+
+}  // namespace
+
+// No window of the menu binds one key twice where both would answer: the toolkit would say the
+// key is ambiguous and do neither.
+TEST_F(Macaco, NenhumaJanelaLigaUmaTeclaDuasVezes)
+{
+    platform::setMessageBoxHost(&caixas);
+    funcoes::gExecutarModal = [](QDialog&) { return int(QDialog::Rejected); };
+    QStringList duplas;
+    for (const QString& e : qvrtest::entradasComJanela(*janela)) {
+        caixas.clear();
+        for (int i = 0; i < 4; ++i) caixas.answer(true);
+        janela->Executar(e);
+        qvrtest::processarEventos();
+        std::vector<QWidget*> janelas;
+        for (QMdiSubWindow* s : janela->Area()->subWindowList())
+            if (s->isVisible()) janelas.push_back(s);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) janelas.push_back(w);
+        for (QWidget* j : janelas) {
+            const std::vector<Ligacao> l = ligacoesDa(j);
+            for (size_t a = 0; a < l.size(); ++a)
+                for (size_t b = a + 1; b < l.size(); ++b)
+                    if (l[a].tecla == l[b].tecla && seSobrepoem(l[a], l[b]))
+                        duplas << QStringLiteral("%1 (%2): %3 em %4 e %5")
+                                      .arg(e, j->windowTitle(), l[a].tecla.toString(), l[a].nome, l[b].nome);
+        }
+        limpar();
+    }
+    duplas.removeDuplicates();
+    EXPECT_TRUE(duplas.isEmpty()) << duplas.join(u'\n').toStdString();
 }

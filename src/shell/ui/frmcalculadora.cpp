@@ -117,6 +117,12 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent) : QDialog(parent)
 
     Fita = new QPlainTextEdit;
     FitaDigitos = new QPlainTextEdit;
+    // one action in both tapes' menus: two actions on F2 in one window would make the key ambiguous,
+    // and the toolkit then fires neither
+    auto* limpar = new QAction(QStringLiteral("Limpar Fita"), this);
+    limpar->setShortcut(QKeySequence(Qt::Key_F2));
+    limpar->setShortcutContext(Qt::WindowShortcut);
+    connect(limpar, &QAction::triggered, this, limparFita);
     for (QPlainTextEdit* f : {Fita, FitaDigitos}) {
         f->setReadOnly(true);
         f->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -124,11 +130,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent) : QDialog(parent)
         f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         f->installEventFilter(this);
         f->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto* a = new QAction(QStringLiteral("Limpar Fita"), f);
-        a->setShortcut(QKeySequence(Qt::Key_F2));
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, limparFita);
-        f->addAction(a);
+        f->addAction(limpar);
     }
     Fita->setFixedWidth(120);
     FitaDigitos->setFixedWidth(36);

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
@@ -186,6 +187,28 @@ void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela)
     if (p != janela->pos()) janela->move(p);
 }
 
+namespace {
+
+// The keys a form binds itself stay its own: the child window's menu action on the same key (its
+// Close on Ctrl+F4, the sale screen's discount) would make the key ambiguous, and the toolkit then
+// fires neither. The frame still closes the window by the key when the form leaves it unused.
+void CederTeclasAoForm(QMdiSubWindow* janela, QWidget* form)
+{
+    QList<QKeySequence> doForm;
+    for (QAction* a : form->actions()) doForm += a->shortcuts();
+    for (QAction* a : form->findChildren<QAction*>()) doForm += a->shortcuts();
+    for (QShortcut* c : form->findChildren<QShortcut*>()) doForm += c->keys();
+    if (doForm.isEmpty()) return;
+    QList<QAction*> proprias = janela->actions();
+    if (QMenu* m = janela->systemMenu()) proprias += m->actions();
+    for (QAction* a : proprias) {
+        QList<QKeySequence> teclas = a->shortcuts();
+        if (teclas.removeIf([&doForm](const QKeySequence& k) { return doForm.contains(k); }) > 0) a->setShortcuts(teclas);
+    }
+}
+
+}  // namespace
+
 QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
 {
     QMdiSubWindow* s = JanelaMdiDe(form);
@@ -207,6 +230,7 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         s->setAttribute(Qt::WA_DeleteOnClose);
         s->setWindowTitle(form->windowTitle());
         new FechaJanelaComForm(form, s);
+        CederTeclasAoForm(s, form);
         s->adjustSize();
         if (maximizado) {
             s->showMaximized();
