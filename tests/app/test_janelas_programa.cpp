@@ -391,33 +391,74 @@ struct HostLogoff : shell::HostMenu {
     bool DescartarVendaAberta() override { return TelaVenda::DescartarVendaPendente(banco(), 1); }
 };
 
+// The main window shown at the counter's size with the host, taking the keys.
+bool MostrarComHost(shell::TFrmMenu& janela, shell::HostMenu& host)
+{
+    janela.host = &host;
+    janela.resize(1366, 738);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    return QTest::qWaitForWindowActive(&janela);
+}
+
+// The counter's set-up: a product sold by its barcode and the station's register open.
+void ProdutoComGtin(int codigo, const char* nome, const char* preco, const char* gtin)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
+                                       "VALUES (%1, '%2', 'UN', 100, true, %3, '%4') ON CONFLICT (codigo) DO UPDATE SET "
+                                       "codigo_ean = '%4', ativo = true")
+                            .arg(codigo)
+                            .arg(QLatin1String(nome), QLatin1String(preco), QLatin1String(gtin)),
+                        banco());
+}
+
+void CaixaAberto()
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+}
+
+TelaVenda::TFrmInclusaoVendas* TelaAberta()
+{
+    return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+}
+
+int ItensDoProduto(int codigo)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = %1").arg(codigo), {},
+                             banco())
+        .toInt();
+}
+
+// The login the next logoff shows, typed and confirmed.
+void EntrarNoProximoLogin(const QString& login, const QString& senha)
+{
+    funcoes::gExecutarModal = [login, senha](QDialog& d) {
+        auto* f = dynamic_cast<shell::FrmLogin*>(&d);
+        if (!f) return int(QDialog::Rejected);
+        f->EdtLogin()->setText(login);
+        f->EdtSenha()->setText(senha);
+        f->Confirmar();
+        return f->result();
+    };
+}
+
 }  // namespace
 
 // A logoff with a sale open asks, and dropping it leaves the next user a station with no question
 // waiting: the cashier's Ctrl+A and the scan right behind it land in a new sale.
 TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
 {
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
-                                       "VALUES (7701, 'CAFE LOGOFF', 'UN', 100, true, 4.50, '7891234567895') ON CONFLICT "
-                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567895', ativo = true"),
-                        banco());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
-                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
-                        banco());
+    ProdutoComGtin(7701, "CAFE LOGOFF", "4.50", "7891234567895");
+    CaixaAberto();
     if (!uc.UsuarioPorLogin(QStringLiteral("caixa_logoff")))
         qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_logoff"), QStringLiteral("senha-caixa"), false,
                                 {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Logoff")});
     HostLogoff host;
-    janela->host = &host;
-    janela->resize(1366, 738);
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    const auto tela = [] { return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas"))); };
-    const auto itens = [] {
-        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7701"), {}, banco())
-            .toInt();
-    };
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto tela = TelaAberta;
+    const auto itens = [] { return ItensDoProduto(7701); };
     janela->Executar(QStringLiteral("InclusoDeVendas1"));
     processa();
     ASSERT_NE(tela(), nullptr);
@@ -426,14 +467,7 @@ TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
     processa();
     ASSERT_EQ(itens(), 1);
 
-    funcoes::gExecutarModal = [](QDialog& d) {
-        auto* f = dynamic_cast<shell::FrmLogin*>(&d);
-        if (!f) return int(QDialog::Rejected);
-        f->EdtLogin()->setText(QStringLiteral("caixa_logoff"));
-        f->EdtSenha()->setText(QStringLiteral("senha-caixa"));
-        f->Confirmar();
-        return f->result();
-    };
+    EntrarNoProximoLogin(QStringLiteral("caixa_logoff"), QStringLiteral("senha-caixa"));
     caixas.clear();
     caixas.answer(false);  // not back to it
     caixas.answer(false);  // not kept: dropped as the leaving user
@@ -462,19 +496,13 @@ TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
 // for the manager, from the menu as each opens them.
 TEST_F(Programa, TelaDeVendasEManutencaoAbremMaximizadasParaOCaixa)
 {
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
-                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
-                        banco());
+    CaixaAberto();
     if (!uc.UsuarioPorLogin(QStringLiteral("caixa_janelas")))
         qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_janelas"), QStringLiteral("senha-caixa"), false,
                                 {QStringLiteral("InclusoDeVendas1"), QStringLiteral("ManutenoDeVendas1")});
     TelaVenda::DescartarVendaPendente(banco(), 1);
     HostLogoff host;
-    janela->host = &host;
-    janela->resize(1366, 738);
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(MostrarComHost(*janela, host));
     const struct {
         const char* login;
         const char* senha;
@@ -552,40 +580,16 @@ struct RespostasReais {
 // release drop it and open a new sale filling the area, without the cost column.
 TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
 {
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
-                                       "VALUES (7702, 'CHA GUARDADO', 'UN', 100, true, 3.20, '7891234567901') ON CONFLICT "
-                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567901', ativo = true"),
-                        banco());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
-                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
-                        banco());
+    ProdutoComGtin(7702, "CHA GUARDADO", "3.20", "7891234567901");
+    CaixaAberto();
     if (!uc.UsuarioPorLogin(QStringLiteral("caixa_guardada")))
         qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa_guardada"), QStringLiteral("senha-caixa"), false,
                                 {QStringLiteral("InclusoDeVendas1"), QStringLiteral("Logoff")});
     TelaVenda::DescartarVendaPendente(banco(), 1);
     HostLogoff host;
-    janela->host = &host;
-    janela->resize(1366, 738);
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    const auto tela = [] {
-        return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
-    };
-    const auto itens = [] {
-        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7702"), {}, banco())
-            .toInt();
-    };
-    const auto entrar = [](const char* login, const char* senha) {
-        funcoes::gExecutarModal = [login, senha](QDialog& d) {
-            auto* f = dynamic_cast<shell::FrmLogin*>(&d);
-            if (!f) return int(QDialog::Rejected);
-            f->EdtLogin()->setText(QString::fromLatin1(login));
-            f->EdtSenha()->setText(QString::fromLatin1(senha));
-            f->Confirmar();
-            return f->result();
-        };
-    };
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto tela = TelaAberta;
+    const auto itens = [] { return ItensDoProduto(7702); };
     const auto ctrlA = [this] {
         QApplication::setActiveWindow(janela.get());
         QTest::keyClick(janela.get(), Qt::Key_A, Qt::ControlModifier);
@@ -630,7 +634,7 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
         QTest::keyClick(tela()->EditCodigoProduto(), Qt::Key_Return);
         processa();
         ASSERT_EQ(itens(), 1);
-        entrar(c.login, c.senha);
+        EntrarNoProximoLogin(QString::fromLatin1(c.login), QString::fromLatin1(c.senha));
         caixas.clear();
         caixas.answer(false);  // not back to it
         caixas.answer(true);   // kept for its user
@@ -695,28 +699,14 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
 // desk's own Ctrl+E runs from the date box its cursor starts in.
 TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
 {
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
-                                       "VALUES (7703, 'MATE TECLAS', 'UN', 100, true, 2.10, '7891234567918') ON CONFLICT "
-                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567918', ativo = true"),
-                        banco());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
-                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
-                        banco());
+    ProdutoComGtin(7703, "MATE TECLAS", "2.10", "7891234567918");
+    CaixaAberto();
     TelaVenda::DescartarVendaPendente(banco(), 1);
     janela->AposLogin();
     HostLogoff host;
-    janela->host = &host;
-    janela->resize(1366, 738);
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    const auto tela = [] {
-        return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
-    };
-    const auto itens = [] {
-        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7703"), {}, banco())
-            .toInt();
-    };
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto tela = TelaAberta;
+    const auto itens = [] { return ItensDoProduto(7703); };
     // the box with the cursor in the window just opened (the first box when the cursor is elsewhere)
     const auto caixaDeTexto = [this]() -> QWidget* {
         QWidget* f = QApplication::focusWidget();
@@ -791,5 +781,38 @@ TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
     QTest::keyClick(data, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(acionado.count(), 1);
     fecharTudo();
+    janela->host = nullptr;
+}
+
+// A single-instance window chosen again from the menu comes forward: the cash closing, open behind
+// the dashboard, and the dashboard behind the closing.
+TEST_F(Programa, JanelaJaAbertaEscolhidaDeNovoVemParaAFrente)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao, "
+                                       "abertura_total) VALUES (current_date, 1, 'N', 1, 0)"),
+                        banco());
+    HostLogoff host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto titulo = [this] {
+        QMdiSubWindow* s = janela->Area()->activeSubWindow();
+        return s ? s->windowTitle() : QString();
+    };
+    janela->Executar(QStringLiteral("FechamentoDeCaixa1"));
+    processa();
+    const QString fechamento = titulo();
+    ASSERT_FALSE(fechamento.isEmpty());
+    janela->Executar(QStringLiteral("Dashboard1"));
+    processa();
+    const QString dashboard = titulo();
+    ASSERT_NE(dashboard, fechamento);
+    for (int vez = 0; vez < 2; ++vez) {
+        janela->Executar(QStringLiteral("FechamentoDeCaixa1"));
+        processa();
+        EXPECT_EQ(titulo(), fechamento);
+        janela->Executar(QStringLiteral("Dashboard1"));
+        processa();
+        EXPECT_EQ(titulo(), dashboard);
+    }
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
     janela->host = nullptr;
 }

@@ -13,10 +13,12 @@ const QString kMenuSuprimento = QStringLiteral("S&uprimento De Caixa");
 const QString kMenuFechamento = QStringLiteral("&Fechamento De Caixa");
 
 namespace {
-bool trazer(QWidget* w)
+// The window already open comes forward the way the menu shows it (its child window activated: a
+// raise of the form alone left it behind the window in front, the dashboard).
+bool trazer(MenuCaixa& menu, QWidget* w)
 {
     if (!w) return false;
-    w->show();
+    menu.MostrarForm(w);
     w->raise();
     w->activateWindow();
     return true;
@@ -26,7 +28,7 @@ void abrirMovimento(MenuCaixa& menu, QSqlDatabase db, const DescritorMovimento& 
                     bool pFechar)
 {
     if (!StatusCaixaOk(false, true, db, platform::caixas())) return;
-    if (trazer(existente)) return;
+    if (trazer(menu, existente)) return;
     auto* f = new TFrmMovimentoCaixa(d, db);
     f->pFechar = pFechar;
     menu.MostrarForm(f);
@@ -36,7 +38,7 @@ void abrirMovimento(MenuCaixa& menu, QSqlDatabase db, const DescritorMovimento& 
 void AbrirAberturaCaixa(MenuCaixa& menu, QSqlDatabase db)
 {
     if (!StatusCaixaOk(true, true, db, platform::caixas())) return;
-    if (trazer(FrmAberturaCaixa)) return;
+    if (trazer(menu, FrmAberturaCaixa)) return;
     auto* f = new TFrmAberturaCaixa(db);
     menu.MostrarForm(f);
     f->Preparar();
@@ -59,12 +61,12 @@ void AbrirFechamentoCaixa(MenuCaixa& menu, QSqlDatabase db)
         LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db).Texto(QStringLiteral("fechamento_simples")).trimmed() ==
         QLatin1String("S");
     if (simples) {
-        if (trazer(FrmFechamentoCaixaSimples)) return;
+        if (trazer(menu, FrmFechamentoCaixaSimples)) return;
         auto* f = new TFrmFechamentoCaixaSimples(db);
         menu.MostrarForm(f);
         f->Preparar();
     } else {
-        if (trazer(FrmFechamentoCaixa)) return;
+        if (trazer(menu, FrmFechamentoCaixa)) return;
         auto* f = new TFrmFechamentoCaixa(db);
         menu.MostrarForm(f);
         f->Preparar();
