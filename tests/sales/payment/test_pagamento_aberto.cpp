@@ -1740,34 +1740,66 @@ TEST_F(PagamentoTeste, LoginDoGerenteDigitadoAoAbrirALiberacaoChegaAEla)
     UFuncoesUsuarios::Iniciar(nullptr, bancoPG());
 }
 
+// A server of the test's own, stopped and started again under the screen, with the program's
+// connection module over it as at a shop (its reconnection timer left to the screen's steps).
+struct ServidorDaTela {
+    qvrtest::ClusterDuravel pg{qvrtest::testDb()};
+    QTemporaryDir pasta;
+    std::unique_ptr<TBancoDados> banco;
+    TBancoDados* antes = BancoDados;
+    int encerrou = 0;
+    QString erro;
+
+    bool Iniciar()
+    {
+        erro = pg.erro;
+        if (!erro.isEmpty() || !GravarBdIni()) return false;
+        qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
+        qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
+        banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
+        banco->Encerrar = [this](int) { ++encerrou; };
+        banco->EsperaReconexaoMs = 0;
+        if (!banco->DataModuleCreate()) return false;
+        banco->Timer()->stop();
+        BancoDados = banco.get();
+        return true;
+    }
+    // the restart may move the port: BD.ini follows it
+    bool DerrubarEReligar()
+    {
+        const bool ok = pg.Derrubar() && pg.Religar() && GravarBdIni();
+        erro = pg.erro;
+        return ok;
+    }
+    bool GravarBdIni()
+    {
+        const qvrtest::DbParams p = pg.Parametros();
+        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
+                    .arg(p.host, p.database, p.user, p.password)
+                    .arg(p.port)
+                    .toUtf8());
+        return true;
+    }
+    ~ServidorDaTela()
+    {
+        BancoDados = antes;
+        banco.reset();
+        qunsetenv("QVR_SETTINGS_DIR");
+        qunsetenv("ESTACAO");
+    }
+};
+
 // The database server stopped and started again while the counter sells: the next scan is not lost
 // (the connection made again at once, the code read once more) and the screen's foot says the
 // connection is back; the item is in the open sale's rows.
 TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
 {
     platform::ScriptedMessageBox caixas;
-    qvrtest::ClusterDuravel pg(qvrtest::testDb());
-    ASSERT_TRUE(pg.erro.isEmpty()) << pg.erro.toStdString();
-    QTemporaryDir pasta;
-    const auto bdIni = [&pasta](const qvrtest::DbParams& p) {
-        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
-                    .arg(p.host, p.database, p.user, p.password)
-                    .arg(p.port)
-                    .toUtf8());
-    };
-    bdIni(pg.Parametros());
-    qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
-    qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
-    auto banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
-    int encerrou = 0;
-    banco->Encerrar = [&encerrou](int) { ++encerrou; };
-    banco->EsperaReconexaoMs = 0;
-    ASSERT_TRUE(banco->DataModuleCreate());
-    banco->Timer()->stop();
-    TBancoDados* antes = BancoDados;
-    BancoDados = banco.get();
+    ServidorDaTela servidor;
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.erro.toStdString();
+    TBancoDados* banco = servidor.banco.get();
     const auto linhas = [&] {
         return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4 WHERE codigo_produto = 301"), {}, banco->Conexao()).toInt();
     };
@@ -1779,9 +1811,7 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
         QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
         QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
         ASSERT_EQ(linhas(), 1);
-        ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
-        ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
-        bdIni(pg.Parametros());  // the restart may have moved the port
+        ASSERT_TRUE(servidor.DerrubarEReligar()) << servidor.erro.toStdString();
         QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
         QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
         EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
@@ -1790,11 +1820,7 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
         EXPECT_EQ(t.LBAviso()->text(), TBancoDados::MensagemReconectado());
         EXPECT_EQ(t.EditCodigoProduto()->text(), QString());
     }
-    BancoDados = antes;
-    banco.reset();
-    qunsetenv("QVR_SETTINGS_DIR");
-    qunsetenv("ESTACAO");
-    EXPECT_EQ(encerrou, 0);
+    EXPECT_EQ(servidor.encerrou, 0);
 }
 
 // The server lost right at Confirmar: one message in Portuguese that says what became of the sale
@@ -1803,28 +1829,9 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
 TEST_F(PagamentoTeste, ServidorPerdidoAoConfirmarDizOQueHouveComAVenda)
 {
     platform::ScriptedMessageBox caixas;
-    qvrtest::ClusterDuravel pg(qvrtest::testDb());
-    ASSERT_TRUE(pg.erro.isEmpty()) << pg.erro.toStdString();
-    QTemporaryDir pasta;
-    const auto bdIni = [&pasta](const qvrtest::DbParams& p) {
-        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
-                    .arg(p.host, p.database, p.user, p.password)
-                    .arg(p.port)
-                    .toUtf8());
-    };
-    bdIni(pg.Parametros());
-    qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
-    qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
-    auto banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
-    int encerrou = 0;
-    banco->Encerrar = [&encerrou](int) { ++encerrou; };
-    banco->EsperaReconexaoMs = 0;
-    ASSERT_TRUE(banco->DataModuleCreate());
-    banco->Timer()->stop();
-    TBancoDados* antes = BancoDados;
-    BancoDados = banco.get();
+    ServidorDaTela servidor;
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.erro.toStdString();
+    TBancoDados* banco = servidor.banco.get();
     const auto valor = [&](const char* sql) { return ValorSQL(QLatin1String(sql), {}, banco->Conexao()).toString(); };
     {
         TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
@@ -1847,11 +1854,7 @@ TEST_F(PagamentoTeste, ServidorPerdidoAoConfirmarDizOQueHouveComAVenda)
                 QTest::keyClicks(d->Campo(QStringLiteral("DINHEIRO")), QStringLiteral("150"));
                 QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Return);
                 // the server goes away and comes back between the typing and the confirmation
-                if (c.servidorFora) {
-                    ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
-                    ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
-                    bdIni(pg.Parametros());
-                }
+                if (c.servidorFora) ASSERT_TRUE(servidor.DerrubarEReligar()) << servidor.erro.toStdString();
                 d->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
                 if (d->isVisible()) static_cast<QDialog*>(d)->reject();
             });
@@ -1870,11 +1873,7 @@ TEST_F(PagamentoTeste, ServidorPerdidoAoConfirmarDizOQueHouveComAVenda)
             EXPECT_EQ(valor("SELECT count(*) FROM vendas1 WHERE lancado = 'S'"), QLatin1String(c.vendasLancadas));
         }
     }
-    BancoDados = antes;
-    banco.reset();
-    qunsetenv("QVR_SETTINGS_DIR");
-    qunsetenv("ESTACAO");
-    EXPECT_EQ(encerrou, 0);
+    EXPECT_EQ(servidor.encerrou, 0);
 }
 
 // A scanned GTIN, the only barcode the product form takes, sells the product at once.
