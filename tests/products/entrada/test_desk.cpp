@@ -771,6 +771,32 @@ TEST_F(DeskEntrada, TeclasDasOpcoes)
     EXPECT_EQ(manifestacoes, 1);
 }
 
+// The document number typed right behind F5 is the new entry's: the menu gives way to a new entry
+// and the figures land in its document field.
+TEST_F(DeskEntrada, DocumentoDigitadoLogoAposF5VaiParaANovaEntrada)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, ServicosDesk{});
+    desk.resize(1024, 600);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    const int antes = valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt();
+    QTest::keyClick(&desk, Qt::Key_F5);
+    ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+    for (const char* c = "4512"; *c; ++c) {
+        QWidget* alvo = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        ASSERT_NE(alvo, nullptr);
+        QTest::keyClick(alvo, Qt::Key(Qt::Key_0 + (*c - '0')));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), antes + 1);
+    auto* documento = desk.findChild<QLineEdit*>(QStringLiteral("Documento"));
+    ASSERT_NE(documento, nullptr);
+    EXPECT_EQ(documento->text(), QStringLiteral("4512"));
+}
+
 // F5 and F12 drop the menus "Incluir" and "Opções" with their items and keys, the items the desk
 // does not offer hidden; Enter runs the first item (a new entry), an item chosen runs its action. Each row's
 // "Ações" button deletes its entry, asking first, a posted one refused.

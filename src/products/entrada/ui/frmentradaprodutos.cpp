@@ -20,6 +20,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QPushButton>
@@ -31,6 +33,34 @@
 namespace Entrada {
 
 namespace {
+
+// Figures typed right behind F5 are the new entry's document, as the clerk meant: the menu's first
+// item (a new entry) runs and the figures go on to the field it puts the cursor in, instead of being
+// swallowed by the menu.
+class FigurasIncluem : public QObject {
+public:
+    explicit FigurasIncluem(QMenu* menu) : QObject(menu), menu_(menu) { menu->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->text().isEmpty() || !k->text().at(0).isDigit() ||
+            (k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+            return false;
+        QAction* primeira = menu_->actions().value(0);
+        if (!primeira || !primeira->isVisible() || !primeira->isEnabled()) return false;
+        menu_->close();
+        primeira->trigger();
+        if (QWidget* foco = QApplication::focusWidget()) {
+            QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+            QCoreApplication::sendEvent(foco, &copia);
+        }
+        return true;
+    }
+
+private:
+    QMenu* menu_;
+};
 
 // The header's charges typed on the desk: their column and field.
 struct EncargoDesk {
@@ -284,6 +314,7 @@ void TFrmEntradaProdutos::montarMenus()
     };
     menuIncluir_ = new QMenu(incluir_);
     menuIncluir_->setObjectName(QStringLiteral("MenuIncluir"));
+    new FigurasIncluem(menuIncluir_);
     item(menuIncluir_, QStringLiteral("&Incluir"), QKeySequence(Qt::Key_F2), nullptr, &TFrmEntradaProdutos::Incluir);
     item(menuIncluir_, QStringLiteral("Importar &XML"), QKeySequence(Qt::Key_F4), "btnImportarXml", nullptr);
     item(menuIncluir_, QStringLiteral("Produtos"), QKeySequence(Qt::Key_F9), "btnProdutos", nullptr);
