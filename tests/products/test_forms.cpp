@@ -217,6 +217,14 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
                                       .toString()),
               Decimal::fromInt(30));
     EXPECT_EQ(f.ModeloKit->rowCount(), 1);
+    // captions, not the table's column names; the key not shown
+    QStringList titulos;
+    for (int c = 0; c < f.ModeloKit->columnCount(); ++c)
+        if (!f.GridKit->isColumnHidden(c)) titulos << f.ModeloKit->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Custo"),
+                                    QStringLiteral("Custo Total"), QStringLiteral("QTD"), QStringLiteral("Margem"),
+                                    QStringLiteral("Preço à Vista"), QStringLiteral("Total à Vista"), QStringLiteral("Juros"),
+                                    QStringLiteral("Preço a Prazo"), QStringLiteral("Total a Prazo")}));
     QString relatorio;
     kits::RelatorioKit dados;
     produtos_ui::servicos().relatorioKit = [&](const QString& r, const kits::RelatorioKit& d) {

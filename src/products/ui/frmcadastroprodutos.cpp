@@ -768,6 +768,14 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     for (QPushButton* b : {incluir7, alterar7, excluir7, salvar7, abandonar7, imprimir}) lkb->addWidget(b);
     lk->addLayout(lkb);
     ModeloKit = new ModeloPesquisa(m_db, this);
+    // the components as the page lists them, never the table's column names
+    const std::pair<const char*, const char*> titulosKit[] = {
+        {"codigo_produto_kit", "Código"}, {"nome_produto_kit", "Produto"},   {"custo", "Custo"},
+        {"custo_total", "Custo Total"},   {"qtd", "QTD"},                    {"ml", "Margem"},
+        {"preco_vista", "Preço à Vista"}, {"preco_vista_total", "Total à Vista"}, {"juros", "Juros"},
+        {"preco_prazo", "Preço a Prazo"}, {"preco_prazo_total", "Total a Prazo"}};
+    for (const auto& [coluna, titulo] : titulosKit)
+        ModeloKit->DefinirTitulo(QString::fromLatin1(coluna), QString::fromUtf8(titulo));
     GridKit = produtos_ui::NovaGrade(kit, ModeloKit, "GridKit");
     lk->addWidget(GridKit);
     m_edKit = {incluir7, alterar7, excluir7, salvar7, abandonar7, GridKit, false, 0, Decimal()};
@@ -1283,6 +1291,7 @@ void TFrmCadastroProdutos::recarregarPaginas()
     ModeloLote->Pesquisar(consulta(ConsultaDaLista(paginas_cadastro::Lista::Lotes), codigo));
     AjustarModoArma();
     ModeloKit->Pesquisar(consulta(ConsultaDaLista(paginas_cadastro::Lista::Kit), codigo));
+    if (const int c = ModeloKit->Coluna(QStringLiteral("pk")); c >= 0) GridKit->setColumnHidden(c, true);
     if (tamanho->count() == 0) {
         tamanho->addItem(QString(), QVariant());
         for (const paginas_cadastro::Opcao& t : paginas_cadastro::Tamanhos(m_db)) tamanho->addItem(t.nome, t.codigo);
