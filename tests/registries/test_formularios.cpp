@@ -207,6 +207,34 @@ TEST_F(Formularios, SearchOnLeavingTheBoxAndDepartmentPrinters)
     platform::Printers::setProvider(nullptr);
 }
 
+// A click right of the empty mask of the CNPJ or the CEP puts the cursor on the first blank: the
+// figures typed then fill the box (they used to be dropped).
+TEST_F(Formularios, ClickRightOfAnEmptyMaskTypesFromItsStart)
+{
+    FormCliente f(db(), nullptr, [] { return QDate(2026, 6, 15); });
+    f.show();
+    QApplication::setActiveWindow(&f);
+    tecla(&f, Qt::Key_F2);
+    ASSERT_EQ(f.Controlador().EstadoAtual(), Estado::Incluindo);
+    escolher(&f, "pessoa", QStringLiteral("Jurídica"));
+    struct Caso {
+        const char* coluna;
+        const char* digitado;
+        const char* texto;
+    } casos[] = {{"cnpj", "11222333000181", "11.222.333/0001-81"}, {"cep", "13010000", "13010-000"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        auto* le = qobject_cast<QLineEdit*>(f.Editor(QString::fromLatin1(c.coluna)));
+        ASSERT_NE(le, nullptr);
+        ASSERT_FALSE(le->inputMask().isEmpty());
+        QTest::mouseClick(le, Qt::LeftButton, Qt::NoModifier, QPoint(le->width() - 4, le->height() / 2));
+        ASSERT_TRUE(le->hasFocus());
+        QTest::keyClicks(le, QLatin1String(c.digitado));
+        EXPECT_EQ(le->displayText(), QLatin1String(c.texto));
+    }
+    tecla(&f, Qt::Key_F8);
+}
+
 TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
 {
     const QDate hoje(2026, 6, 15);

@@ -121,6 +121,30 @@ QVariant deTexto(const QString& t, Editor editor, bool mascarado)
     return t;
 }
 
+// The first position of a masked box still blank (its length when none is): where typing can go.
+int PrimeiraPosicaoVazia(const QLineEdit& l)
+{
+    const QString mascara = l.inputMask().section(QLatin1Char(';'), 0, 0);
+    const QString b = l.inputMask().section(QLatin1Char(';'), 1);
+    const QChar branco = b.isEmpty() ? QLatin1Char(' ') : b.at(0);
+    const QString texto = l.displayText();
+    static const QString entradas = QStringLiteral("AaNnXx90Dd#HhBb");
+    int pos = 0;
+    bool literal = false;
+    for (const QChar c : mascara) {
+        if (!literal && (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')) continue;
+        if (!literal && c == u'\\') {
+            literal = true;
+            continue;
+        }
+        const bool entrada = !literal && entradas.contains(c);
+        literal = false;
+        if (entrada && pos < texto.size() && texto.at(pos) == branco) return pos;
+        ++pos;
+    }
+    return int(texto.size());
+}
+
 }  // namespace
 
 QString MascaraQt(const QString& mascara)
@@ -894,6 +918,11 @@ bool FormRegistro::eventFilter(QObject* obj, QEvent* ev)
     } else if (ev->type() == QEvent::FocusOut) {
         for (const auto& v : vinculos_)
             if (obj == v->memo) confirmar(v->campo.coluna);
+    } else if (ev->type() == QEvent::MouseButtonRelease) {
+        // A click right of a mask's blanks (the empty CNPJ or CEP) left the cursor where nothing can
+        // be typed and the figures were dropped: it goes to the first blank.
+        if (auto* l = qobject_cast<QLineEdit*>(obj); l && !l->inputMask().isEmpty() && !l->hasSelectedText())
+            l->setCursorPosition(std::min(l->cursorPosition(), PrimeiraPosicaoVazia(*l)));
     }
     return QWidget::eventFilter(obj, ev);
 }
