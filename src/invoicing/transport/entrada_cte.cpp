@@ -269,11 +269,8 @@ std::vector<Municipio> EntradaCTe::Cidades(const QString& uf) const
 
 QStringList EntradaCTe::Unidades() const
 {
-    QStringList r;
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT un FROM unidade_medida WHERE COALESCE(un, '') <> '' ORDER BY un"));
-    while (q.next()) r << q.value(0).toString().trimmed();
-    return r;
+    // the CT-e's own units: a product's unit (PC, CX) is no cargo unit of the layout
+    return UnidadesCargaCTe();
 }
 
 std::vector<LinhaListaCTe> EntradaCTe::Linhas(const QString& tabela) const

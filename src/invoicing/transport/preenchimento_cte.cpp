@@ -314,13 +314,15 @@ QString icms(const DadosCTe& d, const ValoresCTe& v, TCTe& c)
     return QString();
 }
 
+// A cargo unit of the row as the layout codes it (the entry offers UnidadesCargaCTe(); older rows
+// may hold "LT" or a product's unit, which counts as units).
 TUnidMed unidade(const QString& un)
 {
     const QString u = un.trimmed();
     if (u == QLatin1String("KG")) return uKG;
     if (u == QLatin1String("TON")) return uTON;
     if (u == QLatin1String("M3")) return uM3;
-    if (u == QLatin1String("LT")) return uLITROS;
+    if (u == QLatin1String("LT") || u == QLatin1String("LITROS")) return uLITROS;
     if (u == QLatin1String("MMBTU")) return uMMBTU;
     return uUNIDADE;
 }

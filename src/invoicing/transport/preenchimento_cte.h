@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -81,6 +82,14 @@ struct DadosCTe {
 
 // Reads the row of that number and everything it names; nothing when there is no such row.
 std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
+
+// The cargo units a CT-e declares (its layout's codes), as "UN. Carga" offers them.
+inline const QStringList& UnidadesCargaCTe()
+{
+    static const QStringList u{QStringLiteral("M3"), QStringLiteral("KG"), QStringLiteral("TON"), QStringLiteral("UNIDADE"),
+                               QStringLiteral("LITROS"), QStringLiteral("MMBTU")};
+    return u;
+}
 
 // The freight's ICMS and the amount to receive as the CT-e declares them. A situation that taxes the
 // freight (00, 20, and 90 with a rate) takes an empty "Base de Cálculo" from "Total Serviço" (less

@@ -12,6 +12,7 @@
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
 #include "invoicing/transport/identificadores_transporte.h"
+#include "invoicing/transport/entrada_cte.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "support/testdb.h"
 
@@ -575,5 +576,22 @@ TEST_F(PreenchimentoMDFe, IdentificadoresConferidosAntesDoPreenchimento)
         EXPECT_TRUE(invalido->mensagem.contains(QStringLiteral("Corrija-o na Aba ") + QString::fromUtf8(invalido->aba)))
             << invalido->mensagem.toStdString();
         EXPECT_EQ(mensagem, invalido->mensagem);
+    }
+}
+
+// "UN. Carga" offers the CT-e's own units, and each is declared as its layout code.
+TEST_F(Preenchimento, UnidadesDaCargaDoCTe)
+{
+    EntradaCTe e(db);
+    EXPECT_EQ(e.Unidades(), (QStringList{QStringLiteral("M3"), QStringLiteral("KG"), QStringLiteral("TON"),
+                                         QStringLiteral("UNIDADE"), QStringLiteral("LITROS"), QStringLiteral("MMBTU")}));
+    const TUnidMed codigos[] = {uM3, uKG, uTON, uUNIDADE, uLITROS, uMMBTU};
+    DadosCTe d = cte();
+    for (int i = 0; i < e.Unidades().size(); ++i) {
+        SCOPED_TRACE(e.Unidades()[i].toStdString());
+        d.unidades[0].un = e.Unidades()[i];
+        cte::TCTe c;
+        ASSERT_EQ(PreencherCTe(d, emitente, c), QString());
+        EXPECT_EQ(c.infCTeNorm.infCarga.infQ[0]->cUnid, codigos[i]);
     }
 }
