@@ -64,6 +64,11 @@ ConfiguracaoNFSe ConfiguracaoNFSeDaLinha(const QSqlRecord& linha, int estacao)
     c.producao = colunaNFSe(linha, "nfse_webservice_ambiente").toInt() == 0;
     c.numeroSerieCertificado = colunaNFSe(linha, "nfse_numero_serie_certificado");
     c.senhaCertificado = colunaNFSe(linha, "nfse_senha_certificado");
+    // no certificate of its own: the company's (the NF-e's), with its password
+    if (c.numeroSerieCertificado.isEmpty()) {
+        c.numeroSerieCertificado = colunaNFSe(linha, "certificado_numserie");
+        c.senhaCertificado = colunaNFSe(linha, "certificado_senha");
+    }
     c.pastaDocumentos = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathnfse"));
     c.pastaSchemas = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathschema"));
     c.codigoMunicipio = colunaNFSe(linha, "emitente_cod_cidade");

@@ -24,8 +24,8 @@ namespace nfse {
 
 struct ConfiguracaoNFSe {
     bool producao = false;           // nfse_webservice_ambiente 0
-    QString numeroSerieCertificado;  // nfse_numero_serie_certificado, trimmed
-    QString senhaCertificado;        // nfse_senha_certificado as stored (protected)
+    QString numeroSerieCertificado;  // nfse_numero_serie_certificado, trimmed; else the company's certificado_numserie
+    QString senhaCertificado;        // nfse_senha_certificado as stored (protected); the company's with its serial
     QString pastaDocumentos;         // nfse_pathnfse
     QString pastaSchemas;            // nfse_pathschema
     QString codigoMunicipio;         // emitente_cod_cidade

@@ -172,8 +172,8 @@ AberturaNFSe LerAberturaNFSe(QSqlDatabase db, int estacao)
             return temLinha && i >= 0 && !q.isNull(i) ? q.value(i) : QVariant();
         };
         const QString cidade = valor("emitente_cod_cidade").toString().trimmed();
-        if (cidade != MunicipioArquivoTexto() && valor("nfse_numero_serie_certificado").toString().trimmed().isEmpty())
-            avisos.push_back({false, QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"), verificar});
+        if (cidade != MunicipioArquivoTexto() && abertura.configuracao.numeroSerieCertificado.isEmpty())
+            avisos.push_back({false, kSemCertificadoNFSe, verificar});
         if (cidade.isEmpty())
             avisos.push_back({false, QStringLiteral("Código do imunicipio do Emitente não informado nos Parametros Gerais!"), verificar});
         // A blank series is as unconfigured as a null one: the entry could not number an invoice.

@@ -76,6 +76,11 @@ std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao);
 
 // What the desk needs of the station's row when it opens, from one reading: its component's
 // configuration (empty when the row cannot be read) and the warnings above.
+// No certificate for the service invoices, neither their own nor the company's: where to set one.
+inline const QString kSemCertificadoNFSe = QStringLiteral(
+    "Nenhum Certificado Configurado nos Parametros Gerais! Selecione o certificado da empresa (\"Certificado: Número de "
+    "Série\") ou um só para os serviços (\"Certificado Digital (Serviços): Número de Série\") em Parâmetros Gerais.");
+
 struct AberturaNFSe {
     ConfiguracaoNFSe configuracao;
     std::vector<ResultadoNFSe> avisos;

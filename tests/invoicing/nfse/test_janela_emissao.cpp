@@ -159,7 +159,7 @@ TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
 {
     QSqlDatabase db = dbJanelaEmissao();
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QStringLiteral("3509502"));
-    const QString semCertificado = QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!");
+    const QString semCertificado = nfse::kSemCertificadoNFSe;
     const QString semMunicipio = QStringLiteral("Código do imunicipio do Emitente não informado nos Parametros Gerais!");
     const QString semSerie = QStringLiteral("Você precisa Configurar A Série Das notas do Seu município nos Parametros Gerais");
     struct Caso {
@@ -191,6 +191,17 @@ TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
         }
         EXPECT_EQ(vistos, c.avisos) << (c.linha ? c.linha : "sem linha");
     }
+
+    // no certificate of its own: the company's is found, no warning; the component is given it
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 8"), {}, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, certificado_numserie, "
+                                       "nfse_serie_padrao) VALUES (8, 1, '3550308', ' EMPRESA77 ', '1')"),
+                        {}, db);
+    const nfse::AberturaNFSe daEmpresa = nfse::LerAberturaNFSe(db, 8);
+    EXPECT_TRUE(daEmpresa.avisos.empty()) << (daEmpresa.avisos.empty() ? std::string() : daEmpresa.avisos[0].mensagem.toStdString());
+    EXPECT_EQ(daEmpresa.configuracao.numeroSerieCertificado, QStringLiteral("EMPRESA77"));
+    EXPECT_TRUE(semCertificado.contains(QStringLiteral("Certificado: Número de Série")));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 8"), {}, db);
 
     // A row that cannot be read: one error, the desk opened all the same.
     const std::vector<nfse::ResultadoNFSe> erro = nfse::AvisosAoAbrirNFSe(QSqlDatabase(), 8);
