@@ -43,78 +43,185 @@ QLineEdit* campoCodigoAlteracao(QWidget* pai, const char* nome)
     return e;
 }
 
+using complementos::Classificacao;
+using BuscaDeCodigo = std::function<shell::ConfigPesquisa()>;
+using NomeDoCodigo = std::function<std::optional<QString>(const QString&)>;
+
+shell::ConfigPesquisa pesquisaSimples(const char* tabela, const char* chave, const char* titulo, QString filtro = {})
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QString::fromLatin1(tabela);
+    c.chave = QString::fromLatin1(chave);
+    c.colunas = QString::fromLatin1(chave) + QStringLiteral(", nome");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.titulo = QString::fromUtf8(titulo);
+    c.filtro = std::move(filtro);
+    c.tamanhos = {150, 300};
+    return c;
+}
+
+BuscaDeCodigo pesquisaDe(const char* tabela, const char* chave, const char* titulo)
+{
+    return [tabela, chave, titulo] { return pesquisaSimples(tabela, chave, titulo); };
+}
+
+// the subgroups of a group typed in `grupo` (its digits only), all without one
+BuscaDeCodigo pesquisaSubgrupo(QLineEdit* grupo)
+{
+    return [grupo] {
+        const int g = grupo->text().trimmed().toInt();
+        return pesquisaSimples("subgrupo", "codigo", "Pesquisa De Sub Grupo",
+                               g > 0 ? QStringLiteral("codigo_grupo = ") + QString::number(g) : QString());
+    };
+}
+
+NomeDoCodigo nomeDe(QSqlDatabase db, Classificacao c, QLineEdit* grupo = nullptr)
+{
+    return [db, c, grupo](const QString& codigo) {
+        return complementos::NomeClassificacao(db, c, codigo, grupo ? grupo->text().trimmed().toInt() : 0);
+    };
+}
+
+shell::ConfigPesquisa pesquisaFornecedor()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("fornecedores");
+    c.chave = QStringLiteral("codigo");
+    c.colunas = QStringLiteral("codigo, nome");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.tamanhos = {150, 300};
+    return c;
+}
+
+shell::ConfigPesquisa pesquisaPerfil()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("configuracao_cfop");
+    c.chave = QStringLiteral("codigo");
+    c.colunas = QStringLiteral("codigo, descricao_cfop");
+    c.colunaPesquisa = QStringLiteral("descricao_cfop");
+    c.titulo = QStringLiteral("Pesquisa De Configuração CFOP ");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    return c;
+}
+
+// A code field with its look-up: the button beside it searches, the name found shows beside it.
+// In the change area a typed code that names nothing is cleared and said so (nothing is written
+// under a code no registry has); in the filter it stays as typed and selects by it.
+QWidget* comBusca(QWidget* janela, QSqlDatabase db, QWidget* pai, QLineEdit* e, const char* botao, BuscaDeCodigo cfg,
+                  NomeDoCodigo nome, bool recusar = true)
+{
+    auto* caixa = new QWidget(pai);
+    auto* h = new QHBoxLayout(caixa);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(e, 1);
+    auto* b = new QPushButton(QStringLiteral("..."), caixa);
+    b->setObjectName(QString::fromLatin1(botao));
+    h->addWidget(b);
+    auto* rotulo = new QLabel(caixa);
+    rotulo->setObjectName(e->objectName() + QStringLiteral("_nome"));
+    h->addWidget(rotulo, 2);
+    QObject::connect(b, &QPushButton::clicked, janela, [janela, db, e, rotulo, cfg, nome] {
+        const shell::ConfigPesquisa c = cfg();
+        if (const auto r = produtos_ui::servicos().pesquisar(janela, db, c)) {
+            e->setText(r->value(c.chave).toString().trimmed());
+            rotulo->setText(nome(e->text()).value_or(QString()));
+        }
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, janela, [e, rotulo, nome, recusar] {
+        if (e->text().trimmed().isEmpty()) {
+            rotulo->clear();
+            return;
+        }
+        if (const auto n = nome(e->text())) {
+            rotulo->setText(*n);
+            return;
+        }
+        rotulo->clear();
+        if (!recusar) return;
+        e->clear();
+        rotulo->clear();
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        e->setFocus();
+    });
+    QObject::connect(e, &QLineEdit::textEdited, rotulo, &QLabel::clear);
+    return caixa;
+}
+
 }  // namespace
+
+// The change area's rows: each option's box and its fields, three options to a row.
+struct TFrmAlterProdutosGrupo::Opcoes {
+    TFrmAlterProdutosGrupo* j;
+    QGridLayout* grade;
+    int linha = 0;
+
+    void opcao(const QString& nome, const QString& rotulo, std::vector<QWidget*> ws)
+    {
+        auto* c = new QCheckBox(rotulo, j->AlterarCampos);
+        c->setObjectName(QStringLiteral("chk_") + nome);
+        j->opcoes[nome] = c;
+        grade->addWidget(c, linha / 3, (linha % 3) * 4);
+        int col = 1;
+        for (QWidget* w : ws) {
+            w->setEnabled(false);
+            grade->addWidget(w, linha / 3, (linha % 3) * 4 + col++);
+            QObject::connect(c, &QCheckBox::toggled, w, &QWidget::setEnabled);
+        }
+        ++linha;
+    }
+    template <class W>
+    W* campo(const char* nome, W* w)
+    {
+        j->campos[QString::fromLatin1(nome)] = w;
+        return w;
+    }
+    QLineEdit* texto(const char* nome, int max = 0)
+    {
+        auto* e = new QLineEdit(j->AlterarCampos);
+        e->setObjectName(QString::fromLatin1(nome));
+        if (max) e->setMaxLength(max);
+        return campo(nome, e);
+    }
+    QLineEdit* codigo(const char* nome) { return campo(nome, campoCodigoAlteracao(j->AlterarCampos, nome)); }
+    QWidget* valor(const char* nome)
+    {
+        return campo(nome, new funcoes::EditorValor(QString::fromLatin1(nome), j->AlterarCampos, false, 4));
+    }
+    QWidget* data(const char* nome)
+    {
+        auto* e = new QDateEdit(j->m_hoje, j->AlterarCampos);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return campo(nome, e);
+    }
+    QWidget* buscado(QLineEdit* e, const char* botao, BuscaDeCodigo cfg, NomeDoCodigo nome)
+    {
+        return comBusca(j, j->m_db, j->AlterarCampos, e, botao, std::move(cfg), std::move(nome));
+    }
+};
 
 TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, QDate hoje, QWidget* parent)
     : QWidget(parent), m_db(db), m_sessao(std::move(sessao)), m_hoje(hoje)
 {
     setObjectName(QStringLiteral("FrmAlterProdutosGrupo"));
     setWindowTitle(QStringLiteral("Alteração de Produtos por Grupo"));
-    // A code field with its look-up: the button beside it searches, the name found shows beside it.
-    // In the change area a typed code that names nothing is cleared and said so (nothing is written
-    // under a code no registry has); in the filter it stays as typed and selects by it.
-    const auto comBusca = [this](QWidget* pai, QLineEdit* e, const char* botao, std::function<shell::ConfigPesquisa()> cfg,
-                                 std::function<std::optional<QString>(const QString&)> nome, bool recusar = true) -> QWidget* {
-        auto* caixa = new QWidget(pai);
-        auto* h = new QHBoxLayout(caixa);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(e, 1);
-        auto* b = new QPushButton(QStringLiteral("..."), caixa);
-        b->setObjectName(QString::fromLatin1(botao));
-        h->addWidget(b);
-        auto* rotulo = new QLabel(caixa);
-        rotulo->setObjectName(e->objectName() + QStringLiteral("_nome"));
-        h->addWidget(rotulo, 2);
-        connect(b, &QPushButton::clicked, this, [this, e, rotulo, cfg, nome] {
-            const shell::ConfigPesquisa c = cfg();
-            if (const auto r = produtos_ui::servicos().pesquisar(this, m_db, c)) {
-                e->setText(r->value(c.chave).toString().trimmed());
-                rotulo->setText(nome(e->text()).value_or(QString()));
-            }
-        });
-        connect(e, &QLineEdit::editingFinished, this, [e, rotulo, nome, recusar] {
-            if (e->text().trimmed().isEmpty()) {
-                rotulo->clear();
-                return;
-            }
-            if (const auto n = nome(e->text())) {
-                rotulo->setText(*n);
-                return;
-            }
-            rotulo->clear();
-            if (!recusar) return;
-            e->clear();
-            rotulo->clear();
-            funcoes::Alerta(QStringLiteral("Código não encontrado!"));
-            e->setFocus();
-        });
-        connect(e, &QLineEdit::textEdited, rotulo, &QLabel::clear);
-        return caixa;
-    };
-    const auto pesquisaSimples = [](const char* tabela, const char* chave, const char* titulo, QString filtro = {}) {
-        shell::ConfigPesquisa c;
-        c.tabela = QString::fromLatin1(tabela);
-        c.chave = QString::fromLatin1(chave);
-        c.colunas = QString::fromLatin1(chave) + QStringLiteral(", nome");
-        c.colunaPesquisa = QStringLiteral("nome");
-        c.titulo = QString::fromUtf8(titulo);
-        c.filtro = std::move(filtro);
-        c.tamanhos = {150, 300};
-        return c;
-    };
-    // the subgroups of a group typed in `grupo` (its digits only), all without one
-    const auto pesquisaSubgrupo = [pesquisaSimples](QLineEdit* grupo) {
-        return [pesquisaSimples, grupo] {
-            const int g = grupo->text().trimmed().toInt();
-            return pesquisaSimples("subgrupo", "codigo", "Pesquisa De Sub Grupo",
-                                   g > 0 ? QStringLiteral("codigo_grupo = ") + QString::number(g) : QString());
-        };
-    };
-    const auto nomeDe = [this](complementos::Classificacao c, QLineEdit* grupo = nullptr) {
-        return [this, c, grupo](const QString& codigo) {
-            return complementos::NomeClassificacao(m_db, c, codigo, grupo ? grupo->text().trimmed().toInt() : 0);
-        };
-    };
+    QGroupBox* filtro = montarFiltro();
+    montarGrade();
+    montarAlteracoes();
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(filtro);
+    v->addWidget(new QLabel(QStringLiteral("Produtos que serão Afetados"), this));
+    v->addWidget(Grade, 1);
+    v->addWidget(AlterarCampos);
+    ligarGrupos();
+    ligarPrecos();
+    ligarBotoes();
+}
+
+QGroupBox* TFrmAlterProdutosGrupo::montarFiltro()
+{
     auto* filtro = new QGroupBox(QStringLiteral("Filtro dos produtos a serem alterados"), this);
     cbgrupo = campoCodigoAlteracao(filtro, "cbgrupo");
     cbSubGrupo = campoCodigoAlteracao(filtro, "cbSubGrupo");
@@ -123,7 +230,7 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     filtro_data_promocao = new QGroupBox(QStringLiteral("Promoção"), filtro);
     filtro_data_promocao->setCheckable(true);
     filtro_data_promocao->setChecked(false);
-    filtro_data_fim = new QDateEdit(hoje, filtro_data_promocao);
+    filtro_data_fim = new QDateEdit(m_hoje, filtro_data_promocao);
     filtro_data_fim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     relatorio_promocao = new QPushButton(QStringLiteral("Relatório Promoção"), filtro_data_promocao);
     relatorio_promocao->setObjectName(QStringLiteral("relatorio_promocao"));
@@ -133,24 +240,25 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     BtnCarregaProd = new QPushButton(QStringLiteral("Carregar "), filtro);
     auto* ff = new QGridLayout(filtro);
     ff->addWidget(new QLabel(QStringLiteral("Grupo"), filtro), 0, 0);
-    using complementos::Classificacao;
-    ff->addWidget(comBusca(filtro, cbgrupo, "PesquisaFiltroGrupo",
-                           [pesquisaSimples] { return pesquisaSimples("grupo", "codigo", "Pesquisa De Grupo"); },
-                           nomeDe(Classificacao::Grupo), false),
+    ff->addWidget(comBusca(this, m_db, filtro, cbgrupo, "PesquisaFiltroGrupo", pesquisaDe("grupo", "codigo", "Pesquisa De Grupo"),
+                           nomeDe(m_db, Classificacao::Grupo), false),
                   0, 1);
     ff->addWidget(new QLabel(QStringLiteral("SubGrupo"), filtro), 0, 2);
-    ff->addWidget(comBusca(filtro, cbSubGrupo, "PesquisaFiltroSubGrupo", pesquisaSubgrupo(cbgrupo),
-                           nomeDe(Classificacao::Subgrupo, cbgrupo), false),
+    ff->addWidget(comBusca(this, m_db, filtro, cbSubGrupo, "PesquisaFiltroSubGrupo", pesquisaSubgrupo(cbgrupo),
+                           nomeDe(m_db, Classificacao::Subgrupo, cbgrupo), false),
                   0, 3);
     ff->addWidget(new QLabel(QStringLiteral("Marca"), filtro), 0, 4);
-    ff->addWidget(comBusca(filtro, filtrarmarca, "PesquisaFiltroMarca",
-                           [pesquisaSimples] { return pesquisaSimples("marca", "codigo", "Pesquisa De Marca"); },
-                           nomeDe(Classificacao::Marca), false),
+    ff->addWidget(comBusca(this, m_db, filtro, filtrarmarca, "PesquisaFiltroMarca", pesquisaDe("marca", "codigo", "Pesquisa De Marca"),
+                           nomeDe(m_db, Classificacao::Marca), false),
                   0, 5);
     ff->addWidget(CBNcmInvalido, 1, 0, 1, 2);
     ff->addWidget(filtro_data_promocao, 1, 2, 1, 3);
     ff->addWidget(BtnCarregaProd, 1, 5);
+    return filtro;
+}
 
+void TFrmAlterProdutosGrupo::montarGrade()
+{
     m_modelo = new QStandardItemModel(0, 10, this);
     m_modelo->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
                                          QStringLiteral("SubGrupo"), QStringLiteral("NCM"), QStringLiteral("Cód. Perfil Fiscal"),
@@ -160,105 +268,64 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setModel(m_modelo);
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
 
+void TFrmAlterProdutosGrupo::montarAlteracoes()
+{
     AlterarCampos = new QGroupBox(QStringLiteral("Alterar Campos"), this);
     AlterarCampos->setEnabled(false);
-    auto* fa = new QGridLayout(AlterarCampos);
-    int linha = 0;
-    const auto opcao = [&](const QString& nome, const QString& rotulo, std::vector<QWidget*> ws) {
-        auto* c = new QCheckBox(rotulo, AlterarCampos);
-        c->setObjectName(QStringLiteral("chk_") + nome);
-        opcoes[nome] = c;
-        fa->addWidget(c, linha / 3, (linha % 3) * 4);
-        int col = 1;
-        for (QWidget* w : ws) {
-            w->setEnabled(false);
-            fa->addWidget(w, linha / 3, (linha % 3) * 4 + col++);
-            connect(c, &QCheckBox::toggled, w, &QWidget::setEnabled);
-        }
-        ++linha;
-    };
-    const auto texto = [&](const char* nome, int max = 0) {
-        auto* e = new QLineEdit(AlterarCampos);
-        e->setObjectName(QString::fromLatin1(nome));
-        if (max) e->setMaxLength(max);
-        campos[QString::fromLatin1(nome)] = e;
-        return e;
-    };
-    const auto codigo = [&](const char* nome) {
-        QLineEdit* e = campoCodigoAlteracao(AlterarCampos, nome);
-        campos[QString::fromLatin1(nome)] = e;
-        return e;
-    };
-    shell::ConfigPesquisa buscaFornecedor;
-    buscaFornecedor.tabela = QStringLiteral("fornecedores");
-    buscaFornecedor.chave = QStringLiteral("codigo");
-    buscaFornecedor.colunas = QStringLiteral("codigo, nome");
-    buscaFornecedor.colunaPesquisa = QStringLiteral("nome");
-    buscaFornecedor.tamanhos = {150, 300};
-    shell::ConfigPesquisa buscaPerfil;
-    buscaPerfil.tabela = QStringLiteral("configuracao_cfop");
-    buscaPerfil.chave = QStringLiteral("codigo");
-    buscaPerfil.colunas = QStringLiteral("codigo, descricao_cfop");
-    buscaPerfil.colunaPesquisa = QStringLiteral("descricao_cfop");
-    buscaPerfil.titulo = QStringLiteral("Pesquisa De Configuração CFOP ");
-    buscaPerfil.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-    buscaPerfil.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    Opcoes o{this, new QGridLayout(AlterarCampos)};
     const auto fornecedorNome = [this](const QString& c) { return complementos::NomeFornecedor(m_db, c); };
     const auto perfilExiste = [this](const QString& c) {
         return complementos::PerfilFiscalExiste(m_db, c) ? std::optional<QString>(QString()) : std::nullopt;
     };
-    const auto valor = [&](const char* nome) {
-        auto* e = new funcoes::EditorValor(QString::fromLatin1(nome), AlterarCampos, false, 4);
-        campos[QString::fromLatin1(nome)] = e;
-        return e;
-    };
-    const auto data = [&](const char* nome) {
-        auto* e = new QDateEdit(hoje, AlterarCampos);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        campos[QString::fromLatin1(nome)] = e;
-        return e;
-    };
-    opcao(QStringLiteral("un"), QStringLiteral("UN"),
-          {comBusca(AlterarCampos, texto("un", 4), "PesquisaUN",
-                    [pesquisaSimples] { return pesquisaSimples("unidade_medida", "un", "Pesquisa De Unidade de Medida"); },
-                    nomeDe(Classificacao::Unidade))});
-    opcao(QStringLiteral("custo"), QStringLiteral("Custo"), {valor("custo")});
-    opcao(QStringLiteral("ml"), QStringLiteral("%ML"), {valor("ml")});
-    opcao(QStringLiteral("preco_vista"), QStringLiteral("Preço Vista"), {valor("preco_vista")});
-    opcao(QStringLiteral("juros"), QStringLiteral("Juros"), {valor("juros")});
-    opcao(QStringLiteral("preco_prazo"), QStringLiteral("Preço Prazo"), {valor("preco_prazo")});
-    opcao(QStringLiteral("preco_gelado"), QStringLiteral("Preço Gelado"), {valor("preco_gelado")});
-    opcao(QStringLiteral("marca"), QStringLiteral("Marca"),
-          {comBusca(AlterarCampos, codigo("marca"), "PesquisaMarca",
-                    [pesquisaSimples] { return pesquisaSimples("marca", "codigo", "Pesquisa De Marca"); },
-                    nomeDe(Classificacao::Marca))});
-    QLineEdit* grupoAlterado = codigo("grupo");
-    opcao(QStringLiteral("grupo"), QStringLiteral("Grupo"),
-          {comBusca(AlterarCampos, grupoAlterado, "PesquisaGrupo",
-                    [pesquisaSimples] { return pesquisaSimples("grupo", "codigo", "Pesquisa De Grupo"); },
-                    nomeDe(Classificacao::Grupo))});
-    opcao(QStringLiteral("subgrupo"), QStringLiteral("SubGrupo"),
-          {comBusca(AlterarCampos, codigo("subgrupo"), "PesquisaSubGrupo", pesquisaSubgrupo(grupoAlterado),
-                    nomeDe(Classificacao::Subgrupo, grupoAlterado))});
-    opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"), {comBusca(AlterarCampos, codigo("codigo_fornecedor"), "PesquisaFornecedor", [buscaFornecedor] { return buscaFornecedor; }, fornecedorNome)});
-    opcao(QStringLiteral("NCM"), QStringLiteral("NCM"), {texto("NCM", 8)});
-    opcao(QStringLiteral("cest"), QStringLiteral("Cest"), {texto("cest", 10)});
-    opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"), {comBusca(AlterarCampos, codigo("PerfilFiscalNFE"), "PesquisaCfopNFE", [buscaPerfil] { return buscaPerfil; }, perfilExiste)});
-    opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"), {comBusca(AlterarCampos, codigo("PerfilFiscalSAT"), "PesquisaCfopSAT", [buscaPerfil] { return buscaPerfil; }, perfilExiste)});
-    opcao(QStringLiteral("promocao"), QStringLiteral("Promoção"), {data("data_inicio"), data("data_fim"), valor("preco_promocao")});
+    o.opcao(QStringLiteral("un"), QStringLiteral("UN"),
+            {o.buscado(o.texto("un", 4), "PesquisaUN", pesquisaDe("unidade_medida", "un", "Pesquisa De Unidade de Medida"),
+                       nomeDe(m_db, Classificacao::Unidade))});
+    o.opcao(QStringLiteral("custo"), QStringLiteral("Custo"), {o.valor("custo")});
+    o.opcao(QStringLiteral("ml"), QStringLiteral("%ML"), {o.valor("ml")});
+    o.opcao(QStringLiteral("preco_vista"), QStringLiteral("Preço Vista"), {o.valor("preco_vista")});
+    o.opcao(QStringLiteral("juros"), QStringLiteral("Juros"), {o.valor("juros")});
+    o.opcao(QStringLiteral("preco_prazo"), QStringLiteral("Preço Prazo"), {o.valor("preco_prazo")});
+    o.opcao(QStringLiteral("preco_gelado"), QStringLiteral("Preço Gelado"), {o.valor("preco_gelado")});
+    o.opcao(QStringLiteral("marca"), QStringLiteral("Marca"),
+            {o.buscado(o.codigo("marca"), "PesquisaMarca", pesquisaDe("marca", "codigo", "Pesquisa De Marca"),
+                       nomeDe(m_db, Classificacao::Marca))});
+    QLineEdit* grupoAlterado = o.codigo("grupo");
+    o.opcao(QStringLiteral("grupo"), QStringLiteral("Grupo"),
+            {o.buscado(grupoAlterado, "PesquisaGrupo", pesquisaDe("grupo", "codigo", "Pesquisa De Grupo"),
+                       nomeDe(m_db, Classificacao::Grupo))});
+    o.opcao(QStringLiteral("subgrupo"), QStringLiteral("SubGrupo"),
+            {o.buscado(o.codigo("subgrupo"), "PesquisaSubGrupo", pesquisaSubgrupo(grupoAlterado),
+                       nomeDe(m_db, Classificacao::Subgrupo, grupoAlterado))});
+    o.opcao(QStringLiteral("codigo_fornecedor"), QStringLiteral("Código Fornecedor"),
+            {o.buscado(o.codigo("codigo_fornecedor"), "PesquisaFornecedor", pesquisaFornecedor, fornecedorNome)});
+    o.opcao(QStringLiteral("NCM"), QStringLiteral("NCM"), {o.texto("NCM", 8)});
+    o.opcao(QStringLiteral("cest"), QStringLiteral("Cest"), {o.texto("cest", 10)});
+    o.opcao(QStringLiteral("PerfilFiscalNFE"), QStringLiteral("Perfil Fiscal NFE"),
+            {o.buscado(o.codigo("PerfilFiscalNFE"), "PesquisaCfopNFE", pesquisaPerfil, perfilExiste)});
+    o.opcao(QStringLiteral("PerfilFiscalSAT"), QStringLiteral("Perfil Fiscal SAT"),
+            {o.buscado(o.codigo("PerfilFiscalSAT"), "PesquisaCfopSAT", pesquisaPerfil, perfilExiste)});
+    o.opcao(QStringLiteral("promocao"), QStringLiteral("Promoção"), {o.data("data_inicio"), o.data("data_fim"), o.valor("preco_promocao")});
     auto* origem = new QComboBox(AlterarCampos);
     origem->setObjectName(QStringLiteral("Origem"));
     origem->addItems({QString(), QStringLiteral("0 - Nacional"), QStringLiteral("1 - Estrangeira - Importação Direta"),
                       QStringLiteral("2 - Estrangeira - Adquirida no Mercado Interno")});
-    campos[QStringLiteral("Origem")] = origem;
-    opcao(QStringLiteral("Origem"), QStringLiteral("Origem"), {origem});
-    // A group changed clears the subgroups chosen under it; ticking "Grupo" opens its look-up.
+    o.opcao(QStringLiteral("Origem"), QStringLiteral("Origem"), {o.campo("Origem", origem)});
+    Atualizar = new QPushButton(QStringLiteral("Atualizar"), AlterarCampos);
+    Atualizar->setObjectName(QStringLiteral("Atualizar"));
+    o.grade->addWidget(Atualizar, o.linha / 3 + 1, 0, 1, 12, Qt::AlignRight);
+}
+
+// A group changed clears the subgroups chosen under it; ticking "Grupo" opens its look-up, and the
+// subgroup goes with a group.
+void TFrmAlterProdutosGrupo::ligarGrupos()
+{
     const auto limparSubgrupo = [this](QLineEdit* sub) {
         sub->clear();
         if (auto* n = findChild<QLabel*>(sub->objectName() + QStringLiteral("_nome"))) n->clear();
     };
+    auto* grupoAlterado = static_cast<QLineEdit*>(campos[QStringLiteral("grupo")]);
     auto* subAlterado = static_cast<QLineEdit*>(campos[QStringLiteral("subgrupo")]);
     connect(cbgrupo, &QLineEdit::textChanged, this, [this, limparSubgrupo, subAlterado] {
         limparSubgrupo(cbSubGrupo);
@@ -269,16 +336,19 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
         if (on)
             if (auto* b = findChild<QPushButton*>(QStringLiteral("PesquisaGrupo"))) b->click();
     });
-    // The subgroup goes with a group.
     opcoes[QStringLiteral("subgrupo")]->setEnabled(false);
     connect(opcoes[QStringLiteral("grupo")], &QCheckBox::toggled, this, [this](bool on) {
         opcoes[QStringLiteral("subgrupo")]->setEnabled(on);
         if (!on) opcoes[QStringLiteral("subgrupo")]->setChecked(false);
     });
-    // The prices follow each other as the user edits them (the rules of PrecosAlteracao).
+}
+
+// The prices follow each other as the user edits them (the rules of PrecosAlteracao); the field
+// being typed in is never written back while the user types.
+void TFrmAlterProdutosGrupo::ligarPrecos()
+{
     const auto editor = [this](const char* n) { return static_cast<funcoes::EditorValor*>(campos[QString::fromLatin1(n)]); };
-    // The field being typed in is never written back while the user types.
-    const auto recalcular = [this, editor](void (movimentos::PrecosAlteracao::*evento)(), const char* digitando = "") {
+    const auto recalcular = [editor](void (movimentos::PrecosAlteracao::*evento)(), const char* digitando = "") {
         movimentos::PrecosAlteracao p{Decimal::fromCurrency(editor("custo")->Valor()), Decimal::fromCurrency(editor("ml")->Valor()),
                                       Decimal::fromCurrency(editor("preco_vista")->Valor()),
                                       Decimal::fromCurrency(editor("juros")->Valor()),
@@ -297,15 +367,10 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     connect(editor("juros"), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::SaiuJuros); });
     connect(editor("preco_prazo"), &QLineEdit::textEdited, this, [recalcular] { recalcular(&P::MudouPrazo, "preco_prazo"); });
     connect(editor("preco_prazo"), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::MudouPrazo); });
-    Atualizar = new QPushButton(QStringLiteral("Atualizar"), AlterarCampos);
-    Atualizar->setObjectName(QStringLiteral("Atualizar"));
-    fa->addWidget(Atualizar, linha / 3 + 1, 0, 1, 12, Qt::AlignRight);
+}
 
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(filtro);
-    v->addWidget(new QLabel(QStringLiteral("Produtos que serão Afetados"), this));
-    v->addWidget(Grade, 1);
-    v->addWidget(AlterarCampos);
+void TFrmAlterProdutosGrupo::ligarBotoes()
+{
     connect(BtnCarregaProd, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::BtnCarregaProdClick);
     connect(Atualizar, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::AtualizarClick);
     connect(relatorio_promocao, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::RelatorioPromocaoClick);

@@ -50,6 +50,16 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    struct Opcoes;
+    // the window's outline: the filter, the grid of the products loaded, the change area, then the
+    // connections between their fields
+    QGroupBox* montarFiltro();
+    void montarGrade();
+    void montarAlteracoes();
+    void ligarGrupos();
+    void ligarPrecos();
+    void ligarBotoes();
+
     std::optional<movimentos::AlteracoesProdutos> lerOpcoes();
     void limparOpcoes();
 
