@@ -82,7 +82,27 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     setObjectName(QStringLiteral("FrmInclusaoVendas2"));
     setWindowTitle(QStringLiteral("Inclusão Vendas - Pagamentos"));
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(montarTotais());
+    raiz->addWidget(cashBack_);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("Paginas"));
+    paginas_->addTab(montarVista(), QStringLiteral("A Vista"));
+    paginas_->addTab(montarPrazo(), QStringLiteral("A Prazo"));
+    paginas_->setCurrentIndex(pag_.pagina() == Pagina::Prazo ? 1 : 0);
+    raiz->addWidget(paginas_, 1);
+    raiz->addLayout(montarBotoes());
+    ligarTotais();
+    for (auto& [coluna, e] : campos_) e->installEventFilter(this);
+    for (auto& [coluna, e] : camposEntrada_) e->installEventFilter(this);
+    preenchendo_ = false;
+    atualizar();
+}
 
+
+// The sale's totals, each discount and increase typed as an amount or a rate, and what shows only
+// for some sales (commission or freight, the advance, "Possui Nota?").
+QFormLayout* TFrmInclusaoVendas2::montarTotais()
+{
     auto* topo = new QFormLayout;
     subTotal_ = new QLabel(this);
     subTotal_->setObjectName(QStringLiteral("sub_total"));
@@ -133,14 +153,16 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     if (pag_.MostrarPossuiNota()) topo->addRow(QString(), possuiNota_);
     else possuiNota_->hide();
     topo->addRow(QStringLiteral("Total"), total_);
-    raiz->addLayout(topo);
     cashBack_ = new QLabel(this);
     cashBack_->setObjectName(QStringLiteral("LBValorCashBack"));
     cashBack_->setVisible(false);
-    raiz->addWidget(cashBack_);
+    return topo;
+}
 
-    paginas_ = new QTabWidget(this);
-    paginas_->setObjectName(QStringLiteral("Paginas"));
+// "A Vista": the amounts of each kind of payment, the card's fields, the card's and the cheques'
+// instalments and the change.
+QWidget* TFrmInclusaoVendas2::montarVista()
+{
     auto* vista = new QWidget(paginas_);
     vista->setObjectName(QStringLiteral("Vista"));
     auto* fv = new QFormLayout(vista);
@@ -196,8 +218,13 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
-    paginas_->addTab(vista, QStringLiteral("A Vista"));
+    return vista;
+}
 
+// "A Prazo": the plan and its instalments, the slip, the hand edit of one instalment and the down
+// payment.
+QWidget* TFrmInclusaoVendas2::montarPrazo()
+{
     auto* prazo = new QWidget(paginas_);
     prazo->setObjectName(QStringLiteral("Prazo"));
     auto* fp = new QVBoxLayout(prazo);
@@ -268,10 +295,11 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     fe->addRow(QString(), trocoEntrada_);
     cartaoEntrada_ = criarCartao(entrada_, fe, QStringLiteral("2"));
     fp->addWidget(entrada_);
-    paginas_->addTab(prazo, QStringLiteral("A Prazo"));
-    paginas_->setCurrentIndex(pag_.pagina() == Pagina::Prazo ? 1 : 0);
-    raiz->addWidget(paginas_, 1);
+    return prazo;
+}
 
+QHBoxLayout* TFrmInclusaoVendas2::montarBotoes()
+{
     auto* botoes = new QHBoxLayout;
     confirmar_ = new QPushButton(QStringLiteral("&Confirmar Venda"), this);
     confirmar_->setObjectName(QStringLiteral("Confirmar"));
@@ -288,10 +316,14 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     botoes->addStretch(1);
     botoes->addWidget(confirmar_);
     botoes->addWidget(retornar_);
-    raiz->addLayout(botoes);
-
     connect(confirmar_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::ConfirmarClick);
     connect(retornar_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::RetornarClick);
+    return botoes;
+}
+
+// Each total typed goes to the payment, which recomputes the rest; a page or a plan chosen too.
+void TFrmInclusaoVendas2::ligarTotais()
+{
     connect(desconto_, &funcoes::EditorValor::editingFinished, this, [this] {
         if (pag_.Desconto() != desconto_->Valor()) pag_.DefinirDesconto(desconto_->Valor());
         atualizar();
@@ -331,10 +363,6 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
         if (!t.isEmpty()) pag_.EscolherPlano(t);
         atualizar();
     });
-    for (auto& [coluna, e] : campos_) e->installEventFilter(this);
-    for (auto& [coluna, e] : camposEntrada_) e->installEventFilter(this);
-    preenchendo_ = false;
-    atualizar();
 }
 
 TFrmInclusaoVendas2::ControlesCartao TFrmInclusaoVendas2::criarCartao(QWidget* pai, QFormLayout* f,

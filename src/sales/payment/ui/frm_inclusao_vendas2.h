@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -85,6 +86,12 @@ protected:
     void reject() override;
 
 private:
+    // the dialog's outline: the totals, the two pages, the buttons, then the totals' connections
+    QFormLayout* montarTotais();
+    QWidget* montarVista();
+    QWidget* montarPrazo();
+    QHBoxLayout* montarBotoes();
+    void ligarTotais();
     void atualizar();
     void lerCampos();
     ControlesCartao criarCartao(QWidget* pai, QFormLayout* f, const QString& sufixo);
