@@ -106,6 +106,26 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmAgenda"));
     setWindowTitle(QStringLiteral("Agenda de Compromissos"));
+    completarServicos();
+    auto* raiz = new QHBoxLayout(this);
+    raiz->addLayout(montarEsquerda());
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(montarFiltroCliente());
+    direita->addWidget(montarGrade(), 1);
+    raiz->addLayout(direita, 1);
+    ligar();
+    resize(1100, 640);
+    if (!s_.configurada) {
+        funcoes::Aviso(QStringLiteral("Parametros da Agenda  não Configurados, Favor Configurar"));
+        return;
+    }
+    Carregar();
+}
+
+// What the window asks and opens, where its caller gave nothing: the dialogs and windows of the
+// program.
+void FrmAgenda::completarServicos()
+{
     if (!s_.perguntarAte)
         s_.perguntarAte = [this]() -> std::optional<QDate> {
             bool ok = false;
@@ -194,7 +214,11 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
         };
     if (!s_.mostrarLog) s_.mostrarLog = [this](const std::vector<agenda::LinhaLog>& l) { LogPadrao(this, l); };
 
-    auto* raiz = new QHBoxLayout(this);
+}
+
+// The seller, the registries' buttons and the day.
+QVBoxLayout* FrmAgenda::montarEsquerda()
+{
     auto* esquerda = new QVBoxLayout;
     auto* gv = new QGroupBox(QStringLiteral("Selecione o Vendedor"), this);
     auto* lv = new QVBoxLayout(gv);
@@ -221,9 +245,13 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     data->setObjectName(QStringLiteral("data"));
     esquerda->addWidget(data);
     esquerda->addStretch();
-    raiz->addLayout(esquerda);
 
-    auto* direita = new QVBoxLayout;
+    return esquerda;
+}
+
+// "Filtrar todos atendimentos cliente": a client's code (F6 searches) and its name.
+QGroupBox* FrmAgenda::montarFiltroCliente()
+{
     auto* gf = new QGroupBox(QStringLiteral("Filtrar todos atendimentos cliente"), this);
     auto* lf = new QHBoxLayout(gf);
     codCliente = new QLineEdit(gf);
@@ -239,7 +267,12 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     lf->addWidget(codCliente);
     lf->addWidget(nomeCliente, 1);
     lf->addWidget(limpar);
-    direita->addWidget(gf);
+    return gf;
+}
+
+// The day's appointments, read again when another station changes them.
+QTableWidget* FrmAgenda::montarGrade()
+{
     grade = new QTableWidget(0, CColunas, this);
     grade->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Código"), QStringLiteral("Cliente"),
@@ -278,9 +311,12 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setWordWrap(false);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
-    direita->addWidget(grade, 1);
-    raiz->addLayout(direita, 1);
 
+    return grade;
+}
+
+void FrmAgenda::ligar()
+{
     connect(grade, &QTableWidget::cellChanged, this, &FrmAgenda::celulaEditada);
     connect(grade, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c == CProdServ) ProdutosServicos(r);
@@ -308,12 +344,6 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
         if (x == rp) Repetir(r);
         if (x == lg) MostrarLog(r);
     });
-    resize(1100, 640);
-    if (!s_.configurada) {
-        funcoes::Aviso(QStringLiteral("Parametros da Agenda  não Configurados, Favor Configurar"));
-        return;
-    }
-    Carregar();
 }
 
 // "Agenda de Compromissos  " and the day shown.

@@ -21,10 +21,12 @@
 
 class QCalendarWidget;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace orders::ui {
 
@@ -110,6 +112,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // the window's outline: the services completed, the left column, the client filter, the grid,
+    // then the connections
+    void completarServicos();
+    QVBoxLayout* montarEsquerda();
+    QGroupBox* montarFiltroCliente();
+    QTableWidget* montarGrade();
+    void ligar();
     void celulaEditada(int linha, int coluna);
     void pintar(int linha, const agenda::LinhaAgenda& l);
     void legenda();
