@@ -82,27 +82,23 @@ NomeDoCodigo nomeDe(QSqlDatabase db, Classificacao c, QLineEdit* grupo = nullptr
     };
 }
 
+// the suppliers under the look-up's own title
 shell::ConfigPesquisa pesquisaFornecedor()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("fornecedores");
-    c.chave = QStringLiteral("codigo");
-    c.colunas = QStringLiteral("codigo, nome");
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.tamanhos = {150, 300};
+    shell::ConfigPesquisa c = pesquisaSimples("fornecedores", "codigo", "");
+    c.titulo = shell::ConfigPesquisa().titulo;
     return c;
 }
 
+// the fiscal profiles by their description, in the advanced look-up
 shell::ConfigPesquisa pesquisaPerfil()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("configuracao_cfop");
-    c.chave = QStringLiteral("codigo");
+    shell::ConfigPesquisa c = pesquisaSimples("configuracao_cfop", "codigo", "Pesquisa De Configuração CFOP ");
     c.colunas = QStringLiteral("codigo, descricao_cfop");
     c.colunaPesquisa = QStringLiteral("descricao_cfop");
-    c.titulo = QStringLiteral("Pesquisa De Configuração CFOP ");
     c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
     c.descricoes = {QStringLiteral("Código"), QStringLiteral("Descrição")};
+    c.tamanhos.clear();
     return c;
 }
 
