@@ -161,7 +161,7 @@ TEST(PisoVenda, ReplayWritesTheRowsOfThePosting)
     ASSERT_GT(g.numero, 0);
     bool comando = false;
     for (const auto& i : g.instrucoes)
-        if (i.comando && i.sql.contains(QLatin1String("DELETE FROM ") + t.vendas2)) comando = true;
+        if (i.sql.contains(QLatin1String("DELETE FROM ") + t.vendas2)) comando = true;
     EXPECT_TRUE(comando) << "the emptying of the work tables was not recorded";
     std::map<QString, QByteArray> preparadas;
     ASSERT_GE(qvrbench::venda::Repetir(db, g, t, kItens, &preparadas), 0);  // prepares them

@@ -1144,7 +1144,7 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
 }
 
 // The open sale ends with the posting: a crash after the commit never offers it again. Only the
-// work tables that hold rows are emptied.
+// work tables that hold rows are emptied, queued with the posting's last statements.
 void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
 {
     const TabelasVenda& t = s.p.t;
@@ -1157,7 +1157,7 @@ void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
         {&t.formasPagamento, cab.formas > 0}};
     for (const auto& [nome, cheia] : outras)
         if (cheia) cheias << *nome;
-    LimparTabelasTMP(t, s.db, cheias);
+    for (const QString& sql : SqlLimparTabelasTMP(t, cheias)) s.fila.Adicionar(sql);
 }
 
 // One sale of the open sale written inside the posting's transaction, step by step; the named
@@ -1169,24 +1169,24 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
 {
     VendaEmCurso s(db, pedido, p, v, estoque, cfg);
     ApurarCreditoCompra(s);
-    // A fiscal sale's number was taken before its document: the header's steps, its document's
-    // columns and journal row travel in one trip. A plain sale's number comes from its header's insert.
-    std::optional<pgdireto::Lote> cabecalho;
-    if (v.numero > 0 && v.documento) {
-        cabecalho.emplace(db);
-        s.numero = s.saida.numero = v.numero;
-    }
-    pgdireto::Lote* lote = cabecalho ? &*cabecalho : nullptr;
-    ConferirCaixaAberto(s, lote);
-    GravarCabecalho(s, lote);
+    // The register's check and the header's steps travel in one trip; a fiscal sale's number was
+    // taken before its document, whose columns and journal row go with them. A plain sale's number
+    // comes from its header's insert, and no statement of the trip needs it.
+    pgdireto::Lote cabecalho(db);
+    const bool numerada = v.numero > 0 && v.documento;
+    if (numerada) s.numero = s.saida.numero = v.numero;
+    ConferirCaixaAberto(s, &cabecalho);
+    GravarCabecalho(s, &cabecalho);
     if (v.documento) {
-        if (lote)
-            GravarDocumentoFiscal(*lote, s.numero, *v.documento, pedido.fiscal);
-        else
+        if (numerada)
+            GravarDocumentoFiscal(cabecalho, s.numero, *v.documento, pedido.fiscal);
+        else {
+            cabecalho.Enviar();
             GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
+        }
     }
-    GravarVeiculo(s, lote);
-    if (lote) lote->Enviar();
+    GravarVeiculo(s, &cabecalho);
+    cabecalho.Enviar();
     GravarLoteDaVenda(s);
 
     // From here the statements that need no answer before the next step go together (s.fila); a
@@ -1219,8 +1219,8 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     MoverEstoque(s);
     AtualizarCliente(s);
     DebitarCashback(s);
-    Descarregar(s);
     EsvaziarTabelasTrabalho(s);
+    Descarregar(s);
     Passo(s, "commit");
     return s.saida;
 }

@@ -141,12 +141,18 @@ void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db)
     LimparTabelasTMP(t, db, todas);
 }
 
-void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db, const QStringList& tabelas)
+QStringList SqlLimparTabelasTMP(const TabelasVenda& t, const QStringList& tabelas)
 {
     QStringList sqls;
     // Only names of this station's tables reach the statement.
     for (const QString* n : t.Todas())
         if (tabelas.contains(*n)) sqls << QStringLiteral("DELETE FROM ") + *n;
+    return sqls;
+}
+
+void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db, const QStringList& tabelas)
+{
+    const QStringList sqls = SqlLimparTabelasTMP(t, tabelas);
     if (!sqls.isEmpty()) funcoes::ExecuteSQL(sqls.join(QStringLiteral(";\n")), db);
 }
 

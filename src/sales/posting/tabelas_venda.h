@@ -42,6 +42,8 @@ QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db);
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db);
 // The same for the given ones of them.
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db, const QStringList& tabelas);
+// The statements that empty those of `tabelas` that are this station's, one per table.
+QStringList SqlLimparTabelasTMP(const TabelasVenda& t, const QStringList& tabelas);
 // Holds the station for this connection's session. False when another process holds it.
 bool ReservarEstacao(int estacao, QSqlDatabase db);
 void LiberarEstacao(int estacao, QSqlDatabase db);
