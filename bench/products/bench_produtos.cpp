@@ -1,6 +1,8 @@
 // Speed of the product searches and of the stock postings.
 //   bench_produtos [--produtos N] [--concorrencia C --segundos S]
-// Searches: 100,000 generated products (each with a 13-digit reference); the indexes each statement of a search reads once its plan
+// Searches: 100,000 generated products (each with a 13-digit reference; one name in ten ends in
+// " ZINCADO", one in a thousand in " GALVANIZADO", past the positions the names' copy indexes, for
+// the "contains" cases of a late word by its length and frequency); the indexes each statement of a search reads once its plan
 // has settled, then p50/p95 of each search to the first 100 rows in the grid's model, beside a
 // primary-key round trip (the floor), and each search again with index scans off.
 // Postings: C connections (1-8) selling one product for S seconds: postings/s, retries and p95,
@@ -131,6 +133,11 @@ void buscas(QSqlDatabase db, int produtos)
         {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"), bytes)},
         {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"), bytes)},
         {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"), bytes)},
+        // a word past the indexed positions, at the names' end: one name in ten, and one in a thousand
+        {"contém palavra no fim (1 em 10)", pesquisa::ConsultaPrecoPorNome(QStringLiteral("ZINCADO"), bytes)},
+        {"contém 3 letras no fim (1 em 10)", pesquisa::ConsultaPrecoPorNome(QStringLiteral("NCA"), bytes)},
+        {"contém 2 letras no fim (1 em 10)", pesquisa::ConsultaPrecoPorNome(QStringLiteral("ZI"), bytes)},
+        {"contém palavra no fim (1 em 1000)", pesquisa::ConsultaPrecoPorNome(QStringLiteral("GALVANIZADO"), bytes)},
         {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"), bytes, grade)},
         {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"), bytes, grade)},
     };
@@ -436,7 +443,8 @@ int main(int argc, char** argv)
             QStringLiteral(
                 "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo, referencia1) "
                 "SELECT g, (ARRAY['PARAFUSO','PORCA','ARRUELA','COMPARADOR','PREGO','BROCA','ABRACADEIRA','LIXA'])[1 + g % 8] "
-                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true, (7900000000000 + g)::text FROM generate_series(1, %1) g;"
+                "|| ' ' || md5(g::text) || CASE WHEN g % 1000 = 7 THEN ' GALVANIZADO' WHEN g % 10 = 3 THEN ' ZINCADO' "
+                "ELSE '' END, 'UN', g % 50, 1, 2, true, (7900000000000 + g)::text FROM generate_series(1, %1) g;"
                 "INSERT INTO produtos (codigo, nome, un, ativo) VALUES (7890000050000, 'CODIGO DE BARRAS', 'UN', true);"
                 "ANALYZE produtos")
                 .arg(produtos),
