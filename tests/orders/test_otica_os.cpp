@@ -69,6 +69,28 @@ protected:
         }
         return janela;
     }
+    // A new order on that window, as F2 starts it there (null when the window did not open).
+    static registries::FormRegistro* novaOrdem(std::unique_ptr<QWidget>& janela)
+    {
+        janela = janelaOs(QSize(1300, 680));
+        auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+        if (!f) return nullptr;
+        QApplication::setActiveWindow(f);
+        if (!QTest::qWaitForWindowActive(f)) return nullptr;
+        QTest::keyClick(f, Qt::Key_F2);
+        QApplication::processEvents();
+        return f;
+    }
+    // The field of a column, its page brought up (null when the column has no line edit).
+    static QLineEdit* campoNaPagina(registries::FormRegistro* f, const QString& coluna)
+    {
+        auto* campo = qobject_cast<QLineEdit*>(f->Editor(coluna));
+        auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
+        if (!campo || !paginas) return nullptr;
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(campo)) paginas->setCurrentIndex(i);
+        return campo;
+    }
     bool direito = true;
     platform::ScriptedMessageBox caixas;
 };
@@ -464,29 +486,21 @@ TEST_F(Otica, ReceitaDigitadaNaJanelaGravadaEImpressa)
 // typed is the quantity (1 stays 1, never 11), the line's value follows it.
 TEST_F(Otica, QuantidadeClicadaEDigitadaSubstitui)
 {
-    std::unique_ptr<QWidget> janela = janelaOs(QSize(1300, 680));
-    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    std::unique_ptr<QWidget> janela;
+    registries::FormRegistro* f = novaOrdem(janela);
     ASSERT_NE(f, nullptr);
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    QTest::keyClick(f, Qt::Key_F2);
-    QApplication::processEvents();
     struct Caso {
         const char* digitado;
         const char* qtd;
         const char* valor;
     } casos[] = {{"1", "1", "120.50"}, {"3", "3", "361.50"}, {"2", "2", "241.00"}};
     auto* codigo = qobject_cast<QLineEdit*>(f->Editor(ColunaOtica("codigo_produtos", 1)));
-    auto* qtd = qobject_cast<QLineEdit*>(f->Editor(ColunaOtica("qtd", 1)));
     ASSERT_NE(codigo, nullptr);
-    ASSERT_NE(qtd, nullptr);
     codigo->setFocus();
     codigo->setText(QStringLiteral("101"));
     emit codigo->editingFinished();
-    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
-    ASSERT_NE(paginas, nullptr);
-    for (int i = 0; i < paginas->count(); ++i)
-        if (paginas->widget(i)->isAncestorOf(qtd)) paginas->setCurrentIndex(i);
+    QLineEdit* qtd = campoNaPagina(f, ColunaOtica("qtd", 1));
+    ASSERT_NE(qtd, nullptr);
     QTRY_VERIFY(qtd->isVisible());
     EXPECT_EQ(qtd->text(), QStringLiteral("1"));
     for (const Caso& c : casos) {
@@ -507,19 +521,11 @@ TEST_F(Otica, QuantidadeClicadaEDigitadaSubstitui)
 // refused with a sound and the date stays; digits typed over it are the new date.
 TEST_F(Otica, LetraNaDataRecusadaADataFica)
 {
-    std::unique_ptr<QWidget> janela = janelaOs(QSize(1300, 680));
-    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    std::unique_ptr<QWidget> janela;
+    registries::FormRegistro* f = novaOrdem(janela);
     ASSERT_NE(f, nullptr);
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    QTest::keyClick(f, Qt::Key_F2);
-    QApplication::processEvents();
-    auto* data = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("prometido")));
+    QLineEdit* data = campoNaPagina(f, QStringLiteral("prometido"));
     ASSERT_NE(data, nullptr);
-    auto* paginas = f->findChild<QTabWidget*>(QStringLiteral("PaginasCadastro"));
-    ASSERT_NE(paginas, nullptr);
-    for (int i = 0; i < paginas->count(); ++i)
-        if (paginas->widget(i)->isAncestorOf(data)) paginas->setCurrentIndex(i);
     QTRY_VERIFY(data->isVisible());
     const QString antes = data->text();
     ASSERT_TRUE(QDate::fromString(antes, QStringLiteral("dd/MM/yyyy")).isValid()) << antes.toStdString();
