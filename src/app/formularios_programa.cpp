@@ -307,9 +307,8 @@ std::pair<QString, int> empresaManifestacao(QSqlDatabase db, int estacao)
     return {cnpj.remove(u'.').remove(u'/').remove(u'-').trimmed(), UFtoCUF(uf.trimmed())};
 }
 
-}  // namespace
-
-void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
+// The registries declared as data, the fiscal ones, and the fiscal tools that only read the station.
+void registrarCadastros(std::function<QSqlDatabase()> conexao)
 {
     RegistrarRelatorios(conexao);
     for (const QString& classe : registries::ClassesFormularios())
@@ -344,6 +343,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmConsutarCfeSAT"), [] {
         return shell::Aberta{new TFrmConsutarCfeSAT(consultacfe::EnderecosPortal::DasConfiguracoes()), true};
     });
+}
+
+// The goods receipt desk and the recipient's manifestation, each over an NF-e component of its own.
+void registrarEntradaDeNotas(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
+{
     // The goods receipt desk; its XML import reads the notes through an NF-e component of its own,
     // configured from the station's fiscal configuration.
     shell::Formularios().Registrar(QStringLiteral("TFrmEntradaProdutos"), [conexao, estacao, turno] {
@@ -423,6 +427,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         auto* f = new Manifestacao::TFrmManifestodestinatario(conexao(), std::move(s));
         return shell::Aberta{f, true};
     });
+}
+
+// The areas that register their own windows, with what the program hands each.
+void registrarAreas(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
+{
     movimentos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
@@ -475,6 +484,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         });
     farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
+}
+
+// Instalments, receivables, bank slips, payables, suppliers, the fixed expenses and revenues and the
+// financial registries.
+void registrarFinanceiro(std::function<QSqlDatabase()> conexao, int estacao)
+{
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
         auto* f = new registries::FormRegistro(
             std::make_shared<registries::ControladorRegistro>(registries::CadastroParcelas(), conexao()));
@@ -572,6 +587,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                 *CadastrosFinanceiro::DeclaracaoDaClasse(classe), conexao()));
             return shell::Aberta{f, true};
         });
+}
+
+// The sale screen, the on-line orders that open it, and the tools of the "Utilitários" menu.
+void registrarVendaEUtilitarios(std::function<QSqlDatabase()> conexao)
+{
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It
     // starts its sale when it first shows, after the opener has set what it is opened for; a station
     // already held by another screen closes it at once, after saying so.
@@ -606,6 +626,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                    [] { return shell::Aberta{new TFrmCalendario, false}; });
     shell::Formularios().Registrar(QStringLiteral("TFrmSQL"),
                                    [conexao] { return shell::Aberta{new TFrmSQL(conexao()), false}; });
+}
+
+// The fiscal and station parameters, the service invoices and the offline NFC-e log, the cash
+// tools and read-only logs, the time clock.
+void registrarParametrosECaixa(std::function<QSqlDatabase()> conexao, int estacao)
+{
     // The fiscal parameters: confirmed, the current store's row is read again, which re-applies it.
     shell::Formularios().Registrar(QStringLiteral("TFrmParametrosNFE"), [conexao, estacao] {
         shell::TDMGerais* dm = shell::DMGerais();
@@ -670,6 +696,18 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });
     // The employee time clock.
     ponto::RegistrarFormulariosPonto(conexao);
+}
+
+}  // namespace
+
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
+{
+    registrarCadastros(conexao);
+    registrarEntradaDeNotas(conexao, estacao, turno);
+    registrarAreas(conexao, estacao, turno);
+    registrarFinanceiro(conexao, estacao);
+    registrarVendaEUtilitarios(conexao);
+    registrarParametrosECaixa(conexao, estacao);
 }
 
 }  // namespace programa
