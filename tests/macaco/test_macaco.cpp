@@ -4,7 +4,12 @@
 // the database answer, and what the keys opened must close. The short run (a few keys per window)
 // is part of the test command; the long run is the same program with more keys and seeds:
 //   QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=1-5 ./scripts/test.sh -R test_macaco
-// A failing window replays alone with QVR_MACACO_JANELA=<componente> and its seed (printed).
+// A failing window replays alone with QVR_MACACO_JANELA=<componente> and its seed (printed on its
+// death; QVR_MACACO_VERBOSO=1 names each window as it opens, QVR_MACACO_ECO=1 each key and where it
+// went). QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
+// long the main thread may wait outside any loop before the watchdog ends the run (30). A tree
+// built with AddressSanitizer (QVR_BUILD_DIR=build-asan QVR_CMAKE_OPCOES="-DCMAKE_CXX_FLAGS=
+// -fsanitize=address -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") stops at the first bad access.
 #include "app/programa_teste.h"
 #include "macaco.h"
 #include "shell/funcoes_sql.h"
