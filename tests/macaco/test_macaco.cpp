@@ -143,16 +143,21 @@ struct Macaco : qvrtest::ProgramaTeste {
         g_janelaAtual = oQue;
     }
 
+    static void abrirCaixa(bool aberto)
+    {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
+        if (aberto)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
+                                               "VALUES (current_date, 1, 'N', 1, 0)"),
+                                banco());
+    }
+
     // Opens the entry and types the keys at what is in front; then closes what they left open.
     void rodar(const QString& entrada, const std::vector<macaco::Tecla>& teclas, quint32 semente, const QString& rotulo)
     {
         descrever(rotulo);
         // the register's entries find one open (the opening one, a closed one)
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
-        if (entrada != QLatin1String("AberturaDeCaixa1"))
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
-                                               "VALUES (current_date, 1, 'N', 1, 0)"),
-                                banco());
+        abrirCaixa(entrada != QLatin1String("AberturaDeCaixa1"));
         const QString presa = digitar(teclas, semente, [&] { janela->Executar(entrada); });
         if (!presa.isEmpty()) presas << rotulo + QStringLiteral(": ") + presa;
         descrever(rotulo + QStringLiteral(" (fechando)"));
@@ -349,10 +354,7 @@ struct Escolhedor {
 TEST_F(Macaco, PuxarDuasVezesNumaRajadaPuxaUmaVez)
 {
     platform::setMessageBoxHost(&caixas);
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES "
-                                       "(current_date, 1, 'N', 1, 0)"),
-                        banco());
+    abrirCaixa(true);
     funcoes::ExecuteSQL(
         QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
                        "INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo) VALUES "
