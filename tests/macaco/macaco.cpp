@@ -226,7 +226,6 @@ void Digitador::proxima()
 // answer, or a dialog that will not go, is named and hidden (which ends its loop) so the run goes on.
 void Digitador::fechar()
 {
-    if (feito_) return;
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
     // a dialog run by a loop of its own without being modal (one that takes the keys typed at the
@@ -244,12 +243,18 @@ void Digitador::fechar()
         agendar(&Digitador::fechar);
         return;
     }
-    ++progresso();
     if (!popup && !modal) {
-        feito_ = true;
-        if (terminou_) terminou_();
+        // the caller's loop ends once the stack is back in it; a box that a key kept for later
+        // (replayed by the window) raises before that is closed as well
+        if (!feito_) {
+            ++progresso();
+            feito_ = true;
+            if (terminou_) terminou_();
+        }
+        agendar(&Digitador::fechar);
         return;
     }
+    ++progresso();
     ++tentativas_;
     QWidget* frente = popup ? popup : modal;
     constexpr int kComTeclas = 60;
