@@ -10,33 +10,21 @@
 #include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/servicosdfe.h"
+#include "fiscal/framework/component/enviodocumento.h"
 
 #include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QRegularExpression>
 
+#include <list>
+
 namespace {
-
-enum class TSituacao { Processada, Desconhecida, Recusada, Falhou };
-
-struct TConsultado {
-    TSituacao situacao = TSituacao::Falhou;
-    QString msg;
-};
 
 TEntradaDiario entradaDe(NotaFiscal &n, const QString &lote)
 {
-    TEntradaDiario e;
-    e.Chave = n.NumID();
-    e.Lote = lote;
-    e.Estado = kEstadoEnviando;
-    e.Digest = n.NFe().signature.DigestValue;
-    e.CNPJ = VIRaUtil::OnlyNumber(n.NFe().Emit.CNPJCPF);
-    e.Modelo = n.NFe().Ide.modelo;
-    e.Serie = n.NFe().Ide.serie;
-    e.Numero = n.NFe().Ide.nNF;
-    return e;
+    return EntradaDeEnvio(n.NumID(), lote, n.XMLAssinado(), n.NFe().Emit.CNPJCPF, n.NFe().Ide.modelo, n.NFe().Ide.serie,
+                          n.NFe().Ide.nNF);
 }
 
 // The key a 539 answer names: "... [chNFe:3524...]".
@@ -70,220 +58,254 @@ bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado)
     return Envia(QString::number(ALote), ASincrono, AZipado);
 }
 
+// What one send of the loaded notes carries from step to step: the services, the journal, the keys
+// this instance holds for as long as the send lasts.
+struct TWebServices::TEnvioLote {
+    TNotasFiscais &notas;
+    TDiarioEnvio &diario;
+    TNFeRecepcao &envio;
+    TNFeRetRecepcao &retorno;
+    QString lote;
+    std::list<TChaveTravada> travadas;
+};
+
+// The send of the loaded notes, each key at most once while the authority may hold it: the keys
+// locked, the journal's open entries settled first, the bytes journaled before the request, the
+// request (a lost answer settled by one query of each key), a refusal settled, the receipt polled.
 bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
 {
-    TNotasFiscais &notas = FOwner.NotasFiscais();
-    TDiarioEnvio &diario = FOwner.Diario();
-    TNFeRecepcao &envio = *FEnviar;
-    TNFeRetRecepcao &retorno = *FRetorno;
+    TEnvioLote e{FOwner.NotasFiscais(), FOwner.Diario(), *FEnviar, *FRetorno, ALote, {}};
+    e.envio.Clear();
+    e.retorno.Clear();
+    e.envio.Lote = ALote;
+    e.envio.Sincrono = ASincrono;
+    e.envio.Zipado = AZipado;
+    TravarChaves(e);
+    for (int i = 0; i < e.notas.Count(); ++i)
+        ResolverAberta(e, e.notas[i]);
+    if (TodasProcessadas(e))
+        return true;
+    RegistrarPendentes(e);
+    bool ok = false;
+    if (ExecutarPedido(e, ok))
+        return true;
+    if (!ok)
+        AssentarRecusa(e);
+    if (ASincrono && (e.envio.Recibo.trimmed().isEmpty() || e.envio.cStat != 103))
+        return true;
+    ConsultarRecibo(e);
+    return true;
+}
 
-    envio.Clear();
-    retorno.Clear();
-    envio.Lote = ALote;
-    envio.Sincrono = ASincrono;
-    envio.Zipado = AZipado;
-
-    // Two instances sharing the journal never handle one key at the same time.
-    QStringList travadas;
-    struct Destravar {
-        TDiarioEnvio &d;
-        QStringList &chaves;
-        ~Destravar()
-        {
-            for (const QString &c : chaves)
-                d.Destravar(c);
-        }
-    } destravar{diario, travadas};
-    for (int i = 0; i < notas.Count(); ++i) {
-        const QString chave = notas[i].NumID();
-        if (!diario.Travar(chave))
+// Two instances sharing the journal never handle one key at the same time.
+void TWebServices::TravarChaves(TEnvioLote &e)
+{
+    for (int i = 0; i < e.notas.Count(); ++i) {
+        const QString chave = e.notas[i].NumID();
+        if (!e.diario.Travar(chave))
             FOwner.Falhar(QStringLiteral("A NF-e de chave ") + chave
                           + QStringLiteral(" está sendo transmitida por outra instância. Aguarde e tente novamente."));
-        travadas.append(chave);
+        e.travadas.emplace_back(e.diario, chave);
     }
+}
 
-    auto consultar = [&](const QString &chave) -> TConsultado {
-        TConsultado r;
-        try {
-            FConsulta->SetNFeChave(chave);
-            FConsulta->Executar();
-            const int c = FConsulta->cStat;
-            r.msg = FConsulta->Msg();
-            if (CstatProcessado(c) || CstatCancelada(c))
-                r.situacao = TSituacao::Processada;
-            else if (c == 217)
-                r.situacao = TSituacao::Desconhecida;
-            else
-                r.situacao = TSituacao::Recusada;
-        } catch (const std::exception &e) {
-            r.situacao = TSituacao::Falhou;
-            r.msg = dynamic_cast<const Exception *>(&e) ? static_cast<const Exception &>(e).Message()
-                                                         : QString::fromUtf8(e.what());
-        }
-        return r;
-    };
-    auto fecharComoAutorizada = [&](NotaFiscal &n) {
-        envio.cStat = n.cStat();
-        envio.xMotivo = n.Msg();
-        envio.Protocolo = n.NFe().procNFe.nProt;
-    };
+TWebServices::TConsultado TWebServices::ConsultarChave(const QString &chave)
+{
+    TConsultado r;
+    try {
+        FConsulta->SetNFeChave(chave);
+        FConsulta->Executar();
+        const int c = FConsulta->cStat;
+        r.msg = FConsulta->Msg();
+        if (CstatProcessado(c) || CstatCancelada(c))
+            r.situacao = TSituacao::Processada;
+        else if (c == 217)
+            r.situacao = TSituacao::Desconhecida;
+        else
+            r.situacao = TSituacao::Recusada;
+    } catch (const std::exception &ex) {
+        r.situacao = TSituacao::Falhou;
+        r.msg = dynamic_cast<const Exception *>(&ex) ? static_cast<const Exception &>(ex).Message()
+                                                      : QString::fromUtf8(ex.what());
+    }
+    return r;
+}
 
-    // 1. Open entries are resolved before anything is sent.
-    for (int i = 0; i < notas.Count(); ++i) {
-        NotaFiscal &n = notas[i];
-        TEntradaDiario aberta;
-        const TEntradaDiario minha = entradaDe(n, ALote);
-        if (diario.Ler(minha.Chave, aberta) && aberta.Aberta()) {
-            if (aberta.Processada()) {
-                const QByteArray proc = diario.NFeProc(minha.Chave);
-                TNFe lido;
-                if (!proc.isEmpty() && lido.SetXMLString(QString::fromUtf8(proc))
-                    && CstatProcessado(lido.procNFe.cStat)) {
-                    n.AnexarProtocolo(lido.procNFe, ExtrairElemento(proc, "protNFe"),
-                                      QString::fromLatin1(ExtrairElemento(proc, "nfeProc").mid(17, 4)));
-                    fecharComoAutorizada(n);
-                    continue;
-                }
-            }
-            if (aberta.Estado == kEstadoRecibo && !aberta.Recibo.isEmpty()) {
-                retorno.Recibo = aberta.Recibo;
-                const bool ok = retorno.Executar();
-                if (!ok)
-                    FOwner.Falhar(retorno.Msg());
-                if (n.Processada()) {
-                    fecharComoAutorizada(n);
-                    continue;
-                }
-            } else {
-                const TConsultado r = consultar(minha.Chave);
-                if (r.situacao == TSituacao::Falhou)
-                    FOwner.Falhar(r.msg);
-                if (r.situacao == TSituacao::Processada && n.Processada()) {
-                    fecharComoAutorizada(n);
-                    continue;
-                }
-                diario.AtualizarEstado(minha.Chave, kEstadoNaoRecebido);
+void TWebServices::FecharComoAutorizada(TEnvioLote &e, NotaFiscal &n)
+{
+    e.envio.cStat = n.cStat();
+    e.envio.xMotivo = n.Msg();
+    e.envio.Protocolo = n.NFe().procNFe.nProt;
+}
+
+// An open entry of the note's key is resolved before anything is sent (its nfeProc kept, its
+// receipt polled or its key consulted); then its number under another open key, and its sale.
+void TWebServices::ResolverAberta(TEnvioLote &e, NotaFiscal &n)
+{
+    TEntradaDiario aberta;
+    const TEntradaDiario minha = entradaDe(n, e.lote);
+    if (e.diario.Ler(minha.Chave, aberta) && aberta.Aberta()) {
+        if (aberta.Processada()) {
+            const QByteArray proc = e.diario.NFeProc(minha.Chave);
+            TNFe lido;
+            if (!proc.isEmpty() && lido.SetXMLString(QString::fromUtf8(proc)) && CstatProcessado(lido.procNFe.cStat)) {
+                n.AnexarProtocolo(lido.procNFe, ExtrairElemento(proc, "protNFe"),
+                                  QString::fromLatin1(ExtrairElemento(proc, "nfeProc").mid(17, 4)));
+                FecharComoAutorizada(e, n);
+                return;
             }
         }
-        // the open entries read once for both checks (again when the first one changed the journal)
-        QList<TEntradaDiario> pendentes = diario.Pendentes();
-        TEntradaDiario outra;
-        if (TDiarioEnvio::OutraChaveDoNumero(pendentes, minha, outra)) {
-            const TConsultado r = consultar(outra.Chave);
+        if (aberta.Estado == kEstadoRecibo && !aberta.Recibo.isEmpty()) {
+            e.retorno.Recibo = aberta.Recibo;
+            const bool ok = e.retorno.Executar();
+            if (!ok)
+                FOwner.Falhar(e.retorno.Msg());
+            if (n.Processada()) {
+                FecharComoAutorizada(e, n);
+                return;
+            }
+        } else {
+            const TConsultado r = ConsultarChave(minha.Chave);
             if (r.situacao == TSituacao::Falhou)
                 FOwner.Falhar(r.msg);
-            if (r.situacao == TSituacao::Processada) {
-                const QByteArray xml = diario.XMLEnviado(outra.Chave);
-                if (!xml.isEmpty() && !FConsulta->Retorno().XMLprotNFe.isEmpty())
-                    diario.GravarProcessado(outra.Chave,
-                                            MontarNFeProc(xml, FConsulta->Retorno().XMLprotNFe.toUtf8(),
-                                                          FConsulta->VersaoServico()));
-                FOwner.Falhar(QStringLiteral("A NF-e número %1 série %2 já está autorizada com a chave %3; "
-                                             "o documento não foi enviado.")
-                                  .arg(minha.Numero)
-                                  .arg(minha.Serie)
-                                  .arg(outra.Chave));
-            }
-            diario.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
-            pendentes = diario.Pendentes();
-        }
-        ConferirVenda(minha, pendentes);
-    }
-
-    bool falta = false;
-    for (int i = 0; i < notas.Count(); ++i)
-        falta = falta || !notas[i].Processada();
-    if (!falta)
-        return true;
-
-    // 2. The bytes as sent go to the journal before the request leaves (one sync for the batch).
-    {
-        TGrupoDiario grupo(diario);
-        for (int i = 0; i < notas.Count(); ++i)
-            if (!notas[i].Processada())
-                diario.RegistrarEnvio(entradaDe(notas[i], ALote), notas[i].XMLAssinado());
-        grupo.Concluir();
-    }
-
-    auto estadoDosPendentes = [&](const QString &estado, const QString &recibo = QString()) {
-        for (int i = 0; i < notas.Count(); ++i)
-            if (!notas[i].Processada())
-                diario.AtualizarEstado(notas[i].NumID(), estado, recibo);
-    };
-    // After an answer was lost: each key is consulted once; true when all came out processed.
-    auto recuperar = [&]() -> bool {
-        bool todas = true;
-        for (int i = 0; i < notas.Count(); ++i) {
-            NotaFiscal &n = notas[i];
-            if (n.Processada())
-                continue;
-            const TConsultado r = consultar(n.NumID());
             if (r.situacao == TSituacao::Processada && n.Processada()) {
-                fecharComoAutorizada(n);
-                continue;
+                FecharComoAutorizada(e, n);
+                return;
             }
-            todas = false;
-            if (r.situacao == TSituacao::Desconhecida)
-                diario.AtualizarEstado(n.NumID(), kEstadoNaoRecebido);
+            e.diario.AtualizarEstado(minha.Chave, kEstadoNaoRecebido);
         }
-        return todas;
-    };
+    }
+    // the open entries read once for both checks (again when the first one changed the journal)
+    QList<TEntradaDiario> pendentes = e.diario.Pendentes();
+    TEntradaDiario outra;
+    if (TDiarioEnvio::OutraChaveDoNumero(pendentes, minha, outra)) {
+        const TConsultado r = ConsultarChave(outra.Chave);
+        if (r.situacao == TSituacao::Falhou)
+            FOwner.Falhar(r.msg);
+        if (r.situacao == TSituacao::Processada) {
+            GuardarProcessadaDeOutraChave(e, outra.Chave);
+            FOwner.Falhar(QStringLiteral("A NF-e número %1 série %2 já está autorizada com a chave %3; "
+                                         "o documento não foi enviado.")
+                              .arg(minha.Numero)
+                              .arg(minha.Serie)
+                              .arg(outra.Chave));
+        }
+        e.diario.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+        pendentes = e.diario.Pendentes();
+    }
+    ConferirVenda(minha, pendentes);
+}
 
-    // 3. The request.
-    bool ok = false;
+// The nfeProc of a key the authority holds, from the bytes journaled and the protocol just consulted.
+void TWebServices::GuardarProcessadaDeOutraChave(TEnvioLote &e, const QString &chave)
+{
+    const QByteArray xml = e.diario.XMLEnviado(chave);
+    if (!xml.isEmpty() && !FConsulta->Retorno().XMLprotNFe.isEmpty())
+        e.diario.GravarProcessado(chave, MontarNFeProc(xml, FConsulta->Retorno().XMLprotNFe.toUtf8(), FConsulta->VersaoServico()));
+}
+
+bool TWebServices::TodasProcessadas(TEnvioLote &e)
+{
+    for (int i = 0; i < e.notas.Count(); ++i)
+        if (!e.notas[i].Processada())
+            return false;
+    return true;
+}
+
+// The bytes as sent go to the journal before the request leaves (one sync for the batch).
+void TWebServices::RegistrarPendentes(TEnvioLote &e)
+{
+    TGrupoDiario grupo(e.diario);
+    for (int i = 0; i < e.notas.Count(); ++i)
+        if (!e.notas[i].Processada())
+            e.diario.RegistrarEnvio(entradaDe(e.notas[i], e.lote), e.notas[i].XMLAssinado());
+    grupo.Concluir();
+}
+
+void TWebServices::EstadoDosPendentes(TEnvioLote &e, const QString &estado, const QString &recibo)
+{
+    for (int i = 0; i < e.notas.Count(); ++i)
+        if (!e.notas[i].Processada())
+            e.diario.AtualizarEstado(e.notas[i].NumID(), estado, recibo);
+}
+
+// After an answer was lost: each key is consulted once; true when all came out processed.
+bool TWebServices::Recuperar(TEnvioLote &e)
+{
+    bool todas = true;
+    for (int i = 0; i < e.notas.Count(); ++i) {
+        NotaFiscal &n = e.notas[i];
+        if (n.Processada())
+            continue;
+        const TConsultado r = ConsultarChave(n.NumID());
+        if (r.situacao == TSituacao::Processada && n.Processada()) {
+            FecharComoAutorizada(e, n);
+            continue;
+        }
+        todas = false;
+        if (r.situacao == TSituacao::Desconhecida)
+            e.diario.AtualizarEstado(n.NumID(), kEstadoNaoRecebido);
+    }
+    return todas;
+}
+
+// The request; true when a lost answer was settled by the queries with every note processed
+// (`AOk`: the request answered and accepted).
+bool TWebServices::ExecutarPedido(TEnvioLote &e, bool &AOk)
+{
     try {
-        ok = envio.Executar();
+        AOk = e.envio.Executar();
     } catch (const ERIDOzNFeException &) {
-        estadoDosPendentes(kEstadoNaoEnviado);
+        EstadoDosPendentes(e, kEstadoNaoEnviado);
         throw;
-    } catch (const DURIvOReDedodadur &e) {
-        if (envio.ResultadoEnvio() == TResultadoEnvio::NaoEnviado) {
-            estadoDosPendentes(kEstadoNaoEnviado);
+    } catch (const DURIvOReDedodadur &) {
+        if (e.envio.ResultadoEnvio() == TResultadoEnvio::NaoEnviado) {
+            EstadoDosPendentes(e, kEstadoNaoEnviado);
             throw;
         }
-        if (recuperar())
+        if (Recuperar(e))
             return true;
         throw;
     }
+    return false;
+}
 
-    if (!ok) {
-        const int c = envio.cStat;
-        if (c == 204) {
-            if (recuperar())
-                return true;
-            FOwner.Falhar(envio.Msg());
-        }
-        if (c == 539) {
-            const QString autorizada = chaveDoMotivo(envio.xMotivo);
-            estadoDosPendentes(kEstadoRejeitado);
-            QString texto = envio.Msg();
-            if (!autorizada.isEmpty()) {
-                const TConsultado r = consultar(autorizada);
-                const QByteArray xml = diario.XMLEnviado(autorizada);
-                if (r.situacao == TSituacao::Processada && !xml.isEmpty()
-                    && !FConsulta->Retorno().XMLprotNFe.isEmpty())
-                    diario.GravarProcessado(autorizada, MontarNFeProc(xml, FConsulta->Retorno().XMLprotNFe.toUtf8(),
-                                                                      FConsulta->VersaoServico()));
-                texto += QStringLiteral("\r\nA NF-e autorizada pela SEFAZ é a de chave ") + autorizada + QLatin1Char('.');
-            }
-            FOwner.Falhar(texto);
-        }
-        // a rejection: the authority holds nothing of these keys, they may be sent again
-        estadoDosPendentes(kEstadoRejeitado);
-        FOwner.Falhar(envio.Msg());
+// A refusal: a duplicate (204) settled by the queries, a number authorised under another key (539)
+// said with that key, any other a rejection (the authority holds nothing of these keys, they may be
+// sent again). Each ends in the component's failure but the duplicate found authorised.
+void TWebServices::AssentarRecusa(TEnvioLote &e)
+{
+    const int c = e.envio.cStat;
+    if (c == 204) {
+        if (Recuperar(e))
+            return;
+        FOwner.Falhar(e.envio.Msg());
     }
+    if (c == 539) {
+        const QString autorizada = chaveDoMotivo(e.envio.xMotivo);
+        EstadoDosPendentes(e, kEstadoRejeitado);
+        QString texto = e.envio.Msg();
+        if (!autorizada.isEmpty()) {
+            const TConsultado r = ConsultarChave(autorizada);
+            if (r.situacao == TSituacao::Processada)
+                GuardarProcessadaDeOutraChave(e, autorizada);
+            texto += QStringLiteral("\r\nA NF-e autorizada pela SEFAZ é a de chave ") + autorizada + QLatin1Char('.');
+        }
+        FOwner.Falhar(texto);
+    }
+    EstadoDosPendentes(e, kEstadoRejeitado);
+    FOwner.Falhar(e.envio.Msg());
+}
 
-    if (ASincrono && (envio.Recibo.trimmed().isEmpty() || envio.cStat != 103))
-        return true;
-
-    // 4. Asynchronous batch (or a synchronous one answered with a receipt): poll the receipt.
-    estadoDosPendentes(kEstadoRecibo, envio.Recibo);
-    retorno.Recibo = envio.Recibo;
-    const bool processado = retorno.Executar();
-    for (int i = 0; i < notas.Count(); ++i)
-        if (!notas[i].Processada() && notas[i].cStat() > 0)
-            diario.AtualizarEstado(notas[i].NumID(), kEstadoRejeitado);
+// An asynchronous batch (or a synchronous one answered with a receipt): the receipt polled.
+void TWebServices::ConsultarRecibo(TEnvioLote &e)
+{
+    EstadoDosPendentes(e, kEstadoRecibo, e.envio.Recibo);
+    e.retorno.Recibo = e.envio.Recibo;
+    const bool processado = e.retorno.Executar();
+    for (int i = 0; i < e.notas.Count(); ++i)
+        if (!e.notas[i].Processada() && e.notas[i].cStat() > 0)
+            e.diario.AtualizarEstado(e.notas[i].NumID(), kEstadoRejeitado);
     if (!processado)
-        FOwner.Falhar(retorno.Msg());
-    return true;
+        FOwner.Falhar(e.retorno.Msg());
 }

@@ -16,6 +16,7 @@
 class RIDOzNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class NotaFiscal;
 
 class TNFeWebService : public TDFeWebService {
 public:
@@ -254,6 +255,26 @@ public:
     TPendenteResolvido ResolverPendente(const TEntradaDiario &AEntrada);
 
 private:
+    // the send's steps (envio.cpp), over the state one send carries
+    struct TEnvioLote;
+    enum class TSituacao { Processada, Desconhecida, Recusada, Falhou };
+    struct TConsultado {
+        TSituacao situacao = TSituacao::Falhou;
+        QString msg;
+    };
+    void TravarChaves(TEnvioLote &e);
+    TConsultado ConsultarChave(const QString &AChave);
+    void FecharComoAutorizada(TEnvioLote &e, NotaFiscal &n);
+    void ResolverAberta(TEnvioLote &e, NotaFiscal &n);
+    void GuardarProcessadaDeOutraChave(TEnvioLote &e, const QString &AChave);
+    static bool TodasProcessadas(TEnvioLote &e);
+    static void RegistrarPendentes(TEnvioLote &e);
+    static void EstadoDosPendentes(TEnvioLote &e, const QString &AEstado, const QString &ARecibo = QString());
+    bool Recuperar(TEnvioLote &e);
+    bool ExecutarPedido(TEnvioLote &e, bool &AOk);
+    void AssentarRecusa(TEnvioLote &e);
+    void ConsultarRecibo(TEnvioLote &e);
+
     // Refuses a new key of a sale while another key of it is unsettled or authorised (the journal's
     // entries of the sale whose outcome is unknown are consulted first); APendentes: the journal's
     // open entries as Pendentes read them just before.
