@@ -119,6 +119,33 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     funcoes::InstalarRodaSoComFoco();
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
+    montarPainel();
+    montarMenu();
+    ligarTeclasDoMenu();
+    montarBarra();
+    // The background's pop-up, on a right click.
+    painel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(painel_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup_->popup(painel_->mapToGlobal(p)); });
+    montarBarraDeEstado();
+    montarTemporizadores();
+    DefinirHospede(new Hospede(this));
+    DefinirControleAcesso(&uc_);
+    registrarComandosDoSistema();
+    registrarComandosDoEstoque();
+    registrarComandosFiscais();
+    montarProtecaoDeTela();
+    UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
+    // The parameters' module may outlive this window: its runs reach the menus through a guard.
+    if (dm_) dm_->RegistrarAtualizacao([janela = QPointer<TFrmMenu>(this)](TDMGerais&) {
+        if (janela) janela->MenusFiscais();
+    });
+}
+
+// The background: the program's name, the contact buttons, the product and transfer checks, the
+// transmission notice and the day's appointments.
+void TFrmMenu::montarPainel()
+{
     painel_ = new QWidget(area_->viewport());
     painel_->setObjectName(QStringLiteral("GBPrincipal"));
     auto* pl = new QVBoxLayout(painel_);
@@ -192,8 +219,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     timerAgenda_->setInterval(900000);
     connect(timerAgenda_, &QTimer::timeout, this, &TFrmMenu::TimerAgendaTimer);
     painel_->setGeometry(0, 0, 900, 500);
-    montarMenu();
-    // the menu's keys act from every window before a focused box's own use of them
+}
+
+// the menu's keys act from every window before a focused box's own use of them
+void TFrmMenu::ligarTeclasDoMenu()
+{
     qApp->installEventFilter(new TeclasDoMenu(
         this,
         [this](const QKeySequence& tecla) {
@@ -203,11 +233,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
             return QString();
         },
         [this](const QString& componente) { Executar(componente); }));
-    montarBarra();
-    // The background's pop-up, on a right click.
-    painel_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(painel_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { popup_->popup(painel_->mapToGlobal(p)); });
+}
+
+// The company chooser, the notices, the session's labels and the fiscal mode.
+void TFrmMenu::montarBarraDeEstado()
+{
     empresas_ = new QComboBox(this);
     empresas_->setObjectName(QStringLiteral("seleciona_empresa"));
     statusBar()->addWidget(empresas_);
@@ -233,6 +263,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     statusFiscal_->setFixedWidth(217);
     statusFiscal_->setAlignment(Qt::AlignCenter);
     statusBar()->addPermanentWidget(statusFiscal_);
+}
+
+// The fiscal probe, the exports, the news, the product check and the clock.
+void TFrmMenu::montarTemporizadores()
+{
     timerNFCe_ = new QTimer(this);
     timerNFCe_->setObjectName(QStringLiteral("TimerNFCe"));
     timerNFCe_->setInterval(60000);
@@ -258,9 +293,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     relogio_->setInterval(250);
     connect(relogio_, &QTimer::timeout, this, &TFrmMenu::TimerDataHoraTimer);
     relogio_->start();
-    DefinirHospede(new Hospede(this));
-    DefinirControleAcesso(&uc_);
+}
 
+// Leaving, the session, the updates and the users' windows.
+void TFrmMenu::registrarComandosDoSistema()
+{
     comandos[QStringLiteral("MnuSair")] = [this] { close(); };
     comandos[QStringLiteral("Logoff")] = [this] {
         // The open sale is the leaving user's to settle: the next one must neither inherit it nor
@@ -327,6 +364,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
                      UFuncoesUsuarios::usuario_gerente(), uc_.IdUsuario());
         funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
     };
+}
+
+// The stock's inventory and the SNGPC forms behind it, each behind the inventory password.
+void TFrmMenu::registrarComandosDoEstoque()
+{
     auto senhaSngpc = [this] {
         const QString armazenada = dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario"));
         if (TFrmSenhaSNGPC::SemSenha(armazenada)) {
@@ -400,6 +442,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
             AbrirForm(classe, &uc_, legenda(c));
         };
     }
+}
+
+// The NFC-e numbers' voiding, the protocol search and the appearance.
+void TFrmMenu::registrarComandosFiscais()
+{
     comandos[QStringLiteral("Inutilizaodenmerao1")] = [this] {
         if (!dm_ || !ServicosFiscais().inutilizacaoNFCe) return;
         const QString titulo = QStringLiteral("WebServices inutilização ");
@@ -455,6 +502,10 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         const int m = dm_->ParametrosAparencia().Inteiro(QStringLiteral("PROTECAO_TELA_TEMPO"));
         protecao_->Minutos = m > 0 ? m : 5;
     };
+}
+
+void TFrmMenu::montarProtecaoDeTela()
+{
     protecao_ = new TProtecaoTela(objectName(), this);
     protecao_->abrirProtecao = [this] {
         // over the window on top (an open preview): under it the screen would wait unseen
@@ -478,11 +529,6 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         }
     });
     protecao_->Executar();
-    UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
-    // The parameters' module may outlive this window: its runs reach the menus through a guard.
-    if (dm_) dm_->RegistrarAtualizacao([janela = QPointer<TFrmMenu>(this)](TDMGerais&) {
-        if (janela) janela->MenusFiscais();
-    });
 }
 
 void TFrmMenu::TimerAgendaTimer()

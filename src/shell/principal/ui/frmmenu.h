@@ -140,8 +140,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // the window's outline (frmmenu.cpp's constructor)
+    void montarPainel();
     void montarMenu();
+    void ligarTeclasDoMenu();
     void montarBarra();
+    void montarBarraDeEstado();
+    void montarTemporizadores();
+    void registrarComandosDoSistema();
+    void registrarComandosDoEstoque();
+    void registrarComandosFiscais();
+    void montarProtecaoDeTela();
     void trocarEmpresa();
     QString legenda(const QString& componente) const;
 
