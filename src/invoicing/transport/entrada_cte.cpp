@@ -119,17 +119,17 @@ const std::vector<ValidacaoEntrada>& ValidacoesCTe()
     return v;
 }
 
-EntradaCTe::EntradaCTe(QSqlDatabase db) : m_db(db), m_estado(db, DescritorCTe()) {}
+EntradaCTe::EntradaCTe(QSqlDatabase db) : m_db(db), m_estado(db, DescritorCTe(), QStringList(listas().begin(), listas().end())) {}
 
 int EntradaCTe::Novo(const QDate& hoje)
 {
-    const int numero = ValorSQL(QStringLiteral("INSERT INTO cte (emissao, status, tipo_cte, tipo_servico, tomador_servico, forma_pagamento, "
+    return m_estado.Novo(hoje, [&] {
+    return ValorSQL(QStringLiteral("INSERT INTO cte (emissao, status, tipo_cte, tipo_servico, tomador_servico, forma_pagamento, "
                                        "responsavel_seguro, indglobalizado) VALUES (:pHoje, :pStatus, 0, 0, 0, 0, 0, 'N') "
                                        "RETURNING numero"),
                         {{QStringLiteral(":pHoje"), hoje}, {QStringLiteral(":pStatus"), kStatusEmDigitacao}}, m_db)
                    .toInt();
-    m_estado.Novo(numero);
-    return numero;
+    });
 }
 
 bool EntradaCTe::Abrir(int numero) { return m_estado.Abrir(numero); }

@@ -238,21 +238,25 @@ QString rotuloLista(const EditorListaMDFe& e, const QString& coluna)
 }  // namespace
 
 EntradaMDFe::EntradaMDFe(QSqlDatabase db, bool transportadora)
-    : m_db(db), m_transportadora(transportadora), m_estado(db, DescritorMDFe())
+    : m_db(db), m_transportadora(transportadora), m_estado(db, DescritorMDFe(), [] {
+          QStringList t{QStringLiteral("mdfe_descarregamento")};
+          for (const EditorListaMDFe& e : EditoresMDFe()) t << QString::fromLatin1(e.tabela);
+          return t;
+      }())
 {
 }
 
 int EntradaMDFe::Novo(const QDate& hoje)
 {
-    const int numero = ValorSQL(QStringLiteral("INSERT INTO mdfe (emissao, status, tipo_modal) VALUES (:pHoje, :pStatus, :pModal) "
+    return m_estado.Novo(hoje, [&] {
+    return ValorSQL(QStringLiteral("INSERT INTO mdfe (emissao, status, tipo_modal) VALUES (:pHoje, :pStatus, :pModal) "
                                                "RETURNING numero"),
                                 {{QStringLiteral(":pHoje"), hoje},
                                  {QStringLiteral(":pStatus"), kStatusEmDigitacao},
                                  {QStringLiteral(":pModal"), QStringLiteral("RODOVIÁRIO")}},
                                 m_db)
                            .toInt();
-    m_estado.Novo(numero);
-    return numero;
+    });
 }
 
 ResultadoTransporte EntradaMDFe::SalvarEGerar(const std::function<ResultadoTransporte(int)>& gerar)

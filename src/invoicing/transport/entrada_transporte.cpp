@@ -2,21 +2,112 @@
 
 #include "shell/funcoes_sql.h"
 
+#include <QSqlQuery>
+
+#include <vector>
+
 namespace transportdesk {
 
 using Tipo = ResultadoTransporte::Tipo;
 
-void EstadoEntrada::Novo(int numero)
+namespace {
+
+// The lock's class: one per table, apart from every other advisory lock of the system.
+QString classeTrava(const Descritor& d) { return QStringLiteral("hashtext('%1.numero')").arg(d.Tabela()); }
+
+}  // namespace
+
+EstadoEntrada::~EstadoEntrada()
 {
+    try {
+        Soltar();
+    } catch (...) {
+        // the connection gone: its locks went with it
+    }
+}
+
+bool EstadoEntrada::Reter(int numero)
+{
+    if (m_retido == numero) return true;
+    Soltar();
+    const bool retido = funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_lock(%1, :pNum)").arg(classeTrava(m_d)),
+                                          {{QStringLiteral(":pNum"), numero}}, m_db)
+                            .toBool();
+    if (retido) m_retido = numero;
+    return retido;
+}
+
+void EstadoEntrada::Soltar()
+{
+    if (m_retido == 0) return;
+    const int n = m_retido;
+    m_retido = 0;
+    funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(%1, :pNum)").arg(classeTrava(m_d)), {{QStringLiteral(":pNum"), n}}, m_db);
+}
+
+// A row holds nothing when every column but those "Novo" writes itself is blank as a new row has it
+// (null, false, zero, blank text, the flags' 'N', the first tax situation's "000"), none of its lists
+// has a row, and the journal never had its number: the number never reached a document.
+int EstadoEntrada::Reaproveitado(const QDate& hoje)
+{
+    QString semListas;
+    for (const QString& t : m_listas) semListas += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.numero = t.numero)").arg(t);
+    const QString vazios =
+        QStringLiteral("SELECT t.numero FROM %1 t WHERE COALESCE(t.status, '') IN ('', :pStatus) "
+                       "AND NOT EXISTS (SELECT 1 FROM jsonb_each(to_jsonb(t) - 'numero' - 'emissao' - 'status' - 'tipo_modal') c "
+                       "WHERE NOT (c.value IN ('null', 'false', '0') OR (jsonb_typeof(c.value) = 'string' "
+                       "AND btrim(c.value #>> '{}', ' 0') IN ('', 'N')))) "
+                       "AND NOT EXISTS (SELECT 1 FROM nfe_operacoes o WHERE o.modelo = :pModelo AND o.numero = t.numero)%2")
+            .arg(m_d.Tabela(), semListas);
+    const funcoes::Parametros p = {{QStringLiteral(":pStatus"), kStatusEmDigitacao}, {QStringLiteral(":pModelo"), m_d.modelo}};
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, vazios + QStringLiteral(" ORDER BY t.numero LIMIT 20"), p);
+    std::vector<int> candidatos;
+    while (q.next()) candidatos.push_back(q.value(0).toInt());
+    for (int n : candidatos) {
+        if (!Reter(n)) continue;  // another station's entry has it
+        // still nothing in it now that no one else can take it (typed into and closed meanwhile?)
+        funcoes::Parametros pn = p;
+        pn.emplace_back(QStringLiteral(":pNum"), n);
+        const bool vazio =
+            funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (%1 AND t.numero = :pNum)").arg(vazios), pn, m_db).toBool();
+        if (!vazio) {
+            Soltar();
+            continue;
+        }
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET emissao = :pHoje, status = :pStatus WHERE numero = :pNum").arg(m_d.Tabela()),
+                            {{QStringLiteral(":pHoje"), hoje}, {QStringLiteral(":pStatus"), kStatusEmDigitacao}, {QStringLiteral(":pNum"), n}},
+                            m_db);
+        return n;
+    }
+    return 0;
+}
+
+int EstadoEntrada::Novo(const QDate& hoje, const std::function<int()>& inserir)
+{
+    Soltar();
+    int numero = Reaproveitado(hoje);
+    if (numero == 0)
+        // a new row holds nothing yet: claimed before its insert commits, so no other station's
+        // "Novo" ever sees it free (a session lock outlives the transaction that took it)
+        funcoes::EmTransacao(
+            m_db,
+            [&] {
+                numero = inserir();
+                if (!Reter(numero)) throw std::runtime_error("número novo já retido");
+            },
+            1, funcoes::Isolamento::LeituraConfirmada);
     m_numero = numero;
     m_editando = true;
     m_botoes = {false, false, true};
+    return numero;
 }
 
 bool EstadoEntrada::Abrir(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return false;
+    Reter(numero);
     m_numero = numero;
     m_editando = false;
     const bool enviado = l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado;
@@ -55,12 +146,16 @@ ResultadoTransporte EstadoEntrada::SalvarEGerar(const std::function<std::optiona
 
 void EstadoEntrada::Fechar()
 {
-    if (m_numero == 0 || !m_editando) return;
+    if (m_numero == 0 || !m_editando) {
+        Soltar();
+        return;
+    }
     funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET status = :pStatus WHERE numero = :pNum AND COALESCE(arquivo_gerado, '') = '' "
                                        "AND COALESCE(arquivo_transmitido, '') = ''")
                             .arg(m_d.Tabela()),
                         {{QStringLiteral(":pStatus"), kStatusEmDigitacao}, {QStringLiteral(":pNum"), m_numero}}, m_db);
     m_editando = false;
+    Soltar();
 }
 
 }  // namespace transportdesk

@@ -1,7 +1,8 @@
 #pragma once
 // What the CT-e and MDF-e entry desks share: the checks before "Salvar e Gerar" as data (message,
 // field and tab), the three buttons' states, and the entry's life over its row: "Novo" (the row
-// stored at once, its number drawn by the table's sequence), the management desk's double-click,
+// stored at once; its number the lowest one a "Novo" left holding nothing, else drawn by the table's
+// sequence), the management desk's double-click,
 // "Alterar" (a generated row reopened through the desk, a transmitted one refused), "Salvar e
 // Gerar" (no second generation until "Alterar") and closing (a row being entered stays "Em
 // Digitação").
@@ -10,6 +11,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <QDate>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,10 +34,18 @@ struct BotoesEntrada {
 
 class EstadoEntrada {
 public:
-    EstadoEntrada(QSqlDatabase db, const Descritor& d) : m_db(db), m_d(d) {}
+    // `listas`: the tables of the document's lists (their rows refer to its number)
+    EstadoEntrada(QSqlDatabase db, const Descritor& d, QStringList listas) : m_db(db), m_d(d), m_listas(std::move(listas)) {}
+    ~EstadoEntrada();
+    EstadoEntrada(const EstadoEntrada&) = delete;
+    EstadoEntrada& operator=(const EstadoEntrada&) = delete;
 
-    // After "Novo" inserted the row: editing it.
-    void Novo(int numero);
+    // "Novo": the row to enter, editing it. A number whose row holds nothing (a "Novo" closed, or
+    // refused by the checks, before anything was typed, listed, generated or sent: it never reached a
+    // document) is taken again, the lowest first, dated `hoje`; else `inserir` stores a new row and
+    // gives the number the sequence drew. While an entry has its row, a session lock on the number
+    // keeps every other station's "Novo" off it. The number.
+    int Novo(const QDate& hoje, const std::function<int()>& inserir);
     // An existing row, not in editing; "Alterar" enabled unless it was sent.
     bool Abrir(int numero);
     // "Alterar": the refusal's message, empty when editing.
@@ -51,9 +63,15 @@ public:
 
 private:
     QString Sigla() const { return QString::fromUtf8(m_d.sigla); }
+    // The row of `numero` claimed for this entry (false: another station has it), and let go.
+    bool Reter(int numero);
+    void Soltar();
+    int Reaproveitado(const QDate& hoje);
 
     QSqlDatabase m_db;
     const Descritor& m_d;
+    QStringList m_listas;
+    int m_retido = 0;
     int m_numero = 0;
     bool m_editando = false;
     BotoesEntrada m_botoes;

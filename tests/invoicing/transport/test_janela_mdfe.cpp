@@ -9,9 +9,12 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/transport/gerencia_cte.h"
 #include "invoicing/transport/gerencia_mdfe.h"
 #include "invoicing/transport/ui/entrada_na_gerencia.h"
 #include "invoicing/transport/ui/dlg_encerramento_mdfe.h"
+#include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 #include "invoicing/transport/ui/frm_mdfe_encerrados.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
@@ -22,6 +25,7 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -245,6 +249,98 @@ TEST(JanelasTransporte, LocalEDataDoEncerramento)
         EXPECT_TRUE(QString::fromUtf8(c.recusa).isEmpty() ? r.isEmpty() : r.startsWith(QString::fromUtf8(c.recusa)))
             << c.municipio << " " << r.toStdString();
     }
+}
+
+// A window's "Novo", typed into as a clerk does, closed with Esc; the entry's number.
+template <class Janela>
+int novoEFechar(const std::function<Janela*()>& abrir, const QString& rntrc, bool gerar)
+{
+    std::unique_ptr<Janela> j(abrir());
+    j->show();
+    j->activateWindow();
+    if (!QTest::qWaitForWindowActive(j.get())) return -1;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    const int numero = j->Entrada().Numero();
+    if (!rntrc.isEmpty()) {
+        auto* campo = qobject_cast<QLineEdit*>(j->Campo(QStringLiteral("rntrc")));
+        campo->setFocus();
+        QTest::keyClicks(campo, rntrc);
+    }
+    if (gerar) QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);  // refused by the form's checks
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(j->isVisible());
+    return numero;
+}
+
+// A number whose row holds nothing never reached a document: a "Novo" refused by the form's own
+// checks and closed leaves its row (its number, "Em Digitação"), and the next "Novo" takes that
+// number again instead of drawing one; a row another station has open, or one with something
+// typed, is passed over.
+TEST(JanelasTransporte, NumeroQueNaoChegouAoDocumentoTomadoDeNovo)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_numero_vazio"));
+    transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("janela_numero_vazio_2"));
+    QTemporaryDir dir;
+    // the forms' checks stop every generation here: the desks only give the windows their lists
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhadorCTe([&]() -> std::shared_ptr<GerenciaTransporte> {
+        struct Desk {
+            RIDOzCTe cte;
+            std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+            std::unique_ptr<GerenciaCTe> gerencia;
+        };
+        auto h = std::make_shared<Desk>();
+        transporttest::ConfigurarCTe(h->cte, certsJanelaMDFe(), dir.filePath(QStringLiteral("VIRaServicosCTe.ini")),
+                                     dir.filePath(QStringLiteral("Docs")));
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_numero_vazio_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_numero_vazio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
+    });
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhadorMDFe(gerenciaDoFio(QStringLiteral("janela_numero_vazio_mdfe")));
+    platform::ScriptedMessageBox caixas;
+    const auto caso = [&](const Descritor& d, auto abrir, auto outraEstacao, const QString& checagem) {
+        SCOPED_TRACE(d.tabela);
+        const auto linha = [&](int n) {
+            return funcoes::ValorSQL(QStringLiteral("SELECT status || '/' || COALESCE(rntrc, '') FROM %1 WHERE numero = :pN").arg(d.Tabela()),
+                                     {{QStringLiteral(":pN"), n}}, db)
+                .toString();
+        };
+        const int n = novoEFechar(abrir, QString(), true);
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(caixas.last().text, checagem);
+        EXPECT_EQ(linha(n), kStatusEmDigitacao + QStringLiteral("/"));
+        EXPECT_EQ(novoEFechar(abrir, QString(), true), n);
+        // another station's entry: a number of its own while this one has n
+        auto estacao2 = outraEstacao();
+        std::unique_ptr<std::remove_pointer_t<decltype(abrir())>> j(abrir());
+        j->show();
+        QTest::keyClick(j.get(), Qt::Key_F2);
+        EXPECT_EQ(j->Entrada().Numero(), n);
+        const int m = estacao2->Novo(QDate::currentDate());
+        EXPECT_GT(m, n);
+        j->close();
+        j.reset();
+        // something typed: the row is the clerk's, its number kept for it
+        EXPECT_EQ(novoEFechar(abrir, QStringLiteral("12345678"), false), n);
+        EXPECT_EQ(linha(n), kStatusEmDigitacao + QStringLiteral("/12345678"));
+        const int k = novoEFechar(abrir, QString(), false);
+        EXPECT_GT(k, m);  // n typed into, m open on the other station
+        estacao2->Fechar();
+        EXPECT_EQ(novoEFechar(abrir, QString(), false), m);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero >= :pN").arg(d.Tabela()), {{QStringLiteral(":pN"), n}}, db)
+                      .toInt(),
+                  3);
+    };
+    caso(
+        DescritorCTe(), std::function<TFrmEmitirCTe*()>([&] { return new TFrmEmitirCTe(db, trabalhadorCTe); }),
+        [&] { return std::make_unique<EntradaCTe>(outra); }, QStringLiteral("Favor informar o Campo RNTRC"));
+    caso(
+        DescritorMDFe(), std::function<TFrmEmitirMDFe*()>([&] { return new TFrmEmitirMDFe(db, trabalhadorMDFe, true); }),
+        [&] { return std::make_unique<EntradaMDFe>(outra, true); },
+        QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos"));
 }
 
 TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
