@@ -169,9 +169,30 @@ void FrmApartamentos::showEvent(QShowEvent* e)
 FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent)
     : QDialog(parent), db_(db), numero_(numero), s_(std::move(servicos))
 {
-    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     setObjectName(QStringLiteral("FrmEstadia"));
     setWindowTitle(QStringLiteral("Inclusão de Produtos no Apartamento"));
+    completarServicos();
+    auto* raiz = new QVBoxLayout(this);
+    apartamento = new QLabel(this);
+    QFont grande = apartamento->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    apartamento->setFont(grande);
+    raiz->addWidget(apartamento);
+    raiz->addLayout(montarFicha());
+    raiz->addLayout(montarTotais(grande));
+    raiz->addLayout(montarBotoes());
+    raiz->addWidget(montarGrade(), 1);
+    refresco_ = new RefrescoAdiado({grade});
+    resize(900, 600);
+    ligarCampos();
+    abrirEstadia();
+}
+
+// What the window asks and opens, where its caller gave nothing.
+void FrmEstadia::completarServicos()
+{
+    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
     if (!s_.pesquisarCliente) s_.pesquisarCliente = [this] { return orders::ui::PesquisarCliente(db_, this, true); };
     if (!s_.pesquisarServico) s_.pesquisarServico = [this] { return orders::ui::PesquisarServico(db_, this); };
@@ -188,14 +209,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
                                                          : f == 1 ? hotel::FormaAdiantamento::Deposito
                                                                   : hotel::FormaAdiantamento::Dinheiro);
         };
+}
 
-    auto* raiz = new QVBoxLayout(this);
-    apartamento = new QLabel(this);
-    QFont grande = apartamento->font();
-    grande.setPointSize(grande.pointSize() * 2);
-    grande.setBold(true);
-    apartamento->setFont(grande);
-    raiz->addWidget(apartamento);
+// The stay's record: the guest, the receptionist, the dates, the service, the advance and the notes.
+QFormLayout* FrmEstadia::montarFicha()
+{
     auto* form = new QFormLayout;
     auto* linhaCliente = new QHBoxLayout;
     codigoCliente = new QLineEdit(this);
@@ -270,7 +288,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     obs->setObjectName(QStringLiteral("obsapartamento"));
     obs->setMaxLength(100);
     form->addRow(QStringLiteral("Observações"), obs);
-    raiz->addLayout(form);
+    return form;
+}
+
+QHBoxLayout* FrmEstadia::montarTotais(const QFont& grande)
+{
     auto* totais = new QHBoxLayout;
     credito = new QLabel(this);
     credito->setMinimumWidth(120);
@@ -281,7 +303,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     totais->addStretch();
     totais->addWidget(new QLabel(QStringLiteral("Total:"), this));
     totais->addWidget(total);
-    raiz->addLayout(totais);
+    return totais;
+}
+
+QHBoxLayout* FrmEstadia::montarBotoes()
+{
     auto* botoes = new QHBoxLayout;
     const auto botao = [&](const QString& texto, void (FrmEstadia::*fn)()) {
         auto* b = new QPushButton(texto, this);
@@ -293,16 +319,23 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     botao(QStringLiteral("[F3] - Excluir"), &FrmEstadia::Excluir);
     botao(QStringLiteral("[F8] - Transferir"), &FrmEstadia::Transferir);
     botao(QStringLiteral("[Alt + P] - Pagto"), &FrmEstadia::Pagamento);
-    raiz->addLayout(botoes);
+    return botoes;
+}
+
+// What the room consumed.
+QTableWidget* FrmEstadia::montarGrade()
+{
     grade = new QTableWidget(0, eColunas, this);
     grade->setObjectName(QStringLiteral("GridConsumo"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"),
                                       QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total")});
     grade->horizontalHeader()->setSectionResizeMode(eProduto, QHeaderView::Stretch);
-    raiz->addWidget(grade, 1);
-    refresco_ = new RefrescoAdiado({grade});
-    resize(900, 600);
+    return grade;
+}
 
+// Each field of the record, left, writes the stay at once (every station sees it).
+void FrmEstadia::ligarCampos()
+{
     connect(codigoCliente, &QLineEdit::editingFinished, this, [this] {
         const QString t = codigoCliente->text().trimmed();
         bool ok = true;
@@ -388,7 +421,12 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
             gravar([this](hotel::Estadia& x) { x.obs = obs->text().toUpper(); });
     });
     connect(grade, &QTableWidget::cellChanged, this, &FrmEstadia::celulaEditada);
+}
 
+// The items of the room and the stay as the database holds it; a reservation of the night offered
+// for check-in first.
+void FrmEstadia::abrirEstadia()
+{
     mesas::ServicosItens si;
     si.liberarGerente = [] { return false; };
     itens_ = std::make_unique<mesas::ItensMesa>(db_, numero_, hotel::DestinoApartamento(), si);

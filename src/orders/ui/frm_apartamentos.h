@@ -26,6 +26,9 @@
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QFont;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -125,6 +128,15 @@ protected:
     void reject() override;
 
 private:
+    // the window's outline: the services completed, the record, the totals, the buttons, the grid,
+    // the fields' connections, then the stay read
+    void completarServicos();
+    QFormLayout* montarFicha();
+    QHBoxLayout* montarTotais(const QFont& grande);
+    QHBoxLayout* montarBotoes();
+    QTableWidget* montarGrade();
+    void ligarCampos();
+    void abrirEstadia();
     void mostrar();
     void mostrarItens();
     bool gravar(const std::function<void(hotel::Estadia&)>& mudar);
