@@ -62,7 +62,9 @@ void AplicacaoProtegida::Falhou(const std::exception* e)
 bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
 {
     try {
-        // a second trigger of a window whose first is still being handled goes nowhere
+        // a window is not freed under its own key's handling; a second trigger of a window whose
+        // first is still being handled goes nowhere
+        if (funcoes::SegundoDisparo::AdiarExclusao(receptor, evento)) return true;
         funcoes::SegundoDisparo disparo(receptor, evento);
         if (disparo.recusado()) return true;
         const QEvent::Type t = evento->type();

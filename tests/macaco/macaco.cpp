@@ -202,12 +202,14 @@ void Digitador::iniciar(std::function<void()> terminou, std::function<bool()> oc
 // the next keys must reach that window from inside its loop, as typed keys do.
 void Digitador::agendar(void (Digitador::*passo)())
 {
-    int espera = 0;
-    if (intervaloMs_ > 0) {
+    // at least a millisecond: a timer of no wait is a posted event, and one posted while a posted
+    // event is handled (this key, which opened a box) waits for that one's end, not for the box's
+    int espera = 1;
+    if (intervaloMs_ > 1) {
         estado_ = estado_ * 1103515245u + 12345u;
-        espera = int((estado_ >> 16) % quint32(intervaloMs_ + 1));
+        espera = 1 + int((estado_ >> 16) % quint32(intervaloMs_));
     }
-    QTimer::singleShot(espera, this, passo);
+    QTimer::singleShot(espera, Qt::PreciseTimer, this, passo);
 }
 
 void Digitador::proxima()
@@ -259,19 +261,25 @@ void Digitador::fechar()
     QWidget* frente = popup ? popup : modal;
     constexpr int kComTeclas = 60;
     constexpr int kAteNomear = 120;
+    // the next attempt first: what this one does may open another window with its own loop
+    agendar(&Digitador::fechar);
     if (popup) {
         popup->close();
     } else if (tentativas_ <= kComTeclas && tentativas_ % 3 != 0) {
         digitar(principal_, {Qt::Key_Escape, Qt::NoModifier});
-    } else if (auto* caixa = qobject_cast<QMessageBox*>(modal); caixa && caixa->escapeButton() && tentativas_ <= kAteNomear) {
-        caixa->escapeButton()->click();
+    } else if (auto* caixa = qobject_cast<QMessageBox*>(modal); caixa && !caixa->buttons().isEmpty() && tentativas_ <= kAteNomear) {
+        // now and then the other answer: a question that Escape keeps asking (discard the changes?)
+        // is answered yes, as the clerk who wants the window closed answers it
+        QAbstractButton* outro = caixa->buttons().front();
+        for (QAbstractButton* b : caixa->buttons())
+            if (b != caixa->escapeButton()) outro = b;
+        outro->click();
     } else if (tentativas_ <= kAteNomear) {
         modal->close();
     } else {
         if (presa_.isEmpty()) presa_ = nomeDe(frente);
         modal->hide();
     }
-    agendar(&Digitador::fechar);
 }
 
 namespace {

@@ -287,7 +287,8 @@ TEST_F(Macaco, SequenciasQueEncerravamOProgramaNaoOEncerram)
     relatar();
 }
 
-// Windows and seeds that ended the program, each replayed alone: the registry pattern's search on
+// Windows and seeds that ended the program, each replayed alone: the sequence check freed under the
+// notice of its own start; the registry pattern's search on
 // leaving the key, whose warning brought the focus back and left again without end (the stack ran
 // out), and whose box, raised while the form was closing by Esc, let the keys free what the focus
 // was moving to.
@@ -301,6 +302,8 @@ TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
     constexpr Caso kCasos[] = {
         {"CadastroSubgrupo1", 1, 8},
         {"UnidadedeMedida1", 1, 8},
+        // a window freed by a key typed while its own key's work was still running
+        {"ArrumarSequencias1", 5, 150},
     };
     for (const Caso& c : kCasos) {
         const QString e = QString::fromLatin1(c.entrada);

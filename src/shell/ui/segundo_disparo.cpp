@@ -71,8 +71,38 @@ QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento
     return j;
 }
 
+namespace {
+
+std::vector<QPointer<QWidget>> g_entregando;   // the widgets an input event is being delivered to
+std::vector<QPointer<QObject>> g_adiados;      // their holders whose freeing waits for the delivery
+
+bool entradaDoUsuario(QEvent::Type t)
+{
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::Shortcut ||
+           t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+}
+
+}  // namespace
+
+bool SegundoDisparo::AdiarExclusao(QObject* receptor, QEvent* evento)
+{
+    if (evento->type() != QEvent::DeferredDelete || !receptor->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(receptor);
+    const bool emUso = std::any_of(g_entregando.begin(), g_entregando.end(),
+                                   [w](const QPointer<QWidget>& e) { return e && (e == w || w->isAncestorOf(e)); });
+    if (!emUso) return false;
+    if (std::find(g_adiados.begin(), g_adiados.end(), receptor) == g_adiados.end()) g_adiados.emplace_back(receptor);
+    return true;
+}
+
 SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
 {
+    if (entradaDoUsuario(evento->type())) {
+        if (QWidget* w = donoDe(receptor)) {
+            g_entregando.emplace_back(w);
+            entregando_ = true;
+        }
+    }
     QWidget* janela = JanelaDoDisparo(receptor, evento);
     if (!janela) return;
     if (emCurso(janela) || (g_drenando && g_drenando == janela)) {
@@ -89,6 +119,7 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
 
 SegundoDisparo::~SegundoDisparo()
 {
+    soltarEntrega();
     if (!marcou_) return;
     for (auto it = g_emCurso.end(); it != g_emCurso.begin();) {
         --it;
@@ -103,6 +134,31 @@ SegundoDisparo::~SegundoDisparo()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     g_drenando = nullptr;
+}
+
+// A window closed by what its own key or click ran (an answer typed at the box it raised, the
+// close that ends its work) is freed once that handling is over, never under it.
+void SegundoDisparo::soltarEntrega()
+{
+    if (!entregando_) return;
+    // deliveries nest: this one's entry is the last
+    g_entregando.pop_back();
+    if (g_adiados.empty()) return;
+    std::vector<QPointer<QObject>> livres;
+    for (auto it = g_adiados.begin(); it != g_adiados.end();) {
+        QObject* o = *it;
+        const bool emUso = o && std::any_of(g_entregando.begin(), g_entregando.end(), [o](const QPointer<QWidget>& e) {
+                               return e == o || static_cast<QWidget*>(o)->isAncestorOf(e);
+                           });
+        if (!o || !emUso) {
+            if (o) livres.push_back(*it);
+            it = g_adiados.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<QObject>& o : livres)
+        if (o) o->deleteLater();
 }
 
 DialogoDigitadoAberto::DialogoDigitadoAberto() { ++g_dialogosDigitados; }

@@ -29,7 +29,14 @@ public:
     // (text typed, focus, paint).
     static QWidget* JanelaDoDisparo(QObject* receptor, const QEvent* evento);
 
+    // A deferred deletion of a widget that holds one a key, shortcut or click is still being
+    // delivered to: it waits (true, the event is taken), and is asked again once that delivery ends.
+    static bool AdiarExclusao(QObject* receptor, QEvent* evento);
+
 private:
+    void soltarEntrega();
+
+    bool entregando_ = false;
     QPointer<QWidget> janela_;
     bool recusado_ = false;
     bool marcou_ = false;
