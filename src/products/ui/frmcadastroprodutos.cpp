@@ -561,7 +561,6 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
 
 QWidget* TFrmCadastroProdutos::paginaCadastro()
 {
-    const auto linha = [this](const QString& c) { return qobject_cast<QLineEdit*>(Campo(c)); };
     auto* p = new QWidget(this);
     auto* l = new QVBoxLayout(p);
     cxPageControl2 = new QTabWidget(p);
@@ -578,6 +577,52 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
         rolagem->setWidget(pg);
         cxPageControl2->addTab(rolagem, QString::fromLatin1(nomes[i]));
     }
+    montarCampos(p);
+    ligarCampos();
+    // the pharmacy's fields follow the station's segment, as its menus and sale screen do
+    DefinirRamoAtividade(shell::RamoAtividade());
+    montarFoto(p);
+    QWidget* kit = paginaKit();
+    cxPageControl2->addTab(paginaTabelaPreco(), QStringLiteral("Tabela de Preços"));
+    cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
+    ListaHistorico = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Historico, nullptr);
+    cxPageControl2->addTab(ListaHistorico->pagina, QStringLiteral("Histórico"));
+    ListaGaleria = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Galeria, [this](Lista&) {
+                                 const QString arq = produtos_ui::servicos().escolherArquivo(
+                                     this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
+                                 if (arq.isEmpty()) return QString();
+                                 QFile f(arq);
+                                 if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Não foi possível ler ") + arq;
+                                 foto::IncluirImagemGaleria(m_db, CodigoAtual(), f.readAll());
+                                 return QString();
+                             });
+    montarGaleria();
+    cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
+    if (auto* v = qobject_cast<QCheckBox*>(Campo(QStringLiteral("vasilhame"))))
+        connect(v, &QCheckBox::toggled, this, [this] { aplicaVasilhame(); });
+    connect(cxPageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) aplicaVasilhame();
+        if (i != 6) return;
+        // the gallery needs a saved product
+        if (CodigoAtual() == 0 && !EmEdicao()) {
+            funcoes::Alerta(QStringLiteral("Selecione um produto ou inicie um cadastro para continuar"));
+            cxPageControl2->setCurrentIndex(0);
+        } else if (EmEdicao()) {
+            if (!funcoes::Pergunta(QStringLiteral("Salve as alterações do produto para continuar!\rDeseja Salvar?")) ||
+                !Salvar())
+                cxPageControl2->setCurrentIndex(0);
+        }
+        if (!m_galeriaLida && cxPageControl2->currentWidget() == ListaGaleria->pagina) carregarGaleria(CodigoAtual());
+    });
+    l->addWidget(cxPageControl2);
+    return p;
+}
+
+// The fields of the registry's three pages, each as its declaration (kCampos) says: a box, an
+// amount, a text or a code with its look-up.
+void TFrmCadastroProdutos::montarCampos(QWidget* p)
+{
+    QFormLayout** formas = m_formas;
     cod_automatico = new QCheckBox(QStringLiteral("Gerar Código Automáticamente"), p);
     cod_automatico->setObjectName(QStringLiteral("cod_automatico"));
     cod_automatico->setChecked(true);
@@ -665,6 +710,13 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
         }
         m_campos[QString::fromLatin1(d.coluna)] = w;
     }
+}
+
+// What a field left checks: a code already registered, a stock changed by a manager, a fiscal
+// profile or a supplier that exists.
+void TFrmCadastroProdutos::ligarCampos()
+{
+    const auto linha = [this](const QString& c) { return qobject_cast<QLineEdit*>(Campo(c)); };
     if (auto* c = linha(QStringLiteral("codigo")))
         connect(c, &QLineEdit::editingFinished, this, [this, c] {
             Controle_Alterado_incluido_Delete = false;
@@ -714,8 +766,12 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
             Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
         });
-    // the pharmacy's fields follow the station's segment, as its menus and sale screen do
-    DefinirRamoAtividade(shell::RamoAtividade());
+}
+
+// The product's photo, from a file or the webcam.
+void TFrmCadastroProdutos::montarFoto(QWidget* p)
+{
+    QFormLayout** formas = m_formas;
     m_foto = new QLabel(p);
     m_foto->setObjectName(QStringLiteral("imagem"));
     m_foto->setFixedSize(206, 166);
@@ -742,8 +798,11 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
         const QString arq = produtos_ui::servicos().webcam(this);
         if (!arq.isEmpty()) CarregarFoto(arq);
     });
+}
 
-    // the kit page
+// "Produtos Kit": the components of a kit, edited a line at a time.
+QWidget* TFrmCadastroProdutos::paginaKit()
+{
     auto* kit = new QWidget(cxPageControl2);
     auto* lk = new QVBoxLayout(kit);
     auto* lkb = new QHBoxLayout;
@@ -817,39 +876,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     connect(imprimir, &QPushButton::clicked, this, [this] {
         produtos_ui::servicos().relatorioKit(QStringLiteral("RelatorioProdutosKit"), kits::DadosRelatorioKit(m_db, CodigoAtual()));
     });
-    cxPageControl2->addTab(paginaTabelaPreco(), QStringLiteral("Tabela de Preços"));
-    cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
-    ListaHistorico = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Historico, nullptr);
-    cxPageControl2->addTab(ListaHistorico->pagina, QStringLiteral("Histórico"));
-    ListaGaleria = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Galeria, [this](Lista&) {
-                                 const QString arq = produtos_ui::servicos().escolherArquivo(
-                                     this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
-                                 if (arq.isEmpty()) return QString();
-                                 QFile f(arq);
-                                 if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Não foi possível ler ") + arq;
-                                 foto::IncluirImagemGaleria(m_db, CodigoAtual(), f.readAll());
-                                 return QString();
-                             });
-    montarGaleria();
-    cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
-    if (auto* v = qobject_cast<QCheckBox*>(Campo(QStringLiteral("vasilhame"))))
-        connect(v, &QCheckBox::toggled, this, [this] { aplicaVasilhame(); });
-    connect(cxPageControl2, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i == 1) aplicaVasilhame();
-        if (i != 6) return;
-        // the gallery needs a saved product
-        if (CodigoAtual() == 0 && !EmEdicao()) {
-            funcoes::Alerta(QStringLiteral("Selecione um produto ou inicie um cadastro para continuar"));
-            cxPageControl2->setCurrentIndex(0);
-        } else if (EmEdicao()) {
-            if (!funcoes::Pergunta(QStringLiteral("Salve as alterações do produto para continuar!\rDeseja Salvar?")) ||
-                !Salvar())
-                cxPageControl2->setCurrentIndex(0);
-        }
-        if (!m_galeriaLida && cxPageControl2->currentWidget() == ListaGaleria->pagina) carregarGaleria(CodigoAtual());
-    });
-    l->addWidget(cxPageControl2);
-    return p;
+    return kit;
 }
 
 QWidget* TFrmCadastroProdutos::paginaGrade()

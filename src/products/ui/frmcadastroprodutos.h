@@ -141,6 +141,11 @@ private:
     bool m_carregandoTabelaPreco = false;
     QWidget* paginaPesquisa();
     QWidget* paginaCadastro();
+    // the registry page's outline (paginaCadastro)
+    void montarCampos(QWidget* p);
+    void ligarCampos();
+    void montarFoto(QWidget* p);
+    QWidget* paginaKit();
     QWidget* paginaGrade();
     QWidget* paginaLote();
     void habilitaBotoes();
