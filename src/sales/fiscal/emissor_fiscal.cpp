@@ -102,159 +102,210 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
     return *nfce_;
 }
 
-DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
-{
+// What one NFC-e of a sale carries from step to step.
+struct EmissorFiscalEstacao::EmissaoNFCe {
+    QSqlDatabase db;
+    const UFuncoesVendas::PedidoDocumentoFiscal& pedido;
     DocumentoFiscal d;
-    // The station's open journal rows are listed in the trip that reads the sale, under the CNPJ
-    // the emitter had when last read; listed again only when the emitter's row changed it.
+    // The station's open journal rows, listed in the trip that reads the sale under the CNPJ the
+    // emitter had when last read.
     std::vector<int> abertas;
     QString cnpjAbertas;
-    const VendaLidaNFCe v = [&] {
+    VendaLidaNFCe v;
+    IdentificacaoNFCe id;
+    RIDOzNFe* nfe = nullptr;
+    QString cnpj;
+    QString dadosVenda;
+    QString liquidacao;
+
+    void passo(const char* nome) const
+    {
+        if (pedido.aoPasso) pedido.aoPasso(nome);
+    }
+};
+
+// The NFC-e of a sale: the sale read, checked before a number is taken, what this station left
+// open settled, then numbered and generated, and either kept signed in contingency or journaled,
+// sent and its answer settled (a number the authority holds under another key taken again).
+DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
+{
+    EmissaoNFCe e{db, pedido};
+    LerVendaDaEmissao(e);
+    if (!ConferirAntesDoNumero(e))
+        return e.d;
+    if (!pedido.contingencia && LiquidarAbertasDaEstacao(e))
+        return e.d;
+    for (int reconstrucao = 0;; ++reconstrucao) {
+        NotaFiscal& n = NumerarEGerar(e);
+        if (pedido.contingencia) {
+            GuardarEmContingencia(e, n);
+            return e.d;
+        }
+        // The key and the signed bytes are in the row, committed, before the document leaves: a
+        // program stopped while the authority holds the answer leaves what the next pass consults.
+        e.passo("diario");
+        if (!GuardarAntesDoEnvio(db, e.d, n))
+            return e.d;
+        if (!EnviarEAssentar(e, n, reconstrucao))
+            return e.d;
+    }
+}
+
+void EmissorFiscalEstacao::LerVendaDaEmissao(EmissaoNFCe& e) const
+{
+    const UFuncoesVendas::PedidoDocumentoFiscal& pedido = e.pedido;
+    e.v = [&] {
         std::lock_guard<std::mutex> l(emitentesMutex_);
         std::optional<LeituraSemResposta> anterior;
         anterior.swap(semResposta_);
-        if (pedido.contingencia && anterior && anterior->conexao == db.connectionName() &&
+        if (pedido.contingencia && anterior && anterior->conexao == e.db.connectionName() &&
             anterior->estacao == pedido.estacao && anterior->emissao == pedido.emissao) {
             // the same open sale, read for the document that got no answer: only its number changed
             VendaLidaNFCe mesma = std::move(anterior->venda);
             mesma.cabecalho.numero = pedido.numeroVenda;
             return mesma;
         }
-        EmitenteLidoNFCe& lido = emitentes_[db.connectionName()];
+        EmitenteLidoNFCe& lido = emitentes_[e.db.connectionName()];
         if (!pedido.contingencia && !lido.versao.isEmpty())
-            cnpjAbertas = VIRaUtil::OnlyNumber(lido.emitente.cnpj);
-        return LerVendaNFCe(db, pedido, Loja(), lido, [&](pgdireto::Lote& lote) {
-            if (!cnpjAbertas.isEmpty()) ListarNFCeAbertas(lote, cnpjAbertas, pedido.estacao, abertas);
+            e.cnpjAbertas = VIRaUtil::OnlyNumber(lido.emitente.cnpj);
+        return LerVendaNFCe(e.db, pedido, Loja(), lido, [&](pgdireto::Lote& lote) {
+            if (!e.cnpjAbertas.isEmpty()) ListarNFCeAbertas(lote, e.cnpjAbertas, pedido.estacao, e.abertas);
         });
     }();
-    IdentificacaoNFCe id;
-    id.emissao = TDateTime::fromQDateTime(pedido.emissao);
-    id.contingencia = pedido.contingencia;
-    // The item and NCM checks come before a number is taken: a sale they refuse costs no number.
-    d.mensagem = VerificarNFCeVenda(v.emitente, v.itens, pedido.contingencia);
-    if (!d.mensagem.isEmpty())
-        return d;
-    RIDOzNFe& nfe = NFCe();
+    e.id.emissao = TDateTime::fromQDateTime(pedido.emissao);
+    e.id.contingencia = pedido.contingencia;
+}
+
+// The item and NCM checks come before a number is taken: a sale they refuse costs no number.
+bool EmissorFiscalEstacao::ConferirAntesDoNumero(EmissaoNFCe& e) const
+{
+    e.d.mensagem = VerificarNFCeVenda(e.v.emitente, e.v.itens, e.pedido.contingencia);
+    if (!e.d.mensagem.isEmpty())
+        return false;
+    e.nfe = &NFCe();
     // Without the CSC the authority refuses every document: said before a number is taken, naming
     // where it is typed.
-    if (nfe.Configuracoes().Geral().CSC().trimmed().isEmpty() || nfe.Configuracoes().Geral().IdCSC().trimmed().isEmpty()) {
-        d.mensagem = QStringLiteral("A NFC-e não foi emitida: falta o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\"). "
-                                    "Informe-os em Configurações > Parâmetros Gerais, página Fiscal/NFCe; valem na próxima "
-                                    "venda.");
-        return d;
+    if (e.nfe->Configuracoes().Geral().CSC().trimmed().isEmpty() || e.nfe->Configuracoes().Geral().IdCSC().trimmed().isEmpty()) {
+        e.d.mensagem = QStringLiteral("A NFC-e não foi emitida: falta o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\"). "
+                                      "Informe-os em Configurações > Parâmetros Gerais, página Fiscal/NFCe; valem na próxima "
+                                      "venda.");
+        return false;
     }
-    const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
-    const QString dadosVenda = DadosVendaNFCe(v.cabecalho, v.itens);
-    const auto passo = [&](const char* nome) {
-        if (pedido.aoPasso) pedido.aoPasso(nome);
+    e.cnpj = VIRaUtil::OnlyNumber(e.v.emitente.cnpj);
+    e.dadosVenda = DadosVendaNFCe(e.v.cabecalho, e.v.itens);
+    return true;
+}
+
+// What a program stopped while the authority answered left of this station is settled first; the
+// same sale confirmed again takes its own document back (true: that document is the answer).
+bool EmissorFiscalEstacao::LiquidarAbertasDaEstacao(EmissaoNFCe& e) const
+{
+    e.passo("liquidacao");
+    PedidoLiquidacaoNFCe lp;
+    lp.cnpj = e.cnpj;
+    lp.estacao = e.pedido.estacao;
+    lp.agora = e.pedido.emissao;
+    lp.dadosVenda = e.dadosVenda;
+    if (!e.cnpjAbertas.isEmpty() && e.cnpjAbertas == e.cnpj) lp.abertas = e.abertas;
+    ResultadoLiquidacaoNFCe liq = VendaFiscal::LiquidarNFCeEstacao(e.db, *e.nfe, lp);
+    e.liquidacao = liq.Texto();
+    if (!liq.daVenda)
+        return false;
+    e.d = *liq.daVenda;
+    e.d.liquidacao = e.liquidacao;
+    if (e.d.situacao == DocumentoFiscal::Situacao::SemResposta) GuardarSemResposta(e.db, e.pedido, e.v);
+    return true;
+}
+
+// A number reserved for the sale and the document generated under it.
+NotaFiscal& EmissorFiscalEstacao::NumerarEGerar(EmissaoNFCe& e) const
+{
+    e.passo("numero");
+    const NumeroNFCe num = ReservarNumeroNFCe(e.db, e.cnpj, e.v.emitente.serie, e.v.numeroInicial, e.pedido.estacao,
+                                              e.pedido.numeroVenda, e.dadosVenda);
+    e.d = DocumentoFiscal{};
+    e.d.liquidacao = e.liquidacao;
+    e.d.id = num.id;
+    e.d.numero = num.numero;
+    e.id.numero = num.numero;
+    e.id.codigo = GerarCodigoDFe(num.numero, 8);
+    e.nfe->NotasFiscais().Clear();
+    NotaFiscal& n = e.nfe->NotasFiscais().Add();
+    MontarNFCeVenda(e.v.emitente, e.v.cabecalho, e.v.itens, e.id, n.NFe());
+    return n;
+}
+
+// Signed and validated now, sent by the resend later exactly as signed (its QR code is printed on
+// the receipt).
+void EmissorFiscalEstacao::GuardarEmContingencia(EmissaoNFCe& e, NotaFiscal& n) const
+{
+    try {
+        const QByteArray xml = n.XMLAssinado();
+        n.Validar();
+        e.d.chave = n.NumID();
+        e.d.xmlGerado = e.d.xmlTransmitido = QString::fromUtf8(xml);
+    } catch (const DURIvOReDedodadur& ex) {
+        AtualizarDocumentoNFCe(e.db, e.d.id, kNFCeRecusado);
+        e.d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + ex.Message();
+        return;
+    }
+    e.d.situacao = DocumentoFiscal::Situacao::Contingencia;
+    e.passo("diario");
+    AtualizarDocumentoNFCe(e.db, e.d.id, kNFCeContingencia, {e.d.chave, {}, e.d.xmlGerado, {}, {}});
+}
+
+// The document sent and its answer in its row; true when the authority holds the number under
+// another key (539) and it is taken again.
+bool EmissorFiscalEstacao::EnviarEAssentar(EmissaoNFCe& e, NotaFiscal& n, int reconstrucao) const
+{
+    DocumentoFiscal& d = e.d;
+    e.passo("envio");
+    const ResultadoEnvioNFCe r = EnviarNFCeVenda(*e.nfe, e.pedido.numeroVenda);
+    e.passo("resposta");
+    d.chave = r.chave;
+    if (n.EstaAssinada())
+        d.xmlGerado = QString::fromUtf8(n.XMLAssinado());
+    const std::optional<QString> chave = d.chave.isEmpty() ? std::nullopt : std::optional<QString>(d.chave);
+    const std::optional<QString> xml = d.xmlGerado.isEmpty() ? std::nullopt : std::optional<QString>(d.xmlGerado);
+    // The answer's row write may fail (the database gone while the authority answered): the
+    // document is still handed to the posting, which undoes it when it cannot post; the row
+    // already holds the key for the next pass.
+    const auto gravar = [&](const QString& situacao, const DadosDocumentoNFCe& dados) {
+        try {
+            AtualizarDocumentoNFCe(e.db, d.id, situacao, dados);
+        } catch (const std::exception&) {
+        }
     };
-    QString liquidacao;
-    if (!pedido.contingencia) {
-        passo("liquidacao");
-        // What a program stopped while the authority answered left of this station is settled
-        // first; the same sale confirmed again takes its own document back.
-        PedidoLiquidacaoNFCe lp;
-        lp.cnpj = cnpj;
-        lp.estacao = pedido.estacao;
-        lp.agora = pedido.emissao;
-        lp.dadosVenda = dadosVenda;
-        if (!cnpjAbertas.isEmpty() && cnpjAbertas == cnpj) lp.abertas = abertas;
-        ResultadoLiquidacaoNFCe liq = VendaFiscal::LiquidarNFCeEstacao(db, nfe, lp);
-        liquidacao = liq.Texto();
-        if (liq.daVenda) {
-            d = *liq.daVenda;
-            d.liquidacao = liquidacao;
-            if (d.situacao == DocumentoFiscal::Situacao::SemResposta) GuardarSemResposta(db, pedido, v);
-            return d;
-        }
+    switch (r.situacao) {
+    case SituacaoEnvioNFCe::Autorizada:
+        d.situacao = DocumentoFiscal::Situacao::Autorizado;
+        d.protocolo = r.protocolo;
+        d.xmlTransmitido = QString::fromUtf8(r.nfeProc);
+        gravar(kNFCeAutorizado, {chave, d.protocolo, xml, d.xmlTransmitido, {}});
+        return false;
+    case SituacaoEnvioNFCe::SemResposta:
+        d.situacao = DocumentoFiscal::Situacao::SemResposta;
+        d.mensagem = r.mensagem;
+        gravar(kNFCeSemResposta, {chave, {}, xml, {}, {}});
+        GuardarSemResposta(e.db, e.pedido, e.v);
+        return false;
+    case SituacaoEnvioNFCe::Recusada:
+        break;
     }
-    for (int reconstrucao = 0;; ++reconstrucao) {
-        passo("numero");
-        const NumeroNFCe num = ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao,
-                                                  pedido.numeroVenda, dadosVenda);
-        d = DocumentoFiscal{};
-        d.liquidacao = liquidacao;
-        d.id = num.id;
-        d.numero = num.numero;
-        id.numero = num.numero;
-        id.codigo = GerarCodigoDFe(num.numero, 8);
-        nfe.NotasFiscais().Clear();
-        NotaFiscal& n = nfe.NotasFiscais().Add();
-        MontarNFCeVenda(v.emitente, v.cabecalho, v.itens, id, n.NFe());
-
-        if (pedido.contingencia) {
-            // Signed and validated now, sent by the resend later exactly as signed (its QR code
-            // is printed on the receipt).
-            try {
-                const QByteArray xml = n.XMLAssinado();
-                n.Validar();
-                d.chave = n.NumID();
-                d.xmlGerado = d.xmlTransmitido = QString::fromUtf8(xml);
-            } catch (const DURIvOReDedodadur& e) {
-                AtualizarDocumentoNFCe(db, d.id, kNFCeRecusado);
-                d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
-                return d;
-            }
-            d.situacao = DocumentoFiscal::Situacao::Contingencia;
-            passo("diario");
-            AtualizarDocumentoNFCe(db, d.id, kNFCeContingencia, {d.chave, {}, d.xmlGerado, {}, {}});
-            return d;
-        }
-
-        // The key and the signed bytes are in the row, committed, before the document leaves: a
-        // program stopped while the authority holds the answer leaves what the next pass consults.
-        passo("diario");
-        if (!GuardarAntesDoEnvio(db, d, n))
-            return d;
-        passo("envio");
-        const ResultadoEnvioNFCe e = EnviarNFCeVenda(nfe, pedido.numeroVenda);
-        passo("resposta");
-        d.chave = e.chave;
-        if (n.EstaAssinada())
-            d.xmlGerado = QString::fromUtf8(n.XMLAssinado());
-        const std::optional<QString> chave = d.chave.isEmpty() ? std::nullopt : std::optional<QString>(d.chave);
-        const std::optional<QString> xml =
-            d.xmlGerado.isEmpty() ? std::nullopt : std::optional<QString>(d.xmlGerado);
-        // The answer's row write may fail (the database gone while the authority answered): the
-        // document is still handed to the posting, which undoes it when it cannot post; the row
-        // already holds the key for the next pass.
-        const auto gravar = [&](const QString& situacao, const DadosDocumentoNFCe& dados) {
-            try {
-                AtualizarDocumentoNFCe(db, d.id, situacao, dados);
-            } catch (const std::exception&) {
-            }
-        };
-        switch (e.situacao) {
-        case SituacaoEnvioNFCe::Autorizada:
-            d.situacao = DocumentoFiscal::Situacao::Autorizado;
-            d.protocolo = e.protocolo;
-            d.xmlTransmitido = QString::fromUtf8(e.nfeProc);
-            gravar(kNFCeAutorizado, {chave, d.protocolo, xml, d.xmlTransmitido, {}});
-            return d;
-        case SituacaoEnvioNFCe::SemResposta:
-            d.situacao = DocumentoFiscal::Situacao::SemResposta;
-            d.mensagem = e.mensagem;
-            gravar(kNFCeSemResposta, {chave, {}, xml, {}, {}});
-            GuardarSemResposta(db, pedido, v);
-            return d;
-        case SituacaoEnvioNFCe::Recusada:
-            break;
-        }
-        // 539: the authority holds this number under another key (another station's document):
-        // the number stands as that one's, and the next is taken.
-        const bool duplicado = e.cStat == 539;
-        AtualizarDocumentoNFCe(db, d.id, duplicado ? kNFCeDuplicado : kNFCeRecusado, {chave, {}, xml, {}, {}});
-        if (duplicado && reconstrucao < kReconstrucoes539)
-            continue;
-        d.situacao = DocumentoFiscal::Situacao::Recusado;
-        d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.mensagem;
-        // 462 to 465: the QR code's CSC is not the one the authority holds for the store, which only
-        // the station's setting can mend; said so, since the text alone does not tell where.
-        if (e.cStat >= 462 && e.cStat <= 465)
-            d.mensagem += QStringLiteral("\rConfira o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\") em Configurações > "
-                                         "Parâmetros Gerais, página Fiscal/NFCe: devem ser os que a SEFAZ forneceu.");
-        return d;
-    }
+    // 539: the authority holds this number under another key (another station's document): the
+    // number stands as that one's, and the next is taken.
+    const bool duplicado = r.cStat == 539;
+    AtualizarDocumentoNFCe(e.db, d.id, duplicado ? kNFCeDuplicado : kNFCeRecusado, {chave, {}, xml, {}, {}});
+    if (duplicado && reconstrucao < kReconstrucoes539)
+        return true;
+    d.situacao = DocumentoFiscal::Situacao::Recusado;
+    d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + r.mensagem;
+    // 462 to 465: the QR code's CSC is not the one the authority holds for the store, which only the
+    // station's setting can mend; said so, since the text alone does not tell where.
+    if (r.cStat >= 462 && r.cStat <= 465)
+        d.mensagem += QStringLiteral("\rConfira o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\") em Configurações > "
+                                     "Parâmetros Gerais, página Fiscal/NFCe: devem ser os que a SEFAZ forneceu.");
+    return false;
 }
 
 void EmissorFiscalEstacao::GuardarSemResposta(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,

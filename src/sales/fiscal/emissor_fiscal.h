@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 
+class NotaFiscal;
 class RIDOzNFe;
 class RIDOzSAT;
 class ERIDOzSATCupomRetido;
@@ -130,6 +131,14 @@ private:
     mutable std::optional<LeituraSemResposta> semResposta_;
     void GuardarSemResposta(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
                             const VendaLidaNFCe& v) const;
+    // The NFC-e's steps (EmitirNFCe), over the state one document carries.
+    struct EmissaoNFCe;
+    void LerVendaDaEmissao(EmissaoNFCe& e) const;
+    bool ConferirAntesDoNumero(EmissaoNFCe& e) const;
+    bool LiquidarAbertasDaEstacao(EmissaoNFCe& e) const;
+    NotaFiscal& NumerarEGerar(EmissaoNFCe& e) const;
+    void GuardarEmContingencia(EmissaoNFCe& e, NotaFiscal& n) const;
+    bool EnviarEAssentar(EmissaoNFCe& e, NotaFiscal& n, int reconstrucao) const;
 };
 
 }  // namespace VendaFiscal
