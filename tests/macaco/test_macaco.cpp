@@ -304,6 +304,8 @@ TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
         {"UnidadedeMedida1", 1, 8},
         // a window freed by a key typed while its own key's work was still running
         {"ArrumarSequencias1", 5, 150},
+        // a figure typed at goods entry's include menu, handed back to the menu, included without end
+        {"EntradaDeProdutos1", 2, 300},
     };
     for (const Caso& c : kCasos) {
         const QString e = QString::fromLatin1(c.entrada);

@@ -51,7 +51,9 @@ public:
         if (!primeira || !primeira->isVisible() || !primeira->isEnabled()) return false;
         menu_->close();
         primeira->trigger();
-        if (QWidget* foco = QApplication::focusWidget()) {
+        // the figure goes on to the field the new entry focused; while the menu still holds the
+        // focus it would come back here and include again, without end
+        if (QWidget* foco = QApplication::focusWidget(); foco && !qobject_cast<QMenu*>(foco->window())) {
             QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
             QCoreApplication::sendEvent(foco, &copia);
         }
