@@ -187,19 +187,24 @@ struct Macaco : qvrtest::ProgramaTeste {
     // one whose rule keeps it open (work in progress) is freed, as the end of the program frees it.
     void limpar()
     {
-        for (QMdiSubWindow* s : janela->Area()->subWindowList()) {
-            QPointer<QMdiSubWindow> p(s);
-            s->close();
+        // a close may free other windows: each is held by a guarded pointer
+        QList<QPointer<QMdiSubWindow>> filhas;
+        for (QMdiSubWindow* s : janela->Area()->subWindowList()) filhas << s;
+        for (const QPointer<QMdiSubWindow>& p : filhas) {
+            if (!p) continue;
+            p->close();
             qvrtest::processarEventos();
             if (p && p->isVisible()) {
                 p->hide();
                 p->deleteLater();
             }
         }
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == janela.get() || !w->isVisible() || qobject_cast<QMenu*>(w)) continue;
-            QPointer<QWidget> p(w);
-            w->close();
+        QList<QPointer<QWidget>> proprias;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) proprias << w;
+        for (const QPointer<QWidget>& p : proprias) {
+            if (!p) continue;
+            p->close();
             if (p && p->isVisible()) p->hide();
         }
         qvrtest::processarEventos();
