@@ -104,6 +104,7 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 
 // What one NFC-e of a sale carries from step to step.
 struct EmissorFiscalEstacao::EmissaoNFCe {
+    EmissaoNFCe(QSqlDatabase b, const UFuncoesVendas::PedidoDocumentoFiscal& p) : db(b), pedido(p) {}
     QSqlDatabase db;
     const UFuncoesVendas::PedidoDocumentoFiscal& pedido;
     DocumentoFiscal d;

@@ -161,46 +161,74 @@ bool PromissoriaDaCopia(const Registro& venda, const AjustesImpressao& a, const 
     return !a.venda.Logico(Rv("perguntar_gerar_nota_promissoria")) || pergunta(Rv("Deseja imprimir a nota promissória?"));
 }
 
-std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, const AjustesImpressao& a,
-                                                const OpcoesRelatorioVenda& o)
-{
-    bool prazo = false;
-    const auto venda = vendaDoRelatorio(db, numero, &prazo);
-    if (venda->quantidade() == 0) return nullptr;
-    const funcoes::Parametros pn{{Rv(":pNum"), numero}};
-    const QVariant chave = venda->valor(0, Rv("numero"));
-    const bool meiaFolha = a.venda.Logico(Rv("imprimir_meia_folha"));
+namespace {
 
-    const auto itens = visaoRv(db, Rv("SELECT *, CHAR_LENGTH(nome_produto) AS total_nome_produto FROM vendas2 WHERE numero "
+// What the sale's print carries from step to step: the rows read and what the bands show.
+struct MontagemRv {
+    MontagemRv(QSqlDatabase b, int n, const AjustesImpressao& ajustes, const OpcoesRelatorioVenda& opcoes)
+        : db(b), numero(n), a(ajustes), o(opcoes)
+    {
+    }
+    QSqlDatabase db;
+    int numero;
+    const AjustesImpressao& a;
+    const OpcoesRelatorioVenda& o;
+    bool prazo = false;
+    bool meiaFolha = false;
+    QVariant chave;
+    std::shared_ptr<VisaoDados> venda, itens, servicos, parcelas, localizacoes;
+    bool mecanico = false;
+    QString placa, frota;
+    const Fonte f8 = Fonte::arial(8), f9 = Fonte::arial(9), n9 = Fonte::arial(9, true), n11 = Fonte::arial(11, true);
+};
+
+// The sale, its items, services, instalments and the products' locations; false when there is no sale.
+bool LerVendaRv(MontagemRv& d)
+{
+    d.venda = vendaDoRelatorio(d.db, d.numero, &d.prazo);
+    if (d.venda->quantidade() == 0) return false;
+    const funcoes::Parametros pn{{Rv(":pNum"), d.numero}};
+    d.chave = d.venda->valor(0, Rv("numero"));
+    d.meiaFolha = d.a.venda.Logico(Rv("imprimir_meia_folha"));
+
+    d.itens = visaoRv(d.db, Rv("SELECT *, CHAR_LENGTH(nome_produto) AS total_nome_produto FROM vendas2 WHERE numero "
                                       "= :pNum ORDER BY pk_orcamentos2, num_item, pk"),
                                pn);
-    const auto servicos = visaoRv(db, Rv("SELECT * FROM vendas6 WHERE numero = :pNum ORDER BY pk"), pn);
-    auto parcelas = visaoRv(
-        db,
-        prazo ? Rv("SELECT v3.numero, RANK() OVER (ORDER BY v3.pk) AS rank, v3.vencimento, v3.valor, CAST(CASE r.recebido "
+    d.servicos = visaoRv(d.db, Rv("SELECT * FROM vendas6 WHERE numero = :pNum ORDER BY pk"), pn);
+    d.parcelas = visaoRv(
+        d.db,
+        d.prazo ? Rv("SELECT v3.numero, RANK() OVER (ORDER BY v3.pk) AS rank, v3.vencimento, v3.valor, CAST(CASE r.recebido "
                    "WHEN 'S' THEN 'ENTRADA PAGA' END AS VARCHAR(100)) AS entrada_paga, r.recebido FROM vendas3 v3, receber r "
                    "WHERE v3.receber = r.lancamento AND v3.numero = :pNum ORDER BY v3.vencimento, v3.pk")
               : Rv("SELECT numero, RANK() OVER (ORDER BY pk) AS rank, vencimento, valor, CAST(NULL AS VARCHAR(100)) AS "
                    "entrada_paga, CAST(NULL AS VARCHAR(1)) AS recebido FROM vendas3 WHERE numero = :pNum ORDER BY "
                    "vencimento, pk"),
         pn);
-    const bool localizar = a.venda.Texto(Rv("imprimir_localizacao_produtos")).trimmed().toUpper() == QLatin1String("S");
-    auto localizacoes = visaoRv(db,
+    const bool localizar = d.a.venda.Texto(Rv("imprimir_localizacao_produtos")).trimmed().toUpper() == QLatin1String("S");
+    d.localizacoes = visaoRv(d.db,
                                 Rv("SELECT CAST(:pNum AS INTEGER) AS numero, codigo, nome, referencia1, referencia2, "
                                    "referencia3, referencia4, localizacao FROM produtos WHERE :pLocalizar AND codigo IN "
                                    "(SELECT codigo_produto FROM vendas2 WHERE numero = :pNumItens) ORDER BY codigo"),
-                                {{Rv(":pNum"), numero}, {Rv(":pLocalizar"), localizar}, {Rv(":pNumItens"), numero}});
-    if (meiaFolha) {
+                                {{Rv(":pNum"), d.numero}, {Rv(":pLocalizar"), localizar}, {Rv(":pNumItens"), d.numero}});
+    if (d.meiaFolha) {
         // No instalments and no product locations on half a page.
-        parcelas = std::make_shared<VisaoDados>(parcelas->campos());
-        localizacoes = std::make_shared<VisaoDados>(localizacoes->campos());
+        d.parcelas = std::make_shared<VisaoDados>(d.parcelas->campos());
+        d.localizacoes = std::make_shared<VisaoDados>(d.localizacoes->campos());
     }
+    return true;
+}
 
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = Rv("Venda ") + QString::number(numero);
-    r->papel = meiaFolha ? Papel::personalizado(210, 148.5) : Papel::a4();
-    r->setDados(venda);
-
+// The page's parameters: the customer, the store, the mechanic and vehicle, the sale's header,
+// notes and amounts.
+void ParametrosRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& venda = d.venda;
+    const auto& prazo = d.prazo;
+    const auto& numero = d.numero;
+    const auto& db = d.db;
+    const AjustesImpressao& a = d.a;
+    const OpcoesRelatorioVenda& o = d.o;
     // Parameters of the page.
     const qint64 codigoCliente = venda->valor(0, Rv("codigo_cliente")).toLongLong();
     QString dados;
@@ -214,11 +242,13 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     r->setParametro(Rv("pInformacoesEmpresa"),
                     UFuncoesGerais::MontaInformacoesEmpresa(empresa, a.venda.Logico(Rv("omitir_docs"))));
     // A code of 0 is the column's default: no mechanic either.
-    const bool mecanico = venda->valor(0, Rv("codigo_mecanico")).toLongLong() != 0 || !textoRv(*venda, "nome_mecanico").isEmpty();
+    const bool mecanico = d.mecanico = venda->valor(0, Rv("codigo_mecanico")).toLongLong() != 0 || !textoRv(*venda, "nome_mecanico").isEmpty();
     r->setParametro(Rv("pMecanico"), mecanico ? Rv("Mecânico: ") : QString());
     r->setParametro(Rv("pCodigoMecanico"), textoRv(*venda, "codigo_mecanico") + Rv(" - ") + textoRv(*venda, "nome_mecanico"));
     const QString placa = textoRv(*venda, "placa"), km = textoRv(*venda, "km"), frota = textoRv(*venda, "frota"),
                   modelo = textoRv(*venda, "modelo");
+    d.placa = placa;
+    d.frota = frota;
     QString veiculos = placa;
     if (!km.isEmpty()) veiculos += Rv(" - KM ") + km;
     if (!frota.isEmpty()) veiculos += Rv(" - Frota ") + frota;
@@ -243,10 +273,18 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
         r->setParametro(Rv("p_") + Rv(c), moedaRv(*venda, c));
     const QString outros = textoRv(*venda, "descricao_outros");
     r->setParametro(Rv("pDescricaoOutros"), outros.isEmpty() ? Rv("Outros") : outros);
+}
 
-    const Fonte f8 = Fonte::arial(8), f9 = Fonte::arial(9), n9 = Fonte::arial(9, true), n11 = Fonte::arial(11, true);
-
-    // The header of the sale.
+// The header of the sale.
+void CabecalhoRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& f8 = d.f8;
+    const auto& f9 = d.f9;
+    const auto& n9 = d.n9;
+    const auto& n11 = d.n11;
+    const auto& mecanico = d.mecanico;
+    const OpcoesRelatorioVenda& o = d.o;
     Banda& cab = r->adicionarBanda(PapelBanda::Detalhe, Rv("DBVenda"), mm(50));
     double xEmpresa = 0;
     const QImage logo = !o.caminhoLogo.isEmpty() && QFileInfo::exists(o.caminhoLogo) ? QImage(o.caminhoLogo) : QImage();
@@ -267,14 +305,31 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     cab.campo(Rv("TextMecanico"), QRectF(0, mm(44.5), mm(20), mm(5)), Rv("Param.pMecanico"), n9).visivel = mecanico;
     cab.campo(Rv("DtCodigoMecanico"), QRectF(mm(20), mm(44.5), mm(180), mm(5)), Rv("Param.pCodigoMecanico"), f9).visivel =
         mecanico;
+}
 
-    // The vehicle, when the station lists the mechanic's data and the sale names a plate or fleet.
+// The vehicle, when the station lists the mechanic's data and the sale names a plate or fleet.
+void VeiculoRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& chave = d.chave;
+    const auto& f9 = d.f9;
+    const auto& placa = d.placa;
+    const auto& frota = d.frota;
+    const AjustesImpressao& a = d.a;
     Banda& veiculo = subDetalheRv(*r, Rv("BandInfVeiculos"), mm(6), legendaRv(chave, true));
     veiculo.campo(Rv("Veiculos"), QRectF(0, 0, mm(200), mm(5)), Rv("'Veículo: ' + Param.pVeiculos"), f9);
     veiculo.visivel = a.os.Texto(Rv("incluir_mecanico")).trimmed().toUpper() == QLatin1String("S") &&
                       (!placa.isEmpty() || !frota.isEmpty());
+}
 
-    // The items; the band is one line shorter when no name needs a second line.
+// The items; the band is one line shorter when no name needs a second line.
+void ItensRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& itens = d.itens;
+    const auto& chave = d.chave;
+    const auto& f8 = d.f8;
+    const auto& n9 = d.n9;
     const std::vector<ColunaRv> colunasItens{{"Código", "codigo_produto", 0, 20, false, {}},
                                              {"Produto", "nome_produto", 20, 95, false, {}},
                                              {"UN", "un", 115, 10, false, {}},
@@ -302,8 +357,16 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     for (double x : {20.0, 115.0, 125.0, 145.0, 172.0})
         produtos.linha(Rv("Line%1Produtos").arg(++nLinha), QPointF(mm(x), 0), QPointF(mm(x), mm(alturaItem)), 0.5);
     produtos.linha(Rv("Line6Produtos"), QPointF(0, mm(alturaItem)), QPointF(mm(200), mm(alturaItem)), 0.5);
+}
 
-    // The services.
+// The services.
+void ServicosRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& servicos = d.servicos;
+    const auto& chave = d.chave;
+    const auto& f8 = d.f8;
+    const auto& n9 = d.n9;
     const std::vector<ColunaRv> colunasServicos{{"Código", "codigo_servico", 0, 20, false, {}},
                                                 {"Serviço", "servico", 20, 105, false, {}},
                                                 {"Qtd", "qtd", 125, 20, true, kMoedaRv},
@@ -312,8 +375,20 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     legendasRv(subDetalheRv(*r, Rv("CabServicos"), mm(12), legendaRv(chave, servicos->quantidade() > 0)), Rv("Serviços"),
                colunasServicos, n9);
     linhaRv(subDetalheRv(*r, Rv("DBServicos"), mm(4.5), servicos), colunasServicos, f8, 4.5);
+}
 
-    // The instalments and, for a sale on credit, the promissory note of each one not yet received.
+// The instalments and, for a sale on credit, the promissory note of each one not yet received.
+void ParcelasRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& parcelas = d.parcelas;
+    const auto& chave = d.chave;
+    const auto& prazo = d.prazo;
+    const auto& f8 = d.f8;
+    const auto& f9 = d.f9;
+    const auto& n9 = d.n9;
+    const auto& n11 = d.n11;
+    const OpcoesRelatorioVenda& o = d.o;
     const std::vector<ColunaRv> colunasParcelas{{"Parcela", "rank", 0, 20, false, {}},
                                                 {"Vencimento", "vencimento", 20, 30, false, Rv("dd/mm/yyyy")},
                                                 {"Valor", "valor", 50, 30, true, kMoedaRv},
@@ -344,8 +419,16 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     promissoria.linha(Rv("LinhaAssinaturaPromissoria"), QPointF(mm(110), mm(33)), QPointF(mm(196), mm(33)), 0.5);
     promissoria.texto(Rv("AssinaturaPromissoria"), QRectF(mm(110), mm(33.5), mm(86), mm(4)), Rv("Assinatura do emitente"), f8,
                       Alinhamento::Centro);
+}
 
-    // The products' locations and references.
+// The products' locations and references.
+void LocalizacaoRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& localizacoes = d.localizacoes;
+    const auto& chave = d.chave;
+    const auto& f8 = d.f8;
+    const auto& n9 = d.n9;
     const std::vector<ColunaRv> colunasLocal{{"Código", "codigo", 0, 20, false, {}},
                                              {"Produto", "nome", 20, 60, false, {}},
                                              {"Referência 1", "referencia1", 80, 20, false, {}},
@@ -356,8 +439,17 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     legendasRv(subDetalheRv(*r, Rv("CabLocalizacao"), mm(12), legendaRv(chave, localizacoes->quantidade() > 0)),
                Rv("Localização dos produtos"), colunasLocal, n9);
     linhaRv(subDetalheRv(*r, Rv("DBLocalizacao"), mm(4.5), localizacoes), colunasLocal, f8, 4.5);
+}
 
-    // Totals, payment and notes.
+// Totals, payment and notes, and the customer's signature.
+void TotaisRv(MontagemRv& d, Relatorio& rel)
+{
+    Relatorio* r = &rel;
+    const auto& f8 = d.f8;
+    const auto& f9 = d.f9;
+    const auto& n9 = d.n9;
+    const auto& n11 = d.n11;
+    const AjustesImpressao& a = d.a;
     Banda& totais = r->adicionarBanda(PapelBanda::Resumo, Rv("DBTotais"), mm(32));
     totais.retangulo(Rv("CaixaTotais"), QRectF(0, mm(2), mm(200), mm(28)), 1);
     const std::vector<std::pair<QString, const char*>> pagamentos{
@@ -388,11 +480,38 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     assinatura.linha(Rv("LinhaAssinatura"), QPointF(mm(50), mm(12)), QPointF(mm(150), mm(12)), 0.5);
     assinatura.campo(Rv("AssinaturaCliente"), QRectF(mm(50), mm(12.5), mm(100), mm(5)), Rv("Param.pEmitente"), f8,
                      Alinhamento::Centro);
+}
 
+// The system's line and the page number.
+void RodapeRv(Relatorio& rel)
+{
+    Relatorio* r = &rel;
     Banda& rodape = r->adicionarBanda(PapelBanda::RodapePagina, Rv("Rodape"), mm(5));
     rodape.campo(Rv("InfSistema"), QRectF(0, mm(0.5), mm(160), mm(4)), Rv("Param.pInfSistema"), Fonte::arial(7));
     rodape.campo(Rv("Pagina"), QRectF(mm(160), mm(0.5), mm(40), mm(4)),
                  Rv("'Página ' + Report.CurrentPage + ' de ' + Report.TotalPages"), Fonte::arial(7), Alinhamento::Direita);
+}
+
+}  // namespace
+
+std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, const AjustesImpressao& a,
+                                                const OpcoesRelatorioVenda& o)
+{
+    MontagemRv d{db, numero, a, o};
+    if (!LerVendaRv(d)) return nullptr;
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = Rv("Venda ") + QString::number(numero);
+    r->papel = d.meiaFolha ? Papel::personalizado(210, 148.5) : Papel::a4();
+    r->setDados(d.venda);
+    ParametrosRv(d, *r);
+    CabecalhoRv(d, *r);
+    VeiculoRv(d, *r);
+    ItensRv(d, *r);
+    ServicosRv(d, *r);
+    ParcelasRv(d, *r);
+    LocalizacaoRv(d, *r);
+    TotaisRv(d, *r);
+    RodapeRv(*r);
     return r;
 }
 
