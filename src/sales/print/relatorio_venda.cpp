@@ -179,7 +179,9 @@ struct MontagemRv {
     std::shared_ptr<VisaoDados> venda, itens, servicos, parcelas, localizacoes;
     bool mecanico = false;
     QString placa, frota;
-    const Fonte f8 = Fonte::arial(8), f9 = Fonte::arial(9), n9 = Fonte::arial(9, true), n11 = Fonte::arial(11, true);
+    struct {
+        Fonte f8 = Fonte::arial(8), f9 = Fonte::arial(9), n9 = Fonte::arial(9, true), n11 = Fonte::arial(11, true);
+    } fontes;
 };
 
 // The sale, its items, services, instalments and the products' locations; false when there is no sale.
@@ -279,10 +281,7 @@ void ParametrosRv(MontagemRv& d, Relatorio& rel)
 void CabecalhoRv(MontagemRv& d, Relatorio& rel)
 {
     Relatorio* r = &rel;
-    const auto& f8 = d.f8;
-    const auto& f9 = d.f9;
-    const auto& n9 = d.n9;
-    const auto& n11 = d.n11;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const auto& mecanico = d.mecanico;
     const OpcoesRelatorioVenda& o = d.o;
     Banda& cab = r->adicionarBanda(PapelBanda::Detalhe, Rv("DBVenda"), mm(50));
@@ -312,7 +311,7 @@ void VeiculoRv(MontagemRv& d, Relatorio& rel)
 {
     Relatorio* r = &rel;
     const auto& chave = d.chave;
-    const auto& f9 = d.f9;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const auto& placa = d.placa;
     const auto& frota = d.frota;
     const AjustesImpressao& a = d.a;
@@ -328,8 +327,7 @@ void ItensRv(MontagemRv& d, Relatorio& rel)
     Relatorio* r = &rel;
     const auto& itens = d.itens;
     const auto& chave = d.chave;
-    const auto& f8 = d.f8;
-    const auto& n9 = d.n9;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const std::vector<ColunaRv> colunasItens{{"Código", "codigo_produto", 0, 20, false, {}},
                                              {"Produto", "nome_produto", 20, 95, false, {}},
                                              {"UN", "un", 115, 10, false, {}},
@@ -365,8 +363,7 @@ void ServicosRv(MontagemRv& d, Relatorio& rel)
     Relatorio* r = &rel;
     const auto& servicos = d.servicos;
     const auto& chave = d.chave;
-    const auto& f8 = d.f8;
-    const auto& n9 = d.n9;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const std::vector<ColunaRv> colunasServicos{{"Código", "codigo_servico", 0, 20, false, {}},
                                                 {"Serviço", "servico", 20, 105, false, {}},
                                                 {"Qtd", "qtd", 125, 20, true, kMoedaRv},
@@ -384,10 +381,7 @@ void ParcelasRv(MontagemRv& d, Relatorio& rel)
     const auto& parcelas = d.parcelas;
     const auto& chave = d.chave;
     const auto& prazo = d.prazo;
-    const auto& f8 = d.f8;
-    const auto& f9 = d.f9;
-    const auto& n9 = d.n9;
-    const auto& n11 = d.n11;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const OpcoesRelatorioVenda& o = d.o;
     const std::vector<ColunaRv> colunasParcelas{{"Parcela", "rank", 0, 20, false, {}},
                                                 {"Vencimento", "vencimento", 20, 30, false, Rv("dd/mm/yyyy")},
@@ -427,8 +421,7 @@ void LocalizacaoRv(MontagemRv& d, Relatorio& rel)
     Relatorio* r = &rel;
     const auto& localizacoes = d.localizacoes;
     const auto& chave = d.chave;
-    const auto& f8 = d.f8;
-    const auto& n9 = d.n9;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const std::vector<ColunaRv> colunasLocal{{"Código", "codigo", 0, 20, false, {}},
                                              {"Produto", "nome", 20, 60, false, {}},
                                              {"Referência 1", "referencia1", 80, 20, false, {}},
@@ -445,10 +438,7 @@ void LocalizacaoRv(MontagemRv& d, Relatorio& rel)
 void TotaisRv(MontagemRv& d, Relatorio& rel)
 {
     Relatorio* r = &rel;
-    const auto& f8 = d.f8;
-    const auto& f9 = d.f9;
-    const auto& n9 = d.n9;
-    const auto& n11 = d.n11;
+    const auto& [f8, f9, n9, n11] = d.fontes;
     const AjustesImpressao& a = d.a;
     Banda& totais = r->adicionarBanda(PapelBanda::Resumo, Rv("DBTotais"), mm(32));
     totais.retangulo(Rv("CaixaTotais"), QRectF(0, mm(2), mm(200), mm(28)), 1);
