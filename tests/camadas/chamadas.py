@@ -120,13 +120,11 @@ def definicao(nome, classe):
 
 
 class Fontes:
-    """The code of the files an object was compiled from, and which classes each declares."""
+    """The text of the files an object was compiled from, and which classes each declares."""
     CLASSE = re.compile(r"\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:[A-Z_][A-Z0-9_]*\s+)?(\w+)\s*(?:final\s*)?[:{]")
 
-    def __init__(self, sem_comentarios):
-        self._sem_comentarios = sem_comentarios
+    def __init__(self):
         self._texto = {}
-        self._codigo = {}
         self._classes = {}
 
     def texto(self, arquivo):
@@ -138,11 +136,6 @@ class Fontes:
                 self._texto[arquivo] = ""
         return self._texto[arquivo]
 
-    def codigo(self, arquivo):
-        if arquivo not in self._codigo:
-            self._codigo[arquivo] = self._sem_comentarios(self.texto(arquivo))[0]
-        return self._codigo[arquivo]
-
     def classes(self, arquivo):
         if arquivo not in self._classes:
             self._classes[arquivo] = set(self.CLASSE.findall(self.texto(arquivo)))
@@ -151,7 +144,9 @@ class Fontes:
     def define(self, arquivo, nome, classe):
         if nome.lstrip("~") not in self.texto(arquivo) or (classe and classe not in self.texto(arquivo)):
             return False
-        return definicao(nome, classe).search(self.codigo(arquivo)) is not None
+        # the text as written: a definition inside a comment is rare enough, and stripping every
+        # header the compiler read costs more than the whole reading of the calls
+        return definicao(nome, classe).search(self.texto(arquivo)) is not None
 
 
 def onde_definida(claro, arquivos, fontes):

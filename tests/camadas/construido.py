@@ -198,6 +198,9 @@ def checar_grafo(raiz, alvos, nivel, excecoes, falhas):
                         falhas.append(f"{t.descricao()} compila com {d} (definições)")
 
 
+LINHA_NM = re.compile(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z?])\s+(\S+)$")
+
+
 def nm(arquivos, *opcoes):
     """{file: [(type, symbol)]} for object files or archives (archive members as "<archive>:<member>")."""
     saida = {}
@@ -209,7 +212,7 @@ def nm(arquivos, *opcoes):
             sys.exit(f"nm falhou: {r.stderr.strip()}")
         for linha in r.stdout.splitlines():
             # "<file>: <value> <type> <name>" or "<file>:                  U <name>"
-            m = re.match(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z?])\s+(\S+)$", linha)
+            m = LINHA_NM.match(linha)
             if m:
                 saida.setdefault(m.group(1), []).append((m.group(2), m.group(3)))
     return saida
@@ -483,7 +486,7 @@ def checar_chamadas(raiz, build, tabela, objetos, deps, pasta_widgets, falhas):
     arquivos = set(arquivos)
     fora_da_regra, _ = janelas.ler_lista(os.path.join(camadas, "caixas_fora_das_janelas.txt"))
     buscas = ler_buscas(os.path.join(camadas, "buscas.txt"))
-    fontes = chamadas.Fontes(janelas.sem_comentarios)
+    fontes = chamadas.Fontes()
 
     def rel(arq):
         return os.path.relpath(arq, src) if dentro(arq, src) else None
