@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QAbstractSpinBox>
 #include <QLabel>
@@ -815,4 +816,79 @@ TEST_F(Programa, JanelaJaAbertaEscolhidaDeNovoVemParaAFrente)
     }
     for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
     janela->host = nullptr;
+}
+
+// Esc on the NF-e entry form the desk opened closes that form only, as the clerk meets it: browsing,
+// editing (asked, kept for later), and after an Esc that only closed a look-up or a list opened over
+// it; the desk under it and the main window stay.
+TEST_F(Programa, EscNaEmissaoNFeFechaSoOFormulario)
+{
+    janela->resize(clienteMaximizado({1366, 768}));
+    janela->show();
+    processa();
+    janela->Executar(QStringLiteral("EmitirNotaFiscal1"));
+    processa();
+    const auto janelas = [&] {
+        QStringList t;
+        for (QMdiSubWindow* s : janela->Area()->subWindowList())
+            if (s->isVisible()) t << s->windowTitle();
+        return t;
+    };
+    const QStringList soADesk = janelas();
+    ASSERT_EQ(soADesk, QStringList{QStringLiteral("Emitir Nota Fiscal")});
+    const auto abrir = [&]() -> QPointer<nfeemissao::TFrmEmitirNFE> {
+        for (QPushButton* b : janela->Area()->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Emitir") && b->isVisible()) {
+                b->click();
+                break;
+            }
+        processa();
+        for (QWidget* w : janela->Area()->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<nfeemissao::TFrmEmitirNFE*>(w); f && w->isVisible()) return f;
+        return nullptr;
+    };
+    // Esc to what is open over the form once it is up (a look-up's dialog, a list's popup)
+    bool havia = false;
+    const auto escNoQueAbrir = [&havia] {
+        havia = false;
+        QTimer::singleShot(200, [&havia] {
+            QWidget* sobre = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            havia = sobre != nullptr;
+            if (sobre) QTest::keyClick(sobre->focusWidget() ? sobre->focusWidget() : sobre, Qt::Key_Escape);
+        });
+    };
+    enum class Antes { Nada, Pesquisa, Lista };
+    const struct {
+        bool editando;
+        Antes antes;
+    } casos[] = {{false, Antes::Nada}, {true, Antes::Nada}, {true, Antes::Pesquisa}, {true, Antes::Lista}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.antes) + (c.editando ? 10 : 0));
+        QPointer<nfeemissao::TFrmEmitirNFE> f = abrir();
+        ASSERT_FALSE(f.isNull());
+        // the keys where the clerk's focus is (the form itself when nothing in it has it yet)
+        const auto tecla = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.data(), k); };
+        if (c.editando) tecla(Qt::Key_F2);
+        ASSERT_EQ(f->Nota().Editando(), c.editando);
+        if (c.antes == Antes::Pesquisa) {
+            escNoQueAbrir();
+            f->findChild<QPushButton*>(QStringLiteral("PesquisaCliente"))->click();
+        } else if (c.antes == Antes::Lista) {
+            auto* natureza = f->findChild<QComboBox*>(QStringLiteral("natureza"));
+            natureza->setFocus();
+            escNoQueAbrir();
+            natureza->showPopup();
+            QTest::qWait(400);
+        }
+        processa();
+        if (c.antes != Antes::Nada) EXPECT_TRUE(havia) << "nothing opened over the form";
+        ASSERT_FALSE(f.isNull());
+        EXPECT_TRUE(f->isVisible()) << "the Esc of what was open over it closed the form";
+        caixas.answer(true);  // kept for later
+        tecla(Qt::Key_Escape);
+        processa();
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_EQ(janelas(), soADesk);
+        EXPECT_TRUE(janela->isVisible());
+    }
 }
