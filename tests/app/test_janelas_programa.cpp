@@ -823,6 +823,9 @@ TEST_F(Programa, JanelaJaAbertaEscolhidaDeNovoVemParaAFrente)
 // it; the desk under it and the main window stay.
 TEST_F(Programa, EscNaEmissaoNFeFechaSoOFormulario)
 {
+    // the keys of a window just closed are kept for the next field, as in the program once the
+    // login's typed dialog ran
+    funcoes::GuardarTeclasDeJanelaFechada();
     janela->resize(clienteMaximizado({1366, 768}));
     janela->show();
     processa();

@@ -148,9 +148,11 @@ public:
             return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
-        // a window that was on screen and has just been hidden (one never shown is driven by code)
+        // a window that was on screen and has just been hidden (one never shown is driven by code);
+        // never a pop-up: a key that reaches one it has hidden is the key that closed it (a list's
+        // Esc or Enter), used up there, not one for the window under it
         QWidget* janela = w->window();
-        const bool fechada = !janela->isVisible() && janela->windowHandle() != nullptr;
+        const bool fechada = janela->windowType() != Qt::Popup && !janela->isVisible() && janela->windowHandle() != nullptr;
         if (entregando_) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
             if (fechada || segurado(w) || perguntaSobreSegurada(w)) {
