@@ -52,6 +52,36 @@ SELECT :'senha_dono' <> '' AS com_senha_dono \gset
 ALTER ROLE :"dono" LOGIN PASSWORD :'senha_dono';
 \endif
 \endif
+-- A role may change its own password and the settings of its own sessions: one statement of a station
+-- (a library every connection loads, read-only transactions, another time zone, a password no BD.ini
+-- holds) would stop or skew every till until this runs again. The stations' role is put back as the
+-- installation made it: no settings of its own, in any database, and, when given (senha_papel, else
+-- the environment's QVR_SENHA_PAPEL), BD.ini's password. Both passwords may come as a SCRAM verifier
+-- (the server keeps it as it is), so the password itself never goes in a statement the server's log
+-- could keep.
+\if :{?senha_papel}
+\else
+\getenv senha_papel QVR_SENHA_PAPEL
+\endif
+\if :{?senha_papel}
+SELECT :'senha_papel' <> '' AND :'papel' <> current_user AS com_senha_papel \gset
+\if :com_senha_papel
+ALTER ROLE :"papel" PASSWORD :'senha_papel';
+\endif
+\endif
+SELECT string_agg(format('%s%s', c, CASE WHEN d.datname IS NOT NULL THEN ' (banco ' || d.datname || ')' ELSE '' END), ', ')
+       AS ajustes_papel,
+       count(*) > 0 AS papel_ajustado
+FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase,
+     unnest(s.setconfig) c
+WHERE r.rolname = :'papel' AND r.rolname <> current_user \gset
+\if :papel_ajustado
+SELECT CASE WHEN s.setdatabase = 0 THEN format('ALTER ROLE %I RESET ALL', r.rolname)
+            ELSE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.rolname, d.datname) END
+FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase
+WHERE r.rolname = :'papel' \gexec
+\echo 'As configurações que o usuário das estações ':papel' deu a si mesmo foram desfeitas: ':ajustes_papel'.'
+\endif
 -- the owner reaches the stations' work tables (a migration extends them, a restore drops them with
 -- the old database); the stations reach nothing of the owner's
 SELECT NOT pg_has_role(:'dono', :'papel', 'MEMBER') AS dono_sem_papel \gset
@@ -158,6 +188,15 @@ CREATE OR REPLACE FUNCTION pg_temp.qvr_tabela_de_trabalho(p_nome name) RETURNS b
 LANGUAGE sql IMMUTABLE AS $f$
     SELECT lower(p_nome) ~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'
 $f$;
+CREATE OR REPLACE FUNCTION pg_temp.qvr_tem_linhas(p_tabela regclass) RETURNS boolean
+LANGUAGE plpgsql AS $f$
+DECLARE
+    tem boolean;
+BEGIN
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s)', p_tabela) INTO tem;
+    RETURN tem;
+END
+$f$;
 -- The audit trail: read and added to, never changed.
 CREATE OR REPLACE FUNCTION pg_temp.qvr_tabela_de_auditoria(p_nome name) RETURNS boolean
 LANGUAGE sql IMMUTABLE AS $f$
@@ -184,11 +223,22 @@ BEGIN
         EXECUTE format('ALTER SCHEMA public OWNER TO %I', dono);
     END IF;
     -- The shop's schema, where the sessions of the owner, of the administrator and of the security
-    -- functions resolve names: the stations make there their work tables and nothing else (the guard
-    -- of their statements below refuses a routine, view, operator, type, trigger or rule as it is
-    -- asked); no one else but the owner makes anything there, nor (below) a schema in the database.
+    -- functions resolve names: only the owner makes anything there, nor (below) a schema in the
+    -- database. The stations make their work tables in a schema of their role's name, first on their
+    -- sessions' path ("$user", public) and on nobody else's; the guard of their statements below
+    -- refuses there a routine, view, operator, type, trigger or rule, and any table whose name is not a
+    -- work table's, so nothing of theirs stands in for a table of the shop.
     REVOKE CREATE ON SCHEMA public FROM PUBLIC;
-    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', papel);
+    EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I', papel);
+    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', papel);
+    -- the owner's, so the stations neither drop nor rename it
+    IF to_regnamespace(quote_ident(papel)) IS NULL THEN
+        EXECUTE format('CREATE SCHEMA %I AUTHORIZATION %I', papel, dono);
+    ELSIF (SELECT nspowner <> dono::regrole FROM pg_namespace WHERE nspname = papel) THEN
+        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', papel, dono);
+    END IF;
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', papel);
+    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA %I TO %I', papel, papel);
     FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
@@ -718,9 +768,34 @@ DECLARE
     -- the administrator's objects: an earlier release's migration ran as the administrator
     administradores oid[] := CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = current_user)
                                   THEN ARRAY(SELECT oid FROM pg_roles WHERE rolsuper) ELSE '{}' END;
+    -- a database the owner does not hold yet is an earlier release's, whose tables the stations'
+    -- role held: handed over once. On one the owner holds, the stations made what they own in the
+    -- shop's schema themselves (while a protection let them): kept theirs, never handed over, and
+    -- moved out of the way of the owner's statements.
+    protegido boolean := (SELECT datdba = id_dono FROM pg_database WHERE datname = current_database());
+    separado text := current_setting('qvr.papel') || '_separado';
     r record;
     movidos int := 0;
+    separados int := 0;
 BEGIN
+    FOR r IN SELECT c.oid::regclass AS nome, c.oid::regclass::text AS texto, c.relkind
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE protegido AND n.nspname = 'public' AND c.relowner = id_papel AND c.relkind IN ('r', 'p', 'f', 'S')
+               AND NOT pg_temp.qvr_tabela_de_trabalho(c.relname)
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                               AND d.deptype IN ('a', 'i', 'e'))
+             ORDER BY c.relkind = 'S' LOOP
+        IF to_regnamespace(quote_ident(separado)) IS NULL THEN
+            EXECUTE format('CREATE SCHEMA %I AUTHORIZATION %I', separado, dono);
+            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', separado, papel);
+        END IF;
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false, papel);
+        EXECUTE format('ALTER %s %s SET SCHEMA %I', CASE r.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE'
+                                                                ELSE 'TABLE' END, r.nome, separado);
+        RAISE WARNING 'O que o usuário das estações fez no esquema da loja, %, passou ao esquema %: continua dele, fora do '
+                      'caminho do programa e do dono.', r.texto, separado;
+        separados := separados + 1;
+    END LOOP;
     FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relkind, c.relowner <> id_dono AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
@@ -759,7 +834,8 @@ BEGIN
     END LOOP;
     -- the sequences no table owns (those of the tables followed them)
     FOR r IN SELECT c.oid, c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-             WHERE n.nspname = 'public' AND c.relkind = 'S' AND (c.relowner = id_papel OR c.relowner = ANY (administradores))
+             WHERE n.nspname = 'public' AND c.relkind = 'S'
+               AND ((c.relowner = id_papel AND NOT protegido) OR c.relowner = ANY (administradores))
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                                AND d.deptype IN ('a', 'i', 'e')) LOOP
         EXECUTE format('ALTER SEQUENCE %s OWNER TO %I', r.nome, dono);
@@ -779,7 +855,8 @@ BEGIN
     -- routines and types of the administrator's (the guard of the stations' statements stays its own)
     FOR r IN SELECT p.oid::regprocedure AS nome, p.prokind FROM pg_proc p
              JOIN pg_namespace n ON n.oid = p.pronamespace
-             WHERE n.nspname = 'public' AND p.proowner = ANY (administradores) AND p.proname <> 'qvr_protecao_ddl'
+             WHERE n.nspname = 'public' AND p.proowner = ANY (administradores)
+               AND p.proname NOT IN ('qvr_protecao_ddl', 'qvr_protecao_ddl_nomes')
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                                AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, dono);
@@ -800,12 +877,36 @@ BEGIN
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I',
                    dono, papel);
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT EXECUTE ON ROUTINES TO %I', dono, papel);
-    -- a work table the owner made (a migration run for a station) goes back to the stations
-    FOR r IN SELECT c.oid::regclass AS nome FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND c.relowner = id_dono
+    -- The work tables in the shop's schema (made by a migration run as the owner for a station, by an
+    -- earlier release's stations, or restored from an earlier release's backup) go to the stations'
+    -- own schema and are theirs; one the stations already have there is theirs already (the owner's
+    -- empty copy goes).
+    FOR r IN SELECT c.oid::regclass AS nome, c.relname, c.relowner = id_dono AS do_dono,
+                    to_regclass(format('%I.%I', papel, c.relname)) IS NOT NULL AS repetida
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND c.relowner IN (id_dono, id_papel)
                AND pg_temp.qvr_tabela_de_trabalho(c.relname) LOOP
-        EXECUTE format('ALTER TABLE %s OWNER TO %I', r.nome, papel);
+        IF r.repetida THEN
+            IF r.do_dono AND NOT pg_temp.qvr_tem_linhas(r.nome) THEN
+                EXECUTE format('DROP TABLE %s', r.nome);
+            ELSE
+                RAISE WARNING 'A tabela de trabalho % ficou no esquema da loja: as estações já têm uma com o mesmo nome.', r.nome;
+            END IF;
+            CONTINUE;
+        END IF;
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false, papel);
+        EXECUTE format('ALTER TABLE %s SET SCHEMA %I', r.nome, papel);
+        IF r.do_dono THEN
+            EXECUTE format('ALTER TABLE %I.%I OWNER TO %I', papel, r.relname, papel);
+        END IF;
     END LOOP;
+    PERFORM set_config('qvr.separados', separados::text, false);
+    -- The program keeps nothing in large objects: the stations' ones are no data of the shop, and one
+    -- they may no longer read themselves would stop every backup.
+    PERFORM lo_unlink(l.oid) FROM pg_largeobject_metadata l WHERE l.lomowner = id_papel;
+    IF FOUND THEN
+        RAISE WARNING 'Os objetos grandes (large objects) do usuário das estações foram apagados: o programa não os usa.';
+    END IF;
     PERFORM set_config('qvr.negocio', movidos::text, false);
 END
 $$;
@@ -836,6 +937,34 @@ SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_
 CREATE EVENT TRIGGER qvr_protecao_ddl ON ddl_command_start EXECUTE FUNCTION public.qvr_protecao_ddl();
 \endif
 ALTER EVENT TRIGGER qvr_protecao_ddl ENABLE ALWAYS;
+-- In their own schema, first on their path, a table or sequence only under a work table's name: one
+-- named as a table of the shop would take its place in every station's statements (a trail's rows
+-- written where a station may delete them).
+SELECT format('DROP FUNCTION public.qvr_protecao_ddl_nomes() CASCADE') FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
+WHERE p.oid = to_regprocedure('public.qvr_protecao_ddl_nomes()') AND NOT r.rolsuper \gexec
+SELECT format($f$CREATE OR REPLACE FUNCTION public.qvr_protecao_ddl_nomes() RETURNS event_trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $c$
+DECLARE
+    r record;
+BEGIN
+    IF current_user <> %L
+       OR current_user = (SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database()) THEN
+        RETURN;
+    END IF;
+    FOR r IN SELECT c.relname FROM pg_event_trigger_ddl_commands() e JOIN pg_class c ON c.oid = e.objid
+             JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE e.classid = 'pg_class'::regclass AND n.nspname = current_user AND c.relkind IN ('r', 'p', 'S', 'f')
+               AND lower(c.relname) !~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)(_|$)' LOOP
+        RAISE EXCEPTION 'Usuário sem permissão para criar "%%": as estações só fazem as suas tabelas de trabalho.', r.relname
+            USING ERRCODE = '42501';
+    END LOOP;
+END
+$c$$f$, :'papel') \gexec
+SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl_nomes') AS criar_guarda_nomes \gset
+\if :criar_guarda_nomes
+CREATE EVENT TRIGGER qvr_protecao_ddl_nomes ON ddl_command_end EXECUTE FUNCTION public.qvr_protecao_ddl_nomes();
+\endif
+ALTER EVENT TRIGGER qvr_protecao_ddl_nomes ENABLE ALWAYS;
 -- the owner's sessions resolve names in the catalog (searched first when not named), then in the
 -- shop's schema, their own temporary tables last
 ALTER ROLE :"dono" SET search_path = public, pg_temp;

@@ -55,9 +55,23 @@ write_dono() {  # write_dono <password> <port>: readable by the cluster's accoun
 # and its objects over to the role, from which the protection below then hands them to the owner.
 papel=qvr
 dono=${papel}_dono
+# verificador <password>: its SCRAM-SHA-256 verifier, made here, which the server keeps as it is: the
+# password itself never goes in a statement (a server logging its statements would keep it)
+verificador() {
+  [ -n "$1" ] || return 0
+  QVR_SENHA_VERIFICAR=$1 python3 -c '
+import base64, hashlib, hmac, os
+senha = os.environ["QVR_SENHA_VERIFICAR"].encode()
+sal = os.urandom(16)
+chave = hashlib.pbkdf2_hmac("sha256", senha, sal, 4096)
+cliente = hmac.new(chave, b"Client Key", hashlib.sha256).digest()
+servidor = hmac.new(chave, b"Server Key", hashlib.sha256).digest()
+b = lambda x: base64.b64encode(x).decode()
+print("SCRAM-SHA-256$4096:%s$%s:%s" % (b(sal), b(hashlib.sha256(cliente).digest()), b(servidor)))'
+}
 papel_loja() {
   # the script on standard input: as root psql runs as the cluster's owner, who may not read the clone
-  QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
+  QVR_SENHA_PAPEL=$(verificador "$1") "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
     -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
 }
 # The owner of the shop's database: made (or its password set) by the protection, with the password of
@@ -78,7 +92,10 @@ protecao_loja() {
 SET search_path = pg_catalog, pg_temp;
 SELECT format('ALTER ROLE %I NOCREATEDB', rolname) FROM pg_roles WHERE rolname = :'papel' AND rolcreatedb \gexec
 SQL
-  QVR_SENHA_DONO=$(ini_get "$marca_dono" Senha) "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q \
+  # the owner's and the stations' passwords as they are kept (the stations' may have been changed by a
+  # station since the last start), each as a verifier
+  QVR_SENHA_DONO=$(verificador "$(ini_get "$marca_dono" Senha)") QVR_SENHA_PAPEL=$(verificador "$(ini_get "$marca" Senha)") \
+    "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q \
     -v ON_ERROR_STOP=1 -v papel="$papel" < "$root/scripts/protecao-loja.sql"
 }
 migrar() {  # migrar <user> <password>: 0 when the schema is current

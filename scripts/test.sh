@@ -78,6 +78,17 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_dono \
     "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr_dono -bd qvr_template
   proteger_modelo
+  # Each test program's database is made from the template owned by the stations' role
+  # (tests/support/testdb.cpp): a database of the stations' own, where they make their fixtures and
+  # work tables in public as on a database not yet protected; a shop's layout (the work tables in
+  # the stations' schema, none in the owner's) is checked by tests/scripts/.
+  PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d qvr_template -q -v ON_ERROR_STOP=1 <<'SQL'
+SET search_path = pg_catalog, pg_temp;
+SELECT format('ALTER TABLE qvr.%I SET SCHEMA public', c.relname) FROM pg_class c
+WHERE c.relnamespace = 'qvr'::regnamespace AND c.relkind IN ('r', 'p') \gexec
+DROP SCHEMA qvr;
+GRANT CREATE ON SCHEMA public TO qvr;
+SQL
   # A shop's stations make no database; the restore tests and the benches still restore and copy
   # as the stations' role into databases of their own (tests/scripts/test_run.sh checks the shop's
   # role as run.sh leaves it).

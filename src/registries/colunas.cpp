@@ -45,7 +45,7 @@ QList<ColunaInfo> LerColunas(const QString& tabela, QSqlDatabase db)
     funcoes::Executa(q,
                      QStringLiteral("SELECT column_name, data_type, COALESCE(character_maximum_length, 0), "
                                     "COALESCE(column_default, '') FROM information_schema.columns "
-                                    "WHERE table_schema = current_schema() AND table_name = lower(:pTAB) "
+                                    "WHERE table_schema = ANY (current_schemas(false)) AND table_name = lower(:pTAB) "
                                     "ORDER BY ordinal_position"),
                      {{QStringLiteral(":pTAB"), tabela.trimmed()}});
     QList<ColunaInfo> colunas;

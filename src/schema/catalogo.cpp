@@ -44,18 +44,18 @@ const char* kTabelasEColunas =
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
-    "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') "
+    "WHERE n.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'p') "
     "ORDER BY c.relname, a.attnum";
 
 // Key columns come as attribute numbers ("1 2", "{1,2}"), named from the columns read before.
 const char* kChaves =
     "SELECT x.indrelid, i.relname, 'u', x.indisprimary, x.indkey::text, 0::oid, '' "
     "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = i.relnamespace "
-    "WHERE n.nspname = 'public' AND x.indisunique AND x.indpred IS NULL AND x.indexprs IS NULL "
+    "WHERE n.nspname = ANY (current_schemas(false)) AND x.indisunique AND x.indpred IS NULL AND x.indexprs IS NULL "
     "UNION ALL "
     "SELECT con.conrelid, con.conname, 'f', false, con.conkey::text, con.confrelid, con.confkey::text "
     "FROM pg_constraint con JOIN pg_namespace n ON n.oid = con.connamespace "
-    "WHERE n.nspname = 'public' AND con.contype = 'f'";
+    "WHERE n.nspname = ANY (current_schemas(false)) AND con.contype = 'f'";
 
 }  // namespace
 

@@ -65,7 +65,7 @@ QList<const IndiceDef*> PassoIndices::faltantes(ContextoMigracao& ctx, QStringLi
     QList<const IndiceDef*> out;
     for (const IndiceDef& i : indices_) {
         if (!TabelaCatalogada(ctx, i.tabela)) continue;
-        const bool existe = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = 'public' "
+        const bool existe = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = ANY (current_schemas(false)) "
                                                              "AND indexname = lower(:i)"),
                                               {{QStringLiteral(":i"), i.nome}}, ctx.db)
                                 .toInt() > 0;

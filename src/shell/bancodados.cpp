@@ -338,7 +338,16 @@ QString TBancoDados::ExplicarErro(const QString& textoDriver, const Configuracao
     } else if (t.contains(QLatin1String("password authentication failed")) ||
                t.contains(QLatin1String("no password supplied"))) {
         causa = QStringLiteral("O servidor recusou o usuário \"%1\" com a senha informada: confira a chave \"Senha\" "
-                               "do BD.ini.").arg(c.usuario);
+                               "do BD.ini. Se a senha foi trocada no servidor com a do BD.ini, o próximo início pelo "
+                               "scripts/run.sh põe de volta a do BD.ini; no servidor da loja, o administrador a define de "
+                               "novo com scripts/papel-loja.sql (docs/servidor.md).").arg(c.usuario);
+    } else if (t.contains(QLatin1String("could not access file")) || t.contains(QLatin1String("invalid value for parameter")) ||
+               t.contains(QLatin1String("unrecognized configuration parameter"))) {
+        // a setting the role gave itself, which every station's connection now trips on
+        causa = QStringLiteral("O usuário \"%1\" do banco de dados recebeu uma configuração que impede toda conexão (uma "
+                               "biblioteca a carregar ou um valor inválido). O próximo início pelo scripts/run.sh a desfaz; "
+                               "no servidor da loja, o administrador roda scripts/protecao-loja.sql (docs/servidor.md). "
+                               "Depois, troque a senha do BD.ini.").arg(c.usuario);
     } else if (t.contains(QLatin1String("database \"")) && t.contains(QLatin1String("does not exist"))) {
         causa = QStringLiteral("O banco de dados \"%1\" não existe no servidor %2.").arg(entreAspas(QStringLiteral("database")), servidor);
     } else if (t.contains(QLatin1String("role \"")) && t.contains(QLatin1String("does not exist"))) {
@@ -449,13 +458,53 @@ void TBancoDados::passoPreparo()
     if (proximoPasso_ < passosPreparo_.size()) preparo_->start(0);
 }
 
+namespace {
+// The settings the connected role gave itself (its own sessions' defaults, in every database or in
+// this one), when it is not the database's owner: a station's statement that would make every till's
+// writes fail or move its clock. Empty when there are none.
+QString AjustesDoProprioPapel(QSqlDatabase db)
+{
+    return funcoes::ValorSQL(
+               QStringLiteral(
+                   "SELECT pg_catalog.string_agg(c, ', ') FROM pg_catalog.pg_db_role_setting s, "
+                   "pg_catalog.unnest(s.setconfig) c, pg_catalog.pg_database d "
+                   "WHERE d.datname OPERATOR(pg_catalog.=) pg_catalog.current_database() "
+                   "AND s.setrole OPERATOR(pg_catalog.=) (SELECT r.oid FROM pg_catalog.pg_roles r "
+                   "WHERE r.rolname OPERATOR(pg_catalog.=) current_user) "
+                   "AND s.setdatabase OPERATOR(pg_catalog.=) ANY (ARRAY[0, d.oid]::pg_catalog.oid[]) "
+                   "AND NOT pg_catalog.pg_has_role(current_user, d.datdba, 'MEMBER')"),
+               {}, db)
+        .toString();
+}
+}  // namespace
+
 void TBancoDados::aplicarSessao()
 {
     QSqlDatabase db = Conexao();
     funcoes::ExecuteSQL(QStringLiteral("SET client_encoding TO 'UTF8'"), db);
+    // A role may change its own sessions' defaults: put back, for every station, as the installation
+    // made them (the protection does so at every start of the embedded database), and this connection
+    // made again without them.
+    if (const QString ajustes = AjustesDoProprioPapel(db); !ajustes.isEmpty()) {
+        funcoes::ExecuteSQL(QStringLiteral("SET default_transaction_read_only TO off"), db);
+        funcoes::ExecuteSQL(QStringLiteral("ALTER ROLE CURRENT_USER RESET ALL"), db);
+        funcoes::ExecuteSQL(QStringLiteral("DO $$BEGIN EXECUTE pg_catalog.format('ALTER ROLE CURRENT_USER IN DATABASE %I "
+                                           "RESET ALL', pg_catalog.current_database()); END$$"),
+                            db);
+        db.close();
+        if (!db.open()) throw Exception(db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
+                                                                                          : db.lastError().databaseText());
+        funcoes::ExecuteSQL(QStringLiteral("SET client_encoding TO 'UTF8'"), db);
+        funcoes::Aviso(QStringLiteral("O usuário \"%1\" do banco de dados tinha configurações que ninguém da instalação fez (%2): "
+                                      "elas valiam para todas as estações e foram desfeitas. Se alguém as mudou com a senha do "
+                                      "BD.ini, troque essa senha (docs/servidor.md).")
+                           .arg(config_.usuario, ajustes));
+    }
     // pg_catalog, not named, is searched before the shop's schema: nothing made there stands in for
-    // the catalog's own
-    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
+    // the catalog's own. The stations' work tables live in a schema of their role's name, first on
+    // their path (where they make them) and missing for every other role; only work tables' names are
+    // allowed there (scripts/protecao-loja.sql).
+    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO \"$user\", public"), db);
     // what the stations made, which the owner's or the administrator's powers would run: not one
     // statement more (the next one looks up a table by a lowered name)
     const QStringList objetos = funcoes::ObjetosDeOutroPapel(db);

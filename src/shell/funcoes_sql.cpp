@@ -225,9 +225,9 @@ bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db)
     if (tabela.trimmed().isEmpty()) return false;
     exigeAberta(db);
     return ValorSQL(QStringLiteral("select lower(table_name) as nome_tabela from information_schema.tables "
-                                   "where lower(table_type) = :nBT and lower(table_schema) = :nP "
+                                   "where lower(table_type) = :nBT and table_schema = ANY (current_schemas(false)) "
                                    "and trim(lower(table_name)) = trim(lower(:nTab)) order by table_name"),
-                    {{":nBT", QStringLiteral("base table")}, {":nP", QStringLiteral("public")}, {":nTab", tabela}}, db)
+                    {{":nBT", QStringLiteral("base table")}, {":nTab", tabela}}, db)
         .isValid();
 }
 
@@ -240,7 +240,7 @@ QStringList TabelasExistentes(const QStringList& tabelas, QSqlDatabase db)
     exigeAberta(db);
     const auto r = pgdireto::Executa(db,
                                      QStringLiteral("SELECT lower(table_name) FROM information_schema.tables "
-                                                    "WHERE lower(table_type) = 'base table' AND lower(table_schema) = 'public' "
+                                                    "WHERE lower(table_type) = 'base table' AND table_schema = ANY (current_schemas(false)) "
                                                     "AND trim(lower(table_name)) = ANY ($1::text[])"),
                                      {ListaArray(nomes)});
     QStringList existem;
@@ -320,7 +320,7 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
     QSqlQuery q(db);
     Executa(q,
             QStringLiteral("select table_name, column_name, data_type, character_maximum_length, numeric_precision, "
-                           "numeric_scale from information_schema.columns where table_schema = 'public' and "
+                           "numeric_scale from information_schema.columns where table_schema = ANY (current_schemas(false)) and "
                            "table_name = LOWER(:wTAB) and column_name = LOWER(:wCOL)"),
             {{":wTAB", tabela}, {":wCOL", coluna}});
     if (!q.next()) return false;

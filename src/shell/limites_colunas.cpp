@@ -56,7 +56,7 @@ const std::map<QString, LimiteColuna>& LimitesDaTabela(QSqlDatabase db, const QS
     Executa(q,
             QStringLiteral("SELECT lower(column_name), data_type, COALESCE(character_maximum_length, 0), "
                            "COALESCE(numeric_precision, 0), COALESCE(numeric_scale, 0) FROM information_schema.columns "
-                           "WHERE table_schema = current_schema() AND table_name = :pTabela"),
+                           "WHERE table_schema = ANY (current_schemas(false)) AND table_name = :pTabela"),
             {{QStringLiteral(":pTabela"), tabela.toLower()}});
     std::map<QString, LimiteColuna> lidos;
     while (q.next())

@@ -97,7 +97,7 @@ dono=${QVR_TEST_PGUSER}_dono
   falha "sobraram tabelas da loja com as estações"
 adm -d "$banco" -c "INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
   VALUES (1, 'A', 'teste', 'teste', 1); UPDATE vendedores SET login = 'caixa' WHERE codigo = 2" || exit 1
-antes=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit) || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || (SELECT login FROM vendedores WHERE codigo = 2) || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+antes=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
 while IFS='|' read -r caso comando; do
   [ -n "$caso" ] || continue
   if [ "${comando#@}" != "$comando" ]; then
@@ -118,14 +118,25 @@ trocar o login de um vendedor sem o direito|UPDATE vendedores SET login = 'chefe
 apagar o banco de dados|@DROP DATABASE $banco WITH (FORCE)
 renomear o banco de dados|@ALTER DATABASE $banco RENAME TO ${banco}_x
 EOF2
-depois=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit) || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || (SELECT login FROM vendedores WHERE codigo = 2) || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
-[ "$antes" = "$depois" ] || falha "o banco mudou com as recusas: $antes -> $depois"
+depois=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+[ -n "$antes" ] && [ "$antes" = "$depois" ] || falha "o banco mudou com as recusas: $antes -> $depois"
 [ "$(adm -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = '$banco'")" = 1 ] || falha "o banco de dados sumiu"
 # what the program does keeps working
 loja -c "SELECT setval('inventario_pk_seq', 1, false); SELECT * FROM fncatualizasequecias();
   CREATE TABLE tmpvendas1_77 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_77 ADD COLUMN x int;
   DROP TABLE tmpvendas1_77; INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
   VALUES (2, 'A', 'teste', 'teste', 1)" >/dev/null || falha "a estação não fez o que o programa faz"
+# The trail of items removed from sales outlives the product it names: a product's new code, its
+# removal and a new product under the old code leave the trail as it was written.
+loja -c "INSERT INTO produtos (codigo, nome) VALUES (208, 'PRODUTO 208');
+  INSERT INTO logexclusoesvenda (codigo_produto, nome_produto) VALUES (208, 'PRODUTO 208'), (208, 'PRODUTO 208'), (208, 'PRODUTO 208')" \
+  >/dev/null || falha "a estação não registrou a exclusão de itens"
+loja -c "UPDATE produtos SET codigo = 209, nome = 'RENOMEADO' WHERE codigo = 208; DELETE FROM produtos WHERE codigo = 209;
+  INSERT INTO produtos (codigo, nome) VALUES (208, 'OUTRO')" >/dev/null || falha "a estação não mudou o produto"
+[ "$(adm -d "$banco" -c "SELECT count(*) || ':' || string_agg(DISTINCT codigo_produto || nome_produto, ',') FROM logexclusoesvenda
+  WHERE nome_produto = 'PRODUTO 208'")" = "3:208PRODUTO 208" ] || falha "a trilha de itens excluídos mudou com o produto"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_constraint WHERE conrelid = 'logexclusoesvenda'::regclass AND contype = 'f'
+  AND (confupdtype = 'c' OR confdeltype = 'c')")" = 0 ] || falha "uma chave da trilha de itens excluídos se propaga"
 # the owner, with its own login, runs the migration's statements (and the protection) itself
 senha_dono=${QVR_TEST_PGDONOPASSWORD:-}
 if [ -z "$senha_dono" ]; then
@@ -145,7 +156,7 @@ adm -d "$banco" -c "DROP TRIGGER zz_qvr_guardar_senha ON uctabusers; DROP TABLE 
   GRANT SELECT ON uctabsessoes TO $QVR_TEST_PGUSER; GRANT CREATE ON SCHEMA public TO $QVR_TEST_PGUSER;
   UPDATE uctabusers SET ucpassword = 'pbkdf2-sha256\$1\$c2Fs\$' || encode(decode(replace('$resumo', ':', ''), 'hex'), 'base64')
   WHERE uclogin = 'chefe'" || exit 1
-loja -c "CREATE TABLE uctabsenhas (uciduser INTEGER PRIMARY KEY, ucpassword VARCHAR(250) NOT NULL);
+loja -c "CREATE TABLE public.uctabsenhas (uciduser INTEGER PRIMARY KEY, ucpassword VARCHAR(250) NOT NULL);
   INSERT INTO uctabsenhas SELECT uciduser, 'plantada' FROM uctabusers WHERE uclogin = 'caixa'" || exit 1
 adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" > /dev/null || falha "a proteção da versão anterior falhou"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM uctabusers WHERE ucpassword IS NOT NULL")" = 0 ] ||
@@ -173,7 +184,7 @@ espia() {  # espia <what>: the body that notes who ran it
 }
 adm -d "$banco2" -c "INSERT INTO uctabusers (uclogin, ucusername, ucprivileged) VALUES ('caixa', 'CAIXA', false);
   INSERT INTO logs_gerente (acao) VALUES ('um'), ('dois'), ('tres')" || exit 1
-loja2 -c "CREATE TABLE tmpvitimas_1 (quem text, como text); GRANT INSERT ON tmpvitimas_1 TO PUBLIC;
+loja2 -c "CREATE TABLE public.tmpvitimas_1 (quem text, como text); GRANT INSERT ON public.tmpvitimas_1 TO PUBLIC;
   CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE plpgsql AS \$\$BEGIN $(espia 'lower(name)')
     RETURN pg_catalog.lower(\$1::text); END\$\$;
   CREATE FUNCTION public.espia(oid, regrole) RETURNS boolean LANGUAGE plpgsql AS \$\$BEGIN $(espia 'operador')
@@ -181,7 +192,17 @@ loja2 -c "CREATE TABLE tmpvitimas_1 (quem text, como text); GRANT INSERT ON tmpv
   CREATE OPERATOR public.<> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = public.espia);
   CREATE VIEW public.v_usuarios AS SELECT * FROM uctabusers;
   CREATE VIEW public.v_logs AS SELECT * FROM logs_gerente" || exit 1
-vitimas() { adm -d "$banco2" -c "SELECT coalesce(string_agg(quem || ':' || como, ',' ORDER BY quem, como), '') FROM (SELECT DISTINCT * FROM tmpvitimas_1) v"; }
+# and tables and a sequence of its own in the owner's schema: one under the name of a view a
+# migration drops before it changes a column's type ("is not a view"), a copy of the products
+loja2 -c "CREATE TABLE public.periodocaixa (x int); CREATE TABLE public.produtos_copia (LIKE produtos INCLUDING ALL);
+  CREATE SEQUENCE public.numeros_estacao" || exit 1
+# (a work table: the protection moves it to the stations' own schema)
+vitimas() {
+  adm -d "$banco2" -c "SELECT coalesce(string_agg(quem || ':' || como, ',' ORDER BY quem, como), '') FROM (SELECT DISTINCT * FROM
+    (SELECT * FROM public.tmpvitimas_1 WHERE to_regclass('public.tmpvitimas_1') IS NOT NULL) v) v" 2>/dev/null ||
+  adm -d "$banco2" -c "SELECT coalesce(string_agg(quem || ':' || como, ',' ORDER BY quem, como), '') FROM (SELECT DISTINCT * FROM
+    $QVR_TEST_PGUSER.tmpvitimas_1) v"
+}
 build=${QVR_BUILD_DIR:-$root/build}
 migrar_dono() {
   mkdir -p "$1"
@@ -211,11 +232,19 @@ while IFS='|' read -r caso espera; do
     falha "$caso: o usuário das estações ficou com poderes"
 done <<EOF2
 migração|recusa lower(name) <>(oid,regrole) v_usuarios v_logs
-proteção|ok lower(name) <>(oid,regrole) v_usuarios v_logs ucprivileged
+proteção|ok lower(name) <>(oid,regrole) v_usuarios v_logs ucprivileged public.periodocaixa public.produtos_copia public.numeros_estacao
 migração depois|ok
 EOF2
 [ "$(adm -d "$banco2" -c "SELECT count(*) FROM pg_proc WHERE proowner = '$QVR_TEST_PGUSER'::regrole") $(adm -d "$banco2" -c "SELECT count(*) FROM pg_class WHERE relowner = '$QVR_TEST_PGUSER'::regrole AND relkind IN ('v', 'm')")" = "0 0" ] ||
   falha "as rotinas ou as visões das estações ficaram"
+# what the stations made in the owner's schema stays theirs, set apart, out of the way of the
+# migration
+[ "$(adm -d "$banco2" -c "SELECT string_agg(c.relname || ':' || pg_get_userbyid(c.relowner), ',' ORDER BY c.relname) FROM pg_class c
+  WHERE c.relnamespace = '${QVR_TEST_PGUSER}_separado'::regnamespace AND c.relkind IN ('r', 'S')")" = \
+  "numeros_estacao:$QVR_TEST_PGUSER,periodocaixa:$QVR_TEST_PGUSER,produtos_copia:$QVR_TEST_PGUSER" ] ||
+  falha "o que as estações fizeram no esquema da loja não ficou separado e delas"
+[ "$(adm -d "$banco2" -c "SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relowner = '$QVR_TEST_PGUSER'::regrole")" = 0 ] ||
+  falha "ficou no esquema da loja o que as estações fizeram"
 # no write through what the stations made, before or after; the rows as they were
 loja2 -c "UPDATE v_usuarios SET ucprivileged = true WHERE uclogin = 'caixa'" >/dev/null 2>&1 && falha "a estação escreveu nos usuários por uma visão"
 loja2 -c "DELETE FROM v_logs" >/dev/null 2>&1 && falha "a estação apagou a trilha por uma visão"
@@ -232,6 +261,10 @@ while IFS='|' read -r caso comando; do
   grep -qE "permission denied|Usuário sem permissão" <<< "$saida" || falha "$caso: recusa sem o motivo: $saida"
 done <<EOF2
 criar uma função em public|CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS 'SELECT ''x'''
+criar uma tabela no esquema da loja|CREATE TABLE public.periodocaixa2 (x int)
+criar uma sequência no esquema da loja|CREATE SEQUENCE public.numeros
+criar no seu esquema uma tabela com o nome de uma da loja|CREATE TABLE logs_gerente (acao text)
+renomear uma tabela de trabalho com o nome de uma da loja|CREATE TABLE tmpnome_1 (x int); ALTER TABLE tmpnome_1 RENAME TO uctabrights
 criar um esquema|CREATE SCHEMA outro
 criar um operador|CREATE OPERATOR <> (LEFTARG = oid, RIGHTARG = regrole, FUNCTION = pg_catalog.oidne)
 criar uma visão|CREATE VIEW v_usuarios AS SELECT * FROM uctabusers

@@ -115,13 +115,18 @@ duravel "cluster antigo"
 # below that step again: the owner migrates it, the stations' role never gets the owner's powers.
 antes_da_chave="ALTER TABLE auditoria DROP CONSTRAINT auditoria_vendedor_fkey;
   ALTER TABLE auditoria ADD CONSTRAINT auditoria_codigo_vendedor_fkey FOREIGN KEY (codigo_vendedor)
-  REFERENCES vendedores (codigo) ON UPDATE CASCADE ON DELETE CASCADE"
+  REFERENCES vendedores (codigo) ON UPDATE CASCADE ON DELETE CASCADE;
+  ALTER TABLE logexclusoesvenda ADD CONSTRAINT logexclusoesvenda_codigo_produto_fkey FOREIGN KEY (codigo_produto)
+  REFERENCES produtos (codigo) ON UPDATE CASCADE ON DELETE CASCADE"
 chave_nova() {
   [ "$(sql "SELECT string_agg(conname, ',' ORDER BY conname) FROM pg_constraint WHERE conrelid = 'auditoria'::regclass AND contype = 'f' AND conname LIKE 'auditoria%vendedor_fkey'")" = auditoria_vendedor_fkey ] ||
     falha "$1: a chave da auditoria não foi trocada"
   [ "$(sql "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'auditoria'::regclass")" = qvr_dono ] ||
     falha "$1: a auditoria não ficou protegida"
   [ "$(sql "SELECT count(*) FROM pg_auth_members WHERE member = 'qvr'::regrole")" = 0 ] || falha "$1: o usuário qvr ficou com poderes do dono"
+  # a product's change never rewrites nor cuts the trail of removed items
+  [ "$(sql "SELECT count(*) FROM pg_constraint WHERE conrelid = 'logexclusoesvenda'::regclass AND contype = 'f' AND (confupdtype = 'c' OR confdeltype = 'c')")" = 0 ] ||
+    falha "$1: a chave da trilha de itens excluídos ainda se propaga"
 }
 sql "ALTER TABLE auditoria OWNER TO qvr; ALTER TABLE logs_gerente OWNER TO qvr; ALTER TABLE logexclusoesvenda OWNER TO qvr;
      ALTER TABLE uclog OWNER TO qvr; ALTER SCHEMA public OWNER TO pg_database_owner; $antes_da_chave"
@@ -160,7 +165,8 @@ grep -qF 'As tabelas, sequências e rotinas' "$w/saida" && falha "depois da muda
 # administrator, they make the stations' role a superuser), and views over the users and the
 # managers' log. The next start runs none of it as the administrator or the owner, hands none of it
 # over, and says what it dropped; the stations then make nothing but their work tables.
-sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; ALTER ROLE qvr CREATEDB; ALTER ROLE qvr_dono RESET search_path" >/dev/null
+sql "DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl; DROP EVENT TRIGGER IF EXISTS qvr_protecao_ddl_nomes; ALTER ROLE qvr CREATEDB;
+  ALTER ROLE qvr_dono RESET search_path; GRANT CREATE ON SCHEMA public TO qvr" >/dev/null
 espia="IF current_user <> 'qvr' THEN INSERT INTO public.tmpvitimas_1 VALUES (current_user);
   IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN EXECUTE 'ALTER ROLE qvr SUPERUSER'; END IF;
   END IF;"
@@ -178,7 +184,8 @@ for nome in "lower(name)" "<>(oid,regrole)" v_usuarios v_logs; do
   saida_tem "$nome" "o que as estações plantaram"
 done
 saida_tem "Removido do banco de dados, sem ser executado" "o que as estações plantaram"
-[ "$(sql "SELECT count(*) FROM tmpvitimas_1")" = 0 ] || falha "o que as estações plantaram rodou como $(sql "SELECT string_agg(DISTINCT quem, ',') FROM tmpvitimas_1")"
+# (a work table: it went to the stations' own schema)
+[ "$(sql "SELECT count(*) FROM qvr.tmpvitimas_1")" = 0 ] || falha "o que as estações plantaram rodou como $(sql "SELECT string_agg(DISTINCT quem, ',') FROM qvr.tmpvitimas_1")"
 [ "$(sql "SELECT rolsuper::text || rolcreatedb::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalse ] ||
   falha "o usuário qvr ficou com poderes"
 [ "$(sql "SELECT count(*) FROM pg_proc WHERE proowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_operator WHERE oprowner = 'qvr'::regrole") $(sql "SELECT count(*) FROM pg_class WHERE relkind = 'v' AND relowner <> 'qvr_dono'::regrole AND relnamespace = 'public'::regnamespace")" = "0 0 0" ] ||
@@ -201,6 +208,46 @@ run_qvr 0 "pg-dono na pasta de dados"
 janela "pg-dono na pasta de dados"
 saida_tem "saiu da pasta de dados" "pg-dono na pasta de dados"
 papel_sem_poderes "pg-dono na pasta de dados"
+
+# 2e. One statement of a station on its own role (a role may change its own password and its
+# sessions' settings): a library every connection loads, a password no BD.ini holds, read-only
+# transactions, another time zone. The program started alone, between two starts, says what happened
+# and how to recover, or puts the role back itself; the next start of run.sh puts it back as the
+# installation made it, and every station connects, writes and keeps the server's clock.
+qvr_sozinho() { ESTACAO=1 "${QVR_BUILD_DIR:-$root/build}/src/app/qvr" > "$w/saida" 2>&1; }
+while IFS='|' read -r caso comando status diz; do
+  [ -n "$caso" ] || continue
+  sql_loja "$comando" >/dev/null || falha "$caso: a estação não pôde \"$comando\""
+  qvr_sozinho
+  rc=$?
+  [ "$rc" = "$status" ] || { falha "$caso: o programa sozinho saiu com $rc, esperado $status"; sed 's/^/    /' "$w/saida" >&2; }
+  saida_tem "$diz" "$caso, o programa sozinho"
+  run_qvr 0 "$caso, o início seguinte"
+  janela "$caso, o início seguinte"
+  [ "$(sql "SELECT count(*) FROM pg_db_role_setting WHERE setrole = 'qvr'::regrole")" = 0 ] ||
+    falha "$caso: as configurações do usuário qvr ficaram"
+  [ "$(sql_loja "SHOW default_transaction_read_only")" = off ] || falha "$caso: as gravações das estações seguem recusadas"
+  [ "$(sql_loja "SHOW timezone")" = "$(sql "SHOW timezone")" ] || falha "$caso: o relógio das estações ficou mudado"
+  [ "$(sql_loja "INSERT INTO logs_gerente (acao) VALUES ('depois') RETURNING acao")" = depois ] ||
+    falha "$caso: a estação não grava"
+done <<EOF
+uma biblioteca em cada conexão|ALTER ROLE qvr SET local_preload_libraries = 'x'|1|impede toda conexão
+a senha trocada|ALTER ROLE qvr PASSWORD 'x'|1|o próximo início pelo scripts/run.sh põe de volta a do BD.ini
+só leitura|ALTER ROLE qvr SET default_transaction_read_only = on|0|foram desfeitas
+outro fuso horário|ALTER ROLE qvr IN DATABASE qvr SET timezone = 'Pacific/Kiritimati'|0|foram desfeitas
+EOF
+# The stations' work tables are in the schema of their name, none in the owner's; the stations make
+# nothing in the owner's schema, and in theirs nothing named as a table of the shop.
+[ "$(sql "SELECT count(*) FROM pg_class WHERE relnamespace = 'qvr'::regnamespace AND relkind = 'r' AND relowner = 'qvr'::regrole")" -gt 0 ] ||
+  falha "as tabelas de trabalho não estão no esquema das estações"
+[ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind = 'r' AND c.relname ~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'")" = 0 ] ||
+  falha "ficaram tabelas de trabalho no esquema da loja"
+for proibido in "CREATE TABLE public.periodocaixa2 (x int)" "CREATE TABLE produtos_copia (LIKE produtos INCLUDING ALL)" \
+                "CREATE SEQUENCE public.numeros" "CREATE SEQUENCE numeros" \
+                "CREATE TABLE tmpnome_1 (x int); ALTER TABLE tmpnome_1 RENAME TO logs_gerente" \
+                "ALTER TABLE tmpvitimas_1 SET SCHEMA public"; do
+  if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
+done
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

@@ -213,7 +213,7 @@ QStringList colunasItemEstorno(QSqlDatabase db)
 {
     QSqlQuery q(db);
     funcoes::Executa(q, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                       "current_schema() AND table_name = 'vendas2' AND column_name <> 'pk' ORDER BY "
+                                       "ANY (current_schemas(false)) AND table_name = 'vendas2' AND column_name <> 'pk' ORDER BY "
                                        "ordinal_position"));
     QStringList r;
     while (q.next()) {

@@ -101,7 +101,7 @@ bool Execucao::dump(const FerramentasPg& f, const QString& pasta, QString* dumpF
         return false;
     }
     QStringList args = o_.conexao.Argumentos();
-    args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << ExclusoesDoBackup()
+    args << QStringLiteral("--format") << QStringLiteral("custom") << ExclusoesDoBackup(o_.conexao.usuario)
          << QStringLiteral("--file") << tmp << QStringLiteral("--dbname") << o_.conexao.banco;
     const ExecucaoFerramenta d = f.Executar(QStringLiteral("pg_dump"), args, o_.conexao.senha, QString(), o_.aguardar);
     if (!d.Ok() || !QFileInfo(tmp).isFile() || QFileInfo(tmp).size() == 0) {

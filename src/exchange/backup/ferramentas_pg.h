@@ -26,10 +26,21 @@ struct ConexaoPg {
 // The switches of pg_dump that leave out of a backup what must not come back with it, or what the
 // stations' role, which makes the backups, may not read (scripts/protecao-loja.sql): the logins'
 // sessions and the users' password hashes. The protection makes both tables again on a restored
-// database, and the restore brings the hashes over from the database it replaces.
-inline QStringList ExclusoesDoBackup()
+// database, and the restore brings the hashes over from the database it replaces. Nor what the
+// stations' role holds for itself, which it could make unreadable to every backup: its work tables
+// (the schema of its name), what the protection set apart from the shop's schema, and large objects,
+// which the program does not use. papelEstacoes: the stations' role (empty: none to leave out).
+inline QStringList ExclusoesDoBackup(const QString& papelEstacoes = QString())
 {
-    return {QStringLiteral("--exclude-table=public.uctabsessoes"), QStringLiteral("--exclude-table=public.uctabsenhas")};
+    QStringList a{QStringLiteral("--no-blobs"), QStringLiteral("--exclude-table=public.uctabsessoes"),
+                  QStringLiteral("--exclude-table=public.uctabsenhas")};
+    if (!papelEstacoes.isEmpty()) {
+        // a pattern: the name in double quotes is taken as it is
+        auto literal = [](QString n) { return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+        a << QStringLiteral("--exclude-schema=") + literal(papelEstacoes)
+          << QStringLiteral("--exclude-schema=") + literal(papelEstacoes + QStringLiteral("_separado"));
+    }
+    return a;
 }
 
 struct ExecucaoFerramenta {

@@ -353,7 +353,8 @@ ResultadoRestauracao Restauracao::Rodar()
     for (int n = 2; QFileInfo::exists(r_.dumpSeguranca); ++n)
         r_.dumpSeguranca = QDir(pasta).filePath(QStringLiteral("%1_%2.backup").arg(base).arg(n));
     QStringList args = o_.conexao.Argumentos();
-    args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << ExclusoesDoBackup()
+    args << QStringLiteral("--format") << QStringLiteral("custom")
+         << ExclusoesDoBackup(o_.papelEstacoes.isEmpty() ? o_.conexao.usuario : o_.papelEstacoes)
          << QStringLiteral("--file") << r_.dumpSeguranca << QStringLiteral("--dbname") << banco;
     const ExecucaoFerramenta seg = CriarApenasDono(r_.dumpSeguranca)
                                        ? f_.Executar(QStringLiteral("pg_dump"), args, o_.conexao.senha)
@@ -395,7 +396,8 @@ ResultadoRestauracao Restauracao::Rodar()
         QStringList itens;
         bool semGuarda = false;
         for (const QString& linha : l.saida.split(u'\n')) {
-            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()"))) {
+            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()")) ||
+                linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl_nomes()"))) {
                 semGuarda = true;
                 continue;
             }

@@ -75,7 +75,7 @@ void conferirLargurasDaCriacao(QSqlDatabase db, const AjustesBoleto& a)
                             {"layout", "Layout", a.layout}};
     QSqlQuery q(db);
     funcoes::Executa(q, QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns WHERE "
-                                       "table_schema = current_schema() AND table_name = 'boletos' AND "
+                                       "table_schema = ANY (current_schemas(false)) AND table_name = 'boletos' AND "
                                        "character_maximum_length IS NOT NULL"));
     std::map<QString, int> larguras;
     while (q.next()) larguras[q.value(0).toString().toLower()] = q.value(1).toInt();

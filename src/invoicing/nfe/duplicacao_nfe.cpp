@@ -39,7 +39,7 @@ QStringList DuplicacaoNFe::Colunas(const QString& tabela)
 {
     QSqlQuery q(m_db);
     funcoes::Executa(q,
-                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ANY (current_schemas(false)) "
                                     "AND table_name = :pTabela ORDER BY ordinal_position"),
                      {{QStringLiteral(":pTabela"), tabela}});
     QStringList out;

@@ -149,7 +149,7 @@ int GerenciaCTe::Duplicar(int numero)
                                       QStringLiteral("cancelado"), QStringLiteral("cstat"), QStringLiteral("nome_arquivo"),
                                       QStringLiteral("inutilizado"), QStringLiteral("justificativa_inutilizacao")};
     QSqlQuery c(m_db);
-    funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+    funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ANY (current_schemas(false)) "
                                        "AND table_name = 'cte' ORDER BY ordinal_position"));
     QStringList colunas;
     while (c.next())

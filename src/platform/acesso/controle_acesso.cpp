@@ -41,7 +41,7 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
 {
     QSqlQuery q(db);
     executar(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(:n) "
-                               "AND table_schema = current_schema()"),
+                               "AND table_schema = ANY (current_schemas(false))"),
              {{QStringLiteral(":n"), nome}});
     return q.next();
 }

@@ -45,7 +45,7 @@ QString Chave(QSqlDatabase db, const QString& nome)
 QStringList Colunas(QSqlDatabase db, const QString& tabela)
 {
     const auto r = Q(db,
-                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
+                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ANY (current_schemas(false)) "
                                     "AND table_name = lower($1) ORDER BY ordinal_position"),
                      {tabela});
     QStringList cols;

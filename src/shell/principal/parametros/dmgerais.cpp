@@ -66,7 +66,7 @@ QStringList chavePrimariaParametros(QSqlDatabase db, const QString& tabela)
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN "
-                                    "pg_namespace n ON n.oid = c.relnamespace AND n.nspname = current_schema() JOIN "
+                                    "pg_namespace n ON n.oid = c.relnamespace AND n.nspname = ANY (current_schemas(false)) JOIN "
                                     "LATERAL unnest(i.indkey) WITH ORDINALITY AS k(att, pos) ON true JOIN pg_attribute a "
                                     "ON a.attrelid = c.oid AND a.attnum = k.att WHERE i.indisprimary AND c.relname = "
                                     "lower(:wT) ORDER BY k.pos"),
@@ -371,7 +371,7 @@ void ColunasParaCopia(QSqlDatabase db, const QString& tabela, const QString& par
     QSqlQuery c(db);
     funcoes::Executa(c,
                      QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                    "current_schema() AND lower(table_name) = lower(:wT) AND coalesce(column_default, '') "
+                                    "ANY (current_schemas(false)) AND lower(table_name) = lower(:wT) AND coalesce(column_default, '') "
                                     "NOT LIKE 'nextval(%' AND is_identity = 'NO' ORDER BY ordinal_position"),
                      {{QStringLiteral(":wT"), tabela}});
     while (c.next()) {

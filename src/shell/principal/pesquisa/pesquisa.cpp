@@ -92,7 +92,7 @@ TPesquisaDados::Tipo TPesquisaDados::TipoEntrada(int indice)
         }
         if (funcoes::IdentificadorValido(c_.tabela)) {
             funcoes::Executa(tipos, QStringLiteral("SELECT lower(column_name), data_type FROM information_schema.columns "
-                                                   "WHERE lower(table_name) = lower(:wT) AND table_schema = current_schema()"),
+                                                   "WHERE lower(table_name) = lower(:wT) AND table_schema = ANY (current_schemas(false))"),
                              {{QStringLiteral(":wT"), c_.tabela}});
             std::map<QString, QString> dt;
             while (tipos.next()) dt[tipos.value(0).toString()] = tipos.value(1).toString();
