@@ -343,7 +343,9 @@ BEGIN
         RETURN false;
     END IF;
     iteracoes := partes[2]::integer;
-    IF iteracoes < 1 OR iteracoes > 10000000 THEN
+    -- no more than the program's own count (platform/acesso/senhas.h): a hash a user stored with more
+    -- would cost the server seconds of work at each wrong guess
+    IF iteracoes < 1 OR iteracoes > 120000 THEN
         RETURN false;
     END IF;
     BEGIN
@@ -563,8 +565,11 @@ BEGIN
     IF public.qvr_acesso_ator(p_sessao, p_modulo, NULL) IS DISTINCT FROM p_id THEN
         PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, 'CadastroDeUsurios');
     END IF;
-    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
+    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]{1,9}\$[^$]+\$[^$]+$' THEN
         RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
+    END IF;
+    IF split_part(p_senha, '$', 2)::integer NOT BETWEEN 1 AND 120000 THEN
+        RAISE EXCEPTION 'O resumo da senha deve ter de 1 a 120000 iterações, como o programa o faz.' USING ERRCODE = '22023';
     END IF;
     UPDATE public.uctabusers SET ucpassexpired = CASE WHEN p_troca THEN 'Y' ELSE 'N' END, ucpassdate = p_data
     WHERE uciduser = p_id;
@@ -615,8 +620,11 @@ DECLARE
     sequencia text := pg_get_serial_sequence('public.uctabusers', 'uciduser');
     usada boolean := true;
 BEGIN
-    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]+\$[^$]+\$[^$]+$' THEN
+    IF coalesce(p_senha, '') !~ '^pbkdf2-sha256\$[0-9]{1,9}\$[^$]+\$[^$]+$' THEN
         RAISE EXCEPTION 'A senha deve chegar em resumo.' USING ERRCODE = '22023';
+    END IF;
+    IF split_part(p_senha, '$', 2)::integer NOT BETWEEN 1 AND 120000 THEN
+        RAISE EXCEPTION 'O resumo da senha deve ter de 1 a 120000 iterações, como o programa o faz.' USING ERRCODE = '22023';
     END IF;
     LOCK TABLE public.uctabusers IN SHARE ROW EXCLUSIVE MODE;
     IF EXISTS (SELECT 1 FROM public.uctabusers WHERE uctyperec = 'U') THEN

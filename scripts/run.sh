@@ -166,6 +166,27 @@ if [ "$embedded" -eq 1 ]; then
     if listening "$port"; then
       usuario=$(ini_get "$marca" Usuario)
       senha=$(ini_get "$marca" Senha)
+      # A restore cut between its two renames leaves the shop's data under another name: said, and no
+      # empty database made in its place
+      sobras=$("$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -tAc \
+        "SELECT string_agg(datname, ', ' ORDER BY datname DESC) FROM pg_database
+         WHERE (datname LIKE 'qvr\_antigo\_%' OR datname = 'qvr_restauracao')
+           AND NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = 'qvr')" 2>/dev/null || true)
+      if [ -n "$sobras" ]; then
+        guardado=$(tr ',' '\n' <<< "$sobras" | tr -d ' ' | grep '^qvr_antigo_' | head -n1 || true)
+        {
+          echo "O banco de dados da loja (qvr) não existe no servidor local, mas uma restauração interrompida deixou: $sobras."
+          if [ -n "$guardado" ]; then
+            echo "Os dados da loja de antes da restauração estão em $guardado. Nada foi criado no lugar; para voltar a eles:"
+            echo "  $root/scripts/pgcluster.sh psql $cluster $port -d postgres -c 'ALTER DATABASE $guardado RENAME TO qvr'"
+          else
+            echo "O banco restaurado está em qvr_restauracao. Nada foi criado no lugar; para usá-lo:"
+            echo "  $root/scripts/pgcluster.sh psql $cluster $port -d postgres -c 'ALTER DATABASE qvr_restauracao RENAME TO qvr'"
+          fi
+          echo "e rode de novo o scripts/run.sh."
+        } >&2
+        exit 1
+      fi
       if [ "$usuario" != "$papel" ] || [ -z "$senha" ]; then
         # A new installation, or one of an earlier release whose stations were the superuser: once,
         # the role is made, the database and its objects become its own, and BD.ini names it.

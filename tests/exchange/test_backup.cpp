@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -135,7 +136,7 @@ protected:
                                 "decode(md5(g::text), 'hex'), date '2000-01-01' + g from generate_series(1, 300) g"));
         exec(db, QStringLiteral("insert into bkp_vendas select g, 1 + g % 300, g * 10.5, E'linha\\tcom\\ttab ' || g from "
                                 "generate_series(1, 1000) g"));
-        exec(db, QStringLiteral("create view bkp_vendas_grandes as select * from bkp_vendas where total > 100"));
+        // (no view of its own: a restore brings in the program's code only)
     }
     OpcoesBackup opcoes(const QString& pastaDados, QStringList destinos) const
     {
@@ -198,7 +199,8 @@ TEST_F(Backup, CopiasConferidasERestauracaoIgualAoOriginal)
     // only the archive is left of the dump
     EXPECT_EQ(QDir(PastaBackup(dados)).entryList({QStringLiteral("*.backup*")}, QDir::Files), QStringList{});
 
-    qvrtest::DbParams destino = qvrtest::createDatabase(QStringLiteral("bkp_destino"), false);
+    // (the system's database in use, whose code the restored one may hold, and nothing else)
+    qvrtest::DbParams destino = qvrtest::createDatabase(QStringLiteral("bkp_destino"), true);
     {
         QSqlDatabase d = qvrtest::openConnection(QStringLiteral("bkp_destino"), &destino);
         exec(d, QStringLiteral("create table antiga (x integer)"));
@@ -225,6 +227,57 @@ TEST_F(Backup, CopiasConferidasERestauracaoIgualAoOriginal)
     // no database of the swap is left behind
     EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_database where datname like '%1\\_%%'").arg(destino.database)),
               QStringLiteral("0"));
+}
+
+// On a protected database (the owner's, scripts/protecao-loja.sql), what the stations' role holds
+// for itself never stops a backup: a work table and a large object of theirs that they made
+// unreadable to themselves. The backup holds the shop's data and none of theirs; the protection
+// clears their large objects.
+TEST_F(Backup, ObjetosDasEstacoesNaoParamOBackup)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    if (dono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    qvrtest::DbParams loja = qvrtest::createDatabase(QStringLiteral("bkp_loja"), true);
+    const qvrtest::DbParams adm = qvrtest::adminParams();
+    const auto proteger = [&] {
+        QTemporaryFile script;
+        ASSERT_TRUE(script.open());
+        script.write(ScriptProtecao().toUtf8());
+        script.flush();
+        QProcess psql;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), adm.password);
+        psql.setProcessEnvironment(env);
+        psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), adm.host,
+                                            QStringLiteral("-p"), QString::number(adm.port), QStringLiteral("-U"), adm.user,
+                                            QStringLiteral("-d"), loja.database, QStringLiteral("-v"),
+                                            QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-v"),
+                                            QStringLiteral("papel=") + loja.user, QStringLiteral("-f"), script.fileName()});
+        ASSERT_TRUE(psql.waitForFinished(120000) && psql.exitCode() == 0) << psql.readAllStandardError().toStdString();
+    };
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(loja.database, dono), &loja);
+    proteger();
+    {
+        // as a station does at psql with BD.ini's password
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("bkp_loja"), &loja);
+        exec(d, QStringLiteral("create table tmpbloqueio_1 (x int)"));
+        exec(d, QStringLiteral("revoke all on tmpbloqueio_1 from current_user"));
+        const QString objeto = valor(d, QStringLiteral("select lo_from_bytea(0, 'x')::text"));
+        exec(d, QStringLiteral("revoke select on large object %1 from current_user").arg(objeto));
+        EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_largeobject_metadata")), QStringLiteral("1"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bkp_loja"));
+    OpcoesBackup o = opcoes(tmp.filePath(QStringLiteral("dados_loja")), {});
+    o.conexao = conexao(loja);
+    o.destinos = {PastaBackup(o.pastaDados), QString(), QString()};
+    const ResultadoBackup r = EfetuarBackup(o);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    proteger();
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("bkp_loja_depois"), &loja);
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_largeobject_metadata")), QStringLiteral("0"));
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("bkp_loja_depois"));
 }
 
 TEST_F(Backup, FalhasNomeadasSemArquivo)
@@ -489,6 +542,60 @@ TEST_F(Restauracao, BackupQuePerdeuUmaChaveRecusadoNadaMuda)
         }
         QSqlDatabase::removeDatabase(QStringLiteral("rest_chave_depois"));
     }
+}
+
+// A backup that brings in code the system does not have (a routine running with its owner's
+// rights, a trigger, one that stands in for the catalog's own, a view) is refused, naming it, and the
+// database in use stays as it was; one of the system's routines under another definition comes back
+// as the system made it.
+TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
+{
+    struct Caso {
+        const char* nome;
+        const char* codigo;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"porta",
+         "CREATE FUNCTION public.qvr_porta() RETURNS text LANGUAGE sql SECURITY DEFINER AS $$SELECT 'porta aberta: ' || "
+         "current_user$$",
+         "a rotina public.qvr_porta()"},
+        {"gatilho",
+         "CREATE TRIGGER promove AFTER UPDATE ON uctabusers FOR EACH ROW EXECUTE FUNCTION produtos_nomes_espelho()",
+         "o gatilho public.uctabusers.promove"},
+        {"lower", "CREATE FUNCTION public.lower(name) RETURNS text LANGUAGE sql AS $$SELECT 'x'$$",
+         "a rotina public.lower(name)"},
+        {"visao", "CREATE VIEW public.v_usuarios AS SELECT * FROM uctabusers", "a visão public.v_usuarios"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        qvrtest::DbParams feito = qvrtest::createDatabase(QStringLiteral("rest_codigo_%1").arg(QLatin1String(c.nome)), true);
+        qvrtest::comoAdministrador(QString::fromUtf8(c.codigo), &feito);
+        const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(QLatin1String(c.nome)));
+        dumpCustom(feito, dump);
+        const ResultadoRestauracao r = restaurar(dump);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
+    const auto definicao = [this] {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_codigo_def"), &alvo);
+        const QString v = valor(d, QStringLiteral("select pg_get_functiondef('public.fncatualizasequecias()'::regprocedure)"));
+        d.close();
+        return v;
+    };
+    const QString emUso = definicao();
+    ASSERT_TRUE(emUso.contains(QStringLiteral("fncatualizasequecias"))) << emUso.toStdString();
+    qvrtest::DbParams trocado = qvrtest::createDatabase(QStringLiteral("rest_codigo_trocado"), true);
+    qvrtest::comoAdministrador(QStringLiteral("ALTER FUNCTION public.fncatualizasequecias() SECURITY DEFINER"), &trocado);
+    const QString dump = tmp.filePath(QStringLiteral("trocado.backup"));
+    dumpCustom(trocado, dump);
+    const ResultadoRestauracao r = restaurar(dump);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(definicao(), emUso);
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_codigo_def"));
 }
 
 TEST_F(Restauracao, OutraConexaoRecusada)

@@ -72,6 +72,12 @@ recusa "o caixa liberou a marca de gerente" \
 recusa "uma liberação valeu para duas linhas" \
   "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vendedores SET gerente = 'S'"
 recusa "uma liberação valeu para outra transação" "UPDATE vendedores SET gerente = 'S' WHERE codigo = 2"
+# a hash no dearer than the program's own: one of ten million iterations is neither stored nor worked out
+recusa "a estação guardou um resumo de 10000000 iterações" "SELECT qvr_acesso_definir_senha('chave-chefe', 'QVR',
+  (SELECT uciduser FROM uctabusers WHERE uclogin = 'chefe'), 'pbkdf2-sha256\$10000000\$c2Fs\$AAAA', false, current_date)"
+[ "$(adm -d "$banco" -c "SET statement_timeout = '3s'; SELECT qvr_acesso_senha_confere('x',
+  'pbkdf2-sha256\$10000000\$c2Fs\$' || encode(sha256('x'), 'base64'))")" = f ] ||
+  falha "um resumo de 10000000 iterações foi calculado"
 # a manager's identification number: the cashier's own keyed number copied onto the manager's row
 adm -d "$banco" -c "UPDATE vendedores SET gerente = 'S', senha = 'chave-do-chefe' WHERE codigo = 1;
   UPDATE vendedores SET senha = 'chave-do-caixa' WHERE codigo = 2" || exit 1

@@ -249,6 +249,18 @@ for proibido in "CREATE TABLE public.periodocaixa2 (x int)" "CREATE TABLE produt
   if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
 done
 
+# 2f. A restore cut between its two renames: the shop's database under the old one's name, none
+# under its own. The start says where the data are and makes no empty database in their place.
+adm_pg() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d postgres -tAqc "$1"; }
+adm_pg "ALTER DATABASE qvr RENAME TO qvr_antigo_20260101000000"
+run_qvr 1 "restauração cortada"
+saida_tem "qvr_antigo_20260101000000" "restauração cortada"
+saida_tem "ALTER DATABASE qvr_antigo_20260101000000 RENAME TO qvr" "restauração cortada"
+[ "$(adm_pg "SELECT count(*) FROM pg_database WHERE datname = 'qvr'")" = 0 ] || falha "restauração cortada: um banco vazio tomou o lugar"
+adm_pg "ALTER DATABASE qvr_antigo_20260101000000 RENAME TO qvr"
+run_qvr 0 "depois da restauração cortada"
+[ "$(sql 'SELECT venda FROM dados_da_loja')" = 42 ] || falha "depois da restauração cortada: os dados da loja sumiram"
+
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do
   case $caso in

@@ -212,6 +212,34 @@ private:
     // The password hashes, which no backup made by the stations holds, from the database in use to
     // the restored one, for each user of the same number and login that has none there; empty when done.
     QString senhasDoAtual(const QString& banco, const QString& novo);
+    // The code of the restored database (routines, triggers, views, rules, row policies, operators)
+    // against the database in use, which the program migrated and protected: one the database in use
+    // does not have is refused, named; one it has under another definition takes the definition in
+    // use. Empty when the restored database runs nothing but the program's own.
+    QString conferirCodigo(const QString& banco, const QString& novo);
+
+    // A connection of the restore's own to one database, closed and removed with it.
+    struct Conexao {
+        QString nome;
+        QSqlDatabase db;
+        ~Conexao()
+        {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+        }
+    };
+    bool abrirBanco(Conexao& c, const QString& sufixo, const QString& banco) const
+    {
+        c.nome = nomeConexao_ + sufixo;
+        c.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.nome);
+        c.db.setHostName(o_.conexao.host);
+        c.db.setPort(o_.conexao.porta);
+        c.db.setUserName(o_.conexao.usuario);
+        c.db.setPassword(o_.conexao.senha);
+        c.db.setDatabaseName(banco);
+        return c.db.open();
+    }
 
     const OpcoesRestauracao& o_;
     FerramentasPg f_;
@@ -273,26 +301,7 @@ QString Restauracao::conferirNovo(const QString& novo)
 
 QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
 {
-    struct Conexao {
-        QString nome;
-        QSqlDatabase db;
-        ~Conexao()
-        {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nome);
-        }
-    };
-    const auto abrir = [this](Conexao& c, const QString& nome, const QString& qual) {
-        c.nome = nomeConexao_ + nome;
-        c.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.nome);
-        c.db.setHostName(o_.conexao.host);
-        c.db.setPort(o_.conexao.porta);
-        c.db.setUserName(o_.conexao.usuario);
-        c.db.setPassword(o_.conexao.senha);
-        c.db.setDatabaseName(qual);
-        return c.db.open();
-    };
+    const auto abrir = [this](Conexao& c, const QString& nome, const QString& qual) { return abrirBanco(c, nome, qual); };
     const auto falhou = [](const QSqlQuery& q) {
         return QStringLiteral("As senhas dos usuários não puderam ser trazidas do banco de dados em uso: ") +
                (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
@@ -325,6 +334,106 @@ QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
         }
     }
     if (!restaurado.db.commit()) return QStringLiteral("As senhas dos usuários não puderam ser gravadas no banco restaurado.");
+    return {};
+}
+
+namespace {
+
+// Every object of a database that runs code, outside the catalog and the extensions: its kind, its
+// name with its schema (and table, and arguments) and its definition as the server writes it.
+const char* kCodigo =
+    "SELECT 'F', format('%I.%I(%s)', n.nspname, p.proname, pg_get_function_identity_arguments(p.oid)), "
+    "CASE WHEN p.prokind = 'a' THEN 'AGGREGATE ' || p.oid::regprocedure::text ELSE pg_get_functiondef(p.oid) END "
+    "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+    "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') "
+    "UNION ALL SELECT 'T', format('%I.%I.%I', n.nspname, c.relname, t.tgname), pg_get_triggerdef(t.oid) "
+    "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE NOT t.tgisinternal "
+    "UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'M' ELSE 'V' END, format('%I.%I', n.nspname, c.relname), pg_get_viewdef(c.oid) "
+    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind IN ('v', 'm') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+    "UNION ALL SELECT 'R', format('%I.%I.%I', n.nspname, c.relname, w.rulename), pg_get_ruledef(w.oid) "
+    "FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE w.rulename <> '_RETURN' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "UNION ALL SELECT 'P', format('%I.%I.%I', n.nspname, c.relname, y.polname), "
+    "concat_ws(' ', y.polcmd, y.polpermissive, y.polroles::text, pg_get_expr(y.polqual, y.polrelid), "
+    "pg_get_expr(y.polwithcheck, y.polrelid)) "
+    "FROM pg_policy y JOIN pg_class c ON c.oid = y.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "UNION ALL SELECT 'O', format('%I.%s', n.nspname, o.oid::regoperator), o.oprcode::text "
+    "FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = o.oid AND d.deptype = 'e')";
+
+QString NomeDoTipo(const QString& tipo)
+{
+    if (tipo == u'F') return QStringLiteral("a rotina");
+    if (tipo == u'T') return QStringLiteral("o gatilho");
+    if (tipo == u'V') return QStringLiteral("a visão");
+    if (tipo == u'M') return QStringLiteral("a visão materializada");
+    if (tipo == u'R') return QStringLiteral("a regra");
+    if (tipo == u'P') return QStringLiteral("a política de linhas");
+    return QStringLiteral("o operador");
+}
+
+}  // namespace
+
+QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
+{
+    Conexao atual, restaurado;
+    if (!abrirBanco(atual, QStringLiteral("_codigo_atual"), banco))
+        return QStringLiteral("O banco de dados em uso não pôde ser aberto: ") + atual.db.lastError().text();
+    if (!abrirBanco(restaurado, QStringLiteral("_codigo"), novo))
+        return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + restaurado.db.lastError().text();
+    const auto ler = [](QSqlDatabase db, QHash<QString, QString>* codigo) {
+        QSqlQuery q(db);
+        if (!q.exec(QLatin1String(kCodigo))) return false;
+        while (q.next()) codigo->insert(q.value(0).toString() + u' ' + q.value(1).toString(), q.value(2).toString());
+        return true;
+    };
+    QHash<QString, QString> emUso, restaurados;
+    if (!ler(atual.db, &emUso) || !ler(restaurado.db, &restaurados))
+        return QStringLiteral("O código dos bancos de dados não pôde ser lido: ") + restaurado.db.lastError().text();
+    QStringList estranhos;
+    QStringList trocas;
+    for (auto i = restaurados.cbegin(); i != restaurados.cend(); ++i) {
+        const QString tipo = i.key().left(1);
+        const QString nome = i.key().mid(2);
+        const auto e = emUso.constFind(i.key());
+        if (e == emUso.cend() || (e.value() != i.value() && (tipo == u'P' || tipo == u'O'))) {
+            estranhos << NomeDoTipo(tipo) + u' ' + nome;
+            continue;
+        }
+        if (e.value() == i.value()) continue;
+        // the definition in use, as the migration and the protection made it
+        if (tipo == u'F') {
+            trocas << e.value();
+        } else if (tipo == u'V' || tipo == u'M') {
+            trocas << QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(nome, e.value());
+        } else {
+            // the trigger's or rule's name and its table, each quoted as the server writes them
+            const qsizetype ponto = nome.lastIndexOf(u'.');
+            trocas << QStringLiteral("DROP %1 %2 ON %3").arg(tipo == u'T' ? QStringLiteral("TRIGGER") : QStringLiteral("RULE"),
+                                                            nome.mid(ponto + 1), nome.left(ponto))
+                   << e.value();
+        }
+    }
+    if (!estranhos.isEmpty()) {
+        estranhos.sort();
+        return QStringLiteral("O backup traz código que este sistema não tem (%1): nada dele foi executado.")
+            .arg(estranhos.join(QStringLiteral(", ")));
+    }
+    if (trocas.isEmpty()) return {};
+    restaurado.db.transaction();
+    for (const QString& t : trocas) {
+        QSqlQuery q(restaurado.db);
+        if (!q.exec(t)) {
+            const QString erro = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+            restaurado.db.rollback();
+            return QStringLiteral("O código do banco restaurado não pôde voltar a ser o deste sistema: ") + erro;
+        }
+    }
+    if (!restaurado.db.commit()) return QStringLiteral("O código do banco restaurado não pôde voltar a ser o deste sistema.");
     return {};
 }
 
@@ -419,6 +528,11 @@ ResultadoRestauracao Restauracao::Rodar()
     }
     passo(QStringLiteral("Conferindo as tabelas restauradas..."));
     if (const QString m = conferirNovo(novo); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+    }
+    passo(QStringLiteral("Conferindo o código restaurado..."));
+    if (const QString m = conferirCodigo(banco, novo); !m.isEmpty()) {
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }

@@ -163,7 +163,9 @@ protected:
     {
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
         // the audit copy only takes rows from the stations: emptied as the administrator
-        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit"), bancoPG());
+        // (the trail of removed items outlives its products and names its seller: the administrator
+        // empties it before the sellers go)
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM tab_produtos_audit; DELETE FROM logexclusoesvenda"), bancoPG());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "

@@ -109,7 +109,7 @@ TEST(DadosPassos, ContagensDasListas)
     for (const ItemObsoleto& i : obsoletos) ++porObsoleto[i.tipo];
     EXPECT_EQ(porObsoleto[ItemObsoleto::Tipo::Tabela], 3);
     EXPECT_EQ(porObsoleto[ItemObsoleto::Tipo::Coluna], 18 + 3 + 37 * 2 + 6 + 1 + 1);
-    EXPECT_EQ(porObsoleto[ItemObsoleto::Tipo::Restricao], 3);
+    EXPECT_EQ(porObsoleto[ItemObsoleto::Tipo::Restricao], 4);
     const QList<ItemChave> chaves = LerChaves(arquivo("chaves.txt"));
     std::map<int, int> porLote;
     for (const ItemChave& k : chaves) ++porLote[k.lote];
