@@ -383,21 +383,29 @@ $f$;
 -- loop of guesses, from one station or many, gets ten in a row and then one each time the lock ends,
 -- until the right password (or a new one set by the users window) starts the count again. The count
 -- and the lock's end are in uctabtentativas, which the stations read (the login says until when).
+-- The count is written in the caller's transaction, which the caller may roll back: what no rollback
+-- gives back is the time. A user's password is checked once at a time, whichever connection asks,
+-- and a wrong one answers only after a second, so guesses at one user run at most about one a
+-- second in all. That turn is the session's (an advisory lock released before the answer), never a
+-- row lock held until the caller's transaction ends: a connection that keeps its transaction open
+-- after a guess holds no one else's login (a count row it still holds is left as it is).
 CREATE OR REPLACE FUNCTION public.qvr_acesso_conferir(p_login text, p_senha text) RETURNS text
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
     id integer;
     t record;
     armazenada text;
+    confere boolean;
+    tem_linha boolean;
 BEGIN
     SELECT x.uciduser INTO id FROM public.uctabusers x
     WHERE lower(x.uclogin) = lower(btrim(coalesce(p_login, ''))) AND x.uctyperec = 'U';
     IF NOT FOUND THEN
+        PERFORM pg_sleep(1);
         RETURN 'errada';
     END IF;
-    -- one try of a user at a time: guesses sent together from many connections wait their turn
-    INSERT INTO public.uctabtentativas (uciduser) VALUES (id) ON CONFLICT (uciduser) DO NOTHING;
-    SELECT a.ucfalhas, a.ucbloqueio INTO t FROM public.uctabtentativas a WHERE a.uciduser = id FOR UPDATE;
+    SELECT a.ucfalhas, a.ucbloqueio INTO t FROM public.uctabtentativas a WHERE a.uciduser = id;
+    tem_linha := FOUND;
     IF t.ucbloqueio > now() THEN
         RETURN 'bloqueado';
     END IF;
@@ -405,14 +413,29 @@ BEGIN
     IF coalesce(armazenada, '') !~ '^pbkdf2-sha256\$' THEN
         RETURN 'redefinir';
     END IF;
-    IF public.qvr_acesso_senha_confere(p_senha, armazenada) THEN
-        UPDATE public.uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL
-        WHERE uciduser = id AND (ucfalhas <> 0 OR ucbloqueio IS NOT NULL);
+    PERFORM pg_advisory_lock(hashtext('qvr_acesso_conferir'), id);
+    BEGIN
+        confere := public.qvr_acesso_senha_confere(p_senha, armazenada);
+        IF NOT confere THEN
+            PERFORM pg_sleep(1);
+        END IF;
+    EXCEPTION WHEN OTHERS OR query_canceled THEN
+        PERFORM pg_advisory_unlock(hashtext('qvr_acesso_conferir'), id);
+        RAISE;
+    END;
+    PERFORM pg_advisory_unlock(hashtext('qvr_acesso_conferir'), id);
+    IF confere THEN
+        UPDATE public.uctabtentativas a SET ucfalhas = 0, ucbloqueio = NULL
+        WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = id
+                             AND (b.ucfalhas <> 0 OR b.ucbloqueio IS NOT NULL) FOR UPDATE SKIP LOCKED);
         RETURN 'aceita';
     END IF;
-    UPDATE public.uctabtentativas SET ucfalhas = ucfalhas + 1, ucultimafalha = now(),
-           ucbloqueio = CASE WHEN ucfalhas + 1 >= 10 THEN now() + interval '15 minutes' END
-    WHERE uciduser = id;
+    IF NOT tem_linha THEN
+        INSERT INTO public.uctabtentativas (uciduser) VALUES (id) ON CONFLICT (uciduser) DO NOTHING;
+    END IF;
+    UPDATE public.uctabtentativas a SET ucfalhas = a.ucfalhas + 1, ucultimafalha = now(),
+           ucbloqueio = CASE WHEN a.ucfalhas + 1 >= 10 THEN now() + interval '15 minutes' END
+    WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = id FOR UPDATE SKIP LOCKED);
     RETURN 'errada';
 END
 $f$;
@@ -428,7 +451,10 @@ DECLARE
     situacao text := public.qvr_acesso_conferir(p_login, p_senha);
 BEGIN
     IF situacao = 'bloqueado' THEN
-        RAISE EXCEPTION 'Usuário bloqueado por excesso de tentativas.' USING ERRCODE = 'QV001';
+        RAISE EXCEPTION 'Usuário bloqueado por excesso de tentativas até %.',
+            (SELECT to_char(a.ucbloqueio, 'DD/MM/YYYY HH24:MI') FROM public.uctabtentativas a
+             JOIN public.uctabusers x ON x.uciduser = a.uciduser
+             WHERE lower(x.uclogin) = lower(btrim(p_login)) AND x.uctyperec = 'U') USING ERRCODE = 'QV001';
     ELSIF situacao = 'redefinir' THEN
         RAISE EXCEPTION 'A senha deste usuário precisa ser redefinida pelo administrador.' USING ERRCODE = 'QV002';
     ELSIF situacao IS DISTINCT FROM 'aceita' THEN
@@ -1009,3 +1035,13 @@ SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.nego
 \if :houve_direitos
 \echo 'Os usuários e seus direitos (':direitos' ':tabelas_direitos') passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
 \endif
+-- Every user's row of wrong passwords made beforehand: a first wrong password then changes a row and
+-- never waits on another connection's first one still uncommitted.
+DO $$
+BEGIN
+    IF to_regclass('public.uctabtentativas') IS NOT NULL AND to_regclass('public.uctabusers') IS NOT NULL THEN
+        INSERT INTO public.uctabtentativas (uciduser) SELECT u.uciduser FROM public.uctabusers u WHERE u.uctyperec = 'U'
+        ON CONFLICT (uciduser) DO NOTHING;
+    END IF;
+END
+$$;

@@ -598,6 +598,33 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_codigo_def"));
 }
 
+// The backup folder does not grow without end: what a restore ended half-way left (a dump taken out
+// of an archive, a day old) goes, and of the safety dumps the newest few stay, the new one among them.
+TEST_F(Restauracao, PastaDoBackupGuardaAsUltimasCopiasDeSeguranca)
+{
+    const QString pasta = PastaBackup(dados);
+    QDir().mkpath(pasta);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const auto velho = [&](const QString& nome, int horas) {
+        QFile f(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        f.setFileTime(agora.addSecs(-3600 * horas), QFileDevice::FileModificationTime);
+    };
+    for (int i = 1; i <= 7; ++i) velho(QStringLiteral("BackupSEGURANCA_0%1-01-2024_10-00-00.backup").arg(i), 24 * i);
+    velho(QStringLiteral("restauracao_deixado.backup"), 48);
+    velho(QStringLiteral("restauracao_de_agora.backup"), 0);
+    const ResultadoRestauracao r = restaurar(backupDoSistema());
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    const QStringList segurancas = QDir(pasta).entryList({QStringLiteral("BackupSEGURANCA_*.backup")}, QDir::Files, QDir::Time);
+    EXPECT_EQ(segurancas.size(), 5) << segurancas.join(u' ').toStdString();
+    EXPECT_TRUE(segurancas.contains(QFileInfo(r.dumpSeguranca).fileName())) << segurancas.join(u' ').toStdString();
+    EXPECT_FALSE(segurancas.contains(QStringLiteral("BackupSEGURANCA_07-01-2024_10-00-00.backup")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("restauracao_deixado.backup"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("restauracao_de_agora.backup"))));
+}
+
 TEST_F(Restauracao, OutraConexaoRecusada)
 {
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("rest_outra"), &alvo);

@@ -172,6 +172,28 @@ adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql"
 recusa "a estação leu os resumos das senhas" "SELECT * FROM uctabsenhas"
 recusa "a estação leu as sessões" "SELECT * FROM uctabsessoes"
 [ "$(loja -c "SELECT qvr_acesso_entrar('chefe', 'senha-chefe') IS NOT NULL")" = t ] || falha "o login não funcionou depois da proteção"
+# The login throttle, as guesses from a station at psql: a wrong password costs a second that no
+# rollback gives back; a transaction left open after a guess holds no one else's login; a locked
+# user is refused saying until when.
+agora_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+inicio=$(agora_ms)
+for _ in 1 2 3; do
+  loja -c "BEGIN; SELECT qvr_acesso_conferir('chefe', 'errada'); ROLLBACK" >/dev/null || falha "a tentativa não rodou"
+done
+[ $(( $(agora_ms) - inicio )) -ge 3000 ] || falha "três senhas erradas desfeitas custaram só $(( $(agora_ms) - inicio )) ms"
+loja -c "BEGIN; SELECT qvr_acesso_conferir('chefe', 'errada'); SELECT pg_sleep(8); COMMIT" >/dev/null &
+aberta=$!
+sleep 2
+inicio=$(agora_ms)
+[ "$(loja -c "SELECT qvr_acesso_conferir('chefe', 'senha-chefe')")" = aceita ] || falha "o login certo não foi aceito ao lado de uma transação aberta"
+[ $(( $(agora_ms) - inicio )) -lt 3000 ] || falha "o login esperou $(( $(agora_ms) - inicio )) ms pela transação aberta de outra estação"
+wait "$aberta"
+adm -d "$banco" -c "UPDATE uctabtentativas SET ucbloqueio = now() + interval '15 minutes'
+  WHERE uciduser = (SELECT uciduser FROM uctabusers WHERE uclogin = 'chefe')" || exit 1
+saida=$(loja -c "SELECT qvr_acesso_entrar('chefe', 'senha-chefe')" 2>&1) && falha "o usuário bloqueado entrou"
+grep -qE "Usuário bloqueado por excesso de tentativas até [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}" <<< "$saida" ||
+  falha "o bloqueio não disse até quando: $saida"
+adm -d "$banco" -c "UPDATE uctabtentativas SET ucbloqueio = NULL, ucfalhas = 0" || exit 1
 
 # What a person with BD.ini's password planted while an earlier protection let the stations make
 # anything in public: a lower(name) and an operator <>(oid, regrole) that the administrator's and the

@@ -437,6 +437,25 @@ QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
     return {};
 }
 
+// What earlier restores left in the backup folder: the dumps taken out of an archive, the lists and
+// the protection's copies of a restore that was ended before it cleaned up (a day old: never those of
+// a restore running now), and all but the newest safety dumps. The file being restored stays.
+void LimparPastaBackup(const QString& pasta, const QString& emUso)
+{
+    constexpr int kSegurancasGuardadas = 5;
+    const QDir d(pasta);
+    const QString manter = QFileInfo(emUso).canonicalFilePath();
+    const QDateTime limite = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("restauracao_*.backup"), QStringLiteral("restauracao_*.lista"),
+                                               QStringLiteral("protecao-*.sql")},
+                                              QDir::Files))
+        if (f.lastModified() < limite && f.canonicalFilePath() != manter) QFile::remove(f.filePath());
+    const QFileInfoList segurancas =
+        d.entryInfoList({QStringLiteral("BackupSEGURANCA_*.backup")}, QDir::Files, QDir::Time);  // newest first
+    for (qsizetype i = kSegurancasGuardadas; i < segurancas.size(); ++i)
+        if (segurancas[i].canonicalFilePath() != manter) QFile::remove(segurancas[i].filePath());
+}
+
 ResultadoRestauracao Restauracao::Rodar()
 {
     const QString banco = o_.conexao.banco;
@@ -444,6 +463,7 @@ ResultadoRestauracao Restauracao::Rodar()
     if (!PastaApenasDono(pasta)) return falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
     if (!f_.Disponivel() || f_.Programa(QStringLiteral("pg_restore")).isEmpty()) return falha(kMsgSemFerramentas);
     if (o_.esquema.isEmpty()) return falha(ConferirEsquemaRestaurado(QSqlDatabase(), o_.esquema));
+    LimparPastaBackup(pasta, o_.arquivo);
     passo(QStringLiteral("Conferindo o arquivo de backup..."));
     ArquivoRestauracao a = VerificarArquivoRestauracao(o_.arquivo, f_, pasta);
     if (!a.ok) return falha(a.erro);
@@ -475,6 +495,7 @@ ResultadoRestauracao Restauracao::Rodar()
                      QStringLiteral("Erro: ") + seg.erros);
     }
     const QString guardado = u'\r' + QStringLiteral("O backup de segurança do banco em uso está em %1.").arg(r_.dumpSeguranca);
+    LimparPastaBackup(pasta, o_.arquivo);
 
     QString erro;
     if (!abrirManutencao(&erro)) return falha(QStringLiteral("Não foi possível conectar ao servidor: ") + erro + guardado);
@@ -636,10 +657,20 @@ QString ConferirContaDono(const ConexaoPg& conexao, const ContaDono& conta)
     return recusa;
 }
 
+QString ArquivoContaDono(const QString& pastaDados)
+{
+    const QString aqui = QDir(pastaDados).filePath(QStringLiteral("pg-dono"));
+    if (QFileInfo(aqui).isFile()) return aqui;
+    // the embedded installation keeps it in its cluster's folder, which its marker names
+    const TMemIniFile marca(QDir(pastaDados).filePath(QStringLiteral("pg-embutido")));
+    const QString cluster = marca.ReadString(QStringLiteral("BancoDados"), QStringLiteral("Pasta"), {}).trimmed();
+    return cluster.isEmpty() ? QString() : QDir(cluster).filePath(QStringLiteral("pg-dono"));
+}
+
 std::optional<ContaDono> LerContaDono(const QString& pastaDados)
 {
-    const QString arquivo = QDir(pastaDados).filePath(QStringLiteral("pg-dono"));
-    if (!QFileInfo(arquivo).isFile()) return std::nullopt;
+    const QString arquivo = ArquivoContaDono(pastaDados);
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile() || !QFileInfo(arquivo).isReadable()) return std::nullopt;
     const TMemIniFile ini(arquivo);
     ContaDono c;
     c.usuario = ini.ReadString(QStringLiteral("BancoDados"), QStringLiteral("Usuario"), {}).trimmed();

@@ -110,13 +110,16 @@ int VersaoServidor(QSqlDatabase db);
 // (the shop's protected database); empty when it may.
 QString DonoNecessario(QSqlDatabase db);
 
-// The owner's account of the embedded installation: the owner-only file "pg-dono" of the data
-// folder ([BancoDados]: Usuario, Senha), which run.sh writes; nothing when there is none.
+// The owner's account of the embedded installation: the owner-only file "pg-dono" ([BancoDados]:
+// Usuario, Senha) that run.sh writes in the cluster's folder (named by the data folder's pg-embutido;
+// an earlier release kept it in the data folder); nothing when there is none or it cannot be read.
 struct ContaDono {
     QString usuario;
     QString senha;
 };
 std::optional<ContaDono> LerContaDono(const QString& pastaDados);
+// Where that file is (or would be): empty when the data folder names no embedded cluster.
+QString ArquivoContaDono(const QString& pastaDados);
 // A connection of Qt's PostgreSQL driver to that server, database and account, added under the
 // name given and not yet open.
 QSqlDatabase AdicionarConexao(const QString& nome, const ConexaoPg& conexao);

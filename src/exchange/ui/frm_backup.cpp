@@ -273,8 +273,13 @@ bool TFrmRestauraBkp::incluirClick()
                                                          QStringLiteral("Usuário dono do banco de dados %1:").arg(base_.conexao.banco),
                                                          QLineEdit::Normal, dono, &ok).trimmed();
                 if (!ok || digitada.usuario.isEmpty()) return false;
+                // the installation made that password and showed it nowhere: where it is kept
+                const QString arquivoDono = ArquivoContaDono(base_.pastaDados);
+                const QString onde = arquivoDono.isEmpty()
+                                         ? QString()
+                                         : QStringLiteral(" (está em %1, que só a conta do banco de dados local lê)").arg(arquivoDono);
                 digitada.senha = QInputDialog::getText(this, windowTitle(),
-                                                       QStringLiteral("Senha do usuário %1:").arg(digitada.usuario),
+                                                       QStringLiteral("Senha do usuário %1%2:").arg(digitada.usuario, onde),
                                                        QLineEdit::Password, QString(), &ok);
                 if (!ok || digitada.senha.isEmpty()) return false;
                 // a mistyped account is said here, before the program closes for a restore that would fail

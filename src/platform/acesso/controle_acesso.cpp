@@ -390,10 +390,17 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
         return falhas_ >= kTentativas ? ResultadoLogin::Esgotado : r;
     };
     mensagemBloqueio_.clear();
+    avisoTentativas_.clear();
     if (protegido()) {
         // The database checks the password (the hash is the owner's alone) and counts the wrong ones.
         const auto u = UsuarioPorLogin(login.trimmed());
         if (!u) return falhou(ResultadoLogin::Invalido);
+        // the wrong ones before this login, which a right password sets back to none
+        QSqlQuery antes(db_);
+        executar(antes, QStringLiteral("SELECT ucfalhas, ucultimafalha FROM uctabtentativas WHERE uciduser = :id AND ucfalhas > 0"),
+                 {{":id", u->id}});
+        const int falhasAntes = antes.next() ? antes.value(0).toInt() : 0;
+        const QDateTime ultimaFalha = falhasAntes > 0 ? antes.value(1).toDateTime().toLocalTime() : QDateTime();
         std::optional<QString> chave;
         try {
             chave = valorApartado(db_, QStringLiteral("SELECT qvr_acesso_entrar(:l, :s)"), {{":l", u->login}, {":s", senha}});
@@ -415,6 +422,11 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
         }
         if (!sessaoBanco_.isEmpty()) fecharSessaoBanco();
         sessaoBanco_ = *chave;
+        if (falhasAntes > 0)
+            avisoTentativas_ = QStringLiteral("Desde o último acesso, houve %1 tentativa(s) de entrar como este usuário com a senha "
+                                              "errada (a última em %2). Se não foi você, troque a senha e avise o administrador.")
+                                   .arg(falhasAntes)
+                                   .arg(ultimaFalha.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         falhas_ = 0;
         atual_ = *u;
         registrarLogon();
@@ -441,6 +453,13 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
     registrarLogon();
     Log(QStringLiteral("Login"), 0);
     return ResultadoLogin::Aceito;
+}
+
+QString ControleAcesso::BloqueioDoLogin(const QString& login) const
+{
+    if (!protegido()) return {};
+    const auto u = UsuarioPorLogin(login.trimmed());
+    return u ? bloqueio(u->id) : QString();
 }
 
 QString ControleAcesso::bloqueio(int idUsuario) const

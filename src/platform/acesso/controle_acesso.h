@@ -95,6 +95,12 @@ public:
     ResultadoLogin Entrar(const QString& login, const QString& senha);
     // After Bloqueado: until when, in words ("Usuário bloqueado por excesso de tentativas até 21:15.").
     const QString& MensagemBloqueio() const { return mensagemBloqueio_; }
+    // The same words for a login refused anywhere else (a tool's user, a manager's release): empty
+    // when the login is not locked.
+    QString BloqueioDoLogin(const QString& login) const;
+    // After Aceito: the wrong passwords tried as this user since its last login, in words (empty
+    // when none), so a user whose login someone kept locking learns of it.
+    const QString& AvisoTentativas() const { return avisoTentativas_; }
     int TentativasFalhas() const { return falhas_; }
     void Logoff();
     bool Logado() const { return atual_.id != 0; }
@@ -163,6 +169,7 @@ private:
     QString idLogon_;
     mutable std::optional<bool> protegido_;
     QString mensagemBloqueio_;
+    QString avisoTentativas_;
     QString sessaoBanco_;  // the key of the database's session of the login (protected database)
 };
 

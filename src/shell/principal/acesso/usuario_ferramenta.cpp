@@ -37,6 +37,12 @@ QString linhaEntrada()
     return primeiraLinha(QByteArray(buf));
 }
 
+// A refused user: locked, with until when, or a wrong user or password.
+QString recusa(const platform::ControleAcesso& acesso, const QString& login)
+{
+    const QString bloqueio = acesso.BloqueioDoLogin(login);
+    return bloqueio.isEmpty() ? QString::fromUtf8(kUsuarioInvalido) : bloqueio;
+}
 }  // namespace
 
 QStringList OpcoesUsuarioFerramenta() { return {QStringLiteral("--usuario"), QStringLiteral("--arquivo-senha")}; }
@@ -54,7 +60,7 @@ UsuarioFerramenta LerGerenteFerramenta(const QStringList& args, const platform::
     const QByteArray doAmbiente = qgetenv(kVariavelSenhaGerente);
     const QString senha = !doAmbiente.isEmpty() ? primeiraLinha(doAmbiente) : linhaEntrada();
     u.sessao = acesso.Conferir(login, senha);
-    if (!u.sessao) u.erro = QString::fromUtf8(kUsuarioInvalido);
+    if (!u.sessao) u.erro = recusa(acesso, login);
     return u;
 }
 
@@ -89,7 +95,7 @@ UsuarioFerramenta LerUsuarioFerramenta(const QStringList& args, const platform::
         senha = linhaEntrada();
     }
     u.sessao = acesso.Conferir(login, senha);
-    if (!u.sessao) u.erro = QString::fromUtf8(kUsuarioInvalido);
+    if (!u.sessao) u.erro = recusa(acesso, login);
     return u;
 }
 

@@ -99,7 +99,10 @@ void FrmLogin::Confirmar()
     const ResultadoLogin r = uc_.Entrar(login_->text(), senha_->text());
     senha_->clear();
     switch (r) {
-    case ResultadoLogin::Aceito: accept(); return;
+    case ResultadoLogin::Aceito:
+        if (!uc_.AvisoTentativas().isEmpty()) funcoes::Aviso(uc_.AvisoTentativas());
+        accept();
+        return;
     case ResultadoLogin::Esgotado:
         esgotado_ = true;
         funcoes::Alerta(QStringLiteral("Número de tentativas de login esgotado. O sistema será encerrado."));
