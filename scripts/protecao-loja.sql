@@ -890,7 +890,7 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS nome, p.prokind FROM pg_proc p
              JOIN pg_namespace n ON n.oid = p.pronamespace
              WHERE n.nspname = 'public' AND p.proowner = ANY (administradores)
-               AND p.proname NOT IN ('qvr_protecao_ddl', 'qvr_protecao_ddl_nomes')
+               AND p.proname <> 'qvr_protecao_ddl'
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                                AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, dono);
@@ -948,41 +948,30 @@ $$;
 -- The stations' statements that change the structure: only those of their work tables (make, change,
 -- empty and drop a table, its indexes and sequences); a routine, view, operator, type, trigger or rule
 -- of theirs is refused as it is asked (a database of their own excepted: a test's, a restore's before
--- it is protected). An event trigger and its routine are the administrator's: a protection run by the
--- owner alone keeps the ones in place; one the administrator does not own is made again.
+-- it is protected). Once made, in their own schema, first on their path, a table or sequence only
+-- under a work table's name: one named as a table of the shop would take its place in every
+-- station's statements (a trail's rows written where a station may delete them). The event triggers
+-- and their routine are the administrator's: a protection run by the owner alone keeps the ones in
+-- place; one the administrator does not own is made again.
 \if :administrador
 SELECT format('DROP FUNCTION public.qvr_protecao_ddl() CASCADE') FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
 WHERE p.oid = to_regprocedure('public.qvr_protecao_ddl()') AND NOT r.rolsuper \gexec
 SELECT format($f$CREATE OR REPLACE FUNCTION public.qvr_protecao_ddl() RETURNS event_trigger
-LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $c$
-BEGIN
-    IF current_user = %L
-       AND current_user <> (SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database())
-       AND tg_tag NOT IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
-                                           'CREATE INDEX', 'ALTER INDEX', 'DROP INDEX', 'REINDEX', 'CREATE SEQUENCE',
-                                           'ALTER SEQUENCE', 'DROP SEQUENCE', 'COMMENT', 'GRANT', 'REVOKE') THEN
-        RAISE EXCEPTION 'Usuário sem permissão para %%: as estações só fazem, mudam e apagam as suas tabelas de trabalho.',
-            lower(tg_tag) USING ERRCODE = '42501';
-    END IF;
-END
-$c$$f$, :'papel') \gexec
-SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl') AS criar_guarda \gset
-\if :criar_guarda
-CREATE EVENT TRIGGER qvr_protecao_ddl ON ddl_command_start EXECUTE FUNCTION public.qvr_protecao_ddl();
-\endif
-ALTER EVENT TRIGGER qvr_protecao_ddl ENABLE ALWAYS;
--- In their own schema, first on their path, a table or sequence only under a work table's name: one
--- named as a table of the shop would take its place in every station's statements (a trail's rows
--- written where a station may delete them).
-SELECT format('DROP FUNCTION public.qvr_protecao_ddl_nomes() CASCADE') FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
-WHERE p.oid = to_regprocedure('public.qvr_protecao_ddl_nomes()') AND NOT r.rolsuper \gexec
-SELECT format($f$CREATE OR REPLACE FUNCTION public.qvr_protecao_ddl_nomes() RETURNS event_trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $c$
 DECLARE
     r record;
 BEGIN
     IF current_user <> %L
        OR current_user = (SELECT pg_get_userbyid(d.datdba) FROM pg_database d WHERE d.datname = current_database()) THEN
+        RETURN;
+    END IF;
+    IF tg_event = 'ddl_command_start' THEN
+        IF tg_tag NOT IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
+                          'CREATE INDEX', 'ALTER INDEX', 'DROP INDEX', 'REINDEX', 'CREATE SEQUENCE',
+                          'ALTER SEQUENCE', 'DROP SEQUENCE', 'COMMENT', 'GRANT', 'REVOKE') THEN
+            RAISE EXCEPTION 'Usuário sem permissão para %%: as estações só fazem, mudam e apagam as suas tabelas de trabalho.',
+                lower(tg_tag) USING ERRCODE = '42501';
+        END IF;
         RETURN;
     END IF;
     FOR r IN SELECT c.relname FROM pg_event_trigger_ddl_commands() e JOIN pg_class c ON c.oid = e.objid
@@ -994,10 +983,15 @@ BEGIN
     END LOOP;
 END
 $c$$f$, :'papel') \gexec
-SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl_nomes') AS criar_guarda_nomes \gset
-\if :criar_guarda_nomes
-CREATE EVENT TRIGGER qvr_protecao_ddl_nomes ON ddl_command_end EXECUTE FUNCTION public.qvr_protecao_ddl_nomes();
+SELECT NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl') AS criar_guarda,
+       NOT EXISTS (SELECT 1 FROM pg_event_trigger WHERE evtname = 'qvr_protecao_ddl_nomes') AS criar_guarda_nomes \gset
+\if :criar_guarda
+CREATE EVENT TRIGGER qvr_protecao_ddl ON ddl_command_start EXECUTE FUNCTION public.qvr_protecao_ddl();
 \endif
+\if :criar_guarda_nomes
+CREATE EVENT TRIGGER qvr_protecao_ddl_nomes ON ddl_command_end EXECUTE FUNCTION public.qvr_protecao_ddl();
+\endif
+ALTER EVENT TRIGGER qvr_protecao_ddl ENABLE ALWAYS;
 ALTER EVENT TRIGGER qvr_protecao_ddl_nomes ENABLE ALWAYS;
 -- the owner's sessions resolve names in the catalog (searched first when not named), then in the
 -- shop's schema, their own temporary tables last

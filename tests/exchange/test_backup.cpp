@@ -404,6 +404,21 @@ protected:
         d.close();
         return v;
     }
+    // A copy of the system's database changed by the administrator (sql), dumped by pg_dump and given
+    // to the restore: refused saying why, nothing swapped, the database in use as it was.
+    void recusaCopiaMudada(const QString& nome, const QString& sql, const QString& motivo)
+    {
+        qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_") + nome, true);
+        qvrtest::comoAdministrador(sql, &copia);
+        const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(nome));
+        dumpCustom(copia, dump);
+        const ResultadoRestauracao r = restaurar(dump);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(motivo)) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
     QString escrever(const QString& nome, const QByteArray& conteudo)
     {
         QFile f(tmp.filePath(nome));
@@ -524,17 +539,9 @@ TEST_F(Restauracao, BackupQuePerdeuUmaChaveRecusadoNadaMuda)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_chave_antes"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        qvrtest::DbParams perdeu = qvrtest::createDatabase(QStringLiteral("rest_perdeu_%1").arg(QLatin1String(c.nome)), true);
         // as its owner: the stations change no key
-        qvrtest::comoAdministrador(QString::fromUtf8(c.quebra), &perdeu);
-        const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(QLatin1String(c.nome)));
-        dumpCustom(perdeu, dump);
-        const ResultadoRestauracao r = restaurar(dump);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
-        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
-        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
-        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        recusaCopiaMudada(QStringLiteral("perdeu_") + QLatin1String(c.nome), QString::fromUtf8(c.quebra),
+                          QString::fromUtf8(c.motivo));
         {
             QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_chave_depois"), &alvo);
             EXPECT_EQ(retrato(d), antes);
@@ -569,16 +576,8 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        qvrtest::DbParams feito = qvrtest::createDatabase(QStringLiteral("rest_codigo_%1").arg(QLatin1String(c.nome)), true);
-        qvrtest::comoAdministrador(QString::fromUtf8(c.codigo), &feito);
-        const QString dump = tmp.filePath(QStringLiteral("%1.backup").arg(QLatin1String(c.nome)));
-        dumpCustom(feito, dump);
-        const ResultadoRestauracao r = restaurar(dump);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
-        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
-        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
-        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        recusaCopiaMudada(QStringLiteral("codigo_") + QLatin1String(c.nome), QString::fromUtf8(c.codigo),
+                          QString::fromUtf8(c.motivo));
     }
     const auto definicao = [this] {
         QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_codigo_def"), &alvo);

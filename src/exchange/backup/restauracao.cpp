@@ -526,8 +526,7 @@ ResultadoRestauracao Restauracao::Rodar()
         QStringList itens;
         bool semGuarda = false;
         for (const QString& linha : l.saida.split(u'\n')) {
-            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()")) ||
-                linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl_nomes()"))) {
+            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()"))) {
                 semGuarda = true;
                 continue;
             }

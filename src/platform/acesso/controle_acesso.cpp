@@ -422,10 +422,11 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
         }
         if (!sessaoBanco_.isEmpty()) fecharSessaoBanco();
         sessaoBanco_ = *chave;
-        if (falhasAntes > 0)
+        // (those typed in this window are the user's own)
+        if (falhasAntes > falhas_)
             avisoTentativas_ = QStringLiteral("Desde o último acesso, houve %1 tentativa(s) de entrar como este usuário com a senha "
                                               "errada (a última em %2). Se não foi você, troque a senha e avise o administrador.")
-                                   .arg(falhasAntes)
+                                   .arg(falhasAntes - falhas_)
                                    .arg(ultimaFalha.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         falhas_ = 0;
         atual_ = *u;

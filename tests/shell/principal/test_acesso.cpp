@@ -568,6 +568,17 @@ TEST(SenhasDosUsuarios, TentativasErradasBloqueiamOUsuario)
         if (c.fimDoBloqueio) qvrtest::comoAdministrador(fimDoBloqueio, apoio::db());
         EXPECT_EQ(entrar(c.senha).first, c.esperado) << c.passo;
     }
+    // the user learns at its next login of the wrong passwords tried elsewhere since its last one
+    entrar("chute");
+    entrar("chute");
+    {
+        ControleAcesso c(apoio::db());
+        c.Entrar(QStringLiteral("caixa_chute"), QStringLiteral("errada-aqui"));
+        ASSERT_EQ(c.Entrar(QStringLiteral("caixa_chute"), QStringLiteral("senha-certa")), ResultadoLogin::Aceito);
+        EXPECT_TRUE(c.AvisoTentativas().startsWith(QStringLiteral("Desde o último acesso, houve 2 tentativa(s)")))
+            << c.AvisoTentativas().toStdString();
+        c.Logoff();
+    }
     // the release screens check passwords through the same count
     ControleAcesso uc(apoio::db());
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(uc.VerificaUsuario(QStringLiteral("caixa_chute"), QStringLiteral("chute")));
@@ -595,7 +606,8 @@ TEST(SenhasDosUsuarios, SenhaEChaveForaDoTextoDoComando)
         QString segredo;
     };
     const Caso casos[] = {
-        {"qvr_acesso_entrar", QStringLiteral("SELECT 1 FROM uctabtentativas WHERE uciduser = %1 FOR UPDATE").arg(id),
+        // (a login waits its turn at the user's password, which no open transaction of another holds)
+        {"qvr_acesso_entrar", QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr_acesso_conferir'), %1)").arg(id),
          [](ControleAcesso& c) {
              const bool ok = c.Entrar(QStringLiteral("caixa_texto"), QStringLiteral("Senha-Secreta#1")) == ResultadoLogin::Aceito;
              c.Logoff();
