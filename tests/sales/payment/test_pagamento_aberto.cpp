@@ -1013,6 +1013,57 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 2);
 }
 
+// The document typed into the customer's box is the sale's however the clerk leaves the box (Enter,
+// Tab, a click in another field): the next refresh of the header keeps it (a typed CPF over the
+// default customer, who has none, was put back to empty by the prescription date's refresh); an
+// invalid one is named and cleared.
+TEST_F(PagamentoTeste, CpfDigitadoFicaAoSairDaCaixa)
+{
+    struct Caso {
+        const char* saida;
+        const char* digitado;
+        const char* gravado;  // cpf_cnpj_cliente of the open sale; "" for none
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"Enter", "52998224725", "52998224725", ""},
+        {"Tab", "52998224725", "52998224725", ""},
+        {"clique", "529.982.247-25", "529.982.247-25", ""},
+        {"Tab", "52998224700", "", "CPF inválido!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.saida) + " " + c.digitado);
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        tela->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        ASSERT_TRUE(tela->Venda().SelecionarCliente(1));
+        tela->Atualizar();
+        auto* cpf = tela->findChild<QLineEdit*>(QStringLiteral("vr_cpf_cnpj"));
+        ASSERT_NE(cpf, nullptr);
+        ASSERT_TRUE(cpf->text().isEmpty());
+        cpf->setFocus();
+        QTest::keyClicks(cpf, QString::fromLatin1(c.digitado));
+        if (QLatin1String(c.saida) == QLatin1String("Enter")) QTest::keyClick(cpf, Qt::Key_Return);
+        else if (QLatin1String(c.saida) == QLatin1String("Tab")) QTest::keyClick(cpf, Qt::Key_Tab);
+        else QTest::mouseClick(tela->EditCodigoProduto(), Qt::LeftButton);
+        tela->EditCodigoProduto()->setFocus();
+        QApplication::processEvents();
+        // what refreshes the header: a product, the prescription date
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+        tela->Venda().DefinirDataPrescricao(QDate(2026, 3, 9));
+        tela->Atualizar();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(cpf_cnpj_cliente, '') FROM tmpvendas1_4")),
+                  QString::fromLatin1(c.gravado));
+        EXPECT_EQ(cpf->text(), QString::fromLatin1(c.gravado));
+        EXPECT_EQ(textosPG(caixas).join(u'|'), QString::fromUtf8(c.aviso));
+        tela.reset();
+        ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas2_4; DELETE FROM tmpvendas1_4"), bancoPG());
+    }
+}
+
 // Removing an item is one right whatever reaches it: the keys, the footer's button and the options
 // menu each ask the release of that right once, and remove nothing when it is refused.
 TEST_F(PagamentoTeste, ExclusaoDeItemPedeOMesmoDireitoEmTodaEntrada)

@@ -667,6 +667,16 @@ void TFrmInclusaoVendas::ligarDocumentos()
         else if (vazio || venda_->Cabecalho().pessoa != QLatin1String("J")) codigo_->setFocus();
         Atualizar();
     });
+    // Leaving the box (Tab, a click elsewhere) takes the document typed as Enter does: the next
+    // refresh of the header would otherwise put the sale's one back over it (the patient's CPF at the
+    // pharmacy's counter, typed over a customer who has none).
+    connect(cpfCnpj_, &QLineEdit::editingFinished, this, [this] {
+        if (cpfCnpj_->hasFocus() || venda_->Cabecalho().codigoCliente <= 0) return;
+        const auto digitos = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+        if (digitos(cpfCnpj_->text()) == digitos(venda_->Cabecalho().cpfCnpj)) return;
+        if (!venda_->DefinirCpfCnpj(cpfCnpj_->text())) cpfCnpj_->clear();
+        Atualizar();
+    });
     // A refused or rewritten document keeps the cursor in its box ("007" shows as 7).
     connect(documento_, &QLineEdit::returnPressed, this, [this] {
         const bool aceito = venda_->DefinirDocumento(documento_->text());
