@@ -11,6 +11,7 @@
 // built with AddressSanitizer (QVR_BUILD_DIR=build-asan QVR_CMAKE_OPCOES="-DCMAKE_CXX_FLAGS=
 // -fsanitize=address -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") stops at the first bad access.
 #include "app/programa_teste.h"
+#include "finance/slips/ui/frm_boletos.h"
 #include "macaco.h"
 #include "shell/funcoes_sql.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
@@ -539,4 +540,21 @@ TEST_F(Macaco, NenhumaJanelaLigaUmaTeclaDuasVezes)
     }
     duplas.removeDuplicates();
     EXPECT_TRUE(duplas.isEmpty()) << duplas.join(u'\n').toStdString();
+}
+
+// The remittance window closed while its list of new slips is open: the list, freed with it, reloads
+// nothing of a window already gone.
+TEST_F(Macaco, RemessaFechadaComAListaAbertaNaoEncerraOPrograma)
+{
+    platform::setMessageBoxHost(&caixas);
+    janela->Executar(QStringLiteral("GerarRemessa1"));
+    qvrtest::processarEventos();
+    auto* remessa = qobject_cast<Boletos::TFrmGerarBoletos*>(shell::FormAberto(QStringLiteral("TFrmGerarBoletos")));
+    ASSERT_NE(remessa, nullptr);
+    remessa->incluirBoletos->click();
+    qvrtest::processarEventos();
+    QPointer<QWidget> p(remessa);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    limpar();
+    EXPECT_TRUE(p.isNull());
 }

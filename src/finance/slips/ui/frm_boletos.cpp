@@ -138,6 +138,13 @@ TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent
     Recarregar();
 }
 
+// A list still open is freed with this window, after this window's own parts: its end must not
+// reload a grid that is gone.
+TFrmGerarBoletos::~TFrmGerarBoletos()
+{
+    for (TFrmCriaListaBoletos* f : findChildren<TFrmCriaListaBoletos*>()) disconnect(f, nullptr, this, nullptr);
+}
+
 void TFrmGerarBoletos::IncluirBoletosClick()
 {
     auto* f = new TFrmCriaListaBoletos(db_, estacao_, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, this);

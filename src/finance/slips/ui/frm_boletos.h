@@ -26,6 +26,7 @@ class TFrmGerarBoletos : public QWidget {
     Q_OBJECT
 public:
     TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent = nullptr);
+    ~TFrmGerarBoletos() override;
 
     QTableWidget* grade;
     QLabel* naoGerados;
