@@ -504,7 +504,20 @@ void TBancoDados::aplicarSessao()
     // the catalog's own. The stations' work tables live in a schema of their role's name, first on
     // their path (where they make them) and missing for every other role; only work tables' names are
     // allowed there (scripts/protecao-loja.sql).
-    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO \"$user\", public"), db);
+    // The owner's sessions (a migration) reach those work tables too, after the shop's schema: the
+    // schemas of the roles it is a member of (the stations'), which hold nothing but work tables.
+    const QString estacoes =
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_catalog.string_agg(pg_catalog.quote_ident(n.nspname), ', ') "
+                                         "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.rolname = n.nspname "
+                                         "JOIN pg_catalog.pg_database d ON d.datname = pg_catalog.current_database() "
+                                         "WHERE r.rolname <> current_user AND NOT r.rolsuper "
+                                         "AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER') "
+                                         "AND pg_catalog.pg_get_userbyid(d.datdba) = current_user"),
+                          {}, db)
+            .toString();
+    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO \"$user\", public") +
+                            (estacoes.isEmpty() ? QString() : QStringLiteral(", ") + estacoes),
+                        db);
     // what the stations made, which the owner's or the administrator's powers would run: not one
     // statement more (the next one looks up a table by a lowered name)
     const QStringList objetos = funcoes::ObjetosDeOutroPapel(db);

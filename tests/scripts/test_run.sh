@@ -249,6 +249,19 @@ for proibido in "CREATE TABLE public.periodocaixa2 (x int)" "CREATE TABLE produt
   if sql_loja "$proibido" >/dev/null 2>&1; then falha "o usuário qvr pôde \"$proibido\""; fi
 done
 
+# The sale's work tables, as a station makes them (qvr-venda makes its tables before it finds the
+# till closed): in the stations' own schema, none in the shop's; the owner's migration at the next
+# start brings them to the definitions (section 2f's starts).
+sql "INSERT INTO produtos (codigo, nome, preco_vista) VALUES (920001, 'PRODUTO DA VENDA', 10.00) ON CONFLICT DO NOTHING" >/dev/null
+(umask 077; sed -n 2p "$QVR_DATA_DIR/usuario-inicial" > "$w/senha-admin")
+ESTACAO=1 "${QVR_BUILD_DIR:-$root/build}/src/sales/posting/tool/qvr-venda" --itens 920001x2 --usuario admin \
+  --arquivo-senha "$w/senha-admin" > "$w/venda" 2>&1
+grep -q "O caixa não está aberto" "$w/venda" || { falha "a venda da estação não chegou ao caixa"; sed 's/^/    /' "$w/venda" >&2; }
+[ "$(sql "SELECT count(*) FROM pg_class WHERE relnamespace = 'qvr'::regnamespace AND relname ~ '^tmpvendas[0-9]*_1$'")" -gt 0 ] ||
+  falha "a venda não fez as suas tabelas de trabalho no esquema das estações"
+[ "$(sql "SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relname ~ '^tmp[a-z0-9]*_[0-9]+$'")" = 0 ] ||
+  falha "a venda fez tabelas de trabalho no esquema da loja"
+
 # 2f. A restore cut between its two renames: the shop's database under the old one's name, none
 # under its own. The start says where the data are and makes no empty database in their place.
 adm_pg() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d postgres -tAqc "$1"; }
