@@ -191,7 +191,7 @@ TEST_F(InclusaoCondicionalTeste, FinalizarConfereRedataELanca)
     e.Iniciar();
     const std::vector<std::pair<std::function<void()>, const char*>> casos{
         {[] {}, "Código Do Cliente  não informado !"},
-        {[&] { e.Cliente(QStringLiteral("1")); }, "Código Do Vendedorinão informado !"},
+        {[&] { e.Cliente(QStringLiteral("1")); }, "Código Do Vendedor não informado !"},
         {[&] { e.Vendedor(QStringLiteral("1")); }, "Condicional Sem Produtos !"},
         {[&] { e.NovoItem(); }, "Condicional Sem Valor !"},
     };

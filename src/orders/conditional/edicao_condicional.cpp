@@ -193,7 +193,7 @@ FechamentoCondicional InclusaoCondicional::Finalizar(ImpressaoCondicional* impre
         return FechamentoCondicional::FaltaCliente;
     }
     if (c.codigoVendedor.isEmpty()) {
-        interlocutor().aviso(QStringLiteral("Código Do Vendedorinão informado !"));
+        interlocutor().aviso(QStringLiteral("Código Do Vendedor não informado !"));
         return FechamentoCondicional::FaltaVendedor;
     }
     if (t_.Linhas(db_, kItens) == 0) {
