@@ -40,6 +40,8 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QFile>
+#include <QWindow>
+#include <string>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -894,4 +896,61 @@ TEST_F(Programa, EscNaEmissaoNFeFechaSoOFormulario)
         EXPECT_EQ(janelas(), soADesk);
         EXPECT_TRUE(janela->isVisible());
     }
+}
+
+// Under a window manager the keys typed right behind Ctrl+A in a window of its own (the price check)
+// still reach that window until the focus moves to the main window: the scan goes to the sale
+// screen's code field all the same, and the price check's box keeps its text.
+TEST_F(Programa, VarreduraAposCtrlANaJanelaPropriaVaiParaATelaDeVendas)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, codigo_ean) "
+                                       "VALUES (7704, 'MATE FILA', 'UN', 100, true, 2.10, '7891234567925') ON CONFLICT "
+                                       "(codigo) DO UPDATE SET codigo_ean = '7891234567925', ativo = true"),
+                        banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao) SELECT CURRENT_DATE, 1, 'N', 1 WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM caixa WHERE estacao = 1 AND fechado = 'N')"),
+                        banco());
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->AposLogin();
+    HostLogoff host;
+    janela->host = &host;
+    janela->resize(1366, 738);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    janela->Executar(QStringLiteral("MnuConsultaPrecoProdutos"));
+    processa();
+    auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(caixa, nullptr);
+    QWidget* consulta = caixa->window();
+    ASSERT_NE(consulta, janela.get());
+    QTest::keyClicks(caixa, QStringLiteral("CAF"));
+    QWindow* janelaDaConsulta = consulta->windowHandle();
+    ASSERT_NE(janelaDaConsulta, nullptr);
+    // every key to the window the window system still gives them: the price check's
+    QTest::keyClick(janelaDaConsulta, Qt::Key_A, Qt::ControlModifier);
+    for (char c : std::string("7891234567925")) QTest::keyClick(janelaDaConsulta, c);
+    QTest::keyClick(janelaDaConsulta, Qt::Key_Return);
+    processa();
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(caixa->text(), QStringLiteral("CAF"));
+    auto* tela = qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(janela->Area()->activeSubWindow(), funcoes::JanelaMdiDe(tela));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE codigo_produto = 7704"), {}, banco())
+                  .toInt(),
+              1);
+    // back in the price check, its box takes the keys again
+    consulta->activateWindow();
+    QApplication::setActiveWindow(consulta);
+    processa();
+    caixa->setFocus();
+    QTest::keyClick(janelaDaConsulta, 'E');
+    processa();
+    EXPECT_EQ(caixa->text(), QStringLiteral("CAFE"));
+    for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+    consulta->close();
+    processa();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->host = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "shell/principal/ui/teclas_menu.h"
 
+#include "shell/ui/modal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,6 +37,36 @@ bool ReivindicadaPorQuemContem(QWidget* w, const QKeyEvent& k)
     return copia.isAccepted();
 }
 
+// The keys the window system still hands the window a menu key was typed in, queued before the window
+// manager moves the focus to what the key opened (the scan typed right behind Ctrl+A), go to the field
+// that has the focus now; the hold ends when that window, or one over it, is in use again.
+class TeclasAposSair : public QObject {
+public:
+    explicit TeclasAposSair(QWidget* janela) : QObject(janela), janela_(janela), segurar_(janela)
+    {
+        setObjectName(nome());
+        qApp->installEventFilter(this);
+    }
+
+    static QString nome() { return QStringLiteral("qvr_teclas_apos_sair"); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowActivate || !o->isWidgetType()) return false;
+        for (auto* w = static_cast<QWidget*>(o); w; w = w->parentWidget())
+            if (w == janela_) {
+                qApp->removeEventFilter(this);
+                deleteLater();
+                break;
+            }
+        return false;
+    }
+
+private:
+    QWidget* janela_;
+    funcoes::SegurarTeclas segurar_;
+};
+
 }  // namespace
 
 QKeySequence SequenciaDaTecla(const QKeyEvent& k)
@@ -64,6 +96,7 @@ bool TeclasDoMenu::eventFilter(QObject* o, QEvent* e)
         if (w->window() == principal_ || QApplication::activeModalWidget()) return false;
         const QString entrada = entrada_(tecla);
         if (entrada.isEmpty()) return false;
+        QWidget* origem = w->window();
         executar_(entrada);
         // what the entry opened is in the main window: it takes the keys typed next
         if (QApplication::activeWindow() != principal_ && !QApplication::activeModalWidget()) {
@@ -71,6 +104,9 @@ bool TeclasDoMenu::eventFilter(QObject* o, QEvent* e)
             principal_->activateWindow();
             QApplication::setActiveWindow(principal_);
         }
+        if (QApplication::activeWindow() != origem && !QApplication::activeModalWidget() && origem->isVisible() &&
+            !origem->findChild<QObject*>(TeclasAposSair::nome(), Qt::FindDirectChildrenOnly))
+            new TeclasAposSair(origem);
         return true;
     }
     if (entrada_(tecla).isEmpty() && !AtalhoDaJanela(w, tecla)) return false;
