@@ -266,7 +266,10 @@ void Digitador::fechar()
     if (popup) {
         popup->close();
     } else if (tentativas_ <= kComTeclas && tentativas_ % 3 != 0) {
-        digitar(principal_, {Qt::Key_Escape, Qt::NoModifier});
+        // Escape, and F8 now and then: a registry form refuses its close while an inclusion is in
+        // progress, and its F8 abandons it, as the clerk who wants the window closed does
+        const bool abandonar = !qobject_cast<QMessageBox*>(modal) && tentativas_ % 3 == 2;
+        digitar(principal_, {abandonar ? Qt::Key_F8 : Qt::Key_Escape, Qt::NoModifier});
     } else if (auto* caixa = qobject_cast<QMessageBox*>(modal); caixa && !caixa->buttons().isEmpty() && tentativas_ <= kAteNomear) {
         // now and then the other answer: a question that Escape keeps asking (discard the changes?)
         // is answered yes, as the clerk who wants the window closed answers it
