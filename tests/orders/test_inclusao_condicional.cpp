@@ -223,17 +223,23 @@ void capturaInclusaoCond(QWidget* w, const char* nome)
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
-// Keys: Esc with a seller only reports the missing customer; the customer opens a line, the code
-// and quantity typed in the grid, F3 on a second line, Alt+F posts.
-TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
+// The entry window shown and started, seller 1 typed in, as a clerk begins a conditional.
+void AbrirComVendedor(orders::ui::FrmInclusaoCondicional& f)
 {
-    orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
     f.impressao = std::make_unique<ImpressaoCondicional>();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(f.Iniciar());
     QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
     QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+}
+
+// Keys: Esc with a seller only reports the missing customer; the customer opens a line, the code
+// and quantity typed in the grid, F3 on a second line, Alt+F posts.
+TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
+{
+    orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
+    ASSERT_NO_FATAL_FAILURE(AbrirComVendedor(f));
     EXPECT_EQ(f.nome_vendedor->text(), QStringLiteral("JOAO"));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente  não informado !"));
@@ -285,12 +291,7 @@ TEST_F(InclusaoCondicionalTeste, ProdutoPeloCodigoDeBarrasComoNoCaixa)
     Executar(QStringLiteral("UPDATE produtos SET codigo_ean = '7891234567895' WHERE codigo = 101; UPDATE produtos SET "
                             "codigo_ean = '7890000001026' WHERE codigo = 102"));
     orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
-    f.impressao = std::make_unique<ImpressaoCondicional>();
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    ASSERT_TRUE(f.Iniciar());
-    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
-    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(AbrirComVendedor(f));
     f.codigo_cliente->setFocus();
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
