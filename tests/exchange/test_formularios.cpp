@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "support/esperas.h"
 
@@ -161,6 +163,44 @@ TEST_F(Formularios, BackupPelaJanela)
     EXPECT_FALSE(g.IniciarClick());
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("pg_dump"))) << caixas.last().text.toStdString();
+}
+
+// Alt+I Alt+I in one burst: one backup, its log and the folder show one, nothing asked about a file
+// of the same name.
+TEST_F(Formularios, IniciarDuasVezesNumaRajadaFazUmBackup)
+{
+    OpcoesBackup o;
+    o.conexao = conexao();
+    o.pastaDados = tmp.filePath(QStringLiteral("rajada"));
+    TFrmEfetuarBackup f(o, DestinosIniciais(o.pastaDados, QString(), QString(), QString()), ComandoDesligar{});
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    // the first key clicks once its press is shown; the second, typed while the backup works, is
+    // the window's while it runs
+    QPointer<TFrmEfetuarBackup> janela(&f);
+    const auto teclar = [janela] {
+        if (janela) QTest::keyClick(janela.data(), Qt::Key_I, Qt::AltModifier);
+    };
+    bool segunda = false;
+    QTimer durante;
+    QObject::connect(&durante, &QTimer::timeout, [&] {
+        if (f.Iniciar->text() == QStringLiteral("Iniciando...") && !std::exchange(segunda, true)) teclar();
+    });
+    durante.start(5);
+    QMetaObject::invokeMethod(qApp, teclar, Qt::QueuedConnection);
+    for (int i = 0; i < 200 && (!f.Iniciar->isEnabled() ||
+                                QDir(PastaBackup(o.pastaDados)).entryList({QStringLiteral("*.zip")}).isEmpty());
+         ++i)
+        QTest::qWait(50);
+    QTest::qWait(200);
+    EXPECT_TRUE(segunda);
+    EXPECT_EQ(f.mensagem->text(), kMsgSucesso);
+    EXPECT_EQ(QDir(PastaBackup(o.pastaDados)).entryList({QStringLiteral("*.zip")}).size(), 1);
+    EXPECT_EQ(caixas.count(), 0);
+    QFile log(QDir(PastaBackup(o.pastaDados)).filePath(QStringLiteral("Gerar_Backup.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral(" OK    pg_dump")), 1);
 }
 
 TEST_F(Formularios, SimAoFecharGravaUmBackup)

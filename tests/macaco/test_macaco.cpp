@@ -408,6 +408,41 @@ TEST_F(Macaco, PuxarDuasVezesNumaRajadaPuxaUmaVez)
     }
 }
 
+// F4 F4 at the sale screen in one burst: a conditional of one piece is pulled once, its item once
+// on the sale and nothing else added.
+TEST_F(Macaco, PuxarCondicionalDuasVezesNumaRajadaPuxaUmaVez)
+{
+    platform::setMessageBoxHost(&caixas);
+    abrirCaixa(true);
+    funcoes::ExecuteSQL(
+        QStringLiteral("DELETE FROM condicional2; DELETE FROM condicional1;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo) VALUES "
+                       "(303, 'CAMISA', 'UN', 50, true, 40, 40) ON CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0) ON CONFLICT DO NOTHING;"
+                       "INSERT INTO condicional1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                       "lancado, venda) VALUES (8, 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 'N');"
+                       "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                       "qtd_vendida, valor_un, custo_un) VALUES (80, 8, 303, 'CAMISA', 'UN', 1, 0, 0, 40, 20)"),
+        banco());
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    qvrtest::processarEventos();
+    auto* tela = qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    ASSERT_NE(tela, nullptr);
+    const int cliente = funcoes::ValorSQL(QStringLiteral("SELECT codigo_cliente FROM tmpvendas1_1 WHERE numero = 0"), {},
+                                          banco()).toInt();
+    ASSERT_EQ(cliente, 1);
+    const auto itens = [] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1"), {}, banco()).toInt(); };
+    const int antes = itens();
+    rajada(tela->EditCodigoProduto(), {Qt::Key_F4, Qt::NoModifier}, 2);
+    QTest::qWait(300);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE numero_condicional1 = 8 AND "
+                                               "pk_condicional2 = 80"),
+                                {}, banco())
+                  .toInt(),
+              1);
+    EXPECT_EQ(itens(), antes + 1);
+}
+
 // F2 F2 at goods entry in one burst: one new draft. The second F2 waited while the first was
 // handled; once it is done, it is refused.
 TEST_F(Macaco, IncluirEntradaDuasVezesNumaRajadaIncluiUmaVez)
