@@ -229,6 +229,11 @@ QString documentos(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m)
             achou = true;
         }
     if (!achou) return QStringLiteral("Informe a unidade de medida da carga (M3, KG, TON, UNIDADE ou LITROS), verifique!");
+    // the form offers the load's units, but the manifest's total weight is kilograms or tonnes only:
+    // any other would be signed and then refused by the schema in its own words
+    if (m.tot.cUnid != uKG && m.tot.cUnid != uTON)
+        return QStringLiteral("A unidade de medida da carga do MDF-e deve ser KG ou TON (\"UN. Medida\" na Aba "
+                              "Totalizadores), verifique!");
     m.tot.qCarga = d.mdfe.pesoKg;
     return QString();
 }

@@ -314,6 +314,10 @@ TEST_F(PreenchimentoMDFe, MDFeCasosDoPreenchimento)
          QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"), nullptr},
         {"unidade desconhecida", [](DadosMDFe& d, EmitenteTransporte&) { d.mdfe.unidade = QStringLiteral("SACO"); },
          QStringLiteral("Informe a unidade de medida da carga (M3, KG, TON, UNIDADE ou LITROS), verifique!"), nullptr},
+        {"unidade que o total do MDF-e não leva", [](DadosMDFe& d, EmitenteTransporte&) { d.mdfe.unidade = QStringLiteral("M3"); },
+         QStringLiteral("A unidade de medida da carga do MDF-e deve ser KG ou TON (\"UN. Medida\" na Aba Totalizadores), "
+                        "verifique!"),
+         nullptr},
         {"seguro do tomador; apolice longa",
          [](DadosMDFe& d, EmitenteTransporte&) {
              d.seguros[0].responsavel = QStringLiteral("Tomador");
