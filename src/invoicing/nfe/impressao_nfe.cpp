@@ -29,11 +29,28 @@ int TransmissaoNFe::CarregarAutorizadas(const std::vector<int>& numeros)
     return 0;
 }
 
+// The selected note the PDF cannot be saved from says what it lacks: the PDF is the authorised
+// note's, so a note never generated must be generated and sent first, one generated sent first.
+QString TransmissaoNFe::SemPdfSemAutorizacao(int numero)
+{
+    const NotaLida nota = Ler(numero);
+    if (nota.numero == 0) return QStringLiteral("Nota %1 não encontrada.").arg(numero);
+    if (nota.situacao == Situacao::EmDigitacao || (nota.status.trimmed().isEmpty() && nota.arquivoGerado.trimmed().isEmpty()
+                                                   && nota.nomeArquivo.trimmed().isEmpty()))
+        return kPdfNotaNuncaGerada.arg(numero);
+    if (nota.situacao != Situacao::Autorizada) return kPdfNotaNaoAutorizada.arg(numero);
+    return QStringLiteral("O XML autorizado da nota %1 não foi encontrado: use \"Consulta Sefaz\" para trazê-lo e salve o PDF "
+                          "novamente.")
+        .arg(numero);
+}
+
 ResultadoNFe TransmissaoNFe::SalvarPDF(const std::vector<int>& numeros)
 {
     const QString erro = QStringLiteral("Ocorreu Algum Erro na assinatura do Arquivo!");
-    if (numeros.empty() || CarregarAutorizadas(numeros) != 0)
+    if (numeros.empty())
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("É necessário selecionar uma nota"));
+    if (const int falta = CarregarAutorizadas(numeros))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, SemPdfSemAutorizacao(falta));
     try {
         m_nfe.NotasFiscais().ImprimirPDF();
     } catch (const std::exception& e) {

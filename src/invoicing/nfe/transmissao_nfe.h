@@ -63,6 +63,12 @@ inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte E
 inline const QString kNotaNuncaGerada = QStringLiteral(
     "A nota %1 ainda não foi gerada: abra-a no formulário da NF-e e gere-a com \"Salvar e Gerar - [F4]\" antes de "
     "transmiti-la.");
+// "Salvar PDF" of a selected note that has no authorised XML yet.
+inline const QString kPdfNotaNuncaGerada = QStringLiteral(
+    "A nota %1 ainda não foi gerada: abra-a no formulário da NF-e, gere-a com \"Salvar e Gerar - [F4]\" e transmita-a; "
+    "o PDF é salvo da nota autorizada.");
+inline const QString kPdfNotaNaoAutorizada = QStringLiteral(
+    "A nota %1 ainda não foi autorizada: transmita-a com \"Transmitir\"; o PDF é salvo da nota autorizada.");
 inline const QString kJustificativaCurtaNFe = QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres");
 // The exports' success, which the desk tells under the information icon.
 inline const QString kPdfGerado = QStringLiteral("PDF Gerado Com Sucesso!");
@@ -255,6 +261,8 @@ private:
     // Loads the authorised XML of each note into the component (cleared first); the first note
     // without one is given back (0 when every one loaded).
     int CarregarAutorizadas(const std::vector<int>& numeros);
+    // Why the PDF of the note cannot be saved (it has no authorised XML).
+    QString SemPdfSemAutorizacao(int numero);
     // Loads the note's XML into the component; empty when loaded, else the refusal.
     QString Carregar(const NotaLida& n);
     // The consultation of the loaded note: true when it brought a processed answer, recorded into res.

@@ -414,6 +414,9 @@ QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, co
     tomador(d, c);
     complemento(d, c);
     emitente(e, c);
+    // a CT-e of the normal form is refused without the issuer's registration: the layout leaves it
+    // out only in a special regime this system never issues in
+    if (c.Emit.IE.isEmpty()) return kSemIEEmitenteCTe;
     if (c.Emit.CRT == TCRT::crtNenhum)
         return QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!");
     if (d.remetente) {

@@ -5,7 +5,7 @@
 // the sender is a message the desk shows, the model left as far as it got.
 //
 // Where the document's layout (4.00) leaves no room for an old habit the fill follows the layout: an
-// emitter without IE (empty or "ISENTO") writes no IE, cCT is 0 (the writer draws it), pRedBC comes
+// emitter without IE (empty or "ISENTO") is refused, cCT is 0 (the writer draws it), pRedBC comes
 // from the row's own PREDBC_ICMS and no vCred is written.
 
 #include "invoicing/transport/partes_transporte.h"
@@ -118,6 +118,11 @@ QString RecusaCTeReferenciado(QSqlDatabase db, const DadosCTe& d, const Emitente
 inline const QString kContingenciaCTe =
     QStringLiteral("A forma de emissão do CT-e configurada é de contingência, que este sistema não emite: escolha \"Normal\" em "
                    "Parâmetros Gerais › Fiscal › CTe/MDFe (\"CTe: Forma de Emissão\") e gere novamente.");
+// An emitter without a state registration (empty or "ISENTO"): the CT-e of the normal form carries
+// it always, so it is refused before anything is signed.
+inline const QString kSemIEEmitenteCTe =
+    QStringLiteral("O CT-e exige a inscrição estadual do emitente (ISENTO não é aceito): informe-a em Parâmetros Gerais › "
+                   "Emitente (\"Inscrição Estadual\") e gere novamente.");
 // dhEmi is the moment `agora` on the shop's wall clock (its state's zone), on the row's date.
 QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c,
                      const QDateTime& agora = QDateTime::currentDateTimeUtc());

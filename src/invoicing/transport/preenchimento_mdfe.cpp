@@ -94,7 +94,10 @@ void emitente(const EmitenteTransporte& e, TMDFe& m)
 {
     Temit& t = m.Emit;
     t.CNPJCPF = doc(e.cnpj);
-    t.IE = SemCaracteres(e.ie, QStringLiteral(".")).trimmed();
+    // the manifest takes the issuer's registration as digits or not at all: an exempt issuer
+    // ("ISENTO") is written without it
+    const QString ie = SemCaracteres(e.ie, QStringLiteral(".")).trimmed();
+    t.IE = ie.compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0 ? QString() : ie;
     t.xNome = e.razaoSocial;
     t.xFant = e.nomeFantasia;
     t.enderEmit.xLgr = e.logradouro.trimmed();
@@ -244,6 +247,7 @@ QString PreencherMDFe(const DadosMDFe& d, const EmitenteTransporte& e, TMDFe& m,
 {
     if (e.mdfeTipoEmissao != 0) return kContingenciaMDFe;
     if (const auto invalido = IdentificadorInvalidoMDFe(d)) return invalido->mensagem;
+    if (SemCaracteres(e.ie, QStringLiteral(".")).trimmed().isEmpty()) return kSemIEEmitenteMDFe;
     identificacao(d, e, m, codigo);
     emitente(e, m);
     rodoviario(d, m);

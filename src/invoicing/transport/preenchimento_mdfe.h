@@ -84,6 +84,12 @@ inline const QString kContingenciaMDFe =
     QStringLiteral("A forma de emissão do MDF-e configurada é de contingência, que este sistema não emite: escolha \"Normal\" em "
                    "Parâmetros Gerais › Fiscal › CTe/MDFe (\"MDFe: Forma de Emissão\") e gere novamente.");
 
+// An emitter whose state registration is empty: refused before anything is filled (an exempt one,
+// "ISENTO", is written without it, as the layout allows).
+inline const QString kSemIEEmitenteMDFe =
+    QStringLiteral("Informe a inscrição estadual do emitente (ou ISENTO) em Parâmetros Gerais › Emitente (\"Inscrição "
+                   "Estadual\") e gere novamente.");
+
 // Fills the (fresh) model; `codigo` draws cMDF from the number (a new code on each generation).
 // Empty when filled; otherwise the refusal.
 QString PreencherMDFe(const DadosMDFe& d, const EmitenteTransporte& e, mdfe::TMDFe& m, const std::function<int(int)>& codigo);

@@ -34,10 +34,29 @@ TEST_F(GerenciaNFeImpressao, PdfsDasNotasEXmlExportado)
     danfe.SetPathPDF(pastaPdf);
     TImpressaoDANFe vinculo(*nfe, danfe);
 
-    // one without its authorised XML: nothing is written
-    const ResultadoNFe sem = m.SalvarPDF({4121, 4125});
-    EXPECT_EQ(sem.tipo, ResultadoNFe::Tipo::Recusada);
-    EXPECT_EQ(sem.mensagem, QStringLiteral("É necessário selecionar uma nota"));
+    // one without its authorised XML: nothing is written, and the clerk is told what the note lacks
+    // (a duplicate fresh from "Duplicar Nota" has no status and no XML)
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao) VALUES (4126, 1, current_date)"), db);
+    gerada(4127, 1, 92929293);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Em Digitação', arquivo_gerado = NULL WHERE numero = 4127"), db);
+    const struct {
+        std::vector<int> numeros;
+        QString mensagem;
+    } semPdf[] = {
+        {{}, QStringLiteral("É necessário selecionar uma nota")},
+        {{4121, 4125}, nfedesk::kPdfNotaNaoAutorizada.arg(4125)},
+        {{4126}, QStringLiteral("A nota 4126 ainda não foi gerada: abra-a no formulário da NF-e, gere-a com \"Salvar e Gerar - "
+                                "[F4]\" e transmita-a; o PDF é salvo da nota autorizada.")},
+        {{4121, 4127}, nfedesk::kPdfNotaNuncaGerada.arg(4127)},
+    };
+    for (const auto &c : semPdf) {
+        const ResultadoNFe sem = m.SalvarPDF(c.numeros);
+        EXPECT_EQ(sem.tipo, ResultadoNFe::Tipo::Recusada) << qPrintable(c.mensagem);
+        EXPECT_EQ(sem.mensagem, c.mensagem);
+    }
+    EXPECT_EQ(nfedesk::kPdfNotaNaoAutorizada.arg(4125),
+              QStringLiteral("A nota 4125 ainda não foi autorizada: transmita-a com \"Transmitir\"; o PDF é salvo da nota "
+                             "autorizada."));
     EXPECT_TRUE(QDir(pastaPdf).entryList(QDir::Files).isEmpty());
 
     const ResultadoNFe r = m.SalvarPDF({4121, 4122, 4123});

@@ -16,6 +16,8 @@
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "support/testdb.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -144,17 +146,16 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
          [](const cte::TCTe& c) { EXPECT_EQ(c.imp.ICMS.ICMS45.CST, cst41); }},
         {"globalizado com menos de cinco notas", [](DadosCTe& d, EmitenteTransporte&) { d.cte.indGlobalizado = QStringLiteral("S"); },
          QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!"), nullptr},
-        {"emitente isento sem IE; globalizado DIVERSOS",
-         [](DadosCTe& d, EmitenteTransporte& e) {
-             e.ie = QStringLiteral("ISENTO");
+        {"globalizado DIVERSOS com a IE do emitente",
+         [](DadosCTe& d, EmitenteTransporte&) {
              d.cte.indGlobalizado = QStringLiteral("S");
              for (int i = 3; i <= 5; ++i) d.notas.push_back(ctefix::chaveNFe(i));
          },
          QString(),
          [](const cte::TCTe& c) {
-             EXPECT_EQ(c.Emit.IE, QString());
+             EXPECT_EQ(c.Emit.IE, QStringLiteral("244123456119"));
              EXPECT_EQ(c.dest.xNome, QStringLiteral("DIVERSOS"));
-             EXPECT_EQ(c.dest.IE, QString());
+             EXPECT_EQ(c.dest.IE, QStringLiteral("244123456119"));
              EXPECT_EQ(c.dest.CNPJCPF, QStringLiteral("12345678000195"));
              EXPECT_EQ(c.ide.indGlobalizado, tiSim);
          }},
@@ -361,6 +362,59 @@ TEST_F(PreenchimentoMDFe, MDFeCasosDoPreenchimento)
             k.conferir(m);
             const ctetest::Escrito w = escrever(m);
             EXPECT_EQ(mdfetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("mdfe_v3.00.xsd")), QString());
+        }
+    }
+}
+
+// The company's "Inscrição Estadual" as the station's row holds it, through the signed documents: the
+// manifest takes an exempt emitter without the element (its schema's choice), the CT-e of the normal
+// form never goes without one, and an empty registration is refused by name before anything is signed.
+TEST_F(PreenchimentoMDFe, InscricaoEstadualDoEmitenteNosDocumentos)
+{
+    const DadosMDFe manifesto = mdfe();
+    const DadosCTe conhecimento = cte();
+    const struct {
+        const char* ie;
+        QString recusaMDFe;  // empty: filled, with the element below (none when empty)
+        const char* ieMDFe;
+        QString recusaCTe;
+    } casos[] = {
+        {"ISENTO", QString(), "", kSemIEEmitenteCTe},
+        {" isento ", QString(), "", kSemIEEmitenteCTe},
+        {"", kSemIEEmitenteMDFe, nullptr, kSemIEEmitenteCTe},
+        {" . ", kSemIEEmitenteMDFe, nullptr, kSemIEEmitenteCTe},
+        {"244.123.456.119", QString(), "244123456119", QString()},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.ie);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE parametros_nota SET emitente_ie = :ie WHERE estacao = :e")));
+        q.bindValue(QStringLiteral(":ie"), QString::fromUtf8(k.ie));
+        q.bindValue(QStringLiteral(":e"), kEstacao);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        const EmitenteTransporte e = *LerEmitente(db, kEstacao);
+
+        mdfe::TMDFe m;
+        ASSERT_EQ(PreencherMDFe(manifesto, e, m, codigo), k.recusaMDFe);
+        if (k.recusaMDFe.isEmpty()) {
+            const ctetest::Escrito w = escrever(m);
+            EXPECT_TRUE(w.ok) << w.alertas.join(QLatin1Char('\n')).toStdString();
+            const QString emitente = w.xml.section(QStringLiteral("<emit>"), 1).section(QStringLiteral("</emit>"), 0, 0);
+            const QString ie = QString::fromUtf8(k.ieMDFe);
+            EXPECT_EQ(emitente.contains(QStringLiteral("<IE>")), !ie.isEmpty()) << emitente.toStdString();
+            if (!ie.isEmpty()) EXPECT_TRUE(emitente.contains(QStringLiteral("<IE>") + ie + QStringLiteral("</IE>")));
+            const QByteArray assinado = mdfetest::assinar(mdfetest::escrever(m).xml);
+            EXPECT_EQ(mdfetest::errosEsquema(assinado, QStringLiteral("mdfe_v3.00.xsd")), QString());
+            EXPECT_EQ(mdfetest::errosAssinatura(assinado), QString());
+        }
+
+        cte::TCTe c;
+        ASSERT_EQ(PreencherCTe(conhecimento, e, c), k.recusaCTe);
+        if (k.recusaCTe.isEmpty()) {
+            const QByteArray assinado = ctetest::assinar(Preenchimento::escrever(c).xml);
+            EXPECT_TRUE(QString::fromUtf8(assinado).contains(QStringLiteral("<IE>244123456119</IE><xNome>")));
+            EXPECT_EQ(ctetest::errosEsquema(assinado, QStringLiteral("cte_v4.00.xsd")), QString());
+            EXPECT_EQ(ctetest::errosAssinatura(assinado), QString());
         }
     }
 }

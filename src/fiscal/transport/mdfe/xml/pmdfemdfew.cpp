@@ -288,8 +288,11 @@ void TMDFeW::GerarEmit()
     const Temit &e = FMDFe->Emit;
     wGrupo(QStringLiteral("emit"), "#025");
     FGerador->wCampoCNPJCPF(QStringLiteral("#026"), QStringLiteral("026a"), e.CNPJCPF);
-    wStr("#027", "IE", 2, 14, 1, OnlyNumber(e.IE), "Inscrição Estadual");
-    if (FOpcoes.ValidarInscricoes && !ValidarIE(e.IE, e.enderEmit.UF))
+    // the layout takes the issuer's registration as digits or not at all: an exempt issuer
+    // ("ISENTO") leaves it out
+    const QString ie = OnlyNumber(e.IE);
+    wStr("#027", "IE", 2, 14, 0, ie, "Inscrição Estadual");
+    if (FOpcoes.ValidarInscricoes && !ie.isEmpty() && !ValidarIE(e.IE, e.enderEmit.UF))
         wInvalido("#027", "IE", "Inscrição Estadual");
     wStr("#028", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
     wStr("#029", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
