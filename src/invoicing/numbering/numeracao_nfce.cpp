@@ -5,38 +5,8 @@
 namespace VendaFiscal {
 
 namespace {
-// The lease's text: the session's server process and its start, so that a process number the
-// server gives again later is not taken for the old session.
-const QString kSessaoNFCe = QStringLiteral(
-    "(SELECT a.pid || ':' || extract(epoch FROM a.backend_start)::text FROM pg_stat_activity a WHERE a.pid = "
-    "pg_backend_pid())");
-
 int InteiroNFCe(const pgdireto::Valor& v) { return v ? v->toInt() : 0; }
 }  // namespace
-
-QString ArrendadoAOutraSessaoNFCe(const QString& alias)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid <> pg_backend_pid() AND %1.arrendamento = "
-                          "a.pid || ':' || extract(epoch FROM a.backend_start)::text)")
-        .arg(alias);
-}
-
-void ArrendarDocumentoNFCe(QSqlDatabase db, int id)
-{
-    pgdireto::ExecutaPreparado(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = ") + kSessaoNFCe +
-                                       QStringLiteral(" WHERE id = $1::integer"),
-                               {QString::number(id)});
-}
-
-void LiberarDocumentoNFCe(QSqlDatabase db, int id)
-{
-    if (id <= 0) return;
-    try {
-        pgdireto::ExecutaPreparado(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = NULL WHERE id = $1::integer"),
-                                   {QString::number(id)});
-    } catch (const std::exception&) {
-    }
-}
 
 NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
                               int numeroVenda, const QString& dadosVenda)
@@ -80,47 +50,6 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
         throw;
     }
     return n;
-}
-
-namespace {
-
-// The row's update: its text and parameters.
-std::pair<QString, std::vector<pgdireto::Valor>> AtualizacaoNFCe(int id, const QString& situacao,
-                                                                 const DadosDocumentoNFCe& d)
-{
-    const auto opt = [](const std::optional<int>& v) {
-        return v ? pgdireto::Valor(QString::number(*v)) : std::nullopt;
-    };
-    return {
-        // a settled row is nobody's any more
-        QStringLiteral("UPDATE nfce_documentos SET situacao = $2::text, chave = COALESCE($3, chave), protocolo = COALESCE($4, "
-                       "protocolo), xml_assinado = COALESCE($5, xml_assinado), xml_retorno = COALESCE($6, xml_retorno), "
-                       "numero_venda = COALESCE($7::integer, numero_venda), atualizado = CURRENT_TIMESTAMP, arrendamento = "
-                       "CASE WHEN $8::boolean OR $2::text IN ('FECHADO', 'CANCELADO', 'INUTILIZADO', 'RECUSADO', "
-                       "'DUPLICADO') THEN NULL ELSE arrendamento END WHERE id = $1::integer"),
-        {QString::number(id), situacao, d.chave, d.protocolo, d.xmlAssinado, d.xmlRetorno, opt(d.numeroVenda),
-         d.liberar ? QStringLiteral("true") : QStringLiteral("false")}};
-}
-
-}  // namespace
-
-void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& d)
-{
-    const auto [sql, parametros] = AtualizacaoNFCe(id, situacao, d);
-    pgdireto::ExecutaPreparado(db, sql, parametros);
-}
-
-void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situacao, const DadosDocumentoNFCe& d)
-{
-    auto [sql, parametros] = AtualizacaoNFCe(id, situacao, d);
-    lote.AdicionarPreparado(sql, std::move(parametros));
-}
-
-QString SituacaoDocumentoNFCe(QSqlDatabase db, int id)
-{
-    const auto r = pgdireto::ExecutaPreparado(db, QStringLiteral("SELECT situacao FROM nfce_documentos WHERE id = $1::integer"),
-                                              {QString::number(id)});
-    return r.vazio() ? QString() : r.linhas[0][0].value_or(QString());
 }
 
 }  // namespace VendaFiscal

@@ -26,34 +26,6 @@ QString NomeDocumentoEmissor(const DocumentoFiscal& d)
     return QStringLiteral("A NFC-e nº %1 (chave %2)").arg(d.numero).arg(d.chave);
 }
 
-// Signs and validates the built document and stores its key and bytes in its row (ENVIANDO). A
-// schema or signing failure refuses it, as the send would; a row that cannot be written stops it
-// before it leaves. False: `d` holds the refusal.
-bool GuardarAntesDoEnvio(QSqlDatabase db, DocumentoFiscal& d, NotaFiscal& n)
-{
-    QByteArray xml;
-    try {
-        xml = n.XMLAssinado();
-        n.Validar();
-    } catch (const DURIvOReDedodadur&) {
-        // the send gives the full refusal with the schema's errors
-        return true;
-    }
-    DadosDocumentoNFCe dados;
-    dados.chave = n.NumID();
-    dados.xmlAssinado = QString::fromUtf8(xml);
-    try {
-        AtualizarDocumentoNFCe(db, d.id, kNFCeEnviando, dados);
-    } catch (const std::exception& e) {
-        d.situacao = DocumentoFiscal::Situacao::Recusado;
-        d.mensagem = QStringLiteral("A NFC-e nº %1 não foi enviada: o diário das NFC-e não pôde ser gravado (%2).")
-                         .arg(d.numero)
-                         .arg(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 EmissorFiscalEstacao::EmissorFiscalEstacao(AjusteInstalacao ajuste) : ajuste_(std::move(ajuste)) {}
@@ -110,14 +82,16 @@ struct EmissorFiscalEstacao::EmissaoNFCe {
     DocumentoFiscal d;
     // The station's open journal rows, listed in the trip that reads the sale under the CNPJ the
     // emitter had when last read.
-    std::vector<int> abertas;
-    QString cnpjAbertas;
+    AbertasLidasNFCe abertas;
     VendaLidaNFCe v;
     IdentificacaoNFCe id;
     RIDOzNFe* nfe = nullptr;
     QString cnpj;
     QString dadosVenda;
     QString liquidacao;
+    NotaFiscal* n = nullptr;  // the document generated under the number taken
+    ResultadoEnvioNFCe envio;
+    int reconstrucao = 0;  // the numbers taken again after a 539
 
     void passo(const char* nome) const
     {
@@ -126,7 +100,7 @@ struct EmissorFiscalEstacao::EmissaoNFCe {
 };
 
 // The NFC-e of a sale: the sale read, checked before a number is taken, what this station left
-// open settled, then numbered and generated, and either kept signed in contingency or journaled,
+// open settled; then numbered, generated, and either held signed in contingency or signed, stored,
 // sent and its answer settled (a number the authority holds under another key taken again).
 DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
 {
@@ -136,18 +110,17 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
         return e.d;
     if (!pedido.contingencia && LiquidarAbertasDaEstacao(e))
         return e.d;
-    for (int reconstrucao = 0;; ++reconstrucao) {
-        NotaFiscal& n = NumerarEGerar(e);
+    for (e.reconstrucao = 0;; ++e.reconstrucao) {
+        Numerar(e);
+        Gerar(e);
         if (pedido.contingencia) {
-            GuardarEmContingencia(e, n);
+            GuardarEmContingencia(e);
             return e.d;
         }
-        // The key and the signed bytes are in the row, committed, before the document leaves: a
-        // program stopped while the authority holds the answer leaves what the next pass consults.
-        e.passo("diario");
-        if (!GuardarAntesDoEnvio(db, e.d, n))
+        if (!AssinarEGuardar(e))
             return e.d;
-        if (!EnviarEAssentar(e, n, reconstrucao))
+        Enviar(e);
+        if (!AssentarResposta(e))
             return e.d;
     }
 }
@@ -168,10 +141,8 @@ void EmissorFiscalEstacao::LerVendaDaEmissao(EmissaoNFCe& e) const
         }
         EmitenteLidoNFCe& lido = emitentes_[e.db.connectionName()];
         if (!pedido.contingencia && !lido.versao.isEmpty())
-            e.cnpjAbertas = VIRaUtil::OnlyNumber(lido.emitente.cnpj);
-        return LerVendaNFCe(e.db, pedido, Loja(), lido, [&](pgdireto::Lote& lote) {
-            if (!e.cnpjAbertas.isEmpty()) ListarNFCeAbertas(lote, e.cnpjAbertas, pedido.estacao, e.abertas);
-        });
+            e.abertas.cnpj = VIRaUtil::OnlyNumber(lido.emitente.cnpj);
+        return LerVendaNFCe(e.db, pedido, Loja(), lido, &e.abertas);
     }();
     e.id.emissao = TDateTime::fromQDateTime(pedido.emissao);
     e.id.contingencia = pedido.contingencia;
@@ -180,7 +151,8 @@ void EmissorFiscalEstacao::LerVendaDaEmissao(EmissaoNFCe& e) const
 // The item and NCM checks come before a number is taken: a sale they refuse costs no number.
 bool EmissorFiscalEstacao::ConferirAntesDoNumero(EmissaoNFCe& e) const
 {
-    e.d.mensagem = VerificarNFCeVenda(e.v.emitente, e.v.itens, e.pedido.contingencia);
+    const ConferenciaNFCe c = ConferirNFCeVenda(e.v.emitente, e.v.cabecalho, e.v.itens, e.pedido.contingencia);
+    e.d.mensagem = c.erro;
     if (!e.d.mensagem.isEmpty())
         return false;
     e.nfe = &NFCe();
@@ -193,7 +165,7 @@ bool EmissorFiscalEstacao::ConferirAntesDoNumero(EmissaoNFCe& e) const
         return false;
     }
     e.cnpj = VIRaUtil::OnlyNumber(e.v.emitente.cnpj);
-    e.dadosVenda = DadosVendaNFCe(e.v.cabecalho, e.v.itens);
+    e.dadosVenda = c.dadosVenda;
     return true;
 }
 
@@ -207,9 +179,9 @@ bool EmissorFiscalEstacao::LiquidarAbertasDaEstacao(EmissaoNFCe& e) const
     lp.estacao = e.pedido.estacao;
     lp.agora = e.pedido.emissao;
     lp.dadosVenda = e.dadosVenda;
-    if (!e.cnpjAbertas.isEmpty() && e.cnpjAbertas == e.cnpj) lp.abertas = e.abertas;
+    if (!e.abertas.cnpj.isEmpty() && e.abertas.cnpj == e.cnpj) lp.abertas = e.abertas.ids;
     ResultadoLiquidacaoNFCe liq = VendaFiscal::LiquidarNFCeEstacao(e.db, *e.nfe, lp);
-    e.liquidacao = liq.Texto();
+    e.liquidacao = liq.texto;
     if (!liq.daVenda)
         return false;
     e.d = *liq.daVenda;
@@ -218,8 +190,8 @@ bool EmissorFiscalEstacao::LiquidarAbertasDaEstacao(EmissaoNFCe& e) const
     return true;
 }
 
-// A number reserved for the sale and the document generated under it.
-NotaFiscal& EmissorFiscalEstacao::NumerarEGerar(EmissaoNFCe& e) const
+// A number reserved for the sale: its journal row, leased to this session.
+void EmissorFiscalEstacao::Numerar(EmissaoNFCe& e) const
 {
     e.passo("numero");
     const NumeroNFCe num = ReservarNumeroNFCe(e.db, e.cnpj, e.v.emitente.serie, e.v.numeroInicial, e.pedido.estacao,
@@ -230,16 +202,21 @@ NotaFiscal& EmissorFiscalEstacao::NumerarEGerar(EmissaoNFCe& e) const
     e.d.numero = num.numero;
     e.id.numero = num.numero;
     e.id.codigo = GerarCodigoDFe(num.numero, 8);
+}
+
+// The document generated under the number, the component's one.
+void EmissorFiscalEstacao::Gerar(EmissaoNFCe& e) const
+{
     e.nfe->NotasFiscais().Clear();
-    NotaFiscal& n = e.nfe->NotasFiscais().Add();
-    MontarNFCeVenda(e.v.emitente, e.v.cabecalho, e.v.itens, e.id, n.NFe());
-    return n;
+    e.n = &e.nfe->NotasFiscais().Add();
+    MontarNFCeVenda(e.v.emitente, e.v.cabecalho, e.v.itens, e.id, e.n->NFe());
 }
 
 // Signed and validated now, sent by the resend later exactly as signed (its QR code is printed on
 // the receipt).
-void EmissorFiscalEstacao::GuardarEmContingencia(EmissaoNFCe& e, NotaFiscal& n) const
+void EmissorFiscalEstacao::GuardarEmContingencia(EmissaoNFCe& e) const
 {
+    NotaFiscal& n = *e.n;
     try {
         const QByteArray xml = n.XMLAssinado();
         n.Validar();
@@ -255,17 +232,54 @@ void EmissorFiscalEstacao::GuardarEmContingencia(EmissaoNFCe& e, NotaFiscal& n) 
     AtualizarDocumentoNFCe(e.db, e.d.id, kNFCeContingencia, {e.d.chave, {}, e.d.xmlGerado, {}, {}});
 }
 
-// The document sent and its answer in its row; true when the authority holds the number under
-// another key (539) and it is taken again.
-bool EmissorFiscalEstacao::EnviarEAssentar(EmissaoNFCe& e, NotaFiscal& n, int reconstrucao) const
+// Signs and validates the built document and stores its key and bytes in its row (ENVIANDO),
+// committed before the document leaves: a program stopped while the authority holds the answer
+// leaves what the next pass consults. A schema or signing failure refuses it, as the send would; a
+// row that cannot be written stops it before it leaves. False: `e.d` holds the refusal.
+bool EmissorFiscalEstacao::AssinarEGuardar(EmissaoNFCe& e) const
+{
+    e.passo("diario");
+    NotaFiscal& n = *e.n;
+    QByteArray xml;
+    try {
+        xml = n.XMLAssinado();
+        n.Validar();
+    } catch (const DURIvOReDedodadur&) {
+        // the send gives the full refusal with the schema's errors
+        return true;
+    }
+    DadosDocumentoNFCe dados;
+    dados.chave = n.NumID();
+    dados.xmlAssinado = QString::fromUtf8(xml);
+    try {
+        AtualizarDocumentoNFCe(e.db, e.d.id, kNFCeEnviando, dados);
+    } catch (const std::exception& ex) {
+        e.d.situacao = DocumentoFiscal::Situacao::Recusado;
+        e.d.mensagem = QStringLiteral("A NFC-e nº %1 não foi enviada: o diário das NFC-e não pôde ser gravado (%2).")
+                           .arg(e.d.numero)
+                           .arg(QString::fromUtf8(ex.what()));
+        return false;
+    }
+    return true;
+}
+
+// The document sent under the sale's number as its batch.
+void EmissorFiscalEstacao::Enviar(EmissaoNFCe& e) const
+{
+    e.passo("envio");
+    e.envio = EnviarNFCeVenda(*e.nfe, e.pedido.numeroVenda);
+    e.passo("resposta");
+}
+
+// The answer in the document and its row; true when the authority holds the number under another
+// key (539) and it is taken again.
+bool EmissorFiscalEstacao::AssentarResposta(EmissaoNFCe& e) const
 {
     DocumentoFiscal& d = e.d;
-    e.passo("envio");
-    const ResultadoEnvioNFCe r = EnviarNFCeVenda(*e.nfe, e.pedido.numeroVenda);
-    e.passo("resposta");
+    const ResultadoEnvioNFCe& r = e.envio;
     d.chave = r.chave;
-    if (n.EstaAssinada())
-        d.xmlGerado = QString::fromUtf8(n.XMLAssinado());
+    if (e.n->EstaAssinada())
+        d.xmlGerado = QString::fromUtf8(e.n->XMLAssinado());
     const std::optional<QString> chave = d.chave.isEmpty() ? std::nullopt : std::optional<QString>(d.chave);
     const std::optional<QString> xml = d.xmlGerado.isEmpty() ? std::nullopt : std::optional<QString>(d.xmlGerado);
     // The answer's row write may fail (the database gone while the authority answered): the
@@ -297,7 +311,7 @@ bool EmissorFiscalEstacao::EnviarEAssentar(EmissaoNFCe& e, NotaFiscal& n, int re
     // number stands as that one's, and the next is taken.
     const bool duplicado = r.cStat == 539;
     AtualizarDocumentoNFCe(e.db, d.id, duplicado ? kNFCeDuplicado : kNFCeRecusado, {chave, {}, xml, {}, {}});
-    if (duplicado && reconstrucao < kReconstrucoes539)
+    if (duplicado && e.reconstrucao < kReconstrucoes539)
         return true;
     d.situacao = DocumentoFiscal::Situacao::Recusado;
     d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + r.mensagem;
@@ -426,13 +440,11 @@ QString EmissorFiscalEstacao::LiquidarNFCeEstacao(QSqlDatabase db, int estacao) 
     p.estacao = estacao;
     p.agora = QDateTime::currentDateTime();
     try {
-        return VendaFiscal::LiquidarNFCeEstacao(db, NFCe(), p).Texto();
+        return VendaFiscal::LiquidarNFCeEstacao(db, NFCe(), p).texto;
     } catch (const std::exception& e) {
         return QStringLiteral("NFC-e pendentes desta estação: ") + QString::fromUtf8(e.what());
     }
 }
-
-bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || RIDOzNFe::CstatCancelada(cStat); }
 
 UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDatabase db, int numeroVenda) const
 {

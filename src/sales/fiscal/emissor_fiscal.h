@@ -32,10 +32,6 @@ struct ConfiguracaoFiscal;
 
 namespace VendaFiscal {
 
-// Whether the authority registered a cancellation event: registered (135, 155) or the document already
-// cancelled.
-bool CancelamentoRegistrado(int cStat);
-
 inline const QString kJustificativaCancelamentoEstorno = QStringLiteral("Erro no preenchimento do NFCe");
 inline const QString kMensagemSATAusente = QStringLiteral(
     "Não foi possível localizar o equipamento SAT.\rTente reiniciar o QVR, caso o problema persista tente reiniciar o "
@@ -136,9 +132,12 @@ private:
     void LerVendaDaEmissao(EmissaoNFCe& e) const;
     bool ConferirAntesDoNumero(EmissaoNFCe& e) const;
     bool LiquidarAbertasDaEstacao(EmissaoNFCe& e) const;
-    NotaFiscal& NumerarEGerar(EmissaoNFCe& e) const;
-    void GuardarEmContingencia(EmissaoNFCe& e, NotaFiscal& n) const;
-    bool EnviarEAssentar(EmissaoNFCe& e, NotaFiscal& n, int reconstrucao) const;
+    void Numerar(EmissaoNFCe& e) const;
+    void Gerar(EmissaoNFCe& e) const;
+    void GuardarEmContingencia(EmissaoNFCe& e) const;
+    bool AssinarEGuardar(EmissaoNFCe& e) const;
+    void Enviar(EmissaoNFCe& e) const;
+    bool AssentarResposta(EmissaoNFCe& e) const;
 };
 
 }  // namespace VendaFiscal

@@ -1,5 +1,6 @@
 #include "sales/fiscal/leitura_nfce.h"
 
+#include "invoicing/numbering/diario_nfce.h"
 #include "sales/posting/sql_venda.h"
 #include "sales/posting/tabelas_venda.h"
 
@@ -55,7 +56,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
 }  // namespace
 
 VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
-                           EmitenteLidoNFCe& lido, const std::function<void(pgdireto::Lote&)>& junto)
+                           EmitenteLidoNFCe& lido, AbertasLidasNFCe* abertas)
 {
     using namespace UFuncoesVendas::sql;
     const UFuncoesVendas::TabelasVenda t(pedido.estacao);
@@ -68,7 +69,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     const std::vector<Valor> numero = lancada ? std::vector<Valor>{N(pedido.numeroVenda)} : std::vector<Valor>{};
     VendaLidaNFCe v;
 
-    // The header and the lines travel in one trip, with what the caller queues beside them.
+    // The header and the lines travel in one trip, with the station's open journal rows.
     pgdireto::Lote lote(db);
     pgdireto::Resultado h, r;
     lote.AdicionarPreparado(
@@ -111,7 +112,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                            "true") +
             filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
         numero, [&r](const pgdireto::Resultado& x) { r = x; });
-    if (junto) junto(lote);
+    if (abertas && !abertas->cnpj.isEmpty()) ListarNFCeAbertas(lote, abertas->cnpj, pedido.estacao, abertas->ids);
     lote.Enviar();
     if (h.vazio())
         throw UFuncoesVendas::EVenda(lancada ? QStringLiteral("Venda de  nº %1 não foi localizada, verifique!")

@@ -9,12 +9,7 @@
 
 #include <QSqlDatabase>
 
-#include <functional>
 #include <vector>
-
-namespace pgdireto {
-class Lote;
-}  // namespace pgdireto
 
 namespace VendaFiscal {
 
@@ -33,10 +28,16 @@ struct VendaLidaNFCe {
     int numeroInicial = 0;  // NUMERO_INICIAL_NFCE
 };
 
+// The station's NFC-e journal rows left open under a CNPJ (the rows its settling pass takes).
+struct AbertasLidasNFCe {
+    QString cnpj;  // digits; empty: not read
+    std::vector<int> ids;
+};
+
 // The sale of the request, the emitter taken from `lido` when its row is unchanged (else read again
 // into it). Throws EVenda when the station has no fiscal parameters in the store. The header and the
-// lines are read in one trip; `junto` queues what else the caller reads in it.
+// lines are read in one trip, with the station's open journal rows under `abertas->cnpj` when given.
 VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
-                           EmitenteLidoNFCe& lido, const std::function<void(pgdireto::Lote&)>& junto = {});
+                           EmitenteLidoNFCe& lido, AbertasLidasNFCe* abertas = nullptr);
 
 }  // namespace VendaFiscal

@@ -3,10 +3,9 @@
 #include "fiscal/framework/component/diarioenvio.h"
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/numbering/diario_nfce.h"
 #include "platform/pg/pgdireto.h"
-#include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/nfce_venda.h"
-#include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/posting/sql_venda.h"
 
 #include <QBuffer>
@@ -204,6 +203,8 @@ ConsultaNFCe ConsultarNFCe(RIDOzNFe& nfe, const QString& chave)
     return r;
 }
 
+bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || RIDOzNFe::CstatCancelada(cStat); }
+
 QString CancelarNFCeAutorizada(RIDOzNFe& nfe, const QString& xml, QString* recusa)
 {
     nfe.NotasFiscais().Clear();
@@ -224,33 +225,22 @@ QString CancelarNFCeAutorizada(RIDOzNFe& nfe, const QString& xml, QString* recus
 
 namespace {
 
-// The rows the pass settles: $1 the CNPJ, $2 the station.
-QString FiltroAbertasNFCe()
+// The operator's list of what the pass settled and what it left open.
+QString TextoDaLiquidacao(const ResultadoLiquidacaoNFCe& res)
 {
-    return QStringLiteral("d.cnpj = $1::text AND d.modelo = 65 AND d.estacao = $2::integer AND d.situacao "
-                          "IN ('RESERVADO', 'ENVIANDO', 'AUTORIZADO', 'SEM_RESPOSTA') AND NOT EXISTS "
-                          "(SELECT 1 FROM vendas_nfce_off o WHERE d.numero_venda IN "
-                          "(o.numero_venda_sem_retorno, o.numero_venda_off)) AND NOT ") +
-           ArrendadoAOutraSessaoNFCe(QStringLiteral("d"));
+    if (res.linhas.empty())
+        return res.erro.isEmpty() ? QString() : QStringLiteral("NFC-e pendentes desta estação: ") + res.erro;
+    QStringList resolvidas, abertas;
+    for (const auto& l : res.linhas) (l.resolvida ? resolvidas : abertas) << QStringLiteral("- ") + l.desfecho;
+    QString t = QStringLiteral("NFC-e deixadas em aberto nesta estação (um programa parou enquanto a SEFAZ respondia):");
+    if (!resolvidas.isEmpty()) t += QStringLiteral("\rResolvidas:\r") + resolvidas.join(QLatin1Char('\r'));
+    if (!abertas.isEmpty())
+        t += QStringLiteral("\rNão resolvidas (serão tentadas de novo):\r") + abertas.join(QLatin1Char('\r'));
+    return t;
 }
 
-QString ListaAbertasNFCe()
-{
-    return QStringLiteral("SELECT d.id FROM nfce_documentos d WHERE ") + FiltroAbertasNFCe() +
-           QStringLiteral(" ORDER BY d.id");
-}
-
-}  // namespace
-
-void ListarNFCeAbertas(pgdireto::Lote& lote, const QString& cnpj, int estacao, std::vector<int>& ids)
-{
-    lote.AdicionarPreparado(ListaAbertasNFCe(), {cnpj, N(estacao)}, [&ids](const pgdireto::Resultado& r) {
-        ids.clear();
-        for (const auto& l : r.linhas) ids.push_back(Int(l[0]));
-    });
-}
-
-ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& p)
+// The pass over the open rows, each in a transaction of its own.
+ResultadoLiquidacaoNFCe LiquidarAbertas(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& p)
 {
     ResultadoLiquidacaoNFCe res;
     const QString abertas = FiltroAbertasNFCe();
@@ -304,16 +294,13 @@ ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, cons
     return res;
 }
 
-QString ResultadoLiquidacaoNFCe::Texto() const
+}  // namespace
+
+ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& p)
 {
-    if (linhas.empty()) return erro.isEmpty() ? QString() : QStringLiteral("NFC-e pendentes desta estação: ") + erro;
-    QStringList resolvidas, abertas;
-    for (const auto& l : linhas) (l.resolvida ? resolvidas : abertas) << QStringLiteral("- ") + l.desfecho;
-    QString t = QStringLiteral("NFC-e deixadas em aberto nesta estação (um programa parou enquanto a SEFAZ respondia):");
-    if (!resolvidas.isEmpty()) t += QStringLiteral("\rResolvidas:\r") + resolvidas.join(QLatin1Char('\r'));
-    if (!abertas.isEmpty())
-        t += QStringLiteral("\rNão resolvidas (serão tentadas de novo):\r") + abertas.join(QLatin1Char('\r'));
-    return t;
+    ResultadoLiquidacaoNFCe res = LiquidarAbertas(db, nfe, p);
+    res.texto = TextoDaLiquidacao(res);
+    return res;
 }
 
 }  // namespace VendaFiscal

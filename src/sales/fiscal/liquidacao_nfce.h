@@ -20,10 +20,6 @@
 
 class RIDOzNFe;
 
-namespace pgdireto {
-class Lote;
-}  // namespace pgdireto
-
 namespace VendaFiscal {
 
 // The authority's time limit for cancelling an authorised NFC-e.
@@ -54,14 +50,10 @@ struct ResultadoLiquidacaoNFCe {
     std::optional<UFuncoesVendas::DocumentoFiscal> daVenda;
     QString erro;  // the pass could not read the rows
     // The operator's list: one line per document; empty when there was nothing to settle.
-    QString Texto() const;
+    QString texto;
 };
 
 ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& pedido);
-
-// The statement that lists the station's open rows the pass would settle, queued on `lote` (so a
-// sale reads them in the trip that reads the sale); `ids` gets them once the lot is sent.
-void ListarNFCeAbertas(pgdireto::Lote& lote, const QString& cnpj, int estacao, std::vector<int>& ids);
 
 // One journal row's work in a read-committed transaction of its own (the caller holds no other);
 // gives what `f` gives. A failure rolls back and raises.
@@ -77,6 +69,10 @@ struct ConsultaNFCe {
     QString versao;
 };
 ConsultaNFCe ConsultarNFCe(RIDOzNFe& nfe, const QString& chave);
+
+// Whether the authority registered a cancellation event: registered (135, 155) or the document already
+// cancelled.
+bool CancelamentoRegistrado(int cStat);
 
 // Cancels an authorised document (its signed XML given) and gives the registered event's XML; a
 // cancellation the authority did not register gives its reason in `recusa` and no XML. A failed

@@ -373,6 +373,15 @@ QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemN
     return {};
 }
 
+ConferenciaNFCe ConferirNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
+                                  const std::vector<ItemNFCe>& itens, bool contingencia)
+{
+    ConferenciaNFCe c;
+    c.erro = VerificarNFCeVenda(emitente, itens, contingencia);
+    if (c.erro.isEmpty()) c.dadosVenda = DadosVendaNFCe(venda, itens);
+    return c;
+}
+
 ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
                                   const std::vector<ItemNFCe>& itens, const IdentificacaoNFCe& id, TNFe& nfe)
 {

@@ -112,6 +112,14 @@ QString DadosVendaNFCe(const CabecalhoNFCe& v, const std::vector<ItemNFCe>& iten
 // document can be built. A CST_ICMS that is not a number raises EConvertError, as the build does.
 QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemNFCe>& itens, bool contingencia);
 
+// The check before a number is taken and the digest the sale's journal row keeps, in one step.
+struct ConferenciaNFCe {
+    QString erro;        // VerificarNFCeVenda's message; empty when the document can be built
+    QString dadosVenda;  // DadosVendaNFCe, when it can
+};
+ConferenciaNFCe ConferirNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
+                                  const std::vector<ItemNFCe>& itens, bool contingencia);
+
 // Fills `nfe` (which should be new) with the sale's document. Stops at the first item that fails a
 // check, with its message. A CST_ICMS that is not a number raises EConvertError.
 ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
