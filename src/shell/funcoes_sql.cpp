@@ -352,6 +352,24 @@ void AbreTransaction(QSqlDatabase db, Isolamento isolamento)
     st = EstadoTransacao{1, false, isolamento};
 }
 
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lote)
+{
+    exigeAberta(db);
+    std::lock_guard<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade > 0) {
+        ++st.profundidade;
+        return;
+    }
+    // Queued only where the lot travels as one pipeline (libpq's, idle): otherwise sent now.
+    if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE)
+        lote.Adicionar(isolamento == Isolamento::Serializavel ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
+                                                              : QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    else
+        iniciarTransacao(db, isolamento);
+    st = EstadoTransacao{1, false, isolamento};
+}
+
 void SalvaTransaction(QSqlDatabase db)
 {
     exigeAberta(db);
@@ -570,6 +588,20 @@ void FilaPostagem::Liberar()
     for (int k : m_chaves) v.emplace_back(m_classe, k);
     m_chaves.clear();
     LiberarChavesFila(m_db, v);
+}
+
+void FilaNoLote(pgdireto::Lote& lote, int classe, const std::vector<int>& chaves)
+{
+    std::vector<int> ordem = chaves;
+    std::sort(ordem.begin(), ordem.end());
+    ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
+    if (ordem.empty()) return;
+    std::vector<ChaveFila> v;
+    for (int k : ordem) v.emplace_back(classe, k);
+    lote.AdicionarPreparado(QStringLiteral("SELECT count(pg_advisory_xact_lock(s.c, s.k)) FROM (SELECT u.c, u.k FROM "
+                                           "unnest($1::integer[], $2::integer[]) WITH ORDINALITY AS u(c, k, o) "
+                                           "ORDER BY u.o OFFSET 0) s"),
+                            {VetorFila(v, true), VetorFila(v, false)});
 }
 
 void FilaNaNovaTentativa(QSqlDatabase db, int classe, int chave)

@@ -3,6 +3,7 @@
 // posting transactions and audit copies. Every value travels as a bound parameter.
 
 #include "platform/pg/erro_banco.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,10 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
 // by relative updates: a station contending for a row waits for it instead of failing at commit.
 enum class Isolamento { Serializavel, LeituraConfirmada };
 void AbreTransaction(QSqlDatabase db, Isolamento isolamento = Isolamento::Serializavel);
+// The same, the outermost BEGIN queued at the head of `lote` rather than sent on its own, so that the
+// transaction's first statements travel with it: the caller sends the lot before any other statement
+// of the transaction. Where the lot would not go as one pipeline the BEGIN is sent now.
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lote);
 void SalvaTransaction(QSqlDatabase db);
 void CancelaTransaction(QSqlDatabase db);
 // Depth of the posting transaction open on the connection (0: none).
@@ -114,6 +120,13 @@ private:
     std::vector<int> m_chaves;  // held, in order
 };
 
+// The queue's locks of a READ COMMITTED posting, queued on the lot that opens its transaction, right
+// after its BEGIN: each of its statements takes its own snapshot, so a lock waited for before the
+// first of them is waited for before any snapshot that could conflict, as a queue lock taken before
+// BEGIN is; being the transaction's, they go with its commit or rollback, with no trip of their own.
+// The keys of one class may repeat and come in any order.
+void FilaNoLote(pgdireto::Lote& lote, int classe, const std::vector<int>& chaves);
+
 // A lock a transaction of the connection takes inside it (an advisory transaction lock): should
 // the transaction fail on a conflict, its retry takes the same lock as a queue lock before BEGIN.
 void FilaNaNovaTentativa(QSqlDatabase db, int classe, int chave);
@@ -125,14 +138,23 @@ void LiberarFilaDaTentativa(QSqlDatabase db);
 // Runs fn inside a posting transaction, retrying a bounded number of times on a serialization
 // failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
 // database before it commits). A retry waits in the queue of the locks the failed attempt took.
+// An fn that takes a pgdireto::Lote& is handed, at each attempt, the lot the transaction's BEGIN is
+// queued on (AbreTransaction with a lot): it sends that lot before any other statement.
 template <typename Fn>
 void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolamento = Isolamento::Serializavel)
 {
     for (int i = 1;; ++i) {
         const bool externa = ProfundidadeTransacao(db) == 0;
-        AbreTransaction(db, isolamento);
+        pgdireto::Lote inicio(db);
+        if constexpr (std::is_invocable_v<Fn&, pgdireto::Lote&>)
+            AbreTransaction(db, isolamento, inicio);
+        else
+            AbreTransaction(db, isolamento);
         try {
-            fn();
+            if constexpr (std::is_invocable_v<Fn&, pgdireto::Lote&>)
+                fn(inicio);
+            else
+                fn();
             SalvaTransaction(db);
             if (externa) LiberarFilaDaTentativa(db);
             return;

@@ -1165,14 +1165,17 @@ void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
 // the same transaction, stops at its stock moves: it closes none of the origins and leaves the work
 // tables to its re-post.
 Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p, const VendaNoBanco& v,
-                    UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
+                    UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg,
+                    pgdireto::Lote* inicio = nullptr)
 {
     VendaEmCurso s(db, pedido, p, v, estoque, cfg);
     ApurarCreditoCompra(s);
     // The register's check and the header's steps travel in one trip; a fiscal sale's number was
     // taken before its document, whose columns and journal row go with them. A plain sale's number
     // comes from its header's insert, and no statement of the trip needs it.
-    pgdireto::Lote cabecalho(db);
+    // The transaction's opening (its BEGIN and the queue's locks), when this sale is its first, goes
+    // with them.
+    pgdireto::Lote cabecalho = inicio ? std::move(*inicio) : pgdireto::Lote(db);
     const bool numerada = v.numero > 0 && v.documento;
     if (numerada) s.numero = s.saida.numero = v.numero;
     ConferirCaixaAberto(s, &cabecalho);
@@ -1572,13 +1575,13 @@ void EmitirContingencia(Lancamento& l)
 
 // The transaction's body, run again on each retry: the unanswered sale of a pair posted and
 // reversed first, then the sale, then the pair's link.
-void GravarVendas(Lancamento& l)
+void GravarVendas(Lancamento& l, pgdireto::Lote& inicio)
 {
     ++l.res.tentativas;
     l.noCommit = false;
     UFuncoesProdutos::ServicoEstoque estoque(l.db, {l.pedido.usuario, l.pedido.idUsuario, QStringLiteral("Vendas")});
     if (l.semRetorno.semRetorno) {
-        LancarNoBanco(l.db, l.pedido, l.p, l.semRetorno, estoque, l.cfg);
+        LancarNoBanco(l.db, l.pedido, l.p, l.semRetorno, estoque, l.cfg, &inicio);
         PedidoEstorno e;
         e.numero = l.semRetorno.numero;
         e.estacao = l.pedido.estacao;
@@ -1587,7 +1590,7 @@ void GravarVendas(Lancamento& l)
         e.idUsuario = l.pedido.idUsuario;
         EstornarNoBanco(l.db, e, estoque, true, &l.p.par);
     }
-    l.saida = LancarNoBanco(l.db, l.pedido, l.p, l.venda, estoque, l.cfg);
+    l.saida = LancarNoBanco(l.db, l.pedido, l.p, l.venda, estoque, l.cfg, l.semRetorno.semRetorno ? nullptr : &inicio);
     if (l.semRetorno.semRetorno)
         Q(l.db,
           QStringLiteral("INSERT INTO vendas_nfce_off (numero_venda_sem_retorno, numero_venda_off, "
@@ -1597,14 +1600,19 @@ void GravarVendas(Lancamento& l)
 }
 
 // 8. The transaction, retried on conflicts, behind the queue of the stations selling the same
-//    products (taken before the transaction's snapshot, left at its end).
+//    products: its locks taken first in the transaction, before any of its statements' snapshots,
+//    and left with its end; they travel with its BEGIN and its first statements.
 void GravarNaTransacao(Lancamento& l)
 {
-    std::optional<funcoes::FilaPostagem> fila;
-    fila.emplace(l.db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(l.p.itens));
     Passo(l.pedido, "fila");
-    funcoes::EmTransacao(l.db, [&] { GravarVendas(l); }, kTentativasLancamento, funcoes::Isolamento::LeituraConfirmada);
-    fila.reset();
+    const std::vector<int> fila = ChavesFilaLancamento(l.p.itens);
+    funcoes::EmTransacao(
+        l.db,
+        [&](pgdireto::Lote& inicio) {
+            funcoes::FilaNoLote(inicio, UFuncoesProdutos::kFilaProdutos, fila);
+            GravarVendas(l, inicio);
+        },
+        kTentativasLancamento, funcoes::Isolamento::LeituraConfirmada);
     l.gravados = true;
     l.res.numero = l.saida.numero;
     l.res.numeroSemRetorno = l.semRetorno.numero;

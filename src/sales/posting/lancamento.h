@@ -210,7 +210,7 @@ struct PedidoLancamento {
     // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
     // after the commit ("lancada"), where an exception changes nothing. Before the transaction it
     // marks where the fiscal document's emission begins ("documento", then the emission's steps)
-    // and where the products' queue is taken ("fila").
+    // and where the transaction that takes the products' queue begins ("fila").
     std::function<void(const char*)> aoPasso;
     // The questions of the fiscal emission (the SAT holding another sale's coupon), asked before
     // the transaction opens; empty: answered No.
