@@ -94,6 +94,7 @@ Gravada Minima(const Gravada& g)
     // transaction and one durable commit for all
     std::vector<Instrucao> antes;
     bool comecou = false, confirmou = false;
+    int leitura = 0;  // the trip of the open sale's first read, the posting's first
     for (const Instrucao& i : g.instrucoes) {
         const QString t = i.sql.trimmed().toUpper();
         if (!comecou && t.startsWith(QLatin1String("BEGIN"))) {
@@ -108,7 +109,10 @@ Gravada Minima(const Gravada& g)
             }
             continue;
         }
-        if (!comecou && i.viagem > 0) continue;  // the open sale's reads
+        if (!comecou && i.viagem > 0 && (leitura == 0 || i.viagem == leitura)) {
+            leitura = i.viagem;  // the open sale's reads
+            continue;
+        }
         confirmou = confirmou || t == QLatin1String("COMMIT");
         std::vector<Instrucao>& destino = comecou ? m.instrucoes : antes;
         const int viagem = confirmou ? kConfirmacao : kEscrita;

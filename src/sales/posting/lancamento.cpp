@@ -351,12 +351,6 @@ NumerosRepostagem NumerosDaRepostagem(QSqlDatabase db, const QDate& dia, size_t 
     return r;
 }
 
-int NovoNumeroVenda(QSqlDatabase db)
-{
-    const auto q = Q(db, kSqlNumeroVenda);
-    return Int(q.linhas.at(0).at(0));
-}
-
 struct Saida {
     int numero = 0;
     bool devolveuCondicional = false;
@@ -384,10 +378,10 @@ struct VendaEmCurso {
     std::vector<UFuncoesProdutos::ItemBaixa> lista;
     std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     Saida saida;
-    // The statements of the steps that need no answer before the next step's (the lines, the cash
-    // receivable, the stock moves): queued, and sent in one trip before any other statement of the
-    // sale, at a named step and before the work tables are emptied, so the server runs every
-    // statement in the steps' order.
+    // The statements of the steps that need no answer before the next step's (the register's check,
+    // the header, the lines, the cash receivable, the stock moves): queued, and sent in one trip
+    // before any other statement of the sale, at a named step and before the work tables are
+    // emptied, so the server runs every statement in the steps' order.
     mutable pgdireto::Lote fila;
     pgdireto::Resultado partesKit;  // the kit parts the lines' insert returned
 };
@@ -620,6 +614,7 @@ void GravarLoteDaVenda(VendaEmCurso& s)
     if (!s.p.boleto.ativo || s.v.semRetorno) return;
     const int fim = static_cast<int>(cab.parcelas.size()) -
                     (!cab.parcelas.empty() && cab.parcelas[0].vencimento == s.p.hoje.toString(Qt::ISODate) ? 1 : 0);
+    Descarregar(s);
     s.saida.cedente = GravarLoteBoleto(s.db, s.p.t, s.numero, s.pedido.estacao, cab.cliente, fim);
 }
 
@@ -1170,30 +1165,29 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
 {
     VendaEmCurso s(db, pedido, p, v, estoque, cfg);
     ApurarCreditoCompra(s);
-    // The register's check and the header's steps travel in one trip; a fiscal sale's number was
-    // taken before its document, whose columns and journal row go with them. A plain sale's number
-    // comes from its header's insert, and no statement of the trip needs it.
-    // The transaction's opening (its BEGIN and the queue's locks), when this sale is its first, goes
-    // with them.
-    pgdireto::Lote cabecalho = inicio ? std::move(*inicio) : pgdireto::Lote(db);
-    const bool numerada = v.numero > 0 && v.documento;
+    // The statements that need no answer before the next step go together (s.fila), from the
+    // transaction's opening (its BEGIN and the queue's locks, when this sale is its first) and the
+    // register's check on; a step's statement sent at once, and each named step, sends them first.
+    // The sale's number was taken before the transaction (and a fiscal sale's before its document,
+    // whose columns and journal row go with the header), so the statements that write under it
+    // travel with the header's insert; a sale without one learns it from that insert first.
+    if (inicio) s.fila = std::move(*inicio);
+    const bool numerada = v.numero > 0;
     if (numerada) s.numero = s.saida.numero = v.numero;
-    ConferirCaixaAberto(s, &cabecalho);
-    GravarCabecalho(s, &cabecalho);
+    ConferirCaixaAberto(s, &s.fila);
+    GravarCabecalho(s, &s.fila);
     if (v.documento) {
         if (numerada)
-            GravarDocumentoFiscal(cabecalho, s.numero, *v.documento, pedido.fiscal);
+            GravarDocumentoFiscal(s.fila, s.numero, *v.documento, pedido.fiscal);
         else {
-            cabecalho.Enviar();
+            Descarregar(s);
             GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
         }
     }
-    GravarVeiculo(s, &cabecalho);
-    cabecalho.Enviar();
+    GravarVeiculo(s, &s.fila);
+    if (!numerada) Descarregar(s);
     GravarLoteDaVenda(s);
 
-    // From here the statements that need no answer before the next step go together (s.fila); a
-    // step's statement sent at once, and each named step, sends them first.
     Passo(s, "itens");
     if (!p.itens.empty()) {
         GravarLinhas(s);
@@ -1356,6 +1350,7 @@ struct Lancamento {
     std::vector<int> novosRepostagem;
     PedidoDocumentoFiscal pd;
     Saida saida;
+    int numeroVenda = 0;  // taken with the day's numbers
 };
 
 // The documents of a sale that was not posted are undone; when the commit's outcome could not be
@@ -1485,18 +1480,26 @@ void LerColunas(Lancamento& l)
 }
 
 // 4. Day numbers and slip numbers: counter rows committed before the posting, so stations never
-//    abort over them, and a retry keeps them. The protocol code goes to the station's note of its
-//    last posting; a slip sale takes the numbers of its slips.
+//    abort over them, and a retry keeps them; in the same trip the sale's number, so that the
+//    statements of the transaction that write under it need not wait for its header's insert.
+//    The protocol code goes to the station's note of its last posting; a slip sale takes the
+//    numbers of its slips.
 void TomarNumerosDoDia(Lancamento& l)
 {
     Preparo& p = l.p;
-    const auto r = Q(l.db,
-                     QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
-                                    "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
-                         QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
-                                        "contadores_dia.valor + 1 RETURNING serie, valor"),
-                     {p.hoje.toString(Qt::ISODate), p.par.senhaRetirada ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}")
-                                                                        : QStringLiteral("{PROTOCOLO}")});
+    pgdireto::Resultado r;
+    pgdireto::Lote numeros(l.db);
+    numeros.AdicionarPreparado(
+        QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
+                       "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
+            QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
+                           "contadores_dia.valor + 1 RETURNING serie, valor"),
+        {p.hoje.toString(Qt::ISODate),
+         p.par.senhaRetirada ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}") : QStringLiteral("{PROTOCOLO}")},
+        [&](const pgdireto::Resultado& x) { r = x; });
+    numeros.AdicionarPreparado(kSqlNumeroVenda, {},
+                               [&](const pgdireto::Resultado& x) { l.numeroVenda = Int(x.linhas.at(0).at(0)); });
+    numeros.Enviar();
     for (const auto& x : r.linhas) {
         if (Txt(x[0]) == QLatin1String("PROTOCOLO"))
             p.protocolo = CodigoProtocolo(p.hoje, x[1] ? x[1]->toLongLong() : 0);
@@ -1527,12 +1530,12 @@ void PrepararItens(Lancamento& l)
 //    or the device holds is never rolled back. A refused one refuses the sale.
 void EmitirDocumento(Lancamento& l)
 {
-    l.venda = VendaNoBanco{0, l.p.protocolo, &l.p.novos, false, nullptr};
+    l.venda = VendaNoBanco{l.numeroVenda, l.p.protocolo, &l.p.novos, false, nullptr};
     if (!l.comNFCe && !l.comSAT) return;
     const Preparo& p = l.p;
     PedidoDocumentoFiscal& pd = l.pd;
     pd.estacao = l.pedido.estacao;
-    pd.numeroVenda = NovoNumeroVenda(l.db);
+    pd.numeroVenda = l.numeroVenda;
     pd.emissao = RelogioNegocio::Agora();
     pd.ramoAtividade = l.pedido.ramoAtividade;
     pd.sequenciaDia = p.sequenciaDia;
