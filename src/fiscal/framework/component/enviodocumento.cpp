@@ -27,16 +27,28 @@ bool NumeroAutorizadoSobOutraChave(TDiarioEnvio &d, const TEntradaDiario &AEntra
                                    const std::function<int(const QString &)> &AConsultar,
                                    const std::function<bool(int)> &AAutorizado, QString &AOutraChave)
 {
+    QList<TEntradaDiario> pendentes = d.Pendentes();
+    return NumeroAutorizadoSobOutraChave(d, pendentes, AEntrada, AConsultar, AAutorizado,
+                                         [](int ACStat) { return ACStat == 217; }, AOutraChave);
+}
+
+bool NumeroAutorizadoSobOutraChave(TDiarioEnvio &d, QList<TEntradaDiario> &APendentes, const TEntradaDiario &AEntrada,
+                                   const std::function<int(const QString &)> &AConsultar,
+                                   const std::function<bool(int)> &AAutorizado,
+                                   const std::function<bool(int)> &ANaoRecebido, QString &AOutraChave)
+{
     TEntradaDiario outra;
-    if (!d.OutraChaveDoNumero(AEntrada, outra))
+    if (!TDiarioEnvio::OutraChaveDoNumero(APendentes, AEntrada, outra))
         return false;
     const int cStat = AConsultar(outra.Chave);
     if (AAutorizado(cStat)) {
         AOutraChave = outra.Chave;
         return true;
     }
-    if (cStat == 217)
+    if (ANaoRecebido(cStat)) {
         d.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+        APendentes = d.Pendentes();
+    }
     return false;
 }
 
@@ -50,23 +62,43 @@ QString MsgNumeroAutorizado(const TEntradaDiario &AEntrada, const QString &AOutr
 
 void RegistrarEnvioPeloDiario(TDiarioEnvio &d, const TEntradaDiario &AEntrada, const QByteArray &AXMLAssinado)
 {
+    RegistrarEnvioPeloDiario(d, {qMakePair(AEntrada, AXMLAssinado)});
+}
+
+void RegistrarEnvioPeloDiario(TDiarioEnvio &d, const QList<QPair<TEntradaDiario, QByteArray>> &AEntradas)
+{
     TGrupoDiario g(d);
-    d.RegistrarEnvio(AEntrada, AXMLAssinado);
+    for (const auto &e : AEntradas)
+        d.RegistrarEnvio(e.first, e.second);
     g.Concluir();
+}
+
+TChavesDoEnvio ChaveDoEnvio(TDiarioEnvio &d, const QString &AChave, const std::function<bool()> &AConsultarChave)
+{
+    TChavesDoEnvio c;
+    c.Marcar = [&d, AChave](const QString &AEstado) { d.AtualizarEstado(AChave, AEstado); };
+    c.Consultar = AConsultarChave;
+    return c;
 }
 
 TDesfechoEnvio ExecutarEnvioPeloDiario(TDiarioEnvio &d, const QString &AChave, TDFeWebService &AServico,
                                        const std::function<bool()> &AConsultarChave)
+{
+    return ExecutarEnvioPeloDiario(AServico, ChaveDoEnvio(d, AChave, AConsultarChave));
+}
+
+TDesfechoEnvio ExecutarEnvioPeloDiario(TDFeWebService &AServico, const TChavesDoEnvio &AChaves)
 {
     try {
         return AServico.Executar() ? TDesfechoEnvio::Aceito : TDesfechoEnvio::Recusado;
     } catch (...) {
         const TResultadoEnvio resultado = AServico.ResultadoEnvio();
         if (resultado == TResultadoEnvio::NaoEnviado) {
-            d.AtualizarEstado(AChave, kEstadoNaoEnviado);
+            AChaves.Marcar(kEstadoNaoEnviado);
             throw;
         }
-        if (resultado == TResultadoEnvio::RespostaDesconhecida && AConsultarChave())
+        if ((resultado == TResultadoEnvio::RespostaDesconhecida || AChaves.ConsultarRespostaIlegivel)
+            && AChaves.Consultar())
             return TDesfechoEnvio::Assentado;
         throw;
     }
@@ -75,16 +107,15 @@ TDesfechoEnvio ExecutarEnvioPeloDiario(TDiarioEnvio &d, const QString &AChave, T
 bool AssentarRecusaPeloDiario(TDiarioEnvio &d, const QString &AChave, int ACStat,
                               const std::function<bool()> &AConsultarChave)
 {
-    switch (ACStat) {
-    case 204:
-        return AConsultarChave();
-    case 656:
-        d.AtualizarEstado(AChave, kEstadoNaoEnviado);
-        return false;
-    default:
-        d.AtualizarEstado(AChave, kEstadoRejeitado);
-        return false;
-    }
+    return AssentarRecusaPeloDiario(ACStat, ChaveDoEnvio(d, AChave, AConsultarChave));
+}
+
+bool AssentarRecusaPeloDiario(int ACStat, const TChavesDoEnvio &AChaves)
+{
+    if (ACStat == 204)
+        return AChaves.Consultar();
+    AChaves.Marcar(ACStat == 656 && AChaves.Recusa656NaoEnviada ? kEstadoNaoEnviado : kEstadoRejeitado);
+    return false;
 }
 
 QString MsgNenhumDocumento(const QString &ASigla)

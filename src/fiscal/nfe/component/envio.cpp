@@ -67,6 +67,10 @@ struct TWebServices::TEnvioLote {
     TNFeRetRecepcao &retorno;
     QString lote;
     std::list<TChaveTravada> travadas;
+    // The batch's keys as the frame's request and refusal steps hold them: the notes not processed
+    // yet, settled by one query of each; an unreadable answer is settled so too, and a 656 is a
+    // rejection as any other.
+    TChavesDoEnvio chaves;
 };
 
 // The send of the loaded notes, each key at most once while the authority may hold it: the keys
@@ -74,7 +78,11 @@ struct TWebServices::TEnvioLote {
 // request (a lost answer settled by one query of each key), a refusal settled, the receipt polled.
 bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
 {
-    TEnvioLote e{FOwner.NotasFiscais(), FOwner.Diario(), *FEnviar, *FRetorno, ALote, {}};
+    TEnvioLote e{FOwner.NotasFiscais(), FOwner.Diario(), *FEnviar, *FRetorno, ALote, {}, {}};
+    e.chaves.Marcar = [&e](const QString &AEstado) { EstadoDosPendentes(e, AEstado); };
+    e.chaves.Consultar = [this, &e] { return Recuperar(e); };
+    e.chaves.ConsultarRespostaIlegivel = true;
+    e.chaves.Recusa656NaoEnviada = false;
     e.envio.Clear();
     e.retorno.Clear();
     e.envio.Lote = ALote;
@@ -86,11 +94,15 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
     if (TodasProcessadas(e))
         return true;
     RegistrarPendentes(e);
-    bool ok = false;
-    if (ExecutarPedido(e, ok))
+    switch (ExecutarEnvioPeloDiario(e.envio, e.chaves)) {
+    case TDesfechoEnvio::Assentado:
         return true;
-    if (!ok)
+    case TDesfechoEnvio::Recusado:
         AssentarRecusa(e);
+        break;
+    case TDesfechoEnvio::Aceito:
+        break;
+    }
     if (ASincrono && (e.envio.Recibo.trimmed().isEmpty() || e.envio.cStat != 103))
         return true;
     ConsultarRecibo(e);
@@ -175,23 +187,25 @@ void TWebServices::ResolverAberta(TEnvioLote &e, NotaFiscal &n)
             e.diario.AtualizarEstado(minha.Chave, kEstadoNaoRecebido);
         }
     }
-    // the open entries read once for both checks (again when the first one changed the journal)
+    // the open entries read once for both checks (again when the first one changed the journal); the
+    // other key of the number, not authorised, is marked not received whatever the authority said
     QList<TEntradaDiario> pendentes = e.diario.Pendentes();
-    TEntradaDiario outra;
-    if (TDiarioEnvio::OutraChaveDoNumero(pendentes, minha, outra)) {
-        const TConsultado r = ConsultarChave(outra.Chave);
+    auto consultar = [this](const QString &AChave) {
+        const TConsultado r = ConsultarChave(AChave);
         if (r.situacao == TSituacao::Falhou)
             FOwner.Falhar(r.msg);
-        if (r.situacao == TSituacao::Processada) {
-            GuardarProcessadaDeOutraChave(e, outra.Chave);
-            FOwner.Falhar(QStringLiteral("A NF-e número %1 série %2 já está autorizada com a chave %3; "
-                                         "o documento não foi enviado.")
-                              .arg(minha.Numero)
-                              .arg(minha.Serie)
-                              .arg(outra.Chave));
-        }
-        e.diario.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
-        pendentes = e.diario.Pendentes();
+        return FConsulta->cStat;
+    };
+    auto autorizada = [](int ACStat) { return CstatProcessado(ACStat) || CstatCancelada(ACStat); };
+    QString outra;
+    if (NumeroAutorizadoSobOutraChave(e.diario, pendentes, minha, consultar, autorizada, [](int) { return true; },
+                                      outra)) {
+        GuardarProcessadaDeOutraChave(e, outra);
+        FOwner.Falhar(QStringLiteral("A NF-e número %1 série %2 já está autorizada com a chave %3; "
+                                     "o documento não foi enviado.")
+                          .arg(minha.Numero)
+                          .arg(minha.Serie)
+                          .arg(outra));
     }
     ConferirVenda(minha, pendentes);
 }
@@ -215,11 +229,11 @@ bool TWebServices::TodasProcessadas(TEnvioLote &e)
 // The bytes as sent go to the journal before the request leaves (one sync for the batch).
 void TWebServices::RegistrarPendentes(TEnvioLote &e)
 {
-    TGrupoDiario grupo(e.diario);
+    QList<QPair<TEntradaDiario, QByteArray>> entradas;
     for (int i = 0; i < e.notas.Count(); ++i)
         if (!e.notas[i].Processada())
-            e.diario.RegistrarEnvio(entradaDe(e.notas[i], e.lote), e.notas[i].XMLAssinado());
-    grupo.Concluir();
+            entradas.append(qMakePair(entradaDe(e.notas[i], e.lote), e.notas[i].XMLAssinado()));
+    RegistrarEnvioPeloDiario(e.diario, entradas);
 }
 
 void TWebServices::EstadoDosPendentes(TEnvioLote &e, const QString &estado, const QString &recibo)
@@ -249,52 +263,24 @@ bool TWebServices::Recuperar(TEnvioLote &e)
     return todas;
 }
 
-// The request; true when a lost answer was settled by the queries with every note processed
-// (`AOk`: the request answered and accepted).
-bool TWebServices::ExecutarPedido(TEnvioLote &e, bool &AOk)
-{
-    try {
-        AOk = e.envio.Executar();
-    } catch (const ERIDOzNFeException &) {
-        EstadoDosPendentes(e, kEstadoNaoEnviado);
-        throw;
-    } catch (const DURIvOReDedodadur &) {
-        if (e.envio.ResultadoEnvio() == TResultadoEnvio::NaoEnviado) {
-            EstadoDosPendentes(e, kEstadoNaoEnviado);
-            throw;
-        }
-        if (Recuperar(e))
-            return true;
-        throw;
-    }
-    return false;
-}
-
 // A refusal: a duplicate (204) settled by the queries, a number authorised under another key (539)
 // said with that key, any other a rejection (the authority holds nothing of these keys, they may be
 // sent again). Each ends in the component's failure but the duplicate found authorised.
 void TWebServices::AssentarRecusa(TEnvioLote &e)
 {
-    const int c = e.envio.cStat;
-    if (c == 204) {
-        if (Recuperar(e))
-            return;
-        FOwner.Falhar(e.envio.Msg());
-    }
-    if (c == 539) {
+    if (AssentarRecusaPeloDiario(e.envio.cStat, e.chaves))
+        return;
+    QString texto = e.envio.Msg();
+    if (e.envio.cStat == 539) {
         const QString autorizada = chaveDoMotivo(e.envio.xMotivo);
-        EstadoDosPendentes(e, kEstadoRejeitado);
-        QString texto = e.envio.Msg();
         if (!autorizada.isEmpty()) {
             const TConsultado r = ConsultarChave(autorizada);
             if (r.situacao == TSituacao::Processada)
                 GuardarProcessadaDeOutraChave(e, autorizada);
             texto += QStringLiteral("\r\nA NF-e autorizada pela SEFAZ é a de chave ") + autorizada + QLatin1Char('.');
         }
-        FOwner.Falhar(texto);
     }
-    EstadoDosPendentes(e, kEstadoRejeitado);
-    FOwner.Falhar(e.envio.Msg());
+    FOwner.Falhar(texto);
 }
 
 // An asynchronous batch (or a synchronous one answered with a receipt): the receipt polled.

@@ -271,7 +271,6 @@ private:
     static void RegistrarPendentes(TEnvioLote &e);
     static void EstadoDosPendentes(TEnvioLote &e, const QString &AEstado, const QString &ARecibo = QString());
     bool Recuperar(TEnvioLote &e);
-    bool ExecutarPedido(TEnvioLote &e, bool &AOk);
     void AssentarRecusa(TEnvioLote &e);
     void ConsultarRecibo(TEnvioLote &e);
 
