@@ -907,3 +907,33 @@ TEST(JanelasTransporte, RenavamDeOnzeDigitosECamposNoTamanhoDaColuna)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT renavan || '/' || tara FROM mdfe WHERE numero = 41"), {}, db).toString(),
               QStringLiteral("12345678901/800"));
 }
+
+// A manifest saved and opened again shows the vehicle's kind of wheels it was saved with: the row
+// keeps "Truck" without the blank its item carries, and the form neither empties it nor refuses the
+// generation for it.
+TEST(JanelasTransporte, TipoDeRodadoGravadoVoltaAoAbrirDeNovo)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_rodado"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
+                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
+    transporttest::InserirMDFe(db, 43);
+    transporttest::Executar(db, QStringLiteral("UPDATE mdfe SET tipo_rodado_veiculo = 'Truck' WHERE numero = 43"));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_rodado_fio")));
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirMDFe janela(db, trabalhador, true);
+    janela.show();
+    ASSERT_TRUE(janela.Abrir(43));
+    QTest::keyClick(&janela, Qt::Key_F3);
+    ASSERT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("tipo_rodado_veiculo")))->currentText(), QStringLiteral("Truck "));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT tipo_rodado_veiculo FROM mdfe WHERE numero = 43"), {}, db).toString(),
+              QStringLiteral("Truck"));
+    const QByteArray xml =
+        funcoes::ValorSQL(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = 43"), {}, db).toString().toUtf8();
+    EXPECT_TRUE(xml.contains("<tpRod>01</tpRod>")) << xml.toStdString();
+    EXPECT_EQ(mdfetest::errosEsquema(mdfetest::blocoModal(QString::fromUtf8(xml)), QStringLiteral("mdfeModalRodoviario_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosAssinatura(xml), QString());
+}

@@ -228,6 +228,17 @@ shell::ConfigPesquisa pesquisaVeiculos()
 
 const QString kSalvar = QStringLiteral("Salvar e Gerar - [F4]");
 
+// The item a stored text names: the row keeps the text without its surrounding blanks, while an
+// item may carry one ("Truck "), so a manifest opened again shows what it was saved with.
+int ItemDoTexto(const QComboBox& b, const QString& texto)
+{
+    const int i = b.findText(texto);
+    if (i >= 0) return i;
+    for (int k = 0; k < b.count(); ++k)
+        if (b.itemText(k).trimmed() == texto.trimmed()) return k;
+    return -1;
+}
+
 }  // namespace
 
 TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, bool transportadora, QWidget* parent)
@@ -643,7 +654,7 @@ void TFrmEmitirMDFe::Ler(const CampoJanelaMDFe& c, const QVariant& v)
     else if (auto* m = qobject_cast<QCheckBox*>(w)) m->setChecked(v.toBool());
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(v.toString());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
-        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : c.tipo == T::Indice ? v.toInt() : b->findText(v.toString());
+        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : c.tipo == T::Indice ? v.toInt() : ItemDoTexto(*b, v.toString());
         b->setCurrentIndex(v.isNull() ? 0 : std::max(0, i));
     }
 }
