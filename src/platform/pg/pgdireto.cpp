@@ -270,12 +270,55 @@ Lote::Lote(QSqlDatabase db) : m_db(db) {}
 
 void Lote::Adicionar(const QString& sql, std::vector<Valor> parametros, Retorno retorno)
 {
-    m_itens.push_back({sql, std::move(parametros), std::move(retorno), false});
+    m_itens.push_back({sql, std::move(parametros), std::move(retorno), false, {}});
 }
 
 void Lote::AdicionarPreparado(const QString& sql, std::vector<Valor> parametros, Retorno retorno)
 {
-    m_itens.push_back({sql, std::move(parametros), std::move(retorno), true});
+    m_itens.push_back({sql, std::move(parametros), std::move(retorno), true, {}});
+}
+
+void Lote::AdicionarPreparadoBruto(const QString& sql, std::vector<Valor> parametros, RetornoBruto retorno)
+{
+    m_itens.push_back({sql, std::move(parametros), {}, true, std::move(retorno)});
+}
+
+Bruto::Bruto(PGresult* r) : m_r(r), m_linhas(PQntuples(r))
+{
+    const int m = PQnfields(r);
+    m_colunas.reserve(static_cast<size_t>(m));
+    for (int c = 0; c < m; ++c) m_colunas.push_back(QString::fromUtf8(PQfname(r, c)));
+}
+
+Bruto::Bruto(const Resultado& r) : m_linhas(static_cast<int>(r.linhas.size())), m_colunas(r.colunas)
+{
+    m_valores.reserve(r.linhas.size());
+    for (const std::vector<pgdireto::Valor>& l : r.linhas) {
+        std::vector<std::optional<QByteArray>> v;
+        v.reserve(l.size());
+        for (const pgdireto::Valor& x : l) v.push_back(x ? std::optional<QByteArray>(x->toUtf8()) : std::nullopt);
+        m_valores.push_back(std::move(v));
+    }
+}
+
+Bruto::~Bruto()
+{
+    if (m_r) PQclear(m_r);
+}
+
+bool Bruto::Nulo(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas.size())) return true;
+    if (m_r) return PQgetisnull(m_r, linha, coluna) != 0;
+    const auto& l = m_valores[static_cast<size_t>(linha)];
+    return static_cast<size_t>(coluna) >= l.size() || !l[static_cast<size_t>(coluna)];
+}
+
+QByteArrayView Bruto::Valor(int linha, int coluna) const
+{
+    if (Nulo(linha, coluna)) return {};
+    if (m_r) return QByteArrayView(PQgetvalue(m_r, linha, coluna), PQgetlength(m_r, linha, coluna));
+    return QByteArrayView(*m_valores[static_cast<size_t>(linha)][static_cast<size_t>(coluna)]);
 }
 
 namespace {
@@ -315,7 +358,8 @@ PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha)
 }
 
 template <typename Item>
-void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res)
+void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res,
+                  std::vector<ResultadoBruto>& brutos)
 {
     if (PQenterPipelineMode(conn) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
@@ -371,7 +415,11 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
             } else if (bom && linhaALinha) {
                 linhas.afetadas = QByteArray(PQcmdTuples(r)).toInt();
                 PQclear(r);
+                if (itens[e.item].bruto) brutos[e.item] = std::make_shared<const Bruto>(linhas);
                 res.push_back(std::move(linhas));
+            } else if (bom && itens[e.item].bruto) {
+                brutos[e.item] = std::make_shared<const Bruto>(r);
+                res.emplace_back();
             } else if (bom) {
                 res.push_back(lerResultado(conn, r));
             } else {
@@ -409,6 +457,7 @@ void Lote::Enviar()
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     std::vector<Resultado> res;
     res.reserve(itens.size());
+    std::vector<ResultadoBruto> brutos(itens.size());
     if (PGconn* conn = conexaoLivre(m_db)) {
         for (size_t i = 0; i < itens.size(); i += kPorViagem) {
             const size_t fim = std::min(itens.size(), i + kPorViagem);
@@ -416,14 +465,19 @@ void Lote::Enviar()
                 MesmaViagem viagem;
                 for (size_t k = i; k < fim; ++k) observar(itens[k].sql, itens[k].parametros, itens[k].preparado);
             }
-            enviarViagem(conn, itens, i, fim, res);
+            enviarViagem(conn, itens, i, fim, res, brutos);
         }
     } else {
-        for (const Item& it : itens)
+        for (size_t i = 0; i < itens.size(); ++i) {
+            const Item& it = itens[i];
             res.push_back(it.preparado ? ExecutaPreparado(m_db, it.sql, it.parametros) : Executa(m_db, it.sql, it.parametros));
+            if (it.bruto) brutos[i] = std::make_shared<const Bruto>(res.back());
+        }
     }
-    for (size_t i = 0; i < itens.size(); ++i)
-        if (itens[i].retorno) itens[i].retorno(res[i]);
+    for (size_t i = 0; i < itens.size(); ++i) {
+        if (itens[i].bruto) itens[i].bruto(brutos[i]);
+        else if (itens[i].retorno) itens[i].retorno(res[i]);
+    }
 }
 
 bool AceitaLibpq(QSqlDatabase db)

@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArrayView>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +37,29 @@ struct Resultado {
     bool vazio() const { return linhas.empty(); }
 };
 
+// A result's values as the server sent them (UTF-8 text), read in place: for wide rows of which the
+// caller reads some values, or reads them as numbers, without a string made for every value first.
+// Read-only, shared by whoever keeps it; a result that came through the SQL layer is kept alike.
+class Bruto {
+public:
+    explicit Bruto(::pg_result* r);  // takes it
+    explicit Bruto(const Resultado& r);
+    ~Bruto();
+    Bruto(const Bruto&) = delete;
+    Bruto& operator=(const Bruto&) = delete;
+    int Linhas() const { return m_linhas; }
+    const std::vector<QString>& Colunas() const { return m_colunas; }
+    bool Nulo(int linha, int coluna) const;
+    QByteArrayView Valor(int linha, int coluna) const;  // empty for a null
+
+private:
+    ::pg_result* m_r = nullptr;
+    int m_linhas = 0;
+    std::vector<QString> m_colunas;
+    std::vector<std::vector<std::optional<QByteArray>>> m_valores;  // without libpq's result
+};
+using ResultadoBruto = std::shared_ptr<const Bruto>;
+
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
 // The same for a statement run again and again on a connection: prepared on the connection the
 // first time (a protocol-level prepare, not a round trip of its own on later runs), then only
@@ -52,12 +78,15 @@ Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNo
 class Lote {
 public:
     using Retorno = std::function<void(const Resultado&)>;
+    using RetornoBruto = std::function<void(const ResultadoBruto&)>;
     static constexpr size_t kPorViagem = 250;
 
     explicit Lote(QSqlDatabase db);
     void Adicionar(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
     // As ExecutaPreparado: prepared on the connection once (the prepare travels in the same trip).
     void AdicionarPreparado(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
+    // The same, its result handed over as libpq received it (Bruto).
+    void AdicionarPreparadoBruto(const QString& sql, std::vector<Valor> parametros, RetornoBruto retorno);
     QSqlDatabase Banco() const { return m_db; }
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.
@@ -69,6 +98,7 @@ private:
         std::vector<Valor> parametros;
         Retorno retorno;
         bool preparado = false;
+        RetornoBruto bruto;
     };
     QSqlDatabase m_db;
     std::vector<Item> m_itens;

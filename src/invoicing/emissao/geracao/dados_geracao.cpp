@@ -43,6 +43,17 @@ std::vector<RegistroNFe> registrosGeracao(pgdireto::Resultado r)
     return linhas;
 }
 
+// The rows of a result kept as the server sent it, each value read only when asked for.
+std::vector<RegistroNFe> registrosBrutosGeracao(const pgdireto::ResultadoBruto& r)
+{
+    const RegistroNFe::Colunas comum = indiceColunasGeracao(r->Colunas());
+    std::vector<RegistroNFe> linhas;
+    linhas.reserve(size_t(r->Linhas()));
+    for (int i = 0; i < r->Linhas(); ++i)
+        linhas.emplace_back(comum, r, i);
+    return linhas;
+}
+
 std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
 {
     // prepared for the connection's life: a wide statement's planning costs more than its run, and a
@@ -56,8 +67,7 @@ RegistroNFe primeiraGeracao(std::vector<RegistroNFe> linhas) { return linhas.emp
 // The part of a joined row whose columns carry the prefix, under their own names; no row when the
 // marker column is false. The positions and the index of each part are found once per result.
 struct ParteGeracao {
-    RegistroNFe::Colunas indice;
-    std::vector<int> posicoes;
+    RegistroNFe::Colunas indice;  // the part's names at their positions in the joined row
     int marcador = -1;
 };
 
@@ -67,20 +77,16 @@ RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& c
     if (!parte.indice) {
         QHash<QString, int> i;
         for (size_t k = 0; k < colunas.size(); ++k) {
-            i.insert(colunas[k], int(k));
-            parte.posicoes.push_back(linha.Posicao(prefixo + colunas[k]));
+            const int p = linha.Posicao(prefixo + colunas[k]);
+            if (p >= 0)
+                i.insert(colunas[k], p);
         }
         parte.marcador = linha.Posicao(prefixo + marcador);
         parte.indice = std::make_shared<const ColunasNFe>(std::move(i));
     }
-    const QString m = parte.marcador < 0 ? QString() : linha.ValorNa(parte.marcador).value_or(QString()).trimmed().toLower();
-    if (m != QLatin1String("t") && m != QLatin1String("true") && m != QLatin1String("s") && m != QLatin1String("1"))
+    if (!linha.LogicoNa(parte.marcador))
         return RegistroNFe();
-    std::vector<std::optional<QString>> valores;
-    valores.reserve(colunas.size());
-    for (const int p : parte.posicoes)
-        valores.push_back(p < 0 ? std::nullopt : linha.ValorNa(p));
-    return RegistroNFe(parte.indice, std::move(valores));
+    return linha.ComColunas(parte.indice);
 }
 
 const std::vector<QString>& colunasProdutoGeracao()
@@ -155,8 +161,21 @@ int ColunasNFe::Posicao(const QString& coluna) const
 }
 
 RegistroNFe::RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores)
-    : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_existe(true)
+    : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_tamanho(int(m_valores.size())), m_existe(true)
 {
+}
+
+RegistroNFe::RegistroNFe(Colunas colunas, std::shared_ptr<const pgdireto::Bruto> bruto, int linha)
+    : m_colunas(std::move(colunas)), m_bruto(std::move(bruto)), m_linha(linha), m_tamanho(int(m_bruto->Colunas().size())),
+      m_existe(true)
+{
+}
+
+RegistroNFe RegistroNFe::ComColunas(Colunas colunas) const
+{
+    RegistroNFe r = *this;
+    r.m_colunas = std::move(colunas);
+    return r;
 }
 
 int RegistroNFe::Posicao(const QString& coluna) const
@@ -164,59 +183,80 @@ int RegistroNFe::Posicao(const QString& coluna) const
     if (!m_colunas)
         return -1;
     const int p = m_colunas->Posicao(coluna);
-    return p < 0 || size_t(p) >= m_valores.size() ? -1 : p;
+    return p < 0 || p >= m_tamanho ? -1 : p;
 }
 
-const std::optional<QString>& RegistroNFe::ValorNa(int posicao) const
+bool RegistroNFe::NuloNa(int posicao) const
 {
-    static const std::optional<QString> nulo;
-    return posicao < 0 || size_t(posicao) >= m_valores.size() ? nulo : m_valores[size_t(posicao)];
+    if (posicao < 0 || posicao >= m_tamanho)
+        return true;
+    return m_bruto ? m_bruto->Nulo(m_linha, posicao) : !m_valores[size_t(posicao)].has_value();
 }
 
-const std::optional<QString>* RegistroNFe::Campo(const QString& coluna) const
+QString RegistroNFe::TextoNa(int posicao) const
 {
-    const int p = Posicao(coluna);
-    return p < 0 ? nullptr : &m_valores[size_t(p)];
+    if (NuloNa(posicao))
+        return QString();
+    return m_bruto ? QString::fromUtf8(m_bruto->Valor(m_linha, posicao)) : *m_valores[size_t(posicao)];
 }
 
-bool RegistroNFe::Nulo(const QString& coluna) const
+QStringView RegistroNFe::VistaNa(int posicao, QVarLengthArray<char16_t, 64>& largo, QString& convertido) const
 {
-    const std::optional<QString>* c = Campo(coluna);
-    return !c || !c->has_value();
+    if (NuloNa(posicao))
+        return QStringView();
+    if (!m_bruto)
+        return QStringView(*m_valores[size_t(posicao)]);
+    const QByteArrayView bytes = m_bruto->Valor(m_linha, posicao);
+    largo.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80) {
+            convertido = QString::fromUtf8(bytes);
+            return QStringView(convertido);
+        }
+        largo[i] = char16_t(b);
+    }
+    return QStringView(largo.constData(), largo.size());
 }
 
-QString RegistroNFe::Texto(const QString& coluna) const
-{
-    const std::optional<QString>* c = Campo(coluna);
-    return c && *c ? **c : QString();
-}
+bool RegistroNFe::Nulo(const QString& coluna) const { return NuloNa(Posicao(coluna)); }
+
+QString RegistroNFe::Texto(const QString& coluna) const { return TextoNa(Posicao(coluna)); }
 
 Currency RegistroNFe::Moeda(const QString& coluna) const
 {
+    QVarLengthArray<char16_t, 64> largo;
+    QString convertido;
     bool ok = false;
-    const Currency c = Currency::fromString(Aparado(coluna), &ok);
+    const Currency c = Currency::fromString(VistaNa(Posicao(coluna), largo, convertido).trimmed(), &ok);
     return ok ? c : Currency();
 }
 
 Decimal RegistroNFe::Numero(const QString& coluna) const
 {
+    QVarLengthArray<char16_t, 64> largo;
+    QString convertido;
     bool ok = false;
-    const Decimal d = Decimal::fromString(Aparado(coluna), &ok);
+    const Decimal d = Decimal::fromString(VistaNa(Posicao(coluna), largo, convertido).trimmed(), &ok);
     return ok ? d : Decimal();
 }
 
 qint64 RegistroNFe::Inteiro(const QString& coluna) const
 {
-    const QString t = Aparado(coluna);
+    QVarLengthArray<char16_t, 64> largo;
+    QString convertido;
+    const QStringView t = VistaNa(Posicao(coluna), largo, convertido).trimmed();
     const qsizetype ponto = t.indexOf(QLatin1Char('.'));
     return (ponto >= 0 ? t.left(ponto) : t).toLongLong();
 }
 
-bool RegistroNFe::Logico(const QString& coluna) const
+bool RegistroNFe::LogicoNa(int posicao) const
 {
-    const QString t = Aparado(coluna).toLower();
+    const QString t = TextoNa(posicao).trimmed().toLower();
     return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("s") || t == QLatin1String("1");
 }
+
+bool RegistroNFe::Logico(const QString& coluna) const { return LogicoNa(Posicao(coluna)); }
 
 QDate RegistroNFe::Data(const QString& coluna) const { return QDate::fromString(Aparado(coluna).left(10), Qt::ISODate); }
 
@@ -325,8 +365,8 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         std::vector<pgdireto::Valor> valores = pgdireto::ParaPosicionais(QString(), p).second;
         // prepared for the connection's life: a wide statement's planning costs more than its run,
         // and a desk generates note after note
-        lote.AdicionarPreparado(posicional, std::move(valores),
-                                [&destino](const pgdireto::Resultado& r) { destino = registrosGeracao(r); });
+        lote.AdicionarPreparadoBruto(posicional, std::move(valores),
+                                     [&destino](const pgdireto::ResultadoBruto& r) { destino = registrosBrutosGeracao(r); });
         ++d.comandos;
     };
     std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;

@@ -15,10 +15,16 @@
 #include <QTime>
 
 #include <QHash>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace pgdireto {
+class Bruto;
+}
 
 namespace nfegeracao {
 
@@ -51,15 +57,28 @@ public:
     using Colunas = std::shared_ptr<const ColunasNFe>;
     RegistroNFe() = default;
     RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores);
-    // The position of a column among the result's (-1 when it has none) and the value there: for
-    // the columns read from every row of a long result, looked up once.
+    // A row of a result kept as the server sent it: a value becomes text (or a number) only when it
+    // is asked for, and a number is read without a string of its own. `colunas` gives each name's
+    // position in the result.
+    RegistroNFe(Colunas colunas, std::shared_ptr<const pgdireto::Bruto> bruto, int linha);
+    // The position of a column among the result's (-1 when it has none).
     int Posicao(const QString& coluna) const;
-    const std::optional<QString>& ValorNa(int posicao) const;
+    // The same row under another index of names (a part of a joined row, under its own names).
+    RegistroNFe ComColunas(Colunas colunas) const;
+    // Whether the value at a position is a true flag (true, 't', 'S', '1').
+    bool LogicoNa(int posicao) const;
+    bool NuloNa(int posicao) const;
 
 private:
-    const std::optional<QString>* Campo(const QString& coluna) const;
+    // The value at a position for a reading: the kept string itself, or the server's bytes widened
+    // into `largo` (plain ASCII) or converted into `convertido`; null as an empty view.
+    QStringView VistaNa(int posicao, QVarLengthArray<char16_t, 64>& largo, QString& convertido) const;
+    QString TextoNa(int posicao) const;
     Colunas m_colunas;
     std::vector<std::optional<QString>> m_valores;
+    std::shared_ptr<const pgdireto::Bruto> m_bruto;
+    int m_linha = 0;
+    int m_tamanho = 0;  // the values in the row
     bool m_existe = false;
 };
 

@@ -7,6 +7,7 @@
 #include "invoicing/emissao/geracao/servicos_geracao.h"
 #include "invoicing/emissao/importacao/importacao_arquivo.h"
 #include "invoicing/emissao/nota_nfe.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -527,6 +528,51 @@ TEST(ColunasGeracao, CadaResultadoResponde)
         EXPECT_EQ(c.Texto(u"ncm"_s), u"N"_s);
         EXPECT_EQ(c.Texto(u"cfop"_s), u"C"_s);
     }
+}
+
+// A row read in place from the server's bytes answers every question as the same row kept as
+// strings: numbers with blanks around, a comma, a fraction, accents, a null, a missing column.
+TEST(ColunasGeracao, LinhaLidaNoLugarRespondeComoAGuardada)
+{
+    using namespace nfegeracao;
+    using namespace Qt::Literals::StringLiterals;
+    const std::vector<QString> nomes = {u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    const std::vector<std::vector<std::optional<QString>>> linhas = {
+        {u" 12.50 "_s, u"ÁGUA SANITÁRIA "_s, std::nullopt, u"t"_s},
+        {u"1.234,5678"_s, u"\t7.9\n"_s, u"-3.0001"_s, u" S"_s},
+        {u"abc"_s, u"2026-12-31"_s, u"1e3"_s, u"não"_s},
+        {u"\u00a05.5"_s, u""_s, u"99999999999999.9999"_s, u"TRUE"_s},
+    };
+    pgdireto::Resultado res;
+    res.colunas = nomes;
+    res.linhas = linhas;
+    const auto bruto = std::make_shared<const pgdireto::Bruto>(res);
+    QHash<QString, int> h;
+    for (size_t i = 0; i < nomes.size(); ++i) h.insert(nomes[i], int(i));
+    const auto indice = std::make_shared<const ColunasNFe>(h);
+    const QStringList perguntas = {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"x"_s};
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        SCOPED_TRACE(i);
+        const RegistroNFe guardada(indice, linhas[size_t(i)]);
+        const RegistroNFe lida(indice, bruto, i);
+        for (const QString& c : perguntas) {
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(lida.Nulo(c), guardada.Nulo(c));
+            EXPECT_EQ(lida.Texto(c), guardada.Texto(c));
+            EXPECT_EQ(lida.Aparado(c), guardada.Aparado(c));
+            EXPECT_EQ(lida.Moeda(c), guardada.Moeda(c));
+            EXPECT_EQ(lida.Numero(c), guardada.Numero(c));
+            EXPECT_EQ(lida.Inteiro(c), guardada.Inteiro(c));
+            EXPECT_EQ(lida.Logico(c), guardada.Logico(c));
+            EXPECT_EQ(lida.Data(c), guardada.Data(c));
+        }
+    }
+    // and the guarded row answers as it always did
+    const RegistroNFe g(indice, linhas[0]);
+    EXPECT_EQ(g.Moeda(u"a"_s), Currency::fromString(u"12.50"_s));
+    EXPECT_EQ(g.Aparado(u"b"_s), u"ÁGUA SANITÁRIA"_s);
+    EXPECT_TRUE(g.Logico(u"d"_s));
+    EXPECT_EQ(RegistroNFe(indice, bruto, 1).Inteiro(u"c"_s), -3);
 }
 
 TEST_F(Geracao, CadaNotaDaTabelaGeraUmDocumentoValidoAssinadoESomado)
