@@ -55,82 +55,17 @@ CROSS JOIN LATERAL (
     AND (fs.f < 0 OR x.faixa = fs.f) AND substr(x.nome, s.posicao, length($1)) = $1 AND position($1 IN x.nome) = s.posicao
   ORDER BY x.nome, x.codigo LIMIT $2) g
 LIMIT $2;
--- the same rows in the same order as the sort, for the bench's late texts; then ten timed runs of each
-CREATE TEMP TABLE pt_lidas AS EXECUTE pt_busca('ZINCADO', 101, 11);
-SELECT 'ZINCADO' AS texto, (SELECT array_agg(codigo ORDER BY ctid) FROM pt_lidas) = (SELECT array_agg(codigo) FROM (
-  SELECT codigo FROM pt_nomes WHERE nome LIKE '%ZINCADO%' AND position('ZINCADO' IN nome) > 10
-  ORDER BY position('ZINCADO' IN nome), nome, codigo LIMIT 101) o) AS mesmas_linhas;
-DROP TABLE pt_lidas;
-CREATE TEMP TABLE pt_lidas AS EXECUTE pt_busca('NCA', 101, 11);
-SELECT 'NCA' AS texto, (SELECT array_agg(codigo ORDER BY ctid) FROM pt_lidas) = (SELECT array_agg(codigo) FROM (
-  SELECT codigo FROM pt_nomes WHERE nome LIKE '%NCA%' AND position('NCA' IN nome) > 10
-  ORDER BY position('NCA' IN nome), nome, codigo LIMIT 101) o) AS mesmas_linhas;
-DROP TABLE pt_lidas;
-CREATE TEMP TABLE pt_lidas AS EXECUTE pt_busca('ZI', 101, 11);
-SELECT 'ZI' AS texto, (SELECT array_agg(codigo ORDER BY ctid) FROM pt_lidas) = (SELECT array_agg(codigo) FROM (
-  SELECT codigo FROM pt_nomes WHERE nome LIKE '%ZI%' AND position('ZI' IN nome) > 10
-  ORDER BY position('ZI' IN nome), nome, codigo LIMIT 101) o) AS mesmas_linhas;
-DROP TABLE pt_lidas;
-CREATE TEMP TABLE pt_lidas AS EXECUTE pt_busca('GALVANIZADO', 101, 11);
-SELECT 'GALVANIZADO' AS texto, (SELECT array_agg(codigo ORDER BY ctid) FROM pt_lidas) = (SELECT array_agg(codigo) FROM (
-  SELECT codigo FROM pt_nomes WHERE nome LIKE '%GALVANIZADO%' AND position('GALVANIZADO' IN nome) > 10
-  ORDER BY position('GALVANIZADO' IN nome), nome, codigo LIMIT 101) o) AS mesmas_linhas;
-DROP TABLE pt_lidas;
+-- the same rows in the same order as the sort, for the bench's late texts; then twelve timed runs of each
+CREATE TEMP TABLE pt_casos (ordem int, t text);
+INSERT INTO pt_casos VALUES (1, 'ZINCADO'), (2, 'NCA'), (3, 'ZI'), (4, 'GALVANIZADO');
+SELECT format('CREATE TEMP TABLE pt_lidas AS EXECUTE pt_busca(%L, 101, 11)', t),
+       format('SELECT %L AS texto, (SELECT array_agg(codigo ORDER BY ctid) FROM pt_lidas) = (SELECT array_agg(codigo) FROM ('
+              'SELECT codigo FROM pt_nomes WHERE nome LIKE %L AND position(%L IN nome) > 10 '
+              'ORDER BY position(%L IN nome), nome, codigo LIMIT 101) o) AS mesmas_linhas', t, '%' || t || '%', t, t),
+       'DROP TABLE pt_lidas'
+FROM pt_casos ORDER BY ordem \gexec
 \timing on
 \o /dev/null
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-EXECUTE pt_busca('ZINCADO', 101, 11);
-\o
-\o /dev/null
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-EXECUTE pt_busca('NCA', 101, 11);
-\o
-\o /dev/null
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-EXECUTE pt_busca('ZI', 101, 11);
-\o
-\o /dev/null
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
-EXECUTE pt_busca('GALVANIZADO', 101, 11);
+SELECT format('EXECUTE pt_busca(%L, 101, 11)', t) FROM pt_casos, generate_series(1, 12) ORDER BY ordem \gexec
 \o
 \timing off
