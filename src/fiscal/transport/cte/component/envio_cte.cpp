@@ -252,19 +252,19 @@ bool RIDOzCTe::EnviarLote(const QString &ALote, bool Imprimir)
                    .arg(n));
 
     // 3. All the signed bytes and states in one synced group before the batch leaves.
-    {
-        TGrupoDiario g(d);
-        for (int i = 0; i < n; ++i)
-            d.RegistrarEnvio(minhas[i], lista[i].XMLAssinado());
-        g.Concluir();
-    }
+    QList<QPair<TEntradaDiario, QByteArray>> entradas;
+    for (int i = 0; i < n; ++i)
+        entradas.append(qMakePair(minhas[i], lista[i].XMLAssinado()));
+    RegistrarEnvioPeloDiario(d, entradas);
     auto estadoDeTodos = [&](const QString &estado, const QString &recibo = QString()) {
         for (int i = 0; i < n; ++i)
             if (!lista[i].Processado())
                 d.AtualizarEstado(lista[i].NumID(), estado, recibo);
     };
     // After a lost answer or a duplicate: one query per key; true when all came out authorised.
-    auto consultarTodos = [&] {
+    TChavesDoEnvio chaves;
+    chaves.Marcar = [&](const QString &estado) { estadoDeTodos(estado); };
+    chaves.Consultar = [&] {
         bool todos = true;
         for (int i = 0; i < n; ++i)
             todos = ConsultarChave(lista[i], lista[i].NumID()) && todos;
@@ -275,40 +275,22 @@ bool RIDOzCTe::EnviarLote(const QString &ALote, bool Imprimir)
     r.Clear();
     r.Lote = VIRaUtil::OnlyNumber(ALote);
     r.Sincrono = false;
-    bool ok = false;
-    try {
-        ok = r.Executar();
-    } catch (...) {
-        const TResultadoEnvio resultado = r.ResultadoEnvio();
-        if (resultado == TResultadoEnvio::NaoEnviado) {
-            estadoDeTodos(kEstadoNaoEnviado);
-            throw;
-        }
-        // the batch may have been received: the keys decide, never a second batch; failing, the
-        // entries stay open for the next send
-        if (resultado == TResultadoEnvio::RespostaDesconhecida && consultarTodos()) {
-            imprimir();
-            return true;
-        }
-        throw;
+    // the batch may have been received: the keys decide, never a second batch; failing, the entries
+    // stay open for the next send
+    const TDesfechoEnvio desfecho = ExecutarEnvioPeloDiario(r, chaves);
+    if (desfecho == TDesfechoEnvio::Assentado) {
+        imprimir();
+        return true;
     }
-    if (!ok) {
-        switch (r.cStat) {
-        case 204:
-            if (consultarTodos()) {
-                imprimir();
-                return true;
-            }
-            break;
-        case 539:
+    if (desfecho == TDesfechoEnvio::Recusado) {
+        if (r.cStat == 539) {
             estadoDeTodos(kEstadoRejeitado);
             Falhar(QStringLiteral("%1 - %2\r\nNúmero já usado pela chave %3").arg(r.cStat).arg(r.xMotivo, chaveNomeada(r.xMotivo)));
-        case 656:
-            estadoDeTodos(kEstadoNaoEnviado);
-            break;
-        default:
-            estadoDeTodos(kEstadoRejeitado); // the batch refused: the authority holds none of them
-            break;
+        }
+        // the batch refused: the authority holds none of them (a duplicate decided by the keys)
+        if (AssentarRecusaPeloDiario(r.cStat, chaves)) {
+            imprimir();
+            return true;
         }
         Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
     }
@@ -329,7 +311,7 @@ bool RIDOzCTe::EnviarLote(const QString &ALote, bool Imprimir)
                    .arg(r.Lote, r.Recibo));
     if (ret.cStat != 104) {
         // no protocols came: each key decides
-        if (consultarTodos())
+        if (chaves.Consultar())
             return true;
         Falhar(QStringLiteral("Recibo %1: %2 - %3").arg(r.Recibo).arg(ret.cStat).arg(ret.xMotivo));
     }
