@@ -377,26 +377,227 @@ BEGIN
 END
 $f$;
 
+-- The wrong passwords of each user, kept where no rollback reaches them: a sequence's value changes
+-- at once, whatever becomes of the transaction that changed it, so a guess rolled back (BEGIN, a
+-- guess, ROLLBACK; a savepoint; a statement that fails after it) counts as one committed does. Two
+-- sequences a user, the owner's, in a schema the stations may not enter: the wrong ones typed at the
+-- address of the user's last login ("casa") and those typed anywhere else ("fora"). Each holds the
+-- moment of the last wrong one, the lock's end (as seconds after it) and their number:
+-- (epoch * 2^20 + seconds to the lock's end) * 2^10 + number (at most 1023).
+-- uctabtentativas mirrors both for whoever reads it (the number of either, the later of the moments
+-- and of the locks' ends), written at every check the caller commits; what the owner or the server's
+-- administrator writes there (a lock ended, counts set to none) goes to the sequences.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_sequencia(p_id integer, p_casa boolean) RETURNS regclass
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+    SELECT to_regclass(format('qvr_tentativas.u%s_%s', p_id, CASE WHEN p_casa THEN 'casa' ELSE 'fora' END))
+$f$;
+
+-- The user's sequences (and its row of the mirror), made with the user, never by a check of a
+-- password: a sequence made in a caller's transaction would go with its rollback.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_preparar(p_id integer) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    IF to_regnamespace('qvr_tentativas') IS NOT NULL THEN
+        IF public.qvr_acesso_tentativas_sequencia(p_id, true) IS NULL THEN
+            EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_casa', p_id));
+        END IF;
+        IF public.qvr_acesso_tentativas_sequencia(p_id, false) IS NULL THEN
+            EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_fora', p_id));
+            -- the count an earlier release kept in the mirror goes on from there
+            PERFORM public.qvr_acesso_tentativas_gravar(a.uciduser, false, a.ucfalhas, a.ucultimafalha, a.ucbloqueio)
+            FROM public.uctabtentativas a WHERE a.uciduser = p_id AND to_regclass('public.uctabtentativas') IS NOT NULL;
+        END IF;
+    END IF;
+    IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
+        INSERT INTO public.uctabtentativas (uciduser) VALUES (p_id) ON CONFLICT (uciduser) DO NOTHING;
+    END IF;
+END
+$f$;
+
+-- The state of one address's wrong ones: their number, the last one's moment, the lock's end (null:
+-- none). A user without its sequences (made before them, on a database not yet protected again)
+-- keeps its count in the mirror, as before.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_ler(p_id integer, p_casa boolean, OUT falhas integer,
+                                                            OUT ultima timestamptz, OUT bloqueio timestamptz)
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    s regclass := public.qvr_acesso_tentativas_sequencia(p_id, p_casa);
+    v bigint;
+BEGIN
+    falhas := 0;
+    IF s IS NULL THEN
+        IF NOT p_casa THEN
+            SELECT a.ucfalhas, a.ucultimafalha, a.ucbloqueio INTO falhas, ultima, bloqueio
+            FROM public.uctabtentativas a WHERE a.uciduser = p_id;
+            falhas := coalesce(falhas, 0);
+        END IF;
+        RETURN;
+    END IF;
+    EXECUTE format('SELECT last_value FROM %s', s) INTO v;
+    falhas := v % 1024;
+    IF v >= 1024 THEN
+        ultima := to_timestamp(v / 1024 / 1048576);
+        IF (v / 1024) % 1048576 > 0 THEN
+            bloqueio := ultima + make_interval(secs => (v / 1024) % 1048576);
+        END IF;
+    END IF;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_gravar(p_id integer, p_casa boolean, p_falhas integer,
+                                                               p_ultima timestamptz, p_bloqueio timestamptz) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    s regclass := public.qvr_acesso_tentativas_sequencia(p_id, p_casa);
+    -- (whole seconds, as the sequence keeps them)
+    ultima timestamptz := to_timestamp(floor(extract(epoch FROM coalesce(p_ultima, CASE WHEN p_bloqueio IS NOT NULL THEN now() END))));
+    segundos bigint := 0;
+BEGIN
+    IF s IS NULL THEN
+        IF NOT p_casa THEN
+            PERFORM set_config('qvr.tentativas_espelho', 'sim', true);
+            UPDATE public.uctabtentativas a SET ucfalhas = greatest(p_falhas, 0), ucultimafalha = p_ultima, ucbloqueio = p_bloqueio
+            WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = p_id FOR UPDATE SKIP LOCKED);
+            PERFORM set_config('qvr.tentativas_espelho', '', true);
+        END IF;
+        RETURN;
+    END IF;
+    IF p_bloqueio > ultima THEN
+        -- a lock that ends later than the sequence holds is taken as its longest
+        segundos := least(ceil(extract(epoch FROM p_bloqueio - ultima))::bigint, 1048575);
+    END IF;
+    PERFORM setval(s, (coalesce(floor(extract(epoch FROM ultima))::bigint, 0) * 1048576 + segundos) * 1024
+                      + least(greatest(coalesce(p_falhas, 0), 0), 1023), true);
+END
+$f$;
+
+-- The mirror of both, with the address of the user's last login when one was accepted. Its row is
+-- changed only when no other transaction holds it (a station that keeps its transaction open after a
+-- check holds no one's login): the sequences already hold the count.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_espelhar(p_id integer, p_endereco text DEFAULT NULL) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    c record := public.qvr_acesso_tentativas_ler(p_id, true);
+    f record := public.qvr_acesso_tentativas_ler(p_id, false);
+BEGIN
+    IF public.qvr_acesso_tentativas_sequencia(p_id, false) IS NULL THEN
+        RETURN;
+    END IF;
+    PERFORM set_config('qvr.tentativas_espelho', 'sim', true);
+    UPDATE public.uctabtentativas a SET ucfalhas = c.falhas + f.falhas,
+           ucultimafalha = coalesce(greatest(c.ultima, f.ultima), a.ucultimafalha),
+           ucbloqueio = greatest(c.bloqueio, f.bloqueio), ucendereco = coalesce(p_endereco, a.ucendereco)
+    WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = p_id FOR UPDATE SKIP LOCKED);
+    PERFORM set_config('qvr.tentativas_espelho', '', true);
+END
+$f$;
+
+-- What the owner or the administrator writes in the mirror, as the sequences hold it: a count of
+-- none ends both addresses' count and lock; another count is the one away from the last login's
+-- address; a lock's end or a last wrong one's moment is both addresses'.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_mudadas() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    e record;
+    falhas integer;
+    ultima timestamptz;
+    bloqueio timestamptz;
+BEGIN
+    IF current_setting('qvr.tentativas_espelho', true) = 'sim' THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        PERFORM public.qvr_acesso_tentativas_gravar(OLD.uciduser, x, 0, NULL, NULL) FROM unnest(ARRAY[true, false]) x
+        WHERE public.qvr_acesso_tentativas_sequencia(OLD.uciduser, x) IS NOT NULL;
+        RETURN OLD;
+    END IF;
+    IF public.qvr_acesso_tentativas_sequencia(NEW.uciduser, false) IS NULL THEN
+        RETURN NEW;
+    END IF;
+    FOR e IN SELECT x AS casa, l.* FROM unnest(ARRAY[true, false]) x, LATERAL public.qvr_acesso_tentativas_ler(NEW.uciduser, x) l LOOP
+        falhas := e.falhas;
+        ultima := e.ultima;
+        bloqueio := e.bloqueio;
+        IF TG_OP = 'INSERT' OR NEW.ucfalhas IS DISTINCT FROM OLD.ucfalhas THEN
+            IF coalesce(NEW.ucfalhas, 0) = 0 THEN
+                falhas := 0;
+                bloqueio := NULL;
+            ELSE
+                falhas := CASE WHEN e.casa THEN 0 ELSE NEW.ucfalhas END;
+            END IF;
+        END IF;
+        IF TG_OP = 'INSERT' OR NEW.ucultimafalha IS DISTINCT FROM OLD.ucultimafalha THEN
+            ultima := NEW.ucultimafalha;
+        END IF;
+        IF TG_OP = 'INSERT' OR NEW.ucbloqueio IS DISTINCT FROM OLD.ucbloqueio THEN
+            bloqueio := NEW.ucbloqueio;
+            -- (a lock's end before the last wrong one: the moment goes back with it)
+            IF bloqueio <= ultima THEN
+                ultima := bloqueio - interval '1 second';
+            END IF;
+        END IF;
+        PERFORM public.qvr_acesso_tentativas_gravar(NEW.uciduser, e.casa, falhas, ultima, bloqueio);
+    END LOOP;
+    RETURN NEW;
+END
+$f$;
+
+-- Where this connection comes from ("local": the server's own socket).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_endereco() RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+    SELECT coalesce(host(inet_client_addr()), 'local')
+$f$;
+
+-- Whether the wrong ones typed here count as those of the user's last login's address.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_em_casa(p_id integer) RETURNS boolean
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    RETURN coalesce((SELECT a.ucendereco = public.qvr_acesso_endereco() FROM public.uctabtentativas a WHERE a.uciduser = p_id), false)
+           AND public.qvr_acesso_tentativas_sequencia(p_id, true) IS NOT NULL;
+END
+$f$;
+
+-- What the login window tells: the wrong passwords since the user's last login (typed anywhere), the
+-- last one's moment, and until when the user is locked for a login from here (null: not locked).
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas(p_id integer, OUT falhas integer, OUT ultima timestamptz,
+                                                        OUT bloqueio timestamptz)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    c record := public.qvr_acesso_tentativas_ler(p_id, true);
+    f record := public.qvr_acesso_tentativas_ler(p_id, false);
+BEGIN
+    falhas := c.falhas + f.falhas;
+    ultima := greatest(c.ultima, f.ultima);
+    bloqueio := CASE WHEN public.qvr_acesso_tentativas_em_casa(p_id) THEN c.bloqueio ELSE f.bloqueio END;
+    IF bloqueio <= now() THEN
+        bloqueio := NULL;
+    END IF;
+END
+$f$;
+
 -- Whether the password is the user's: 'aceita', 'errada' (an unknown login too), 'bloqueado' (too many
 -- wrong ones in a row: nothing is checked before the lock's end), 'redefinir' (no hash as the program
 -- makes it: an earlier release's value, or none). Every check of a password goes through here, so a
 -- loop of guesses, from one station or many, gets ten in a row and then one each time the lock ends,
--- until the right password (or a new one set by the users window) starts the count again. The count
--- and the lock's end are in uctabtentativas, which the stations read (the login says until when).
--- The count is written in the caller's transaction, which the caller may roll back: what no rollback
--- gives back is the time. A user's password is checked once at a time, whichever connection asks,
--- and a wrong one answers only after a second, so guesses at one user run at most about one a
--- second in all. That turn is the session's (an advisory lock released before the answer), never a
--- row lock held until the caller's transaction ends: a connection that keeps its transaction open
--- after a guess holds no one else's login (a count row it still holds is left as it is).
+-- until the right password (or a new one set by the users window) starts the count again. A wrong
+-- one is counted before its answer, in the sequences above, so no rollback and no cancel of the
+-- caller undoes it, and costs a second; a user's password is checked once at a time, whichever
+-- connection asks, so guesses at one user run at most about one a second in all. That turn is the
+-- session's (an advisory lock released before the answer), never a row lock held until the caller's
+-- transaction ends: a connection that keeps its transaction open after a guess holds no one else's
+-- login.
+-- The lock is the address's: ten wrong ones typed at the address of the user's last login lock the
+-- user there; ten typed elsewhere lock it everywhere else, but not there. A station guessing at the
+-- manager's login locks the manager out of the other stations, never out of the manager's own, where
+-- the next login tells how many wrong passwords were typed and when the last was.
 CREATE OR REPLACE FUNCTION public.qvr_acesso_conferir(p_login text, p_senha text) RETURNS text
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
     id integer;
-    t record;
+    e record;
     armazenada text;
     confere boolean;
-    tem_linha boolean;
+    casa boolean;
 BEGIN
     SELECT x.uciduser INTO id FROM public.uctabusers x
     WHERE lower(x.uclogin) = lower(btrim(coalesce(p_login, ''))) AND x.uctyperec = 'U';
@@ -404,9 +605,9 @@ BEGIN
         PERFORM pg_sleep(1);
         RETURN 'errada';
     END IF;
-    SELECT a.ucfalhas, a.ucbloqueio INTO t FROM public.uctabtentativas a WHERE a.uciduser = id;
-    tem_linha := FOUND;
-    IF t.ucbloqueio > now() THEN
+    casa := public.qvr_acesso_tentativas_em_casa(id);
+    IF (public.qvr_acesso_tentativas_ler(id, casa)).bloqueio > now() THEN
+        PERFORM public.qvr_acesso_tentativas_espelhar(id);
         RETURN 'bloqueado';
     END IF;
     SELECT s.ucpassword INTO armazenada FROM public.uctabsenhas s WHERE s.uciduser = id;
@@ -415,8 +616,19 @@ BEGIN
     END IF;
     PERFORM pg_advisory_lock(hashtext('qvr_acesso_conferir'), id);
     BEGIN
+        -- again in the turn: the guess before it may have locked the user
+        e := public.qvr_acesso_tentativas_ler(id, casa);
+        IF e.bloqueio > now() THEN
+            PERFORM pg_advisory_unlock(hashtext('qvr_acesso_conferir'), id);
+            PERFORM public.qvr_acesso_tentativas_espelhar(id);
+            RETURN 'bloqueado';
+        END IF;
         confere := public.qvr_acesso_senha_confere(p_senha, armazenada);
-        IF NOT confere THEN
+        IF confere THEN
+            PERFORM public.qvr_acesso_tentativas_gravar(id, x, 0, NULL, NULL) FROM unnest(ARRAY[true, false]) x;
+        ELSE
+            PERFORM public.qvr_acesso_tentativas_gravar(id, casa, e.falhas + 1, now(),
+                                                       CASE WHEN e.falhas + 1 >= 10 THEN now() + interval '15 minutes' END);
             PERFORM pg_sleep(1);
         END IF;
     EXCEPTION WHEN OTHERS OR query_canceled THEN
@@ -424,19 +636,8 @@ BEGIN
         RAISE;
     END;
     PERFORM pg_advisory_unlock(hashtext('qvr_acesso_conferir'), id);
-    IF confere THEN
-        UPDATE public.uctabtentativas a SET ucfalhas = 0, ucbloqueio = NULL
-        WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = id
-                             AND (b.ucfalhas <> 0 OR b.ucbloqueio IS NOT NULL) FOR UPDATE SKIP LOCKED);
-        RETURN 'aceita';
-    END IF;
-    IF NOT tem_linha THEN
-        INSERT INTO public.uctabtentativas (uciduser) VALUES (id) ON CONFLICT (uciduser) DO NOTHING;
-    END IF;
-    UPDATE public.uctabtentativas a SET ucfalhas = a.ucfalhas + 1, ucultimafalha = now(),
-           ucbloqueio = CASE WHEN a.ucfalhas + 1 >= 10 THEN now() + interval '15 minutes' END
-    WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = id FOR UPDATE SKIP LOCKED);
-    RETURN 'errada';
+    PERFORM public.qvr_acesso_tentativas_espelhar(id, CASE WHEN confere THEN public.qvr_acesso_endereco() END);
+    RETURN CASE WHEN confere THEN 'aceita' ELSE 'errada' END;
 END
 $f$;
 
@@ -452,8 +653,7 @@ DECLARE
 BEGIN
     IF situacao = 'bloqueado' THEN
         RAISE EXCEPTION 'Usuário bloqueado por excesso de tentativas até %.',
-            (SELECT to_char(a.ucbloqueio, 'DD/MM/YYYY HH24:MI') FROM public.uctabtentativas a
-             JOIN public.uctabusers x ON x.uciduser = a.uciduser
+            (SELECT to_char(t.bloqueio, 'DD/MM/YYYY HH24:MI') FROM public.uctabusers x, public.qvr_acesso_tentativas(x.uciduser) t
              WHERE lower(x.uclogin) = lower(btrim(p_login)) AND x.uctyperec = 'U') USING ERRCODE = 'QV001';
     ELSIF situacao = 'redefinir' THEN
         RAISE EXCEPTION 'A senha deste usuário precisa ser redefinida pelo administrador.' USING ERRCODE = 'QV002';
@@ -998,9 +1198,11 @@ ALTER EVENT TRIGGER qvr_protecao_ddl_nomes ENABLE ALWAYS;
 ALTER ROLE :"dono" SET search_path = public, pg_temp;
 \endif
 SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
-       format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', p.oid::regprocedure),
+       format('REVOKE ALL ON FUNCTION %s FROM PUBLIC, %I', p.oid::regprocedure, :'papel'),
        CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere',
                                    'qvr_acesso_guardar_senha')
+                 -- what reads and writes the count of wrong passwords (the stations read it by qvr_acesso_tentativas)
+                 AND p.proname NOT LIKE 'qvr\_acesso\_tentativas\_%'
             THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'papel') END
 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
 WHERE n.nspname = 'public' AND p.proname LIKE 'qvr\_acesso\_%' \gexec
@@ -1029,13 +1231,61 @@ SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.nego
 \if :houve_direitos
 \echo 'Os usuários e seus direitos (':direitos' ':tabelas_direitos') passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
 \endif
--- Every user's row of wrong passwords made beforehand: a first wrong password then changes a row and
--- never waits on another connection's first one still uncommitted.
-DO $$
+-- The count of wrong passwords: a schema of the owner's that the stations may not enter (the backups,
+-- made with their role, leave it out; a restored database gets its counts anew), each user's
+-- sequences and its row of the mirror made beforehand (a first wrong password then changes a row
+-- and never waits on another connection's first one still uncommitted), and a user made or removed
+-- later gets or loses them with its row.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_usuario() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    s regclass;
 BEGIN
-    IF to_regclass('public.uctabtentativas') IS NOT NULL AND to_regclass('public.uctabusers') IS NOT NULL THEN
-        INSERT INTO public.uctabtentativas (uciduser) SELECT u.uciduser FROM public.uctabusers u WHERE u.uctyperec = 'U'
-        ON CONFLICT (uciduser) DO NOTHING;
+    IF TG_OP = 'DELETE' THEN
+        FOR s IN SELECT public.qvr_acesso_tentativas_sequencia(OLD.uciduser, x) FROM unnest(ARRAY[true, false]) x LOOP
+            IF s IS NOT NULL THEN
+                EXECUTE format('DROP SEQUENCE %s', s);
+            END IF;
+        END LOOP;
+        RETURN OLD;
+    END IF;
+    IF NEW.uctyperec = 'U' THEN
+        PERFORM public.qvr_acesso_tentativas_preparar(NEW.uciduser);
+    END IF;
+    RETURN NEW;
+END
+$f$;
+DO $$
+DECLARE
+    papel text := current_setting('qvr.papel');
+    dono text := current_setting('qvr.dono');
+    posto text;
+BEGIN
+    IF (SELECT nspowner <> dono::regrole FROM pg_namespace WHERE nspname = 'qvr_tentativas') THEN
+        -- (made by someone else before the protection closed the database to new schemas)
+        posto := 'qvr_tentativas_' || to_char(clock_timestamp(), 'YYYYMMDDHH24MISS');
+        EXECUTE format('ALTER SCHEMA qvr_tentativas RENAME TO %I', posto);
+        RAISE WARNING 'O esquema qvr_tentativas, que não era do dono, passou a se chamar %.', posto;
+    END IF;
+    IF to_regnamespace('qvr_tentativas') IS NULL THEN
+        EXECUTE format('CREATE SCHEMA qvr_tentativas AUTHORIZATION %I', dono);
+    END IF;
+    EXECUTE format('REVOKE ALL ON SCHEMA qvr_tentativas FROM PUBLIC, %I', papel);
+    IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
+        -- where the user last logged in (the migration makes the column on a new table)
+        IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = 'public.uctabtentativas'::regclass AND attname = 'ucendereco'
+                       AND NOT attisdropped) THEN
+            ALTER TABLE public.uctabtentativas ADD COLUMN ucendereco VARCHAR(64);
+        END IF;
+        CREATE OR REPLACE TRIGGER zz_qvr_tentativas BEFORE INSERT OR UPDATE OR DELETE ON public.uctabtentativas
+            FOR EACH ROW EXECUTE FUNCTION public.qvr_acesso_tentativas_mudadas();
+        ALTER TABLE public.uctabtentativas ENABLE ALWAYS TRIGGER zz_qvr_tentativas;
+    END IF;
+    IF to_regclass('public.uctabusers') IS NOT NULL THEN
+        CREATE OR REPLACE TRIGGER zz_qvr_tentativas AFTER INSERT OR DELETE ON public.uctabusers
+            FOR EACH ROW EXECUTE FUNCTION public.qvr_acesso_tentativas_usuario();
+        ALTER TABLE public.uctabusers ENABLE ALWAYS TRIGGER zz_qvr_tentativas;
+        PERFORM public.qvr_acesso_tentativas_preparar(u.uciduser) FROM public.uctabusers u WHERE u.uctyperec = 'U';
     END IF;
 END
 $$;

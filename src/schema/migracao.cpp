@@ -1,5 +1,6 @@
 #include "schema/migracao.h"
 
+#include "platform/pg/erro_banco.h"
 #include "schema/chaves_exigidas.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -74,6 +75,95 @@ const QRegularExpression& reUnique()
 
 bool temPalavras(const QString& clausula, const QRegularExpression& re) { return re.match(clausula).hasMatch(); }
 
+// What a relation's kind is called in the messages.
+QString tipoDoObjeto(const QString& relkind)
+{
+    switch (relkind.isEmpty() ? char16_t() : relkind.at(0).unicode()) {
+    case u'r':
+    case u'p': return QStringLiteral("tabela");
+    case u'v': return QStringLiteral("visão");
+    case u'm': return QStringLiteral("visão materializada");
+    case u'i':
+    case u'I': return QStringLiteral("índice");
+    case u'S': return QStringLiteral("sequência");
+    case u'f': return QStringLiteral("tabela externa");
+    default: return QStringLiteral("objeto");
+    }
+}
+
+// A statement of the run that failed on a name something else holds (a table where the run drops or
+// makes a view, an object of another owner: what the stations made while they still could, or what
+// an earlier protection handed over): which object is in the way and what to do, instead of the
+// server's bare text; empty when no object of the statements' names is in the way. Looked up on a
+// connection of its own: the run's own may be inside the batch the error undid.
+QString objetoNoCaminho(QSqlDatabase db, const QString& sql, const EDatabaseError& erro)
+{
+    static const QSet<QString> estados{QStringLiteral("42809"), QStringLiteral("42P07"), QStringLiteral("42501"),
+                                       QStringLiteral("42710")};
+    if (!estados.contains(erro.SqlState())) return {};
+    static const QRegularExpression re(
+        QStringLiteral("\\b(CREATE\\s+OR\\s+REPLACE|CREATE(?:\\s+UNIQUE)?|DROP|ALTER)\\s+(TABLE|VIEW|MATERIALIZED\\s+VIEW|INDEX|SEQUENCE)"
+                       "\\s+(?:IF\\s+(?:NOT\\s+)?EXISTS\\s+)?(?:CONCURRENTLY\\s+)?([A-Za-z_][A-Za-z0-9_$]*(?:\\.[A-Za-z_][A-Za-z0-9_$]*)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    struct Nome {
+        QString verbo, tipo, nome;
+    };
+    QList<Nome> nomes;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        nomes << Nome{m.captured(1).simplified().toUpper(), m.captured(2).simplified().toUpper(), m.captured(3).toLower()};
+    }
+    if (nomes.isEmpty()) return {};
+    const QString conexao = QStringLiteral("qvr_migracao_caminho");
+    QStringList achados;
+    {
+        QSqlDatabase outra = QSqlDatabase::cloneDatabase(db, conexao);
+        if (outra.open()) {
+            QSqlQuery q(outra);
+            q.prepare(QStringLiteral("SELECT n.nspname || '.' || c.relname, c.relkind, pg_get_userbyid(c.relowner), "
+                                     "pg_has_role(c.relowner, 'MEMBER') FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                     "c.relnamespace WHERE c.oid = to_regclass(:pNome)"));
+            QSet<QString> vistos;
+            for (const Nome& n : nomes) {
+                q.bindValue(QStringLiteral(":pNome"), n.nome);
+                if (!q.exec() || !q.next()) continue;
+                const QString objeto = q.value(0).toString(), tipo = q.value(1).toString(), dono = q.value(2).toString();
+                const bool doDono = q.value(3).toBool();
+                const bool visao = n.tipo == QLatin1String("VIEW"), tabela = n.tipo == QLatin1String("TABLE");
+                const bool outroTipo = (visao && tipo != QLatin1String("v")) ||
+                                       (tabela && tipo != QLatin1String("r") && tipo != QLatin1String("p")) ||
+                                       (n.tipo == QLatin1String("INDEX") && tipo != QLatin1String("i")) ||
+                                       (n.tipo == QLatin1String("SEQUENCE") && tipo != QLatin1String("S"));
+                // a new name that something holds already, or one the run changes that is of
+                // another kind or another owner
+                const bool noCaminho = n.verbo.startsWith(QLatin1String("CREATE")) && n.verbo != QLatin1String("CREATE OR REPLACE")
+                                           ? true
+                                           : outroTipo || !doDono;
+                if (!noCaminho || vistos.contains(objeto)) continue;
+                vistos.insert(objeto);
+                const QString precisa = visao ? QStringLiteral("da visão") : tabela ? QStringLiteral("da tabela")
+                                        : n.tipo == QLatin1String("INDEX") ? QStringLiteral("do índice")
+                                        : n.tipo == QLatin1String("SEQUENCE") ? QStringLiteral("da sequência")
+                                                                               : QStringLiteral("da visão materializada");
+                achados << QStringLiteral("o objeto %1 (%2, do usuário %3) está no lugar %4 %5, que a atualização %6")
+                               .arg(objeto, tipoDoObjeto(tipo), dono, precisa, n.nome,
+                                    n.verbo == QLatin1String("DROP")      ? QStringLiteral("apaga para refazer")
+                                    : n.verbo == QLatin1String("ALTER")   ? QStringLiteral("muda")
+                                                                          : QStringLiteral("cria"));
+            }
+        }
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    if (achados.isEmpty()) return {};
+    QString texto = achados.join(QStringLiteral("; "));
+    texto[0] = texto[0].toUpper();
+    return QStringLiteral("A atualização da estrutura parou: %1. Renomeie ou apague esse objeto, como o seu dono ou como o "
+                          "administrador do servidor (guardando antes os dados que ele tiver), e rode a atualização de novo "
+                          "(qvr-migrate). O servidor disse: %2")
+        .arg(texto, erro.Message());
+}
+
 bool naoNulo(const QString& clausula)
 {
     return temPalavras(clausula, reNotNull()) || temPalavras(clausula, rePrimaryKey());
@@ -101,7 +191,13 @@ void Executor::Executar(QSqlDatabase db, const QString& sql) { funcoes::ExecuteS
 void ContextoMigracao::Executar(const QString& sql)
 {
     ++comandos;
-    executor->Executar(db, sql);
+    try {
+        executor->Executar(db, sql);
+    } catch (const EDatabaseError& e) {
+        const QString caminho = objetoNoCaminho(db, sql, e);
+        if (caminho.isEmpty()) throw;
+        throw EDatabaseError(caminho, e.SqlState());
+    }
 }
 
 struct Migracao::Impl {

@@ -32,7 +32,7 @@ loja -c "CREATE FUNCTION promove() RETURNS trigger LANGUAGE plpgsql AS
 saida=$(adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql") || falha "a proteção falhou"
 grep -q 'Os usuários e seus direitos (1 tabela) passaram ao papel' <<< "$saida" || falha "a tabela de usuários não foi movida: $saida"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_trigger WHERE tgrelid = 'uctabusers'::regclass AND NOT tgisinternal
-  AND tgname <> 'zz_qvr_guardar_senha'")" = 0 ] || falha "o gatilho deixado na tabela de usuários ficou"
+  AND tgname NOT IN ('zz_qvr_guardar_senha', 'zz_qvr_tentativas')")" = 0 ] || falha "o gatilho deixado na tabela de usuários ficou"
 [ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_rewrite WHERE ev_class = 'uctabusers'::regclass")" = 0 ] ||
   falha "a regra deixada na tabela de usuários ficou"
 # the owner's write (as the security functions make it) changes only what it names
@@ -194,6 +194,84 @@ saida=$(loja -c "SELECT qvr_acesso_entrar('chefe', 'senha-chefe')" 2>&1) && falh
 grep -qE "Usuário bloqueado por excesso de tentativas até [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}" <<< "$saida" ||
   falha "o bloqueio não disse até quando: $saida"
 adm -d "$banco" -c "UPDATE uctabtentativas SET ucbloqueio = NULL, ucfalhas = 0" || exit 1
+# A user's stored password as the program makes it (one iteration: the tests' own)
+resumo_de() {
+  local r
+  r=$(openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:"$1" -kdfopt salt:sal -kdfopt iter:1 PBKDF2) || return 1
+  printf 'pbkdf2-sha256$1$c2Fs$%s' "$(printf '%s' "${r//:/}" | xxd -r -p | base64)"
+}
+usuario_com_senha() {  # usuario_com_senha <login> <password>: its id
+  adm -d "$banco" -c "INSERT INTO uctabusers (uclogin, ucusername, uctyperec, ucinative, ucpassword)
+    VALUES ('$1', upper('$1'), 'U', 0, '$(resumo_de "$2")') RETURNING uciduser" | head -1
+}
+# Forty wrong guesses, each undone another way (its transaction rolled back, its savepoint's, the
+# statement failing after it, its wait cancelled): counted and locking the user as committed ones
+# do (ten, then each refused without a check); the right password is then refused saying until
+# when, and the table the stations read says as much once a check is committed.
+id_chute=$(usuario_com_senha chute senha-chute) || exit 1
+respostas=
+for i in $(seq 1 40); do
+  case $((i % 4)) in
+    0) r=$(loja -c "BEGIN; SELECT qvr_acesso_conferir('chute', 'errada$i'); ROLLBACK" 2>&1) ;;
+    1) r=$(loja -c "BEGIN; SAVEPOINT s; SELECT qvr_acesso_conferir('chute', 'errada$i'); ROLLBACK TO SAVEPOINT s; COMMIT" 2>&1) ;;
+    2) r=$(loja -c "SELECT qvr_acesso_conferir('chute', 'errada$i')::integer" 2>&1) ;;
+    3) r=$(loja -c "SET statement_timeout = '300ms'; SELECT qvr_acesso_conferir('chute', 'errada$i')" 2>&1) ;;
+  esac
+  case $r in
+    *bloqueado*) respostas+=b ;;
+    *errada*|*statement\ timeout*) respostas+=e ;;
+    *) respostas+="?"; echo "tentativa $i: $r" >&2 ;;
+  esac
+done
+[ "$respostas" = "eeeeeeeeee$(printf 'b%.0s' $(seq 1 30))" ] || falha "as tentativas desfeitas não bloquearam como as gravadas: $respostas"
+[ "$(loja -c "SELECT falhas || ':' || (bloqueio > now() + interval '14 minutes') FROM qvr_acesso_tentativas($id_chute)")" = "10:true" ] ||
+  falha "as tentativas desfeitas não ficaram contadas: $(loja -c "SELECT * FROM qvr_acesso_tentativas($id_chute)")"
+saida=$(loja -c "SELECT qvr_acesso_entrar('chute', 'senha-chute')" 2>&1) && falha "a senha certa entrou depois das tentativas desfeitas"
+grep -qE "Usuário bloqueado por excesso de tentativas até [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}" <<< "$saida" ||
+  falha "o bloqueio pelas tentativas desfeitas não disse até quando: $saida"
+[ "$(loja -c "SELECT qvr_acesso_conferir('chute', 'senha-chute')")" = bloqueado ] || falha "a senha certa foi conferida no bloqueio"
+[ "$(loja -c "SELECT ucfalhas || ':' || (ucbloqueio > now()) FROM uctabtentativas WHERE uciduser = $id_chute")" = "10:true" ] ||
+  falha "a tabela das tentativas não mostrou a contagem: $(adm -d "$banco" -c "SELECT * FROM uctabtentativas WHERE uciduser = $id_chute")"
+# (what the count is kept in is the owner's alone)
+recusa "a estação zerou a contagem das tentativas" "SELECT setval('qvr_tentativas.u${id_chute}_fora', 0)"
+recusa "a estação leu a contagem das tentativas" "SELECT last_value FROM qvr_tentativas.u${id_chute}_fora"
+recusa "a estação zerou a contagem por uma função" "SELECT qvr_acesso_tentativas_gravar($id_chute, false, 0, NULL, NULL)"
+# the administrator ending the lock in the table ends it
+adm -d "$banco" -c "UPDATE uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL WHERE uciduser = $id_chute" || exit 1
+[ "$(loja -c "SELECT qvr_acesso_conferir('chute', 'senha-chute')")" = aceita ] || falha "o fim do bloqueio na tabela não valeu"
+
+# The lock is the address's: a station guessing at the manager's login from elsewhere locks the
+# manager out of every other address but not out of the one of its last login, where its next
+# login is told of the guesses; guesses from that address lock it there only. Two addresses: the
+# server's socket ("local") and 127.0.0.1.
+soquete=$(adm -d postgres -c "SHOW unix_socket_directories" | cut -d, -f1)
+loja_em() { local h=$1; shift; PGPASSWORD=$QVR_TEST_PGPASSWORD psql -X -h "$h" -p "$QVR_TEST_PGPORT" -U "$QVR_TEST_PGUSER" -d "$banco" -v ON_ERROR_STOP=1 -tAq "$@"; }
+chutes() {  # chutes <address> <n>: the answers to n wrong guesses from there
+  local i r=
+  for i in $(seq 1 "$2"); do
+    case $(loja_em "$1" -c "SELECT qvr_acesso_conferir('gerente', 'chute$i')") in
+      errada) r+=e ;; bloqueado) r+=b ;; *) r+="?" ;;
+    esac
+  done
+  echo "$r"
+}
+id_gerente=$(usuario_com_senha gerente senha-gerente) || exit 1
+[ "$(loja_em 127.0.0.1 -c "SELECT qvr_acesso_entrar('gerente', 'senha-gerente') IS NOT NULL")" = t ] || falha "o gerente não entrou"
+if [ "$(loja_em "$soquete" -c "SELECT qvr_acesso_endereco()" 2>/dev/null)" != local ]; then
+  falha "a estação não se conectou pelo soquete do servidor ($soquete)"
+else
+  [ "$(chutes "$soquete" 11)" = eeeeeeeeeeb ] || falha "as tentativas de outra estação não a bloquearam"
+  saida=$(loja_em "$soquete" -c "SELECT qvr_acesso_entrar('gerente', 'senha-gerente')" 2>&1) &&
+    falha "o gerente entrou na estação bloqueada"
+  grep -qE "Usuário bloqueado por excesso de tentativas até" <<< "$saida" || falha "a estação bloqueada não disse até quando: $saida"
+  [ "$(loja_em 127.0.0.1 -c "SELECT falhas || ':' || (bloqueio IS NULL) FROM qvr_acesso_tentativas($id_gerente)")" = "10:true" ] ||
+    falha "o endereço do último acesso do gerente ficou bloqueado ou sem saber das tentativas"
+  [ "$(loja_em 127.0.0.1 -c "SELECT qvr_acesso_entrar('gerente', 'senha-gerente') IS NOT NULL")" = t ] ||
+    falha "o gerente não entrou no endereço do seu último acesso"
+  [ "$(chutes 127.0.0.1 11)" = eeeeeeeeeeb ] || falha "as tentativas no endereço do último acesso não o bloquearam"
+  [ "$(loja_em "$soquete" -c "SELECT qvr_acesso_conferir('gerente', 'senha-gerente')")" = aceita ] ||
+    falha "as tentativas no endereço do último acesso bloquearam as outras estações"
+fi
 
 # What a person with BD.ini's password planted while an earlier protection let the stations make
 # anything in public: a lower(name) and an operator <>(oid, regrole) that the administrator's and the
@@ -232,10 +310,10 @@ vitimas() {
     $QVR_TEST_PGUSER.tmpvitimas_1) v"
 }
 build=${QVR_BUILD_DIR:-$root/build}
-migrar_dono() {
+migrar_dono() {  # migrar_dono <folder> [database]
   mkdir -p "$1"
   ESTACAO=1 QVR_DATA_DIR="$1" QVR_SETTINGS_DIR="$1" PGPASSWORD=$senha_dono \
-    "$build/src/schema/migrate/qvr-migrate" -ip "$QVR_TEST_PGHOST" -pt "$QVR_TEST_PGPORT" -ub "$dono" -bd "$banco2" 2>&1
+    "$build/src/schema/migrate/qvr-migrate" -ip "$QVR_TEST_PGHOST" -pt "$QVR_TEST_PGPORT" -ub "$dono" -bd "${2:-$banco2}" 2>&1
 }
 pasta=$(mktemp -d /tmp/qvr-protecao.XXXXXX)
 trap 'rm -rf "$pasta"; adm -d postgres -c "DROP DATABASE IF EXISTS $banco WITH (FORCE)" >/dev/null 2>&1; adm -d postgres -c "DROP DATABASE IF EXISTS $banco2 WITH (FORCE)" >/dev/null 2>&1' EXIT
@@ -302,6 +380,23 @@ EOF2
 loja2 -c "CREATE TABLE tmpvendas1_78 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_78 ADD COLUMN x int;
   CREATE INDEX ON tmpvendas1_78 (x); DELETE FROM tmpvendas1_78; DROP TABLE tmpvendas1_78" >/dev/null ||
   falha "a estação não fez a sua tabela de trabalho"
+
+# A name the migration needs, held by an object of another kind: a table an earlier protection
+# handed to the owner under the name of a view the type step drops and makes again. The migration
+# stops saying which object is in the way (schema, kind, owner) and what to do; done that, it runs.
+banco3=${banco}_m
+trap 'rm -rf "$pasta"; for b in $banco $banco2 $banco3; do adm -d postgres -c "DROP DATABASE IF EXISTS $b WITH (FORCE)" >/dev/null 2>&1; done' EXIT
+adm -d postgres -c "CREATE DATABASE $banco3 TEMPLATE $QVR_TEST_TEMPLATE OWNER $dono" || exit 1
+adm -d "$banco3" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" >/dev/null 2>&1 || falha "a proteção do terceiro banco falhou"
+adm -d "$banco3" -c "SET ROLE $dono; DROP VIEW IF EXISTS public.periodocaixa; CREATE TABLE public.periodocaixa (x int);
+  INSERT INTO public.periodocaixa VALUES (1); ALTER TABLE contas ALTER COLUMN digito_agencia TYPE varchar(1)" || exit 1
+saida=$(migrar_dono "$pasta/m3" "$banco3") && falha "a migração passou por cima de uma tabela com o nome de uma visão"
+for esperado in "public.periodocaixa (tabela, do usuário $dono)" "visão periodocaixa" "Renomeie ou apague esse objeto"; do
+  grep -qF -- "$esperado" <<< "$saida" || falha "a migração não disse \"$esperado\": $saida"
+done
+adm -d "$banco3" -c "ALTER TABLE public.periodocaixa RENAME TO periodocaixa_guardada" || exit 1
+saida=$(migrar_dono "$pasta/m4" "$banco3") || falha "a migração falhou com o nome livre: $saida"
+[ "$(adm -d "$banco3" -c "SELECT count(*) FROM public.periodocaixa_guardada")" = 1 ] || falha "os dados da tabela no caminho mudaram"
 
 [ "$falhas" -eq 0 ] || { echo "$falhas verificação(ões) falharam" >&2; exit 1; }
 echo "protecao-loja.sql: todas as verificações passaram"

@@ -33,7 +33,7 @@ struct ConexaoPg {
 inline QStringList ExclusoesDoBackup(const QString& papelEstacoes = QString())
 {
     QStringList a{QStringLiteral("--no-blobs"), QStringLiteral("--exclude-table=public.uctabsessoes"),
-                  QStringLiteral("--exclude-table=public.uctabsenhas")};
+                  QStringLiteral("--exclude-table=public.uctabsenhas"), QStringLiteral("--exclude-schema=qvr_tentativas")};
     if (!papelEstacoes.isEmpty()) {
         // a pattern: the name in double quotes is taken as it is
         auto literal = [](QString n) { return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"'; };

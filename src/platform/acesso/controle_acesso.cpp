@@ -397,8 +397,7 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
         if (!u) return falhou(ResultadoLogin::Invalido);
         // the wrong ones before this login, which a right password sets back to none
         QSqlQuery antes(db_);
-        executar(antes, QStringLiteral("SELECT ucfalhas, ucultimafalha FROM uctabtentativas WHERE uciduser = :id AND ucfalhas > 0"),
-                 {{":id", u->id}});
+        tentativas(antes, u->id, QStringLiteral("falhas > 0"));
         const int falhasAntes = antes.next() ? antes.value(0).toInt() : 0;
         const QDateTime ultimaFalha = falhasAntes > 0 ? antes.value(1).toDateTime().toLocalTime() : QDateTime();
         std::optional<QString> chave;
@@ -463,13 +462,29 @@ QString ControleAcesso::BloqueioDoLogin(const QString& login) const
     return u ? bloqueio(u->id) : QString();
 }
 
+void ControleAcesso::tentativas(QSqlQuery& q, int idUsuario, const QString& condicao) const
+{
+    // The database counts them where no rollback reaches, and the lock depends on where this
+    // connection comes from; a database protected by an earlier release has only the table.
+    try {
+        executar(q, QStringLiteral("SELECT falhas, ultima, bloqueio FROM qvr_acesso_tentativas(:id) WHERE %1").arg(condicao),
+                 {{":id", idUsuario}});
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() != QLatin1String("42883")) throw;
+        executar(q,
+                 QStringLiteral("SELECT falhas, ultima, bloqueio FROM (SELECT ucfalhas AS falhas, ucultimafalha AS ultima, "
+                                "ucbloqueio AS bloqueio FROM uctabtentativas WHERE uciduser = :id) t WHERE %1")
+                     .arg(condicao),
+                 {{":id", idUsuario}});
+    }
+}
+
 QString ControleAcesso::bloqueio(int idUsuario) const
 {
     QSqlQuery q(db_);
-    executar(q, QStringLiteral("SELECT ucbloqueio FROM uctabtentativas WHERE uciduser = :id AND ucbloqueio > now()"),
-             {{":id", idUsuario}});
+    tentativas(q, idUsuario, QStringLiteral("bloqueio > now()"));
     if (!q.next()) return {};
-    const QDateTime ate = q.value(0).toDateTime().toLocalTime();
+    const QDateTime ate = q.value(2).toDateTime().toLocalTime();
     const QString quando = ate.date() == QDate::currentDate() ? ate.toString(QStringLiteral("HH:mm"))
                                                               : ate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     return QStringLiteral("Usuário bloqueado por excesso de tentativas até %1.").arg(quando);

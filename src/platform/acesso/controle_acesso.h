@@ -160,6 +160,9 @@ private:
     UsuarioAcesso ler(const QSqlQuery& q) const;
     void registrarLogon();
     // The end of the user's lock for wrong passwords, in words; empty when not locked.
+    // The user's wrong passwords as the login tells them (falhas, ultima, bloqueio), the row only
+    // when it meets the condition.
+    void tentativas(QSqlQuery& q, int idUsuario, const QString& condicao) const;
     QString bloqueio(int idUsuario) const;
 
     QSqlDatabase db_;

@@ -375,7 +375,8 @@ TEST(Segredos, DumpDoBancoSemSenhasNemNumerosEmClaro)
                                          QStringLiteral("-U"), p.user, QStringLiteral("--data-only"),
                                          // what the backup leaves out: the stations may not read it
                                          QStringLiteral("--exclude-table=public.uctabsenhas"),
-                                         QStringLiteral("--exclude-table=public.uctabsessoes"), p.database});
+                                         QStringLiteral("--exclude-table=public.uctabsessoes"),
+                                         QStringLiteral("--exclude-schema=qvr_tentativas"), p.database});
     if (!pg.waitForStarted()) GTEST_SKIP() << "pg_dump não encontrado";
     pg.waitForFinished(120000);
     const QByteArray dump = pg.readAllStandardOutput();
