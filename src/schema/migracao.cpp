@@ -147,7 +147,7 @@ QString objetoNoCaminho(QSqlDatabase db, const QString& sql, const EDatabaseErro
                                                                                : QStringLiteral("da visão materializada");
                 achados << QStringLiteral("o objeto %1 (%2, do usuário %3) está no lugar %4 %5, que a atualização %6")
                                .arg(objeto, tipoDoObjeto(tipo), dono, precisa, n.nome,
-                                    n.verbo == QLatin1String("DROP")      ? QStringLiteral("apaga para refazer")
+                                    n.verbo == QLatin1String("DROP")      ? QStringLiteral("apaga")
                                     : n.verbo == QLatin1String("ALTER")   ? QStringLiteral("muda")
                                                                           : QStringLiteral("cria"));
             }
@@ -156,8 +156,7 @@ QString objetoNoCaminho(QSqlDatabase db, const QString& sql, const EDatabaseErro
     }
     QSqlDatabase::removeDatabase(conexao);
     if (achados.isEmpty()) return {};
-    QString texto = achados.join(QStringLiteral("; "));
-    texto[0] = texto[0].toUpper();
+    const QString texto = achados.join(QStringLiteral("; "));
     return QStringLiteral("A atualização da estrutura parou: %1. Renomeie ou apague esse objeto, como o seu dono ou como o "
                           "administrador do servidor (guardando antes os dados que ele tiver), e rode a atualização de novo "
                           "(qvr-migrate). O servidor disse: %2")
