@@ -484,10 +484,15 @@ BEGIN
         RETURN;
     END IF;
     PERFORM set_config('qvr.tentativas_espelho', 'sim', true);
+    -- (written only when it differs: a loop of guesses at a locked user changes nothing)
     UPDATE public.uctabtentativas a SET ucfalhas = c.falhas + f.falhas,
            ucultimafalha = coalesce(greatest(c.ultima, f.ultima), a.ucultimafalha),
            ucbloqueio = greatest(c.bloqueio, f.bloqueio), ucendereco = coalesce(p_endereco, a.ucendereco)
-    WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = p_id FOR UPDATE SKIP LOCKED);
+    WHERE a.uciduser IN (SELECT b.uciduser FROM public.uctabtentativas b WHERE b.uciduser = p_id
+                           AND (b.ucfalhas, b.ucultimafalha, b.ucbloqueio, b.ucendereco) IS DISTINCT FROM
+                               (c.falhas + f.falhas, coalesce(greatest(c.ultima, f.ultima), b.ucultimafalha),
+                                greatest(c.bloqueio, f.bloqueio), coalesce(p_endereco, b.ucendereco))
+                         FOR UPDATE SKIP LOCKED);
     PERFORM set_config('qvr.tentativas_espelho', '', true);
 END
 $f$;
@@ -1249,6 +1254,7 @@ BEGIN
         END LOOP;
         RETURN OLD;
     END IF;
+    -- (a profile made a user gets them too)
     IF NEW.uctyperec = 'U' THEN
         PERFORM public.qvr_acesso_tentativas_preparar(NEW.uciduser);
     END IF;
@@ -1282,7 +1288,7 @@ BEGIN
         ALTER TABLE public.uctabtentativas ENABLE ALWAYS TRIGGER zz_qvr_tentativas;
     END IF;
     IF to_regclass('public.uctabusers') IS NOT NULL THEN
-        CREATE OR REPLACE TRIGGER zz_qvr_tentativas AFTER INSERT OR DELETE ON public.uctabusers
+        CREATE OR REPLACE TRIGGER zz_qvr_tentativas AFTER INSERT OR UPDATE OF uctyperec OR DELETE ON public.uctabusers
             FOR EACH ROW EXECUTE FUNCTION public.qvr_acesso_tentativas_usuario();
         ALTER TABLE public.uctabusers ENABLE ALWAYS TRIGGER zz_qvr_tentativas;
         PERFORM public.qvr_acesso_tentativas_preparar(u.uciduser) FROM public.uctabusers u WHERE u.uctyperec = 'U';

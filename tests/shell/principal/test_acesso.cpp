@@ -590,6 +590,38 @@ TEST(SenhasDosUsuarios, TentativasErradasBloqueiamOUsuario)
     EXPECT_TRUE(uc.VerificaUsuario(QStringLiteral("caixa_chute"), QStringLiteral("senha-nova")));
 }
 
+// Guesses a station undoes (its transaction rolled back, its savepoint's, the statement failing
+// after the check) count as committed ones: the tenth locks the user, the login refuses the right
+// password saying until when, and once the lock has ended the login tells of the ten.
+TEST(SenhasDosUsuarios, TentativasDesfeitasContamComoAsGravadas)
+{
+    const int id = criarUsuario(QStringLiteral("caixa_desfeita"), QStringLiteral("senha-certa"));
+    const QString chute = QStringLiteral("qvr_acesso_conferir('caixa_desfeita', 'chute')");
+    const QStringList formas{QStringLiteral("BEGIN; SELECT %1; ROLLBACK").arg(chute),
+                             QStringLiteral("BEGIN; SAVEPOINT s; SELECT %1; ROLLBACK TO SAVEPOINT s; COMMIT").arg(chute),
+                             QStringLiteral("SELECT %1::integer").arg(chute)};
+    for (int i = 0; i < 10; ++i) {
+        QSqlQuery q(apoio::db());
+        for (const QString& comando : formas[i % formas.size()].split(QStringLiteral("; "))) q.exec(comando);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    ControleAcesso c(apoio::db());
+    EXPECT_EQ(c.Entrar(QStringLiteral("caixa_desfeita"), QStringLiteral("senha-certa")), ResultadoLogin::Bloqueado);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Usuário bloqueado por excesso de tentativas até "
+                                                  "(\\d\\d/\\d\\d/\\d{4} )?\\d\\d:\\d\\d\\.$"))
+                    .match(c.MensagemBloqueio())
+                    .hasMatch())
+        << c.MensagemBloqueio().toStdString();
+    qvrtest::comoAdministrador(
+        QStringLiteral("UPDATE uctabtentativas SET ucbloqueio = now() - interval '1 second' WHERE uciduser = %1").arg(id),
+        apoio::db());
+    ControleAcesso d(apoio::db());
+    ASSERT_EQ(d.Entrar(QStringLiteral("caixa_desfeita"), QStringLiteral("senha-certa")), ResultadoLogin::Aceito);
+    EXPECT_TRUE(d.AvisoTentativas().startsWith(QStringLiteral("Desde o último acesso, houve 10 tentativa(s)")))
+        << d.AvisoTentativas().toStdString();
+    d.Logoff();
+}
+
 // A login's password and a session's key never travel inside a statement's text: another station of
 // the same role reads the running statements (pg_stat_activity). Each statement is held in the
 // database (the shop's administrator holds a lock it needs) while its text is read.
