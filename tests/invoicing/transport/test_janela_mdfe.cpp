@@ -71,6 +71,15 @@ std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDoFio(const QString
     };
 }
 
+// A fresh base holding the manifest `numero` as the fixture stores it, its load city listed.
+void baseComManifesto(QSqlDatabase db, int numero)
+{
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
+                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
+    transporttest::InserirMDFe(db, numero);
+}
+
 const qvrtest::TestCerts& certsJanelaMDFe()
 {
     static const std::string d =
@@ -699,10 +708,7 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
 TEST(JanelasTransporte, CaminhaoDeTerceiroComProprietario)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_dono"));
-    transporttest::PrepararBase(db);
-    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
-                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
-    transporttest::InserirMDFe(db, 40);
+    baseComManifesto(db, 40);
     nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_dono_fio")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirMDFe janela(db, trabalhador, true);
@@ -838,10 +844,7 @@ TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
 TEST(JanelasTransporte, RenavamDeOnzeDigitosECamposNoTamanhoDaColuna)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_renavam"));
-    transporttest::PrepararBase(db);
-    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
-                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
-    transporttest::InserirMDFe(db, 41);
+    baseComManifesto(db, 41);
     nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_renavam_fio")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirMDFe janela(db, trabalhador, true);
@@ -914,10 +917,7 @@ TEST(JanelasTransporte, RenavamDeOnzeDigitosECamposNoTamanhoDaColuna)
 TEST(JanelasTransporte, TipoDeRodadoGravadoVoltaAoAbrirDeNovo)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_rodado"));
-    transporttest::PrepararBase(db);
-    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
-                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
-    transporttest::InserirMDFe(db, 43);
+    baseComManifesto(db, 43);
     transporttest::Executar(db, QStringLiteral("UPDATE mdfe SET tipo_rodado_veiculo = 'Truck' WHERE numero = 43"));
     nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_rodado_fio")));
     platform::ScriptedMessageBox caixas;
