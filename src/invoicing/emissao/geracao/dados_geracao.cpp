@@ -120,6 +120,16 @@ const std::vector<QString>& colunasImportacaoGeracao()
     return c;
 }
 
+// The NCM row's columns the items take (its key marks the row's presence): the look-up sorts no
+// wider row than that.
+QString colunasNcmSelecionadas()
+{
+    QString s;
+    for (const QString& c : colunasNcmGeracao())
+        s += QStringLiteral(", ncm.") + c;
+    return s;
+}
+
 QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& colunas, const QString& prefixo)
 {
     QString s;
@@ -315,7 +325,9 @@ const QString& sqlItensGeracao()
               " END AS saldo_qtd_nfe "
               "FROM nota2 i "
               "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
-              "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
+              "LEFT JOIN LATERAL (SELECT ncm.pk")
+        + colunasNcmSelecionadas()
+        + QStringLiteral(" FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
               "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
               // the key as one-row subqueries: every note is then planned alike, and the connection keeps
               // one plan after its first runs instead of planning this wide statement again at each
@@ -382,11 +394,13 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         pedir(guardados ? sqlParametrosVersaoGeracao() : sqlParametrosGeracao(), chaveParametros, parametros);
     pedir(QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, nota);
     // a note without a customer looks up the customer of code 0, as it always did
-    pedir(QStringLiteral("SELECT c.* FROM nota1 n JOIN clientes c ON c.codigo = COALESCE(n.codigo_cliente, 0) "
-                         "WHERE n.numero = :pNumero AND n.loja = :pLoja"),
+    // the customer's and the carrier's codes as one-value subqueries of the note's key: the server
+    // then starts no join over the note's wide row
+    pedir(QStringLiteral("SELECT c.* FROM clientes c WHERE c.codigo = (SELECT COALESCE(n.codigo_cliente, 0) FROM nota1 n "
+                         "WHERE n.numero = :pNumero AND n.loja = :pLoja)"),
           chave, cliente);
-    pedir(QStringLiteral("SELECT t.* FROM nota1 n JOIN transportadoras t ON t.codigo = n.codigo_transportadora "
-                         "WHERE n.numero = :pNumero AND n.loja = :pLoja AND n.codigo_transportadora > 0"),
+    pedir(QStringLiteral("SELECT t.* FROM transportadoras t WHERE t.codigo = (SELECT n.codigo_transportadora FROM nota1 n "
+                         "WHERE n.numero = :pNumero AND n.loja = :pLoja AND n.codigo_transportadora > 0)"),
           chave, transportadora);
     pedir(sqlItensGeracao(), chave, linhasItens);
     pedir(QStringLiteral("SELECT * FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave, d.volumes);
