@@ -53,10 +53,12 @@ double Repetir(QSqlDatabase db, const Gravada& g, const UFuncoesVendas::TabelasV
                const std::function<void()>& antesDeApagar = {});
 
 // The least a posting of the same rows sends: the recorded statements that write (the day's
-// counter, the queue's lock, the transaction's statements, the work tables emptied), at the same
-// isolation, in one transaction committed durably and two round trips: all of them up to the commit
-// in one pipeline, then the commit and the queue's unlock. The open sale's reads, which a posting written by hand as INSERT … SELECT from
-// the work tables would not need, are left out. Replayed with Repetir, as the recorded posting is.
+// counter and the sale's number, the transaction's statements with the queue's locks, the work
+// tables emptied), at the same isolation, in one transaction committed durably and two round trips:
+// all of them up to the commit in one pipeline, then the commit (with the queue's unlock, for a
+// recording that takes its queue before its transaction). The open sale's reads (the posting's first
+// trip), which a posting written by hand as INSERT … SELECT from the work tables would not need, are
+// left out. Replayed with Repetir, as the recorded posting is.
 Gravada Minima(const Gravada& g);
 
 }  // namespace qvrbench::venda
