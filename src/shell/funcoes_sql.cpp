@@ -92,18 +92,21 @@ PGconn* conexaoLibpq(QSqlDatabase& db)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
+const char* textoBegin(Isolamento iso)
+{
+    return iso == Isolamento::Serializavel ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN ISOLATION LEVEL READ COMMITTED";
+}
+
 // A transaction at the level asked for: the level is the transaction's own, so the later
 // transactions of the connection run at the server's default again.
 void iniciarTransacao(QSqlDatabase& db, Isolamento iso)
 {
     const bool serializavel = iso == Isolamento::Serializavel;
-    pgdireto::ObservarFronteira(serializavel ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
-                                             : QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    pgdireto::ObservarFronteira(QString::fromLatin1(textoBegin(iso)));
     // One round trip where the connection is libpq's (the SQL layer keeps no transaction state of
     // its own for it).
     if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE) {
-        PGresult* r = PQexec(conn, serializavel ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
-                                                : "BEGIN ISOLATION LEVEL READ COMMITTED");
+        PGresult* r = PQexec(conn, textoBegin(iso));
         const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
         const QString estado = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -339,20 +342,11 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
     return ConsultaTipoColunas(tabela, coluna, tipo, tamanho, 1, db);
 }
 
-void AbreTransaction(QSqlDatabase db, Isolamento isolamento)
-{
-    exigeAberta(db);
-    std::lock_guard<std::mutex> lock(g_txMutex);
-    EstadoTransacao& st = g_tx[db.connectionName()];
-    if (st.profundidade > 0) {
-        ++st.profundidade;
-        return;
-    }
-    iniciarTransacao(db, isolamento);
-    st = EstadoTransacao{1, false, isolamento};
-}
+namespace {
 
-void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lote)
+// The outermost level's BEGIN is sent now, or queued at the head of `lote` where the lot travels as
+// one pipeline (libpq's, idle); an inner level joins the open transaction.
+void abrirTransacao(QSqlDatabase& db, Isolamento isolamento, pgdireto::Lote* lote)
 {
     exigeAberta(db);
     std::lock_guard<std::mutex> lock(g_txMutex);
@@ -361,13 +355,20 @@ void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lot
         ++st.profundidade;
         return;
     }
-    // Queued only where the lot travels as one pipeline (libpq's, idle): otherwise sent now.
-    if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE)
-        lote.Adicionar(isolamento == Isolamento::Serializavel ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
-                                                              : QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    if (PGconn* conn = lote ? conexaoLibpq(db) : nullptr; conn && PQtransactionStatus(conn) == PQTRANS_IDLE)
+        lote->Adicionar(QString::fromLatin1(textoBegin(isolamento)));
     else
         iniciarTransacao(db, isolamento);
     st = EstadoTransacao{1, false, isolamento};
+}
+
+}  // namespace
+
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento) { abrirTransacao(db, isolamento, nullptr); }
+
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lote)
+{
+    abrirTransacao(db, isolamento, &lote);
 }
 
 void SalvaTransaction(QSqlDatabase db)
