@@ -341,6 +341,8 @@ int main(int argc, char** argv)
         }
     };
     passos.liberarModulosDados = [&] {
+        // the user access holds the connection: it goes before the connection is removed
+        acesso.reset();
         reenvioNFCe.reset();
         UFuncoesVendas::DefinirEmissorFiscal(nullptr);
         configuradorFiscal.reset();
@@ -449,6 +451,12 @@ int main(int argc, char** argv)
         if (acesso) acesso->Logoff();
         menuCaixa.reset();
         janela.reset();
+        servicos.reset();
+        hostCaixa.reset();
+        hostMenu.reset();
+        // what criarJanelaPrincipal handed the shell, the connection among it
+        UFuncoesUsuarios::Iniciar(nullptr, QSqlDatabase());
+        shell::DefinirControleAcesso(nullptr);
     };
     passos.lacoMensagens = [] { return QApplication::exec(); };
 

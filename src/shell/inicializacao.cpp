@@ -6,6 +6,8 @@
 #include "shell/mensagens.h"
 #include "shell/saida.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace inicializacao {
@@ -61,8 +63,12 @@ int Executar(const QStringList& args, PassosInicializacao& passos, const QString
 
     const int status = janela ? passos.lacoMensagens() : passos.statusEstrutura();
 
-    // Shut-down, in the reverse order of creation.
+    // Shut-down, in the reverse order of creation. The windows the last steps of the loop closed
+    // (the exit's own close of every window) are freed first: each holds the connection until then,
+    // and a connection removed while still held is left half closed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (janela) passos.liberarJanelaPrincipal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     passos.liberarModulosDados();
     banco.reset();
     return status;

@@ -28,7 +28,9 @@ run_qvr() {
   [ "$rc" -eq "$1" ] || { falha "$2: status $rc, esperado $1"; sed 's/^/    /' "$w/saida" >&2; }
 }
 saida_tem() { grep -qF -- "$1" "$w/saida" || { falha "$2: a saída não diz \"$1\""; sed 's/^/    /' "$w/saida" >&2; }; }
-janela() { saida_tem "Janela principal aberta." "$1"; }
+saida_nao_tem() { ! grep -qF -- "$1" "$w/saida" || { falha "$2: a saída diz \"$1\""; sed 's/^/    /' "$w/saida" >&2; }; }
+# the main window opened, and the program's exit left no connection half closed
+janela() { saida_tem "Janela principal aberta." "$1"; saida_nao_tem "is still in use" "$1"; }
 
 marker_get() { sed -n "s/^$1=//p" "$QVR_DATA_DIR/pg-embutido" | tr -d '\r'; }
 # the superuser, as the cluster's owner over its socket; the stations' role with BD.ini's password

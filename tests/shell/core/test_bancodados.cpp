@@ -9,7 +9,9 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -482,6 +484,57 @@ TEST_F(BancoDadosDb, StartUpPaths)
         EXPECT_EQ(tbGetEnvVar("ESTACAO"), "1");
     }
     EXPECT_EQ(modulos, 2);
+}
+
+// What the toolkit says while the exit runs, kept by the test that installs it.
+QStringList* g_avisos = nullptr;
+void guardarAviso(QtMsgType, const QMessageLogContext&, const QString& texto)
+{
+    if (g_avisos) *g_avisos << texto;
+}
+
+// The exit of the program after the message loop: a window its last steps closed (freed later, as
+// a closed window is) still holds the connection, and so do the main window and the data modules;
+// each is freed before the connection is removed, so the toolkit never finds it still in use.
+TEST_F(BancoDadosDb, TheExitFreesWhatHoldsTheConnectionBeforeRemovingIt)
+{
+    struct Janela : QObject {
+        QSqlDatabase db;
+    };
+    QPointer<Janela> fechada;
+    std::unique_ptr<Janela> principal, modulos;
+    PassosInicializacao passos;
+    passos.configurarBanco = [](TBancoDados& b) { b.Encerrar = [](int) {}; };
+    passos.criarModulosDados = [&](TBancoDados& b) {
+        modulos = std::make_unique<Janela>();
+        modulos->db = b.Conexao();
+    };
+    passos.liberarModulosDados = [&] { modulos.reset(); };
+    passos.criarJanelaPrincipal = [&](TBancoDados& b) {
+        principal = std::make_unique<Janela>();
+        principal->db = b.Conexao();
+        fechada = new Janela;
+        fechada->db = b.Conexao();
+        return true;
+    };
+    passos.liberarJanelaPrincipal = [&] { principal.reset(); };
+    passos.lacoMensagens = [&] {
+        QEventLoop laco;
+        QTimer::singleShot(0, &laco, [&] {
+            fechada->deleteLater();
+            laco.quit();
+        });
+        return laco.exec();
+    };
+    QStringList avisos;
+    g_avisos = &avisos;
+    const QtMessageHandler anterior = qInstallMessageHandler(guardarAviso);
+    const int status = inicializacao::Executar({"qvr"}, passos, dir_.path());
+    qInstallMessageHandler(anterior);
+    g_avisos = nullptr;
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fechada.isNull());
+    EXPECT_TRUE(avisos.filter(QStringLiteral("still in use")).isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
 }  // namespace
