@@ -4,7 +4,7 @@
 // the database answer, and what the keys opened must close. The short run (a few keys per window)
 // is part of the test command; the long run is the same program with more keys and seeds:
 //   QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=1-5 ./scripts/test.sh -R test_macaco
-// A failing window replays alone with QVR_MACACO_JANELA=<componente> and its seed (printed on its
+// A failing window replays alone with QVR_MACACO_JANELA=<componente>[,<componente>...] and its seed (printed on its
 // death; QVR_MACACO_VERBOSO=1 names each window as it opens, QVR_MACACO_ECO=1 each key and where it
 // went). QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
 // long the main thread may wait outside any loop before the watchdog ends the run (30). A tree
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
 #include <QMdiArea>
@@ -93,9 +94,27 @@ void aoAvisar(QtMsgType tipo, const QMessageLogContext& ctx, const QString& text
     if (g_anterior) g_anterior(tipo, ctx, texto);
 }
 
+// The program's close path as the program has it (a backup installed): each time it is about to
+// offer the backup, counted; the backup itself does nothing here.
+struct HostMacaco : shell::HostMenu {
+    shell::TFrmMenu* janela = nullptr;
+    int ofertas = 0;
+    bool BackupInstalado() override
+    {
+        if (janela && !janela->PermiteFecharSemPerguntar) ++ofertas;
+        return true;
+    }
+};
+
+// What the application's loop returns when the keys and the closing are done: any other value is the
+// program ending.
+constexpr int kFimDasTeclas = 7311;
+
 struct Macaco : qvrtest::ProgramaTeste {
-    QStringList presas, ambiguos, mortas;
+    QStringList presas, ambiguos, mortas, semPergunta;
+    int saidas = 0;  // "Sair" reached by the keys, the backup offered
     std::unique_ptr<macaco::CaoDeGuarda> guarda;
+    HostMacaco host;
 
     void SetUp() override
     {
@@ -104,8 +123,11 @@ struct Macaco : qvrtest::ProgramaTeste {
         // the windows run as at a shop: their own modal loops and the program's real boxes
         funcoes::gExecutarModal = nullptr;
         platform::setMessageBoxHost(platform::windowMessageBoxHost());
-        // the windows the keys close are not the program's end (Sair is, and is checked)
-        QApplication::setQuitOnLastWindowClosed(false);
+        // the keys run inside the application's own loop, which ends as the program's does: by the
+        // main window's close, by the last window closed, by a quit
+        QApplication::setQuitOnLastWindowClosed(true);
+        host.janela = janela.get();
+        janela->host = &host;
         // the login screen a logoff shows has a test of its own; typed at, it would end the run
         janela->comandos[QStringLiteral("Logoff")] = [] {};
         janela->resize(1366, 738);
@@ -122,6 +144,8 @@ struct Macaco : qvrtest::ProgramaTeste {
     {
         qInstallMessageHandler(g_anterior);
         g_ambiguos = nullptr;
+        if (janela) janela->host = nullptr;
+        QApplication::setQuitOnLastWindowClosed(false);
         guarda.reset();
         platform::setMessageBoxHost(&caixas);
         if (janela) janela->show();
@@ -159,8 +183,16 @@ struct Macaco : qvrtest::ProgramaTeste {
         descrever(rotulo);
         // the register's entries find one open (the opening one, a closed one)
         abrirCaixa(entrada != QLatin1String("AberturaDeCaixa1"));
+        const int ofertas = host.ofertas;
         const QString presa = digitar(teclas, semente, [&] { janela->Executar(entrada); });
         if (!presa.isEmpty()) presas << rotulo + QStringLiteral(": ") + presa;
+        // the program's end is its close path's alone, and that one offers the backup first
+        if (host.ofertas > ofertas) ++saidas;
+        else if (terminou_ || !janela->isVisible())
+            semPergunta << rotulo + QStringLiteral(": ") +
+                               (terminou_ ? comoTerminou_ : QStringLiteral("a janela principal fechou"));
+        janela->PermiteFecharSemPerguntar = false;
+        if (!janela->isVisible()) mostrarPrincipal();
         descrever(rotulo + QStringLiteral(" (fechando)"));
         const QString presaAoFechar = digitar({}, semente, [&] { limpar(); });
         if (!presaAoFechar.isEmpty()) presas << rotulo + QStringLiteral(" (fechando): ") + presaAoFechar;
@@ -173,16 +205,23 @@ struct Macaco : qvrtest::ProgramaTeste {
     QString digitar(const std::vector<macaco::Tecla>& teclas, quint32 semente, const std::function<void()>& passo)
     {
         macaco::Digitador digitador(janela.get(), teclas, semente, variavel("QVR_MACACO_INTERVALO", 2));
-        QEventLoop laco;
         bool ocupado = true;
         QTimer::singleShot(0, janela.get(), [&] {
             passo();
             ocupado = false;
         });
-        digitador.iniciar([&] { laco.quit(); }, [&] { return ocupado; });
-        laco.exec();
+        digitador.iniciar([] { QApplication::exit(kFimDasTeclas); }, [&] { return ocupado; });
+        const int r = QApplication::exec();
+        terminou_ = r != kFimDasTeclas;
+        if (terminou_)
+            comoTerminou_ = QStringLiteral("o programa terminou (status %1) depois de %2 teclas, janela principal %3")
+                                .arg(r)
+                                .arg(digitador.enviadas())
+                                .arg(janela->isVisible() ? QStringLiteral("aberta") : QStringLiteral("fechada"));
         return digitador.presa();
     }
+    bool terminou_ = false;
+    QString comoTerminou_;
 
     // Back to the main window alone: each child and window of its own closed as its close asks;
     // one whose rule keeps it open (work in progress) is freed, as the end of the program frees it.
@@ -219,6 +258,9 @@ struct Macaco : qvrtest::ProgramaTeste {
         EXPECT_TRUE(presas.isEmpty()) << "janelas que as teclas não fecham:\n" << presas.join(u'\n').toStdString();
         EXPECT_TRUE(ambiguos.isEmpty()) << "teclas com duas ações:\n" << ambiguos.join(u'\n').toStdString();
         EXPECT_TRUE(mortas.isEmpty()) << mortas.join(u'\n').toStdString();
+        EXPECT_TRUE(semPergunta.isEmpty()) << "o programa terminou sem a pergunta da saída:\n"
+                                           << semPergunta.join(u'\n').toStdString();
+        if (saidas) std::fprintf(stderr, "macaco: \"Sair\" alcançado %d vez(es), com a pergunta da saída\n", saidas);
     }
 };
 
@@ -230,7 +272,7 @@ TEST_F(Macaco, TodaJanelaDoMenuSobreviveATeclasAoAcaso)
     QStringList entradas = qvrtest::entradasComJanela(*janela);
     ASSERT_GE(entradas.size(), 150);
     const QString so = qEnvironmentVariable("QVR_MACACO_JANELA");
-    if (!so.isEmpty()) entradas = QStringList{so};
+    if (!so.isEmpty()) entradas = so.split(u',', Qt::SkipEmptyParts);
     const int n = variavel("QVR_MACACO_TECLAS", 8);
     for (const quint32 s : sementes())
         for (const QString& e : entradas) {
@@ -502,6 +544,52 @@ TEST_F(Macaco, SairComJanelaAbertaOfereceOBackup)
     janela->host = nullptr;
 }
 
+// "Sair" with a window of its own open (the general parameters, something typed in them): that window
+// is asked first, as its close asks; kept, the program stays open with it; let go, the backup is
+// offered and the program ends, no window of it left on the screen.
+TEST_F(Macaco, SairComJanelaPropriaPerguntaAntesDeTerminar)
+{
+    platform::setMessageBoxHost(&caixas);
+    HostSaida host;
+    janela->host = &host;
+    janela->Executar(QStringLiteral("ParmetrosGeraisNFe1"));
+    qvrtest::processarEventos();
+    QPointer<QWidget> parametros = shell::FormAberto(QStringLiteral("TFrmParametrosNFE"));
+    ASSERT_NE(parametros, nullptr);
+    ASSERT_TRUE(parametros->isWindow());
+    auto* fantasia = parametros->findChild<QLineEdit*>(QStringLiteral("emitente_nomefantasia"));
+    ASSERT_NE(fantasia, nullptr);
+    fantasia->setFocus();
+    QTest::keyClicks(fantasia, QStringLiteral("LOJA DO TESTE"));
+    const QString descartar = QStringLiteral("As alterações não foram gravadas. Deseja descartá-las?");
+    const auto textos = [this] {
+        QStringList r;
+        for (const platform::MessageRequest& m : caixas.shown()) r << m.text;
+        return r;
+    };
+    caixas.clear();
+    caixas.answer(false);
+    janela->Executar(QStringLiteral("MnuSair"));
+    qvrtest::processarEventos();
+    EXPECT_EQ(textos(), QStringList{descartar});
+    EXPECT_TRUE(janela->isVisible());
+    ASSERT_FALSE(parametros.isNull());
+    EXPECT_TRUE(parametros->isVisible());
+    EXPECT_EQ(fantasia->text(), QStringLiteral("LOJA DO TESTE"));
+    EXPECT_EQ(host.backups, 0);
+    caixas.clear();
+    caixas.answer(true);
+    caixas.answer(true);
+    janela->Executar(QStringLiteral("MnuSair"));
+    qvrtest::processarEventos();
+    EXPECT_EQ(textos(), (QStringList{descartar, QStringLiteral("Deseja Efetuar o Backup do Sistema Agora?")}));
+    EXPECT_EQ(host.backups, 1);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_TRUE(parametros.isNull() || !parametros->isVisible());
+    janela->host = nullptr;
+    mostrarPrincipal();
+}
+
 namespace {
 
 // A key a window binds: to an action or a shortcut of its own, with where it answers.
@@ -592,4 +680,14 @@ TEST_F(Macaco, RemessaFechadaComAListaAbertaNaoEncerraOPrograma)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     limpar();
     EXPECT_TRUE(p.isNull());
+}
+
+// "Sair" reached by the menu's letters from a window in front: the program's close path runs and
+// offers the backup before the program ends (the run counts it and goes on).
+TEST_F(Macaco, SairPelasLetrasDoMenuOfereceOBackup)
+{
+    rodar(QStringLiteral("RelatrioTotaldeVendaseRecebimentos1"), macaco::LerSequencia(QStringLiteral("alt+u Right Right Return")), 1,
+          QStringLiteral("Sair pelas letras"));
+    EXPECT_EQ(saidas, 1);
+    relatar();
 }

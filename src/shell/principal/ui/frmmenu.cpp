@@ -1079,12 +1079,18 @@ void TFrmMenu::closeEvent(QCloseEvent* e)
             ativa->close();
             return;
         }
-    // Each child is asked first; one that refuses keeps the program open.
+    // Each child is asked first, then each window of its own (left open, it would keep the program
+    // running without the main window and end it, unasked, when closed); one that refuses keeps the
+    // program open.
     for (QMdiSubWindow* s : area_->subWindowList()) {
         if (!s->close()) {
             e->ignore();
             return;
         }
+    }
+    if (!FecharFormsAbertos()) {
+        e->ignore();
+        return;
     }
     try {
         if (host && host->BackupInstalado())
