@@ -284,6 +284,37 @@ TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// With no seller registered a conditional cannot be finished, and the message says what to register
+// and where; the customer typed stays. Once a seller is registered and typed, the finish goes on.
+TEST_F(InclusaoCondicionalTeste, SemVendedorCadastradoDizOQueCadastrar)
+{
+    Executar(QStringLiteral("DELETE FROM vendedores"));
+    orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.Iniciar());
+    f.codigo_cliente->setFocus();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    ASSERT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("Código Do Vendedor não informado !\rNão há vendedor cadastrado: cadastre um em Cadastro > "
+                             "Vendedores > Cadastro De Vendedores e informe o seu código no condicional."));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM condicional1")), QStringLiteral("0"));
+    Executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (1, 'JOAO')"));
+    f.codigo_vendedor->setFocus();
+    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    EXPECT_EQ(f.nome_vendedor->text(), QStringLiteral("JOAO"));
+    // the customer opened a line, still empty
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Condicional Sem Valor !"));
+}
+
 // A product lent by what the clerk types or scans, found as at the counter: its code, a reference,
 // its GTIN. The barcode used to be taken for an internal code and refused.
 TEST_F(InclusaoCondicionalTeste, ProdutoPeloCodigoDeBarrasComoNoCaixa)

@@ -10,6 +10,15 @@ namespace {
 
 namespace sqlv = UFuncoesVendas::sql;
 
+// With no seller registered there is no code the clerk could type: the message says where to register one.
+QString MensagemSemVendedor(QSqlDatabase db)
+{
+    const QString falta = QStringLiteral("Código Do Vendedor não informado !");
+    if (!sqlv::Q(db, QStringLiteral("SELECT 1 FROM vendedores LIMIT 1")).vazio()) return falta;
+    return falta + QStringLiteral("\rNão há vendedor cadastrado: cadastre um em Cadastro > Vendedores > Cadastro De "
+                                  "Vendedores e informe o seu código no condicional.");
+}
+
 }  // namespace
 
 ParametrosInclusaoCondicional ParametrosInclusaoCondicional::Ler(QSqlDatabase db, int estacao)
@@ -193,7 +202,7 @@ FechamentoCondicional InclusaoCondicional::Finalizar(ImpressaoCondicional* impre
         return FechamentoCondicional::FaltaCliente;
     }
     if (c.codigoVendedor.isEmpty()) {
-        interlocutor().aviso(QStringLiteral("Código Do Vendedor não informado !"));
+        interlocutor().aviso(MensagemSemVendedor(db_));
         return FechamentoCondicional::FaltaVendedor;
     }
     if (t_.Linhas(db_, kItens) == 0) {
