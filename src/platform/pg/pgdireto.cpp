@@ -314,11 +314,18 @@ bool Bruto::Nulo(int linha, int coluna) const
     return static_cast<size_t>(coluna) >= l.size() || !l[static_cast<size_t>(coluna)];
 }
 
-QByteArrayView Bruto::Valor(int linha, int coluna) const
+bool Bruto::Valor(int linha, int coluna, QByteArrayView& valor) const
 {
-    if (Nulo(linha, coluna)) return {};
-    if (m_r) return QByteArrayView(PQgetvalue(m_r, linha, coluna), PQgetlength(m_r, linha, coluna));
-    return QByteArrayView(*m_valores[static_cast<size_t>(linha)][static_cast<size_t>(coluna)]);
+    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas.size())) return false;
+    if (m_r) {
+        if (PQgetisnull(m_r, linha, coluna)) return false;
+        valor = QByteArrayView(PQgetvalue(m_r, linha, coluna), PQgetlength(m_r, linha, coluna));
+        return true;
+    }
+    const auto& l = m_valores[static_cast<size_t>(linha)];
+    if (static_cast<size_t>(coluna) >= l.size() || !l[static_cast<size_t>(coluna)]) return false;
+    valor = QByteArrayView(*l[static_cast<size_t>(coluna)]);
+    return true;
 }
 
 namespace {

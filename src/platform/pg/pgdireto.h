@@ -50,7 +50,8 @@ public:
     int Linhas() const { return m_linhas; }
     const std::vector<QString>& Colunas() const { return m_colunas; }
     bool Nulo(int linha, int coluna) const;
-    QByteArrayView Valor(int linha, int coluna) const;  // empty for a null
+    // The value's bytes; false for a null (or a row or column the result lacks).
+    bool Valor(int linha, int coluna, QByteArrayView& valor) const;
 
 private:
     ::pg_result* m_r = nullptr;

@@ -205,18 +205,27 @@ bool RegistroNFe::NuloNa(int posicao) const
 
 QString RegistroNFe::TextoNa(int posicao) const
 {
-    if (NuloNa(posicao))
+    if (posicao < 0 || posicao >= m_tamanho)
         return QString();
-    return m_bruto ? QString::fromUtf8(m_bruto->Valor(m_linha, posicao)) : *m_valores[size_t(posicao)];
+    if (!m_bruto) {
+        const std::optional<QString>& v = m_valores[size_t(posicao)];
+        return v ? *v : QString();
+    }
+    QByteArrayView bytes;
+    return m_bruto->Valor(m_linha, posicao, bytes) ? QString::fromUtf8(bytes) : QString();
 }
 
 QStringView RegistroNFe::VistaNa(int posicao, QVarLengthArray<char16_t, 64>& largo, QString& convertido) const
 {
-    if (NuloNa(posicao))
+    if (posicao < 0 || posicao >= m_tamanho)
         return QStringView();
-    if (!m_bruto)
-        return QStringView(*m_valores[size_t(posicao)]);
-    const QByteArrayView bytes = m_bruto->Valor(m_linha, posicao);
+    if (!m_bruto) {
+        const std::optional<QString>& v = m_valores[size_t(posicao)];
+        return v ? QStringView(*v) : QStringView();
+    }
+    QByteArrayView bytes;
+    if (!m_bruto->Valor(m_linha, posicao, bytes))
+        return QStringView();
     largo.resize(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
