@@ -76,6 +76,30 @@ struct GerenciaDoFio {
     std::unique_ptr<GerenciaCTe> gerencia;
 };
 
+// A fresh base with the entry's tables and the CT-e `numero` as the fixture stores it.
+void baseDaEntradaComCTe(QSqlDatabase db, int numero)
+{
+    transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
+    transporttest::InserirCTe(db, numero);
+}
+
+// The CT-e desk on the worker's own connections (`fio` and its journal's `diario`), its component
+// against the endpoint table and folder given.
+std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaCTeDoFio(const QString& tabela, const QString& pasta, const QString& fio,
+                                                                      const QString& diario)
+{
+    return [tabela, pasta, fio, diario]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase db = qvrtest::openConnection(fio);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(diario), 1, QStringLiteral("TESTE"));
+        h->gerencia = std::make_unique<GerenciaCTe>(db, *h->diario, *h->cte, *LerEmitente(db, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
+    };
+}
+
 TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
 {
     qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
@@ -88,16 +112,8 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
     transporttest::InserirCTe(db, 10);
     transporttest::InserirCTe(db, 11);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaDoFio>();
-        h->cte = std::make_unique<RIDOzCTe>();
-        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_cte_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_cte_fio_diario")), 1,
-                                                               QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    });
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(
+        gerenciaCTeDoFio(tabela, pasta, QStringLiteral("janela_cte_fio"), QStringLiteral("janela_cte_fio_diario")));
     // generated on the worker's desk
     for (int n : {10, 11}) {
         const auto g = trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
@@ -337,16 +353,8 @@ TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
         transporttest::Executar(db, QString::fromLatin1(sql));
     transporttest::InserirCTe(db, 20);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaDoFio>();
-        h->cte = std::make_unique<RIDOzCTe>();
-        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_manif_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_manif_fio_diario")), 1,
-                                                               QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    });
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(
+        gerenciaCTeDoFio(tabela, pasta, QStringLiteral("janela_manif_fio"), QStringLiteral("janela_manif_fio_diario")));
     for (auto acao : {&GerenciaTransporte::Gerar, &GerenciaTransporte::Transmitir}) {
         const auto r = trabalhador.Executar<ResultadoTransporte>([acao](GerenciaTransporte& m) { return (m.*acao)(20); });
         ASSERT_TRUE(r);
@@ -429,16 +437,8 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     aut.start();
     aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaDoFio>();
-        h->cte = std::make_unique<RIDOzCTe>();
-        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_fio_diario")), 1,
-                                                               QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    });
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(
+        gerenciaCTeDoFio(tabela, pasta, QStringLiteral("janela_emitir_fio"), QStringLiteral("janela_emitir_fio_diario")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirCTe janela(db, trabalhador);
     EXPECT_LE(janela.minimumSizeHint().width(), 1340);
@@ -688,20 +688,10 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
 {
     QTemporaryDir dir;
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_emitir_mdi"));
-    transporttest::PrepararBase(db);
-    transporttest::PrepararTabelasEntrada(db);
-    transporttest::InserirCTe(db, 60);
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaDoFio>();
-        h->cte = std::make_unique<RIDOzCTe>();
-        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), dir.filePath(QStringLiteral("VIRaServicosCTe.ini")),
-                                     dir.filePath(QStringLiteral("Docs")));
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio_diario")),
-                                                               1, QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    });
+    baseDaEntradaComCTe(db, 60);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(
+        gerenciaCTeDoFio(dir.filePath(QStringLiteral("VIRaServicosCTe.ini")), dir.filePath(QStringLiteral("Docs")),
+                         QStringLiteral("janela_emitir_mdi_fio"), QStringLiteral("janela_emitir_mdi_fio_diario")));
     platform::ScriptedMessageBox caixas;
     transporttest::JanelaPrincipalMdi principal;
     QMdiArea* area = principal.area;
@@ -904,21 +894,11 @@ TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
     const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
     aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_digitacao"));
-    transporttest::PrepararBase(db);
-    transporttest::PrepararTabelasEntrada(db);
-    transporttest::InserirCTe(db, 30);
+    baseDaEntradaComCTe(db, 30);
     transporttest::Executar(db, QStringLiteral("UPDATE cte SET rntrc = NULL WHERE numero = 30"));
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaDoFio>();
-        h->cte = std::make_unique<RIDOzCTe>();
-        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_cte_digitacao_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_cte_digitacao_fio_diario")),
-                                                               1, QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    });
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(
+        gerenciaCTeDoFio(tabela, pasta, QStringLiteral("janela_cte_digitacao_fio"), QStringLiteral("janela_cte_digitacao_fio_diario")));
     const auto status = [&](int n) {
         return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), n}}, db).toString();
     };
@@ -1029,5 +1009,47 @@ TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
     EXPECT_FALSE(inutilizar->isEnabled());
     EXPECT_FALSE(transmitir->isEnabled());
     EXPECT_FALSE(alterar->isEnabled());
+    aut.stop();
+}
+
+// A taxed freight whose base and amount to receive were left empty: the form shows, once generated,
+// the base, the tax and the amount to receive the document carries, not empty boxes beside its tax.
+TEST(JanelasTransporte, ICMSDoFreteCompletadoMostradoAoGerar)
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_icms"));
+    baseDaEntradaComCTe(db, 62);
+    for (const char* sql : {"DELETE FROM cte_componentes WHERE numero = 62",
+                            "INSERT INTO cte_componentes (numero, componente, valor) VALUES (62, 'FRETE PESO', 150)",
+                            "UPDATE cte SET total_servico = 150, bc_icms = NULL, valor_icms = NULL, valor_receber = NULL WHERE numero = 62"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    // the document's endpoints (its QR code's address) from the authority's table
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaCTeDoFio(
+        tabela, dir.filePath(QStringLiteral("Docs")), QStringLiteral("janela_cte_icms_fio"), QStringLiteral("janela_cte_icms_fio_diario")));
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirCTe janela(db, trabalhador);
+    janela.show();
+    ASSERT_TRUE(janela.Abrir(62));
+    QTest::keyClick(&janela, Qt::Key_F3);
+    ASSERT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(janela.Campo(QStringLiteral("bc_icms"))->text(), QString());
+    EXPECT_EQ(janela.Campo(QStringLiteral("valor_receber"))->text(), QString());
+    QTest::keyClick(&janela, Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    const struct {
+        const char* campo;
+        const char* texto;
+    } mostrados[] = {{"total_servico", "150,00"}, {"bc_icms", "150,00"}, {"aliquota_icms", "12,00"}, {"valor_icms", "18,00"},
+                     {"valor_receber", "150,00"}};
+    for (const auto& m : mostrados)
+        EXPECT_EQ(janela.Campo(QString::fromLatin1(m.campo))->text(), QString::fromLatin1(m.texto)) << m.campo;
+    const QString xml =
+        funcoes::ValorSQL(QStringLiteral("SELECT arquivo_gerado FROM cte WHERE numero = 62"), {}, db).toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<vTPrest>150.00</vTPrest><vRec>150.00</vRec>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<vBC>150.00</vBC><pICMS>12.00</pICMS><vICMS>18.00</vICMS>"))) << xml.toStdString();
     aut.stop();
 }

@@ -558,6 +558,11 @@ void TFrmEmitirCTe::MostrarTotais()
         Campo(QString::fromLatin1(c))->setText(textoValor(m_entrada.Valor(QString::fromLatin1(c))));
 }
 
+void TFrmEmitirCTe::MostrarValores()
+{
+    for (const char* c : kValores) Campo(QString::fromLatin1(c))->setText(textoValor(m_entrada.Valor(QString::fromLatin1(c))));
+}
+
 QLineEdit* TFrmEmitirCTe::Campo(const QString& nome) const
 {
     for (const auto& [n, e] : m_campos)
@@ -702,7 +707,7 @@ void TFrmEmitirCTe::Carregar()
     Campo(QStringLiteral("cfop"))->setText(valor("cfop").isNull() ? QString() : valor("cfop").toString());
     for (const char* c : kTextos) Campo(QString::fromLatin1(c))->setText(valor(c).toString().trimmed());
     for (const char* c : kDatas) Campo(QString::fromLatin1(c))->setText(textoData(valor(c)));
-    for (const char* c : kValores) Campo(QString::fromLatin1(c))->setText(textoValor(valor(c)));
+    MostrarValores();
     for (const char* c : kObservacoes) Texto(QString::fromLatin1(c))->setPlainText(valor(c).toString());
     for (const ParteJanela& p : kPartes) {
         Campo(QString::fromLatin1(p.codigo))->setText(valor(p.codigo).toString());
@@ -895,9 +900,11 @@ void TFrmEmitirCTe::SalvarEGerar()
                                     QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte ") + funcoes::MensagemErroUsuario(e));
     }
     m_salvar->setText(QStringLiteral("Salvar e Gerar - [F4]"));
-    if (r.tipo == ResultadoTransporte::Tipo::Gerado)
+    if (r.tipo == ResultadoTransporte::Tipo::Gerado) {
+        // the base and the amount to receive left empty were filled for the document: shown as sent
+        MostrarValores();
         funcoes::Aviso(r.mensagem);
-    else
+    } else
         funcoes::Alerta(r.mensagem);
     if (r.tipo != ResultadoTransporte::Tipo::Gerado)
         // the first failing check's field takes the focus, on its tab

@@ -75,6 +75,8 @@ private:
     QWidget* montarInformacoes();
     // "Total Serviço" and "Valor ICMS" as the row holds them (computed by the entry)
     void MostrarTotais();
+    // every value of the row (the ones the generation computed among them)
+    void MostrarValores();
     void LimitarCampos(QSqlDatabase db);
     QString m_recusaCampos;  // the last post's refusal of a field too long for its column
     QLineEdit* novoCampo(const QString& nome, QWidget* pai);
