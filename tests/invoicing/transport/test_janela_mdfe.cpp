@@ -43,6 +43,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -936,4 +938,37 @@ TEST(JanelasTransporte, TipoDeRodadoGravadoVoltaAoAbrirDeNovo)
     EXPECT_TRUE(xml.contains("<tpRod>01</tpRod>")) << xml.toStdString();
     EXPECT_EQ(mdfetest::errosEsquema(mdfetest::blocoModal(QString::fromUtf8(xml)), QStringLiteral("mdfeModalRodoviario_v3.00.xsd")), QString());
     EXPECT_EQ(mdfetest::errosAssinatura(xml), QString());
+}
+
+// Generated in the main window, the manifest's form keeps the keyboard: its fields closed for
+// editing do not hand the focus to the main window's toolbar (where Enter would open another
+// window), and Esc closes the form.
+TEST(JanelasTransporte, EmissaoMDFeGeradaGuardaOTecladoNaJanela)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_foco"));
+    baseComManifesto(db, 44);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_foco_fio")));
+    platform::ScriptedMessageBox caixas;
+    transporttest::JanelaPrincipalMdi principal;
+    auto* barra = principal.janela.addToolBar(QStringLiteral("Atalhos"));
+    auto* atalho = new QPushButton(QStringLiteral("Consulta De Preço Produtos"));
+    atalho->setFocusPolicy(Qt::StrongFocus);
+    barra->addWidget(atalho);
+    auto* janela = new TFrmEmitirMDFe(db, trabalhador, true);
+    funcoes::MostrarNaAreaMdi(principal.area, janela)->showMaximized();
+    principal.janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal.janela));
+    ASSERT_TRUE(janela->Abrir(44));
+    QTest::keyClick(janela, Qt::Key_F3);
+    QWidget* emissao = janela->Campo(QStringLiteral("emissao"));
+    ASSERT_TRUE(emissao->hasFocus());
+    QTest::keyClick(emissao, Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco == janela || janela->isAncestorOf(foco)) << foco->metaObject()->className();
+    QPointer<TFrmEmitirMDFe> aberta(janela);
+    QTest::keyClick(foco, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull() || !aberta->isVisible());
 }

@@ -913,6 +913,10 @@ void TFrmEmitirMDFe::SalvarEGerar()
     m_salvar->setText(kSalvar);
     AtualizarBotoes();
     if (r.tipo == ResultadoTransporte::Tipo::Gerado) {
+        // the fields closed for editing would hand the keyboard to the main window (its toolbar):
+        // the form keeps it, so Esc and the desk's keys still reach it
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || (foco != this && !isAncestorOf(foco)) || !foco->isEnabled()) setFocus(Qt::OtherFocusReason);
         funcoes::Aviso(QStringLiteral("Mdfe Gerado com sucesso!"));
     } else {
         funcoes::Alerta(r.mensagem);
