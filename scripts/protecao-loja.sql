@@ -393,23 +393,30 @@ LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$
 $f$;
 
 -- The user's sequences (and its row of the mirror), made with the user, never by a check of a
--- password: a sequence made in a caller's transaction would go with its rollback.
+-- password: a sequence made in a caller's transaction would go with its rollback. The owner's, even
+-- when the administrator's protection asks (the security functions, run as the owner, read them).
 CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_preparar(p_id integer) RETURNS void
-LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    espelho boolean := to_regclass('public.uctabtentativas') IS NOT NULL;
 BEGIN
-    IF to_regnamespace('qvr_tentativas') IS NOT NULL THEN
-        IF public.qvr_acesso_tentativas_sequencia(p_id, true) IS NULL THEN
-            EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_casa', p_id));
-        END IF;
-        IF public.qvr_acesso_tentativas_sequencia(p_id, false) IS NULL THEN
-            EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_fora', p_id));
-            -- the count an earlier release kept in the mirror goes on from there
-            PERFORM public.qvr_acesso_tentativas_gravar(a.uciduser, false, a.ucfalhas, a.ucultimafalha, a.ucbloqueio)
-            FROM public.uctabtentativas a WHERE a.uciduser = p_id AND to_regclass('public.uctabtentativas') IS NOT NULL;
-        END IF;
-    END IF;
-    IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
+    -- the row first (a new one, before the sequences, sets nothing in them)
+    IF espelho AND NOT EXISTS (SELECT 1 FROM public.uctabtentativas a WHERE a.uciduser = p_id) THEN
         INSERT INTO public.uctabtentativas (uciduser) VALUES (p_id) ON CONFLICT (uciduser) DO NOTHING;
+    END IF;
+    IF to_regnamespace('qvr_tentativas') IS NULL THEN
+        RETURN;
+    END IF;
+    IF public.qvr_acesso_tentativas_sequencia(p_id, true) IS NULL THEN
+        EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_casa', p_id));
+    END IF;
+    IF public.qvr_acesso_tentativas_sequencia(p_id, false) IS NULL THEN
+        EXECUTE format('CREATE SEQUENCE qvr_tentativas.%I AS bigint MINVALUE 0 START 0', format('u%s_fora', p_id));
+        -- the count an earlier release kept in the table goes on from there
+        IF espelho THEN
+            PERFORM public.qvr_acesso_tentativas_gravar(a.uciduser, false, a.ucfalhas, a.ucultimafalha, a.ucbloqueio)
+            FROM public.uctabtentativas a WHERE a.uciduser = p_id;
+        END IF;
     END IF;
 END
 $f$;
@@ -516,7 +523,9 @@ BEGIN
         WHERE public.qvr_acesso_tentativas_sequencia(OLD.uciduser, x) IS NOT NULL;
         RETURN OLD;
     END IF;
-    IF public.qvr_acesso_tentativas_sequencia(NEW.uciduser, false) IS NULL THEN
+    IF public.qvr_acesso_tentativas_sequencia(NEW.uciduser, false) IS NULL
+       -- (an insert that meets the user's row, which ON CONFLICT then leaves as it is)
+       OR (TG_OP = 'INSERT' AND EXISTS (SELECT 1 FROM public.uctabtentativas a WHERE a.uciduser = NEW.uciduser)) THEN
         RETURN NEW;
     END IF;
     FOR e IN SELECT x AS casa, l.* FROM unnest(ARRAY[true, false]) x, LATERAL public.qvr_acesso_tentativas_ler(NEW.uciduser, x) l LOOP
@@ -543,6 +552,28 @@ BEGIN
         END IF;
         PERFORM public.qvr_acesso_tentativas_gravar(NEW.uciduser, e.casa, falhas, ultima, bloqueio);
     END LOOP;
+    RETURN NEW;
+END
+$f$;
+
+-- A user made or removed gets or loses its sequences with its row.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_usuario() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    s regclass;
+BEGIN
+    IF TG_OP = 'DELETE' THEN
+        FOR s IN SELECT public.qvr_acesso_tentativas_sequencia(OLD.uciduser, x) FROM unnest(ARRAY[true, false]) x LOOP
+            IF s IS NOT NULL THEN
+                EXECUTE format('DROP SEQUENCE %s', s);
+            END IF;
+        END LOOP;
+        RETURN OLD;
+    END IF;
+    -- (a profile made a user gets them too)
+    IF NEW.uctyperec = 'U' THEN
+        PERFORM public.qvr_acesso_tentativas_preparar(NEW.uciduser);
+    END IF;
     RETURN NEW;
 END
 $f$;
@@ -1237,30 +1268,10 @@ SELECT current_setting('qvr.negocio')::int AS negocio, current_setting('qvr.nego
 \echo 'Os usuários e seus direitos (':direitos' ':tabelas_direitos') passaram ao papel ':dono': as estações só os mudam pelas funções de segurança, que conferem a senha e o direito de quem os muda.'
 \endif
 -- The count of wrong passwords: a schema of the owner's that the stations may not enter (the backups,
--- made with their role, leave it out; a restored database gets its counts anew), each user's
--- sequences and its row of the mirror made beforehand (a first wrong password then changes a row
--- and never waits on another connection's first one still uncommitted), and a user made or removed
--- later gets or loses them with its row.
-CREATE OR REPLACE FUNCTION public.qvr_acesso_tentativas_usuario() RETURNS trigger
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
-DECLARE
-    s regclass;
-BEGIN
-    IF TG_OP = 'DELETE' THEN
-        FOR s IN SELECT public.qvr_acesso_tentativas_sequencia(OLD.uciduser, x) FROM unnest(ARRAY[true, false]) x LOOP
-            IF s IS NOT NULL THEN
-                EXECUTE format('DROP SEQUENCE %s', s);
-            END IF;
-        END LOOP;
-        RETURN OLD;
-    END IF;
-    -- (a profile made a user gets them too)
-    IF NEW.uctyperec = 'U' THEN
-        PERFORM public.qvr_acesso_tentativas_preparar(NEW.uciduser);
-    END IF;
-    RETURN NEW;
-END
-$f$;
+-- made with their role, leave it out; a restored database gets its counts from the mirror), each
+-- user's sequences and its row of the mirror made beforehand (a first wrong password then changes a
+-- row and never waits on another connection's first one still uncommitted), and a user made or
+-- removed later gets or loses them with its row.
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
@@ -1277,6 +1288,11 @@ BEGIN
         EXECUTE format('CREATE SCHEMA qvr_tentativas AUTHORIZATION %I', dono);
     END IF;
     EXECUTE format('REVOKE ALL ON SCHEMA qvr_tentativas FROM PUBLIC, %I', papel);
+    -- (one made by another role would be out of the security functions' reach)
+    FOR posto IN SELECT c.oid::regclass::text FROM pg_class c
+                 WHERE c.relnamespace = 'qvr_tentativas'::regnamespace AND c.relkind = 'S' AND c.relowner <> dono::regrole LOOP
+        EXECUTE format('ALTER SEQUENCE %s OWNER TO %I', posto, dono);
+    END LOOP;
     IF to_regclass('public.uctabtentativas') IS NOT NULL THEN
         -- where the user last logged in (the migration makes the column on a new table)
         IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = 'public.uctabtentativas'::regclass AND attname = 'ucendereco'

@@ -240,6 +240,22 @@ recusa "a estação zerou a contagem por uma função" "SELECT qvr_acesso_tentat
 adm -d "$banco" -c "UPDATE uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL WHERE uciduser = $id_chute" || exit 1
 [ "$(loja -c "SELECT qvr_acesso_conferir('chute', 'senha-chute')")" = aceita ] || falha "o fim do bloqueio na tabela não valeu"
 
+# An installation whose count was kept in the table alone (before the sequences), protected again
+# by the administrator: the count goes on from the table's, in sequences of the owner's, and every
+# security function is the owner's.
+adm -d "$banco" -c "DROP SCHEMA qvr_tentativas CASCADE; ALTER TABLE uctabtentativas DISABLE TRIGGER zz_qvr_tentativas;
+  UPDATE uctabtentativas SET ucfalhas = 7, ucultimafalha = now() WHERE uciduser = $id_chute;
+  ALTER TABLE uctabtentativas ENABLE ALWAYS TRIGGER zz_qvr_tentativas" >/dev/null 2>&1 || exit 1
+saida=$(adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" 2>&1) ||
+  falha "a proteção de uma contagem só na tabela falhou: $saida"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_class WHERE relnamespace = 'qvr_tentativas'::regnamespace
+  AND relowner <> '$dono'::regrole")/$(adm -d "$banco" -c "SELECT count(*) FROM pg_proc WHERE proname LIKE 'qvr\_acesso\_%'
+  AND proowner <> '$dono'::regrole")" = 0/0 ] || falha "a contagem ou as funções de segurança não ficaram do dono"
+loja -c "BEGIN; SELECT qvr_acesso_conferir('chute', 'errada'); ROLLBACK" >/dev/null || falha "a tentativa não rodou"
+[ "$(loja -c "SELECT falhas FROM qvr_acesso_tentativas($id_chute)")" = 8 ] ||
+  falha "a contagem da tabela não seguiu nas sequências: $(loja -c "SELECT * FROM qvr_acesso_tentativas($id_chute)")"
+adm -d "$banco" -c "UPDATE uctabtentativas SET ucfalhas = 0, ucbloqueio = NULL WHERE uciduser = $id_chute" || exit 1
+
 # The lock is the address's: a station guessing at the manager's login from elsewhere locks the
 # manager out of every other address but not out of the one of its last login, where its next
 # login is told of the guesses; guesses from that address lock it there only. Two addresses: the
