@@ -4,6 +4,7 @@
 
 #include "platform/pg/pgdireto.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -341,10 +342,11 @@ const QString& sqlItensGeracao()
               // the key as one-row subqueries: every note is then planned alike, and the connection keeps
               // one plan after its first runs instead of planning this wide statement again at each
               // note (the planner's custom plans knew a small note's few rows and looked cheaper; their
-              // planning cost more than the run); the order by an expression of the key, so that the
-              // primary key's order never tempts that plan into walking every item of the store
+              // planning cost more than the run); no order asked of the server (the items are put in
+              // their key's order here), so that neither does the key's order tempt that plan into
+              // walking every item of the store nor is each execution's start and run a sort of the wide rows
               "WHERE i.numero = (SELECT CAST(:pNumero AS integer)) AND i.loja = (SELECT CAST(:pLoja AS integer)) "
-              "AND i.codigo_produto IS NOT NULL ORDER BY i.pk + 0");
+              "AND i.codigo_produto IS NOT NULL");
     return texto;
 }
 
@@ -448,9 +450,16 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     }
     d.cliente = primeiraGeracao(std::move(cliente));
     d.transportadora = primeiraGeracao(std::move(transportadora));
+    // the items by their key
+    std::vector<std::pair<qint64, size_t>> ordem;
+    ordem.reserve(linhasItens.size());
+    for (size_t k = 0; k < linhasItens.size(); ++k)
+        ordem.emplace_back(linhasItens[k].Inteiro(QStringLiteral("pk")), k);
+    std::sort(ordem.begin(), ordem.end());
     ParteGeracao indiceProduto, indiceNcm, indiceImportacao;
     d.itens.reserve(linhasItens.size());
-    for (RegistroNFe& linha : linhasItens) {
+    for (const auto& [pk, k] : ordem) {
+        RegistroNFe& linha = linhasItens[k];
         ItemGeracaoNFe it;
         it.produto = parteGeracao(linha, colunasProdutoGeracao(), QStringLiteral("prod_"), QStringLiteral("existe"), indiceProduto);
         it.ncm = parteGeracao(linha, colunasNcmGeracao(), QStringLiteral("ncm_"), QStringLiteral("existe"), indiceNcm);

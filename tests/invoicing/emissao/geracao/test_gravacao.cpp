@@ -168,6 +168,25 @@ TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
     EXPECT_EQ(gerador().Gerar(1, 381).comandos, um);
 }
 
+// The items come in the document by their key, whatever the order the table keeps them in: here
+// written last key first.
+TEST_F(Geracao, OsItensSaemNaOrdemDaChave)
+{
+    nota(385);
+    const std::vector<std::pair<const char*, const char*>> itens = {
+        {"TERCEIRO", "2000000003"}, {"SEGUNDO", "2000000002"}, {"PRIMEIRO", "2000000001"}};
+    for (const auto& [nome, pk] : itens)
+        item(385, {{QStringLiteral("nome_produto"), QStringLiteral("'%1'").arg(QLatin1String(nome))},
+                   {QStringLiteral("pk"), QLatin1String(pk)}});
+    fechar(385);
+    const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, 385, false);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    QStringList nomes;
+    for (int i = 1; i <= 3; ++i)
+        nomes << xpath(r.xml, QStringLiteral("string(//*[local-name()='det'][@nItem='%1']//*[local-name()='xProd'])").arg(i));
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PRIMEIRO"), QStringLiteral("SEGUNDO"), QStringLiteral("TERCEIRO")}));
+}
+
 // A generator keeps the station's parameters between its notes and reads them again once they
 // change: the next note carries the new values, and the unchanged row is not read again.
 TEST_F(Geracao, OsParametrosGuardadosSaoLidosDeNovoQuandoMudam)
