@@ -138,23 +138,28 @@ void LiberarFilaDaTentativa(QSqlDatabase db);
 // Runs fn inside a posting transaction, retrying a bounded number of times on a serialization
 // failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
 // database before it commits). A retry waits in the queue of the locks the failed attempt took.
-// An fn that takes a pgdireto::Lote& is handed, at each attempt, the lot the transaction's BEGIN is
-// queued on (AbreTransaction with a lot): it sends that lot before any other statement.
+// An fn that takes a pgdireto::Lote& (and nothing else) is handed, at each attempt, the lot the
+// transaction's BEGIN is queued on (AbreTransaction with a lot): it sends that lot before any other
+// statement; one that returns with the BEGIN never sent fails before the commit.
 template <typename Fn>
 void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolamento = Isolamento::Serializavel)
 {
+    constexpr bool comLote = std::is_invocable_v<Fn&, pgdireto::Lote&> && !std::is_invocable_v<Fn&>;
     for (int i = 1;; ++i) {
         const bool externa = ProfundidadeTransacao(db) == 0;
         pgdireto::Lote inicio(db);
-        if constexpr (std::is_invocable_v<Fn&, pgdireto::Lote&>)
+        if constexpr (comLote)
             AbreTransaction(db, isolamento, inicio);
         else
             AbreTransaction(db, isolamento);
         try {
-            if constexpr (std::is_invocable_v<Fn&, pgdireto::Lote&>)
+            if constexpr (comLote) {
                 fn(inicio);
-            else
+                if (externa && pgdireto::ForaDeTransacao(db))
+                    throw EDatabaseError(QStringLiteral("A transação não foi iniciada antes das suas instruções."));
+            } else {
                 fn();
+            }
             SalvaTransaction(db);
             if (externa) LiberarFilaDaTentativa(db);
             return;

@@ -238,6 +238,58 @@ TEST_F(FuncoesSql, QueueLocksSpanTheRetriesAndGoAfterTheEnd)
     }
 }
 
+// A posting whose BEGIN travels with its first statements: the BEGIN, the queue's locks (the
+// transaction's own, held to its end) and the first statements in one trip; the level asked for, the
+// rows undone by a failure after them, and a body that never sends its lot failing before the commit.
+TEST_F(FuncoesSql, TheBeginTravelsWithTheFirstStatementsAndTheQueueEndsWithTheTransaction)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("sql_lote"), &bancoVazio());
+    const auto mantidas = [&] {
+        return ValorSQL(QStringLiteral("SELECT string_agg(objid::text, ' ' ORDER BY objid) FROM pg_locks WHERE "
+                                       "locktype = 'advisory' AND classid = 73 AND objsubid = 2 AND granted"),
+                        {}, outra)
+            .toString();
+    };
+    QString nivel, durante;
+    const int viagens = qvrtest::Viagens(db(), [&] {
+        EmTransacao(
+            db(),
+            [&](pgdireto::Lote& inicio) {
+                FilaNoLote(inicio, 73, {8, 2, 8});
+                inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (40)"));
+                inicio.Adicionar(QStringLiteral("SELECT current_setting('transaction_isolation')"), {},
+                                 [&](const pgdireto::Resultado& r) { nivel = r.linhas.at(0).at(0).value_or(QString()); });
+                inicio.Enviar();
+                durante = mantidas();
+            },
+            3, Isolamento::LeituraConfirmada);
+    });
+    EXPECT_EQ(viagens, 2);  // the first trip and the COMMIT
+    EXPECT_EQ(nivel, QStringLiteral("read committed"));
+    EXPECT_EQ(durante, QStringLiteral("2 8"));
+    EXPECT_EQ(mantidas(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 40")), 1);
+
+    struct Caso {
+        const char* nome;
+        bool envia;
+    } casos[] = {{"a failure after the lot", true}, {"the lot never sent", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_ANY_THROW(EmTransacao(db(), [&](pgdireto::Lote& inicio) {
+            FilaNoLote(inicio, 73, {5});
+            inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (41)"));
+            if (!c.envia) return;
+            inicio.Enviar();
+            throw std::runtime_error("falha");
+        }));
+        EXPECT_EQ(ProfundidadeTransacao(db()), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 41")), 0);
+        EXPECT_EQ(mantidas(), QString());
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
 TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
 {
     ExecuteSQL(QStringLiteral("CREATE TABLE temp1 (a INTEGER); CREATE TABLE temp2 (a INTEGER)"), db());
