@@ -14,8 +14,11 @@
 #include "finance/slips/ui/frm_boletos.h"
 #include "macaco.h"
 #include "shell/funcoes_sql.h"
+#include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "shell/ui/editor_valor.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
+#include "sales/screen/venda_pendente.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 
@@ -504,6 +507,69 @@ TEST_F(Macaco, IncluirEntradaDuasVezesNumaRajadaIncluiUmaVez)
     rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 1);
     QTest::qWait(200);
     EXPECT_EQ(rascunhos(), antes + 2);
+}
+
+// At the counter, in the payment window the sale screen's Alt+P opened (and is still running): the
+// cash typed in "Dinheiro" and Alt+C press "Confirmar Venda", and the sale is posted with that cash.
+// The payment is a window of its own: its keys are not the screen's second trigger.
+TEST_F(Macaco, AltCNoDinheiroDoPagamentoConfirmaAVenda)
+{
+    platform::setMessageBoxHost(&caixas);
+    abrirCaixa(true);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo) VALUES "
+                                       "(304, 'MATE PAGO', 'UN', 50, true, 10, 10) ON CONFLICT (codigo) DO NOTHING;"
+                                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0) ON CONFLICT DO "
+                                       "NOTHING"),
+                        banco());
+    // a new sale, not one an earlier test left open on the station
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    qvrtest::processarEventos();
+    auto* tela = qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1"), {}, banco()).toInt(), 0);
+    tela->CodigoVendedor()->setFocus();
+    tela->CodigoVendedor()->selectAll();
+    QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("1"));
+    QTest::keyClick(tela->CodigoVendedor(), Qt::Key_Return);
+    tela->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("304"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    qvrtest::processarEventos();
+    const auto vendas = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM vendas2 WHERE codigo_produto = 304"), {}, banco()).toInt();
+    };
+    const int antes = vendas();
+    // the clerk's keys in the payment window once it shows; sent back to the sale if Alt+C did nothing
+    QString foco;
+    int vistas = 0;
+    QTimer caixa;
+    QObject::connect(&caixa, &QTimer::timeout, [&] {
+        PagamentoVenda::TFrmInclusaoVendas2* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(w); p && p->isVisible()) d = p;
+        if (!d) return;
+        if (vistas++ == 0) {
+            QWidget* dinheiro = d->Campo(QStringLiteral("DINHEIRO"));
+            foco = QApplication::focusWidget() == dinheiro ? QStringLiteral("dinheiro") : QStringLiteral("outro");
+            QTest::keyClicks(dinheiro, QStringLiteral("10"));
+            QTest::keyClick(dinheiro, Qt::Key_C, Qt::AltModifier);
+        } else if (vistas > 40) {
+            d->RetornarClick();
+        }
+    });
+    caixa.start(20);
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    for (int i = 0; i < 100 && vistas <= 40 && vendas() == antes; ++i) QTest::qWait(20);
+    caixa.stop();
+    EXPECT_EQ(foco, QStringLiteral("dinheiro"));
+    EXPECT_LE(vistas, 40) << "o pagamento ficou aberto";
+    EXPECT_EQ(vendas(), antes + 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT dinheiro FROM vendas1 WHERE numero = (SELECT max(numero) FROM vendas2 "
+                                               "WHERE codigo_produto = 304)"),
+                                {}, banco())
+                  .toDouble(),
+              10.0);
 }
 
 namespace {

@@ -64,7 +64,9 @@ QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento
     }
     QWidget* w = donoDe(receptor);
     if (!w) return nullptr;
-    if (QMdiSubWindow* s = JanelaMdiDe(w)) return s;
+    // a child window of the main window's area; a dialog over it is a window of its own (the payment
+    // over the sale screen takes its Alt+C while the screen's Alt+P that opened it is still running)
+    if (QMdiSubWindow* s = JanelaMdiDe(w); s && s->window() == w->window()) return s;
     QWidget* j = w->window();
     // a pop-up menu's action is its opener's
     while (j && j->windowType() == Qt::Popup && j->parentWidget()) j = j->parentWidget()->window();
