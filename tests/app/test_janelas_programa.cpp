@@ -954,3 +954,56 @@ TEST_F(Programa, VarreduraAposCtrlANaJanelaPropriaVaiParaATelaDeVendas)
     TelaVenda::DescartarVendaPendente(banco(), 1);
     janela->host = nullptr;
 }
+
+// Ctrl+A typed inside "Parâmetros Gerais" brings the sale screen forward, as from any window of its
+// own; the parameters' window stays with what was typed in it, comes forward again with it when
+// chosen again from the menu, and its close still asks about it.
+TEST_F(Programa, CtrlANosParametrosGeraisGuardaOQueFoiDigitado)
+{
+    CaixaAberto();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->AposLogin();
+    HostLogoff host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    janela->Executar(QStringLiteral("ParmetrosGeraisNFe1"));
+    processa();
+    QPointer<QWidget> parametros = shell::FormAberto(QStringLiteral("TFrmParametrosNFE"));
+    ASSERT_NE(parametros, nullptr);
+    auto* fantasia = parametros->findChild<QLineEdit*>(QStringLiteral("emitente_nomefantasia"));
+    ASSERT_NE(fantasia, nullptr);
+    fantasia->setFocus();
+    fantasia->selectAll();
+    QTest::keyClicks(fantasia, QStringLiteral("LOJA DO TESTE"));
+    QTest::keyClick(fantasia, Qt::Key_A, Qt::ControlModifier);
+    processa();
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+    caixas.clear();
+    ASSERT_NE(TelaAberta(), nullptr);
+    EXPECT_EQ(janela->Area()->activeSubWindow(), funcoes::JanelaMdiDe(TelaAberta()));
+    ASSERT_FALSE(parametros.isNull());
+    EXPECT_TRUE(parametros->isVisible());
+    EXPECT_EQ(fantasia->text(), QStringLiteral("LOJA DO TESTE"));
+    // chosen again: the same window, in front, with what was typed
+    janela->Executar(QStringLiteral("ParmetrosGeraisNFe1"));
+    processa();
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmParametrosNFE")), parametros.data());
+    EXPECT_EQ(QApplication::activeWindow(), parametros.data());
+    EXPECT_EQ(fantasia->text(), QStringLiteral("LOJA DO TESTE"));
+    // closed: the question of what was not saved; answered no, the window and its text stay
+    caixas.answer(false);
+    parametros->close();
+    processa();
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos, QStringList{QStringLiteral("As alterações não foram gravadas. Deseja descartá-las?")});
+    ASSERT_FALSE(parametros.isNull());
+    EXPECT_TRUE(parametros->isVisible());
+    EXPECT_EQ(fantasia->text(), QStringLiteral("LOJA DO TESTE"));
+    caixas.clear();
+    caixas.answer(true);
+    parametros->close();
+    for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+    processa();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->host = nullptr;
+}
