@@ -326,9 +326,11 @@ const QString& sqlItensGeracao()
         + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
         + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
         + QStringLiteral(
-              ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
-              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
-              // what authorised notes invoiced of a sale item, asked only of an item that names one
+              // the sale item's quantity and what authorised notes invoiced of it, both asked only of
+              // an item that names one (the server otherwise runs the look-up for every item)
+              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN "
+              "(SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
+              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) END AS saldo_qtd_venda"
               ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
         + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
         + QStringLiteral(
