@@ -331,6 +331,52 @@ TEST_F(Lancamento, ValoresImpossiveisRecusadosAntesDaTransacao)
     EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
 }
 
+// The day's counters and the sale's number travel with the open sale's read: what refuses the sale
+// as read (before its numbers, with the same message as ever) takes none, and the next sale goes on
+// from the last posted one's.
+TEST_F(Lancamento, RecusasDaVendaLidaNaoTomamNumeros)
+{
+    const auto contadores = [] {
+        return texto("SELECT string_agg(serie || ':' || valor, ' ' ORDER BY serie) FROM contadores_dia");
+    };
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento primeira = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(primeira.lancado) << primeira.mensagem.toStdString();
+    ASSERT_EQ(contadores(), QStringLiteral("PROTOCOLO:1"));
+    struct Caso {
+        const char* nome;
+        QString np;
+        const char* preparo;
+        const char* mensagem;
+    } casos[] = {
+        {"sem venda aberta", QStringLiteral("P"), "DELETE FROM tmpvendas1_1", "Não há venda aberta nesta estação."},
+        {"NFC-e inativa", QStringLiteral("N"), "SELECT 1",
+         "A NFCE não está ativa neste computador, verifique e tente novamente!"},
+        {"SAT inativo", QStringLiteral("S"), "SELECT 1",
+         "O SAT não está ativo  neste computador, verifique e tente  novamente!"},
+        {"total negativo", QStringLiteral("P"), "UPDATE tmpvendas1_1 SET total = -1",
+         "O campo \"Total\" da venda não pode ser negativo (-1,00)."},
+        {"desconto acima do sub-total", QStringLiteral("P"), "UPDATE tmpvendas1_1 SET desconto = 5",
+         "O campo \"Desconto\" da venda (5,00) deve estar entre 0,00 e o sub-total (4,50)."},
+        {"boleto sem os dados", QStringLiteral("P"), "UPDATE tmpvendas1_1 SET boleto = 's'",
+         "A venda no boleto não tem os dados do boleto, verifique!"},
+    };
+    for (const auto& c : casos) {
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}}, "0", c.np);
+        ExecuteSQL(QString::fromLatin1(c.preparo), banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_FALSE(r.lancado) << c.nome;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_EQ(contadores(), QStringLiteral("PROTOCOLO:1")) << c.nome;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 1) << c.nome;
+    }
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento segunda = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(segunda.lancado) << segunda.mensagem.toStdString();
+    EXPECT_EQ(segunda.numero, primeira.numero + 1);
+    EXPECT_EQ(contadores(), QStringLiteral("PROTOCOLO:2"));
+}
+
 // The station's note of its last posting: written before the transaction, it tells the next start
 // (the program or the tool) whether that posting committed and its number, once.
 TEST_F(Lancamento, NotaDaUltimaVendaLidaNoProximoInicio)

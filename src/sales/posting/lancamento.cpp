@@ -322,7 +322,6 @@ void ItensRateados(const pgdireto::Resultado& ri, const PedidoLancamento& pedido
 const QString kSqlContadorDia = QStringLiteral(
     "INSERT INTO contadores_dia (serie, data, valor) VALUES ($1, $2::date, 1) ON CONFLICT (serie, data) DO UPDATE SET "
     "valor = contadores_dia.valor + 1 RETURNING valor");
-const QString kSqlNumeroVenda = QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer");
 
 // What the re-post of an unanswered sale takes before its contingency document, in one trip: the
 // unanswered sale's protocol counter, the re-post's number and new keys for its lines.
@@ -1351,6 +1350,9 @@ struct Lancamento {
     PedidoDocumentoFiscal pd;
     Saida saida;
     int numeroVenda = 0;  // taken with the day's numbers
+    bool nfceAtiva = false, satAtivo = false;  // on this computer, as the posting began
+    // The day's counters as the read's trip took them (no rows: the server's guard kept them).
+    pgdireto::Resultado contadores;
 };
 
 // The documents of a sale that was not posted are undone; when the commit's outcome could not be
@@ -1397,10 +1399,54 @@ const LeituraVenda& SqlLeitura(const TabelasVenda& t)
         .first->second;
 }
 
+// The day's counters and the sale's number travel with the read, each statement guarded so that
+// it takes nothing for an open sale the checks that follow the read would refuse (steps 2 and 3:
+// one header, its amounts, its fiscal kind on this computer, an offline NFC-e's sale, a slip sale
+// without its slip): the guard refuses whatever they refuse, and where it refuses a sale they let
+// through (a setting or a value only the program reads as it does), the numbers are taken in a trip
+// of their own, as before. `$e` and `$s` are where the guard finds whether this computer emits the
+// NFC-e and the SAT coupon.
+QString GuardaNumeros(const TabelasVenda& t, int nfce, int sat)
+{
+    const QString np = QStringLiteral("upper(btrim(COALESCE(h.np, 'P')))");
+    return QStringLiteral("(SELECT count(*) FROM ") + t.vendas1 +
+           QStringLiteral(") = 1 AND NOT EXISTS (SELECT 1 FROM ") + t.vendas1 +
+           QStringLiteral(" h WHERE COALESCE(h.sub_total, 0) < 0 OR COALESCE(h.desconto, 0) < 0 OR "
+                          "COALESCE(h.desconto, 0) > COALESCE(h.sub_total, 0) OR COALESCE(h.total, 0) < 0 OR "
+                          "COALESCE(h.juros, 0) < 0 OR COALESCE(h.frete, 0) < 0 OR COALESCE(h.comissao, 0) < 0 OR (") +
+           np + QStringLiteral(" = 'N' AND (NOT $%1::boolean OR (h.numero > 0 AND EXISTS (SELECT 1 FROM vendas_nfce_off o "
+                               "WHERE o.numero_venda_sem_retorno = h.numero)))) OR (")
+                    .arg(nfce) +
+           np + QStringLiteral(" = 'S' AND NOT $%1::boolean) OR (upper(btrim(COALESCE(h.boleto, ''))) = 'S' AND NOT "
+                               "EXISTS (SELECT 1 FROM ")
+                    .arg(sat) +
+           t.boleto + QStringLiteral(")))");
+}
+
+// The counters the read's trip takes: the pick-up sequence with the protocol where the station's
+// setting (as the settings' read finds it) prints the pick-up password.
+QString SqlContadoresNaLeitura(QSqlDatabase db, const TabelasVenda& t)
+{
+    return QStringLiteral("WITH a(c1, c2, c3, c4, c5, c6, c7, c8) AS (") + sql::SqlAjustes(db) +
+           QStringLiteral(") INSERT INTO contadores_dia (serie, data, valor) SELECT s, $2::date, 1 FROM unnest(CASE WHEN "
+                          "(SELECT upper(btrim(c4)) IN ('T', 'TRUE', 'S', '1') FROM a) THEN "
+                          "'{PROTOCOLO,SEQUENCIA_DIA}'::text[] ELSE '{PROTOCOLO}'::text[] END) AS s, ") +
+           sql::kCommitSemEspera + QStringLiteral(" WHERE ") + GuardaNumeros(t, 3, 4) +
+           QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 RETURNING serie, valor");
+}
+
+QString SqlNumeroNaLeitura(const TabelasVenda& t)
+{
+    return QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer WHERE ") +
+           GuardaNumeros(t, 1, 2);
+}
+
 void LerVendaAberta(Lancamento& l)
 {
     if (funcoes::ProfundidadeTransacao(l.db) > 0)
         throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
+    l.nfceAtiva = l.pedido.fiscal && l.pedido.fiscal->NFCeAtiva();
+    l.satAtivo = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
     l.p.t = TabelasVenda(l.pedido.estacao);
     const LeituraVenda& sqls = SqlLeitura(l.p.t);
     pgdireto::Lote leitura(l.db);
@@ -1408,6 +1454,14 @@ void LerVendaAberta(Lancamento& l)
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
     leitura.AdicionarPreparado(sqls.itens, {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
     leitura.AdicionarPreparado(sqls.offline, {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
+    const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
+    const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
+    leitura.AdicionarPreparado(SqlContadoresNaLeitura(l.db, l.p.t),
+                               {N(l.pedido.estacao), l.p.hoje.toString(Qt::ISODate), nfce, sat},
+                               [&](const pgdireto::Resultado& r) { l.contadores = r; });
+    leitura.AdicionarPreparado(SqlNumeroNaLeitura(l.p.t), {nfce, sat}, [&](const pgdireto::Resultado& r) {
+        if (!r.vazio()) l.numeroVenda = Int(r.linhas[0][0]);
+    });
     leitura.Enviar();
 }
 
@@ -1417,8 +1471,8 @@ void ConferirVendaAberta(Lancamento& l)
 {
     l.p.cab = CabecalhoLido(l.cabecalho);
     ValidarValoresCabecalho(l.p.cab);
-    const bool nfce = l.pedido.fiscal && l.pedido.fiscal->NFCeAtiva();
-    const bool sat = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
+    const bool nfce = l.nfceAtiva;
+    const bool sat = l.satAtivo;
     if (l.p.cab.np == QLatin1String("N") && !nfce)
         throw EVenda(QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!"));
     if (l.p.cab.np == QLatin1String("S") && !sat)
@@ -1480,30 +1534,38 @@ void LerColunas(Lancamento& l)
 }
 
 // 4. Day numbers and slip numbers: counter rows committed before the posting, so stations never
-//    abort over them, and a retry keeps them; in the same trip the sale's number, so that the
-//    statements of the transaction that write under it need not wait for its header's insert.
-//    The protocol code goes to the station's note of its last posting; a slip sale takes the
-//    numbers of its slips.
+//    abort over them, and a retry keeps them; with them the sale's number, so that the statements
+//    of the transaction that write under it need not wait for its header's insert. They came with
+//    the read (step 1); what its guard did not take is taken now, in one trip. The protocol code
+//    goes to the station's note of its last posting; a slip sale takes the numbers of its slips.
 void TomarNumerosDoDia(Lancamento& l)
 {
     Preparo& p = l.p;
-    pgdireto::Resultado r;
-    pgdireto::Lote numeros(l.db);
-    numeros.AdicionarPreparado(
-        QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
-                       "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
-            QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
-                           "contadores_dia.valor + 1 RETURNING serie, valor"),
-        {p.hoje.toString(Qt::ISODate),
-         p.par.senhaRetirada ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}") : QStringLiteral("{PROTOCOLO}")},
-        [&](const pgdireto::Resultado& x) { r = x; });
-    numeros.AdicionarPreparado(kSqlNumeroVenda, {},
-                               [&](const pgdireto::Resultado& x) { l.numeroVenda = Int(x.linhas.at(0).at(0)); });
-    numeros.Enviar();
-    for (const auto& x : r.linhas) {
+    bool protocolo = false, sequencia = false;
+    for (const auto& x : l.contadores.linhas)
+        (Txt(x[0]) == QLatin1String("PROTOCOLO") ? protocolo : sequencia) = true;
+    QStringList faltam;
+    if (!protocolo) faltam << QStringLiteral("PROTOCOLO");
+    if (p.par.senhaRetirada && !sequencia) faltam << QStringLiteral("SEQUENCIA_DIA");
+    if (!faltam.isEmpty() || l.numeroVenda <= 0) {
+        pgdireto::Lote numeros(l.db);
+        if (!faltam.isEmpty())
+            numeros.AdicionarPreparado(kSqlContadoresDia,
+                                       {p.hoje.toString(Qt::ISODate),
+                                        QLatin1Char('{') + faltam.join(QLatin1Char(',')) + QLatin1Char('}')},
+                                       [&](const pgdireto::Resultado& x) {
+                                           for (const auto& linha : x.linhas) l.contadores.linhas.push_back(linha);
+                                       });
+        if (l.numeroVenda <= 0)
+            numeros.AdicionarPreparado(kSqlNumeroVenda, {}, [&](const pgdireto::Resultado& x) {
+                l.numeroVenda = Int(x.linhas.at(0).at(0));
+            });
+        numeros.Enviar();
+    }
+    for (const auto& x : l.contadores.linhas) {
         if (Txt(x[0]) == QLatin1String("PROTOCOLO"))
             p.protocolo = CodigoProtocolo(p.hoje, x[1] ? x[1]->toLongLong() : 0);
-        else
+        else if (p.par.senhaRetirada)
             p.sequenciaDia = Int(x[1]);
     }
     if (!l.pedido.notaUltimaVenda.isEmpty()) AnotarUltimaVenda(l.pedido.notaUltimaVenda, p.protocolo);

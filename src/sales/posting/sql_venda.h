@@ -33,6 +33,13 @@ inline QString N(int n) { return QString::number(n); }
 // a crash belonged to no committed sale.
 inline const QString kCommitSemEspera =
     QStringLiteral("(SELECT set_config('synchronous_commit', 'off', true)) AS sem_espera");
+// The day's counters of the series named ($2, a text array) on the day $1, each moved by one in
+// its own short transaction; and the next sale's number.
+inline const QString kSqlContadoresDia =
+    QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM unnest($2::text[]) AS s, ") +
+    kCommitSemEspera +
+    QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 RETURNING serie, valor");
+inline const QString kSqlNumeroVenda = QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer");
 
 // The key of what a connection keeps read or made once (`nome`): the database it is open on is
 // part of it.
