@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -140,10 +141,11 @@ struct Textos {
     std::vector<const char*> ponteiros;
 };
 
-// The statements prepared on each connection, by their text.
+// The statements prepared on each connection, by their text (hashed: the texts are long, and many
+// begin alike).
 struct Preparados {
     int pid = 0;
-    std::map<QString, QByteArray> nomes;
+    QHash<QString, QByteArray> nomes;
     int proximo = 0;
 };
 Observador g_observador;
@@ -176,18 +178,18 @@ QByteArray nomePreparado(PGconn* conn, const QString& sql, bool& novo)
     // A connection opened again (or another one at the same address) starts with none.
     const int pid = PQbackendPID(conn);
     if (p.pid != pid) p = Preparados{pid, {}, 0};
-    const auto it = p.nomes.find(sql);
-    novo = it == p.nomes.end();
-    if (!novo) return it->second;
+    const auto it = p.nomes.constFind(sql);
+    novo = it == p.nomes.constEnd();
+    if (!novo) return it.value();
     QByteArray nome = "qvr_pd_" + QByteArray::number(++p.proximo);
-    p.nomes.emplace(sql, nome);
+    p.nomes.insert(sql, nome);
     return nome;
 }
 
 void esquecerPreparado(PGconn* conn, const QString& sql)
 {
     std::lock_guard<std::mutex> lock(g_preparadosMutex);
-    g_preparados[conn].nomes.erase(sql);
+    g_preparados[conn].nomes.remove(sql);
 }
 
 }  // namespace
@@ -427,8 +429,11 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
             } else if (bom && itens[e.item].bruto) {
                 brutos[e.item] = std::make_shared<const Bruto>(r);
                 res.emplace_back();
-            } else if (bom) {
+            } else if (bom && itens[e.item].retorno) {
                 res.push_back(lerResultado(conn, r));
+            } else if (bom) {
+                PQclear(r);  // nobody reads it
+                res.emplace_back();
             } else {
                 if (r) PQclear(r);
                 res.emplace_back();
