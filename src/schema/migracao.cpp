@@ -121,7 +121,8 @@ QString objetoNoCaminho(QSqlDatabase db, const QString& sql, const EDatabaseErro
         if (outra.open()) {
             QSqlQuery q(outra);
             q.prepare(QStringLiteral("SELECT n.nspname || '.' || c.relname, c.relkind, pg_get_userbyid(c.relowner), "
-                                     "pg_has_role(c.relowner, 'MEMBER') FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                     "pg_has_role(c.relowner, 'MEMBER'), c.relowner = (SELECT d.datdba FROM pg_database d "
+                                     "WHERE d.datname = current_database()) FROM pg_class c JOIN pg_namespace n ON n.oid = "
                                      "c.relnamespace WHERE c.oid = to_regclass(:pNome)"));
             QSet<QString> vistos;
             for (const Nome& n : nomes) {
@@ -129,6 +130,9 @@ QString objetoNoCaminho(QSqlDatabase db, const QString& sql, const EDatabaseErro
                 if (!q.exec() || !q.next()) continue;
                 const QString objeto = q.value(0).toString(), tipo = q.value(1).toString(), dono = q.value(2).toString();
                 const bool doDono = q.value(3).toBool();
+                // the shop's own object, met by a run that is not its owner (the stations'): nothing is
+                // in its way, the run lacks the owner's rights, which the run's message then says
+                if (!doDono && q.value(4).toBool()) continue;
                 const bool visao = n.tipo == QLatin1String("VIEW"), tabela = n.tipo == QLatin1String("TABLE");
                 const bool outroTipo = (visao && tipo != QLatin1String("v")) ||
                                        (tabela && tipo != QLatin1String("r") && tipo != QLatin1String("p")) ||
