@@ -113,11 +113,11 @@ Gravada Minima(const Gravada& g)
             leitura = i.viagem;  // the open sale's reads, and the day's counter and the sale's number
             // that travel with them, guarded by what the reads let through: written by hand, the
             // protocol's counter and the number alone (the bench's station prints no pick-up password)
-            if (i.sql.contains(QLatin1String("INSERT INTO contadores_dia")) && i.parametros.size() > 1)
+            if (i.sql.contains(QLatin1String("INSERT INTO contadores_dia")) && i.parametros.size() > 1) {
                 antes.push_back({UFuncoesVendas::sql::kSqlContadoresDia,
                                  {i.parametros[1], QStringLiteral("{PROTOCOLO}")}, true, kEscrita, false});
-            else if (i.sql.startsWith(QLatin1String("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))")))
                 antes.push_back({UFuncoesVendas::sql::kSqlNumeroVenda, {}, true, kEscrita, false});
+            }
             continue;
         }
         confirmou = confirmou || t == QLatin1String("COMMIT");

@@ -1404,8 +1404,8 @@ const LeituraVenda& SqlLeitura(const TabelasVenda& t)
 // one header, its amounts, its fiscal kind on this computer, an offline NFC-e's sale, a slip sale
 // without its slip): the guard refuses whatever they refuse, and where it refuses a sale they let
 // through (a setting or a value only the program reads as it does), the numbers are taken in a trip
-// of their own, as before. `$e` and `$s` are where the guard finds whether this computer emits the
-// NFC-e and the SAT coupon.
+// of their own, as before. Parameters `nfce` and `sat` are where the guard finds whether this
+// computer emits the NFC-e and the SAT coupon.
 QString GuardaNumeros(const TabelasVenda& t, int nfce, int sat)
 {
     const QString np = QStringLiteral("upper(btrim(COALESCE(h.np, 'P')))");
@@ -1423,22 +1423,21 @@ QString GuardaNumeros(const TabelasVenda& t, int nfce, int sat)
            t.boleto + QStringLiteral(")))");
 }
 
-// The counters the read's trip takes: the pick-up sequence with the protocol where the station's
-// setting (as the settings' read finds it) prints the pick-up password.
-QString SqlContadoresNaLeitura(QSqlDatabase db, const TabelasVenda& t)
+// The counters the read's trip takes (the pick-up sequence with the protocol where the station's
+// setting, as the settings' read finds it, prints the pick-up password), then the sale's number as
+// a row of its own ('NUMERO'): one statement, its guard evaluated once.
+QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t)
 {
-    return QStringLiteral("WITH a(c1, c2, c3, c4, c5, c6, c7, c8) AS (") + sql::SqlAjustes(db) +
-           QStringLiteral(") INSERT INTO contadores_dia (serie, data, valor) SELECT s, $2::date, 1 FROM unnest(CASE WHEN "
-                          "(SELECT upper(btrim(c4)) IN ('T', 'TRUE', 'S', '1') FROM a) THEN "
+    return QStringLiteral("WITH g AS (SELECT ") + GuardaNumeros(t, 3, 4) +
+           QStringLiteral(" AS aceita), c AS (INSERT INTO contadores_dia (serie, data, valor) SELECT s, $2::date, 1 FROM g, "
+                          "unnest(CASE WHEN (SELECT upper(btrim(") +
+           sql::SqlAjusteSenhaRetirada(db) +
+           QStringLiteral(")) IN ('T', 'TRUE', 'S', '1') WHERE $1::integer IS NOT NULL) THEN "
                           "'{PROTOCOLO,SEQUENCIA_DIA}'::text[] ELSE '{PROTOCOLO}'::text[] END) AS s, ") +
-           sql::kCommitSemEspera + QStringLiteral(" WHERE ") + GuardaNumeros(t, 3, 4) +
-           QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 RETURNING serie, valor");
-}
-
-QString SqlNumeroNaLeitura(const TabelasVenda& t)
-{
-    return QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer WHERE ") +
-           GuardaNumeros(t, 1, 2);
+           sql::kCommitSemEspera +
+           QStringLiteral(" WHERE g.aceita ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 "
+                          "RETURNING serie, valor) SELECT serie::text, valor::bigint FROM c UNION ALL SELECT 'NUMERO', "
+                          "nextval(pg_get_serial_sequence('vendas1', 'numero')) FROM g WHERE g.aceita");
 }
 
 void LerVendaAberta(Lancamento& l)
@@ -1456,12 +1455,16 @@ void LerVendaAberta(Lancamento& l)
     leitura.AdicionarPreparado(sqls.offline, {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
-    leitura.AdicionarPreparado(SqlContadoresNaLeitura(l.db, l.p.t),
+    leitura.AdicionarPreparado(SqlNumerosNaLeitura(l.db, l.p.t),
                                {N(l.pedido.estacao), l.p.hoje.toString(Qt::ISODate), nfce, sat},
-                               [&](const pgdireto::Resultado& r) { l.contadores = r; });
-    leitura.AdicionarPreparado(SqlNumeroNaLeitura(l.p.t), {nfce, sat}, [&](const pgdireto::Resultado& r) {
-        if (!r.vazio()) l.numeroVenda = Int(r.linhas[0][0]);
-    });
+                               [&](const pgdireto::Resultado& r) {
+                                   for (const auto& x : r.linhas) {
+                                       if (Txt(x[0]) == QLatin1String("NUMERO"))
+                                           l.numeroVenda = Int(x[1]);
+                                       else
+                                           l.contadores.linhas.push_back(x);
+                                   }
+                               });
     leitura.Enviar();
 }
 

@@ -128,7 +128,10 @@ void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes)
                             [&ajustes](const pgdireto::Resultado& r) { ajustes = AjustesDaLinha(r); });
 }
 
-QString SqlAjustes(QSqlDatabase db)
+namespace {
+
+// The settings' statement, then the expression of each of its values, built once per connection.
+QStringList AjustesFeitos(QSqlDatabase db)
 {
     struct Campo {
         const char* tabela;
@@ -146,13 +149,12 @@ QString SqlAjustes(QSqlDatabase db)
         {"programa_pontos", "pontos"},
     };
     const QString chave = Chave(db, QStringLiteral("ajustes"));
-    QString sqlAjustes;
     {
         QMutexLocker l(&g_mutex);
         const auto it = CacheColunas().constFind(chave);
-        if (it != CacheColunas().constEnd()) sqlAjustes = it->value(0);
+        if (it != CacheColunas().constEnd() && !it->isEmpty()) return *it;
     }
-    if (sqlAjustes.isEmpty()) {
+    {
         // Which of the columns (and of the tables' station columns) exist, in one look-up.
         const auto r = Q(db, QStringLiteral("SELECT lower(table_name) || '.' || lower(column_name) FROM "
                                             "information_schema.columns WHERE table_schema = ANY "
@@ -171,13 +173,20 @@ QString SqlAjustes(QSqlDatabase db)
             partes << QStringLiteral("(SELECT %1::text FROM %2%3 LIMIT 1)")
                           .arg(col, t, porEstacao ? QStringLiteral(" WHERE estacao = $1::integer") : QString());
         }
-        sqlAjustes = QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE $1::integer IS NOT NULL");
+        const QStringList feitos = QStringList{QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")) +
+                                               QStringLiteral(" WHERE $1::integer IS NOT NULL")} +
+                                   partes;
         QMutexLocker l(&g_mutex);
-        CacheColunas().insert(chave, {sqlAjustes});
+        CacheColunas().insert(chave, feitos);
+        return feitos;
     }
-    return sqlAjustes;
 }
+
+}  // namespace
+
+QString SqlAjustes(QSqlDatabase db) { return AjustesFeitos(db).value(0); }
+
+QString SqlAjusteSenhaRetirada(QSqlDatabase db) { return AjustesFeitos(db).value(4); }
 
 void PrepararAuditoria(QSqlDatabase db)
 {

@@ -69,6 +69,9 @@ Ajustes LerAjustes(QSqlDatabase db, int estacao);
 void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes);
 // The settings' statement ($1 the station), built once per connection.
 QString SqlAjustes(QSqlDatabase db);
+// Its value of the pick-up password's setting alone (IMPRIMIR_SENHA_PARA_RETIRADA as text, $1 the
+// station), for a statement that decides by it on the server.
+QString SqlAjusteSenhaRetirada(QSqlDatabase db);
 
 // Makes the products' audit table once per connection, before any posting's transaction.
 void PrepararAuditoria(QSqlDatabase db);
