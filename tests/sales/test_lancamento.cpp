@@ -256,20 +256,25 @@ TEST_F(Lancamento, ProtocoloPassaDe9999EODiaSeguinteSegue)
     }
 }
 
+// A refusal of the posting: the open sale's kind, what is done to it first, and the cashier's message.
+struct Recusa {
+    const char* nome;
+    QString np;
+    const char* preparo;
+    const char* mensagem;
+};
+const Recusa kNFCeInativa{"NFC-e inativa", QStringLiteral("N"), "SELECT 1",
+                          "A NFCE não está ativa neste computador, verifique e tente novamente!"};
+const Recusa kSATInativo{"SAT inativo", QStringLiteral("S"), "SELECT 1",
+                         "O SAT não está ativo  neste computador, verifique e tente  novamente!"};
+
 TEST_F(Lancamento, RecusasNaoEscrevemNada)
 {
-    struct Caso {
-        const char* nome;
-        QString np;
-        const char* preparo;
-        const char* mensagem;
-    } casos[] = {
+    const Recusa casos[] = {
         {"caixa fechado", QStringLiteral("P"), "UPDATE caixa SET fechado = 'S' WHERE estacao = 1",
          "O caixa está fechado, verifique!"},
-        {"NFC-e inativa", QStringLiteral("N"), "SELECT 1",
-         "A NFCE não está ativa neste computador, verifique e tente novamente!"},
-        {"SAT inativo", QStringLiteral("S"), "SELECT 1",
-         "O SAT não está ativo  neste computador, verifique e tente  novamente!"},
+        kNFCeInativa,
+        kSATInativo,
         {"produto inexistente", QStringLiteral("P"), "DELETE FROM produtos WHERE codigo = 102", nullptr},
     };
     for (const auto& c : casos) {
@@ -343,17 +348,10 @@ TEST_F(Lancamento, RecusasDaVendaLidaNaoTomamNumeros)
     const ResultadoLancamento primeira = Lancar(banco(), pedido(1));
     ASSERT_TRUE(primeira.lancado) << primeira.mensagem.toStdString();
     ASSERT_EQ(contadores(), QStringLiteral("PROTOCOLO:1"));
-    struct Caso {
-        const char* nome;
-        QString np;
-        const char* preparo;
-        const char* mensagem;
-    } casos[] = {
+    const Recusa casos[] = {
         {"sem venda aberta", QStringLiteral("P"), "DELETE FROM tmpvendas1_1", "Não há venda aberta nesta estação."},
-        {"NFC-e inativa", QStringLiteral("N"), "SELECT 1",
-         "A NFCE não está ativa neste computador, verifique e tente novamente!"},
-        {"SAT inativo", QStringLiteral("S"), "SELECT 1",
-         "O SAT não está ativo  neste computador, verifique e tente  novamente!"},
+        kNFCeInativa,
+        kSATInativo,
         {"total negativo", QStringLiteral("P"), "UPDATE tmpvendas1_1 SET total = -1",
          "O campo \"Total\" da venda não pode ser negativo (-1,00)."},
         {"desconto acima do sub-total", QStringLiteral("P"), "UPDATE tmpvendas1_1 SET desconto = 5",
