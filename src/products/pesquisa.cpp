@@ -150,15 +150,32 @@ QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, 
                                                 "OFFSET (SELECT CAST(:pInicioGrade AS BIGINT))"));
 }
 
+// The names whose first occurrence of the text (two characters or more) is at `desde` or later, in the
+// grid's order, through the copy's late-word function (src/schema/passo_palavras.cpp): the pairs of
+// characters present at each position in each order bucket, then that bucket's names from its GIN
+// index, each bucket by name and code and cut at the page; it stops at the page's end without
+// sorting every match. It runs with the JIT off of its own (a setting of the function alone).
+// The first position is bound, so that texts of two characters and longer ones share one statement
+// (prepared once, readied by either).
+QString depoisDasPosicoes(const QString& select, const QString& nomePosicao, bool soAtivos)
+{
+    return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, posicao AS posicao_pagina, nome AS nome_pagina "
+                                            "FROM produtos_nomes_palavra(CAST(%1 AS TEXT), CAST(:pLimiteGrade AS BIGINT) + "
+                                            "CAST(:pInicioGrade AS BIGINT), CAST(:pDesdePosicao AS INTEGER), %2) ORDER BY 2, 3, 1 "
+                                            "LIMIT :pLimiteGrade OFFSET :pInicioGrade")
+                                 .arg(nomePosicao, soAtivos ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 // "Contains", earliest position first and then by the column, in parts: the rows where the text
 // comes first (the prefix range, in order), those where it first comes at one of the indexed
-// positions (a text of three characters or more), then the others (the trigram index finds them).
+// positions (a text of three characters or more), then the others (the late-word function for a
+// text of two characters or more, the trigram index for one character).
 // The lone "%" lists every row: those without a "%" first, by the column, then the others.
-void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, const QString& filtro,
-                     const QString& texto, const QString& nomeValor, const QString& nomePosicao, bool ordemDeBytes)
+void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, bool soAtivos, const QString& texto,
+                     const QString& nomeValor, const QString& nomePosicao, bool ordemDeBytes)
 {
     const QString posicao = QStringLiteral("POSITION(") + nomePosicao + QStringLiteral(" IN ") + coluna + u')';
-    const QString e = filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro;
+    const QString e = soAtivos ? QStringLiteral(" AND ativo = true") : QString();
     c.valores = {{nomePosicao, texto}};
     if (texto.trimmed() == QLatin1String("%")) {
         // "without the text" as a pattern, not as POSITION(...) = 0: the planner takes the equality to
@@ -174,14 +191,19 @@ void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, 
     c.valores.emplace_back(nomeValor, u'%' + EscapaLike(texto) + u'%');
     c.sql = select + prefixo(coluna, texto, QStringLiteral(":pComeco"), c.valores) + e +
             QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
-    const bool indexada = texto.toUcs4().size() >= 3;
+    const qsizetype letras = texto.toUcs4().size();
+    const bool indexada = letras >= 3;
     if (indexada) {
         c.umPlano = nasPrimeirasPosicoes(select, nomePosicao, e);
         c.seguintes << c.umPlano;
     }
+    if (letras >= 2) {
+        c.valores.emplace_back(QStringLiteral(":pDesdePosicao"), indexada ? kUltimaPosicaoIndexada + 1 : 2);
+        c.seguintes << depoisDasPosicoes(select, nomePosicao, soAtivos);
+        return;
+    }
     c.seguintes << paginaPelaChave(select, coluna + QStringLiteral(" LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
-                                               QStringLiteral(" AND ") + posicao + QStringLiteral(" > ") +
-                                               QString::number(indexada ? kUltimaPosicaoIndexada : 1),
+                                               QStringLiteral(" AND ") + posicao + QStringLiteral(" > 1"),
                                    posicao, coluna, ordemDeBytes);
 }
 
@@ -387,7 +409,7 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
             // its statements are those of the price look-up's "contains" with the registry's
             // columns: kept prepared, as the look-up's, rather than planned at every search
             c.preparada = true;
-            contemPorPartes(c, select, QStringLiteral("nome"), QString(), chave, QStringLiteral(":nValor"),
+            contemPorPartes(c, select, QStringLiteral("nome"), false, chave, QStringLiteral(":nValor"),
                             QStringLiteral(":nValor2"), ordemDeBytes);
             return c;
         }
@@ -408,7 +430,7 @@ Consulta ConsultaPrecoPorNome(const QString& texto, bool ordemDeBytes)
     if (texto.trimmed().isEmpty()) return vazia();
     Consulta c;
     c.preparada = true;
-    contemPorPartes(c, kPreco.arg(QStringLiteral("nome_marca, ")), QStringLiteral("nome"), QStringLiteral("ativo = true"), texto,
+    contemPorPartes(c, kPreco.arg(QStringLiteral("nome_marca, ")), QStringLiteral("nome"), true, texto,
                     QStringLiteral(":pNome"), QStringLiteral(":pNome2"), ordemDeBytes);
     return c;
 }

@@ -8,7 +8,9 @@
 // prefix or of a "contains" search whose text starts many names never waits for a sort of every match.
 // "Contains" then reads the names' narrow copy (produtos_nomes, kept by a trigger): the names that hold
 // the text first at one of their first positions through one index per position, in the grid's order
-// and cut at the page, and only then the rest through the copy's trigrams.
+// and cut at the page, and only then the rest: through the copy's late-word function (the pairs of
+// characters at each position in each order bucket, src/schema/passo_palavras.h), also in the grid's
+// order and cut at the page, or for a one-character text through the copy's trigrams.
 
 #include "shell/funcoes_sql.h"
 

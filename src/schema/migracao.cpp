@@ -640,7 +640,7 @@ QStringList Migracao::diferencas(bool comEtapas)
     if (!comEtapas) return d;
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas,
                           etapas.criaConstraint, etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault,
-                          etapas.renomearColuna, etapas.criaEspelhos, etapas.criaIndices}) {
+                          etapas.renomearColuna, etapas.criaEspelhos, etapas.criaIndices, etapas.criaPalavras}) {
         QStringList motivos;
         if (e && e->Pendente(ctx_, &motivos)) d << (motivos.isEmpty() ? QStringList{QStringLiteral("uma etapa da atualização tem trabalho pendente")} : motivos);
     }
@@ -804,6 +804,8 @@ void Migracao::Executar()
     // the copies are filled before their indexes are built over them
     etapas.criaEspelhos->Executar(ctx_);
     etapas.criaIndices->Executar(ctx_);
+    // the late-word search's objects over the filled copy, its buckets taken again when they drifted
+    etapas.criaPalavras->Executar(ctx_);
     impl_->criarObjetos();
     if (!impl_->funcaoSequenciasPendente()) ArrumarSequencias(ctx_.db);
 

@@ -82,6 +82,7 @@ struct EtapasMigracao {
     std::shared_ptr<EtapaMigracao> renomearColuna = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> criaEspelhos = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> criaIndices = std::make_shared<EtapaMigracao>();
+    std::shared_ptr<EtapaMigracao> criaPalavras = std::make_shared<EtapaMigracao>();
 };
 
 struct Verificacao {

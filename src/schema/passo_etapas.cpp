@@ -6,6 +6,7 @@
 #include "schema/passo_espelhos.h"
 #include "schema/passo_obsoletos.h"
 #include "schema/passo_padroes.h"
+#include "schema/passo_palavras.h"
 #include "schema/passo_indices.h"
 #include "schema/passo_renomes.h"
 #include "schema/passo_sementes.h"
@@ -55,6 +56,7 @@ void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes, cons
     etapas.renomearColuna = aoUsar([alt] { return PassoRenomes::Carregar(alt); });
     etapas.criaEspelhos = aoUsar([alt] { return PassoEspelhos::Carregar(alt); });
     etapas.criaIndices = aoUsar([alt] { return PassoIndices::Carregar(alt); });
+    etapas.criaPalavras = std::make_shared<PassoPalavras>();
 }
 
 }  // namespace esquema

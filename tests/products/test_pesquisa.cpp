@@ -5,6 +5,8 @@
 #include "products/modelo.h"
 #include "products/pesquisa.h"
 #include "products/tabelas_preco.h"
+#include "schema/migracao.h"
+#include "schema/passo_etapas.h"
 #include "support/testdb.h"
 
 #include <QBrush>
@@ -94,8 +96,9 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
         {"Codigo", "", "Preencha O Que Vai Ser Pesquisado !", true},
         {"Nome", "PARAF", "WHERE nome ~>=~ :pDe AND nome ~<~ :pAte ORDER BY nome", false},
         {"Nome", "PARAF", "FROM produtos_nomes WHERE substr(nome, 10, 3) = (SELECT substr(:nValor2, 1, 3)) AND POSITION(:nValor2 IN nome) >= 10 ", false},
-        {"Nome", "PARAF", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 10 ORDER BY 2, 3, 1", false},
-        {"Nome", "PA", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
+        {"Nome", "PARAF", "FROM produtos_nomes_palavra(CAST(:nValor2 AS TEXT), CAST(:pLimiteGrade AS BIGINT) + CAST(:pInicioGrade AS BIGINT), CAST(:pDesdePosicao AS INTEGER), false)", false},
+        {"Nome", "PA", "FROM produtos_nomes_palavra(CAST(:nValor2 AS TEXT), CAST(:pLimiteGrade AS BIGINT) + CAST(:pInicioGrade AS BIGINT), CAST(:pDesdePosicao AS INTEGER), false)", false},
+        {"Nome", "P", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
         {"Localizacao", "A1", "localizacao LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN localizacao), localizacao", false},
         {"Referencia3", "R", "referencia1 LIKE :nvalor ESCAPE '\\' OR referencia2", false},
         {"Ultima Entrada", "31/02/2024", "Dados Para Pesquisa  não São Válidos !", true},
@@ -480,6 +483,89 @@ TEST_F(Pesquisa, ContemEmQualquerPosicaoSegueOCatalogo)
                   .toInt(),
               0);
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 30001 AND 32000"), db);
+}
+
+// A word anywhere past a name's first characters, through the late-word function, against the one
+// plain sorted statement: a generated catalogue of a few thousand names whose words come early and
+// late, repeat, differ by case and accents; the buckets taken by the migration's next start; every
+// page read (the grid's later pages among them); both ways of reading a bucket (whole, and fine
+// bucket by fine bucket); then after renames, deletions and names inserted after the buckets were
+// taken, which land in order through the stored buckets.
+TEST_F(Pesquisa, PalavraEmQualquerPosicaoPelasFaixas)
+{
+    QSqlDatabase db = bancoPesquisa();
+    ExecuteSQL(QStringLiteral(
+                   "INSERT INTO produtos (codigo, nome, ativo) SELECT 40000 + g, "
+                   "(ARRAY['PARAFUSO ','PORCA ','LIXA ','ÁGUA ','ARRUELA ','ZI '])[1 + g % 6] || substr(md5(g::text), 1, 4 + g % 29) || "
+                   "CASE WHEN g % 3 = 0 THEN ' ZINCADO' WHEN g % 7 = 0 THEN ' zincado ZINCADO' WHEN g % 11 = 0 THEN ' GALVANIZADO "
+                   "ELETROLÍTICO' WHEN g % 13 = 0 THEN ' AÇÃO ZI' ELSE '' END, g % 17 <> 0 FROM generate_series(1, 6000) g"),
+               db);
+    // the next start of a station takes the buckets of the names there (none were taken yet), as the
+    // owner of the tables, who migrates (the cluster's shop role where the run names no owner)
+    qvrtest::DbParams comoDono = qvrtest::testDb();
+    if (!qEnvironmentVariable("QVR_TEST_PGDONO").isEmpty()) {
+        comoDono.user = qEnvironmentVariable("QVR_TEST_PGDONO");
+        comoDono.password = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    }
+    QSqlDatabase dono = qvrtest::openConnection(QStringLiteral("pesquisa_dono"), &comoDono);
+    const auto iniciar = [&dono] {
+        const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+        esquema::Migracao m(defs, dono, QStringLiteral("1"));
+        esquema::InstalarPassos(m.etapas);
+        esquema::TravaEsquema trava(dono);
+        const esquema::Verificacao v = m.Verificar();
+        if (v.atrasado) m.Executar();
+        return v.diferencas;
+    };
+    EXPECT_EQ(iniciar(), QStringList{QStringLiteral("as faixas dos nomes dos produtos precisam ser refeitas")});
+    EXPECT_TRUE(iniciar().isEmpty());
+    const auto faixas = [&db] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(DISTINCT faixa) FROM produtos_nomes"), {}, db).toInt();
+    };
+    EXPECT_GT(faixas(), 900);
+    const auto cols = colunas();
+    const auto conferir = [&] {
+        for (const char* t : {"ZINCADO", "ZI", "NCA", "zincado", "ÇÃ", "AÇÃO ZI", "GALVANIZADO ELETROLÍTICO", "O Z", "RA", "A ",
+                              "ZINCADO ZINCADO", "NADA ASSIM"}) {
+            const QString texto = QString::fromUtf8(t);
+            SCOPED_TRACE(texto.toStdString());
+            const funcoes::Parametros v{{QStringLiteral(":a"), u'%' + EscapaLike(texto) + u'%'}, {QStringLiteral(":b"), texto}};
+            const QString ordem = QStringLiteral(" ORDER BY POSITION(:b IN nome), nome, codigo");
+            const QList<qint64> ativos =
+                codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\' AND ativo = true") + ordem, v);
+            EXPECT_EQ(codigosDaGrade(ConsultaPrecoPorNome(texto, true)), ativos);
+            EXPECT_EQ(codigosDaGrade(MontaPesquisa(cols, QStringLiteral("Nome"), texto, true)),
+                      codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\'") + ordem, v));
+            if (texto == QLatin1String("ZINCADO")) EXPECT_GT(ativos.size(), 2000);
+        }
+    };
+    conferir();
+    // every bucket read fine bucket by fine bucket, as those of many names are
+    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos + 100000"), db);
+    conferir();
+    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos - 100000"), db);
+    const QVariant primeiras = funcoes::ValorSQL(QStringLiteral("SELECT string_agg(nome, '|' ORDER BY faixa) FROM produtos_nomes_faixas"), {}, db);
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET nome = 'AAA ' || codigo || ' ZINCADO' WHERE codigo BETWEEN 40001 AND 40030; "
+                              "UPDATE produtos SET nome = 'ZZZZ ' || codigo || ' QWZINCADO' WHERE codigo BETWEEN 40031 AND 40060; "
+                              "UPDATE produtos SET nome = nome || ' KYW' WHERE codigo BETWEEN 40061 AND 40090; "
+                              "DELETE FROM produtos WHERE codigo BETWEEN 40091 AND 40200; "
+                              "INSERT INTO produtos (codigo, nome, ativo) SELECT 50000 + g, (ARRAY['PARAFUSO ','LIXA ','A','ZZZZZZ '])"
+                              "[1 + g % 4] || md5(g::text) || ' ZINCADO KYW', true FROM generate_series(1, 400) g"),
+               db);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(nome, '|' ORDER BY faixa) FROM produtos_nomes_faixas"), {}, db),
+              primeiras);
+    conferir();
+    for (const char* t : {"KYW", "QWZ", "KY"}) {
+        const QString texto = QString::fromUtf8(t);
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_EQ(codigosDaGrade(MontaPesquisa(cols, QStringLiteral("Nome"), texto, true)),
+                  codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\' ORDER BY POSITION(:b IN "
+                                                "nome), nome, codigo"),
+                                 {{QStringLiteral(":a"), u'%' + texto + u'%'}, {QStringLiteral(":b"), texto}}));
+    }
+    // a drift this small does not take the buckets again
+    EXPECT_TRUE(iniciar().isEmpty());
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 40001 AND 51000"), db);
 }
 
 // A search sent without waiting is cancelled at the server by the next one: the next one's page comes

@@ -7,6 +7,7 @@
 #include "schema/passo_etapas.h"
 #include "schema/passo_obsoletos.h"
 #include "schema/passo_padroes.h"
+#include "schema/passo_palavras.h"
 #include "schema/passo_referencia.h"
 #include "schema/passo_renomes.h"
 #include "schema/passo_sementes.h"
@@ -473,4 +474,29 @@ TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
                           etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna,
                           etapas.criaEspelhos, etapas.criaIndices})
         EXPECT_THROW(e->Pendente(ctx, nullptr), ErroDefinicao);
+}
+
+// When the late-word step takes the names' buckets again: at the first names, and past 10,000 names
+// when the largest bucket holds over four times the mean and over four times the largest of the
+// last build (repeated names share one bucket however the buckets are taken).
+TEST(PassoPalavrasTeste, QuandoAsFaixasSaoTomadasDeNovo)
+{
+    struct Caso {
+        double nomes;
+        int faixas;
+        double maiorAgora, maiorAoFazer;
+        bool refaz;
+    } casos[] = {
+        {0, 0, 0, 0, false},           // an empty shop: one bucket
+        {3, 0, 0, 0, true},            // the first names, no buckets yet
+        {9000, 1024, 9000, 3, false},  // small: drift never costs a rebuild
+        {20000, 1024, 60, 20, false},  // balanced
+        {20000, 1024, 78, 5, false},   // just under four times the mean (19.5)
+        {20000, 1024, 79, 5, true},    // over four times the mean
+        {1000000, 1024, 30000, 25000, false},  // one name repeated 25,000 times: a rebuild would not help
+        {1000000, 1024, 120000, 25000, true},  // but it grew past four times that
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PassoPalavras::Desequilibrada(c.nomes, c.faixas, c.maiorAgora, c.maiorAoFazer), c.refaz)
+            << c.nomes << " " << c.faixas << " " << c.maiorAgora << " " << c.maiorAoFazer;
 }
