@@ -451,6 +451,25 @@ int main(int argc, char** argv)
             db);
         funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos; ANALYZE produtos_nomes"), db);
         std::printf("%d produtos gerados em %lld ms\n", produtos, static_cast<long long>(t.elapsed()));
+        {
+            // the next start of a station finds names and no order buckets yet: its migration takes
+            // them, with the late-word pairs and index, as a shop's first start after a load does
+            t.restart();
+            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+            esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
+            esquema::TravaEsquema trava(db);
+            const esquema::Verificacao v = m.Verificar();
+            if (v.atrasado) m.Executar();
+            const auto tamanho = [&db](const char* r) {
+                return funcoes::ValorSQL(QStringLiteral("SELECT pg_size_pretty(pg_total_relation_size('%1'))").arg(QLatin1String(r)), {}, db)
+                    .toString();
+            };
+            std::printf("início seguinte (%s): %lld ms; nomes %s (com os índices), índice das palavras %s, pares %s\n",
+                        qPrintable(v.diferencas.join(QStringLiteral("; "))), static_cast<long long>(t.elapsed()),
+                        qPrintable(tamanho("produtos_nomes")), qPrintable(tamanho("produtos_nomes_chaves_gin")),
+                        qPrintable(tamanho("produtos_nomes_pares")));
+        }
         buscas(db, produtos);
         if (conexoes > 0) postagens(conexoes, segundos);
         db.close();

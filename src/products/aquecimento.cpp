@@ -2,6 +2,7 @@
 
 #include "products/modelo.h"
 #include "products/pesquisa.h"
+#include "platform/pg/pgdireto.h"
 
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ std::vector<PassoAquecimento> PassosAquecimento()
         cadastro(longo),
         cadastro(curto),
         cadastro(QStringLiteral("%")),
+        [](QSqlDatabase db) {
+            pgdireto::Executa(db, PreparoDaPalavraTardia());
+            return false;
+        },
     };
 }
 

@@ -18,7 +18,7 @@ using PassoAquecimento = std::function<bool(QSqlDatabase)>;
 
 // The steps for every product search the windows run as the user types: the code and the name of
 // the search dialog, the price look-up by code and by a part of the name (short and long texts), the
-// registry's "Nome" (short and long) and its "%".
+// registry's "Nome" (short and long) and its "%", and the late-word function's plan.
 std::vector<PassoAquecimento> PassosAquecimento();
 
 }  // namespace pesquisa

@@ -155,15 +155,17 @@ QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, 
 // characters present at each position in each order bucket, then that bucket's names from its GIN
 // index, each bucket by name and code and cut at the page; it stops at the page's end without
 // sorting every match. It runs with the JIT off of its own (a setting of the function alone).
+const QString kPalavra = QStringLiteral("produtos_nomes_palavra");
+
 // The first position is bound, so that texts of two characters and longer ones share one statement
 // (prepared once, readied by either).
 QString depoisDasPosicoes(const QString& select, const QString& nomePosicao, bool soAtivos)
 {
     return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, posicao AS posicao_pagina, nome AS nome_pagina "
-                                            "FROM produtos_nomes_palavra(CAST(%1 AS TEXT), CAST(:pLimiteGrade AS BIGINT) + "
-                                            "CAST(:pInicioGrade AS BIGINT), CAST(:pDesdePosicao AS INTEGER), %2) ORDER BY 2, 3, 1 "
+                                            "FROM %1(CAST(%2 AS TEXT), CAST(:pLimiteGrade AS BIGINT) + "
+                                            "CAST(:pInicioGrade AS BIGINT), CAST(:pDesdePosicao AS INTEGER), %3) ORDER BY 2, 3, 1 "
                                             "LIMIT :pLimiteGrade OFFSET :pInicioGrade")
-                                 .arg(nomePosicao, soAtivos ? QStringLiteral("true") : QStringLiteral("false")));
+                                 .arg(kPalavra, nomePosicao, soAtivos ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 // "Contains", earliest position first and then by the column, in parts: the rows where the text
@@ -423,6 +425,11 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
         c.sql = select + QStringLiteral("codigo IS NULL");
         return c;
     }
+}
+
+QString PreparoDaPalavraTardia()
+{
+    return QStringLiteral("SELECT count(*) FROM %1('AB', 0, 2, true)").arg(kPalavra);
 }
 
 Consulta ConsultaPrecoPorNome(const QString& texto, bool ordemDeBytes)

@@ -84,6 +84,11 @@ QStringList NomesGradeCadastro();
 Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave,
                        bool ordemDeBytes = false, const QStringList& lidas = {});
 
+// The late-word function's plan is made at its first call in a session, which the grid's page of no
+// rows never reaches (its limit stops the statement before the function runs): this statement makes
+// it, for a page of no rows, reading nothing.
+QString PreparoDaPalavraTardia();
+
 // The price look-up: by a part of the name, or by a typed or scanned number, looked up as the
 // product's code, then as a reference, its barcode (GTIN) and a grade cell's barcode.
 // `ordemDeBytes`: OrdemDeBytes of the connection that runs it (false is right on any database).

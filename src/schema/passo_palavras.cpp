@@ -28,6 +28,7 @@ struct Funcao {
     QString nome;
     QString cabecalho;  // arguments, result, language and attributes, up to AS
     QString corpo;      // as the catalog keeps it (compared to know the step done)
+    QStringList ajustes;  // the settings it runs with, "name=value" as the catalog keeps them
 };
 
 // Every routine of the step. The index's key function and the bucket look-up name only the server's
@@ -41,17 +42,20 @@ const QList<Funcao>& funcoes()
                         "    SELECT %1 k FROM generate_series(2, length(nome) - 1) p\n"
                         "    UNION ALL SELECT hashtext('f' || COALESCE(faixa, 0))) s\n")
              .arg(chave(QStringLiteral("p"), QStringLiteral("substr(nome, p, 2)"),
-                        QStringLiteral("(COALESCE(faixa, 0) / %1)").arg(kFinasPorGrossa)))},
+                        QStringLiteral("(COALESCE(faixa, 0) / %1)").arg(kFinasPorGrossa))),
+         {}},
         // a name's bucket: the last whose first name is not after it, so buckets follow the name's
         // order whatever is inserted later (their balance drifts, never the order)
         {QStringLiteral("produtos_nomes_faixa"), QStringLiteral("(nome text) RETURNS integer LANGUAGE sql STABLE"),
          QStringLiteral("\n  SELECT COALESCE((SELECT f.faixa FROM public.produtos_nomes_faixas f WHERE f.nome <= $1 "
-                        "ORDER BY f.nome DESC, f.faixa DESC LIMIT 1), 0)\n")},
+                        "ORDER BY f.nome DESC, f.faixa DESC LIMIT 1), 0)\n"),
+         {}},
         {QStringLiteral("produtos_nomes_faixa_nova"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
          QStringLiteral("\nBEGIN\n"
                         "  NEW.faixa := produtos_nomes_faixa(NEW.nome);\n"
                         "  RETURN NEW;\n"
-                        "END\n")},
+                        "END\n"),
+         {}},
         // the pairs a name brings that the table lacks; its counts stay those of the last build (they
         // only choose how a bucket is read), and a pair no name holds any more is only read in vain
         {QStringLiteral("produtos_nomes_pares_novos"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
@@ -61,7 +65,8 @@ const QList<Funcao>& funcoes()
                         "  ORDER BY 1, 2 ON CONFLICT DO NOTHING;\n"
                         "  RETURN NULL;\n"
                         "END\n")
-             .arg(kFinasPorGrossa)},
+             .arg(kFinasPorGrossa),
+         {}},
         // The names holding `texto` (two characters or more) first at a position from `desde` on, in
         // the grid's order (position, name, code), up to `limite` rows. The (position, coarse bucket)
         // where the text's first, middle and last pairs are all present, in order; for each, the GIN
@@ -69,10 +74,12 @@ const QList<Funcao>& funcoes()
         // fine bucket by fine bucket), those where the text first comes there kept, by name and code,
         // each cut at the page; the outer limit stops at the first full page. Buckets follow the
         // name's order, so the rows come in the grid's order. With the JIT on, the estimate passes its
-        // threshold and every search would compile (20 ms and more).
+        // threshold and every search would compile (20 ms and more). Its one plan is made at the
+        // session's first call (the connection's readying): the first five custom plans took 0.7 ms
+        // each to plan, more than the search, and the generic one reads alike whatever the text.
         {QStringLiteral("produtos_nomes_palavra"),
          QStringLiteral("(texto text, limite bigint, desde integer, so_ativos boolean) "
-                        "RETURNS TABLE (codigo bigint, posicao integer, nome text) LANGUAGE plpgsql STABLE SET jit = off"),
+                        "RETURNS TABLE (codigo bigint, posicao integer, nome text) LANGUAGE plpgsql STABLE"),
          QStringLiteral(
              "\n#variable_conflict use_column\n"
              "DECLARE\n"
@@ -106,7 +113,8 @@ const QList<Funcao>& funcoes()
              .arg(kLidosDeUmaVez)
              .arg(chave(QStringLiteral("s.posicao"), QStringLiteral("substr(texto, 1, 2)"), QStringLiteral("s.faixa")),
                   chave(QStringLiteral("(s.posicao + meio)"), QStringLiteral("substr(texto, meio + 1, 2)"), QStringLiteral("s.faixa")),
-                  chave(QStringLiteral("(s.posicao + fim)"), QStringLiteral("substr(texto, fim + 1, 2)"), QStringLiteral("s.faixa")))},
+                  chave(QStringLiteral("(s.posicao + fim)"), QStringLiteral("substr(texto, fim + 1, 2)"), QStringLiteral("s.faixa"))),
+         {QStringLiteral("jit=off"), QStringLiteral("plan_cache_mode=force_generic_plan")}},
     };
     return f;
 }
@@ -152,8 +160,11 @@ QStringList PassoPalavras::Objetos()
         // a key function of another release leaves an index built from other keys: the rebuild makes it again
         QStringLiteral("DROP INDEX IF EXISTS %1;").arg(kIndice),
     };
-    for (const Funcao& f : funcoes())
-        l << QStringLiteral("CREATE OR REPLACE FUNCTION %1%2 AS $palavras$%3$palavras$;").arg(f.nome, f.cabecalho, f.corpo);
+    for (const Funcao& f : funcoes()) {
+        QString ajustes;
+        for (const QString& a : f.ajustes) ajustes += QStringLiteral(" SET ") + QString(a).replace(u'=', QStringLiteral(" = "));
+        l << QStringLiteral("CREATE OR REPLACE FUNCTION %1%2%3 AS $palavras$%4$palavras$;").arg(f.nome, f.cabecalho, ajustes, f.corpo);
+    }
     for (const Gatilho& g : gatilhos())
         l << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON produtos_nomes;").arg(g.nome)
           << QStringLiteral("CREATE TRIGGER %1 %2;").arg(g.nome, g.definicao);
@@ -192,6 +203,10 @@ QStringList PassoPalavras::Reparticao()
 // (from the column's statistics) holds over four times the mean and over four times the largest of
 // the last build (names that repeat share a bucket however the buckets are taken). Taking them again
 // at a million names takes a few minutes, at a start, so drift alone never costs it while small.
+// Only a run that owns the copy takes them (it drops and makes the index and analyses the tables): a
+// station of a protected shop connects as a role that may not, and its start is never held for it;
+// the owner's run (qvr-migrate, at each update of the program) does it there. Until then a name's
+// bucket still comes from the stored boundaries, so the search stays exact, only slower.
 bool PassoPalavras::Desequilibrada(double nomes, int faixas, double maiorAgora, double maiorAoFazer)
 {
     if (faixas <= 0) return nomes > 0;
@@ -207,9 +222,11 @@ PassoPalavras::Falta PassoPalavras::falta(ContextoMigracao& ctx) const
     QStringList rotinas, gats;
     funcoes::Parametros v;
     for (qsizetype i = 0; i < funcoes().size(); ++i) {
-        rotinas << QStringLiteral("(p.proname = :n%1 AND p.prosrc = :c%1)").arg(i);
+        rotinas << QStringLiteral("(p.proname = :n%1 AND p.prosrc = :c%1 AND COALESCE(array_to_string(p.proconfig, ','), '') = COALESCE(:a%1, ''))")
+                       .arg(i);
         v.emplace_back(QStringLiteral(":n%1").arg(i), funcoes()[i].nome);
         v.emplace_back(QStringLiteral(":c%1").arg(i), funcoes()[i].corpo);
+        v.emplace_back(QStringLiteral(":a%1").arg(i), funcoes()[i].ajustes.join(u','));
     }
     for (const Gatilho& g : gatilhos()) gats << u'\'' + g.nome + u'\'';
     const bool feitos =
@@ -234,7 +251,7 @@ PassoPalavras::Falta PassoPalavras::falta(ContextoMigracao& ctx) const
                                     "COALESCE((SELECT max(f) FROM pg_stats s, unnest(s.most_common_freqs) f WHERE s.schemaname = "
                                     "'public' AND s.tablename = 'produtos_nomes' AND s.attname = 'faixa'), 0) * c.reltuples, "
                                     "COALESCE((SELECT max(quantos) FROM produtos_nomes_faixas), 0) "
-                                    "FROM pg_class c WHERE c.oid = to_regclass('produtos_nomes')"),
+                                    "FROM pg_class c WHERE c.oid = to_regclass('produtos_nomes') AND pg_has_role(c.relowner, 'MEMBER')"),
                      {});
     if (!q.next()) return Falta::Nada;
     return Desequilibrada(q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()) ? Falta::Faixas
