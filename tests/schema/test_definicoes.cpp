@@ -49,7 +49,7 @@ TEST(Definicoes, ContagensPorArquivo)
     };
     const Caso casos[] = {
         {"vendas.tbl", 38, 583}, {"caixa.tbl", 14, 249}, {"financeiro.tbl", 23, 329},
-        {"produtos.tbl", 36, 405}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 286}, {"legado.tbl", 1, 1},
+        {"produtos.tbl", 36, 406}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 286}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
     for (const TabelaDef& t : dados().Tabelas()) {
