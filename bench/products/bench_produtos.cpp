@@ -430,13 +430,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         QSqlDatabase db = conecta(QStringLiteral("bench"), g_banco);
-        {
-            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
-            esquema::Migracao m(defs, db, QStringLiteral("1"));
-            esquema::InstalarPassos(m.etapas);
-            esquema::TravaEsquema trava(db);
-            if (m.Verificar().atrasado) m.Executar();
-        }
+        esquema::VerificarEAtualizar(db, QStringLiteral("1"));
         QElapsedTimer t;
         t.start();
         funcoes::ExecuteSQL(
@@ -455,12 +449,7 @@ int main(int argc, char** argv)
             // the next start of a station finds names and no order buckets yet: its migration takes
             // them, with the late-word pairs and index, as a shop's first start after a load does
             t.restart();
-            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
-            esquema::Migracao m(defs, db, QStringLiteral("1"));
-            esquema::InstalarPassos(m.etapas);
-            esquema::TravaEsquema trava(db);
-            const esquema::Verificacao v = m.Verificar();
-            if (v.atrasado) m.Executar();
+            const esquema::Verificacao v = esquema::VerificarEAtualizar(db, QStringLiteral("1"));
             const auto tamanho = [&db](const char* r) {
                 return funcoes::ValorSQL(QStringLiteral("SELECT pg_size_pretty(pg_total_relation_size('%1'))").arg(QLatin1String(r)), {}, db)
                     .toString();

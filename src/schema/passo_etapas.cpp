@@ -59,4 +59,15 @@ void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes, cons
     etapas.criaPalavras = std::make_shared<PassoPalavras>();
 }
 
+Verificacao VerificarEAtualizar(QSqlDatabase db, const QString& estacao)
+{
+    const Definicoes defs = Definicoes::Carregar(Definicoes::PastaPadrao());
+    Migracao m(defs, db, estacao);
+    InstalarPassos(m.etapas);
+    TravaEsquema trava(db);
+    const Verificacao v = m.Verificar();
+    if (v.atrasado) m.Executar();
+    return v;
+}
+
 }  // namespace esquema

@@ -13,4 +13,8 @@ namespace esquema {
 // error of the check (ErroDefinicao), which reports it like any other.
 void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes = QString(), const QString& pastaReferencia = QString());
 
+// What a start does without its window: the check under the schema's lock, with the steps of the
+// default folders, and the run when the database is behind. Returns what the check found.
+Verificacao VerificarEAtualizar(QSqlDatabase db, const QString& estacao);
+
 }  // namespace esquema

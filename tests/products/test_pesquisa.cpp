@@ -5,7 +5,6 @@
 #include "products/modelo.h"
 #include "products/pesquisa.h"
 #include "products/tabelas_preco.h"
-#include "schema/migracao.h"
 #include "schema/passo_etapas.h"
 #include "support/testdb.h"
 
@@ -508,15 +507,7 @@ TEST_F(Pesquisa, PalavraEmQualquerPosicaoPelasFaixas)
         comoDono.password = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
     }
     QSqlDatabase dono = qvrtest::openConnection(QStringLiteral("pesquisa_dono"), &comoDono);
-    const auto iniciar = [&dono] {
-        const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
-        esquema::Migracao m(defs, dono, QStringLiteral("1"));
-        esquema::InstalarPassos(m.etapas);
-        esquema::TravaEsquema trava(dono);
-        const esquema::Verificacao v = m.Verificar();
-        if (v.atrasado) m.Executar();
-        return v.diferencas;
-    };
+    const auto iniciar = [&dono] { return esquema::VerificarEAtualizar(dono, QStringLiteral("1")).diferencas; };
     EXPECT_EQ(iniciar(), QStringList{QStringLiteral("as faixas dos nomes dos produtos precisam ser refeitas")});
     EXPECT_TRUE(iniciar().isEmpty());
     const auto faixas = [&db] {
