@@ -10,27 +10,126 @@
 
 namespace nfegeracao {
 
+using namespace Qt::Literals::StringLiterals;
+
+const std::vector<ColunasTabelaGeracao>& TabelasGeracao()
+{
+    // Each table as "table: the columns read | the columns left out", in the table's order. The read
+    // are every name this folder's code writes that is a column of the table, so that a path of the
+    // fill no test takes keeps its columns too; `ColunasGeracao.AsListasSaoAsDoCodigoEDaTabela` holds
+    // the lists to the code and to the table's definition. A note's read is mostly the server
+    // writing out its rows: it sends no column the fill does not name.
+    static const std::vector<ColunasTabelaGeracao> tabelas = [] {
+        const QString textos[] = {
+            u"nota1: numero emissao natureza tipo_se frete base_icms base_ipi valor_icms valor_ipi valor_frete "
+              u"valor_seguro valor_despesas valor_nota desconto inf_adicionais inf_adicionaisfisco "
+              u"despesa_financeira embalagem base_subs tipo dinheiro cheque_bom cheque_pre cartao ticket outros "
+              u"troco chave_nfe status local_entrega endereco_entrega numero_entrega complemento_entrega "
+              u"bairro_entrega codigo_cidade_entrega cidade_entrega estado_entrega placa_transportadora "
+              u"justificacontingencia hora_saida data_saida arquivo_gerado finalidade consumidor presencial "
+              u"uf_embarque local_embarque modelo hora_emissao | codigo_cliente nome_cliente codigo_fornecedor "
+              u"nome_fornecedor codigo_transportadora nome_transportadora valor_produtos cancela c_f base_iss "
+              u"valor_iss icms_subs descarga2 desconto2 frete2 outros2 complemento2 subtotal1 subtotal2 "
+              u"data_lancamento descricao receber nome_arquivo recibo_nfe protocolo_nfe protocolo_cancelamento_nfe "
+              u"transporta_placa transporta_estado transporta_rntc inutilizado protocolo_inutilizado cstat "
+              u"arquivo_transmitido arquivo_cancelado valor_servicos loja uf_embarque_saida serie modo_transmissao "
+              u"estoque_baixado "_s,
+            u"nota2: pk numero codigo_produto nome_produto qtd valor_un valor_total ipi icms reducao icms_subst "
+              u"porc_subst un cfop codigo_importado ncm cst_icms cst_pis cst_cofins cst_ipi pis cofins p_credsn "
+              u"reducao_issqn valor_icms valor_pis valor_subs valor_cofins valor_ipi base_icms base_pis base_cofins "
+              u"base_ipi base_subs p_s issqn cst_issqn codigo_servico numero_pedido numero_item_pedido "
+              u"ipi_qtd_un_padrao ipi_valor_un ipi_tipo_calculo pdif vdif mva_ajustado cest cenq_ipi desconto "
+              u"perc_aliq_int_uf_dest perc_aliq_uf_envolvidas perc_partilha_uf_dest perc_fundo_pobreza "
+              u"valor_base_uf_dest valor_fundo_pobreza total_icms_recolhido_dest valor_partilha_uf_remetente "
+              u"armas_permitido_restrito arma_numero_serial arma_cano arma_descricao porcentagem_devolucao_ipi "
+              u"valor_devolucao_ipi base_icms_retido_anterior aliquota_suportada_consumidor_final "
+              u"valor_icms_retido_anterior numero_vendas1 | custo_un codigo_cfop vcredicmssn reducao_pis "
+              u"reducao_cofins reducao_ipi base_issqn valor_issqn loja perc_base_uf_dest perc_difal_partilhado "
+              u"perc_partilha_uf_remetente valor_aliq_int_uf_dest valor_aliq_uf_envolvidas valor_difal_partilhado "
+              u"valor_partilha_uf_dest motivo_devolucao_ipi pk_vendas2 peso "_s,
+            u"clientes: nome telefone endereco numero bairro codigo_cidade nome_cidade nome_estado complemento cep "
+              u"cpf rg data ie cnpj pessoa codigo_pais nome_pais contribuinte_icms email | codigo nascimento "
+              u"codigo_estado tempo_residencia filiacao1 filiacao2 aluguel nome_empresa telefone_empresa "
+              u"tempo_empresa endereco_empresa cargo salario nome_empresa_ant telefone_empresa_ant tempo_empresa_ant "
+              u"nome_conjuge nascimento_conjuge nome_empresa_conj telefone_empresa_conj tempo_empresa_conj "
+              u"endereco_empresa_conj cargo_conj salario_conj referencia_pessoal1 referencia_pessoal2 "
+              u"referencia_pessoal3 referencia_pessoal4 referencia_comercial1 referencia_comercial2 "
+              u"referencia_comercial3 referencia_comercial4 obs1 obs2 obs3 obs4 avalista limite situacao informacao "
+              u"gerente auto ultima_compra codigo_vendedor nome_vendedor ultimo_pagto nome_dependente1 "
+              u"nascimento_dependente1 sexo_dependente1 nome_dependente2 nascimento_dependente2 sexo_dependente2 "
+              u"nome_dependente3 nascimento_dependente3 sexo_dependente3 nome_dependente4 nascimento_dependente4 "
+              u"sexo_dependente4 avalista1 autoriza1 autoriza2 obs sexo receber ip credito spc renova_contrato "
+              u"aceitar_cheque parcelamento_padrao celular inscricao_municipal cnae_fiscal fantasia imagem "
+              u"credito_compra data_cadastro apelido tipo_endereco pontos estado_civil obs2_clientes codigo_grupo "
+              u"permitir_venda_prazo vincula_vendedor codigo_cobrador nome_cobrador codigo_vincula_parceiro ativo "
+              u"apolice_seguro "_s,
+            u"transportadoras: nome endereco bairro cidade estado cep pessoa cnpj rg cpf inscricao telefone email "
+              u"| codigo fax celular placa contato "_s,
+            u"nota_volumes: numero quantidade especie marca numeracao peso_liq peso_bruto | codigo loja "_s,
+            u"nota3: pk numero vencimento valor | receber valor_escrito loja "_s,
+            u"nota4: pk numero ecf coo modelo | loja "_s,
+        };
+        std::vector<ColunasTabelaGeracao> t;
+        for (const QString& texto : textos) {
+            const qsizetype doisPontos = texto.indexOf(u':'), barra = texto.indexOf(u'|');
+            ColunasTabelaGeracao c;
+            c.tabela = texto.left(doisPontos);
+            c.lidas = texto.mid(doisPontos + 1, barra - doisPontos - 1).split(u' ', Qt::SkipEmptyParts);
+            for (const QString& d : texto.mid(barra + 1).split(u' ', Qt::SkipEmptyParts))
+                c.deixadas.insert(d);
+            t.push_back(std::move(c));
+        }
+        return t;
+    }();
+    return tabelas;
+}
+
+ColunaNaoLidaNFe::ColunaNaoLidaNFe(const QString& tabela, const QString& coluna)
+    : std::logic_error(u"A geração da NF-e pediu a coluna %1 de %2, que a leitura da nota não traz: acrescente-a às colunas lidas de %2"_s
+                           .arg(coluna, tabela)
+                           .toStdString())
+{
+}
+
 namespace {
+
+const ColunasTabelaGeracao* tabelaGeracao(const QString& nome)
+{
+    for (const ColunasTabelaGeracao& t : TabelasGeracao())
+        if (t.tabela == nome)
+            return &t;
+    throw std::logic_error("tabela sem colunas lidas: " + nome.toStdString());
+}
+
+// The columns the read asks of a table, each under the alias's prefix.
+QString selecaoGeracao(const QString& tabela, const QString& prefixo)
+{
+    QStringList s;
+    for (const QString& c : tabelaGeracao(tabela)->lidas)
+        s << prefixo + c;
+    return s.join(u", "_s);
+}
 
 // The column index of a result with these columns: the same statements come back note after note,
 // so their index (and the positions the fill's look-ups remember in it) is built once per thread.
-RegistroNFe::Colunas indiceColunasGeracao(const std::vector<QString>& nomes)
+RegistroNFe::Colunas indiceColunasGeracao(const std::vector<QString>& nomes, const ColunasTabelaGeracao* tabela = nullptr)
 {
     struct Conhecido {
         std::vector<QString> nomes;
+        const ColunasTabelaGeracao* tabela;
         RegistroNFe::Colunas indice;
     };
     thread_local std::vector<Conhecido> conhecidos;
     for (const Conhecido& c : conhecidos)
-        if (c.nomes == nomes)
+        if (c.tabela == tabela && c.nomes == nomes)
             return c.indice;
     QHash<QString, int> colunas;
     for (size_t i = 0; i < nomes.size(); ++i)
         colunas.insert(nomes[i].toLower(), int(i));
-    RegistroNFe::Colunas novo = std::make_shared<const ColunasNFe>(std::move(colunas));
+    RegistroNFe::Colunas novo = std::make_shared<const ColunasNFe>(std::move(colunas), tabela);
     if (conhecidos.size() >= 32)
         conhecidos.erase(conhecidos.begin());
-    conhecidos.push_back({nomes, novo});
+    conhecidos.push_back({nomes, tabela, novo});
     return novo;
 }
 
@@ -45,9 +144,9 @@ std::vector<RegistroNFe> registrosGeracao(pgdireto::Resultado r)
 }
 
 // The rows of a result kept as the server sent it, each value read only when asked for.
-std::vector<RegistroNFe> registrosBrutosGeracao(const pgdireto::ResultadoBruto& r)
+std::vector<RegistroNFe> registrosBrutosGeracao(const pgdireto::ResultadoBruto& r, const ColunasTabelaGeracao* tabela)
 {
-    const RegistroNFe::Colunas comum = indiceColunasGeracao(r->Colunas());
+    const RegistroNFe::Colunas comum = indiceColunasGeracao(r->Colunas(), tabela);
     std::vector<RegistroNFe> linhas;
     linhas.reserve(size_t(r->Linhas()));
     for (int i = 0; i < r->Linhas(); ++i)
@@ -141,18 +240,25 @@ QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& co
 
 }  // namespace
 
-ColunasNFe::ColunasNFe(QHash<QString, int> nomes) : m_nomes(std::move(nomes))
+ColunasNFe::ColunasNFe(QHash<QString, int> nomes, const ColunasTabelaGeracao* tabela) : m_nomes(std::move(nomes)), m_tabela(tabela)
 {
     static std::atomic<quint64> proximo{0};
     m_id = ++proximo;
 }
 
+int ColunasNFe::Buscar(const QString& coluna) const
+{
+    const auto it = m_nomes.constFind(coluna);
+    if (it != m_nomes.cend())
+        return *it;
+    if (m_tabela && m_tabela->deixadas.contains(coluna))
+        throw ColunaNaoLidaNFe(m_tabela->tabela, coluna);
+    return -1;
+}
+
 int ColunasNFe::Posicao(const QString& coluna) const
 {
-    const auto buscar = [&] {
-        const auto it = m_nomes.constFind(coluna);
-        return it == m_nomes.cend() ? -1 : *it;
-    };
+    const auto buscar = [&] { return Buscar(coluna); };
     // only a text without a header of its own is a literal's: its address and size are its content
     // for the program's life (a text the program builds may reuse a freed address for other letters)
     if (coluna.data_ptr().isMutable() || coluna.isEmpty())
@@ -322,7 +428,7 @@ QString sqlSoVersaoParametrosGeracao()
 
 const QString& sqlItensGeracao()
 {
-    static const QString texto = QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+    static const QString texto = u"SELECT "_s + selecaoGeracao(u"nota2"_s, u"i."_s) + QStringLiteral(", p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
         + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
         + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
         + QStringLiteral(
@@ -380,7 +486,8 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     // round trips, one per statement.
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
     pgdireto::Lote lote(db);
-    const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino) {
+    const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
+                           const ColunasTabelaGeracao* tabela = nullptr) {
         // the texts are the program's own and few: each is made positional once per thread
         thread_local QHash<QString, QString> posicionais;
         auto it = posicionais.constFind(sql);
@@ -391,7 +498,7 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         // prepared for the connection's life: a wide statement's planning costs more than its run,
         // and a desk generates note after note
         lote.AdicionarPreparadoBruto(posicional, std::move(valores),
-                                     [&destino](const pgdireto::ResultadoBruto& r) { destino = registrosBrutosGeracao(r); });
+                                     [&destino, tabela](const pgdireto::ResultadoBruto& r) { destino = registrosBrutosGeracao(r, tabela); });
         ++d.comandos;
     };
     std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;
@@ -405,20 +512,29 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         pedir(sqlSoVersaoParametrosGeracao(), chaveParametros, versao);
     else
         pedir(guardados ? sqlParametrosVersaoGeracao() : sqlParametrosGeracao(), chaveParametros, parametros);
-    pedir(QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, nota);
+    // each wide row with the columns the fill names (TabelasGeracao), never the whole row
+    thread_local const QString sqlNota = u"SELECT "_s + selecaoGeracao(u"nota1"_s, QString()) + u" FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"_s;
+    thread_local const QString sqlCliente = u"SELECT "_s + selecaoGeracao(u"clientes"_s, u"c."_s)
+        + u" FROM clientes c WHERE c.codigo = (SELECT COALESCE(n.codigo_cliente, 0) FROM nota1 n WHERE n.numero = :pNumero AND n.loja = :pLoja)"_s;
+    thread_local const QString sqlTransportadora = u"SELECT "_s + selecaoGeracao(u"transportadoras"_s, u"t."_s)
+        + u" FROM transportadoras t WHERE t.codigo = (SELECT n.codigo_transportadora FROM nota1 n "
+          u"WHERE n.numero = :pNumero AND n.loja = :pLoja AND n.codigo_transportadora > 0)"_s;
+    thread_local const QString sqlVolumes = u"SELECT "_s + selecaoGeracao(u"nota_volumes"_s, QString())
+        + u" FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"_s;
+    thread_local const QString sqlParcelas = u"SELECT "_s + selecaoGeracao(u"nota3"_s, QString())
+        + u" FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"_s;
+    thread_local const QString sqlCupons =
+        u"SELECT "_s + selecaoGeracao(u"nota4"_s, QString()) + u" FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"_s;
+    pedir(sqlNota, chave, nota, tabelaGeracao(u"nota1"_s));
     // a note without a customer looks up the customer of code 0, as it always did
     // the customer's and the carrier's codes as one-value subqueries of the note's key: the server
     // then starts no join over the note's wide row
-    pedir(QStringLiteral("SELECT c.* FROM clientes c WHERE c.codigo = (SELECT COALESCE(n.codigo_cliente, 0) FROM nota1 n "
-                         "WHERE n.numero = :pNumero AND n.loja = :pLoja)"),
-          chave, cliente);
-    pedir(QStringLiteral("SELECT t.* FROM transportadoras t WHERE t.codigo = (SELECT n.codigo_transportadora FROM nota1 n "
-                         "WHERE n.numero = :pNumero AND n.loja = :pLoja AND n.codigo_transportadora > 0)"),
-          chave, transportadora);
-    pedir(sqlItensGeracao(), chave, linhasItens);
-    pedir(QStringLiteral("SELECT * FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave, d.volumes);
-    pedir(QStringLiteral("SELECT * FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"), chave, d.parcelas);
-    pedir(QStringLiteral("SELECT * FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"), chave, d.cupons);
+    pedir(sqlCliente, chave, cliente, tabelaGeracao(u"clientes"_s));
+    pedir(sqlTransportadora, chave, transportadora, tabelaGeracao(u"transportadoras"_s));
+    pedir(sqlItensGeracao(), chave, linhasItens, tabelaGeracao(u"nota2"_s));
+    pedir(sqlVolumes, chave, d.volumes, tabelaGeracao(u"nota_volumes"_s));
+    pedir(sqlParcelas, chave, d.parcelas, tabelaGeracao(u"nota3"_s));
+    pedir(sqlCupons, chave, d.cupons, tabelaGeracao(u"nota4"_s));
     pedir(QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
           referenciadas);
     lote.Enviar();

@@ -15,11 +15,13 @@
 #include <QTime>
 
 #include <QHash>
+#include <QSet>
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace pgdireto {
@@ -28,16 +30,36 @@ class Bruto;
 
 namespace nfegeracao {
 
+// What the read asks of a table it does not read whole: the columns the fill names somewhere, and
+// the table's other columns, which the read leaves out. Together they are the table's columns.
+struct ColunasTabelaGeracao {
+    QString tabela;
+    QStringList lidas;       // in the table's order
+    QSet<QString> deixadas;
+};
+const std::vector<ColunasTabelaGeracao>& TabelasGeracao();
+
+// A column of a table asked of a row that the read left out: a value that would otherwise be
+// written as empty. A name the table has not at all reads as empty, as it always did.
+class ColunaNaoLidaNFe : public std::logic_error {
+public:
+    ColunaNaoLidaNFe(const QString& tabela, const QString& coluna);
+};
+
 // The columns of a result, shared by its rows, by lower-case name. A note's fill asks each of its
 // rows for tens of columns by name: a name the code writes as a literal is found by its address
 // after its first look-up, in a small table of the asking thread, without hashing the text again.
 class ColunasNFe {
 public:
-    explicit ColunasNFe(QHash<QString, int> nomes);
+    // `tabela`, when given, is what the read asked of the result's table: a column it left out
+    // throws ColunaNaoLidaNFe instead of reading as empty.
+    explicit ColunasNFe(QHash<QString, int> nomes, const ColunasTabelaGeracao* tabela = nullptr);
     int Posicao(const QString& coluna) const;  // -1 when the result has none
 
 private:
+    int Buscar(const QString& coluna) const;
     QHash<QString, int> m_nomes;
+    const ColunasTabelaGeracao* m_tabela = nullptr;
     quint64 m_id;  // never reused, so that a remembered address never answers for another result
 };
 

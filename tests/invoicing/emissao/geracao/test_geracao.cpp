@@ -8,6 +8,10 @@
 #include "invoicing/emissao/importacao/importacao_arquivo.h"
 #include "invoicing/emissao/nota_nfe.h"
 #include "platform/pg/pgdireto.h"
+#include "schema/definicoes.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -527,6 +531,78 @@ TEST(ColunasGeracao, CadaResultadoResponde)
                             i % 2 ? std::vector<std::optional<QString>>{u"C"_s, u"N"_s} : std::vector<std::optional<QString>>{u"N"_s, u"C"_s});
         EXPECT_EQ(c.Texto(u"ncm"_s), u"N"_s);
         EXPECT_EQ(c.Texto(u"cfop"_s), u"C"_s);
+    }
+}
+
+// The read asks each wide table for part of its columns: the two lists are the table's columns, and
+// every name the generation's code writes that is a column of the table is among those read, whether
+// or not a test takes the path that asks for it.
+TEST(ColunasGeracao, AsListasSaoAsDoCodigoEDaTabela)
+{
+    using namespace nfegeracao;
+    using namespace Qt::Literals::StringLiterals;
+    const QString fonte = qEnvironmentVariable("QVR_SOURCE_DIR");
+    const esquema::Definicoes defs = esquema::Definicoes::Carregar(fonte + u"/data/schema"_s);
+    QSet<QString> nomes;
+    static const QRegularExpression literal(u"\"([A-Za-z_][A-Za-z0-9_]*)\""_s);
+    const QDir pasta(fonte + u"/src/invoicing/emissao/geracao"_s);
+    for (const QString& arquivo : pasta.entryList({u"*.cpp"_s, u"*.h"_s}, QDir::Files)) {
+        QFile f(pasta.filePath(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(texto); m.hasNext();)
+            nomes.insert(m.next().captured(1).toLower());
+    }
+    ASSERT_GT(nomes.size(), 100);
+    ASSERT_FALSE(TabelasGeracao().empty());
+    for (const ColunasTabelaGeracao& t : TabelasGeracao()) {
+        SCOPED_TRACE(t.tabela.toStdString());
+        const esquema::TabelaDef* def = defs.Tabela(t.tabela);
+        ASSERT_NE(def, nullptr);
+        QSet<QString> daTabela;
+        for (const esquema::ColunaDef& c : def->colunas)
+            daTabela.insert(c.nome.toLower());
+        const QSet<QString> lidas(t.lidas.cbegin(), t.lidas.cend());
+        EXPECT_EQ(lidas.size(), t.lidas.size());
+        EXPECT_FALSE(lidas.intersects(t.deixadas));
+        EXPECT_EQ(lidas + t.deixadas, daTabela);
+        for (const QString& n : nomes)
+            if (daTabela.contains(n))
+                EXPECT_TRUE(lidas.contains(n)) << n.toStdString() << " is named by the code and not read";
+    }
+}
+
+// A column of a table read in part that the read left out is an error naming it, never an empty
+// value; a name the table does not have reads as empty, as it always did.
+TEST(ColunasGeracao, ColunaDeixadaDeForaEErroENaoVazio)
+{
+    using namespace nfegeracao;
+    using namespace Qt::Literals::StringLiterals;
+    for (const ColunasTabelaGeracao& t : TabelasGeracao()) {
+        SCOPED_TRACE(t.tabela.toStdString());
+        QHash<QString, int> h;
+        std::vector<std::optional<QString>> valores;
+        for (const QString& c : t.lidas) {
+            h.insert(c, int(valores.size()));
+            valores.emplace_back(u"7"_s);
+        }
+        const RegistroNFe r(std::make_shared<const ColunasNFe>(h, &t), valores);
+        EXPECT_EQ(r.Inteiro(t.lidas.front()), 7);
+        EXPECT_TRUE(r.Texto(u"coluna_que_tabela_nenhuma_tem"_s).isEmpty());
+        EXPECT_TRUE(r.Nulo(u"coluna_que_tabela_nenhuma_tem"_s));
+        ASSERT_FALSE(t.deixadas.isEmpty());
+        for (const QString& deixada : t.deixadas) {
+            for (const std::function<void()>& pergunta : std::vector<std::function<void()>>{
+                     [&] { (void)r.Texto(deixada); }, [&] { (void)r.Nulo(deixada); }, [&] { (void)r.Moeda(deixada); }}) {
+                try {
+                    pergunta();
+                    ADD_FAILURE() << deixada.toStdString() << " read without an error";
+                } catch (const ColunaNaoLidaNFe& e) {
+                    const QString m = QString::fromUtf8(e.what());
+                    EXPECT_TRUE(m.contains(deixada) && m.contains(t.tabela)) << e.what();
+                }
+            }
+        }
     }
 }
 
