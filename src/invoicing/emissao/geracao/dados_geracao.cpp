@@ -502,15 +502,12 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         ++d.comandos;
     };
     std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;
-    // a generator that kept the parameters asks their version first, in the same trip; the version is
-    // asked before the notes' rows and the wide row is read again whenever it differs, so a change
-    // made meanwhile is met at the latest by the next note
+    // a generator that kept the parameters asks their version with the note's row, in the same
+    // statement (null when the station has no parameters row); the wide row is read again whenever
+    // it differs, so a change made meanwhile is met at the latest by the next note
     const pgdireto::ParametrosNomeados chaveParametros{{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}};
     const bool temGuardados = guardados && guardados->linha.Existe() && guardados->estacao == estacao && guardados->loja == loja;
-    std::vector<RegistroNFe> versao;
-    if (temGuardados)
-        pedir(sqlSoVersaoParametrosGeracao(), chaveParametros, versao);
-    else
+    if (!temGuardados)
         pedir(guardados ? sqlParametrosVersaoGeracao() : sqlParametrosGeracao(), chaveParametros, parametros);
     // each wide row with the columns the fill names (TabelasGeracao), never the whole row
     thread_local const QString sqlNota = u"SELECT "_s + selecaoGeracao(u"nota1"_s, QString()) + u" FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"_s;
@@ -525,7 +522,13 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         + u" FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"_s;
     thread_local const QString sqlCupons =
         u"SELECT "_s + selecaoGeracao(u"nota4"_s, QString()) + u" FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"_s;
-    pedir(sqlNota, chave, nota, tabelaGeracao(u"nota1"_s));
+    thread_local const QString sqlNotaVersao = u"SELECT "_s + selecaoGeracao(u"nota1"_s, QString()) + u", (SELECT "_s
+        + versaoParametrosGeracao() + u" FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1) AS "_s
+        + colunaVersaoParametros() + u" FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"_s;
+    if (temGuardados)
+        pedir(sqlNotaVersao, {{u":pEstacao"_s, estacao}, {u":pNumero"_s, numero}, {u":pLoja"_s, loja}}, nota, tabelaGeracao(u"nota1"_s));
+    else
+        pedir(sqlNota, chave, nota, tabelaGeracao(u"nota1"_s));
     // a note without a customer looks up the customer of code 0, as it always did
     // the customer's and the carrier's codes as one-value subqueries of the note's key: the server
     // then starts no join over the note's wide row
@@ -539,6 +542,12 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
           referenciadas);
     lote.Enviar();
     if (temGuardados) {
+        std::vector<RegistroNFe> versao;
+        if (nota.empty())
+            // no note to bring it: the version alone
+            versao = linhasGeracao(db, sqlSoVersaoParametrosGeracao(), chaveParametros, d.comandos);
+        else if (!nota.front().Nulo(colunaVersaoParametros()))
+            versao.push_back(nota.front());
         const QString atual = versao.empty() ? QString() : versao.front().Texto(colunaVersaoParametros());
         if (!versao.empty() && atual == guardados->versao) {
             parametros.push_back(guardados->linha);

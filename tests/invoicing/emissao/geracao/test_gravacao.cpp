@@ -203,17 +203,37 @@ TEST_F(Geracao, OsParametrosGuardadosSaoLidosDeNovoQuandoMudam)
     const nfegeracao::ResultadoGeracaoNFe b = g.Gerar(1, 383, false);
     ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
     EXPECT_EQ(xpath(b.xml, nome), xpath(a.xml, nome));
-    EXPECT_EQ(b.comandos, a.comandos);
+    EXPECT_EQ(b.comandos, a.comandos - 1);  // the kept row not asked for: its version travels with the note's row
     parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'EMPRESA RENOMEADA LTDA'"));
     const nfegeracao::ResultadoGeracaoNFe c = g.Gerar(1, 384, false);
     ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
     EXPECT_EQ(xpath(c.xml, nome), QStringLiteral("EMPRESA RENOMEADA LTDA"));
-    EXPECT_EQ(c.comandos, a.comandos + 1);  // the changed row, read again
+    EXPECT_EQ(c.comandos, b.comandos + 1);  // the changed row, read again
     // a station whose parameters row is gone stops instead of generating with the kept one
     executar(QStringLiteral("DELETE FROM parametros_nota"));
     const nfegeracao::ResultadoGeracaoNFe d = g.Gerar(1, 384, false);
     EXPECT_FALSE(d.gerada);
     EXPECT_TRUE(d.Mensagem().contains(QStringLiteral("Parâmetros"))) << d.Mensagem().toStdString();
+}
+
+// A note that is not there, asked of a generator that kept the parameters (their version then comes
+// with no note's row), is refused as a new generator refuses it, and the kept row serves the next note.
+TEST_F(Geracao, UmaNotaQueNaoExisteNaoMudaOsParametrosGuardados)
+{
+    for (int n : {1388, 1390}) {
+        nota(n);
+        item(n);
+        fechar(n);
+    }
+    nfegeracao::GeradorNFe g = gerador();
+    const nfegeracao::ResultadoGeracaoNFe a = g.Gerar(1, 1388, false);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe falta = g.Gerar(1, 1389, false);
+    EXPECT_FALSE(falta.gerada);
+    EXPECT_EQ(falta.Mensagem(), gerador().Gerar(1, 1389, false).Mensagem());
+    const nfegeracao::ResultadoGeracaoNFe b = g.Gerar(1, 1390, false);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(b.comandos, a.comandos - 1);
 }
 
 // The emission session's services make a generator per note: the kept row goes from one to the next.
@@ -233,12 +253,12 @@ TEST_F(Geracao, AsGeracoesDeUmaSessaoGuardamOsParametrosEntreSi)
     ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
     const nfegeracao::ResultadoGeracaoNFe b = servicos.Regerar(1, 386);
     ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
-    EXPECT_EQ(b.comandos, a.comandos);
+    EXPECT_EQ(b.comandos, a.comandos - 1);
     parametro(QStringLiteral("emitente_razaosocial"), QStringLiteral("'OUTRA RAZAO LTDA'"));
     const nfegeracao::ResultadoGeracaoNFe c = servicos.Regerar(1, 387);
     ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
     EXPECT_EQ(xpath(c.xml, QStringLiteral("string(//*[local-name()='emit']/*[local-name()='xNome'])")), QStringLiteral("OUTRA RAZAO LTDA"));
-    EXPECT_EQ(c.comandos, a.comandos + 1);
+    EXPECT_EQ(c.comandos, b.comandos + 1);
 }
 
 }  // namespace geracaotest
