@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,16 @@ struct HostMacaco : shell::HostMenu {
 // What the application's loop returns when the keys and the closing are done: any other value is the
 // program ending.
 constexpr int kFimDasTeclas = 7311;
+
+// The application's loop ends once no loop of a window runs inside it (a loop that an end of every
+// loop would leave mid-way, to start it again at once, would spin without end).
+int g_laco = 0;  // the run of the application's loop under way
+void sairDoLaco(int laco)
+{
+    if (laco != g_laco) return;  // that run already ended (the program's end)
+    if (QThread::currentThread()->loopLevel() > 1) QTimer::singleShot(5, qApp, [laco] { sairDoLaco(laco); });
+    else QApplication::exit(kFimDasTeclas);
+}
 
 struct Macaco : qvrtest::ProgramaTeste {
     QStringList presas, ambiguos, mortas, semPergunta;
@@ -195,9 +206,13 @@ struct Macaco : qvrtest::ProgramaTeste {
             semPergunta << rotulo + QStringLiteral(": ") +
                                (terminou_ ? comoTerminou_ : QStringLiteral("a janela principal fechou"));
         janela->PermiteFecharSemPerguntar = false;
-        if (!janela->isVisible()) mostrarPrincipal();
         descrever(rotulo + QStringLiteral(" (fechando)"));
-        const QString presaAoFechar = digitar({}, semente, [&] { limpar(); });
+        // the main window closed by "Sair" is shown again here, where what the keys still held for it
+        // opens under a run that closes it
+        const QString presaAoFechar = digitar({}, semente, [&] {
+            if (!janela->isVisible()) mostrarPrincipal();
+            limpar();
+        });
         if (!presaAoFechar.isEmpty()) presas << rotulo + QStringLiteral(" (fechando): ") + presaAoFechar;
         // the connection the windows share still answers
         if (funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, banco()).toInt() != 1) mortas << rotulo + QStringLiteral(": banco");
@@ -213,8 +228,10 @@ struct Macaco : qvrtest::ProgramaTeste {
             passo();
             ocupado = false;
         });
-        digitador.iniciar([] { QApplication::exit(kFimDasTeclas); }, [&] { return ocupado; });
+        const int laco = ++g_laco;
+        digitador.iniciar([laco] { sairDoLaco(laco); }, [&] { return ocupado; });
         const int r = QApplication::exec();
+        ++g_laco;
         terminou_ = r != kFimDasTeclas;
         if (terminou_)
             comoTerminou_ = QStringLiteral("o programa terminou (status %1) depois de %2 teclas, janela principal %3")
