@@ -114,7 +114,10 @@ const QList<Funcao>& funcoes()
              .arg(chave(QStringLiteral("s.posicao"), QStringLiteral("substr(texto, 1, 2)"), QStringLiteral("s.faixa")),
                   chave(QStringLiteral("(s.posicao + meio)"), QStringLiteral("substr(texto, meio + 1, 2)"), QStringLiteral("s.faixa")),
                   chave(QStringLiteral("(s.posicao + fim)"), QStringLiteral("substr(texto, fim + 1, 2)"), QStringLiteral("s.faixa"))),
-         {QStringLiteral("jit=off"), QStringLiteral("plan_cache_mode=force_generic_plan")}},
+         // no parallel plan either: a Gather hands the workers' rows in any order, and the page is
+         // cut from the order the loops make
+         {QStringLiteral("jit=off"), QStringLiteral("plan_cache_mode=force_generic_plan"),
+          QStringLiteral("max_parallel_workers_per_gather=0")}},
     };
     return f;
 }
