@@ -426,27 +426,28 @@ QString sqlSoVersaoParametrosGeracao()
         + QStringLiteral(" FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1");
 }
 
-const QString& sqlItensGeracao()
+// The items' statement, with the sale balance's look-ups or without them (a station that does not
+// control the sale balance never reads them: their two subqueries were a tenth of the server's time
+// of a small note, planned into every execution whether or not an item named a sale item).
+QString textoItensGeracao(bool comSaldo)
 {
-    static const QString texto = u"SELECT "_s + selecaoGeracao(u"nota2"_s, u"i."_s) + QStringLiteral(", p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
-        + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
-        + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
-        + QStringLiteral(
-              // the sale item's quantity and what authorised notes invoiced of it, both asked only of
-              // an item that names one (the server otherwise runs the look-up for every item)
-              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN "
-              "(SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
-              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) END AS saldo_qtd_venda"
-              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
-        + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
-        + QStringLiteral(
-              " END AS saldo_qtd_nfe "
-              "FROM nota2 i "
-              "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
-              "LEFT JOIN LATERAL (SELECT ncm.pk")
+    QString texto = u"SELECT "_s + selecaoGeracao(u"nota2"_s, u"i."_s) + QStringLiteral(", p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+        + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"));
+    if (comSaldo)
+        texto += QStringLiteral(
+                     // the sale item's quantity and what authorised notes invoiced of it, both asked only of
+                     // an item that names one (the server otherwise runs the look-up for every item)
+                     ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN "
+                     "(SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
+                     "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) END AS saldo_qtd_venda"
+                     ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
+            + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2")) + QStringLiteral(" END AS saldo_qtd_nfe");
+    texto += QStringLiteral(
+                 " FROM nota2 i "
+                 "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
+                 "LEFT JOIN LATERAL (SELECT ncm.pk")
         + colunasNcmSelecionadas()
         + QStringLiteral(" FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
-              "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
               // the key as one-row subqueries: every note is then planned alike, and the connection keeps
               // one plan after its first runs instead of planning this wide statement again at each
               // note (the planner's custom plans knew a small note's few rows and looked cheaper; their
@@ -456,6 +457,29 @@ const QString& sqlItensGeracao()
               "WHERE i.numero = (SELECT CAST(:pNumero AS integer)) AND i.loja = (SELECT CAST(:pLoja AS integer)) "
               "AND i.codigo_produto IS NOT NULL");
     return texto;
+}
+
+const QString& sqlItensGeracao(bool comSaldo)
+{
+    static const QString com = textoItensGeracao(true), sem = textoItensGeracao(false);
+    return comSaldo ? com : sem;
+}
+
+// The note's import declarations, at most one a product (the table's key): found for each item by
+// its product here, which the items' statement joined at the cost of a hash over the table at
+// every execution.
+QString sqlImportacoesGeracao()
+{
+    QString s = QStringLiteral("SELECT codigo_produto");
+    for (const QString& c : colunasImportacaoGeracao())
+        s += QStringLiteral(", ") + c;
+    return s + QStringLiteral(" FROM nota_importacao WHERE numero = :pNumero AND loja = :pLoja");
+}
+
+const QString& colunaSaldoGeracao()
+{
+    static const QString c = QStringLiteral("controlar_saldo_venda");
+    return c;
 }
 
 }  // namespace
@@ -485,9 +509,9 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     // carrier through the note's row, the children by the note's key. A small note's read was its
     // round trips, one per statement.
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
-    pgdireto::Lote lote(db);
-    const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
-                           const ColunasTabelaGeracao* tabela = nullptr) {
+    pgdireto::Lote primeira(db);
+    const auto pedirEm = [&](pgdireto::Lote& lote, const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
+                             const ColunasTabelaGeracao* tabela = nullptr) {
         // the texts are the program's own and few: each is made positional once per thread
         thread_local QHash<QString, QString> posicionais;
         auto it = posicionais.constFind(sql);
@@ -501,7 +525,9 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
                                      [&destino, tabela](const pgdireto::ResultadoBruto& r) { destino = registrosBrutosGeracao(r, tabela); });
         ++d.comandos;
     };
-    std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, referenciadas;
+    const auto pedir = [&](const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
+                           const ColunasTabelaGeracao* tabela = nullptr) { pedirEm(primeira, sql, p, destino, tabela); };
+    std::vector<RegistroNFe> parametros, nota, cliente, transportadora, linhasItens, importacoes, referenciadas;
     // a generator that kept the parameters asks their version with the note's row, in the same
     // statement (null when the station has no parameters row); the wide row is read again whenever
     // it differs, so a change made meanwhile is met at the latest by the next note
@@ -534,13 +560,18 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     // then starts no join over the note's wide row
     pedir(sqlCliente, chave, cliente, tabelaGeracao(u"clientes"_s));
     pedir(sqlTransportadora, chave, transportadora, tabelaGeracao(u"transportadoras"_s));
-    pedir(sqlItensGeracao(), chave, linhasItens, tabelaGeracao(u"nota2"_s));
+    // the sale balance's look-ups only for a station whose kept parameters control it (or that has
+    // none kept yet)
+    const bool itensComSaldo = !temGuardados || guardados->linha.Logico(colunaSaldoGeracao());
+    pedir(sqlItensGeracao(itensComSaldo), chave, linhasItens, tabelaGeracao(u"nota2"_s));
+    thread_local const QString sqlImportacoes = sqlImportacoesGeracao();
+    pedir(sqlImportacoes, chave, importacoes);
     pedir(sqlVolumes, chave, d.volumes, tabelaGeracao(u"nota_volumes"_s));
     pedir(sqlParcelas, chave, d.parcelas, tabelaGeracao(u"nota3"_s));
     pedir(sqlCupons, chave, d.cupons, tabelaGeracao(u"nota4"_s));
     pedir(QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
           referenciadas);
-    lote.Enviar();
+    primeira.Enviar();
     if (temGuardados) {
         std::vector<RegistroNFe> versao;
         if (nota.empty())
@@ -575,6 +606,12 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         d.cupons.clear();
         return d;
     }
+    if (!itensComSaldo && d.parametros.Logico(colunaSaldoGeracao())) {
+        // the parameters changed since the last note and now control the balance: the items again, with it
+        pgdireto::Lote itens(db);
+        pedirEm(itens, sqlItensGeracao(true), chave, linhasItens, tabelaGeracao(u"nota2"_s));
+        itens.Enviar();
+    }
     d.cliente = primeiraGeracao(std::move(cliente));
     d.transportadora = primeiraGeracao(std::move(transportadora));
     // the items by their key
@@ -583,14 +620,24 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     for (size_t k = 0; k < linhasItens.size(); ++k)
         ordem.emplace_back(linhasItens[k].Inteiro(QStringLiteral("pk")), k);
     std::sort(ordem.begin(), ordem.end());
-    ParteGeracao indiceProduto, indiceNcm, indiceImportacao;
+    std::vector<std::pair<qint64, size_t>> porProduto;
+    porProduto.reserve(importacoes.size());
+    for (size_t k = 0; k < importacoes.size(); ++k)
+        porProduto.emplace_back(importacoes[k].Inteiro(QStringLiteral("codigo_produto")), k);
+    std::sort(porProduto.begin(), porProduto.end());
+    ParteGeracao indiceProduto, indiceNcm;
     d.itens.reserve(linhasItens.size());
     for (const auto& [pk, k] : ordem) {
         RegistroNFe& linha = linhasItens[k];
         ItemGeracaoNFe it;
         it.produto = parteGeracao(linha, colunasProdutoGeracao(), QStringLiteral("prod_"), QStringLiteral("existe"), indiceProduto);
         it.ncm = parteGeracao(linha, colunasNcmGeracao(), QStringLiteral("ncm_"), QStringLiteral("existe"), indiceNcm);
-        it.importacao = parteGeracao(linha, colunasImportacaoGeracao(), QStringLiteral("di_"), QStringLiteral("existe"), indiceImportacao);
+        if (!porProduto.empty()) {
+            const qint64 produto = linha.Inteiro(QStringLiteral("codigo_produto"));
+            const auto achado = std::lower_bound(porProduto.begin(), porProduto.end(), std::make_pair(produto, size_t(0)));
+            if (achado != porProduto.end() && achado->first == produto)
+                it.importacao = importacoes[achado->second];
+        }
         if (!linha.Nulo(QStringLiteral("saldo_qtd_venda")))
             it.qtdVenda = linha.Numero(QStringLiteral("saldo_qtd_venda"));
         it.qtdFaturada = linha.Numero(QStringLiteral("saldo_qtd_nfe"));

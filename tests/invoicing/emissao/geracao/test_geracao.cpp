@@ -404,9 +404,13 @@ std::vector<CasoGeracao> casosGeracao()
                                                "tp_via_transp, vafrmm, tp_intermedio, codigo_fabricante) VALUES (%1, 1, 802, 'DI2600123', "
                                                "'2026-01-05', 77, 'SP', 'SANTOS', '2026-01-08', 1, 12.5, 1, 'FAB-01')")
                                     .arg(n));
+                     // an item of another product, without a declaration of its own
+                     t.item(n, {{QStringLiteral("cfop"), QStringLiteral("1102")}});
                      t.fechar(n);
                  },
-                 {{QStringLiteral("DI/nDI"), QStringLiteral("DI2600123")},
+                 {{QStringLiteral("#det"), QStringLiteral("2")},
+                  {QStringLiteral("#det/prod/DI"), QStringLiteral("1")},
+                  {QStringLiteral("DI/nDI"), QStringLiteral("DI2600123")},
                   {QStringLiteral("DI/tpViaTransp"), QStringLiteral("1")},
                   {QStringLiteral("DI/vAFRMM"), QStringLiteral("12.50")},
                   {QStringLiteral("adi/cFabricante"), QStringLiteral("FAB-01")},

@@ -116,6 +116,37 @@ TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
     EXPECT_TRUE(gerador().Gerar(1, 351).gerada);
 }
 
+// A generator that kept parameters not controlling the sale balance reads no balance; once they
+// control it, its next note is held to the balance like a new generator's.
+TEST_F(Geracao, OSaldoControladoDepoisDeUmaNotaEConferidoNaSeguinte)
+{
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("false"));
+    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77003"));
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77003"));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77003, 'S')"));
+    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77003, 77003, 10)"));
+    nota(871, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
+    item(871, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
+               {QStringLiteral("pk_vendas2"), QStringLiteral("77003")}});
+    for (int n : {872, 873}) {
+        nota(n);
+        item(n, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
+                 {QStringLiteral("pk_vendas2"), QStringLiteral("77003")}});
+        fechar(n);
+    }
+    nfegeracao::GeradorNFe g = gerador();
+    const nfegeracao::ResultadoGeracaoNFe livre = g.Gerar(1, 872, false);
+    ASSERT_TRUE(livre.gerada) << livre.Mensagem().toStdString();
+    EXPECT_TRUE(g.Gerar(1, 873, false).gerada);  // the kept parameters: still not controlled
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);  // the changed parameters, then the kept ones that control the balance
+        const nfegeracao::ResultadoGeracaoNFe r = g.Gerar(1, 873, false);
+        EXPECT_FALSE(r.gerada);
+        EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("Quantidade final do contrato foi atingida"))) << r.Mensagem().toStdString();
+    }
+}
+
 TEST_F(Geracao, NotaJaAutorizadaNaoEGeradaDeNovo)
 {
     nota(360, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}, {QStringLiteral("cstat"), QStringLiteral("100")}});
