@@ -493,7 +493,10 @@ struct FormaLista {
     std::vector<int> ordem;
 };
 
-FormaLista montarFormaLista(const QString& cols, bool produtos, bool grade, bool lotes)
+// The refusal of a list whose product is missing, when the server makes it (funcoes::SqlRecusa).
+const QString kRecusaProduto = QStringLiteral("produto");
+
+FormaLista montarFormaLista(const QString& cols, bool produtos, bool grade, bool lotes, bool recusaNoServidor)
 {
     // One statement for every move: each product row locked in code order and moved once by the sum
     // of its moves; one history row and one audit copy per move, each with the stock as that move
@@ -542,6 +545,12 @@ FormaLista montarFormaLista(const QString& cols, bool produtos, bool grade, bool
                                  "left(COALESCE(%3, ''), 100), %4 FROM s JOIN u ON u.codigo = s.codigo ORDER BY s.ord)")
                       .arg(cols, colunasAuditoriaDoMovimento(cols, QStringLiteral("s.qvr_nova")), formulario, idUsuario);
         fim = QStringLiteral("SELECT min(t.codigo) FROM t WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.codigo = t.codigo)");
+        // the lowest code no product has fails the statement itself, so that nothing queued after
+        // it in the trip runs
+        if (recusaNoServidor)
+            fim = QStringLiteral("SELECT CASE WHEN min(t.codigo) IS NOT NULL THEN %1 END FROM t WHERE NOT EXISTS (SELECT 1 "
+                                 "FROM u WHERE u.codigo = t.codigo)")
+                      .arg(funcoes::SqlRecusa(kRecusaProduto, QStringLiteral("min(t.codigo)")));
     }
     if (grade)
         partes << QStringLiteral("gm AS (SELECT cod, tam, cor, sum(qtd) AS qtd FROM unnest(%1, %2, %3, %4) AS x(cod, tam, "
@@ -572,16 +581,17 @@ FormaLista montarFormaLista(const QString& cols, bool produtos, bool grade, bool
 std::mutex g_formasMutex;
 QHash<QString, FormaLista> g_formasLista;  // by connection name and shape
 
-FormaLista formaLista(QSqlDatabase db, bool produtos, bool grade, bool lotes)
+FormaLista formaLista(QSqlDatabase db, bool produtos, bool grade, bool lotes, bool recusaNoServidor)
 {
     const QString cols = produtos ? colunasAuditoria(db) : QString();
-    const QString chave = db.connectionName() + QLatin1Char('/') + QChar(u'0' + (produtos ? 4 : 0) + (grade ? 2 : 0) + (lotes ? 1 : 0));
+    const QString chave = db.connectionName() + QLatin1Char('/') +
+                          QChar(u'0' + (recusaNoServidor ? 8 : 0) + (produtos ? 4 : 0) + (grade ? 2 : 0) + (lotes ? 1 : 0));
     {
         std::lock_guard<std::mutex> lock(g_formasMutex);
         const auto it = g_formasLista.constFind(chave);
         if (it != g_formasLista.constEnd() && it->cols == cols) return *it;
     }
-    FormaLista f = montarFormaLista(cols, produtos, grade, lotes);
+    FormaLista f = montarFormaLista(cols, produtos, grade, lotes, recusaNoServidor);
     std::lock_guard<std::mutex> lock(g_formasMutex);
     g_formasLista.insert(chave, f);
     return f;
@@ -606,7 +616,7 @@ private:
 
 // The one statement of a posting's list and its parameters; none when the list moves nothing.
 std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configuracao& cfg, int documento,
-                                         const QDate& data, std::vector<ItemBaixa> itens)
+                                         const QDate& data, std::vector<ItemBaixa> itens, bool recusaNoServidor = false)
 {
     std::vector<std::pair<qint64, size_t>> ordem;
     ordem.reserve(itens.size());
@@ -660,7 +670,8 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
     }
     if (codigos.vazio() && gCodigos.vazio() && lCodigos.vazio()) return std::nullopt;
     const Sessao& sessao = servico.SessaoAtual();
-    const FormaLista forma = formaLista(servico.Banco(), !codigos.vazio(), !gCodigos.vazio(), !lCodigos.vazio());
+    const FormaLista forma =
+        formaLista(servico.Banco(), !codigos.vazio(), !gCodigos.vazio(), !lCodigos.vazio(), recusaNoServidor);
     std::optional<QString> valores[kSlotsLista] = {
         codigos.texto(), aplicados.texto(), deslocamentos.texto(), motivos.texto(), tipos.texto(), kits.texto(),
         data.isValid() ? std::optional<QString>(data.toString(Qt::ISODate)) : std::nullopt, texto(sessao.usuario),
@@ -673,15 +684,32 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
     return i;
 }
 
+[[noreturn]] void produtoNaoEncontrado(const QString& codigo)
+{
+    throw EEstoque(
+        QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.").arg(codigo));
+}
+
 // The statement's answer: the lowest code no product has, if any.
 void conferirLista(const pgdireto::Resultado& r)
 {
-    if (!r.vazio() && r.linhas[0][0])
-        throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
-                           .arg(*r.linhas[0][0]));
+    if (!r.vazio() && r.linhas[0][0]) produtoNaoEncontrado(*r.linhas[0][0]);
 }
 
 }  // namespace
+
+void BaixaEstoqueListaRecusandoNoServidor(ServicoEstoque& servico, const Configuracao& cfg, int documento,
+                                          const QDate& data, std::vector<ItemBaixa> itens, pgdireto::Lote& lote)
+{
+    std::optional<Instrucao> i = instrucaoLista(servico, cfg, documento, data, std::move(itens), true);
+    if (i) lote.AdicionarPreparado(i->sql, std::move(i->parametros));
+}
+
+void RecusarSeDoEstoque(const EDatabaseError& e)
+{
+    const auto recusa = funcoes::RecusaDoServidor(e);
+    if (recusa && recusa->first == kRecusaProduto) produtoNaoEncontrado(recusa->second);
+}
 
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
                        std::vector<ItemBaixa> itens)

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class EDatabaseError;
+
 namespace pgdireto {
 class Lote;
 }  // namespace pgdireto
@@ -195,5 +197,11 @@ void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int doc
 // product raises EEstoque once the lot is sent.
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
                        std::vector<ItemBaixa> itens, pgdireto::Lote& lote);
+// The same for a lot that may carry its transaction's COMMIT (funcoes::ConfirmarNoLote): a missing
+// product fails the statement on the server, so nothing after it in the trip runs; the lot's sender
+// hands the error to RecusarSeDoEstoque, which raises the EEstoque the other form raises.
+void BaixaEstoqueListaRecusandoNoServidor(ServicoEstoque& servico, const Configuracao& cfg, int documento,
+                                          const QDate& data, std::vector<ItemBaixa> itens, pgdireto::Lote& lote);
+void RecusarSeDoEstoque(const EDatabaseError& e);
 
 }  // namespace UFuncoesProdutos

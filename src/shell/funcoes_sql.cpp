@@ -72,6 +72,7 @@ struct EstadoTransacao {
     int profundidade = 0;
     bool condenada = false;  // an inner level rolled back, or the session was lost
     Isolamento isolamento = Isolamento::Serializavel;
+    bool confirmacaoNoLote = false;  // its COMMIT queued on the lot of its last trip
 };
 
 std::mutex g_txMutex;
@@ -382,8 +383,16 @@ void SalvaTransaction(QSqlDatabase db)
         return;
     }
     const bool condenada = st.condenada;
+    const bool noLote = st.confirmacaoNoLote;
     st = EstadoTransacao{};
     lock.unlock();
+    // the lot that carried the COMMIT was sent whole: the session is out of the transaction, committed
+    // (a lot never sent, or one whose statement failed, leaves it open or aborted: committed or
+    // refused below)
+    if (noLote && !condenada) {
+        PGconn* conn = conexaoLibpq(db);
+        if (conn && PQtransactionStatus(conn) == PQTRANS_IDLE) return;
+    }
     pgdireto::ObservarFronteira(condenada ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     if (condenada) {
         db.rollback();
@@ -421,6 +430,50 @@ void CancelaTransaction(QSqlDatabase db)
         pgdireto::ObservarFronteira(QStringLiteral("BEGIN"));
         db.transaction();
     }
+}
+
+bool ConfirmarNoLote(QSqlDatabase db, pgdireto::Lote& lote)
+{
+    exigeAberta(db);
+    std::lock_guard<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade != 1 || st.condenada || st.confirmacaoNoLote) return false;
+    PGconn* conn = conexaoLibpq(db);
+    if (!conn || PQtransactionStatus(conn) == PQTRANS_INERROR || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return false;
+    lote.Adicionar(QStringLiteral("COMMIT"));
+    st.confirmacaoNoLote = true;
+    return true;
+}
+
+bool ConfirmacaoNoLote(QSqlDatabase db)
+{
+    std::lock_guard<std::mutex> lock(g_txMutex);
+    auto it = g_tx.constFind(db.connectionName());
+    return it != g_tx.constEnd() && it->confirmacaoNoLote;
+}
+
+namespace {
+constexpr QLatin1StringView kMarcaRecusa("qvr-recusa:");
+}  // namespace
+
+QString SqlRecusa(const QString& chave, const QString& valor)
+{
+    return QStringLiteral("CAST('%1%2:' || (%3)::text AS integer)").arg(kMarcaRecusa, chave, valor);
+}
+
+std::optional<std::pair<QString, QString>> RecusaDoServidor(const EDatabaseError& e)
+{
+    // the cast's error quotes the text it could not read, in every language the server speaks
+    if (!e.SqlState().isEmpty() && e.SqlState() != QLatin1String("22P02")) return std::nullopt;
+    const QString& m = e.Message();
+    const qsizetype ini = m.indexOf(kMarcaRecusa);
+    if (ini < 0) return std::nullopt;
+    qsizetype fim = m.indexOf(QLatin1Char('"'), ini);
+    if (fim < 0) fim = m.size();
+    const QString corpo = m.mid(ini + kMarcaRecusa.size(), fim - ini - kMarcaRecusa.size());
+    const qsizetype sep = corpo.indexOf(QLatin1Char(':'));
+    if (sep <= 0) return std::nullopt;
+    return std::make_pair(corpo.left(sep), corpo.mid(sep + 1));
 }
 
 int ProfundidadeTransacao(QSqlDatabase db)

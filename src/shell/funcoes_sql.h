@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -83,6 +84,25 @@ void AbreTransaction(QSqlDatabase db, Isolamento isolamento = Isolamento::Serial
 void AbreTransaction(QSqlDatabase db, Isolamento isolamento, pgdireto::Lote& lote);
 void SalvaTransaction(QSqlDatabase db);
 void CancelaTransaction(QSqlDatabase db);
+// The outermost level's COMMIT queued at the end of `lote`, the transaction's last trip, so that the
+// commit costs no trip of its own: once that lot was sent without an error the transaction is
+// committed, and SalvaTransaction sends nothing. A statement of the lot whose answer would refuse
+// the posting must refuse on the server, failing the statement (SqlRecusa): the server then skips
+// the rest of the trip, the COMMIT with it, and the rollback undoes it; the lot's callbacks run
+// only after the commit. False, nothing queued, inside an inner level, in a transaction an inner
+// level rolled back, or where the lot would not go as one pipeline.
+bool ConfirmarNoLote(QSqlDatabase db, pgdireto::Lote& lote);
+// Whether the open transaction's COMMIT was queued on a lot (ConfirmarNoLote).
+bool ConfirmacaoNoLote(QSqlDatabase db);
+
+// A refusal decided on the server, by the statement that finds it: an integer expression that fails
+// the statement with an error carrying `chave` (letters and digits, the program's own) and the text of
+// the SQL expression `valor`, for `CASE WHEN <refused> THEN <this> END`. The expression depends on
+// `valor`, so the planner never evaluates it ahead of the condition; `valor` must not be a constant.
+QString SqlRecusa(const QString& chave, const QString& valor);
+// The key and the value of such a refusal, from the error of the statement that met it; nullopt
+// for any other error.
+std::optional<std::pair<QString, QString>> RecusaDoServidor(const EDatabaseError& e);
 // Depth of the posting transaction open on the connection (0: none).
 int ProfundidadeTransacao(QSqlDatabase db);
 // The connection was lost and opened again: a posting that was open is failed (its work is gone
@@ -155,7 +175,7 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolam
         try {
             if constexpr (comLote) {
                 fn(inicio);
-                if (externa && pgdireto::ForaDeTransacao(db))
+                if (externa && pgdireto::ForaDeTransacao(db) && !ConfirmacaoNoLote(db))
                     throw EDatabaseError(QStringLiteral("A transação não foi iniciada antes das suas instruções."));
             } else {
                 fn();

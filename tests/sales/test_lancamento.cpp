@@ -275,7 +275,8 @@ TEST_F(Lancamento, RecusasNaoEscrevemNada)
          "O caixa está fechado, verifique!"},
         kNFCeInativa,
         kSATInativo,
-        {"produto inexistente", QStringLiteral("P"), "DELETE FROM produtos WHERE codigo = 102", nullptr},
+        {"produto inexistente", QStringLiteral("P"), "DELETE FROM produtos WHERE codigo = 102",
+         "Produto 102 não encontrado no cadastro: o estoque não pode ser movimentado."},
     };
     for (const auto& c : casos) {
         SetUp();

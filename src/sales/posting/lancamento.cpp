@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -77,7 +78,10 @@ struct Cabecalho {
     // Rows of the other work tables, so that statements over empty ones are not sent.
     int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0, grades = 0, lotes = 0;
     // Workshop orders come by their product key (PK_OS2) or as services; optical orders by the number alone.
+    // Each list distinct and in text order; the services' part comes with the header, the lines' part
+    // from the lines read (ItensRateados).
     QStringList orcamentos, condicionais, ordens, ordensOtica;
+    bool offline = false;  // the sale is one an offline NFC-e holds
     int numeroMesa = 0;
     struct Parcela {
         QString pk, vencimento, valor;
@@ -85,29 +89,26 @@ struct Cabecalho {
     std::vector<Parcela> parcelas;
 };
 
-// The open sale's header with the counts and origins of its other work tables.
+// The open sale's header with the counts of its other work tables, the origins of its services and
+// whether an offline NFC-e holds it (the lines' origins come with the lines).
 QString SqlCabecalho(const TabelasVenda& t)
 {
     return QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
-                                        "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
-                                        "emissao, boleto, COALESCE(usar_cashback, false), outros, COALESCE(codigo_veiculo, 0), "
-                                        "upper(trim(COALESCE(placa, ''))), (SELECT count(*) FROM %1), (SELECT "
-                                        "count(*) FROM %2), (SELECT count(*) FROM %3), (SELECT count(*) FROM %4), "
-                                        "(SELECT count(*) FROM %5), (SELECT count(*) FROM %6), (SELECT "
-                                        "string_agg(DISTINCT o::text, ',') FROM (SELECT numero_orcamentos1 FROM %7 "
-                                        "UNION ALL SELECT numero_orcamentos1 FROM %1) x(o) WHERE o > 0), (SELECT "
-                                        "string_agg(DISTINCT numero_condicional1::text, ',') FROM %7 WHERE "
-                                        "numero_condicional1 > 0), (SELECT string_agg(DISTINCT o::text, ',') FROM "
-                                        "(SELECT numero_os1 FROM %7 WHERE COALESCE(pk_os2, 0) > 0 UNION ALL SELECT "
-                                        "numero_os1 FROM %1) x(o) WHERE o > 0), COALESCE(NULLIF(TRIM(numero_mesa), ''), "
-                                        "'0'), (SELECT string_agg(pk || '|' || "
-                                        "COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || COALESCE(valor, 0), ';' ORDER BY "
-                                        "pk) FROM %8), (SELECT count(*) FROM %9), (SELECT count(*) FROM %10), (SELECT "
-                                        "string_agg(DISTINCT numero_os1::text, ',') FROM %7 WHERE numero_os1 > 0 AND "
-                                        "COALESCE(pk_os2, 0) = 0) FROM ")
-                                 .arg(t.vendas6, t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto,
-                                      t.vendas2, t.vendas3, t.grade, t.lote) +
-                             t.vendas1;
+                          "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
+                          "emissao, boleto, COALESCE(usar_cashback, false), outros, COALESCE(codigo_veiculo, 0), "
+                          "upper(trim(COALESCE(placa, ''))), s.qvr_servicos, (SELECT count(*) FROM %1), (SELECT "
+                          "count(*) FROM %2), (SELECT count(*) FROM %3), (SELECT count(*) FROM %4), (SELECT count(*) "
+                          "FROM %5), s.qvr_orcamentos, s.qvr_ordens, COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), "
+                          "(SELECT string_agg(pk || '|' || COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || "
+                          "COALESCE(valor, 0), ';' ORDER BY pk) FROM %6), (SELECT count(*) FROM %7), (SELECT "
+                          "count(*) FROM %8), t.numero > 0 AND EXISTS (SELECT 1 FROM vendas_nfce_off o WHERE "
+                          "o.numero_venda_sem_retorno = t.numero) FROM ")
+               .arg(t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto, t.vendas3, t.grade, t.lote) +
+           t.vendas1 +
+           QStringLiteral(" t CROSS JOIN (SELECT count(*) AS qvr_servicos, string_agg(DISTINCT numero_orcamentos1::text, "
+                          "',') FILTER (WHERE numero_orcamentos1 > 0) AS qvr_orcamentos, string_agg(DISTINCT "
+                          "numero_os1::text, ',') FILTER (WHERE numero_os1 > 0) AS qvr_ordens FROM ") +
+           t.vendas6 + QStringLiteral(") s");
 }
 
 Cabecalho CabecalhoLido(const pgdireto::Resultado& r)
@@ -142,16 +143,15 @@ Cabecalho CabecalhoLido(const pgdireto::Resultado& r)
     c.boletos = Int(l[23]);
     const auto lista = [](const Valor& v) { return Txt(v).split(QLatin1Char(','), Qt::SkipEmptyParts); };
     c.orcamentos = lista(l[24]);
-    c.condicionais = lista(l[25]);
-    c.ordens = lista(l[26]);
-    c.numeroMesa = Txt(l[27]).trimmed().toInt();
-    for (const QString& x : Txt(l[28]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    c.ordens = lista(l[25]);
+    c.numeroMesa = Txt(l[26]).trimmed().toInt();
+    for (const QString& x : Txt(l[27]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = x.split(QLatin1Char('|'));
         c.parcelas.push_back({f.value(0), f.value(1), f.value(2)});
     }
-    c.grades = Int(l[29]);
-    c.lotes = Int(l[30]);
-    c.ordensOtica = lista(l[31]);
+    c.grades = Int(l[28]);
+    c.lotes = Int(l[29]);
+    c.offline = Bool(l[30]);
     return c;
 }
 
@@ -207,7 +207,10 @@ struct Preparo {
     qint64 protocolo = 0;
     Boleto boleto;
     int sequenciaDia = 0;
+    // The business clock read once, as the posting begins (each reading asks the system for its
+    // time zone again): the day and the hour the sale is written with.
     QDate hoje;
+    QString hora;
     // the columns the work tables share with the sale's tables, and the inserts made from them
     std::shared_ptr<const ColunasVenda> colunas;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
@@ -254,7 +257,7 @@ void Passo(const PedidoLancamento& pedido, const char* nome)
     if (pedido.aoPasso) pedido.aoPasso(nome);
 }
 
-QString Agora() { return RelogioNegocio::Agora().time().toString(QStringLiteral("HH:mm:ss")); }
+QString Hora(const QDateTime& agora) { return agora.time().toString(QStringLiteral("HH:mm:ss")); }
 
 // What the sale's table number stands for, kept with the sale so that a room's sales are told from a
 // table's of the same number: 'M' table, 'A' room, 'W' web order; none for a counter sale.
@@ -278,15 +281,32 @@ QString SqlItens(const TabelasVenda& t)
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
                                          "nextval(pg_get_serial_sequence('vendas2', 'pk')), CASE WHEN "
                                          "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
-                                         "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END FROM ") +
+                                         "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END, "
+                                         "numero_orcamentos1, numero_os1, COALESCE(pk_os2, 0) FROM ") +
                               t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk");
 }
 
-// The lines read and their apportionment.
+// A list of the header (distinct, in text order, as the server's string_agg(DISTINCT …) gives it)
+// with the numbers the lines add to it.
+void Acrescentar(QStringList& lista, const std::set<QString>& mais)
+{
+    if (mais.empty()) return;
+    std::set<QString> todos(lista.begin(), lista.end());
+    todos.insert(mais.begin(), mais.end());
+    lista = QStringList(todos.begin(), todos.end());
+}
+
+// The lines read and their apportionment; the origins the lines name join the header's lists.
 void ItensRateados(const pgdireto::Resultado& ri, const PedidoLancamento& pedido, Preparo& p)
 {
-    const Cabecalho& cab = p.cab;
+    Cabecalho& cab = p.cab;
+    std::set<QString> orcamentos, condicionais, ordens, ordensOtica;
+    const auto positivo = [](const Valor& v) { return v && v->toLongLong() > 0; };
     for (const auto& l : ri.linhas) {
+        if (positivo(l[15])) orcamentos.insert(*l[15]);
+        if (positivo(l[11])) condicionais.insert(*l[11]);
+        if (positivo(l[16]) && Int(l[17]) > 0) ordens.insert(*l[16]);
+        if (positivo(l[16]) && Int(l[17]) == 0) ordensOtica.insert(*l[16]);
         Item it;
         it.pk = Int(l[0]);
         it.codigo = l[1] ? l[1]->toLongLong() : 0;
@@ -309,6 +329,10 @@ void ItensRateados(const pgdireto::Resultado& ri, const PedidoLancamento& pedido
         p.novos.push_back(Int(l[13]));
         p.linhas.push_back({it.valorTotal, it.naBase});
     }
+    Acrescentar(cab.orcamentos, orcamentos);
+    Acrescentar(cab.condicionais, condicionais);
+    Acrescentar(cab.ordens, ordens);
+    Acrescentar(cab.ordensOtica, ordensOtica);
     // The surcharge: the interest, and a restaurant's service commission when it applies.
     Currency acrescimo = cab.juros;
     if (cab.comissao > Currency() && (p.par.habilitaComissao || pedido.ramoAtividade == 3))
@@ -383,10 +407,43 @@ struct VendaEmCurso {
     // emptied, so the server runs every statement in the steps' order.
     mutable pgdireto::Lote fila;
     pgdireto::Resultado partesKit;  // the kit parts the lines' insert returned
+    // While the trip that carries the COMMIT is sent: the posting's flag of a commit whose outcome
+    // is unknown, cleared when the server's error says it did not happen.
+    bool* confirmando = nullptr;
 };
 
-// What the steps queued is sent (one trip), in the order queued.
-void Descarregar(const VendaEmCurso& s) { s.fila.Enviar(); }
+// The refusals the statements of the transaction's trips make on the server (funcoes::SqlRecusa),
+// each raised as the exception, with the message, the step's own check gave before.
+const QString kRecusaCaixa = QStringLiteral("caixa");
+const QString kRecusaCredito = QStringLiteral("credito");
+const QString kRecusaCashback = QStringLiteral("cashback");
+
+void RecusarSeDoServidor(const EDatabaseError& e)
+{
+    UFuncoesProdutos::RecusarSeDoEstoque(e);
+    const auto recusa = funcoes::RecusaDoServidor(e);
+    if (!recusa) return;
+    if (recusa->first == kRecusaCaixa) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+    if (recusa->first == kRecusaCredito)
+        throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+    if (recusa->first == kRecusaCashback)
+        throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+}
+
+// What the steps queued is sent (one trip), in the order queued. A statement that failed ends the
+// trip there (the server skips the rest, a queued COMMIT with it); a refusal it made is raised as
+// the step's own.
+void Descarregar(const VendaEmCurso& s)
+{
+    try {
+        s.fila.Enviar();
+    } catch (const EDatabaseError& e) {
+        // the server answered with an error: nothing of the trip from there, its COMMIT included, ran
+        if (s.confirmando && !e.IsConnectionLost()) *s.confirmando = false;
+        RecusarSeDoServidor(e);
+        throw;
+    }
+}
 
 // A step's statement sent now, after what the steps before it queued.
 pgdireto::Resultado Q(const VendaEmCurso& s, const QString& sql, const std::vector<Valor>& parametros = {})
@@ -419,14 +476,13 @@ void Instrucao(QSqlDatabase db, pgdireto::Lote* lote, const QString& sql, std::v
 
 // The register must still be open: a closing on another station waits for this posting or this
 // posting sees the register closed.
-void ConferirCaixaAberto(const VendaEmCurso& s, pgdireto::Lote* lote)
+void ConferirCaixaAberto(const VendaEmCurso& s)
 {
-    Instrucao(s.db, lote,
-              QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
-                             "AND fechado = 'N' FOR SHARE"),
-              {N(s.pedido.numeroCaixa), N(s.pedido.estacao)}, [](const pgdireto::Resultado& cx) {
-                  if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
-              });
+    static const QString sql =
+        QStringLiteral("SELECT CASE WHEN count(*) = 0 THEN %1 END FROM (SELECT numero FROM caixa WHERE numero = "
+                       "$1::integer AND estacao = $2::integer AND fechado = 'N' FOR SHARE) c")
+            .arg(funcoes::SqlRecusa(kRecusaCaixa, QStringLiteral("count(*)")));
+    s.fila.AdicionarPreparado(sql, {N(s.pedido.numeroCaixa), N(s.pedido.estacao)});
 }
 
 // Store credit: with change kept as new credit, the credit used is what the change leaves.
@@ -518,7 +574,7 @@ void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
     const VendaNoBanco& v = s.v;
     Instrucao(
         s.db, lote, p.colunas->insercaoCabecalho[VarianteComissao(pedido, p)],
-        {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
+        {QString::number(v.protocolo), p.hora, N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
          v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S"),
@@ -568,7 +624,7 @@ void AtualizarCliente(const VendaEmCurso& s)
                            ? static_cast<int>((cab.total.raw() / Currency::kOne) / par.pontos)
                            : 0;
     const bool trava = cab.usarCashback && cab.outros > Currency();
-    s.fila.AdicionarPreparado(
+    static const QString sql =
         QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = h.codigo_vendedor, "
                        "nome_vendedor = h.nome_vendedor, pontos = COALESCE(clientes.pontos, 0) + $3::integer, "
                        "credito_compra = COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE "
@@ -577,13 +633,13 @@ void AtualizarCliente(const VendaEmCurso& s)
                        "clientes.credito_compra < 0 OR clientes.ultima_compra IS DISTINCT FROM $2::date) OR "
                        "((clientes.codigo_vendedor IS DISTINCT FROM h.codigo_vendedor OR clientes.nome_vendedor IS "
                        "DISTINCT FROM h.nome_vendedor) AND clientes.codigo IN (SELECT codigo FROM clientes WHERE "
-                       "codigo = $1::integer FOR UPDATE SKIP LOCKED))) RETURNING credito_compra"),
+                       "codigo = $1::integer FOR UPDATE SKIP LOCKED))) RETURNING CASE WHEN clientes.credito_compra < 0 "
+                       "THEN ") +
+        funcoes::SqlRecusa(kRecusaCredito, QStringLiteral("clientes.credito_compra")) + QStringLiteral(" END");
+    s.fila.AdicionarPreparado(
+        sql,
         {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero),
-         trava ? QStringLiteral("true") : QStringLiteral("false")},
-        [](const pgdireto::Resultado& c) {
-            if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
-                throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
-        });
+         trava ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
 // Cashback spent: a debit on the customer's running balance, taken under the customer's lock (the
@@ -593,16 +649,13 @@ void DebitarCashback(const VendaEmCurso& s)
     const Cabecalho& cab = s.p.cab;
     if (!cab.usarCashback || !(cab.outros > Currency())) return;
     if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
-    Instrucao(s.db, &s.fila,
-                      QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
-                                     "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
-                                     "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
-                                     "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), "
-                                     "0) - $3::numeric) RETURNING saldo"),
-                      {N(s.numero), N(cab.cliente), M(cab.outros)}, [](const pgdireto::Resultado& sc) {
-                          if (Moeda(sc.linhas.at(0).at(0)).isNegative())
-                              throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
-                      });
+    static const QString sql =
+        QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, valor, "
+                       "tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, "
+                       "COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC "
+                       "LIMIT 1), 0) - $3::numeric) RETURNING CASE WHEN saldo < 0 THEN ") +
+        funcoes::SqlRecusa(kRecusaCashback, QStringLiteral("saldo")) + QStringLiteral(" END");
+    Instrucao(s.db, &s.fila, sql, {N(s.numero), N(cab.cliente), M(cab.outros)});
 }
 
 // Bank slip: the batch row, and the slip component takes its assignor after the commit. A first
@@ -887,7 +940,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
             "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
             "'N', $7::integer FROM vendas1 h, ") +
             t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
-        {N(s.numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), Agora(),
+        {N(s.numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), p.hora,
          parcela.valor, N(pedido.turno)});
     const QString lancMov = Txt(mov.linhas.at(0).at(0));
     // The receipt's line, the payment now belonging to the receipt, and its card instalments and
@@ -1040,11 +1093,13 @@ void MoverEstoque(VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     if (!s.lista.empty())
-        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista), s.fila);
+        UFuncoesProdutos::BaixaEstoqueListaRecusandoNoServidor(s.estoque, s.cfg, s.numero, cab.emissao,
+                                                                std::move(s.lista), s.fila);
     if (!s.devolucoes.empty()) {
         UFuncoesProdutos::Configuracao sempre = s.cfg;
         sempre.baixarEstoque = true;
-        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes), s.fila);
+        UFuncoesProdutos::BaixaEstoqueListaRecusandoNoServidor(s.estoque, sempre, s.numero, cab.emissao,
+                                                                std::move(s.devolucoes), s.fila);
     }
 }
 
@@ -1157,10 +1212,13 @@ void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
 // One sale of the open sale written inside the posting's transaction, step by step; the named
 // steps are where the tests fail or pause the posting. The unanswered sale of a pair, reversed in
 // the same transaction, stops at its stock moves: it closes none of the origins and leaves the work
-// tables to its re-post.
+// tables to its re-post. With `confirmando`, the sale's last trip carries the transaction's COMMIT
+// (every refusal of that trip made on the server), unless a step hook is set: the hook's "commit"
+// step then runs between the trip and a COMMIT of its own, as the tests need it. `confirmando` is
+// set while that trip's outcome is unknown (cleared when the server's error says nothing committed).
 Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p, const VendaNoBanco& v,
                     UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg,
-                    pgdireto::Lote* inicio = nullptr)
+                    pgdireto::Lote* inicio = nullptr, bool* confirmando = nullptr)
 {
     VendaEmCurso s(db, pedido, p, v, estoque, cfg);
     ApurarCreditoCompra(s);
@@ -1173,7 +1231,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     if (inicio) s.fila = std::move(*inicio);
     const bool numerada = v.numero > 0;
     if (numerada) s.numero = s.saida.numero = v.numero;
-    ConferirCaixaAberto(s, &s.fila);
+    ConferirCaixaAberto(s);
     GravarCabecalho(s, &s.fila);
     if (v.documento) {
         if (numerada)
@@ -1216,7 +1274,12 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     AtualizarCliente(s);
     DebitarCashback(s);
     EsvaziarTabelasTrabalho(s);
+    if (confirmando && !pedido.aoPasso && funcoes::ConfirmarNoLote(db, s.fila)) {
+        *confirmando = true;
+        s.confirmando = confirmando;
+    }
     Descarregar(s);
+    s.confirmando = nullptr;
     Passo(s, "commit");
     return s.saida;
 }
@@ -1329,7 +1392,9 @@ namespace {
 struct Lancamento {
     Lancamento(QSqlDatabase banco, const PedidoLancamento& ped) : db(banco), pedido(ped), p(TabelasVenda(1))
     {
-        p.hoje = RelogioNegocio::Hoje();
+        const QDateTime agora = RelogioNegocio::Agora();
+        p.hoje = agora.date();
+        p.hora = Hora(agora);
     }
     QSqlDatabase db;
     const PedidoLancamento& pedido;
@@ -1341,7 +1406,7 @@ struct Lancamento {
     std::vector<DocumentoFiscal> emitidos;
     QString liquidacao;  // the emitter's settling of the station's earlier documents
     bool gravados = false;
-    pgdireto::Resultado cabecalho, itens, offline;  // the open sale as read
+    pgdireto::Resultado cabecalho, itens;  // the open sale as read
     bool comNFCe = false, comSAT = false;
     UFuncoesProdutos::Configuracao cfg;
     // The sale the transaction writes and, for an NFC-e without answer, the unanswered one before it.
@@ -1375,13 +1440,13 @@ void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
     l.emitidos.clear();
 }
 
-// 1. What the posting reads of the open sale and of the station, in one trip: the header, the
-//    station's settings, the lines with their new keys, and whether the sale is one an offline
-//    NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
-// The read's statements of a station's work tables (the header's, the lines', the offline NFC-e's):
-// their texts only depend on the tables' names, so they are made once for each.
+// 1. What the posting reads of the open sale and of the station, in one trip: the header (with
+//    whether the sale is one an offline NFC-e holds), the station's settings, the lines with their
+//    new keys. The lines' keys are taken whether or not the sale is then refused.
+// The read's statements of a station's work tables (the header's, the lines'): their texts only
+// depend on the tables' names, so they are made once for each.
 struct LeituraVenda {
-    QString cabecalho, itens, offline;
+    QString cabecalho, itens;
 };
 
 const LeituraVenda& SqlLeitura(const TabelasVenda& t)
@@ -1392,10 +1457,7 @@ const LeituraVenda& SqlLeitura(const TabelasVenda& t)
     const auto it = feitas.find(t.vendas1);
     if (it != feitas.end()) return it->second;
     return feitas
-        .emplace(t.vendas1, LeituraVenda{SqlCabecalho(t), SqlItens(t),
-                                         QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + t.vendas1 +
-                                             QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = "
-                                                            "t.numero LIMIT 1")})
+        .emplace(t.vendas1, LeituraVenda{SqlCabecalho(t), SqlItens(t)})
         .first->second;
 }
 
@@ -1452,7 +1514,6 @@ void LerVendaAberta(Lancamento& l)
     leitura.AdicionarPreparado(sqls.cabecalho, {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
     leitura.AdicionarPreparado(sqls.itens, {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
-    leitura.AdicionarPreparado(sqls.offline, {}, [&](const pgdireto::Resultado& r) { l.offline = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
     leitura.AdicionarPreparado(SqlNumerosNaLeitura(l.db, l.p.t),
@@ -1482,7 +1543,7 @@ void ConferirVendaAberta(Lancamento& l)
         throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
     l.comSAT = l.p.cab.np == QLatin1String("S");
     l.comNFCe = l.p.cab.np == QLatin1String("N");
-    if (l.comNFCe && !l.offline.vazio())
+    if (l.comNFCe && l.p.cab.offline)
         throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
 }
 
@@ -1602,6 +1663,7 @@ void EmitirDocumento(Lancamento& l)
     pd.estacao = l.pedido.estacao;
     pd.numeroVenda = l.numeroVenda;
     pd.emissao = RelogioNegocio::Agora();
+    l.p.hora = Hora(pd.emissao);  // the sale's hour is its document's, not the posting's start
     pd.ramoAtividade = l.pedido.ramoAtividade;
     pd.sequenciaDia = p.sequenciaDia;
     pd.imprimirSenha = p.par.senhaRetirada;
@@ -1658,7 +1720,9 @@ void GravarVendas(Lancamento& l, pgdireto::Lote& inicio)
         e.idUsuario = l.pedido.idUsuario;
         EstornarNoBanco(l.db, e, estoque, true, &l.p.par);
     }
-    l.saida = LancarNoBanco(l.db, l.pedido, l.p, l.venda, estoque, l.cfg, l.semRetorno.semRetorno ? nullptr : &inicio);
+    // the ordinary sale's last trip carries the COMMIT; a pair's link is written after its re-post
+    l.saida = LancarNoBanco(l.db, l.pedido, l.p, l.venda, estoque, l.cfg, l.semRetorno.semRetorno ? nullptr : &inicio,
+                            l.semRetorno.semRetorno ? nullptr : &l.noCommit);
     if (l.semRetorno.semRetorno)
         Q(l.db,
           QStringLiteral("INSERT INTO vendas_nfce_off (numero_venda_sem_retorno, numero_venda_off, "

@@ -290,6 +290,70 @@ TEST_F(FuncoesSql, TheBeginTravelsWithTheFirstStatementsAndTheQueueEndsWithTheTr
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 
+// A posting whose COMMIT travels with its last trip: one trip for all, the rows committed; a refusal
+// made on the server by a statement of that trip ends it there, the COMMIT skipped, nothing left, the
+// refusal's key and value read back from the error; a statement after it never runs.
+TEST_F(FuncoesSql, TheCommitTravelsWithTheLastTripAndARefusalOnTheServerSkipsIt)
+{
+    const QString guarda = QStringLiteral("SELECT CASE WHEN count(*) > 0 THEN %1 END FROM produtos WHERE codigo = 50")
+                               .arg(SqlRecusa(QStringLiteral("repetido"), QStringLiteral("min(codigo)")));
+    bool confirmou = false;
+    const int viagens = qvrtest::Viagens(db(), [&] {
+        EmTransacao(
+            db(),
+            [&](pgdireto::Lote& inicio) {
+                inicio.Adicionar(guarda);
+                inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (50)"));
+                confirmou = ConfirmarNoLote(db(), inicio);
+                EXPECT_TRUE(ConfirmacaoNoLote(db()));
+                inicio.Enviar();
+            },
+            3, Isolamento::LeituraConfirmada);
+    });
+    EXPECT_TRUE(confirmou);
+    EXPECT_EQ(viagens, 1);
+    EXPECT_FALSE(ConfirmacaoNoLote(db()));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 50")), 1);
+
+    std::optional<std::pair<QString, QString>> recusa;
+    EXPECT_THROW(EmTransacao(
+                     db(),
+                     [&](pgdireto::Lote& inicio) {
+                         inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (51)"));
+                         inicio.Adicionar(guarda);
+                         inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (52)"));
+                         ASSERT_TRUE(ConfirmarNoLote(db(), inicio));
+                         try {
+                             inicio.Enviar();
+                         } catch (const EDatabaseError& e) {
+                             recusa = RecusaDoServidor(e);
+                             throw;
+                         }
+                     },
+                     3, Isolamento::LeituraConfirmada),
+                 EDatabaseError);
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->first, QStringLiteral("repetido"));
+    EXPECT_EQ(recusa->second, QStringLiteral("50"));
+    EXPECT_EQ(ProfundidadeTransacao(db()), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (51, 52)")), 0);
+    EXPECT_FALSE(RecusaDoServidor(EDatabaseError(QStringLiteral("outro erro"), QStringLiteral("23505"))).has_value());
+
+    // inside an inner level the commit is the outermost's: nothing is queued
+    EmTransacao(db(), [&] {
+        EmTransacao(
+            db(),
+            [&](pgdireto::Lote& inicio) {
+                EXPECT_FALSE(ConfirmarNoLote(db(), inicio));
+                inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (53)"));
+                inicio.Enviar();
+            },
+            3, Isolamento::LeituraConfirmada);
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 53")), 1);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
 TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
 {
     ExecuteSQL(QStringLiteral("CREATE TABLE temp1 (a INTEGER); CREATE TABLE temp2 (a INTEGER)"), db());
