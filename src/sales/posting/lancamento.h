@@ -96,7 +96,8 @@ public:
     }
     // Inside the posting's transaction: the journal row of the document held by its sale (an authorised
     // NFC-e's is closed after the commit, by DocumentoGravado), queued on the lot that writes the
-    // sale's header.
+    // sale's header. That lot may carry the transaction's COMMIT: what is queued there refuses
+    // nothing in its callbacks (they run after the commit).
     virtual void DocumentoNaVenda(pgdireto::Lote& lote, const DocumentoFiscal& d, int numeroVenda) const
     {
         (void)lote;
@@ -207,7 +208,8 @@ struct PedidoLancamento {
     ComponenteBoleto* boletos = nullptr;    // nullptr: none
     ImpressaoVenda* impressao = nullptr;    // nullptr: none
     // Called at the posting's named steps inside the transaction ("itens", "recebimentos",
-    // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
+    // "origens", "commit"); an exception thrown there rolls the posting back. Set, it keeps the
+    // COMMIT in a trip of its own after "commit" (unset, the COMMIT travels with the last trip). Called once more
     // after the commit ("lancada"), where an exception changes nothing. Before the transaction it
     // marks where the fiscal document's emission begins ("documento", then the emission's steps)
     // and where the transaction that takes the products' queue begins ("fila").
