@@ -1007,3 +1007,55 @@ TEST_F(Programa, CtrlANosParametrosGeraisGuardaOQueFoiDigitado)
     TelaVenda::DescartarVendaPendente(banco(), 1);
     janela->host = nullptr;
 }
+
+// A menu of the menu bar open, Tab typed in it (which gives it the focus) and then a key the menu
+// binds (Ctrl+A, the sale screen's): the key is the open menu's, as any other, and the menu keeps
+// answering its keys: Esc closes it, and closes it again when it opens next, with nothing typed in
+// it left to come out later.
+TEST_F(Programa, TeclaDoMenuDigitadaNumMenuAbertoNaoODeixaSurdo)
+{
+    CaixaAberto();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->AposLogin();
+    HostLogoff host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    auto* movimentacao = janela->findChild<QMenu*>(QStringLiteral("Movimentao1"));
+    ASSERT_NE(movimentacao, nullptr);
+    // the keys go where the window system sends them: to the window with the focus, or to the open menu
+    const auto digitar = [this](int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* alvo = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : janela.get();
+        QTest::keyClick(alvo->windowHandle(), Qt::Key(tecla), m);
+        processa();
+    };
+    const auto abrir = [&] {
+        digitar(Qt::Key_M, Qt::AltModifier);
+        return QApplication::activePopupWidget() == movimentacao;
+    };
+    ASSERT_TRUE(abrir());
+    digitar(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), movimentacao);
+    digitar(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(TelaAberta(), nullptr);
+    ASSERT_EQ(QApplication::activePopupWidget(), movimentacao);
+    digitar(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // open again from the main window, the menu still takes its keys
+    QApplication::setActiveWindow(janela.get());
+    processa();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+        processa();
+        ASSERT_TRUE(abrir());
+        digitar(Qt::Key_Down);
+        digitar(Qt::Key_Escape);
+        if (QApplication::activePopupWidget()) digitar(Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+    for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+    processa();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->host = nullptr;
+}

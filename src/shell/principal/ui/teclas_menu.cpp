@@ -85,6 +85,10 @@ bool TeclasDoMenu::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w != QApplication::focusWidget()) return false;
+    // A key typed in an open menu or list is its own, as every key there: an entry run from it would
+    // open a window under the menu left open, and the keys typed after it would wait for that menu
+    // to be activated, which a pop-up never is (the menu answered none of them again, Esc included).
+    if (w->window()->windowType() == Qt::Popup) return false;
     const auto* k = static_cast<QKeyEvent*>(e);
     if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_unknown ||
         k->key() == Qt::Key_Control || k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift)
