@@ -175,7 +175,9 @@ namespace {
 
 QString nomeDe(const QWidget* w)
 {
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+    // a menu has no title of its own: its name
+    const QString titulo = w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), titulo);
 }
 
 }  // namespace
@@ -264,7 +266,19 @@ void Digitador::fechar()
     // the next attempt first: what this one does may open another window with its own loop
     agendar(&Digitador::fechar);
     if (popup) {
-        popup->close();
+        // Escape, as a clerk closes a menu or a list (a press a level); one that does not answer it
+        // traps the clerk: it is named, and closed from outside so the run goes on
+        if (popup != menu_) {
+            menu_ = popup;
+            escapesNoMenu_ = 0;
+        }
+        constexpr int kEscapesNoMenu = 8;
+        if (++escapesNoMenu_ <= kEscapesNoMenu) {
+            digitar(principal_, {Qt::Key_Escape, Qt::NoModifier});
+        } else {
+            if (presa_.isEmpty()) presa_ = nomeDe(frente) + QStringLiteral(" (Esc não o fecha)");
+            popup->close();
+        }
     } else if (tentativas_ <= kComTeclas && tentativas_ % 3 != 0) {
         // Escape, and F8 now and then: a registry form refuses its close while an inclusion is in
         // progress, and its F8 abandons it, as the clerk who wants the window closed does

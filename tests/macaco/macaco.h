@@ -38,9 +38,9 @@ void DigitarEm(QWidget* alvo, const Tecla& t);
 QWidget* JanelaDaTecla(QWidget* principal);
 
 // Types the keys, each from a timer of its own (the gap drawn from 0..intervaloMs with the seed),
-// then closes what they opened: Escape at each window in front, then a close, then a refusal of the
-// dialog; a window that refuses its close stays (its own rule) and is left to the caller. `terminou`
-// runs once the keys are typed and no modal window nor menu is left.
+// then closes what they opened: Escape at each menu and window in front, then a close, then a
+// refusal of the dialog; a window that refuses its close stays (its own rule) and is left to the
+// caller. `terminou` runs once the keys are typed and no modal window nor menu is left.
 class Digitador : public QObject {
 public:
     Digitador(QWidget* principal, std::vector<Tecla> teclas, quint32 semente, int intervaloMs);
@@ -64,6 +64,8 @@ private:
     int intervaloMs_;
     int enviadas_ = 0;
     int tentativas_ = 0;
+    QPointer<QWidget> menu_;  // the menu or list in front at the last attempt, and its Escapes
+    int escapesNoMenu_ = 0;
     bool feito_ = false;
     QString presa_;
     std::function<void()> terminou_;
