@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +17,11 @@ namespace funcoes {
 
 namespace {
 
-std::vector<QPointer<QWidget>> g_emCurso;   // the windows whose trigger is being handled
+struct EmCurso {
+    QPointer<QWidget> janela;
+    const QEvent* evento;   // the key or shortcut that marked it, handed on within its window
+};
+std::vector<EmCurso> g_emCurso;   // the windows whose trigger is being handled
 QPointer<QWidget> g_drenando;               // the window whose triggers typed during its run are refused
 int g_dialogosDigitados = 0;
 
@@ -50,7 +56,27 @@ QWidget* donoDe(QObject* o)
 
 bool emCurso(const QWidget* janela)
 {
-    return std::any_of(g_emCurso.begin(), g_emCurso.end(), [janela](const QPointer<QWidget>& p) { return p == janela; });
+    return std::any_of(g_emCurso.begin(), g_emCurso.end(), [janela](const EmCurso& e) { return e.janela == janela; });
+}
+
+// The same key handed on from the window system's window to its widgets (or to a field by the
+// window's own key handling) is still the first trigger, never a second one.
+bool jaEmCurso(const QEvent* evento)
+{
+    return std::any_of(g_emCurso.begin(), g_emCurso.end(), [evento](const EmCurso& e) { return e.evento == evento; });
+}
+
+// A key comes from the window system to the top-level window's handle first, where the child
+// windows' letters are answered (a button's "&Iniciar" clicked before any widget sees the key):
+// the key is the focused widget's, else the window's.
+QWidget* donoDaTeclaNaJanela(QObject* o)
+{
+    auto* janela = qobject_cast<QWindow*>(o);
+    if (!janela) return nullptr;
+    if (QWidget* foco = QApplication::focusWidget(); foco && foco->window()->windowHandle() == janela) return foco;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == janela) return w;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,7 +88,7 @@ QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento
     } else if (evento->type() != QEvent::Shortcut) {
         return nullptr;
     }
-    QWidget* w = donoDe(receptor);
+    QWidget* w = receptor->isWindowType() ? donoDaTeclaNaJanela(receptor) : donoDe(receptor);
     if (!w) return nullptr;
     // a child window of the main window's area; a dialog over it is a window of its own (the payment
     // over the sale screen takes its Alt+C while the screen's Alt+P that opened it is still running)
@@ -82,6 +108,17 @@ bool entradaDoUsuario(QEvent::Type t)
 {
     return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::Shortcut ||
            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+}
+
+// The menu bar takes an Alt let go with no key seen since its press as a call to its keyboard mode:
+// the refused Alt+letter is told to it as a shortcut handled elsewhere, so the bar stays as it was
+// and the next Alt+letter is the window's again.
+void avisarTeclaRecusada(const QKeyEvent* k)
+{
+    if (!(k->modifiers() & Qt::AltModifier)) return;
+    static QObject inerte;
+    QShortcutEvent aviso(QKeySequence(k->keyCombination()), 0);
+    QCoreApplication::sendEvent(&inerte, &aviso);
 }
 
 }  // namespace
@@ -106,17 +143,18 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
         }
     }
     QWidget* janela = JanelaDoDisparo(receptor, evento);
-    if (!janela) return;
+    if (!janela || jaEmCurso(evento)) return;
     if (emCurso(janela) || (g_drenando && g_drenando == janela)) {
         // keys typed at a dialog's opener before the dialog took the focus are the dialog's
         if (evento->type() == QEvent::KeyPress && g_dialogosDigitados > 0) return;
         evento->accept();
         recusado_ = true;
+        if (evento->type() == QEvent::KeyPress) avisarTeclaRecusada(static_cast<const QKeyEvent*>(evento));
         return;
     }
     janela_ = janela;
     marcou_ = true;
-    g_emCurso.push_back(janela_);
+    g_emCurso.push_back({janela_, evento});
 }
 
 SegundoDisparo::~SegundoDisparo()
@@ -125,7 +163,7 @@ SegundoDisparo::~SegundoDisparo()
     if (!marcou_) return;
     for (auto it = g_emCurso.end(); it != g_emCurso.begin();) {
         --it;
-        if (*it == janela_ || it->isNull()) {
+        if (it->janela == janela_ || it->janela.isNull()) {
             g_emCurso.erase(it);
             break;
         }

@@ -3,13 +3,21 @@
 // back (nothing of it written), and the program goes on with its other windows open.
 
 #include "shell/aplicacao_protegida.h"
+#include "shell/ui/janela_mdi.h"
 #include "shell/funcoes_sql.h"
 #include "platform/messagebox.h"
 #include "support/testdb.h"
 
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +91,50 @@ TEST(AplicacaoProtegida, ExcecaoDeOutroTipoTambemParaNoLaco)
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Erro interno desconhecido.")));
     EXPECT_EQ(vezes, 2);
     EXPECT_TRUE(botao.isVisible());
+}
+
+// A key comes from the window system to the top-level window first, where a child window's letter
+// presses its button: Alt+I typed again while the first Alt+I's work still runs (held in the window
+// system's queue and handed over before the work's handling ends) presses "&Iniciar" once, and the
+// menu bar does not take the refused Alt for a press of its own; the next Alt+I presses it again.
+TEST(AplicacaoProtegida, LetraDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez)
+{
+    QMainWindow principal;
+    principal.menuBar()->addMenu(QStringLiteral("&Cadastro"))->addAction(QStringLiteral("Clientes"));
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    auto* letras = new funcoes::MnemonicosDaJanelaMdi(area);
+    qApp->installEventFilter(letras);
+    auto* form = new QWidget;
+    auto* l = new QVBoxLayout(form);
+    auto* campo = new QLineEdit(form);
+    auto* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
+    l->addWidget(campo);
+    l->addWidget(iniciar);
+    area->addSubWindow(form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    campo->setFocus();
+    const auto altI = [&] {
+        QWindow* w = principal.windowHandle();
+        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+        qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+        qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    };
+    int trabalhos = 0;
+    QObject::connect(iniciar, &QPushButton::clicked, [&] {
+        // the work: the second key of the burst arrives before its handling is over
+        if (++trabalhos == 1) altI();
+    });
+    altI();
+    EXPECT_EQ(trabalhos, 1);
+    // the refused letter leaves the menu bar as it was (offscreen the bar never takes a lone Alt:
+    // that half was seen under a real display), not waiting on a letter of its own
+    EXPECT_EQ(principal.menuBar()->activeAction(), nullptr);
+    campo->setFocus();
+    altI();
+    EXPECT_EQ(trabalhos, 2);
+    qApp->removeEventFilter(letras);
 }
