@@ -1059,3 +1059,74 @@ TEST_F(Programa, TeclaDoMenuDigitadaNumMenuAbertoNaoODeixaSurdo)
     TelaVenda::DescartarVendaPendente(banco(), 1);
     janela->host = nullptr;
 }
+
+namespace {
+
+// Qt's warnings of a key bound twice where both answer (it then fires neither).
+QStringList* g_ambiguos = nullptr;
+QtMessageHandler g_avisoAnterior = nullptr;
+void guardarAmbiguos(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (g_ambiguos && texto.contains(QLatin1String("Ambiguous shortcut overload"))) *g_ambiguos << texto;
+    if (g_avisoAnterior) g_avisoAnterior(tipo, ctx, texto);
+}
+
+}  // namespace
+
+// Ctrl+P typed in a child window: in the card reimbursement report, which binds no Ctrl+P of its own,
+// the menu's price look-up opens; in goods entry, whose own Ctrl+P prints, the entry's key fires and
+// the look-up stays closed. Neither is the toolkit's ambiguous key that does nothing.
+TEST_F(Programa, CtrlPNaJanelaFilhaFazAAcaoDaJanelaOuADoMenu)
+{
+    QStringList ambiguos;
+    g_ambiguos = &ambiguos;
+    g_avisoAnterior = qInstallMessageHandler(guardarAmbiguos);
+    janela->AposLogin();
+    HostLogoff host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto consulta = [] { return shell::FormAberto(QStringLiteral("TFrmConsultaPrecoProdutos")); };
+    const auto fecharTudo = [this] {
+        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible()) w->close();
+        processa();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(janela.get());
+    };
+    fecharTudo();
+    janela->Executar(QStringLiteral("RelatrioRecebimentodeCartesdeDbitoeCrditoVista1"));
+    processa();
+    QWidget* relatorio = shell::FormAberto(QStringLiteral("TFrmRelatorioReembolsoCartoesAvista"));
+    ASSERT_NE(relatorio, nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(relatorio->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_EQ(consulta(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    processa();
+    EXPECT_NE(consulta(), nullptr);
+    EXPECT_TRUE(ambiguos.isEmpty()) << ambiguos.join(u'\n').toStdString();
+
+    fecharTudo();
+    ambiguos.clear();
+    janela->Executar(QStringLiteral("EntradaDeProdutos1"));
+    processa();
+    QWidget* entrada = shell::FormAberto(QStringLiteral("TFrmEntradaProdutos"));
+    ASSERT_NE(entrada, nullptr);
+    QShortcut* imprimir = nullptr;
+    for (QShortcut* s : entrada->findChildren<QShortcut*>())
+        if (s->keys().contains(QKeySequence(Qt::CTRL | Qt::Key_P))) imprimir = s;
+    ASSERT_NE(imprimir, nullptr);
+    QSignalSpy impressoes(imprimir, &QShortcut::activated);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    ASSERT_TRUE(entrada->isAncestorOf(foco) || foco == entrada);
+    QTest::keyClick(foco, Qt::Key_P, Qt::ControlModifier);
+    processa();
+    EXPECT_EQ(impressoes.count(), 1);
+    EXPECT_EQ(consulta(), nullptr);
+    EXPECT_TRUE(ambiguos.isEmpty()) << ambiguos.join(u'\n').toStdString();
+    fecharTudo();
+    qInstallMessageHandler(g_avisoAnterior);
+    g_ambiguos = nullptr;
+    janela->host = nullptr;
+}

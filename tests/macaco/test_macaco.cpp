@@ -21,12 +21,16 @@
 #include "sales/screen/venda_pendente.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QAction>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -715,10 +719,56 @@ std::vector<Ligacao> ligacoesDa(QWidget* janela)
     return r;
 }
 
+// The keys the main window binds outside its child windows: its menu's entries and the bar's letters.
+std::vector<Ligacao> teclasDoMenu(QMainWindow* principal)
+{
+    std::vector<Ligacao> r;
+    const auto foraDasFilhas = [](QObject* o) {
+        for (; o; o = o->parent())
+            if (o->isWidgetType()) return funcoes::JanelaMdiDe(static_cast<QWidget*>(o)) == nullptr;
+        return true;
+    };
+    for (QAction* a : principal->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && foraDasFilhas(a))
+            for (const QKeySequence& k : a->shortcuts())
+                r.push_back({k, principal, a->shortcutContext(), QStringLiteral("entrada do menu ") + a->objectName()});
+    for (QShortcut* s : principal->findChildren<QShortcut*>())
+        if (s->isEnabled() && foraDasFilhas(s))
+            for (const QKeySequence& k : s->keys()) r.push_back({k, principal, s->context(), QStringLiteral("atalho do menu")});
+    for (QAction* a : principal->menuBar()->actions())
+        if (a->isVisible() && !QKeySequence::mnemonic(a->text()).isEmpty())
+            r.push_back({QKeySequence::mnemonic(a->text()), principal, Qt::WindowShortcut, QStringLiteral("menu ") + a->objectName()});
+    return r;
+}
+
+// Whether the binding answers the key while the focus is on `foco`.
+bool responde(const Ligacao& l, const QWidget* foco)
+{
+    if (l.contexto == Qt::WidgetShortcut) return l.dono == foco;
+    if (l.contexto == Qt::WidgetWithChildrenShortcut) return l.dono == foco || l.dono->isAncestorOf(foco);
+    return true;
+}
+
+// Whether the key typed at the focused field is taken before the toolkit looks for its shortcuts
+// (the frame fires the child window's own, or the field keeps it): only then is the menu's
+// binding of the same key not a second one.
+bool tomadaAntesDosAtalhos(QWidget* foco, const QKeySequence& tecla)
+{
+    QKeyEvent sonda(QEvent::ShortcutOverride, tecla[0].key(), tecla[0].keyboardModifiers());
+    sonda.ignore();
+    QApplication::sendEvent(foco, &sonda);
+    // a key of no binding: what the probe left pending is let go
+    QKeyEvent nada(QEvent::ShortcutOverride, Qt::Key_F35, Qt::NoModifier);
+    nada.ignore();
+    QApplication::sendEvent(foco, &nada);
+    return sonda.isAccepted();
+}
+
 }  // namespace
 
 // No window of the menu binds one key twice where both would answer: the toolkit would say the
-// key is ambiguous and do neither.
+// key is ambiguous and do neither. A child window's key that the main menu binds too (the goods
+// entry's Ctrl+P and the price look-up's) must be the child's.
 TEST_F(Macaco, NenhumaJanelaLigaUmaTeclaDuasVezes)
 {
     platform::setMessageBoxHost(&caixas);
@@ -734,6 +784,7 @@ TEST_F(Macaco, NenhumaJanelaLigaUmaTeclaDuasVezes)
             if (s->isVisible()) janelas.push_back(s);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != janela.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) janelas.push_back(w);
+        const std::vector<Ligacao> menu = teclasDoMenu(janela.get());
         for (QWidget* j : janelas) {
             const std::vector<Ligacao> l = ligacoesDa(j);
             for (size_t a = 0; a < l.size(); ++a)
@@ -741,6 +792,13 @@ TEST_F(Macaco, NenhumaJanelaLigaUmaTeclaDuasVezes)
                     if (l[a].tecla == l[b].tecla && seSobrepoem(l[a], l[b]))
                         duplas << QStringLiteral("%1 (%2): %3 em %4 e %5")
                                       .arg(e, j->windowTitle(), l[a].tecla.toString(), l[a].nome, l[b].nome);
+            QWidget* foco = QApplication::focusWidget();
+            if (!qobject_cast<QMdiSubWindow*>(j) || !foco || !j->isAncestorOf(foco)) continue;
+            for (const Ligacao& propria : l)
+                for (const Ligacao& m : menu)
+                    if (propria.tecla == m.tecla && responde(propria, foco) && !tomadaAntesDosAtalhos(foco, m.tecla))
+                        duplas << QStringLiteral("%1 (%2): %3 em %4 e na %5")
+                                      .arg(e, j->windowTitle(), m.tecla.toString(), propria.nome, m.nome);
         }
         limpar();
     }

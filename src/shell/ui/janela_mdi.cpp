@@ -294,6 +294,36 @@ QObject* DonoDaTecla(QMdiSubWindow* janela, int tecla, const QWidget* foco)
     return nullptr;
 }
 
+// Whether the main window binds the key outside its child windows (its menu's keys): an enabled,
+// visible action or an enabled shortcut of its own.
+bool TeclaDaPrincipal(QWidget* principal, const QKeySequence& tecla)
+{
+    const auto foraDasFilhas = [](QObject* o) {
+        for (; o; o = o->parent())
+            if (o->isWidgetType()) return JanelaMdiDe(static_cast<QWidget*>(o)) == nullptr;
+        return true;
+    };
+    for (QAction* a : principal->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(tecla) && foraDasFilhas(a)) return true;
+    for (QShortcut* s : principal->findChildren<QShortcut*>())
+        if (s->isEnabled() && s->keys().contains(tecla) && foraDasFilhas(s)) return true;
+    return false;
+}
+
+// The child window's one shortcut or action that answers the key now, when the main window binds
+// the key too: the toolkit would see both and fire neither. nullptr when the window binds it to
+// none, or to two of its own (a fault of the window, left for the toolkit to report).
+QObject* DonoDaTeclaDisputada(QMdiSubWindow* janela, const QKeySequence& tecla, const QWidget* foco)
+{
+    QObject* dono = nullptr;
+    int donos = 0;
+    for (QShortcut* s : janela->findChildren<QShortcut*>())
+        if (s->keys().contains(tecla) && AtalhoAtivo(s, foco)) dono = s, ++donos;
+    for (QAction* a : janela->findChildren<QAction*>())
+        if (a->shortcuts().contains(tecla) && AcaoAtiva(a, janela)) dono = a, ++donos;
+    return donos == 1 && TeclaDaPrincipal(janela->window(), tecla) ? dono : nullptr;
+}
+
 // Does what the control's key does.
 void Acionar(QObject* dono)
 {
@@ -308,6 +338,12 @@ void Acionar(QObject* dono)
 }
 
 }  // namespace
+
+bool TeclaPropriaDaJanelaMdi(QWidget* foco, const QKeySequence& tecla)
+{
+    QMdiSubWindow* janela = foco ? JanelaMdiDe(foco) : nullptr;
+    return janela && foco->window() == janela->window() && DonoDaTeclaDisputada(janela, tecla, foco);
+}
 
 MnemonicosDaJanelaMdi::MnemonicosDaJanelaMdi(QMdiArea* area) : QObject(area), area_(area) {}
 
@@ -324,15 +360,19 @@ bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     pendente_ = nullptr;
-    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z)
-        return QObject::eventFilter(o, e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    const bool altLetra = m == Qt::AltModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z;
+    if (!altLetra && !(m & (Qt::ControlModifier | Qt::AltModifier))) return QObject::eventFilter(o, e);
     QWidget* foco = QApplication::focusWidget();
     QMdiSubWindow* janela = JanelaMdiDe(foco);
     if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
     // typing in a dialog or window the child opened: that window's own letters answer, never the
     // child's buttons behind it (its "&Criar" pressed again while the dialog it opened waits)
     if (foco->window() != janela->window()) return QObject::eventFilter(o, e);
-    QObject* dono = DonoDaTecla(janela, k->key(), foco);
+    // any other key with Ctrl or Alt that both the child and the menu bind (the goods entry's
+    // Ctrl+P printing, the menu's Ctrl+P price look-up) is the child's, the window in use
+    QObject* dono = altLetra ? DonoDaTecla(janela, k->key(), foco)
+                             : DonoDaTeclaDisputada(janela, QKeySequence(QKeyCombination(m, Qt::Key(k->key()))), foco);
     if (!dono) return QObject::eventFilter(o, e);
     e->accept();
     pendente_ = dono;

@@ -34,11 +34,17 @@ QMdiSubWindow* JanelaMdiDe(QWidget* w);
 // Brings the child window inside the area's visible part, shrunk to it when larger.
 void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela);
 
+// Whether the child window that holds the focus binds the key to one shortcut or action of its own
+// that answers now, while the main window binds it too (its menu's Ctrl+P): the child's fires.
+bool TeclaPropriaDaJanelaMdi(QWidget* foco, const QKeySequence& tecla);
+
 // Installed on the application for one area: while the focus is in a child window of the area,
 // Alt+letter goes to that window's visible, enabled button whose caption has the letter as its
 // mnemonic (the button is pressed), or else to its enabled shortcut or action bound to Alt+letter
-// on a visible widget (it fires); with none the main window's shortcuts work as ever. In a dialog or
-// window of its own that the child opened, the letters are that window's.
+// on a visible widget (it fires); with none the main window's shortcuts work as ever. Any other key
+// with Ctrl or Alt that the child binds once and the main window binds too fires the child's (the
+// toolkit, seeing both, would fire neither). In a dialog or window of its own that the child opened,
+// the letters are that window's.
 class MnemonicosDaJanelaMdi : public QObject {
 public:
     explicit MnemonicosDaJanelaMdi(QMdiArea* area);

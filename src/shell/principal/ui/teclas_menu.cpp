@@ -1,5 +1,6 @@
 #include "shell/principal/ui/teclas_menu.h"
 
+#include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 
 #include <QAction>
@@ -115,6 +116,8 @@ bool TeclasDoMenu::eventFilter(QObject* o, QEvent* e)
     }
     if (entrada_(tecla).isEmpty() && !AtalhoDaJanela(w, tecla)) return false;
     if (ReivindicadaPorQuemContem(w, *k)) return false;
+    // the child window in use binds the menu's key itself: the frame fires the child's
+    if (funcoes::TeclaPropriaDaJanelaMdi(w, tecla)) return false;
     // not taken by the box: the shortcut runs
     e->ignore();
     return true;
