@@ -29,6 +29,36 @@ QDateTime RelogioNegocio::Agora()
 
 QDate RelogioNegocio::Hoje() { return Agora().date(); }
 
+namespace {
+// The system zone's offset from UTC, in seconds, valid from `desde` to before `ate` (ms since the epoch).
+struct Fuso {
+    qint64 desde = 0, ate = 0;
+    int segundos = 0;
+};
+Fuso g_fuso;
+constexpr qint64 kFusoMs = 60 * 1000;
+}  // namespace
+
+RelogioNegocio::Momento RelogioNegocio::AgoraLocal()
+{
+    std::lock_guard<std::mutex> l(g_relogio);
+    QDateTime agora;
+    if (g_fonte) {
+        agora = g_fonte();
+    } else {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        if (ms < g_fuso.desde || ms >= g_fuso.ate) {
+            const int segundos = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+            // kept only when the offset holds to the end of the minute (a change inside it is met
+            // by asking again at every reading until it is past)
+            const bool fixo = QDateTime::fromMSecsSinceEpoch(ms + kFusoMs).offsetFromUtc() == segundos;
+            g_fuso = Fuso{ms, fixo ? ms + kFusoMs : ms, segundos};
+        }
+        agora = QDateTime::fromMSecsSinceEpoch(ms + qint64(g_fuso.segundos) * 1000, Qt::UTC);
+    }
+    return {g_forcada ? *g_forcada : agora.date(), agora.time()};
+}
+
 void RelogioNegocio::DefinirFonte(std::function<QDateTime()> fonte)
 {
     std::lock_guard<std::mutex> l(g_relogio);

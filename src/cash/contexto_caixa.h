@@ -22,6 +22,15 @@ class RelogioNegocio {
 public:
     static QDate Hoje();
     static QDateTime Agora();  // the override's date (when set) with the time of day
+    // The date and the time of day Agora() gives, for a caller that needs no QDateTime (a posting
+    // reading the clock once): from the system's clock and its time zone's offset, kept for a
+    // minute unless the zone changes its offset within it (each local QDateTime asks the system for
+    // its zone again).
+    struct Momento {
+        QDate data;
+        QTime hora;
+    };
+    static Momento AgoraLocal();
     // Tests inject the clock; an empty function gives back the system's.
     static void DefinirFonte(std::function<QDateTime()> fonte);
     static void DefinirDataForcada(const QDate& data);

@@ -69,6 +69,31 @@ int diaDeCaixa()
 
 }  // namespace
 
+// The clock read without a QDateTime gives the same day and time of day as Agora(): from the
+// system (its zone's offset kept), from an injected source, with the date override.
+TEST(RelogioNegocio, TheLocalMomentIsAgorasDayAndTime)
+{
+    using UFuncoesCaixa::RelogioNegocio;
+    RelogioNegocio::DefinirFonte({});
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime antes = RelogioNegocio::Agora();
+        const RelogioNegocio::Momento m = RelogioNegocio::AgoraLocal();
+        const QDateTime depois = RelogioNegocio::Agora();
+        const QDateTime lido(m.data, m.hora);
+        EXPECT_GE(lido.msecsTo(depois), 0);
+        EXPECT_GE(antes.msecsTo(lido), 0);
+        EXPECT_LE(antes.msecsTo(depois), 1000);
+    }
+    RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 4), QTime(23, 59, 58)); });
+    EXPECT_EQ(RelogioNegocio::AgoraLocal().data, QDate(2026, 3, 4));
+    EXPECT_EQ(RelogioNegocio::AgoraLocal().hora, QTime(23, 59, 58));
+    RelogioNegocio::DefinirDataForcada(QDate(2026, 3, 1));
+    EXPECT_EQ(RelogioNegocio::AgoraLocal().data, QDate(2026, 3, 1));
+    EXPECT_EQ(RelogioNegocio::AgoraLocal().hora, QTime(23, 59, 58));
+    // the program's clock, as its environment set it, for the tests after this one
+    cashtest::relogio();
+}
+
 TEST(TotalizaCaixa, EveryColumnOfOneStationsDay)
 {
     const int n = diaDeCaixa();

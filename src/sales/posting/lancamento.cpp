@@ -259,6 +259,36 @@ void Passo(const PedidoLancamento& pedido, const char* nome)
 
 QString Hora(const QDateTime& agora) { return agora.time().toString(QStringLiteral("HH:mm:ss")); }
 
+// The same text ("HH:mm:ss") of a valid time, written straight (the locale's formatting is slow).
+QString HoraTexto(const QTime& t)
+{
+    if (!t.isValid()) return t.toString(QStringLiteral("HH:mm:ss"));
+    const int v[3] = {t.hour(), t.minute(), t.second()};
+    QChar c[8];
+    for (int i = 0; i < 3; ++i) {
+        c[i * 3] = QChar(u'0' + v[i] / 10);
+        c[i * 3 + 1] = QChar(u'0' + v[i] % 10);
+        if (i < 2) c[i * 3 + 2] = QLatin1Char(':');
+    }
+    return QString(c, 8);
+}
+
+// A station's work tables, named once for each station (their names only depend on its number).
+TabelasVenda Tabelas(int estacao)
+{
+    static std::mutex m;
+    static std::map<int, TabelasVenda> feitas;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        const auto it = feitas.find(estacao);
+        if (it != feitas.end()) return it->second;
+    }
+    TabelasVenda t(estacao);  // EVenda for a number no station has
+    std::lock_guard<std::mutex> lock(m);
+    feitas.emplace(estacao, t);
+    return t;
+}
+
 // What the sale's table number stands for, kept with the sale so that a room's sales are told from a
 // table's of the same number: 'M' table, 'A' room, 'W' web order; none for a counter sale.
 Valor OrigemMesa(TipoMesa t)
@@ -272,6 +302,10 @@ Valor OrigemMesa(TipoMesa t)
     return std::nullopt;
 }
 
+// The lines' key sequence, found once for the statement (an uncorrelated sub-select): looked up
+// for every line it costs more than taking the key.
+const QString kSequenciaLinhas = QStringLiteral("(SELECT pg_get_serial_sequence('vendas2', 'pk')::regclass)");
+
 // The lines of the open sale with their new keys, lightest line total first.
 QString SqlItens(const TabelasVenda& t)
 {
@@ -279,7 +313,7 @@ QString SqlItens(const TabelasVenda& t)
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
                                          "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')), CASE WHEN "
+                                         "nextval(") + kSequenciaLinhas + QStringLiteral("), CASE WHEN "
                                          "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
                                          "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END, "
                                          "numero_orcamentos1, numero_os1, COALESCE(pk_os2, 0) FROM ") +
@@ -296,38 +330,89 @@ void Acrescentar(QStringList& lista, const std::set<QString>& mais)
     lista = QStringList(todos.begin(), todos.end());
 }
 
+// One row of a result read in place (pgdireto::Bruto), each value taken as the step needs it: the
+// lines of a large sale are read without a string made for every value first.
+class Celulas {
+public:
+    Celulas(const pgdireto::Bruto& r, int linha) : m_r(r), m_linha(linha) {}
+    QByteArrayView Bytes(int c) const
+    {
+        QByteArrayView v;
+        return m_r.Valor(m_linha, c, v) ? v : QByteArrayView();
+    }
+    bool Nulo(int c) const { return m_r.Nulo(m_linha, c); }
+    qint64 Longo(int c) const { return Bytes(c).toLongLong(); }
+    int Int(int c) const { return Bytes(c).toInt(); }
+    bool Bool(int c) const
+    {
+        const QByteArrayView v = Bytes(c);
+        return v == "t" || v == "true";
+    }
+    // The text, trimmed, is `s` (upper case) in either case.
+    bool E(int c, char s) const
+    {
+        const QByteArrayView v = Bytes(c).trimmed();
+        return v.size() == 1 && (v[0] == s || v[0] == s + ('a' - 'A'));
+    }
+    // A number's text as the exact types read it (digits, sign and point: no conversion needed).
+    template <typename F>
+    auto Numero(int c, F ler) const
+    {
+        const QByteArrayView v = Bytes(c);
+        char16_t texto[64];
+        if (v.size() > 64) return ler(QStringView(QString::fromUtf8(v)));
+        for (qsizetype i = 0; i < v.size(); ++i) texto[i] = static_cast<unsigned char>(v[i]);
+        return ler(QStringView(texto, v.size()));
+    }
+    Currency Moeda(int c) const
+    {
+        return Nulo(c) ? Currency() : Numero(c, [](QStringView t) { return Currency::fromString(t); });
+    }
+    Decimal Dec(int c) const
+    {
+        return Nulo(c) ? Decimal() : Numero(c, [](QStringView t) { return Decimal::fromString(t); });
+    }
+    QString Txt(int c) const { return QString::fromUtf8(Bytes(c)); }
+
+private:
+    const pgdireto::Bruto& m_r;
+    int m_linha;
+};
+
 // The lines read and their apportionment; the origins the lines name join the header's lists.
-void ItensRateados(const pgdireto::Resultado& ri, const PedidoLancamento& pedido, Preparo& p)
+void ItensRateados(const pgdireto::Bruto& ri, const PedidoLancamento& pedido, Preparo& p)
 {
     Cabecalho& cab = p.cab;
     std::set<QString> orcamentos, condicionais, ordens, ordensOtica;
-    const auto positivo = [](const Valor& v) { return v && v->toLongLong() > 0; };
-    for (const auto& l : ri.linhas) {
-        if (positivo(l[15])) orcamentos.insert(*l[15]);
-        if (positivo(l[11])) condicionais.insert(*l[11]);
-        if (positivo(l[16]) && Int(l[17]) > 0) ordens.insert(*l[16]);
-        if (positivo(l[16]) && Int(l[17]) == 0) ordensOtica.insert(*l[16]);
+    p.itens.reserve(static_cast<size_t>(ri.Linhas()));
+    for (int i = 0; i < ri.Linhas(); ++i) {
+        const Celulas l(ri, i);
+        if (l.Longo(15) > 0) orcamentos.insert(l.Txt(15));
+        if (l.Longo(11) > 0) condicionais.insert(l.Txt(11));
+        if (l.Longo(16) > 0 && l.Int(17) > 0) ordens.insert(l.Txt(16));
+        if (l.Longo(16) > 0 && l.Int(17) == 0) ordensOtica.insert(l.Txt(16));
         Item it;
-        it.pk = Int(l[0]);
-        it.codigo = l[1] ? l[1]->toLongLong() : 0;
-        it.qtd = Dec(l[2]);
-        it.valorTotal = Moeda(l[3]);
-        it.naBase = Bool(l[4]);
-        it.puxouOrcamento = Bool(l[5]);
-        it.puxouCondicional = Bool(l[6]);
-        it.grade = Txt(l[7]).trimmed().toUpper() == QLatin1String("S");
-        it.lote = Txt(l[8]).trimmed().toUpper() == QLatin1String("S");
-        it.descontoItem = Moeda(l[9]);
-        it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
-        it.condicional = Int(l[11]);
-        it.pkCondicional = Int(l[12]);
-        for (const QString& c : Txt(l[14]).split(QLatin1Char(','), Qt::SkipEmptyParts)) it.partesKit.push_back(c.toLongLong());
+        it.pk = l.Int(0);
+        it.codigo = l.Longo(1);
+        it.qtd = l.Dec(2);
+        it.valorTotal = l.Moeda(3);
+        it.naBase = l.Bool(4);
+        it.puxouOrcamento = l.Bool(5);
+        it.puxouCondicional = l.Bool(6);
+        it.grade = l.E(7, 'S');
+        it.lote = l.E(8, 'S');
+        it.descontoItem = l.Moeda(9);
+        it.kit = l.Bytes(10).trimmed() == "K";
+        it.condicional = l.Int(11);
+        it.pkCondicional = l.Int(12);
+        if (!l.Nulo(14))
+            for (const QString& c : l.Txt(14).split(QLatin1Char(','), Qt::SkipEmptyParts)) it.partesKit.push_back(c.toLongLong());
         if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
         if (it.descontoItem > Currency()) p.descontoPorItem = true;
         p.somaDescontos = p.somaDescontos + it.descontoItem;
-        p.itens.push_back(it);
-        p.novos.push_back(Int(l[13]));
         p.linhas.push_back({it.valorTotal, it.naBase});
+        p.itens.push_back(std::move(it));
+        p.novos.push_back(l.Int(13));
     }
     Acrescentar(cab.orcamentos, orcamentos);
     Acrescentar(cab.condicionais, condicionais);
@@ -365,8 +450,8 @@ NumerosRepostagem NumerosDaRepostagem(QSqlDatabase db, const QDate& dia, size_t 
                             });
     lote.AdicionarPreparado(kSqlNumeroVenda, {}, [&](const pgdireto::Resultado& x) { r.numero = Int(x.linhas.at(0).at(0)); });
     if (itens > 0)
-        lote.AdicionarPreparado(QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM "
-                                               "generate_series(1, $1::integer)"),
+        lote.AdicionarPreparado(QStringLiteral("SELECT nextval(") + kSequenciaLinhas +
+                                    QStringLiteral(") FROM generate_series(1, $1::integer)"),
                                 {N(static_cast<int>(itens))}, [&](const pgdireto::Resultado& x) {
                                     for (const auto& l : x.linhas) r.novos.push_back(Int(l[0]));
                                 });
@@ -1365,8 +1450,36 @@ qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
 {
     // The counter takes four digits at least and as many as it needs past 9,999: the number's
     // length tells where the counter ends, so no day's code can equal another day's.
+    int ano = 0, mes = 0, dd = 0;
+    dia.getDate(&ano, &mes, &dd);
+    if (dia.isValid() && ano > 0 && ano <= 9999 && contador >= 0 && contador < 1000000000) {
+        // the digits written straight, with the check digit over them
+        char digitos[24];
+        int n = 0;
+        const auto escrever = [&](qint64 v, int largura) {
+            char t[20];
+            int k = 0;
+            do {
+                t[k++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v > 0);
+            while (k < largura) t[k++] = '0';
+            while (k > 0) digitos[n++] = t[--k];
+        };
+        escrever(ano, 4);
+        escrever(mes, 2);
+        escrever(dd, 2);
+        escrever(contador, 4);
+        int soma = 0;
+        qint64 codigo = 0;
+        for (int i = 0; i < n; ++i) {
+            soma += (digitos[n - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+            codigo = codigo * 10 + (digitos[i] - '0');
+        }
+        return codigo * 10 + (10 - soma % 10) % 10;
+    }
     QString data;
-    if (dia.isValid() && dia.year() > 0 && dia.year() <= 9999) {
+    if (dia.isValid() && ano > 0 && ano <= 9999) {
         char texto[16];
         std::snprintf(texto, sizeof texto, "%04d%02d%02d", dia.year(), dia.month(), dia.day());
         data = QString::fromLatin1(texto, 8);
@@ -1390,11 +1503,11 @@ namespace {
 
 // What one posting reads, emits and carries from step to step, up to the cashier's result.
 struct Lancamento {
-    Lancamento(QSqlDatabase banco, const PedidoLancamento& ped) : db(banco), pedido(ped), p(TabelasVenda(1))
+    Lancamento(QSqlDatabase banco, const PedidoLancamento& ped) : db(banco), pedido(ped), p(Tabelas(1))
     {
-        const QDateTime agora = RelogioNegocio::Agora();
-        p.hoje = agora.date();
-        p.hora = Hora(agora);
+        const RelogioNegocio::Momento agora = RelogioNegocio::AgoraLocal();
+        p.hoje = agora.data;
+        p.hora = HoraTexto(agora.hora);
     }
     QSqlDatabase db;
     const PedidoLancamento& pedido;
@@ -1406,7 +1519,8 @@ struct Lancamento {
     std::vector<DocumentoFiscal> emitidos;
     QString liquidacao;  // the emitter's settling of the station's earlier documents
     bool gravados = false;
-    pgdireto::Resultado cabecalho, itens;  // the open sale as read
+    pgdireto::Resultado cabecalho;  // the open sale as read
+    pgdireto::ResultadoBruto itens;
     bool comNFCe = false, comSAT = false;
     UFuncoesProdutos::Configuracao cfg;
     // The sale the transaction writes and, for an NFC-e without answer, the unanswered one before it.
@@ -1508,12 +1622,12 @@ void LerVendaAberta(Lancamento& l)
         throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
     l.nfceAtiva = l.pedido.fiscal && l.pedido.fiscal->NFCeAtiva();
     l.satAtivo = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
-    l.p.t = TabelasVenda(l.pedido.estacao);
+    l.p.t = Tabelas(l.pedido.estacao);
     const LeituraVenda& sqls = SqlLeitura(l.p.t);
     pgdireto::Lote leitura(l.db);
     leitura.AdicionarPreparado(sqls.cabecalho, {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
-    leitura.AdicionarPreparado(sqls.itens, {}, [&](const pgdireto::Resultado& r) { l.itens = r; });
+    leitura.AdicionarPreparadoBruto(sqls.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
     leitura.AdicionarPreparado(SqlNumerosNaLeitura(l.db, l.p.t),
@@ -1648,7 +1762,7 @@ void PrepararItens(Lancamento& l)
     l.cfg.baixarEstoque = l.p.par.baixarEstoque;
     l.cfg.validarQtdUnidadeMedida = l.p.par.validarQtdUnidadeMedida;
     sql::PrepararAuditoria(l.db);
-    ItensRateados(l.itens, l.pedido, l.p);
+    ItensRateados(*l.itens, l.pedido, l.p);
 }
 
 // 6. The NFC-e, or the SAT coupon, leaves before the transaction opens, under the sale's number
