@@ -445,10 +445,17 @@ void registrarAreas(std::function<QSqlDatabase()> conexao, int estacao, std::fun
     };
     exchange_ui::RegistrarFormularios(conexao, estacao, turno,
                                       {[janelaPrincipal] {
-                                           if (shell::TFrmMenu* m = janelaPrincipal()) {
-                                               m->PermiteFecharSemPerguntar = true;
-                                               m->close();
-                                           }
+                                           shell::TFrmMenu* m = janelaPrincipal();
+                                           if (!m) return false;
+                                           m->PermiteFecharSemPerguntar = true;
+                                           // kept open by a window: a later "Sair" asks again
+                                           const bool fechou = m->close();
+                                           if (!fechou) m->PermiteFecharSemPerguntar = false;
+                                           return fechou;
+                                       },
+                                       [janelaPrincipal] {
+                                           shell::TFrmMenu* m = janelaPrincipal();
+                                           return m && m->close();
                                        },
                                        [janelaPrincipal](const QString& f) {
                                            shell::TFrmMenu* m = janelaPrincipal();

@@ -7,6 +7,10 @@
 #include "support/usuario_teste.h"
 #include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
+#include "exchange/transferencia/transferencia.h"
+#include "exchange/ui/frm_exporta_dados.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "invoicing/nfe/formulario_nfe.h"
@@ -31,6 +35,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QAbstractSpinBox>
@@ -1128,5 +1133,59 @@ TEST_F(Programa, CtrlPNaJanelaFilhaFazAAcaoDaJanelaOuADoMenu)
     fecharTudo();
     qInstallMessageHandler(g_avisoAnterior);
     g_ambiguos = nullptr;
+    janela->host = nullptr;
+}
+
+namespace {
+
+// The program's close path with a backup installed: each backup it runs counted instead.
+struct HostComBackup : HostLogoff {
+    int backups = 0;
+    bool BackupInstalado() override { return true; }
+    void EfetuarBackup() override { ++backups; }
+};
+
+}  // namespace
+
+// The day's export to the central server with "Desligar o Computador ao Concluir?" ticked, as the
+// clerk types it (Space on the box, Space on the button): once it is done the program leaves by the
+// exit's own path, whose backup runs (the station exports to a central server), never by a close
+// that skips it.
+TEST_F(Programa, ExportacaoQueDesligaSaiPeloCaminhoDaSaida)
+{
+    const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("appcentral"), false);
+    ASSERT_GT(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM parametros_nota WHERE estacao = 1"), {}, banco()).toInt(), 0);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = :h, emitente_cnpj = "
+                                       "COALESCE(NULLIF(emitente_cnpj, ''), '11222333000181') WHERE estacao = 1"),
+                        {{QStringLiteral(":h"), central.host}}, banco());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao, "
+                                       "abertura_total) VALUES (current_date, 1, 'S', 1, 0)"),
+                        banco());
+    const QString grupo = QStringLiteral("Central");
+    platform::Settings::setValue(grupo, QStringLiteral("Porta"), central.port);
+    platform::Settings::setValue(grupo, QStringLiteral("Banco"), central.database);
+    platform::Settings::setValue(grupo, QStringLiteral("Usuario"), central.user);
+    platform::Settings::setValue(grupo, QStringLiteral("Senha"), platform::Segredos::proteger(central.password));
+    platform::Settings::setValue(QStringLiteral("Backup"), QStringLiteral("ComandoDesligar"), QStringLiteral("/bin/true"));
+    janela->AposLogin();
+    HostComBackup host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    caixas.clear();
+    for (int i = 0; i < 4; ++i) caixas.answer(true);
+    janela->Executar(QStringLiteral("ExportadadosServidorCentral1"));
+    processa();
+    auto* f = qobject_cast<exchange::TFrmExportaDados*>(shell::FormAberto(QStringLiteral("TFrmExportaDados")));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->CheckBox1->isEnabled());
+    f->CheckBox1->setFocus();
+    QTest::keyClick(f->CheckBox1, Qt::Key_Space);
+    ASSERT_TRUE(f->CheckBox1->isChecked());
+    f->Button1->setFocus();
+    QTest::keyClick(f->Button1, Qt::Key_Space);
+    EXPECT_EQ(f->Resultado().situacao, exchange::SituacaoExportacao::Exportado) << f->Resultado().mensagem.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!janela->isVisible(), 3000);
+    EXPECT_EQ(host.backups, 1);
+    platform::Settings::setValue(QStringLiteral("Backup"), QStringLiteral("ComandoDesligar"), QString());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL WHERE estacao = 1"), banco());
     janela->host = nullptr;
 }

@@ -86,11 +86,12 @@ exchange::TFrmEfetuarBackup* novoBackup(QSqlDatabase db, QWidget* pai)
     return f;
 }
 
-// The shutdown command starts once the program has closed, and is never forced on anything.
-void desligarAoSair(const exchange::ComandoDesligar& c, const HostJanela& host)
+// The shutdown command starts once the program has closed, and is never forced on anything: a
+// window that refused its close keeps the program, and the computer, on.
+void desligarAoSair(const exchange::ComandoDesligar& c, const std::function<bool()>& fecharPrograma)
 {
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [c] { QProcess::startDetached(c.programa, c.argumentos); });
-    if (host.fecharSemPerguntar) host.fecharSemPerguntar();
+    if (fecharPrograma && fecharPrograma())
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [c] { QProcess::startDetached(c.programa, c.argumentos); });
 }
 
 UFuncoesProdutos::Sessao sessao(int estacao, const std::function<int()>& turno)
@@ -126,7 +127,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::RegistroFormularios& r = shell::Formularios();
     r.Registrar(QStringLiteral("TFrmEfetuarBackup"), [conexao, host] {
         auto* f = novoBackup(conexao(), nullptr);
-        f->aoDesligar = [host](const exchange::ComandoDesligar& c) { desligarAoSair(c, host); };
+        // the backup just made is the one the exit would offer
+        f->aoDesligar = [host](const exchange::ComandoDesligar& c) { desligarAoSair(c, host.fecharSemPerguntar); };
         return shell::Aberta{f, true};
     });
     r.Registrar(QStringLiteral("TFrmRestauraBkp"), [conexao, host] {
@@ -149,7 +151,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     r.Registrar(QStringLiteral("TFrmExportaDados"), [conexao, estacao, host] {
         auto* f = novaExportacao(conexao(), estacao, parametro("exportadados_servidor"), nullptr);
-        f->aoDesligar = [host](const exchange::ComandoDesligar& c) { desligarAoSair(c, host); };
+        // the day's export done, the program leaves by the exit's own path: its backup included
+        f->aoDesligar = [host](const exchange::ComandoDesligar& c) { desligarAoSair(c, host.fechar); };
         return shell::Aberta{f, true};
     });
     r.Registrar(QStringLiteral("TFrmTransfereProdutos"), [conexao, estacao, turno] {

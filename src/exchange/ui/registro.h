@@ -14,8 +14,12 @@ namespace exchange_ui {
 
 // What the windows ask of the main window (the program sets it).
 struct HostJanela {
-    // The main window closes without its questions (PermiteFecharSemPerguntar, then close).
-    std::function<void()> fecharSemPerguntar;
+    // The main window closes without its questions (PermiteFecharSemPerguntar, then close); false
+    // when a window of it refused its close and kept the program open.
+    std::function<bool()> fecharSemPerguntar;
+    // The main window closes as "Sair" closes it (each window asked, then the backup); false when
+    // a window refused its close.
+    std::function<bool()> fechar;
     std::function<bool(const QString&)> carregarPlanoFundo;
 };
 
