@@ -81,6 +81,56 @@ QWidget* donoDaTeclaNaJanela(QObject* o)
 
 }  // namespace
 
+namespace {
+
+QWidget* janelaDe(QWidget* w)
+{
+    // a child window of the main window's area; a dialog over it is a window of its own (the payment
+    // over the sale screen takes its Alt+C while the screen's Alt+P that opened it is still running)
+    if (QMdiSubWindow* s = JanelaMdiDe(w); s && s->window() == w->window()) return s;
+    QWidget* j = w->window();
+    // a pop-up menu's action is its opener's
+    while (j && j->windowType() == Qt::Popup && j->parentWidget()) j = j->parentWidget()->window();
+    return j;
+}
+
+// A key that does a window's work when pressed, and is never pressed twice in a fifth of a second
+// to do it twice: a function key, or Alt or Ctrl with a letter or a figure (Ctrl with an arrow or
+// a deletion edits text, and is held or repeated on purpose).
+bool teclaDeRajada(const QKeyEvent* k)
+{
+    const int t = k->key();
+    if (t >= Qt::Key_F1 && t <= Qt::Key_F35) return true;
+    if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    return (t >= Qt::Key_A && t <= Qt::Key_Z) || (t >= Qt::Key_0 && t <= Qt::Key_9);
+}
+
+// The last such key the window system handed over, by the time it was typed.
+struct UltimaTecla {
+    QPointer<QWidget> janela;
+    QKeyCombination combinacao;
+    ulong quando = 0;
+};
+UltimaTecla g_ultima;
+constexpr ulong kRajadaMs = 200;
+
+// The same key at the same window again, typed within the burst's time of the one that went
+// through (or held down): it was pressed twice for one work. The first's work may be over long
+// before the second arrives (a draft written in a few milliseconds), so it is the typing's time
+// that tells, not the handling's. A key with no window-system time (sent by a program) is never one.
+bool repetidaNaRajada(QWidget* janela, const QKeyEvent* k)
+{
+    if (k->timestamp() == 0) return false;
+    const bool mesma = g_ultima.janela == janela && g_ultima.combinacao == k->keyCombination();
+    // the press itself after its override went through
+    if (mesma && k->timestamp() == g_ultima.quando && !k->isAutoRepeat()) return false;
+    if (mesma && (k->isAutoRepeat() || k->timestamp() - g_ultima.quando < kRajadaMs)) return true;
+    g_ultima = {janela, k->keyCombination(), k->timestamp()};
+    return false;
+}
+
+}  // namespace
+
 QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
@@ -89,14 +139,7 @@ QWidget* SegundoDisparo::JanelaDoDisparo(QObject* receptor, const QEvent* evento
         return nullptr;
     }
     QWidget* w = receptor->isWindowType() ? donoDaTeclaNaJanela(receptor) : donoDe(receptor);
-    if (!w) return nullptr;
-    // a child window of the main window's area; a dialog over it is a window of its own (the payment
-    // over the sale screen takes its Alt+C while the screen's Alt+P that opened it is still running)
-    if (QMdiSubWindow* s = JanelaMdiDe(w); s && s->window() == w->window()) return s;
-    QWidget* j = w->window();
-    // a pop-up menu's action is its opener's
-    while (j && j->windowType() == Qt::Popup && j->parentWidget()) j = j->parentWidget()->window();
-    return j;
+    return w ? janelaDe(w) : nullptr;
 }
 
 namespace {
@@ -140,6 +183,18 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
         if (QWidget* w = donoDe(receptor)) {
             g_entregando.emplace_back(w);
             entregando_ = true;
+        }
+    }
+    // a key as the window system hands it: its override (which lets a shortcut take it) and its press
+    if (receptor->isWindowType() && (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)) {
+        const auto* k = static_cast<const QKeyEvent*>(evento);
+        QWidget* w = teclaDeRajada(k) ? donoDaTeclaNaJanela(receptor) : nullptr;
+        if (w && repetidaNaRajada(janelaDe(w), k)) {
+            // an override taken goes on as a press, which is refused the same way
+            evento->accept();
+            recusado_ = true;
+            if (evento->type() == QEvent::KeyPress) avisarTeclaRecusada(k);
+            return;
         }
     }
     QWidget* janela = JanelaDoDisparo(receptor, evento);

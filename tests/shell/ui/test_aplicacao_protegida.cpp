@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,10 +95,11 @@ TEST(AplicacaoProtegida, ExcecaoDeOutroTipoTambemParaNoLaco)
 }
 
 // A key comes from the window system to the top-level window first, where a child window's letter
-// presses its button: Alt+I typed again while the first Alt+I's work still runs (held in the window
-// system's queue and handed over before the work's handling ends) presses "&Iniciar" once, and the
-// menu bar does not take the refused Alt for a press of its own; the next Alt+I presses it again.
-TEST(AplicacaoProtegida, LetraDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez)
+// presses its button. Typed twice in a burst, a key does its window's work once: Alt+I typed again
+// while the first Alt+I's work still runs (held in the window system's queue and handed over before
+// the work's handling ends), F2 typed again 30 ms after a draft that took no time at all; the menu
+// bar does not take the refused Alt for a press of its own. The same keys a moment later work again.
+TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez)
 {
     QMainWindow principal;
     principal.menuBar()->addMenu(QStringLiteral("&Cadastro"))->addAction(QStringLiteral("Clientes"));
@@ -111,30 +113,42 @@ TEST(AplicacaoProtegida, LetraDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
     auto* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
     l->addWidget(campo);
     l->addWidget(iniciar);
+    int rascunhos = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), form), &QShortcut::activated, [&] { ++rascunhos; });
     area->addSubWindow(form)->show();
     principal.show();
     QApplication::setActiveWindow(&principal);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
     campo->setFocus();
-    const auto altI = [&] {
+    const auto teclar = [&](int tecla, Qt::KeyboardModifiers m) {
         QWindow* w = principal.windowHandle();
-        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
-        qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
-        qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        const QString texto = tecla == Qt::Key_I ? QStringLiteral("i") : QString();
+        if (m & Qt::AltModifier) qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
+        if (m & Qt::AltModifier) qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     };
     int trabalhos = 0;
     QObject::connect(iniciar, &QPushButton::clicked, [&] {
         // the work: the second key of the burst arrives before its handling is over
-        if (++trabalhos == 1) altI();
+        if (++trabalhos == 1) teclar(Qt::Key_I, Qt::AltModifier);
     });
-    altI();
+    teclar(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(trabalhos, 1);
     // the refused letter leaves the menu bar as it was (offscreen the bar never takes a lone Alt:
     // that half was seen under a real display), not waiting on a letter of its own
     EXPECT_EQ(principal.menuBar()->activeAction(), nullptr);
     campo->setFocus();
-    altI();
+    teclar(Qt::Key_F2, Qt::NoModifier);
+    QTest::qWait(30);
+    teclar(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(rascunhos, 1);
+    // another key between, or the same one a moment later, is a press of its own
+    teclar(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(trabalhos, 2);
+    QTest::qWait(250);
+    campo->setFocus();
+    teclar(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(rascunhos, 2);
     qApp->removeEventFilter(letras);
 }
