@@ -21,7 +21,7 @@ class QIODevice;
 
 // Fills `len` bytes; returns false when it cannot.
 using TDFeRandomSource = std::function<bool(unsigned char *buf, int len)>;
-// Replaces the process-wide source (an empty function restores RAND_bytes). Thread-safe.
+// Replaces the process-wide source (an empty function restores the system's secure generator). Thread-safe.
 void SetDFeRandomSource(TDFeRandomSource source);
 
 QString GerarChaveAcesso(int AUF, const TDateTime &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero,
