@@ -285,14 +285,45 @@ void Lote::AdicionarPreparadoBruto(const QString& sql, std::vector<Valor> parame
     m_itens.push_back({sql, std::move(parametros), {}, true, std::move(retorno)});
 }
 
-Bruto::Bruto(PGresult* r) : m_r(r), m_linhas(PQntuples(r))
+namespace {
+
+// The column names of a result: the thread's last lists are compared with libpq's names before a
+// new list is made (a statement run note after note would otherwise turn its hundred names into
+// strings at every run).
+std::shared_ptr<const std::vector<QString>> colunasDoResultado(PGresult* r)
 {
+    struct Conhecida {
+        std::vector<QByteArray> bytes;  // as libpq gives them
+        std::shared_ptr<const std::vector<QString>> nomes;
+    };
+    thread_local std::vector<Conhecida> conhecidas;
     const int m = PQnfields(r);
-    m_colunas.reserve(static_cast<size_t>(m));
-    for (int c = 0; c < m; ++c) m_colunas.push_back(QString::fromUtf8(PQfname(r, c)));
+    for (const Conhecida& c : conhecidas) {
+        if (static_cast<int>(c.bytes.size()) != m) continue;
+        int k = 0;
+        while (k < m && c.bytes[static_cast<size_t>(k)] == PQfname(r, k)) ++k;
+        if (k == m) return c.nomes;
+    }
+    Conhecida nova;
+    auto nomes = std::make_shared<std::vector<QString>>();
+    nomes->reserve(static_cast<size_t>(m));
+    nova.bytes.reserve(static_cast<size_t>(m));
+    for (int c = 0; c < m; ++c) {
+        nova.bytes.emplace_back(PQfname(r, c));
+        nomes->push_back(QString::fromUtf8(nova.bytes.back()));
+    }
+    nova.nomes = std::move(nomes);
+    if (conhecidas.size() >= 32) conhecidas.erase(conhecidas.begin());
+    conhecidas.push_back(nova);
+    return nova.nomes;
 }
 
-Bruto::Bruto(const Resultado& r) : m_linhas(static_cast<int>(r.linhas.size())), m_colunas(r.colunas)
+}  // namespace
+
+Bruto::Bruto(PGresult* r) : m_r(r), m_linhas(PQntuples(r)), m_colunas(colunasDoResultado(r)) {}
+
+Bruto::Bruto(const Resultado& r)
+    : m_linhas(static_cast<int>(r.linhas.size())), m_colunas(std::make_shared<const std::vector<QString>>(r.colunas))
 {
     m_valores.reserve(r.linhas.size());
     for (const std::vector<pgdireto::Valor>& l : r.linhas) {
@@ -310,7 +341,7 @@ Bruto::~Bruto()
 
 bool Bruto::Nulo(int linha, int coluna) const
 {
-    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas.size())) return true;
+    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas->size())) return true;
     if (m_r) return PQgetisnull(m_r, linha, coluna) != 0;
     const auto& l = m_valores[static_cast<size_t>(linha)];
     return static_cast<size_t>(coluna) >= l.size() || !l[static_cast<size_t>(coluna)];
@@ -318,7 +349,7 @@ bool Bruto::Nulo(int linha, int coluna) const
 
 bool Bruto::Valor(int linha, int coluna, QByteArrayView& valor) const
 {
-    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas.size())) return false;
+    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= static_cast<int>(m_colunas->size())) return false;
     if (m_r) {
         if (PQgetisnull(m_r, linha, coluna)) return false;
         valor = QByteArrayView(PQgetvalue(m_r, linha, coluna), PQgetlength(m_r, linha, coluna));

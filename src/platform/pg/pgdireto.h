@@ -48,7 +48,10 @@ public:
     Bruto(const Bruto&) = delete;
     Bruto& operator=(const Bruto&) = delete;
     int Linhas() const { return m_linhas; }
-    const std::vector<QString>& Colunas() const { return m_colunas; }
+    const std::vector<QString>& Colunas() const { return *m_colunas; }
+    // The same names, shared by the results of the thread whose columns are the same (a statement
+    // run again hands the same list): a caller may know them by the list's address.
+    const std::shared_ptr<const std::vector<QString>>& ColunasPartilhadas() const { return m_colunas; }
     bool Nulo(int linha, int coluna) const;
     // The value's bytes; false for a null (or a row or column the result lacks).
     bool Valor(int linha, int coluna, QByteArrayView& valor) const;
@@ -56,7 +59,7 @@ public:
 private:
     ::pg_result* m_r = nullptr;
     int m_linhas = 0;
-    std::vector<QString> m_colunas;
+    std::shared_ptr<const std::vector<QString>> m_colunas;
     std::vector<std::vector<std::optional<QByteArray>>> m_valores;  // without libpq's result
 };
 using ResultadoBruto = std::shared_ptr<const Bruto>;

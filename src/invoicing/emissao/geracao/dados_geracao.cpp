@@ -112,24 +112,33 @@ QString selecaoGeracao(const QString& tabela, const QString& prefixo)
 
 // The column index of a result with these columns: the same statements come back note after note,
 // so their index (and the positions the fill's look-ups remember in it) is built once per thread.
-RegistroNFe::Colunas indiceColunasGeracao(const std::vector<QString>& nomes, const ColunasTabelaGeracao* tabela = nullptr)
+RegistroNFe::Colunas indiceColunasGeracao(const std::vector<QString>& nomes, const ColunasTabelaGeracao* tabela = nullptr,
+                                          const std::shared_ptr<const std::vector<QString>>& partilhadas = {})
 {
     struct Conhecido {
         std::vector<QString> nomes;
         const ColunasTabelaGeracao* tabela;
         RegistroNFe::Colunas indice;
+        std::shared_ptr<const std::vector<QString>> partilhadas;  // the result's own list, when it shares one
     };
     thread_local std::vector<Conhecido> conhecidos;
-    for (const Conhecido& c : conhecidos)
-        if (c.tabela == tabela && c.nomes == nomes)
+    if (partilhadas)
+        for (const Conhecido& c : conhecidos)
+            if (c.tabela == tabela && c.partilhadas == partilhadas)
+                return c.indice;
+    for (Conhecido& c : conhecidos)
+        if (c.tabela == tabela && c.nomes == nomes) {
+            if (partilhadas)
+                c.partilhadas = partilhadas;
             return c.indice;
+        }
     QHash<QString, int> colunas;
     for (size_t i = 0; i < nomes.size(); ++i)
         colunas.insert(nomes[i].toLower(), int(i));
     RegistroNFe::Colunas novo = std::make_shared<const ColunasNFe>(std::move(colunas), tabela);
     if (conhecidos.size() >= 32)
         conhecidos.erase(conhecidos.begin());
-    conhecidos.push_back({nomes, tabela, novo});
+    conhecidos.push_back({nomes, tabela, novo, partilhadas});
     return novo;
 }
 
@@ -146,7 +155,7 @@ std::vector<RegistroNFe> registrosGeracao(pgdireto::Resultado r)
 // The rows of a result kept as the server sent it, each value read only when asked for.
 std::vector<RegistroNFe> registrosBrutosGeracao(const pgdireto::ResultadoBruto& r, const ColunasTabelaGeracao* tabela)
 {
-    const RegistroNFe::Colunas comum = indiceColunasGeracao(r->Colunas(), tabela);
+    const RegistroNFe::Colunas comum = indiceColunasGeracao(r->Colunas(), tabela, r->ColunasPartilhadas());
     std::vector<RegistroNFe> linhas;
     linhas.reserve(size_t(r->Linhas()));
     for (int i = 0; i < r->Linhas(); ++i)
@@ -378,8 +387,23 @@ qint64 RegistroNFe::Inteiro(const QString& coluna) const
 
 bool RegistroNFe::LogicoNa(int posicao) const
 {
-    const QString t = TextoNa(posicao).trimmed().toLower();
-    return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("s") || t == QLatin1String("1");
+    QVarLengthArray<char16_t, 64> largo;
+    QString convertido;
+    const QStringView t = VistaNa(posicao, largo, convertido).trimmed();
+    // the words in lower case (only plain ASCII letters lower into them), without a string of their own
+    const auto e = [&t](QLatin1StringView palavra) {
+        if (t.size() != palavra.size())
+            return false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            char16_t c = t[i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + (u'a' - u'A'));
+            if (c != char16_t(palavra[i].unicode()))
+                return false;
+        }
+        return true;
+    };
+    return e(QLatin1StringView("t")) || e(QLatin1StringView("true")) || e(QLatin1StringView("s")) || e(QLatin1StringView("1"));
 }
 
 bool RegistroNFe::Logico(const QString& coluna) const { return LogicoNa(Posicao(coluna)); }
@@ -509,6 +533,7 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     // carrier through the note's row, the children by the note's key. A small note's read was its
     // round trips, one per statement.
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
+    const std::vector<pgdireto::Valor> valoresChave = pgdireto::ParaPosicionais(QString(), chave).second;  // most statements' values
     pgdireto::Lote primeira(db);
     const auto pedirEm = [&](pgdireto::Lote& lote, const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
                              const ColunasTabelaGeracao* tabela = nullptr) {
@@ -518,7 +543,7 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         if (it == posicionais.cend())
             it = posicionais.insert(sql, pgdireto::ParaPosicionais(sql, p).first);
         const QString& posicional = *it;
-        std::vector<pgdireto::Valor> valores = pgdireto::ParaPosicionais(QString(), p).second;
+        std::vector<pgdireto::Valor> valores = &p == &chave ? valoresChave : pgdireto::ParaPosicionais(QString(), p).second;
         // prepared for the connection's life: a wide statement's planning costs more than its run,
         // and a desk generates note after note
         lote.AdicionarPreparadoBruto(posicional, std::move(valores),
