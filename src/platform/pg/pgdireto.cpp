@@ -382,8 +382,16 @@ ErroLote erroDoResultado(PGconn* conn, PGresult* r)
 // last query of the SQL layer (read row by row) was left before its end keeps that mode for the
 // first command of the next pipeline: its rows then come one result each and are gathered into
 // `linhas`, before the command's last result.
-PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha)
+// Until a whole result is in or `ate` passes, the socket polled without sleeping (no limit: nothing).
+void esperarAtivamente(PGconn* conn, std::chrono::steady_clock::time_point ate)
 {
+    while (PQisBusy(conn) && std::chrono::steady_clock::now() < ate)
+        if (PQconsumeInput(conn) != 1) return;
+}
+
+PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha, std::chrono::steady_clock::time_point ate = {})
+{
+    esperarAtivamente(conn, ate);
     PGresult* r = PQgetResult(conn);
     linhaALinha = false;
     while (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
@@ -399,7 +407,7 @@ PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha)
 
 template <typename Item>
 void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res,
-                  std::vector<ResultadoBruto>& brutos)
+                  std::vector<ResultadoBruto>& brutos, std::chrono::microseconds espera = std::chrono::microseconds(0))
 {
     if (PQenterPipelineMode(conn) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
@@ -442,10 +450,11 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
     if (PQpipelineSync(conn) != 1) {
         erro = ErroLote{QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
     } else {
+        const auto ate = espera.count() > 0 ? std::chrono::steady_clock::now() + espera : std::chrono::steady_clock::time_point{};
         for (const Enviado& e : enviados) {
             Resultado linhas;
             bool linhaALinha = false;
-            PGresult* r = resultadoDoComando(conn, linhas, linhaALinha);
+            PGresult* r = resultadoDoComando(conn, linhas, linhaALinha, ate);
             const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
             const bool bom = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
             if (!bom && st != PGRES_PIPELINE_ABORTED && !erro) erro = erroDoResultado(conn, r);
@@ -472,6 +481,7 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
         }
         // Up to the trip's Sync.
         for (int vazios = 0; PQstatus(conn) == CONNECTION_OK && vazios < 3;) {
+            esperarAtivamente(conn, ate);
             PGresult* r = PQgetResult(conn);
             if (!r) {
                 ++vazios;
@@ -508,7 +518,7 @@ void Lote::Enviar()
                 MesmaViagem viagem;
                 for (size_t k = i; k < fim; ++k) observar(itens[k].sql, itens[k].parametros, itens[k].preparado);
             }
-            enviarViagem(conn, itens, i, fim, res, brutos);
+            enviarViagem(conn, itens, i, fim, res, brutos, m_espera);
         }
     } else {
         for (size_t i = 0; i < itens.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include <QByteArrayView>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,10 @@ public:
     // The same, its result handed over as libpq received it (Bruto).
     void AdicionarPreparadoBruto(const QString& sql, std::vector<Valor> parametros, RetornoBruto retorno);
     QSqlDatabase Banco() const { return m_db; }
+    // The answers of each trip waited for on the processor, the socket polled up to `limite` after the
+    // trip left, then slept on as usual: for a short read whose caller works at once on what it brings
+    // (a thread put to sleep for a fraction of a millisecond wakes late, to caches others have used).
+    void EsperarAtivamente(std::chrono::microseconds limite) { m_espera = limite; }
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.
     void Enviar();
@@ -106,6 +111,7 @@ private:
     };
     QSqlDatabase m_db;
     std::vector<Item> m_itens;
+    std::chrono::microseconds m_espera{0};
 };
 
 // Whether the connection's driver hands a libpq connection.

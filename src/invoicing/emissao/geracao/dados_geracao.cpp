@@ -535,6 +535,10 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
     const std::vector<pgdireto::Valor> valoresChave = pgdireto::ParaPosicionais(QString(), chave).second;  // most statements' values
     pgdireto::Lote primeira(db);
+    // its answers are waited for on the processor: the fill and the signature follow at once on the
+    // same thread (woken from a sleep of the server's 0.2 ms, it signed and validated a small note
+    // 0.03 to 0.05 ms slower than the same work done right after)
+    primeira.EsperarAtivamente(std::chrono::milliseconds(2));
     const auto pedirEm = [&](pgdireto::Lote& lote, const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
                              const ColunasTabelaGeracao* tabela = nullptr) {
         // the texts are the program's own and few: each is made positional once per thread
