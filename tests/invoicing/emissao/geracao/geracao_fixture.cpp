@@ -87,6 +87,14 @@ void Geracao::parametro(const QString& coluna, const QString& literal)
     executar(QStringLiteral("UPDATE parametros_nota SET %1 = %2").arg(coluna, literal));
 }
 
+void Geracao::vendaComSaldo(int numero, int qtd)
+{
+    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1").arg(numero));
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = %1").arg(numero));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (%1, 'S')").arg(numero));
+    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (%1, %1, %2)").arg(numero).arg(qtd));
+}
+
 void Geracao::nota(int numero, const Colunas& cabecalho)
 {
     Colunas c = {{QStringLiteral("emissao"), QStringLiteral("'2026-01-15'")},

@@ -33,6 +33,8 @@ public:
     // The header's totals from its items, as the entry form computes them.
     void fechar(int numero, int regimeCrt = 2);
     void parametro(const QString& coluna, const QString& literal);
+    // A posted sale `numero` with one item of key `numero` and that quantity (the sale balance's source).
+    void vendaComSaldo(int numero, int qtd);
     void executar(const QString& sql);
     QVariant valor(const QString& sql, int numero);
 

@@ -66,10 +66,7 @@ TEST_F(Geracao, UmaParadaNaoGravaNada)
         {"produto sem origem", [this](int n) { item(n, {{QStringLiteral("codigo_produto"), QStringLiteral("806")}}); }, "Campo Origem"},
         {"saldo do contrato atingido", [this](int n) {
              parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
-             executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77001"));
-             executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77001"));
-             executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77001, 'S')"));
-             executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77001, 77001, 10)"));
+             vendaComSaldo(77001, 10);
              nota(n + 500, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
              item(n + 500, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77001")},
                             {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
@@ -105,10 +102,7 @@ TEST_F(Geracao, UmaParadaNaoGravaNada)
 TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
 {
     parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
-    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77002"));
-    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77002"));
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77002, 'S')"));
-    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77002, 77002, 10)"));
+    vendaComSaldo(77002, 10);
     nota(351);
     item(351, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77002")},
                {QStringLiteral("pk_vendas2"), QStringLiteral("77002")}});
@@ -121,10 +115,7 @@ TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
 TEST_F(Geracao, OSaldoControladoDepoisDeUmaNotaEConferidoNaSeguinte)
 {
     parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("false"));
-    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77003"));
-    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77003"));
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77003, 'S')"));
-    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77003, 77003, 10)"));
+    vendaComSaldo(77003, 10);
     nota(871, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
     item(871, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
                {QStringLiteral("pk_vendas2"), QStringLiteral("77003")}});
