@@ -111,14 +111,12 @@ TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
 }
 
 // A generator that kept parameters not controlling the sale balance reads no balance; once they
-// control it, its next note is held to the balance like a new generator's.
+// control it, its next note is held to the balance like a new generator's: within it the note is
+// generated (the balance read), past it refused.
 TEST_F(Geracao, OSaldoControladoDepoisDeUmaNotaEConferidoNaSeguinte)
 {
     parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("false"));
     vendaComSaldo(77003, 10);
-    nota(871, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
-    item(871, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
-               {QStringLiteral("pk_vendas2"), QStringLiteral("77003")}});
     for (int n : {872, 873}) {
         nota(n);
         item(n, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
@@ -126,16 +124,19 @@ TEST_F(Geracao, OSaldoControladoDepoisDeUmaNotaEConferidoNaSeguinte)
         fechar(n);
     }
     nfegeracao::GeradorNFe g = gerador();
-    const nfegeracao::ResultadoGeracaoNFe livre = g.Gerar(1, 872, false);
-    ASSERT_TRUE(livre.gerada) << livre.Mensagem().toStdString();
-    EXPECT_TRUE(g.Gerar(1, 873, false).gerada);  // the kept parameters: still not controlled
+    const nfegeracao::ResultadoGeracaoNFe primeira = g.Gerar(1, 872, false);
+    ASSERT_TRUE(primeira.gerada) << primeira.Mensagem().toStdString();
+    EXPECT_TRUE(g.Gerar(1, 873, false).gerada);  // the kept parameters, not controlling the balance
     parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
-    for (int volta = 0; volta < 2; ++volta) {
-        SCOPED_TRACE(volta);  // the changed parameters, then the kept ones that control the balance
-        const nfegeracao::ResultadoGeracaoNFe r = g.Gerar(1, 873, false);
-        EXPECT_FALSE(r.gerada);
-        EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("Quantidade final do contrato foi atingida"))) << r.Mensagem().toStdString();
-    }
+    const nfegeracao::ResultadoGeracaoNFe dentro = g.Gerar(1, 873, false);  // 4 of the sale's 10, none invoiced
+    EXPECT_TRUE(dentro.gerada) << dentro.Mensagem().toStdString();
+    // an authorised note invoiced the whole sale: the kept parameters, now controlling it, refuse the next
+    nota(871, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
+    item(871, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77003")},
+               {QStringLiteral("pk_vendas2"), QStringLiteral("77003")}});
+    const nfegeracao::ResultadoGeracaoNFe alem = g.Gerar(1, 873, false);
+    EXPECT_FALSE(alem.gerada);
+    EXPECT_TRUE(alem.Mensagem().contains(QStringLiteral("Quantidade final do contrato foi atingida"))) << alem.Mensagem().toStdString();
 }
 
 TEST_F(Geracao, NotaJaAutorizadaNaoEGeradaDeNovo)
