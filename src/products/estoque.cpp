@@ -600,6 +600,8 @@ FormaLista formaLista(QSqlDatabase db, bool produtos, bool grade, bool lotes, bo
 // An array's text as the server reads it ({a,b,...}), its elements appended one by one.
 class Arranjo {
 public:
+    // Room for `elementos` of about `largura` characters, so that a long list is not copied as it grows.
+    void reservar(size_t elementos, qsizetype largura) { m_texto.reserve(qsizetype(elementos) * (largura + 1) + 2); }
     void operator<<(const QString& elemento)
     {
         m_texto += m_vazio ? u'{' : u',';
@@ -607,7 +609,13 @@ public:
         m_vazio = false;
     }
     bool vazio() const { return m_vazio; }
-    QString texto() const { return m_vazio ? QStringLiteral("{}") : m_texto + u'}'; }
+    // The array's text, closed once: the list is not appended to after it.
+    QString texto()
+    {
+        if (m_vazio) return QStringLiteral("{}");
+        m_texto += u'}';
+        return std::move(m_texto);
+    }
 
 private:
     QString m_texto;
@@ -631,6 +639,15 @@ std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configura
         e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         return u'"' + e + u'"';
     };
+    if (cfg.baixarEstoque) {
+        const qsizetype motivo = itens.empty() ? 0 : itens.front().motivo.size() + 3;
+        codigos.reservar(itens.size(), 8);
+        aplicados.reservar(itens.size(), 8);
+        deslocamentos.reservar(itens.size(), 8);
+        motivos.reservar(itens.size(), motivo);
+        tipos.reservar(itens.size(), 3);
+        kits.reservar(itens.size(), 1);
+    }
     // the same text for each move of the list that repeats the one before (a posting's reason and kind)
     QString motivoAnterior, motivoTexto, tipoAnterior, tipoTexto;
     bool primeiro = true;

@@ -111,47 +111,96 @@ QString SqlCabecalho(const TabelasVenda& t)
            t.vendas6 + QStringLiteral(") s");
 }
 
-Cabecalho CabecalhoLido(const pgdireto::Resultado& r)
+// One row of a result read in place (pgdireto::Bruto), each value taken as the step needs it: the
+// lines of a large sale are read without a string made for every value first.
+class Celulas {
+public:
+    Celulas(const pgdireto::Bruto& r, int linha) : m_r(r), m_linha(linha) {}
+    QByteArrayView Bytes(int c) const
+    {
+        QByteArrayView v;
+        return m_r.Valor(m_linha, c, v) ? v : QByteArrayView();
+    }
+    bool Nulo(int c) const { return m_r.Nulo(m_linha, c); }
+    qint64 Longo(int c) const { return Bytes(c).toLongLong(); }
+    int Int(int c) const { return Bytes(c).toInt(); }
+    bool Bool(int c) const
+    {
+        const QByteArrayView v = Bytes(c);
+        return v == "t" || v == "true";
+    }
+    // The text, trimmed, is `s` (upper case) in either case.
+    bool E(int c, char s) const
+    {
+        const QByteArrayView v = Bytes(c).trimmed();
+        return v.size() == 1 && (v[0] == s || v[0] == s + ('a' - 'A'));
+    }
+    // A number's text as the exact types read it (digits, sign and point: no conversion needed).
+    template <typename F>
+    auto Numero(int c, F ler) const
+    {
+        const QByteArrayView v = Bytes(c);
+        char16_t texto[64];
+        if (v.size() > 64) return ler(QStringView(QString::fromUtf8(v)));
+        for (qsizetype i = 0; i < v.size(); ++i) texto[i] = static_cast<unsigned char>(v[i]);
+        return ler(QStringView(texto, v.size()));
+    }
+    Currency Moeda(int c) const
+    {
+        return Nulo(c) ? Currency() : Numero(c, [](QStringView t) { return Currency::fromString(t); });
+    }
+    Decimal Dec(int c) const
+    {
+        return Nulo(c) ? Decimal() : Numero(c, [](QStringView t) { return Decimal::fromString(t); });
+    }
+    QString Txt(int c) const { return QString::fromUtf8(Bytes(c)); }
+
+private:
+    const pgdireto::Bruto& m_r;
+    int m_linha;
+};
+
+Cabecalho CabecalhoLido(const pgdireto::Bruto& r)
 {
-    if (r.linhas.empty()) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
-    if (r.linhas.size() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
-    const auto& l = r.linhas[0];
+    if (r.Linhas() == 0) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
+    if (r.Linhas() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
+    const Celulas l(r, 0);
     Cabecalho c;
-    c.np = Txt(l[0]).trimmed().toUpper();
-    c.tipo = Txt(l[1]).trimmed().toUpper();
-    c.total = Moeda(l[2]);
-    c.subTotal = Moeda(l[3]);
-    c.desconto = Moeda(l[4]);
-    c.juros = Moeda(l[5]);
-    c.frete = Moeda(l[6]);
-    c.valeCompra = Moeda(l[7]);
-    c.troco = Moeda(l[8]);
-    c.comissao = Moeda(l[9]);
-    c.cliente = Int(l[10]);
-    c.nomeCliente = Txt(l[11]);
-    c.emissao = l[12] ? QDate::fromString(*l[12], Qt::ISODate) : RelogioNegocio::Hoje();
-    c.boleto = Txt(l[13]).trimmed().toUpper() == QLatin1String("S");
-    c.usarCashback = Bool(l[14]);
-    c.outros = Moeda(l[15]);
-    c.codigoVeiculo = Int(l[16]);
-    c.placa = Txt(l[17]);
-    c.servicos = Int(l[18]);
-    c.cartoes = Int(l[19]);
-    c.cheques = Int(l[20]);
-    c.formas = Int(l[21]);
-    c.cashback = Int(l[22]);
-    c.boletos = Int(l[23]);
-    const auto lista = [](const Valor& v) { return Txt(v).split(QLatin1Char(','), Qt::SkipEmptyParts); };
-    c.orcamentos = lista(l[24]);
-    c.ordens = lista(l[25]);
-    c.numeroMesa = Txt(l[26]).trimmed().toInt();
-    for (const QString& x : Txt(l[27]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    c.np = l.Txt(0).trimmed().toUpper();
+    c.tipo = l.Txt(1).trimmed().toUpper();
+    c.total = l.Moeda(2);
+    c.subTotal = l.Moeda(3);
+    c.desconto = l.Moeda(4);
+    c.juros = l.Moeda(5);
+    c.frete = l.Moeda(6);
+    c.valeCompra = l.Moeda(7);
+    c.troco = l.Moeda(8);
+    c.comissao = l.Moeda(9);
+    c.cliente = l.Int(10);
+    c.nomeCliente = l.Txt(11);
+    c.emissao = l.Nulo(12) ? RelogioNegocio::Hoje() : QDate::fromString(l.Txt(12), Qt::ISODate);
+    c.boleto = l.E(13, 'S');
+    c.usarCashback = l.Bool(14);
+    c.outros = l.Moeda(15);
+    c.codigoVeiculo = l.Int(16);
+    c.placa = l.Txt(17);
+    c.servicos = l.Int(18);
+    c.cartoes = l.Int(19);
+    c.cheques = l.Int(20);
+    c.formas = l.Int(21);
+    c.cashback = l.Int(22);
+    c.boletos = l.Int(23);
+    const auto lista = [&](int coluna) { return l.Txt(coluna).split(QLatin1Char(','), Qt::SkipEmptyParts); };
+    c.orcamentos = lista(24);
+    c.ordens = lista(25);
+    c.numeroMesa = l.Txt(26).trimmed().toInt();
+    for (const QString& x : l.Txt(27).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = x.split(QLatin1Char('|'));
         c.parcelas.push_back({f.value(0), f.value(1), f.value(2)});
     }
-    c.grades = Int(l[28]);
-    c.lotes = Int(l[29]);
-    c.offline = Bool(l[30]);
+    c.grades = l.Int(28);
+    c.lotes = l.Int(29);
+    c.offline = l.Bool(30);
     return c;
 }
 
@@ -329,55 +378,6 @@ void Acrescentar(QStringList& lista, const std::set<QString>& mais)
     todos.insert(mais.begin(), mais.end());
     lista = QStringList(todos.begin(), todos.end());
 }
-
-// One row of a result read in place (pgdireto::Bruto), each value taken as the step needs it: the
-// lines of a large sale are read without a string made for every value first.
-class Celulas {
-public:
-    Celulas(const pgdireto::Bruto& r, int linha) : m_r(r), m_linha(linha) {}
-    QByteArrayView Bytes(int c) const
-    {
-        QByteArrayView v;
-        return m_r.Valor(m_linha, c, v) ? v : QByteArrayView();
-    }
-    bool Nulo(int c) const { return m_r.Nulo(m_linha, c); }
-    qint64 Longo(int c) const { return Bytes(c).toLongLong(); }
-    int Int(int c) const { return Bytes(c).toInt(); }
-    bool Bool(int c) const
-    {
-        const QByteArrayView v = Bytes(c);
-        return v == "t" || v == "true";
-    }
-    // The text, trimmed, is `s` (upper case) in either case.
-    bool E(int c, char s) const
-    {
-        const QByteArrayView v = Bytes(c).trimmed();
-        return v.size() == 1 && (v[0] == s || v[0] == s + ('a' - 'A'));
-    }
-    // A number's text as the exact types read it (digits, sign and point: no conversion needed).
-    template <typename F>
-    auto Numero(int c, F ler) const
-    {
-        const QByteArrayView v = Bytes(c);
-        char16_t texto[64];
-        if (v.size() > 64) return ler(QStringView(QString::fromUtf8(v)));
-        for (qsizetype i = 0; i < v.size(); ++i) texto[i] = static_cast<unsigned char>(v[i]);
-        return ler(QStringView(texto, v.size()));
-    }
-    Currency Moeda(int c) const
-    {
-        return Nulo(c) ? Currency() : Numero(c, [](QStringView t) { return Currency::fromString(t); });
-    }
-    Decimal Dec(int c) const
-    {
-        return Nulo(c) ? Decimal() : Numero(c, [](QStringView t) { return Decimal::fromString(t); });
-    }
-    QString Txt(int c) const { return QString::fromUtf8(Bytes(c)); }
-
-private:
-    const pgdireto::Bruto& m_r;
-    int m_linha;
-};
 
 // The lines read and their apportionment; the origins the lines name join the header's lists.
 void ItensRateados(const pgdireto::Bruto& ri, const PedidoLancamento& pedido, Preparo& p)
@@ -1519,8 +1519,7 @@ struct Lancamento {
     std::vector<DocumentoFiscal> emitidos;
     QString liquidacao;  // the emitter's settling of the station's earlier documents
     bool gravados = false;
-    pgdireto::Resultado cabecalho;  // the open sale as read
-    pgdireto::ResultadoBruto itens;
+    pgdireto::ResultadoBruto cabecalho, itens;  // the open sale as read
     bool comNFCe = false, comSAT = false;
     UFuncoesProdutos::Configuracao cfg;
     // The sale the transaction writes and, for an NFC-e without answer, the unanswered one before it.
@@ -1625,7 +1624,7 @@ void LerVendaAberta(Lancamento& l)
     l.p.t = Tabelas(l.pedido.estacao);
     const LeituraVenda& sqls = SqlLeitura(l.p.t);
     pgdireto::Lote leitura(l.db);
-    leitura.AdicionarPreparado(sqls.cabecalho, {}, [&](const pgdireto::Resultado& r) { l.cabecalho = r; });
+    leitura.AdicionarPreparadoBruto(sqls.cabecalho, {}, [&](const pgdireto::ResultadoBruto& r) { l.cabecalho = r; });
     sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
     leitura.AdicionarPreparadoBruto(sqls.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
@@ -1647,7 +1646,7 @@ void LerVendaAberta(Lancamento& l)
 //    emit, the sale of an offline NFC-e.
 void ConferirVendaAberta(Lancamento& l)
 {
-    l.p.cab = CabecalhoLido(l.cabecalho);
+    l.p.cab = CabecalhoLido(*l.cabecalho);
     ValidarValoresCabecalho(l.p.cab);
     const bool nfce = l.nfceAtiva;
     const bool sat = l.satAtivo;
