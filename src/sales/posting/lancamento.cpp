@@ -322,6 +322,24 @@ QString HoraTexto(const QTime& t)
     return QString(c, 8);
 }
 
+// A valid date's ISO text (yyyy-MM-dd), written straight.
+QString DataISO(const QDate& d)
+{
+    int a = 0, m = 0, dia = 0;
+    d.getDate(&a, &m, &dia);
+    if (!d.isValid() || a < 1 || a > 9999) return d.toString(Qt::ISODate);
+    const int v[3] = {a, m, dia};
+    const int largura[3] = {4, 2, 2};
+    QChar c[10];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) c[n++] = QLatin1Char('-');
+        for (int k = largura[i] - 1, x = v[i]; k >= 0; --k, x /= 10) c[n + k] = QChar(u'0' + x % 10);
+        n += largura[i];
+    }
+    return QString(c, n);
+}
+
 // A station's work tables, named once for each station (their names only depend on its number).
 TabelasVenda Tabelas(int estacao)
 {
@@ -723,7 +741,7 @@ void AtualizarCliente(const VendaEmCurso& s)
         funcoes::SqlRecusa(kRecusaCredito, QStringLiteral("clientes.credito_compra")) + QStringLiteral(" END");
     s.fila.AdicionarPreparado(
         sql,
-        {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero),
+        {N(cab.cliente), DataISO(cab.emissao), N(pontos), M(s.valeCompra), N(s.numero),
          trava ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
@@ -1615,6 +1633,27 @@ QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t)
                           "nextval(pg_get_serial_sequence('vendas1', 'numero')) FROM g WHERE g.aceita");
 }
 
+// The read's statements that depend on the connection too (the settings' columns it finds): made
+// once for each connection and station.
+struct LeituraConexao {
+    QString ajustes, numeros;
+};
+
+const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t)
+{
+    static std::mutex m;
+    static std::map<QString, LeituraConexao> feitas;  // never removed, so references stay
+    const QString chave = sql::Chave(db, QStringLiteral("leitura/") + t.vendas1);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        const auto it = feitas.find(chave);
+        if (it != feitas.end()) return it->second;
+    }
+    LeituraConexao feita{sql::SqlAjustes(db), SqlNumerosNaLeitura(db, t)};
+    std::lock_guard<std::mutex> lock(m);
+    return feitas.emplace(chave, std::move(feita)).first->second;
+}
+
 void LerVendaAberta(Lancamento& l)
 {
     if (funcoes::ProfundidadeTransacao(l.db) > 0)
@@ -1623,14 +1662,14 @@ void LerVendaAberta(Lancamento& l)
     l.satAtivo = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
     l.p.t = Tabelas(l.pedido.estacao);
     const LeituraVenda& sqls = SqlLeitura(l.p.t);
+    const LeituraConexao& daConexao = SqlLeituraConexao(l.db, l.p.t);
     pgdireto::Lote leitura(l.db);
     leitura.AdicionarPreparadoBruto(sqls.cabecalho, {}, [&](const pgdireto::ResultadoBruto& r) { l.cabecalho = r; });
-    sql::LerAjustes(leitura, l.pedido.estacao, l.p.par);
+    sql::LerAjustes(leitura, daConexao.ajustes, l.pedido.estacao, l.p.par);
     leitura.AdicionarPreparadoBruto(sqls.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
-    leitura.AdicionarPreparado(SqlNumerosNaLeitura(l.db, l.p.t),
-                               {N(l.pedido.estacao), l.p.hoje.toString(Qt::ISODate), nfce, sat},
+    leitura.AdicionarPreparado(daConexao.numeros, {N(l.pedido.estacao), DataISO(l.p.hoje), nfce, sat},
                                [&](const pgdireto::Resultado& r) {
                                    for (const auto& x : r.linhas) {
                                        if (Txt(x[0]) == QLatin1String("NUMERO"))

@@ -124,8 +124,12 @@ Ajustes LerAjustes(QSqlDatabase db, int estacao) { return AjustesDaLinha(Q(db, S
 
 void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes)
 {
-    lote.AdicionarPreparado(SqlAjustes(lote.Banco()), {N(estacao)},
-                            [&ajustes](const pgdireto::Resultado& r) { ajustes = AjustesDaLinha(r); });
+    LerAjustes(lote, SqlAjustes(lote.Banco()), estacao, ajustes);
+}
+
+void LerAjustes(pgdireto::Lote& lote, const QString& sql, int estacao, Ajustes& ajustes)
+{
+    lote.AdicionarPreparado(sql, {N(estacao)}, [&ajustes](const pgdireto::Resultado& r) { ajustes = AjustesDaLinha(r); });
 }
 
 namespace {

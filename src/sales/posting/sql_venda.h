@@ -67,6 +67,8 @@ struct Ajustes {
 Ajustes LerAjustes(QSqlDatabase db, int estacao);
 // The same statement queued on a posting's lot: `ajustes` gets the settings once it is sent.
 void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes);
+// The same with the statement SqlAjustes gave for the lot's connection, kept by the caller.
+void LerAjustes(pgdireto::Lote& lote, const QString& sql, int estacao, Ajustes& ajustes);
 // The settings' statement ($1 the station), built once per connection.
 QString SqlAjustes(QSqlDatabase db);
 // Its value of the pick-up password's setting alone (IMPRIMIR_SENHA_PARA_RETIRADA as text, $1 the
