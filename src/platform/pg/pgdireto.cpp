@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -407,7 +408,8 @@ PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha,
 
 template <typename Item>
 void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res,
-                  std::vector<ResultadoBruto>& brutos, std::chrono::microseconds espera = std::chrono::microseconds(0))
+                  std::vector<ResultadoBruto>& brutos, std::chrono::microseconds espera = std::chrono::microseconds(0),
+                  std::function<void()>* enquanto = nullptr)
 {
     if (PQenterPipelineMode(conn) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
@@ -447,9 +449,19 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
     }
     const QString erroEnvio = falhouEnvio ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
     std::optional<ErroLote> erro;
+    std::exception_ptr erroEnquanto;
     if (PQpipelineSync(conn) != 1) {
         erro = ErroLote{QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
     } else {
+        if (enquanto && *enquanto) {
+            // the trip has left (the Sync flushes it): the caller's own work while the server runs it
+            try {
+                (*enquanto)();
+            } catch (...) {
+                erroEnquanto = std::current_exception();
+            }
+            *enquanto = nullptr;
+        }
         const auto ate = espera.count() > 0 ? std::chrono::steady_clock::now() + espera : std::chrono::steady_clock::time_point{};
         for (const Enviado& e : enviados) {
             Resultado linhas;
@@ -494,6 +506,7 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
         }
     }
     PQexitPipelineMode(conn);
+    if (erroEnquanto) std::rethrow_exception(erroEnquanto);
     if (erro) throw EDatabaseError(erro->mensagem, erro->estado);
     if (falhouEnvio)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") + erroEnvio);
@@ -505,7 +518,12 @@ void Lote::Enviar()
 {
     std::vector<Item> itens;
     itens.swap(m_itens);
-    if (itens.empty()) return;
+    std::function<void()> enquanto;
+    enquanto.swap(m_enquanto);
+    if (itens.empty()) {
+        if (enquanto) enquanto();
+        return;
+    }
     if (!m_db.isValid() || !m_db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     std::vector<Resultado> res;
@@ -518,9 +536,10 @@ void Lote::Enviar()
                 MesmaViagem viagem;
                 for (size_t k = i; k < fim; ++k) observar(itens[k].sql, itens[k].parametros, itens[k].preparado);
             }
-            enviarViagem(conn, itens, i, fim, res, brutos, m_espera);
+            enviarViagem(conn, itens, i, fim, res, brutos, m_espera, &enquanto);
         }
     } else {
+        if (enquanto) enquanto();
         for (size_t i = 0; i < itens.size(); ++i) {
             const Item& it = itens[i];
             res.push_back(it.preparado ? ExecutaPreparado(m_db, it.sql, it.parametros) : Executa(m_db, it.sql, it.parametros));

@@ -97,6 +97,10 @@ public:
     // trip left, then slept on as usual: for a short read whose caller works at once on what it brings
     // (a thread put to sleep for a fraction of a millisecond wakes late, to caches others have used).
     void EsperarAtivamente(std::chrono::microseconds limite) { m_espera = limite; }
+    // Work of the caller's that needs none of the answers, done once the first trip has left and
+    // before its answers are read: the server's time is then spent on both. What it raises is raised
+    // by Enviar once the trip's answers are in (the connection idle again).
+    void EnquantoEspera(std::function<void()> trabalho) { m_enquanto = std::move(trabalho); }
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.
     void Enviar();
@@ -112,6 +116,7 @@ private:
     QSqlDatabase m_db;
     std::vector<Item> m_itens;
     std::chrono::microseconds m_espera{0};
+    std::function<void()> m_enquanto;
 };
 
 // Whether the connection's driver hands a libpq connection.

@@ -524,7 +524,8 @@ RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero)
                                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}}, comandos));
 }
 
-DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados)
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados,
+                                std::function<void()> enquantoLe)
 {
     DadosGeracaoNFe d;
     d.loja = loja;
@@ -539,6 +540,8 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
     // same thread (woken from a sleep of the server's 0.2 ms, it signed and validated a small note
     // 0.03 to 0.05 ms slower than the same work done right after)
     primeira.EsperarAtivamente(std::chrono::milliseconds(2));
+    if (enquantoLe)
+        primeira.EnquantoEspera(std::move(enquantoLe));
     const auto pedirEm = [&](pgdireto::Lote& lote, const QString& sql, const pgdireto::ParametrosNomeados& p, std::vector<RegistroNFe>& destino,
                              const ColunasTabelaGeracao* tabela = nullptr) {
         // the texts are the program's own and few: each is made positional once per thread

@@ -19,6 +19,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -146,6 +147,9 @@ RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero);
 // Everything of the note (blank referenced-key rows skipped: the storing deletes them). A missing
 // note leaves `nota` without a row.
 // `guardados`, when given, keeps the parameters row between calls on the same connection.
-DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados = nullptr);
+// `enquantoLe`, when given, is the caller's work that needs nothing of the note, done while the
+// server answers the read's trip (once, also when the read fails).
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero, ParametrosGuardadosNFe* guardados = nullptr,
+                                std::function<void()> enquantoLe = {});
 
 }  // namespace nfegeracao

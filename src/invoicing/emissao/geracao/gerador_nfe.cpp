@@ -116,7 +116,15 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     relogio.start();
     passo.start();
     const auto marcar = [&passo](double& ms) { ms = passo.nsecsElapsed() / 1e6; passo.restart(); };
-    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero, m_parametros.get());
+    // the last note's model freed and the new one made while the server answers the read (a 100
+    // items' note took 0.06 ms to free)
+    bool notaNova = false;
+    const auto novaNota = [this, &notaNova] {
+        m_nfe.NotasFiscais().Clear();
+        m_nfe.NotasFiscais().Add();
+        notaNova = true;
+    };
+    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero, m_parametros.get(), novaNota);
     marcar(res.tempos.leitura);
     res.comandos = d.comandos;
     if (!d.nota.Existe()) {
@@ -136,8 +144,9 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
         return res;
     marcar(res.tempos.conferencias);
 
-    m_nfe.NotasFiscais().Clear();
-    NotaFiscal& nota = m_nfe.NotasFiscais().Add();
+    if (!notaNova)
+        novaNota();
+    NotaFiscal& nota = m_nfe.NotasFiscais().Items(0);
     try {
         if (!Preencher(d, nota.NFe(), res.mensagens))
             return res;
