@@ -1,8 +1,10 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace funcoes;
@@ -439,4 +441,56 @@ TEST(FuncoesSqlLote, AFailureAnywhereInABatchIsReportedAndUndoesTheBatch)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 2);
 }
 
+// The caller's work given to a lot runs once, while the server runs the trip (the statement is
+// seen running from another connection meanwhile); what it raises comes out of Enviar once the
+// trip's answers are in, the connection idle for the next statement; an empty lot runs it too.
+TEST(FuncoesSqlLote, TheWorkGivenForTheWaitRunsWhileTheServerAnswers)
+{
+    const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("lote_espera"), false);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("lote_espera"), &p);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("lote_espera_outra"), &p);
+    const QString pid = ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, db).toString();
+    const QString ativa = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active' "
+                                         "AND query LIKE '%pg_sleep(0.3)%'").arg(pid);
+    int vezes = 0, ativasDurante = -1;
+    QString resposta;
+    {
+        pgdireto::Lote l(db);
+        l.AdicionarPreparado(QStringLiteral("SELECT pg_sleep(0.3), 'fim'::text"), {},
+                             [&](const pgdireto::Resultado& r) { resposta = r.linhas.at(0).at(1).value_or(QString()); });
+        l.EnquantoEspera([&] {
+            ++vezes;
+            // the server may take a moment to begin it; sent only after the answers, never seen
+            for (int i = 0; i < 100 && ativasDurante != 1; ++i) {
+                ativasDurante = ValorSQL(ativa, {}, outra).toInt();
+                if (ativasDurante != 1)
+                    QThread::msleep(20);
+            }
+        });
+        l.Enviar();
+        l.Adicionar(QStringLiteral("SELECT 1"));
+        l.Enviar();  // the work was for the first sending only
+    }
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(ativasDurante, 1);
+    EXPECT_EQ(resposta, QStringLiteral("fim"));
+    {
+        pgdireto::Lote l(db);
+        bool retorno = false;
+        l.Adicionar(QStringLiteral("SELECT 2"), {}, [&](const pgdireto::Resultado&) { retorno = true; });
+        l.EnquantoEspera([] { throw std::runtime_error("trabalho falhou"); });
+        EXPECT_THROW(l.Enviar(), std::runtime_error);
+        EXPECT_FALSE(retorno);
+    }
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT 3"), {}, db).toInt(), 3);
+    {
+        pgdireto::Lote l(db);
+        bool rodou = false;
+        l.EnquantoEspera([&] { rodou = true; });
+        l.Enviar();
+        EXPECT_TRUE(rodou);
+    }
+}
+
 }  // namespace
+
