@@ -283,7 +283,10 @@ using atualizacao::Resultado;
 TAtualizador::TAtualizador()
 {
     iniciar = [](const QString& p, const QStringList& args) { return QProcess::startDetached(p, args); };
-    encerrar = [] { QCoreApplication::exit(0); };
+    encerrar = [] {
+        QCoreApplication::exit(0);
+        return true;
+    };
     mostrarJanela = &TFrmAtualizador::Mostrar;
 }
 
@@ -355,10 +358,9 @@ Resultado TAtualizador::VerificaAtualizacao(bool forcaAtualizacao)
     switch (r) {
     case Resultado::Atualizada:
         GravaIni(relogio().date().toString(QStringLiteral("dd/MM/yyyy")));
-        if (iniciar)
+        // this program ends first, as its exit asks; the new one starts only once it did
+        if ((!encerrar || encerrar()) && iniciar)
             iniciar(programaEmUso(), argumentos);
-        if (encerrar)
-            encerrar();
         break;
     case Resultado::SemAtualizacao:
         // Only when the versions were compared: after an error the user was already told why.

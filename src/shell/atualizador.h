@@ -140,7 +140,9 @@ public:
     QStringList argumentos;      // the program's own arguments (without the program)
     std::function<atualizacao::Resultado(const atualizacao::Configuracao&, bool* jaAtualizado)> mostrarJanela;
     std::function<bool(const QString& programa, const QStringList& argumentos)> iniciar;
-    std::function<void()> encerrar;
+    // ends the program as its exit asks; false when a window kept it open (the new file then runs
+    // at the next start, and no second program is started beside this one)
+    std::function<bool()> encerrar;
 
     TAtualizador();
 

@@ -332,10 +332,22 @@ TEST_F(Atualizador, AtualizacaoGravaDataEReiniciaComOsArgumentos)
         iniciado = QStringList{p} + args;
         return true;
     };
-    a.encerrar = [&] { ++encerrado; };
+    // a window that keeps the program open (work not saved): no second program beside it
+    a.encerrar = [&] {
+        ++encerrado;
+        return false;
+    };
+    EXPECT_TRUE(a.Execute(false));
+    EXPECT_EQ(encerrado, 1);
+    EXPECT_TRUE(iniciado.isEmpty());
+    publicar(s, "1.2.10");
+    a.encerrar = [&] {
+        ++encerrado;
+        return true;
+    };
     EXPECT_TRUE(a.Execute(false));
     EXPECT_EQ(iniciado, (QStringList{prog, QStringLiteral("-bd"), QStringLiteral("loja")}));
-    EXPECT_EQ(encerrado, 1);
+    EXPECT_EQ(encerrado, 2);
     EXPECT_TRUE(ler(a.arquivoIni()).contains("Data=17/12/2026"));
     EXPECT_EQ(ler(prog), s.corpo);
     EXPECT_EQ(caixas.count(), 0);

@@ -339,6 +339,8 @@ void TFrmMenu::registrarComandosDoSistema()
             platform::Settings::value(QStringLiteral("Atualizador"), QStringLiteral("ServidorDesenvolvimento")).toString(),
             platform::Settings::value(QStringLiteral("Atualizador"), QStringLiteral("URLAlternativa")).toString(),
             a.URLArquivoServidor);
+        // the update installed, the program leaves by its exit (each window asked, the backup)
+        a.encerrar = [this] { return close(); };
         a.Execute(true);
     };
     comandos[QStringLiteral("ConsultarStatusOperacional1")] = [this] {
