@@ -99,7 +99,8 @@ public:
     void EsperarAtivamente(std::chrono::microseconds limite) { m_espera = limite; }
     // Work of the caller's that needs none of the answers, done once the first trip has left and
     // before its answers are read: the server's time is then spent on both. What it raises is raised
-    // by Enviar once the trip's answers are in (the connection idle again).
+    // by Enviar once the trip's answers are in (the connection idle again). A lot with nothing queued,
+    // or on a connection libpq cannot take, runs it before its statements.
     void EnquantoEspera(std::function<void()> trabalho) { m_enquanto = std::move(trabalho); }
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.
