@@ -2,8 +2,9 @@
 // (logged in as a manager, real message boxes, real modal loops) and a seeded random sequence of
 // the keys a clerk types is sent to whatever is in front; after each window the program must live,
 // the database answer, and what the keys opened must close. The short run (a few keys per window)
-// is part of the test command; the long run is the same program with more keys and seeds:
-//   QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=1-5 ./scripts/test.sh -R test_macaco
+// is part of the test command; the long run is the same program with more keys and seeds, a seed a
+// run (a seed of 300 keys takes about three minutes, five of them more than the test's time limit):
+//   for s in 1 2 3 4 5; do QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=$s ./scripts/test.sh -R test_macaco; done
 // A failing window replays alone with QVR_MACACO_JANELA=<componente>[,<componente>...] and its seed (printed on its
 // death; QVR_MACACO_VERBOSO=1 names each window as it opens, QVR_MACACO_ECO=1 each key and where it
 // went). QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
