@@ -570,7 +570,10 @@ TEST_F(Macaco, AltCNoDinheiroDoPagamentoConfirmaAVenda)
         PagamentoVenda::TFrmInclusaoVendas2* d = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(w); p && p->isVisible()) d = p;
-        if (!d) return;
+        // the clerk types once the window is in front: shown, it is activated a moment later (later
+        // still under a skin, as the long run of the monkey leaves one), and a key typed before goes
+        // to the window still in front, where Alt+C is the menu bar's "Cadastro"
+        if (!d || (vistas == 0 && QApplication::activeWindow() != d)) return;
         if (vistas++ == 0) {
             QWidget* dinheiro = d->Campo(QStringLiteral("DINHEIRO"));
             foco = QApplication::focusWidget() == dinheiro ? QStringLiteral("dinheiro") : QStringLiteral("outro");
