@@ -369,6 +369,19 @@ TEST(Janelas, AparenciaGravaAtivoEDesfazPrevia)
         f.Cancelar();
     }
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString(), QStringLiteral("NENHUMA"));
+    // Esc leaves as "Cancelar" does: the skin seen while choosing is undone
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    {
+        TFrmSkin f(dm.ParametrosAparencia());
+        f.show();
+        f.skins->setFocus();
+        f.skins->setCurrentText(QStringLiteral("Black"));
+        EXPECT_FALSE(qApp->styleSheet().isEmpty());
+        QTest::keyClick(f.skins, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString(), QStringLiteral("NENHUMA"));
     EXPECT_EQ(NomesSkins().size(), 30);
 }
 

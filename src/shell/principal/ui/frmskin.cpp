@@ -130,11 +130,13 @@ void TFrmSkin::Confirmar()
     accept();
 }
 
-void TFrmSkin::Cancelar()
+void TFrmSkin::Cancelar() { reject(); }
+
+void TFrmSkin::reject()
 {
     aparencia_.Cancelar();
     AplicarSkin(skinGuardada_, aparencia_.Texto(QStringLiteral("ATIVO")) == QLatin1String("S"));
-    reject();
+    QDialog::reject();
 }
 
 }  // namespace shell

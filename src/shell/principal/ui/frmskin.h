@@ -28,6 +28,9 @@ public:
     QSpinBox* SEMinutos;
     void Confirmar();
     void Cancelar();
+    // Esc and the close box leave as "Cancelar" does: the skin seen while choosing goes back to the
+    // stored one and the row's edits are dropped.
+    void reject() override;
 
 private:
     ConjuntoParametros& aparencia_;
