@@ -427,6 +427,27 @@ void CaixaAberto()
                         banco());
 }
 
+// Every window the keys opened closed and freed: the main window's children and the windows of
+// their own.
+void FecharOQueAbriu(shell::TFrmMenu& janela)
+{
+    for (QMdiSubWindow* s : janela.Area()->subWindowList()) s->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &janela && w->isVisible()) w->close();
+    processa();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The counter ready: the station's register open, no sale pending, the main window after its login
+// shown with the host.
+bool BalcaoPronto(shell::TFrmMenu& janela, shell::HostMenu& host)
+{
+    CaixaAberto();
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela.AposLogin();
+    return MostrarComHost(janela, host);
+}
+
 TelaVenda::TFrmInclusaoVendas* TelaAberta()
 {
     return qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
@@ -708,11 +729,8 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
 TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
 {
     ProdutoComGtin(7703, "MATE TECLAS", "2.10", "7891234567918");
-    CaixaAberto();
-    TelaVenda::DescartarVendaPendente(banco(), 1);
-    janela->AposLogin();
     HostLogoff host;
-    ASSERT_TRUE(MostrarComHost(*janela, host));
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
     const auto tela = TelaAberta;
     const auto itens = [] { return ItensDoProduto(7703); };
     // the box with the cursor in the window just opened (the first box when the cursor is elsewhere)
@@ -730,11 +748,7 @@ TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
         return nullptr;
     };
     const auto fecharTudo = [this] {
-        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != janela.get() && w->isVisible()) w->close();
-        processa();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FecharOQueAbriu(*janela);
         TelaVenda::DescartarVendaPendente(banco(), 1);
     };
     for (const char* entrada : {"LogsSenhaGerente1", "MnuConsultaPrecoProdutos", "InclusodeOramento1", "SuprimentoDeCaixa1"}) {
@@ -965,11 +979,8 @@ TEST_F(Programa, VarreduraAposCtrlANaJanelaPropriaVaiParaATelaDeVendas)
 // chosen again from the menu, and its close still asks about it.
 TEST_F(Programa, CtrlANosParametrosGeraisGuardaOQueFoiDigitado)
 {
-    CaixaAberto();
-    TelaVenda::DescartarVendaPendente(banco(), 1);
-    janela->AposLogin();
     HostLogoff host;
-    ASSERT_TRUE(MostrarComHost(*janela, host));
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
     janela->Executar(QStringLiteral("ParmetrosGeraisNFe1"));
     processa();
     QPointer<QWidget> parametros = shell::FormAberto(QStringLiteral("TFrmParametrosNFE"));
@@ -1019,11 +1030,8 @@ TEST_F(Programa, CtrlANosParametrosGeraisGuardaOQueFoiDigitado)
 // it left to come out later.
 TEST_F(Programa, TeclaDoMenuDigitadaNumMenuAbertoNaoODeixaSurdo)
 {
-    CaixaAberto();
-    TelaVenda::DescartarVendaPendente(banco(), 1);
-    janela->AposLogin();
     HostLogoff host;
-    ASSERT_TRUE(MostrarComHost(*janela, host));
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
     auto* movimentacao = janela->findChild<QMenu*>(QStringLiteral("Movimentao1"));
     ASSERT_NE(movimentacao, nullptr);
     // the keys go where the window system sends them: to the window with the focus, or to the open menu
@@ -1091,11 +1099,7 @@ TEST_F(Programa, CtrlPNaJanelaFilhaFazAAcaoDaJanelaOuADoMenu)
     ASSERT_TRUE(MostrarComHost(*janela, host));
     const auto consulta = [] { return shell::FormAberto(QStringLiteral("TFrmConsultaPrecoProdutos")); };
     const auto fecharTudo = [this] {
-        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != janela.get() && w->isVisible()) w->close();
-        processa();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FecharOQueAbriu(*janela);
         QApplication::setActiveWindow(janela.get());
     };
     fecharTudo();
