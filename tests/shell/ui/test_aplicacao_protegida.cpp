@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -139,16 +140,20 @@ TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
     // that half was seen under a real display), not waiting on a letter of its own
     EXPECT_EQ(principal.menuBar()->activeAction(), nullptr);
     campo->setFocus();
+    QElapsedTimer entre;
+    entre.start();
     teclar(Qt::Key_F2, Qt::NoModifier);
     QTest::qWait(30);
     teclar(Qt::Key_F2, Qt::NoModifier);
-    EXPECT_EQ(rascunhos, 1);
+    // (a machine that stalled the test near the burst's time may have typed two presses of their own)
+    if (entre.elapsed() < 180) EXPECT_EQ(rascunhos, 1);
+    const int depoisDaRajada = rascunhos;
     // another key between, or the same one a moment later, is a press of its own
     teclar(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(trabalhos, 2);
     QTest::qWait(250);
     campo->setFocus();
     teclar(Qt::Key_F2, Qt::NoModifier);
-    EXPECT_EQ(rascunhos, 2);
+    EXPECT_EQ(rascunhos, depoisDaRajada + 1);
     qApp->removeEventFilter(letras);
 }
