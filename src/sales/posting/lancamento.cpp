@@ -90,8 +90,9 @@ struct Cabecalho {
 };
 
 // The open sale's header with the counts of its other work tables, the origins of its services and
-// whether an offline NFC-e holds it (the lines' origins come with the lines).
-QString SqlCabecalho(const TabelasVenda& t)
+// whether an offline NFC-e holds it (the lines' origins come with the lines); then `mais`, columns
+// of the station's own the read takes with the header (its settings).
+QString SqlCabecalho(const TabelasVenda& t, const QString& mais)
 {
     return QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
                           "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
@@ -102,9 +103,9 @@ QString SqlCabecalho(const TabelasVenda& t)
                           "(SELECT string_agg(pk || '|' || COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || "
                           "COALESCE(valor, 0), ';' ORDER BY pk) FROM %6), (SELECT count(*) FROM %7), (SELECT "
                           "count(*) FROM %8), t.numero > 0 AND EXISTS (SELECT 1 FROM vendas_nfce_off o WHERE "
-                          "o.numero_venda_sem_retorno = t.numero) FROM ")
+                          "o.numero_venda_sem_retorno = t.numero)")
                .arg(t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto, t.vendas3, t.grade, t.lote) +
-           t.vendas1 +
+           mais + QStringLiteral(" FROM ") + t.vendas1 +
            QStringLiteral(" t CROSS JOIN (SELECT count(*) AS qvr_servicos, string_agg(DISTINCT numero_orcamentos1::text, "
                           "',') FILTER (WHERE numero_orcamentos1 > 0) AS qvr_orcamentos, string_agg(DISTINCT "
                           "numero_os1::text, ',') FILTER (WHERE numero_os1 > 0) AS qvr_ordens FROM ") +
@@ -202,6 +203,19 @@ Cabecalho CabecalhoLido(const pgdireto::Bruto& r)
     c.lotes = l.Int(29);
     c.offline = l.Bool(30);
     return c;
+}
+
+// The station's settings, read with the header (SqlCabecalho's columns after the header's own).
+constexpr int kColunaAjustes = 31;
+
+sql::Ajustes AjustesDoCabecalho(const pgdireto::Bruto& r)
+{
+    std::vector<Valor> v;
+    if (r.Linhas() != 1) return sql::AjustesDosValores(v);
+    const Celulas l(r, 0);
+    for (int c = kColunaAjustes; c < kColunaAjustes + 8; ++c)
+        v.push_back(l.Nulo(c) ? Valor() : Valor(l.Txt(c)));
+    return sql::AjustesDosValores(v);
 }
 
 // The header's amounts a posting can stand for, whoever filled the work tables: refused, naming
@@ -1577,7 +1591,7 @@ void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
 // The read's statements of a station's work tables (the header's, the lines'): their texts only
 // depend on the tables' names, so they are made once for each.
 struct LeituraVenda {
-    QString cabecalho, itens;
+    QString itens;
 };
 
 const LeituraVenda& SqlLeitura(const TabelasVenda& t)
@@ -1588,7 +1602,7 @@ const LeituraVenda& SqlLeitura(const TabelasVenda& t)
     const auto it = feitas.find(t.vendas1);
     if (it != feitas.end()) return it->second;
     return feitas
-        .emplace(t.vendas1, LeituraVenda{SqlCabecalho(t), SqlItens(t)})
+        .emplace(t.vendas1, LeituraVenda{SqlItens(t)})
         .first->second;
 }
 
@@ -1634,12 +1648,13 @@ QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t)
 }
 
 // The read's statements that depend on the connection too (the settings' columns it finds): made
-// once for each connection and station.
+// once for each connection and station. The header's takes the station's settings in its row: one
+// statement fewer for the server to run at every posting.
 struct LeituraConexao {
-    QString ajustes, numeros;
+    QString cabecalho, numeros;
 };
 
-const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t)
+const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t, int estacao)
 {
     static std::mutex m;
     static std::map<QString, LeituraConexao> feitas;  // never removed, so references stay
@@ -1649,7 +1664,7 @@ const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t)
         const auto it = feitas.find(chave);
         if (it != feitas.end()) return it->second;
     }
-    LeituraConexao feita{sql::SqlAjustes(db), SqlNumerosNaLeitura(db, t)};
+    LeituraConexao feita{SqlCabecalho(t, sql::SqlColunasAjustes(db, estacao)), SqlNumerosNaLeitura(db, t)};
     std::lock_guard<std::mutex> lock(m);
     return feitas.emplace(chave, std::move(feita)).first->second;
 }
@@ -1662,10 +1677,15 @@ void LerVendaAberta(Lancamento& l)
     l.satAtivo = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
     l.p.t = Tabelas(l.pedido.estacao);
     const LeituraVenda& sqls = SqlLeitura(l.p.t);
-    const LeituraConexao& daConexao = SqlLeituraConexao(l.db, l.p.t);
+    const LeituraConexao& daConexao = SqlLeituraConexao(l.db, l.p.t, l.pedido.estacao);
     pgdireto::Lote leitura(l.db);
-    leitura.AdicionarPreparadoBruto(sqls.cabecalho, {}, [&](const pgdireto::ResultadoBruto& r) { l.cabecalho = r; });
-    sql::LerAjustes(leitura, daConexao.ajustes, l.pedido.estacao, l.p.par);
+    // the answers come in a fraction of a millisecond and the posting works on them at once: waited
+    // for on the processor, not asleep
+    leitura.EsperarAtivamente(std::chrono::milliseconds(2));
+    leitura.AdicionarPreparadoBruto(daConexao.cabecalho, {}, [&](const pgdireto::ResultadoBruto& r) {
+        l.cabecalho = r;
+        l.p.par = AjustesDoCabecalho(*r);
+    });
     leitura.AdicionarPreparadoBruto(sqls.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");

@@ -102,11 +102,14 @@ QString Lista(const QStringList& cols, const QString& prefixo)
 
 namespace {
 
-Ajustes AjustesDaLinha(const pgdireto::Resultado& r)
+Ajustes AjustesDaLinha(const pgdireto::Resultado& r) { return r.vazio() ? Ajustes() : AjustesDosValores(r.linhas[0]); }
+
+}  // namespace
+
+Ajustes AjustesDosValores(const std::vector<Valor>& l)
 {
     Ajustes a;
-    if (r.vazio()) return a;
-    const auto& l = r.linhas[0];
+    if (l.size() < 8) return a;
     if (l[0]) a.baixarEstoque = Logico(l[0]);
     a.validarQtdUnidadeMedida = Logico(l[1]);
     a.habilitaComissao = Logico(l[2]);
@@ -117,8 +120,6 @@ Ajustes AjustesDaLinha(const pgdireto::Resultado& r)
     a.pontos = Int(l[7]);
     return a;
 }
-
-}  // namespace
 
 Ajustes LerAjustes(QSqlDatabase db, int estacao) { return AjustesDaLinha(Q(db, SqlAjustes(db), {N(estacao)})); }
 
@@ -191,6 +192,15 @@ QStringList AjustesFeitos(QSqlDatabase db)
 QString SqlAjustes(QSqlDatabase db) { return AjustesFeitos(db).value(0); }
 
 QString SqlAjusteSenhaRetirada(QSqlDatabase db) { return AjustesFeitos(db).value(4); }
+
+QString SqlColunasAjustes(QSqlDatabase db, int estacao)
+{
+    QString r;
+    const QStringList feitos = AjustesFeitos(db);
+    for (qsizetype i = 1; i < feitos.size(); ++i)
+        r += QStringLiteral(", ") + QString(feitos[i]).replace(QStringLiteral("$1::integer"), N(estacao));
+    return r;
+}
 
 void PrepararAuditoria(QSqlDatabase db)
 {

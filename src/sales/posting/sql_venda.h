@@ -71,6 +71,11 @@ void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes);
 void LerAjustes(pgdireto::Lote& lote, const QString& sql, int estacao, Ajustes& ajustes);
 // The settings' statement ($1 the station), built once per connection.
 QString SqlAjustes(QSqlDatabase db);
+// The settings as the statement's eight values give them, in its order.
+Ajustes AjustesDosValores(const std::vector<Valor>& valores);
+// The statement's eight values as columns of another statement of the same station, each led by a
+// comma: for a read that takes the settings with its own row (the station's number written in).
+QString SqlColunasAjustes(QSqlDatabase db, int estacao);
 // Its value of the pick-up password's setting alone (IMPRIMIR_SENHA_PARA_RETIRADA as text, $1 the
 // station), for a statement that decides by it on the server.
 QString SqlAjusteSenhaRetirada(QSqlDatabase db);
