@@ -22,9 +22,16 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
     EstadoEstornoDevolucao e;
     const QString trava = bloquear ? Ed(" FOR UPDATE") : QString();
     const pgdireto::Valor n = NEd(numero);
-    e.venda = Registro::Primeiro(db, Ed("SELECT numero, COALESCE(tipo, 'V') AS tipo, emissao, codigo_cliente, nome_cliente, "
-                                        "documento, numero_protocolo FROM vendas1 WHERE numero = $1::integer") + trava,
+    e.venda = Registro::Primeiro(db, Ed("SELECT numero, lancado, COALESCE(tipo, 'V') AS tipo, emissao, codigo_cliente, "
+                                        "nome_cliente, documento, numero_protocolo FROM vendas1 WHERE numero = $1::integer") +
+                                         trava,
                                  {n}, &e.assinatura);
+    // a sale reversed since the window opened gave its goods and instalments back already: the
+    // return's reversal would take the goods out of stock again and bring instalments back
+    if (e.venda.Texto(Ed("lancado")).trimmed().toUpper() != QLatin1String("S")) {
+        e.erro = Ed("Somente uma venda lançada permite estornar a devolução, verifique!");
+        return e;
+    }
     const Registro atual = Registro::Primeiro(db, Ed("SELECT pk, devolvido, COALESCE(codigo_credito_pdv, 0) AS "
                                                      "codigo_credito_pdv FROM vendas2 WHERE pk = $1::integer AND numero = "
                                                      "$2::integer"),

@@ -8,6 +8,7 @@
 #include "platform/pg/pgdireto.h"
 #include "sales/maintenance/devolucao.h"
 #include "sales/maintenance/estorno_devolucao.h"
+#include "sales/posting/estorno.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
@@ -712,6 +713,52 @@ TEST_F(Devolucao, InstalmentLoweredByAnEarlierReturnComesBackAtItsLoweredValue)
         exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002, 7003)"));
     }
     controlar(false);
+}
+
+TEST_F(Devolucao, ReturnOfASaleReversedSinceIsNotReversed)
+{
+    // the items window stays open on the sale while another station reverses it: the sale gave every
+    // good and every instalment back, so the return's reversal would take its goods out of stock again
+    // and bring instalments back to a sale no longer posted
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        std::deque<bool> respostas;  // of the return
+    } casos[] = {
+        {"a vista, reembolso em dinheiro", "V", {true, false}},
+        {"a prazo, parcela reduzida", "P", {true, false}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
+        const int n = venda(c.tipo, {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+        if (t(c.tipo) == t("P")) parcela(n, "30", kHojeDev.addMonths(1));
+        const qint64 pk = itens(n)[0];
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = c.respostas;
+        ASSERT_TRUE(devolver(n, a).devolvida);
+
+        PedidoEstorno p;
+        p.numero = n;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.usuario = t("MARIA");
+        const ResultadoEstorno e = Estornar(qvrtest::openConnection(t("devolucao_estorno")), p);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(estoque(7001), t("11.00"));
+        EXPECT_EQ(estoque(7002), t("11.00"));
+
+        Atendente b;
+        const auto r = estornar(n, pk, b);
+        EXPECT_FALSE(r.estornado);
+        EXPECT_EQ(r.mensagem, t("Somente uma venda lançada permite estornar a devolução, verifique!"));
+        EXPECT_EQ(estoque(7001), t("11.00"));
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM receber WHERE documento = :pn"), {{t(":pn"), n}}).toInt(), 0);
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn AND estornado = 'N'"), {{t(":pn"), n}}).toInt(),
+                  0);
+        EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("S"));
+    }
 }
 
 TEST_F(Devolucao, TwoStationsOnOneSale)
