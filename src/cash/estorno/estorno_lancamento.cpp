@@ -361,10 +361,13 @@ void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
         throw EEstorno(QStringLiteral("A conta %1 foi paga de novo no pagamento nº %2: estorne aquele pagamento primeiro!")
                            .arg(conta, depois.texto("lancamento")));
     }
+    // A part paid gives back the amount its own batch line paid: the payable's tmp_parcial holds only
+    // the latest part, which a later batch, reversed first, already gave back.
     funcoes::ExecuteSQL(
         QStringLiteral("UPDATE pagar p SET "
-                       "valor = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN COALESCE(p.valor, 0) + COALESCE(p.tmp_parcial, "
-                       "0) ELSE p.valor END, "
+                       "valor = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN COALESCE(p.valor, 0) + CASE WHEN "
+                       "m.tipo_rec_parc = 'P' THEN COALESCE(m.valor, 0) ELSE COALESCE(p.tmp_parcial, 0) END ELSE p.valor "
+                       "END, "
                        "tmp_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_parcial END, "
                        "tmp_venc_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_venc_parcial END, "
                        "data_pagto = CASE WHEN p.pago = 'S' THEN NULL ELSE p.data_pagto END, "
