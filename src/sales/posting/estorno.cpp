@@ -16,6 +16,17 @@ using namespace sql;
 
 QString Venda(int n) { return QStringLiteral("Venda de  nº ") + N(n); }
 
+// A returned item whose return gave the customer store credit: the reversal gives back all the sale
+// was paid, so that credit would stay besides; the return is reversed first, which takes it back.
+const QString kCreditoDeDevolucao = QStringLiteral("EXISTS (SELECT 1 FROM vendas2 WHERE numero = $1::integer AND "
+                                                   "devolvido = 'S' AND COALESCE(credito_compra_gerado, 0) > 0)");
+void RecusarCreditoDeDevolucao(const pgdireto::Valor& temCredito, int numero)
+{
+    if (Txt(temCredito) == QLatin1String("t"))
+        throw EVenda(Venda(numero) + QStringLiteral(" possui devolução com crédito gerado, estorne a devolução antes de "
+                                                    "estornar a venda!"));
+}
+
 // What refuses a reversal before its fiscal cancellation, which cannot be undone: the register
 // closed, instalments received on another day.
 void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
@@ -117,8 +128,9 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
                                    {N(e.p.numeroCaixa), N(e.p.estacao)}, Em(e.caixa));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
-                       "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
-                       "numero = $1::integer FOR UPDATE"),
+                       "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao, %1 FROM vendas1 WHERE "
+                       "numero = $1::integer FOR UPDATE")
+            .arg(kCreditoDeDevolucao),
         {e.n}, Em(e.venda));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
@@ -168,13 +180,14 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
 QString TipoVenda(const Estorno& e) { return Txt(e.venda.linhas[0][1]).trimmed().toUpper(); }
 
 // 2. What refuses the reversal, read under the locks: the register closed, the sale missing or
-//    already reversed, instalments received on another day.
+//    already reversed, a return's credit standing, instalments received on another day.
 void ConferirVenda(const Estorno& e)
 {
     if (!e.automatico && e.caixa.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
     if (e.venda.vazio()) throw EVenda(Venda(e.p.numero) + QStringLiteral(" não foi localizada, verifique!"));
     if (Txt(e.venda.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
         throw EVenda(Venda(e.p.numero) + QStringLiteral(" já foi estornada!"));
+    RecusarCreditoDeDevolucao(e.venda.linhas[0][7], e.p.numero);
     if (TipoVenda(e) == QLatin1String("P") && Int(e.recebidas.linhas.at(0).at(0)) > 0)
         throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + e.n +
                      QStringLiteral("!"));
@@ -419,12 +432,15 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
                                         "numero_venda_sem_retorno = $1::integer), (SELECT string_agg(DISTINCT c::text, "
                                         "',') FROM (SELECT codigo_produto FROM vendas2 WHERE numero = $1::integer UNION "
                                         "ALL SELECT k.codigo_produto FROM vendas2_kit k JOIN vendas2 v ON v.pk = "
-                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)) FROM vendas1 WHERE numero = "
-                                        "$1::integer"),
+                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)), %1 FROM vendas1 WHERE numero = "
+                                        "$1::integer")
+                             .arg(kCreditoDeDevolucao),
                          {n});
         if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
         if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
             throw EVenda(Venda(pedido.numero) + QStringLiteral(" já foi estornada!"));
+        // before the fiscal cancellation, which cannot be undone
+        RecusarCreditoDeDevolucao(h.linhas[0][4], pedido.numero);
         // The unanswered sale of an NFC-e re-post was reversed with it; its document is the resend's.
         if (Txt(h.linhas[0][2]) == QLatin1String("t"))
             throw EVenda(QStringLiteral("Essa venda não pode ser estornada, pertence a uma NFCE Offline!"));

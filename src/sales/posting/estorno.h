@@ -3,7 +3,8 @@
 // rows with the posting's rounding), the store credit and the cashback the sale used, reverses the
 // entry receipt, removes the receivables, excludes the bank slips, reopens the origins and marks
 // the sale reversed, in one retried transaction. Its checks are read again under the rows' locks,
-// so two stations reversing one sale reverse it once.
+// so two stations reversing one sale reverse it once. A sale with a return whose store credit stands
+// is refused until that return is reversed.
 
 #include "platform/acesso/controle_acesso.h"
 #include "sales/posting/lancamento.h"

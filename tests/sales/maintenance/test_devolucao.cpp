@@ -761,6 +761,56 @@ TEST_F(Devolucao, ReturnOfASaleReversedSinceIsNotReversed)
     }
 }
 
+TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
+{
+    // the sale's reversal gives back all it was paid: the credit a return gave for its goods would stay
+    // with the customer as well, so the return is reversed first (which takes the credit back), then
+    // the sale
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        std::deque<bool> respostas;  // of the return: confirm, credit (for the whole value), another customer
+    } casos[] = {
+        {"a vista, credito de compra", "V", {true, true, false}},
+        {"a prazo, credito com o valor total", "P", {true, true, false}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002); UPDATE clientes SET credito_compra = 0 "
+               "WHERE codigo = 501"));
+        const int n = venda(c.tipo, {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+        if (t(c.tipo) == t("P")) parcela(n, "30", kHojeDev.addMonths(1));
+        const qint64 pk = itens(n)[0];
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = c.respostas;
+        ASSERT_TRUE(devolver(n, a).devolvida);
+        ASSERT_EQ(credito(), t("10.00"));
+
+        PedidoEstorno p;
+        p.numero = n;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.usuario = t("MARIA");
+        const ResultadoEstorno recusa = Estornar(banco(), p);
+        EXPECT_FALSE(recusa.estornado);
+        EXPECT_EQ(recusa.mensagem, t("Venda de  nº %1 possui devolução com crédito gerado, estorne a devolução antes de "
+                                     "estornar a venda!").arg(n));
+        EXPECT_EQ(txt(t("SELECT lancado FROM vendas1 WHERE numero = :pn"), {{t(":pn"), n}}), t("S"));
+        EXPECT_EQ(credito(), t("10.00"));
+        EXPECT_EQ(estoque(7002), t("10.00"));
+
+        Atendente b;
+        ASSERT_TRUE(estornar(n, pk, b).estornado);
+        const ResultadoEstorno e = Estornar(banco(), p);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(credito(), t("0.00"));
+        EXPECT_EQ(estoque(7001), t("11.00"));
+        EXPECT_EQ(estoque(7002), t("11.00"));
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM receber WHERE documento = :pn"), {{t(":pn"), n}}).toInt(), 0);
+    }
+}
+
 TEST_F(Devolucao, TwoStationsOnOneSale)
 {
     const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
