@@ -142,6 +142,14 @@ void registroAbertoEstorno(QSqlDatabase db, int numero)
 
 // --- receipts: the titles and the customer's credit ------------------------------------------
 
+// "Documento 123/2" of a row with documento_vendas and abc.
+QString nomeTituloEstorno(const LinhaEstorno& l)
+{
+    QString titulo = QStringLiteral("Documento ") + l.texto("documento_vendas");
+    if (!l.texto("abc").isEmpty()) titulo += u'/' + l.texto("abc");
+    return titulo;
+}
+
 void travarTitulosEstorno(QSqlDatabase db, int lancamento)
 {
     QSqlQuery q(db);
@@ -158,11 +166,21 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
                        "m.lancamento = :pLanc ORDER BY c2.pk LIMIT 1"),
         {{QStringLiteral(":pLanc"), lancamento}});
     if (depois.existe) {
-        QString titulo = QStringLiteral("Documento ") + depois.texto("documento_vendas");
-        if (!depois.texto("abc").isEmpty()) titulo += u'/' + depois.texto("abc");
         throw EEstorno(QStringLiteral("O título %1 foi recebido de novo no lançamento nº %2: estorne aquele lançamento "
                                       "primeiro!")
-                           .arg(titulo, depois.texto("lancamento")));
+                           .arg(nomeTituloEstorno(depois), depois.texto("lancamento")));
+    }
+    // A title this receipt left open in part and settled since where no receipt line is written (the
+    // bank's return of its slip, the maintenance): reopening it would drop that settlement.
+    const LinhaEstorno quitado = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT r.documento_vendas, r.abc FROM caimov2 m JOIN receber r ON r.lancamento = m.lanc_receber "
+                       "WHERE m.lancamento = :pLanc AND m.abc = '*' AND r.recebido = 'S' ORDER BY m.pk LIMIT 1"),
+        {{QStringLiteral(":pLanc"), lancamento}});
+    if (quitado.existe) {
+        throw EEstorno(QStringLiteral("O título %1 foi quitado depois deste lançamento, fora do caixa (pelo banco ou na "
+                                      "manutenção de contas): nada foi estornado.")
+                           .arg(nomeTituloEstorno(quitado)));
     }
 }
 

@@ -2,6 +2,7 @@
 // table as it was but the marks and the history rows (receipts in full and in part, with credit,
 // cards and cheques; withdrawals; payments by cash and bank; refunds of part and of a whole item),
 // the refusals leave everything unchanged, and two stations reversing one posting reverse it once.
+#include "cash/contas/baixa.h"
 #include "cash/contas/razao_banco.h"
 #include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
@@ -244,6 +245,42 @@ TEST_F(EstornoLancamentoTeste, RecusasNaoMudamNada)
     (void)depois;
     EXPECT_TRUE(recusaEstorno(pedidoEstorno(lanc)).startsWith(QStringLiteral("O título Documento 501/1/2 foi recebido de novo")))
         << recusaEstorno(pedidoEstorno(lanc)).toStdString();
+}
+
+// A title received in part at the counter and then settled where no receipt line is written (the
+// bank's return of its slip, the maintenance): reversing the part would reopen a title already paid
+// and drop that settlement, so it is refused and nothing changes.
+TEST_F(EstornoLancamentoTeste, ParcialDeTituloQuitadoDepoisSemLancamentoRecusa)
+{
+    using namespace RecebimentoConta;
+    const struct {
+        const char* nome;
+        std::function<void()> quitar;
+    } casos[] = {
+        {"pelo banco",
+         [&] {
+             ASSERT_EQ(Financeiro::LiquidarPeloBanco(conexaoRec(), {{t1, C("70,00"), kHojeRec, C("2,00")}}),
+                       std::vector<int>{t1});
+         }},
+        {"na manutencao",
+         [&] {
+             funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S', data_recebimento = :d, valor_recebido "
+                                                "= 70 WHERE lancamento = :l"),
+                                 {{QStringLiteral(":d"), kHojeRec}, {QStringLiteral(":l"), t1}}, conexaoRec());
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        auto conta = contaRec(1);
+        ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), std::nullopt).ok());
+        const int lanc = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+        c.quitar();
+        const auto antes = retratoEstorno();
+        EXPECT_TRUE(recusaEstorno(pedidoEstorno(lanc)).startsWith(QStringLiteral("O título Documento 501/1/2 foi quitado")))
+            << recusaEstorno(pedidoEstorno(lanc)).toStdString();
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+    }
 }
 
 TEST_F(EstornoLancamentoTeste, DuasEstacoesEstornamUmaVez)
