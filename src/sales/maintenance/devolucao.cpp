@@ -282,7 +282,16 @@ PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& e, AtendenteDevolucao& a
                 const auto l = m.find(item.Inteiro(Dv("pk")));
                 if (l == m.end() || l->second.empty()) return true;
                 Decimal soma;
-                for (const Registro& r : l->second) soma = soma + r.Numero(Dv("qtd_devolvida"));
+                for (const Registro& r : l->second) {
+                    // a line gives back at most what it holds (a mark kept from an earlier return may
+                    // be above it): else its lot or size would get back more than was sold of it
+                    const Decimal marca = r.Numero(Dv("qtd_devolvida"));
+                    if (marca < Decimal() || marca > r.Numero(Dv("qtd"))) {
+                        plano.erro = Dv("Quantidade devolvida superior que á atual, impossível continuar!");
+                        return false;
+                    }
+                    soma = soma + marca;
+                }
                 if (soma == d.quantidade) return true;
                 plano.erro = Dv("Devolução parcial do produto ") + item.Texto(Dv("codigo_produto")) + Dv(": informe em \"") +
                              Dv(janela) + Dv("\" quanto volta de cada linha; a soma (") + FmtQ(soma) +

@@ -473,6 +473,63 @@ TEST_F(Devolucao, KitLotAndGridComeBackAndGoAgain)
     controlar(false);
 }
 
+TEST_F(Devolucao, LotLineMarkedAboveWhatItHoldsIsRefused)
+{
+    // 5 sold from two lots, 2 of M1 and 3 of M2. A line's mark stays in the window after a return; the
+    // next partial return of the item may carry it while the line holds less: the lot would get back
+    // more than was sold from it
+    exec(t("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (7011, 'M1', 4), (7011, 'M2', 4)"));
+    const QList<qint64> lotes = [] {
+        QList<qint64> r;
+        for (const QString& l : linhas(t("SELECT pk FROM produto_lote WHERE lote IN ('M1', 'M2') ORDER BY lote")))
+            r << l.toLongLong();
+        return r;
+    }();
+    const int n = venda("V", {{7011, "5", "5", "25"}});
+    const qint64 pk = itens(n)[0];
+    exec(t("UPDATE vendas2 SET lote = 'S' WHERE pk = :p"), {{t(":p"), pk}});
+    exec(t("INSERT INTO vendas_lote (numero, codigo_produto, lote, lote_pk, qtd, vendas2_pk) VALUES (:pn, 7011, 'M1', :l1, 2, "
+           ":p), (:pn2, 7011, 'M2', :l2, 3, :p2)"),
+         {{t(":pn"), n}, {t(":l1"), lotes[0]}, {t(":p"), pk}, {t(":pn2"), n}, {t(":l2"), lotes[1]}, {t(":p2"), pk}});
+    const QStringList linhasLote = linhas(t("SELECT pk FROM vendas_lote WHERE vendas2_pk = :p ORDER BY lote"), {{t(":p"), pk}});
+    const qint64 l1 = linhasLote[0].toLongLong(), l2 = linhasLote[1].toLongLong();
+    const QString estoqueLotes = t("SELECT string_agg(qtd::numeric(14,2)::text, '|' ORDER BY lote) FROM produto_lote WHERE "
+                                   "lote IN ('M1', 'M2')");
+    const auto marcas = [&](qint64 linha, int q) {
+        MarcasDevolucao m;
+        m.itens[pk] = Decimal::fromInt(q);
+        m.lotes[linha] = Decimal::fromInt(q);
+        return m;
+    };
+    const auto devolverCom = [&](MarcasDevolucao m) {
+        Atendente a;
+        a.respostas = {true, false};  // confirm; no store credit: refunded in cash
+        PedidoDevolucao p{n, 1, t("MARIA"), 0, t("Manutenção de vendas")};
+        p.marcas = std::move(m);
+        return DevolverProdutos(banco(), p, a);
+    };
+    const QString recusa = t("Quantidade devolvida superior que á atual, impossível continuar!");
+
+    // 3 marked on M1, which holds 2
+    const auto acima = devolverCom(marcas(l1, 3));
+    EXPECT_FALSE(acima.devolvida);
+    EXPECT_EQ(acima.mensagem, recusa);
+    EXPECT_EQ(txt(estoqueLotes), t("4.00|4.00"));
+
+    // 2 of M2 come back; the same mark again finds 1 left on the line
+    ASSERT_TRUE(devolverCom(marcas(l2, 2)).devolvida);
+    EXPECT_EQ(txt(estoqueLotes), t("4.00|6.00"));
+    const auto de_novo = devolverCom(marcas(l2, 2));
+    EXPECT_FALSE(de_novo.devolvida);
+    EXPECT_EQ(de_novo.mensagem, recusa);
+    EXPECT_EQ(txt(estoqueLotes), t("4.00|6.00"));
+    EXPECT_EQ(linhas(t("SELECT l.lote || ':' || l.qtd::numeric(14,2) FROM vendas_lote l WHERE l.vendas2_pk = :p ORDER BY "
+                       "l.lote"),
+                     {{t(":p"), pk}}),
+              (QStringList{t("M1:2.00"), t("M2:1.00")}));
+    EXPECT_EQ(estoque(7011), t("12.00"));
+}
+
 TEST_F(Devolucao, SlipInstalmentsDeletedAndLoweredComeBackWholeOnTheReversal)
 {
     // 239,80 in three slip instalments; returning 149,90 deletes 3/3 and lowers 2/3 to 9,97 (or, with 30
