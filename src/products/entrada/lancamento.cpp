@@ -524,13 +524,19 @@ namespace {
 void estornarPagar(QSqlDatabase db, const Cabecalho& c)
 {
     if (c.tipo == QLatin1String("P")) {
+        // An instalment paid in part stays 'N' with what is still owed: a payment in force on it
+        // (a batch or a cash movement not reversed) stops the reversal as a paid one does.
         const auto r = pgdireto::Executa(
             db,
-            QStringLiteral("SELECT lancamento, COALESCE(pago, 'N') FROM pagar WHERE lancamento IN (SELECT pagar FROM "
-                           "entrad3 WHERE numero = $1::integer) ORDER BY lancamento FOR UPDATE"),
+            QStringLiteral("SELECT p.lancamento, COALESCE(p.pago, 'N') = 'S' OR EXISTS (SELECT 1 FROM pagamentos2 p2 JOIN "
+                           "pagamentos1 p1 ON p1.lancamento = p2.lancamento WHERE p2.lanc_pagar = p.lancamento AND "
+                           "COALESCE(p1.estornado, 'N') = 'N') OR EXISTS (SELECT 1 FROM caimov2 c2 JOIN caimov1 c1 ON "
+                           "c1.lancamento = c2.lancamento WHERE c2.lanc_pagar = p.lancamento AND COALESCE(c1.estornado, "
+                           "'N') = 'N') FROM pagar p WHERE p.lancamento IN (SELECT pagar FROM entrad3 WHERE numero = "
+                           "$1::integer) ORDER BY p.lancamento FOR UPDATE OF p"),
             {numLanc(c.numero)});
         for (const auto& l : r.linhas)
-            if (*l[1] == QLatin1String("S")) throw EEntrada(kContaPaga);
+            if (*l[1] == QLatin1String("t")) throw EEntrada(kContaPaga);
         pgdireto::Executa(db,
                           QStringLiteral("DELETE FROM pagar WHERE lancamento IN (SELECT pagar FROM entrad3 WHERE numero "
                                          "= $1::integer)"),

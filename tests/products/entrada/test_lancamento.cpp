@@ -1,4 +1,6 @@
 // Posting, reversal and deletion of goods receipts against the migrated database.
+#include "finance/payables/escolha_pagar.h"
+#include "finance/payables/pagamento_contas.h"
 #include "products/entrada/documento.h"
 #include "products/entrada/lancamento.h"
 #include "products/estoque.h"
@@ -201,6 +203,41 @@ TEST_F(LancamentoEntrada, PrazoComGradeELoteLancaEstornaEExclui)
     ExcluirEntrada(bancoEnt(), n);
     for (const char* t : {"entrad1", "entrad2", "entrad3", "entrad_lote", "entrad_grade", "entrad_pesagens"})
         EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
+}
+
+// An instalment paid in part keeps its 'N' mark with what is still owed: the reversal must not
+// delete it while that payment is in force (reposted, the entry would owe the full value again).
+TEST_F(LancamentoEntrada, ParcelaPagaEmParteImpedeOEstorno)
+{
+    const ConfiguracaoEntrada cfg;
+    const int n = entrada(QStringLiteral("P"), "100", {itemEnt(1, "10", "10")});
+    IncluirParcela(bancoEnt(), n, {0, kHojeEnt.addDays(30), C("100"), {}});
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    PagamentoContas::EscolhaPagar escolha;
+    escolha.AbrirFornecedor(bancoEnt(), 7);
+    ASSERT_EQ(escolha.Contas().size(), 1u);
+    escolha.BaixarParcial(0, C("40"));
+    PagamentoContas::PedidoPagamento p;
+    p.estacao = 1;
+    p.numeroCaixa = caixa;
+    p.hoje = kHojeEnt;
+    p.hora = QTime(10, 0);
+    p.codigoFornecedor = 7;
+    p.nomeFornecedor = QStringLiteral("DISTRIBUIDORA SOL");
+    p.formas.dinheiro = C("40");
+    p.contas = escolha.Contas();
+    p.sangria = false;
+    const int lote = PagamentoContas::PagarContas(bancoEnt(), p);
+    ASSERT_EQ(valorEnt(QStringLiteral("SELECT pago || valor::text FROM pagar")).toString(), QStringLiteral("N60.00"));
+
+    esperaRecusa(n, cfg, kContaPaga, true);
+    // The payment reversed (the payable back to its value): the entry reverses.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagamentos1 SET estornado = 'S' WHERE lancamento = :l; UPDATE pagar SET "
+                                       "valor = valor + tmp_parcial, tmp_parcial = NULL"),
+                        {{QStringLiteral(":l"), lote}}, bancoEnt());
+    EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagar")).toInt(), 0);
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
 }
 
 TEST_F(LancamentoEntrada, CustoMedioVoltaOuFica)
