@@ -597,6 +597,64 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_codigo_def"));
 }
 
+// A dump whose entries carry statements of their own (pg_restore runs an entry's text as it stands,
+// whatever kind --list gives it): the entry of a comment of the system's, rewritten in place. What
+// reaches past the new database (the database in use dropped, renamed or made again, another one
+// made) is refused, and the database in use stays as it was, under its name.
+TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
+{
+    qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_comandos"), true);
+    const QByteArray comentario = "COMMENT ON TABLE public.produtos IS '" + QByteArray(120, 'X') + "';";
+    qvrtest::comoAdministrador(QString::fromLatin1(comentario), &copia);
+    const QString limpo = tmp.filePath(QStringLiteral("comandos.backup"));
+    dumpCustom(copia, limpo);
+    QFile l(limpo);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = l.readAll();
+    ASSERT_EQ(inteiro.count(comentario), 1);
+    const QString estranho = alvo.database + QStringLiteral("_estranho");
+    const QString marca = tmp.filePath(QStringLiteral("rodou"));
+    const QString naoRestaurado = QStringLiteral("O backup não pôde ser restaurado");
+    const QString fora = QStringLiteral("mudam o que está fora dele");
+    struct Caso {
+        QString sql;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("DROP DATABASE %1").arg(alvo.database), naoRestaurado},
+        {QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(alvo.database), naoRestaurado},
+        {QStringLiteral("CREATE DATABASE %1").arg(estranho), naoRestaurado},
+        {QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(alvo.database, estranho), fora},
+        {QStringLiteral("ALTER DATABASE %1_restauracao SET work_mem = '1MB'").arg(alvo.database), fora},
+        {QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '1MB'").arg(alvo.database), fora},
+        {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca), naoRestaurado},
+    };
+    for (const Caso& caso : casos) {
+        const QString& c = caso.sql;
+        SCOPED_TRACE(c.toStdString());
+        QByteArray texto = c.toLatin1() + ';';
+        ASSERT_LE(texto.size(), comentario.size());
+        texto += QByteArray(comentario.size() - texto.size(), ' ');
+        QByteArray mudado = inteiro;
+        mudado.replace(comentario, texto);
+        const ResultadoRestauracao r = restaurar(escrever(QStringLiteral("comandos_mudado.backup"), mudado));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(caso.motivo)) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString();
+        EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_comandos_v"), &alvo);
+        EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(estranho)),
+                  QStringLiteral("0"));
+        d.close();
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_comandos_v"));
+        qvrtest::comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(estranho));
+        qvrtest::comoAdministrador(QStringLiteral("ALTER ROLE %1 IN DATABASE %2 RESET ALL").arg(alvo.user, alvo.database));
+    }
+    EXPECT_FALSE(QFileInfo::exists(marca));
+}
+
+
 // The backup folder does not grow without end: what a restore ended half-way left (a dump taken out
 // of an archive, a day old) goes, and of the safety dumps the newest few stay, the new one among them.
 TEST_F(Restauracao, PastaDoBackupGuardaAsUltimasCopiasDeSeguranca)

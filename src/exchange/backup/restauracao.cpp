@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUuid>
+#include <QVariant>
 
 #include <algorithm>
 #include <stdexcept>
@@ -217,6 +218,12 @@ private:
     // does not have is refused, named; one it has under another definition takes the definition in
     // use. Empty when the restored database runs nothing but the program's own.
     QString conferirCodigo(const QString& banco, const QString& novo);
+    // What the restore account may change outside the new database's tables (the database in use and
+    // the new one, their settings, its own role), one line each; empty when it cannot be read.
+    QStringList foraDoNovo();
+    // Why pg_restore reached past the new database (what it changed out there, the database in use
+    // put back under its name when it was renamed); empty when it did not.
+    QString conferirForaDoNovo(const QStringList& antes, const QString& banco);
 
     // A connection of the restore's own to one database, closed and removed with it.
     struct Conexao {
@@ -246,6 +253,8 @@ private:
     ResultadoRestauracao r_;
     QSqlDatabase manut_;
     QString nomeConexao_;
+    QVariant oidBanco_;
+    QVariant oidNovo_;
 };
 
 bool Restauracao::abrirManutencao(QString* erro)
@@ -437,6 +446,56 @@ QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
     return {};
 }
 
+QStringList Restauracao::foraDoNovo()
+{
+    // (only what this account may change: other databases of the server come and go with other work)
+    QSqlQuery q(manut_);
+    q.prepare(QStringLiteral(
+        "SELECT format('o banco de dados %s (%s, dono %s, conexões %s, limite %s, modelo %s, acesso %s)', d.datname, d.oid, "
+        "pg_get_userbyid(d.datdba), d.datallowconn, d.datconnlimit, d.datistemplate, d.datacl) FROM pg_database d "
+        "WHERE d.oid IN (:pATUAL, :pNOVO) "
+        "UNION ALL SELECT format('as configurações %s do usuário %s no banco de dados %s', s.setconfig, "
+        "coalesce(pg_get_userbyid(nullif(s.setrole, 0)), '*'), coalesce((SELECT datname FROM pg_database WHERE oid = s.setdatabase), '*')) "
+        "FROM pg_db_role_setting s WHERE s.setdatabase IN (:pATUAL, :pNOVO) "
+        "OR s.setrole = (SELECT oid FROM pg_roles WHERE rolname = current_user) "
+        "UNION ALL SELECT format('o usuário %s (%s, entra %s, limite %s, validade %s)', r.rolname, r.oid, r.rolcanlogin, "
+        "r.rolconnlimit, r.rolvaliduntil) FROM pg_roles r WHERE r.rolname = current_user ORDER BY 1"));
+    q.bindValue(QStringLiteral(":pATUAL"), oidBanco_);
+    q.bindValue(QStringLiteral(":pNOVO"), oidNovo_);
+    QStringList r;
+    if (!q.exec()) return r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+QString Restauracao::conferirForaDoNovo(const QStringList& antes, const QString& banco)
+{
+    const QStringList depois = foraDoNovo();
+    QStringList mudou;
+    for (const QString& l : antes)
+        if (!depois.contains(l)) mudou << l;
+    for (const QString& l : depois)
+        if (!antes.contains(l)) mudou << l;
+    // the account's password, which no catalog shows it: a new login with it
+    {
+        Conexao c;
+        if (!abrirBanco(c, QStringLiteral("_senha"), QStringLiteral("postgres")))
+            mudou << QStringLiteral("a senha do usuário %1").arg(o_.conexao.usuario);
+    }
+    if (antes.isEmpty() || depois.isEmpty()) mudou << QStringLiteral("os bancos de dados e os usuários do servidor (não puderam ser lidos)");
+    if (mudou.isEmpty()) return {};
+    // the database in use under its own name again, found by its oid
+    QSqlQuery q(manut_);
+    q.prepare(QStringLiteral("SELECT d.datname FROM pg_database d WHERE d.oid = :pOID AND d.datname <> :pNOME "
+                             "AND NOT EXISTS (SELECT 1 FROM pg_database e WHERE e.datname = :pNOME)"));
+    q.bindValue(QStringLiteral(":pOID"), oidBanco_);
+    q.bindValue(QStringLiteral(":pNOME"), banco);
+    if (q.exec() && q.next()) sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(q.value(0).toString()), ident(banco)), nullptr);
+    return QStringLiteral("O backup traz comandos que mudam o que está fora dele no servidor (%1): ele foi recusado. Confira "
+                          "esses itens com o responsável pelo servidor.")
+        .arg(mudou.join(QStringLiteral("; ")));
+}
+
 // What earlier restores left in the backup folder: the dumps taken out of an archive, the lists and
 // the protection's copies of a restore that was ended before it cleaned up (a day old: never those of
 // a restore running now), and all but the newest safety dumps. The file being restored stays.
@@ -514,7 +573,11 @@ ResultadoRestauracao Restauracao::Rodar()
     // whoever restores it, and the audit trail's protection is applied again on it
     // (scripts/protecao-loja.sql).
     QStringList ra = o_.conexao.Argumentos();
-    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges");
+    // An entry's text is run as it stands, whatever kind the list gives it: one transaction, in which
+    // no database can be dropped or made, and what it changed outside the new database is looked at
+    // before anything else.
+    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction") << QStringLiteral("--no-owner")
+       << QStringLiteral("--no-privileges");
     // The guard of the stations' statements (an event trigger and its routine) is the server
     // administrator's: the owner may not make it, and the protection makes it again.
     const QString lista = QDir(pasta).filePath(QStringLiteral("restauracao_%1.lista").arg(QUuid::createUuid().toString(QUuid::Id128)));
@@ -540,7 +603,23 @@ ResultadoRestauracao Restauracao::Rodar()
         }
     }
     ra << QStringLiteral("--dbname") << novo << a.dump;
+    {
+        QSqlQuery q(manut_);
+        q.prepare(QStringLiteral("SELECT (SELECT oid FROM pg_database WHERE datname = :pATUAL), "
+                                 "(SELECT oid FROM pg_database WHERE datname = :pNOVO)"));
+        q.bindValue(QStringLiteral(":pATUAL"), banco);
+        q.bindValue(QStringLiteral(":pNOVO"), novo);
+        if (q.exec() && q.next()) {
+            oidBanco_ = q.value(0);
+            oidNovo_ = q.value(1);
+        }
+    }
+    const QStringList fora = foraDoNovo();
     const ExecucaoFerramenta rest = f_.Executar(QStringLiteral("pg_restore"), ra, o_.conexao.senha);
+    if (const QString m = conferirForaDoNovo(fora, banco); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi trocado.") + guardado);
+    }
     if (!rest.Ok()) {
         descartarNovo();
         return falha(QStringLiteral("O backup não pôde ser restaurado; o banco de dados em uso não foi alterado.") + u'\r' +
