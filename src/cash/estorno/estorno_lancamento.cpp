@@ -142,12 +142,12 @@ void registroAbertoEstorno(QSqlDatabase db, int numero)
 
 // --- receipts: the titles and the customer's credit ------------------------------------------
 
-// "Documento 123/2" of a row with documento_vendas and abc.
-QString nomeTituloEstorno(const LinhaEstorno& l)
+// "Documento 123/2" of a row with the document in `coluna` and abc.
+QString nomeDocumentoEstorno(const LinhaEstorno& l, const char* coluna = "documento_vendas")
 {
-    QString titulo = QStringLiteral("Documento ") + l.texto("documento_vendas");
-    if (!l.texto("abc").isEmpty()) titulo += u'/' + l.texto("abc");
-    return titulo;
+    QString nome = QStringLiteral("Documento ") + l.texto(coluna);
+    if (!l.texto("abc").isEmpty()) nome += u'/' + l.texto("abc");
+    return nome;
 }
 
 void travarTitulosEstorno(QSqlDatabase db, int lancamento)
@@ -168,7 +168,7 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
     if (depois.existe) {
         throw EEstorno(QStringLiteral("O título %1 foi recebido de novo no lançamento nº %2: estorne aquele lançamento "
                                       "primeiro!")
-                           .arg(nomeTituloEstorno(depois), depois.texto("lancamento")));
+                           .arg(nomeDocumentoEstorno(depois), depois.texto("lancamento")));
     }
     // A title this receipt left open in part and settled since where no receipt line is written (the
     // bank's return of its slip, the maintenance): reopening it would drop that settlement.
@@ -180,7 +180,7 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
     if (quitado.existe) {
         throw EEstorno(QStringLiteral("O título %1 foi quitado depois deste lançamento, fora do caixa (pelo banco ou na "
                                       "manutenção de contas): nada foi estornado.")
-                           .arg(nomeTituloEstorno(quitado)));
+                           .arg(nomeDocumentoEstorno(quitado)));
     }
 }
 
@@ -374,10 +374,20 @@ void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
                        "ORDER BY o.lancamento LIMIT 1"),
         {{QStringLiteral(":pLote"), lote}});
     if (depois.existe) {
-        QString conta = QStringLiteral("Documento ") + depois.texto("documento");
-        if (!depois.texto("abc").isEmpty()) conta += u'/' + depois.texto("abc");
         throw EEstorno(QStringLiteral("A conta %1 foi paga de novo no pagamento nº %2: estorne aquele pagamento primeiro!")
-                           .arg(conta, depois.texto("lancamento")));
+                           .arg(nomeDocumentoEstorno(depois, "documento"), depois.texto("lancamento")));
+    }
+    // A payable this batch paid in part and marked paid since in the maintenance: reopening it would
+    // drop that payment.
+    const LinhaEstorno quitada = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT p.documento, p.abc FROM pagamentos2 m JOIN pagar p ON p.lancamento = m.lanc_pagar WHERE "
+                       "m.lancamento = :pLote AND m.tipo_rec_parc = 'P' AND p.pago = 'S' ORDER BY m.pk LIMIT 1"),
+        {{QStringLiteral(":pLote"), lote}});
+    if (quitada.existe) {
+        throw EEstorno(QStringLiteral("A conta %1 foi quitada depois deste pagamento, fora dele (na manutenção de contas a "
+                                      "pagar): nada foi estornado.")
+                           .arg(nomeDocumentoEstorno(quitada, "documento")));
     }
     // A part paid gives back the amount its own batch line paid: the payable's tmp_parcial holds only
     // the latest part, which a later batch, reversed first, already gave back.

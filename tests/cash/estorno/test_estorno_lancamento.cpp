@@ -390,24 +390,24 @@ TEST_F(EstornoLancamentoTeste, PagamentosPorCaixaEBanco)
               (QStringList{QStringLiteral("N|100.00"), QStringLiteral("N|100.00")}));
 }
 
-// One payable paid in two batches, the later reversed first: each reversal gives back what its own
-// batch paid, so the payable ends as it began.
-TEST_F(EstornoLancamentoTeste, DoisPagamentosDeUmaContaEstornadosDoUltimo)
-{
-    using namespace PagamentoContas;
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL')"), conexaoRec());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO "
-                                       "pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, documento, valor, "
-                                       "pago, abc, tmp_valor) VALUES (7, 'DISTRIBUIDORA SOL', :e, :v, 303, 100, 'N', '1/1', "
-                                       "100)"),
-                        {{QStringLiteral(":e"), kHojeRec.addDays(-30)}, {QStringLiteral(":v"), kHojeRec}}, conexaoRec());
-    // The payable's value after each batch; 0 pays the rest in full.
-    const struct {
-        const char* nome;
-        const char* segundo;
-        const char* depois;
-    } casos[] = {{"parcial e parcial", "20,00", "N|50.00"}, {"parcial e o resto", "0", "S|70.00"}};
-    const auto pagar = [&](Currency parcial) {
+// One payable of 100 paid in part and then again, in a second batch or outside the batches.
+class EstornoPagamentoParteTeste : public EstornoLancamentoTeste {
+protected:
+    void SetUp() override
+    {
+        EstornoLancamentoTeste::SetUp();
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL')"),
+                            conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, "
+                                           "documento, valor, pago, abc, tmp_valor) VALUES (7, 'DISTRIBUIDORA SOL', :e, "
+                                           ":v, 303, 100, 'N', '1/1', 100)"),
+                            {{QStringLiteral(":e"), kHojeRec.addDays(-30)}, {QStringLiteral(":v"), kHojeRec}},
+                            conexaoRec());
+    }
+    // A batch paying `parcial` of the payable in cash (zero: the rest in full); its number.
+    int pagar(Currency parcial)
+    {
+        using namespace PagamentoContas;
         EscolhaPagar e;
         e.AbrirFornecedor(conexaoRec(), 7);
         if (parcial.isZero())
@@ -424,21 +424,46 @@ TEST_F(EstornoLancamentoTeste, DoisPagamentosDeUmaContaEstornadosDoUltimo)
         p.formas.dinheiro = C("100,00");
         p.contas = e.Contas();
         return PagarContas(conexaoRec(), p);
-    };
-    const QString conta = QStringLiteral("SELECT pago, valor FROM pagar WHERE documento = 303");
+    }
+    QStringList conta() { return linhasEstorno(QStringLiteral("SELECT pago, valor FROM pagar WHERE documento = 303")); }
+};
+
+// The later batch reversed first: each reversal gives back what its own batch paid, so the payable
+// ends as it began.
+TEST_F(EstornoPagamentoParteTeste, DoisPagamentosEstornadosDoUltimo)
+{
+    // The payable after each batch; 0 pays the rest in full.
+    const struct {
+        const char* nome;
+        const char* segundo;
+        const char* depois;
+    } casos[] = {{"parcial e parcial", "20,00", "N|50.00"}, {"parcial e o resto", "0", "S|70.00"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET valor = 100, pago = 'N' WHERE documento = 303"), conexaoRec());
         const auto antes = retratoEstorno();
         const int primeiro = pagar(C("30,00"));
         const int segundo = pagar(C(c.segundo));
-        EXPECT_EQ(linhasEstorno(conta), QStringList{QString::fromLatin1(c.depois)});
+        EXPECT_EQ(conta(), QStringList{QString::fromLatin1(c.depois)});
         Estornar(conexaoRec(), pedidoEstorno(segundo, TipoEstorno::Pagamento));
-        EXPECT_EQ(linhasEstorno(conta), QStringList{QStringLiteral("N|70.00")});
+        EXPECT_EQ(conta(), QStringList{QStringLiteral("N|70.00")});
         Estornar(conexaoRec(), pedidoEstorno(primeiro, TipoEstorno::Pagamento));
-        EXPECT_EQ(linhasEstorno(conta), QStringList{QStringLiteral("N|100.00")});
+        EXPECT_EQ(conta(), QStringList{QStringLiteral("N|100.00")});
         EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
     }
+}
+
+// Paid in part and then marked paid in the maintenance: reversing the part would reopen a payable
+// already paid and drop that payment, so it is refused and nothing changes.
+TEST_F(EstornoPagamentoParteTeste, ParteDeContaQuitadaNaManutencaoRecusa)
+{
+    const int lote = pagar(C("30,00"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'S', data_pagto = :d, valor_pago = 70 WHERE documento = 303"),
+                        {{QStringLiteral(":d"), kHojeRec}}, conexaoRec());
+    const auto antes = retratoEstorno();
+    const QString recusa = recusaEstorno(pedidoEstorno(lote, TipoEstorno::Pagamento));
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("A conta Documento 303/1/1 foi quitada"))) << recusa.toStdString();
+    EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
 }
 
 // Refunds of returned goods, posted by the sale's return and reversed at the cash register.
