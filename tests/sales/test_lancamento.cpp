@@ -2,6 +2,7 @@
 // stock and receivable, a sale on credit with its entry, refusals that write nothing, and stations
 // posting on one product at once.
 #include "cash/contexto_caixa.h"
+#include "cash/lancamentos_caixa.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
@@ -1759,6 +1760,48 @@ TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
     ASSERT_TRUE(r3.lancado) << r3.mensagem.toStdString();
     EXPECT_EQ(marcas(), QStringLiteral("S|S"));
     EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55"), r3.numero);
+}
+
+// A closing confirmed on another station while a sale is being posted into the register waits for
+// the sale and counts it: the register never closes without a sale posted into it.
+TEST_F(Lancamento, FechamentoDuranteAVendaContaAVenda)
+{
+    using namespace UFuncoesCaixa;
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+    std::thread fechamento;
+    std::atomic<bool> esperou{false};
+    ResultadoFechamento r = ResultadoFechamento::Fechado;
+    TotaisCaixa atuais;
+    PedidoLancamento p = pedido(1);
+    p.aoPasso = [&](const char* passo) {
+        // the sale's rows written, its commit still to come: the manager confirms the totals shown
+        if (std::string(passo) != "commit" || fechamento.joinable()) return;
+        fechamento = std::thread([&] {
+            {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fechamento"));
+                const TotaisCaixa mostrados = CalcularTotais(db, *LerRegistro(db, 1, 1), kHoje);
+                r = LancarFechamento(db, 1, 1, mostrados, 1, &atuais);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("fechamento"));
+        });
+        // watched from a connection of its own: a transaction reads the server's activity once
+        QSqlDatabase vigia = qvrtest::openConnection(QStringLiteral("vigia"));
+        for (int i = 0; i < 1000 && !esperou; ++i) {
+            esperou = contar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                             "wait_event_type = 'Lock'", vigia) > 0;
+            if (!esperou) QThread::msleep(5);
+        }
+    };
+    const ResultadoLancamento v = Lancar(banco(), p);
+    fechamento.join();
+    ASSERT_TRUE(v.lancado) << v.mensagem.toStdString();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(r, ResultadoFechamento::Alterado);
+    EXPECT_EQ(texto("SELECT fechado || '|' || venda_total || '|' || venda_dinheiro FROM caixa WHERE numero = 1"),
+              QStringLiteral("N|9.00|9.00"));
+    EXPECT_EQ(LancarFechamento(banco(), 1, 1, atuais, 1, &atuais), ResultadoFechamento::Fechado);
+    EXPECT_EQ(texto("SELECT fechado || '|' || venda_total FROM caixa WHERE numero = 1"), QStringLiteral("S|9.00"));
 }
 
 }  // namespace
