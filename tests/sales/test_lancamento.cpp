@@ -630,13 +630,27 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
     const ResultadoLancamento r = Lancar(banco(), pedido(1));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     const QString n = QString::number(r.numero);
-    // An instalment received on an earlier day blocks it.
-    ExecuteSQL("UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-09' WHERE abc = '2/2'", banco());
-    const ResultadoEstorno bloqueado = Estornar(banco(), estorno(r.numero));
-    EXPECT_FALSE(bloqueado.estornado);
-    EXPECT_EQ(bloqueado.mensagem,
-              QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº %1!").arg(n));
-    ExecuteSQL("UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'", banco());
+    // An instalment received on an earlier day, whole or in part, blocks it.
+    const struct {
+        const char* recebe;
+        const char* desfaz;
+    } recebimentos[] = {
+        {"UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-09' WHERE abc = '2/2'",
+         "UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'"},
+        {"UPDATE receber SET valor = 6, valor_t_parc = 4, data_parc = '2026-03-09' WHERE abc = '2/2'",
+         "UPDATE receber SET valor = 10, valor_t_parc = NULL, data_parc = NULL WHERE abc = '2/2'"},
+    };
+    const int titulos = contar("SELECT COUNT(*) FROM receber WHERE documento = " + n);
+    for (const auto& c : recebimentos) {
+        SCOPED_TRACE(c.recebe);
+        ExecuteSQL(QString::fromLatin1(c.recebe), banco());
+        const ResultadoEstorno bloqueado = Estornar(banco(), estorno(r.numero));
+        EXPECT_FALSE(bloqueado.estornado);
+        EXPECT_EQ(bloqueado.mensagem,
+                  QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº %1!").arg(n));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM receber WHERE documento = " + n), titulos);
+        ExecuteSQL(QString::fromLatin1(c.desfaz), banco());
+    }
     const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
     ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
     EXPECT_EQ(retrato(), antes);

@@ -28,14 +28,16 @@ void RecusarCreditoDeDevolucao(const pgdireto::Valor& temCredito, int numero)
 }
 
 // What refuses a reversal before its fiscal cancellation, which cannot be undone: the register
-// closed, instalments received on another day.
+// closed, instalments received on another day or in part (a part is paid at the register after the
+// sale, never its entry: deleting the instalment would lose what the customer paid on it).
 void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
 {
     const auto r = Q(db,
                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM caixa WHERE numero = $1::integer AND estacao = "
                                     "$2::integer AND fechado = 'N'), EXISTS (SELECT 1 FROM vendas1 v JOIN receber r ON "
                                     "r.documento = v.numero WHERE v.numero = $3::integer AND upper(COALESCE(v.tipo, "
-                                    "'V')) = 'P' AND r.recebido = 'S' AND r.data_recebimento IS DISTINCT FROM $4::date)"),
+                                    "'V')) = 'P' AND (r.recebido = 'S' AND r.data_recebimento IS DISTINCT FROM $4::date OR "
+                                    "COALESCE(r.valor_t_parc, 0) > 0))"),
                      {N(p.numeroCaixa), N(p.estacao), N(p.numero),
                       UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
     if (Txt(r.linhas.at(0).at(0)) != QLatin1String("t")) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
@@ -117,7 +119,7 @@ pgdireto::Lote::Retorno Em(pgdireto::Resultado& alvo)
 
 // 1. Everything the reversal decides on, in one trip: the register (the automatic reversal runs in
 //    the posting that just checked it under its lock), the header under its lock, the instalments
-//    received on another day (under their locks), the sale's cash entry, the cashback its items
+//    received on another day or in part (under their locks), the sale's cash entry, the cashback its items
 //    released, the station's settings and the lines with their cells, kit parts and batches.
 void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
 {
@@ -134,8 +136,8 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
         {e.n}, Em(e.venda));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
-                       "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
-                       "documento = $1::integer FOR UPDATE) r"),
+                       "FROM $2::date OR COALESCE(valor_t_parc, 0) > 0) FROM (SELECT recebido, data_recebimento, "
+                       "valor_t_parc FROM receber WHERE documento = $1::integer FOR UPDATE) r"),
         {e.n, e.hoje}, Em(e.recebidas));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
@@ -180,7 +182,7 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
 QString TipoVenda(const Estorno& e) { return Txt(e.venda.linhas[0][1]).trimmed().toUpper(); }
 
 // 2. What refuses the reversal, read under the locks: the register closed, the sale missing or
-//    already reversed, a return's credit standing, instalments received on another day.
+//    already reversed, a return's credit standing, instalments received on another day or in part.
 void ConferirVenda(const Estorno& e)
 {
     if (!e.automatico && e.caixa.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
