@@ -590,6 +590,57 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
 }
 
+// "Carregar Produtos" pressed again on the same file does not list its lines twice, and files loaded
+// together and received at once are each known afterwards as received.
+TEST_F(Formularios, TransferenciaCarregadaDuasVezesEntraUmaVez)
+{
+    ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos; "
+                              "insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (10, 'CAFE', "
+                              "'UN', 0, 10, 15), (20, 'ACUCAR', 'UN', 0, 4, 6)"),
+               bancoForms());
+    const auto arquivo = [&](const char* nome, qint64 codigo, const char* qtd) {
+        LinhaTransferencia l;
+        l.codigo = codigo;
+        l.nome = QStringLiteral("ITEM");
+        l.qtd = Decimal::fromString(QString::fromLatin1(qtd));
+        l.custo = Decimal::fromInt(5);
+        l.precoVista = Decimal::fromInt(9);
+        const QString caminho = tmp.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ArquivoTransferencia(QStringLiteral("11.111.111/0001-11"), {l}));
+        return caminho;
+    };
+    const QString a = arquivo("a.txt", 10, "2"), b = arquivo("b.txt", 20, "3");
+    TFrmTransfereProdutos f(bancoForms(), {QStringLiteral("JOSE"), 2, QStringLiteral("Transferencia de Produtos")},
+                            QStringLiteral("22.222.222/0001-22"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QString escolhido = a;
+    f.escolherArquivoAbrir = [&] { return escolhido; };
+    caixas.answer(false);  // no print
+    ASSERT_TRUE(f.CarregarClick());
+    caixas.clear();
+    EXPECT_FALSE(f.CarregarClick());  // the same file again
+    EXPECT_EQ(f.recebimento->rowCount(), 1);
+    escolhido = b;
+    caixas.answer(false);
+    ASSERT_TRUE(f.CarregarClick());
+    ASSERT_EQ(f.recebimento->rowCount(), 2);
+    ASSERT_TRUE(f.ImportarClick());
+    EXPECT_EQ(ValorSQL(QStringLiteral("select string_agg(codigo || ':' || estoque::numeric(14,3), ',' order by codigo) "
+                                      "from produtos"),
+                       {}, bancoForms())
+                  .toString(),
+              QStringLiteral("10:2.000,20:3.000"));
+    for (const QString& c : {a, b}) {
+        SCOPED_TRACE(c.toStdString());
+        escolhido = c;
+        caixas.clear();
+        EXPECT_FALSE(f.CarregarClick());  // Enter: kept out
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Este arquivo já foi importado em"))) << caixas.last().text.toStdString();
+    }
+}
+
 // A large catalogue opens on one page of names; a code typed finds a product past it.
 TEST_F(Formularios, TransferenciaAbreNumaPagina)
 {

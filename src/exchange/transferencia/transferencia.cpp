@@ -97,6 +97,7 @@ ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
         l.custo = numero(f[3], i + 2, "custo");
         l.precoVista = numero(f[4], i + 2, "preço");
         if (f.size() > 5) l.gtin = f[5].trimmed();
+        l.hashArquivo = a.hash;
         a.linhas.push_back(l);
     }
     return a;
@@ -232,8 +233,14 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
     int n = 0;
     funcoes::EmTransacao(db, [&] {
         n = proximoNumero(db);
+        const auto hashDe = [&](const LinhaTransferencia& l) { return l.hashArquivo.isEmpty() ? arquivo.hash : l.hashArquivo; };
+        QStringList hashes;
+        for (const LinhaTransferencia& l : linhas)
+            if (!hashDe(l).isEmpty() && !hashes.contains(hashDe(l))) hashes << hashDe(l);
         // under the numbering lock: two stations receiving one file at once post it once
-        if (const auto antes = arquivo.hash.isEmpty() ? std::nullopt : ArquivoJaImportado(db, arquivo.hash)) {
+        for (const QString& hash : hashes) {
+            const auto antes = ArquivoJaImportado(db, hash);
+            if (!antes) continue;
             if (!reimportar)
                 throw ETransferencia(QStringLiteral("Este arquivo já foi importado em %1 (transferência nº %2); nada foi "
                                                     "lançado.")
@@ -262,7 +269,7 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
                                 {{QStringLiteral(":pCusto"), l.custo.toString()}, {QStringLiteral(":pCod"), l.codigoLocal}}, db);
             funcoes::ExecuteSQL(QStringLiteral("update produtos set vincula_transfere = :pLocal where codigo = :pCod"),
                                 {{QStringLiteral(":pLocal"), l.codigoLocal}, {QStringLiteral(":pCod"), l.codigo}}, db);
-            inserirLinha(db, n, hoje, QStringLiteral("E"), l.codigoLocal, l.nomeLocal.isEmpty() ? r.nome : l.nomeLocal, l, arquivo.hash);
+            inserirLinha(db, n, hoje, QStringLiteral("E"), l.codigoLocal, l.nomeLocal.isEmpty() ? r.nome : l.nomeLocal, l, hashDe(l));
         }
     });
     return n;

@@ -51,6 +51,7 @@ struct LinhaTransferencia {
     qint64 codigoLocal = 0;
     QString nomeLocal;
     Decimal precoVistaLocal;
+    QString hashArquivo;  // on a receive: the SHA-256 of the file the line came from
 };
 
 // The number as the file writes it: shortest exact form, ',' as the separator.
@@ -96,10 +97,12 @@ struct Reimportacao {
     QString usuario;
 };
 
-// A receive: stock in, cost and last entry set, the link stored, rows 'E' with the file's hash.
-// Every line must have its local product (ETransferencia kMsgPreenchaProdutos). The file's hash is
-// checked again under the numbering lock: a file already received is refused unless `reimportar`
-// says so, and then the choice is written to the log in the same transaction.
+// A receive: stock in, cost and last entry set, the link stored, rows 'E' with the hash of the
+// file each line came from (`arquivo`'s for a line without one: lists of several files received at
+// once keep each file known). Every line must have its local product (ETransferencia
+// kMsgPreenchaProdutos). The hashes are checked again under the numbering lock: a file already
+// received is refused unless `reimportar` says so, and then the choice is written to the log in the
+// same transaction.
 int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const ArquivoRecebido& arquivo,
                          const std::vector<LinhaTransferencia>& linhas, const QDate& hoje,
                          const std::optional<Reimportacao>& reimportar = std::nullopt);

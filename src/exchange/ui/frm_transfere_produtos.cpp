@@ -309,6 +309,13 @@ bool TFrmTransfereProdutos::CarregarClick()
             funcoes::Alerta(kMsgMesmoCnpj);
             return false;
         }
+        // lines already listed stay and a second file adds to them, but the same file listed twice
+        // would enter twice
+        for (const LinhaTransferencia& l : recebidas_)
+            if (l.hashArquivo == a.hash) {
+                funcoes::Alerta(QStringLiteral("Este arquivo já está na lista para importar."));
+                return false;
+            }
         // Enter keeps the file out: taking it again is an explicit choice, logged by the receive
         bool reimportar = false;
         if (const auto antes = ArquivoJaImportado(db_, a.hash)) {
@@ -316,7 +323,7 @@ bool TFrmTransfereProdutos::CarregarClick()
             reimportar = true;
         }
         ProporProdutosLocais(db_, a.linhas);
-        reimportar_ = reimportar;
+        reimportar_ = reimportar_ || reimportar;
         recebidas_.insert(recebidas_.end(), a.linhas.begin(), a.linhas.end());
         arquivo_ = std::move(a);
     } catch (const std::exception& e) {
