@@ -93,6 +93,55 @@ TEST(Concorrencia, TwoOpeningsOfOneStationEndWithOneRegister)
     }
 }
 
+// Two stations' connections confirming the closing of one register at the same moment, the detailed
+// and the simple closing in each pairing: it is closed once, with its totals, and the other is told.
+TEST(Concorrencia, TwoClosingsAtOnceCloseTheRegisterOnce)
+{
+    for (const auto [simplesA, simplesB] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, true}}) {
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            limpar();
+            const int n = registro(kHoje, 1, "N", 1, "100");
+            inserir(s("caimov1"), s("lancamento"), {{s("numero"), n}, {s("data"), kHoje}, {s("operacao"), s("U")},
+                                                   {s("estacao"), 1}, {s("estornado"), s("N")}, {s("total"), s("5")},
+                                                   {s("dinheiro"), s("5")}});
+            std::atomic<int> fechados{0}, recusados{0};
+            std::atomic<bool> largada{false};
+            auto fechar = [&](bool simples) {
+                return [&, simples](QSqlDatabase db) {
+                    const RegistroCaixa reg = *LerRegistro(db, n, 1);
+                    Currency desconto;
+                    const TotaisCaixa mostrados =
+                        simples ? CalcularTotaisSimples(db, reg, &desconto) : CalcularTotais(db, reg, kHoje);
+                    while (!largada) std::this_thread::yield();
+                    try {
+                        TotaisCaixa atuais;
+                        const ResultadoFechamento r =
+                            simples ? LancarFechamentoSimples(db, n, 1, mostrados, &atuais, &desconto)
+                                    : LancarFechamento(db, n, 1, mostrados, 1, &atuais);
+                        if (r == ResultadoFechamento::Fechado) ++fechados;
+                    } catch (const ECaixa& e) {
+                        EXPECT_EQ(e.Message(), kCaixaNaoAberto);
+                        ++recusados;
+                    }
+                };
+            };
+            std::thread a = emOutraConexao(QStringLiteral("fecha_a"), fechar(simplesA));
+            std::thread b = emOutraConexao(QStringLiteral("fecha_b"), fechar(simplesB));
+            QThread::msleep(50);
+            largada = true;
+            a.join();
+            b.join();
+            EXPECT_EQ(fechados.load(), 1) << simplesA << simplesB;
+            EXPECT_EQ(recusados.load(), 1) << simplesA << simplesB;
+            EXPECT_EQ(valor(s("SELECT fechado || '|' || suprim_total || '|' || fechamento FROM caixa WHERE numero = :n"),
+                            {{s(":n"), n}})
+                          .toString(),
+                      s("S|5.00|105.00"))
+                << simplesA << simplesB;
+        }
+    }
+}
+
 TEST(Concorrencia, AClosingRacingWithdrawalsLosesNone)
 {
     limpar();
