@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace exchange;
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;
@@ -40,6 +44,7 @@ protected:
         lojaA = qvrtest::openConnection(QStringLiteral("transf_a"));
         static const qvrtest::DbParams b = qvrtest::createDatabase(QStringLiteral("transf_b"));
         lojaB = qvrtest::openConnection(QStringLiteral("transf_b"), &b);
+        paramsB = &b;
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(lojaA);
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(lojaB);
     }
@@ -66,6 +71,7 @@ protected:
         return {linha(1, QStringLiteral("ARROZ ÇÃO"), "2.5", "10.50", "12"), linha(2, QStringLiteral("FEIJÃO"), "3", "7", "12.25")};
     }
     static inline QSqlDatabase lojaA, lojaB;
+    static inline const qvrtest::DbParams* paramsB = nullptr;
     QTemporaryDir tmp;
 };
 
@@ -170,6 +176,50 @@ TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
     EXPECT_EQ(texto(lojaB, QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 500")), QStringLiteral("6.000"));
     EXPECT_EQ(texto(lojaB, QStringLiteral("select estacao || ':' || operacao || ':' || nome_usuario from log")),
               QStringLiteral("3:TRANSFERENCIA DE PRODUTOS IMPORTADA DE NOVO: ARQUIVO JA IMPORTADO NA TRANSFERENCIA 1, AGORA 2:MARIA"));
+}
+
+// Two stations of store B receive one file at the same moment: both are let in together (their
+// transactions begun while the numbering lock is held), one posts it and the other is told.
+TEST_F(Transferencia, MesmoArquivoEmDuasEstacoesEntraUmaVez)
+{
+    const ArquivoRecebido a = LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("11.111.111/0001-11"), envio()));
+    std::vector<LinhaTransferencia> linhas = a.linhas;
+    linhas[0].codigoLocal = 1;
+    linhas[1].codigoLocal = 500;
+    ValorSQL(QStringLiteral("select pg_advisory_lock(hashtext('qvr-transfere-produtos'))"), {}, lojaB);
+    std::atomic<int> ok{0}, recusadas{0};
+    std::vector<std::thread> ts;
+    for (int t = 0; t < 2; ++t)
+        ts.emplace_back([t, &a, &linhas, &ok, &recusadas] {
+            const QString nome = QStringLiteral("transf_estacao%1").arg(t);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome, paramsB);
+                UFuncoesProdutos::ServicoEstoque est(db, sessao());
+                try {
+                    ReceberTransferencia(est, a, linhas, kHoje);
+                    ++ok;
+                } catch (const ETransferencia&) {
+                    ++recusadas;
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    bool esperando = false;
+    for (int i = 0; i < 6000 && !esperando; ++i) {
+        esperando = texto(lojaB, QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                                "and wait_event_type = 'Lock' and wait_event = 'advisory'")) == QStringLiteral("2");
+        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(esperando);
+    ValorSQL(QStringLiteral("select pg_advisory_unlock(hashtext('qvr-transfere-produtos'))"), {}, lojaB);
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(ok.load(), 1);
+    EXPECT_EQ(recusadas.load(), 1);
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3), ',' order by codigo) from produtos")),
+              QStringLiteral("1=3.500,500=3.000"));
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) || '/' || count(distinct numero) from transfere_produtos")), QStringLiteral("2/1"));
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from produtos_estoque")), QStringLiteral("2"));
 }
 
 // The sender's GTIN travels in the file: the receiving store finds the product by it under its own
