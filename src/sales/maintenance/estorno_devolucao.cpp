@@ -75,13 +75,21 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
         e.kits[ipk] = Registro::Ler(db, Ed("SELECT codigo_produto, qtd FROM vendas2_kit WHERE vendas2_pk = $1::integer ORDER "
                                            "BY pk") + trava,
                                     {p}, &e.assinatura);
-        const Registro mov = Registro::Primeiro(db, Ed("SELECT lancamento, data, total FROM caimov1 WHERE numero_venda = "
+        const Registro mov = Registro::Primeiro(db, Ed("SELECT lancamento, numero, data, total FROM caimov1 WHERE numero_venda = "
                                                        "$1::integer AND operacao = 'D' AND estornado = 'N' AND "
                                                        "numero_venda_produto = $2::integer ORDER BY lancamento") + trava,
                                                 {n, p}, &e.assinatura);
         if (mov.Existe()) {
             if (mov.Data(Ed("data")) != hoje) {
                 e.erro = Ed("Data da devolução Diferente da data atual, impossível efetuar o estorno!");
+                return e;
+            }
+            // the refund's register, held open until the commit: a closing counted the refund already
+            const Registro reg = Registro::Primeiro(db, Ed("SELECT fechado FROM caixa WHERE numero = $1::integer") +
+                                                            (bloquear ? Ed(" FOR SHARE") : QString()),
+                                                    {mov.Texto(Ed("numero"))}, &e.assinatura);
+            if (reg.Texto(Ed("fechado")).trimmed().toUpper() != QLatin1String("N")) {
+                e.erro = Ed("O caixa da devolução já foi fechado, impossível efetuar o estorno!");
                 return e;
             }
             e.reembolsos[ipk] = mov;

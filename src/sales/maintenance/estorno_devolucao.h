@@ -5,8 +5,8 @@
 // the row the return kept: its slip still settles it), and every row takes
 // back from stock what its return put back (product, lots, grid cells, kit components).
 // With the store-credit record the whole return it belongs to is reversed. It is refused when the
-// sale is no longer posted, the credit was used, the refund was made on another day, or the balance
-// no longer holds the credit.
+// sale is no longer posted, the credit was used, the refund was made on another day or in a register
+// closed since, or the balance no longer holds the credit.
 // The checks are read first and again under the rows' locks; a change meanwhile writes nothing.
 
 #include "sales/maintenance/devolucao.h"

@@ -868,6 +868,27 @@ TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
     }
 }
 
+TEST_F(Devolucao, RefundOfARegisterClosedSinceIsNotReversed)
+{
+    // the refund left the drawer of a register closed since (a shift closed on the same day): its
+    // reversal would change the figures the closing counted
+    const int n = venda("V", {{7001, "1", "10", "10"}});
+    const qint64 pk = itens(n)[0];
+    MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+    Atendente a;
+    a.respostas = {true, false};  // confirm; no store credit: refunded in cash
+    ASSERT_TRUE(devolver(n, a).devolvida);
+    exec(t("UPDATE caixa SET fechado = 'S' WHERE numero = :c"), {{t(":c"), caixa}});
+    exec(t("INSERT INTO caixa (data, turno, fechado, estacao) VALUES (:d, 2, 'N', 1)"), {{t(":d"), kHojeDev}});
+    Atendente b;
+    const auto r = estornar(n, pk, b);
+    EXPECT_FALSE(r.estornado);
+    EXPECT_EQ(r.mensagem, t("O caixa da devolução já foi fechado, impossível efetuar o estorno!"));
+    EXPECT_EQ(estoque(7001), t("11.00"));
+    EXPECT_EQ(txt(t("SELECT estornado FROM caimov1 WHERE numero_venda = :pn"), {{t(":pn"), n}}), t("N"));
+    EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("S"));
+}
+
 TEST_F(Devolucao, TwoStationsOnOneSale)
 {
     const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
