@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <thread>
+
 using namespace exchange;
 
 namespace {
@@ -728,6 +730,39 @@ TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
     EXPECT_TRUE(a.mensagem.contains(volta.dumpSeguranca));
     EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
 }
+
+// The restore asked twice at once (the button pressed again while the program stayed open, two
+// qvr-backup waiting on one program): one runs, the other is refused before its safety dump, and
+// the safety dump kept is whole.
+TEST_F(Restauracao, DuasRestauracoesAoMesmoTempoUmaSoRoda)
+{
+    const QString zip = backupDoSistema();
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.arquivo = zip;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    // one second for both: the safety dumps' names meet
+    o.agora = [] { return QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)); };
+    ResultadoRestauracao r[2];
+    std::thread a([&] { r[0] = RestaurarBanco(o); }), b([&] { r[1] = RestaurarBanco(o); });
+    a.join();
+    b.join();
+    ASSERT_NE(r[0].ok, r[1].ok) << r[0].mensagem.toStdString() << "\n" << r[1].mensagem.toStdString();
+    const ResultadoRestauracao& feita = r[0].ok ? r[0] : r[1];
+    const ResultadoRestauracao& recusada = r[0].ok ? r[1] : r[0];
+    EXPECT_TRUE(recusada.mensagem.contains(QStringLiteral("outra restauração"))) << recusada.mensagem.toStdString();
+    EXPECT_TRUE(recusada.dumpSeguranca.isEmpty()) << recusada.dumpSeguranca.toStdString();
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_duas_v"), &alvo);
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from bkp_vendas")), QStringLiteral("1000"));
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_duas_v"));
+    // the safety dump holds the database as it was
+    const ResultadoRestauracao volta = restaurar(feita.dumpSeguranca);
+    ASSERT_TRUE(volta.ok) << volta.mensagem.toStdString();
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+}
+
 
 // A protected database (the database and its tables the owner's, scripts/protecao-loja.sql): the
 // stations' role cannot swap it, the owner restores it, and the restored database comes protected

@@ -522,6 +522,20 @@ ResultadoRestauracao Restauracao::Rodar()
     if (!PastaApenasDono(pasta)) return falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
     if (!f_.Disponivel() || f_.Programa(QStringLiteral("pg_restore")).isEmpty()) return falha(kMsgSemFerramentas);
     if (o_.esquema.isEmpty()) return falha(ConferirEsquemaRestaurado(QSqlDatabase(), o_.esquema));
+    // One restore of a database at a time (the button pressed again while the program stayed open
+    // starts a second run): two would share the new database and the safety dump's name. The lock
+    // is the maintenance connection's, and goes with it.
+    QString erro;
+    if (!abrirManutencao(&erro)) return falha(QStringLiteral("Não foi possível conectar ao servidor: ") + erro);
+    {
+        QSqlQuery q(manut_);
+        q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(:pCHAVE))"));
+        q.bindValue(QStringLiteral(":pCHAVE"), QStringLiteral("qvr-restauracao:") + banco);
+        if (!q.exec() || !q.next() || !q.value(0).toBool())
+            return falha(QStringLiteral("O backup não foi restaurado: outra restauração do banco de dados %1 está em andamento; "
+                                        "nada foi alterado.")
+                             .arg(banco));
+    }
     LimparPastaBackup(pasta, o_.arquivo);
     passo(QStringLiteral("Conferindo o arquivo de backup..."));
     ArquivoRestauracao a = VerificarArquivoRestauracao(o_.arquivo, f_, pasta);
@@ -556,8 +570,6 @@ ResultadoRestauracao Restauracao::Rodar()
     const QString guardado = u'\r' + QStringLiteral("O backup de segurança do banco em uso está em %1.").arg(r_.dumpSeguranca);
     LimparPastaBackup(pasta, o_.arquivo);
 
-    QString erro;
-    if (!abrirManutencao(&erro)) return falha(QStringLiteral("Não foi possível conectar ao servidor: ") + erro + guardado);
     const QString novo = banco + QStringLiteral("_restauracao");
     const QString antigo = banco + QStringLiteral("_antigo_") + o_.agora().toString(QStringLiteral("yyyyMMddHHmmss"));
     sql(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(ident(novo)), nullptr);
