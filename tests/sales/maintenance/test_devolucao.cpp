@@ -889,6 +889,46 @@ TEST_F(Devolucao, RefundOfARegisterClosedSinceIsNotReversed)
     EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("S"));
 }
 
+TEST_F(Devolucao, SaleReversedAndReturnedFromTwoStationsAtOnce)
+{
+    // whichever comes first, each good comes back once and no refund stays in the drawer of a sale
+    // reversed whole: a return after the reversal is refused, a reversal after the return reverses its
+    // refund with the sale
+    for (int vez = 0; vez < 4; ++vez) {
+        SCOPED_TRACE(vez);
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
+        const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+        MarcasDevolucao marcas;
+        marcas.itens[itens(n)[0]] = Decimal::fromInt(1);
+        std::atomic<int> feitos{0};
+        std::thread estorno([&] {
+            PedidoEstorno p;
+            p.numero = n;
+            p.estacao = 1;
+            p.numeroCaixa = caixa;
+            p.usuario = t("MARIA");
+            const ResultadoEstorno e = Estornar(qvrtest::openConnection(t("devolucao_par_estorno")), p);
+            EXPECT_TRUE(e.estornado) << e.mensagem.toStdString();
+            if (e.estornado) ++feitos;
+        });
+        std::thread devolucao([&] {
+            Atendente a;
+            a.respostas = {true, false};  // confirm; no store credit: refunded in cash
+            PedidoDevolucao p{n, 1, t("MARIA"), 0, t("M")};
+            p.marcas = marcas;
+            if (DevolverProdutos(qvrtest::openConnection(t("devolucao_par_devolucao")), p, a).devolvida) ++feitos;
+        });
+        estorno.join();
+        devolucao.join();
+        EXPECT_GE(feitos.load(), 1);
+        EXPECT_EQ(txt(t("SELECT lancado FROM vendas1 WHERE numero = :pn"), {{t(":pn"), n}}), t("N"));
+        EXPECT_EQ(estoque(7001), t("11.00"));
+        EXPECT_EQ(estoque(7002), t("11.00"));
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn AND estornado = 'N'"), {{t(":pn"), n}}).toInt(),
+                  0);
+    }
+}
+
 TEST_F(Devolucao, TwoStationsOnOneSale)
 {
     const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
