@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -147,6 +148,64 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
     // Every stored entry is in the stock: nothing counted was lost.
     EXPECT_EQ(decimal("SELECT sum(estoque) FROM produtos").toShortString(), QString::number(gravadas.load()));
     EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), gravadas.load());
+}
+
+// A sale at another station holds a counted product when the count is finished: the finalisation
+// waits for it and the count wins over the sale, whose history row stays in the chain before the
+// count's.
+TEST_F(Contagem, FinalizacaoEsperaAVendaDoProduto)
+{
+    produto(1, QStringLiteral("10"));
+    movimentos::Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    ASSERT_TRUE(inv.Lancar(id, QStringLiteral("1"), Decimal::fromInt(6), QDateTime::currentDateTime()).gravada);
+    const QString nome = QStringLiteral("inventario_venda");
+    {
+        QSqlDatabase venda = qvrtest::openConnection(nome);
+        UFuncoesProdutos::ServicoEstoque estoque(venda, sessao());
+        UFuncoesProdutos::Movimento m;
+        m.codigo = 1;
+        m.variacao = Decimal::fromInt(-3);
+        m.motivo = QStringLiteral("Venda");
+        std::thread fim;
+        std::atomic<bool> terminou{false};
+        QString falha;
+        funcoes::EmTransacao(
+            venda,
+            [&] {
+                estoque.Movimentar(m);
+                fim = std::thread([&] {
+                    const QString outra = QStringLiteral("inventario_fim");
+                    {
+                        QSqlDatabase db = qvrtest::openConnection(outra);
+                        try {
+                            movimentos::Inventario(db, sessao()).Finalizar(id);
+                        } catch (const std::exception& e) {
+                            falha = QString::fromUtf8(e.what());
+                        }
+                        db.close();
+                    }
+                    QSqlDatabase::removeDatabase(outra);
+                    terminou = true;
+                });
+                bool esperando = false;
+                for (int i = 0; i < 6000 && !esperando && !terminou; ++i) {
+                    esperando = contar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                      "current_database() AND wait_event_type = 'Lock'")) > 0;
+                    if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                EXPECT_TRUE(esperando);
+            },
+            1);
+        fim.join();
+        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+        venda.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(estoque(1), QStringLiteral("6"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(left(motivo, 5) || ':' || qtd_antiga::numeric(10,2) || '>' || "
+                                   "qtd_nova::numeric(10,2), ',' ORDER BY lancamento) FROM produtos_estoque")),
+              QStringLiteral("Venda:10.00>7.00,Inven:7.00>6.00"));
 }
 
 }  // namespace
