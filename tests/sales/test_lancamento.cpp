@@ -630,7 +630,8 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
     const ResultadoLancamento r = Lancar(banco(), pedido(1));
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     const QString n = QString::number(r.numero);
-    // An instalment received on an earlier day, whole or in part, blocks it.
+    // An instalment received on an earlier day, whole or in part, or today at the register after the
+    // sale (by no receipt of the sale's entry), blocks it.
     const struct {
         const char* recebe;
         const char* desfaz;
@@ -639,6 +640,8 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
          "UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'"},
         {"UPDATE receber SET valor = 6, valor_t_parc = 4, data_parc = '2026-03-09' WHERE abc = '2/2'",
          "UPDATE receber SET valor = 10, valor_t_parc = NULL, data_parc = NULL WHERE abc = '2/2'"},
+        {"UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-10' WHERE abc = '2/2'",
+         "UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'"},
     };
     const int titulos = contar("SELECT COUNT(*) FROM receber WHERE documento = " + n);
     for (const auto& c : recebimentos) {

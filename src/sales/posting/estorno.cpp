@@ -27,6 +27,14 @@ void RecusarCreditoDeDevolucao(const pgdireto::Valor& temCredito, int numero)
                                                     "estornar a venda!"));
 }
 
+// An instalment `r` received whole on another day, or today by a receipt that is not the sale's
+// entry (one at the register after the sale), or in part: deleting it would lose what the customer
+// paid on it. %1: the business day's parameter.
+const QString kParcelaRecebida = QStringLiteral(
+    "(r.recebido = 'S' AND (r.data_recebimento IS DISTINCT FROM %1::date OR NOT EXISTS (SELECT 1 FROM caimov2 c2 JOIN "
+    "caimov1 c1 ON c1.lancamento = c2.lancamento WHERE c2.lanc_receber = r.lancamento AND c1.numero_venda = "
+    "r.documento AND c1.estornado = 'N')) OR COALESCE(r.valor_t_parc, 0) > 0)");
+
 // What refuses a reversal before its fiscal cancellation, which cannot be undone: the register
 // closed, instalments received on another day or in part (a part is paid at the register after the
 // sale, never its entry: deleting the instalment would lose what the customer paid on it).
@@ -36,8 +44,7 @@ void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM caixa WHERE numero = $1::integer AND estacao = "
                                     "$2::integer AND fechado = 'N'), EXISTS (SELECT 1 FROM vendas1 v JOIN receber r ON "
                                     "r.documento = v.numero WHERE v.numero = $3::integer AND upper(COALESCE(v.tipo, "
-                                    "'V')) = 'P' AND (r.recebido = 'S' AND r.data_recebimento IS DISTINCT FROM $4::date OR "
-                                    "COALESCE(r.valor_t_parc, 0) > 0))"),
+                                    "'V')) = 'P' AND ") + kParcelaRecebida.arg(QStringLiteral("$4")) + QStringLiteral(")"),
                      {N(p.numeroCaixa), N(p.estacao), N(p.numero),
                       UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
     if (Txt(r.linhas.at(0).at(0)) != QLatin1String("t")) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
@@ -135,9 +142,9 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
             .arg(kCreditoDeDevolucao),
         {e.n}, Em(e.venda));
     leitura.AdicionarPreparado(
-        QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
-                       "FROM $2::date OR COALESCE(valor_t_parc, 0) > 0) FROM (SELECT recebido, data_recebimento, "
-                       "valor_t_parc FROM receber WHERE documento = $1::integer FOR UPDATE) r"),
+        QStringLiteral("SELECT COUNT(*) FILTER (WHERE %1) FROM (SELECT lancamento, documento, recebido, "
+                       "data_recebimento, valor_t_parc FROM receber WHERE documento = $1::integer FOR UPDATE) r")
+            .arg(kParcelaRecebida.arg(QStringLiteral("$2"))),
         {e.n, e.hoje}, Em(e.recebidas));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
