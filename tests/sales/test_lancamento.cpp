@@ -1780,45 +1780,57 @@ TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
 }
 
 // A closing confirmed on another station while a sale is being posted into the register waits for
-// the sale and counts it: the register never closes without a sale posted into it.
+// the sale and counts it: the register never closes without a sale posted into it. The detailed
+// closing on station 1's register, the simple one on station 2's.
 TEST_F(Lancamento, FechamentoDuranteAVendaContaAVenda)
 {
     using namespace UFuncoesCaixa;
-    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
-    std::thread fechamento;
-    std::atomic<bool> esperou{false};
-    ResultadoFechamento r = ResultadoFechamento::Fechado;
-    TotaisCaixa atuais;
-    PedidoLancamento p = pedido(1);
-    p.aoPasso = [&](const char* passo) {
-        // the sale's rows written, its commit still to come: the manager confirms the totals shown
-        if (std::string(passo) != "commit" || fechamento.joinable()) return;
-        fechamento = std::thread([&] {
-            {
-                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fechamento"));
-                const TotaisCaixa mostrados = CalcularTotais(db, *LerRegistro(db, 1, 1), kHoje);
-                r = LancarFechamento(db, 1, 1, mostrados, 1, &atuais);
-                db.close();
+    // watched from a connection of its own: a transaction reads the server's activity once
+    QSqlDatabase vigia = qvrtest::openConnection(QStringLiteral("vigia"));
+    for (const int e : {1, 2}) {
+        const bool simples = e == 2;
+        const auto fechar = [&](QSqlDatabase db, const TotaisCaixa& mostrados, TotaisCaixa* atuais) {
+            Currency desconto;
+            return simples ? LancarFechamentoSimples(db, e, e, mostrados, atuais, &desconto)
+                           : LancarFechamento(db, e, e, mostrados, 1, atuais);
+        };
+        abrirVenda(banco(), e, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        std::thread fechamento;
+        std::atomic<bool> esperou{false};
+        ResultadoFechamento r = ResultadoFechamento::Fechado;
+        TotaisCaixa atuais;
+        PedidoLancamento p = pedido(e);
+        p.aoPasso = [&](const char* passo) {
+            // the sale's rows written, its commit still to come: the manager confirms the totals shown
+            if (std::string(passo) != "commit" || fechamento.joinable()) return;
+            fechamento = std::thread([&] {
+                {
+                    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fechamento"));
+                    const RegistroCaixa reg = *LerRegistro(db, e, e);
+                    Currency desconto;
+                    r = fechar(db, simples ? CalcularTotaisSimples(db, reg, &desconto) : CalcularTotais(db, reg, kHoje),
+                               &atuais);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("fechamento"));
+            });
+            for (int i = 0; i < 1000 && !esperou; ++i) {
+                esperou = contar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                 "wait_event_type = 'Lock'", vigia) > 0;
+                if (!esperou) QThread::msleep(5);
             }
-            QSqlDatabase::removeDatabase(QStringLiteral("fechamento"));
-        });
-        // watched from a connection of its own: a transaction reads the server's activity once
-        QSqlDatabase vigia = qvrtest::openConnection(QStringLiteral("vigia"));
-        for (int i = 0; i < 1000 && !esperou; ++i) {
-            esperou = contar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-                             "wait_event_type = 'Lock'", vigia) > 0;
-            if (!esperou) QThread::msleep(5);
-        }
-    };
-    const ResultadoLancamento v = Lancar(banco(), p);
-    fechamento.join();
-    ASSERT_TRUE(v.lancado) << v.mensagem.toStdString();
-    EXPECT_TRUE(esperou);
-    EXPECT_EQ(r, ResultadoFechamento::Alterado);
-    EXPECT_EQ(texto("SELECT fechado || '|' || venda_total || '|' || venda_dinheiro FROM caixa WHERE numero = 1"),
-              QStringLiteral("N|9.00|9.00"));
-    EXPECT_EQ(LancarFechamento(banco(), 1, 1, atuais, 1, &atuais), ResultadoFechamento::Fechado);
-    EXPECT_EQ(texto("SELECT fechado || '|' || venda_total FROM caixa WHERE numero = 1"), QStringLiteral("S|9.00"));
+        };
+        const ResultadoLancamento v = Lancar(banco(), p);
+        fechamento.join();
+        ASSERT_TRUE(v.lancado) << v.mensagem.toStdString();
+        EXPECT_TRUE(esperou) << e;
+        EXPECT_EQ(r, ResultadoFechamento::Alterado) << e;
+        const QString linha = QStringLiteral("SELECT fechado || '|' || venda_total || '|' || venda_dinheiro FROM caixa "
+                                             "WHERE numero = %1").arg(e);
+        EXPECT_EQ(texto(linha), QStringLiteral("N|9.00|9.00")) << e;
+        EXPECT_EQ(fechar(banco(), atuais, &atuais), ResultadoFechamento::Fechado) << e;
+        EXPECT_EQ(texto(linha), QStringLiteral("S|9.00|9.00")) << e;
+    }
 }
 
 }  // namespace
