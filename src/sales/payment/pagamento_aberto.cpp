@@ -936,6 +936,7 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.tipoMesa = c.tipoMesa;
     pedido.ultimoItemMesa = cab.ultimoItemMesa;
     pedido.ultimoAdiantamentoMesa = cab.ultimoAdiantamentoMesa;
+    pedido.estadiaApartamento = cab.estadiaApartamento;
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;

@@ -1220,8 +1220,29 @@ void MoverEstoque(VendaEmCurso& s)
     }
 }
 
+// The refusal of a table's or room's release that changed nothing: closed (free now), or closed
+// and opened again, moved or changed since this sale loaded it.
+[[noreturn]] void RecusarOrigemMesa(const VendaEmCurso& s, const QString& tabela, const QString& m, const QString& livre,
+                                    const QString& mudou)
+{
+    const auto st = Q(s, QStringLiteral("SELECT COALESCE(status, 0) FROM %1 WHERE numero = $1::integer").arg(tabela), {m});
+    throw EVenda((st.vazio() || Int(st.linhas[0][0]) == 0 ? livre : mudou).arg(m));
+}
+
+}  // namespace
+
+QString SqlEstadiaApartamento(const QString& tabela)
+{
+    return QStringLiteral("concat(%1.data_entrada, ' ', to_char(%1.hora_entrada, 'HH24:MI:SS'), '|', %1.codigo_cliente, "
+                          "'|', %1.codigo_servico, '|', %1.total_servico)")
+        .arg(tabela);
+}
+
+namespace {
+
 // A table's, room's or web order's release: only the request's kind, by a guarded update; none
-// changed refuses the posting.
+// changed refuses the posting. The rows the sale loaded must still be the table's or room's, and a
+// room's stay the one loaded: a sale of another station settled them, or they were moved, since.
 void LiberarOrigemMesa(const VendaEmCurso& s)
 {
     const PedidoLancamento& pedido = s.pedido;
@@ -1251,7 +1272,8 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
                 "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
                 "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
-                "COALESCE(status, 0) <> 0 RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
+                "COALESCE(status, 0) <> 0 AND ($3::integer IN (0, 2147483647) OR EXISTS (SELECT 1 FROM mesa2 WHERE "
+                "numero_mesa = $1::integer AND pk <= $3::integer)) RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
                 "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
                 "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
                 "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
@@ -1259,7 +1281,11 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "SELECT numero FROM m"),
             {m, N(s.numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
              pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
-        if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
+        if (r.vazio())
+            RecusarOrigemMesa(s, QStringLiteral("mesa1"), m,
+                              QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda."),
+                              QStringLiteral("A mesa nº %1 foi fechada ou transferida em outra estação depois que esta "
+                                             "venda a carregou: carregue-a de novo."));
         return;
     }
     case TipoMesa::Apartamento: {
@@ -1283,16 +1309,22 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "ELSE apartamentos1.nome_servico END, valor_servico = CASE WHEN f.resta THEN 0 ELSE "
                 "apartamentos1.valor_servico END, total_servico = CASE WHEN f.resta THEN 0 ELSE "
                 "apartamentos1.total_servico END, subtotal = f.s, status = CASE WHEN f.resta THEN apartamentos1.status "
-                "ELSE 0 END, total = f.s FROM f WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING "
-                "numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento = $1::integer AND (pk <= "
-                "$3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas "
-                "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
+                "ELSE 0 END, total = f.s FROM f WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 AND "
+                "($3::integer IN (0, 2147483647) OR EXISTS (SELECT 1 FROM apartamentos2 WHERE numero_apartamento = "
+                "$1::integer AND pk <= $3::integer)) AND ($5::text IS NULL OR ") +
+                SqlEstadiaApartamento(QStringLiteral("apartamentos1")) +
+                QStringLiteral(" = $5::text) RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE "
+                "numero_apartamento = $1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS "
+                "(SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
                 "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
             // the business day, as every date of the posting (a reopened cash day included)
             {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             RelogioNegocio::Hoje().toString(Qt::ISODate)});
+             RelogioNegocio::Hoje().toString(Qt::ISODate), pedido.estadiaApartamento});
         if (r.vazio())
-            throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
+            RecusarOrigemMesa(s, QStringLiteral("apartamentos1"), m,
+                              QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda."),
+                              QStringLiteral("O apartamento nº %1 foi fechado ou alterado em outra estação depois que "
+                                             "esta venda o carregou: carregue-o de novo."));
         return;
     }
     case TipoMesa::PedidoWeb: {

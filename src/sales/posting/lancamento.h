@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pgdireto {
@@ -175,6 +176,11 @@ void GravarDocumentoFiscal(pgdireto::Lote& lote, int numeroVenda, const Document
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 
+// A room's stay as one text, read where the sale loads it and compared by the release: check-in
+// (to the second), guest, lodging and its total of `tabela`'s row. Another sale closing the stay,
+// a new guest or the lodging changed at the desk make it another text.
+QString SqlEstadiaApartamento(const QString& tabela);
+
 // The slip batch's assignor and the slip component the posting hands it to (the slip desk's).
 using Financeiro::CedenteBoleto;
 using Financeiro::ComponenteBoleto;
@@ -197,6 +203,8 @@ struct PedidoLancamento {
     // advance key (mesa3). The release settles those rows only; rows added after the loading stay,
     // with the table kept occupied for them. -1: every row of the table is the sale's.
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
+    // The room's stay as the sale loaded it (SqlEstadiaApartamento); none: not compared.
+    std::optional<QString> estadiaApartamento;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;

@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "sales/drafts/ordem_aberta.h"
+#include "sales/posting/lancamento.h"
 #include "products/pesquisa_venda.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -560,8 +561,9 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     const auto a = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_vendedor, 0), COALESCE(codigo_cliente, 0), "
                                                 "COALESCE(credito_cliente, 0), COALESCE(codigo_servico, 0), nome_servico, "
                                                 "COALESCE(custo_servico, 0), COALESCE(diarias, 1), "
-                                                "COALESCE(valor_servico, 0), COALESCE(total_servico, 0) FROM "
-                                                "apartamentos1 WHERE numero = $1::integer"),
+                                                "COALESCE(valor_servico, 0), COALESCE(total_servico, 0), ") +
+                              UFuncoesVendas::SqlEstadiaApartamento(QStringLiteral("apartamentos1")) +
+                              QStringLiteral(" FROM apartamentos1 WHERE numero = $1::integer"),
                           {n});
     if (a.vazio()) return false;
     const auto& l = a.linhas[0];
@@ -583,7 +585,7 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     s.valorTotal = MoedaPuxar(l[8]);
     if (s.codigoServico > 0) venda.AcrescentarServico(s);
     venda.DefinirMesa(apartamento, Decimal(), MoedaPuxar(l[2]));
-    venda.DefinirCargaMesa(ultimoItem, -1);
+    venda.DefinirCargaMesa(ultimoItem, -1, TxtPuxar(l[9]));
     venda.ativarAviso = aviso;
     return true;
 }

@@ -135,6 +135,8 @@ struct CabecalhoAberto {
     // The highest item and advance keys of the table or room as the screen loaded it: what came
     // later is not in this sale and stays with the table. -1: not loaded here.
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
+    // The room's stay as the screen loaded it (UFuncoesVendas::SqlEstadiaApartamento); none: not loaded.
+    std::optional<QString> estadiaApartamento;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
     QString placa, km, modelo, frota, complemento;
@@ -322,7 +324,7 @@ public:
     void DefinirAgenda(int codigo, const QString& obs);
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
-    void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento);
+    void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt);
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

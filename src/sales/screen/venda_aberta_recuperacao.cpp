@@ -249,10 +249,11 @@ void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantament
     mudou();
 }
 
-void VendaAberta::DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento)
+void VendaAberta::DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia)
 {
     cab_.ultimoItemMesa = ultimoItem;
     cab_.ultimoAdiantamentoMesa = ultimoAdiantamento;
+    cab_.estadiaApartamento = std::move(estadia);
 }
 
 }  // namespace TelaVenda

@@ -921,6 +921,79 @@ TEST_F(PagamentoTeste, ApartamentoComConsumoDuranteAVendaGuardaOQueVeioDepois)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
 }
 
+// A table or room whose sale is open at the counter is settled meanwhile by another station's sale
+// (or moved to another table) and opened again: the stale sale is refused, nothing is sold twice,
+// and what the tables and rooms hold now stays as it is.
+TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
+{
+    using UFuncoesVendas::TipoMesa;
+    const char* linhaMesa = "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                            "excluido) VALUES (9, %1, 'X', 'UN', 1, 25, 25, false);";
+    const char* linhaApto = "INSERT INTO apartamentos2 (numero_apartamento, codigo_produto, nome_produto, un, qtd, valor_un, "
+                            "valor_total, excluido) VALUES (7, %1, 'X', 'UN', 1, 25, 25, false);";
+    const QString estadia = QStringLiteral(
+        "INSERT INTO apartamentos1 (numero, codigo_cliente, nome_cliente, codigo_servico, nome_servico, diarias, "
+        "valor_servico, total_servico, subtotal, total, status, data_entrada, hora_entrada) VALUES (7, 1, 'CLIENTE', "
+        "902, 'DIARIA', 2, 100, 200, 225, 225, 1, '2026-03-08', '12:00');");
+    struct Caso {
+        const char* nome;
+        TipoMesa tipo;
+        int numero;
+        QString antes;   // the table or room as the sale loads it
+        QString depois;  // what other stations did meanwhile
+        const char* recusa;
+    } casos[] = {
+        {"mesa vendida e reaberta", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);") +
+             QString::fromLatin1(linhaMesa).arg(301),
+         QStringLiteral("DELETE FROM mesa2; UPDATE mesa1 SET status = 1, data = '2026-03-10', hora = '15:10';") +
+             QString::fromLatin1(linhaMesa).arg(302),
+         "A mesa nº 9 foi fechada ou transferida em outra estação depois que esta venda a carregou: carregue-a de novo."},
+        {"mesa transferida e reaberta", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1), (10, NULL, 0);") +
+             QString::fromLatin1(linhaMesa).arg(301),
+         QStringLiteral("UPDATE mesa2 SET numero_mesa = 10; UPDATE mesa1 SET status = 2 WHERE numero = 10; UPDATE mesa1 SET "
+                        "status = 1 WHERE numero = 9;") +
+             QString::fromLatin1(linhaMesa).arg(302),
+         "A mesa nº 9 foi fechada ou transferida em outra estação depois que esta venda a carregou: carregue-a de novo."},
+        {"apartamento fechado e com outro hospede", TipoMesa::Apartamento, 7, estadia,
+         QStringLiteral("UPDATE apartamentos1 SET codigo_cliente = 2, nome_cliente = 'ANA', data_entrada = '2026-03-10', "
+                        "hora_entrada = '15:10', diarias = 1, total_servico = 100, subtotal = 100, total = 100"),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
+        {"apartamento fechado com consumo posterior", TipoMesa::Apartamento, 7,
+         estadia + QString::fromLatin1(linhaApto).arg(301),
+         QStringLiteral("DELETE FROM apartamentos2; UPDATE apartamentos1 SET codigo_servico = NULL, nome_servico = NULL, "
+                        "total_servico = 0, subtotal = 25, total = 25;") +
+             QString::fromLatin1(linhaApto).arg(302),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
+    };
+    const QString retrato = QStringLiteral(
+        "SELECT concat((SELECT string_agg(concat_ws(':', numero, status, codigo_vendedor, sub_total, data, hora), ' ' "
+        "ORDER BY numero) FROM mesa1), '|', (SELECT string_agg(numero_mesa || ':' || codigo_produto, ' ' ORDER BY pk) FROM "
+        "mesa2), '|', (SELECT string_agg(concat_ws(':', numero, status, codigo_cliente, codigo_servico, total), ' ') FROM "
+        "apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) FROM apartamentos2), '|', "
+        "(SELECT COUNT(*) FROM vendas1))");
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
+                                  "DELETE FROM reservas; DELETE FROM apartamentos1; INSERT INTO servicos (codigo, nome, "
+                                  "valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;") +
+                       c.antes,
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        venda.reset();
+        abrir(0);
+        ASSERT_TRUE(c.tipo == TipoMesa::Mesa ? TelaVenda::EfetuarVendaMesa(*venda, c.numero)
+                                              : TelaVenda::EfetuarVendaApto(*venda, c.numero))
+            << c.nome;
+        ExecuteSQL(c.depois, bancoPG());
+        const QString antes = textoPG(retrato);
+        const auto r = pagarEmDinheiro(*venda, c.tipo);
+        EXPECT_FALSE(r.lancado) << c.nome;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.recusa)) << c.nome;
+        EXPECT_EQ(textoPG(retrato), antes) << c.nome;
+    }
+}
+
 // ---- the windows ----
 
 TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
