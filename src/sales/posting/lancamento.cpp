@@ -1234,7 +1234,7 @@ void MoverEstoque(VendaEmCurso& s)
 QString SqlEstadiaApartamento(const QString& tabela)
 {
     return QStringLiteral("concat(%1.data_entrada, ' ', to_char(%1.hora_entrada, 'HH24:MI:SS'), '|', %1.codigo_cliente, "
-                          "'|', %1.codigo_servico, '|', %1.total_servico)")
+                          "'|', %1.codigo_servico, '|', %1.total_servico, '|', %1.credito_cliente)")
         .arg(tabela);
 }
 

@@ -177,8 +177,9 @@ void GravarDocumentoFiscal(pgdireto::Lote& lote, int numeroVenda, const Document
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 
 // A room's stay as one text, read where the sale loads it and compared by the release: check-in
-// (to the second), guest, lodging and its total of `tabela`'s row. Another sale closing the stay,
-// a new guest or the lodging changed at the desk make it another text.
+// (to the second), guest, lodging and its total, and the advance the sale deducts, of `tabela`'s
+// row. Another sale closing the stay, a new guest, the lodging changed or an advance taken at the
+// desk make it another text.
 QString SqlEstadiaApartamento(const QString& tabela);
 
 // The slip batch's assignor and the slip component the posting hands it to (the slip desk's).

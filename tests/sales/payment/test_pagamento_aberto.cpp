@@ -922,8 +922,9 @@ TEST_F(PagamentoTeste, ApartamentoComConsumoDuranteAVendaGuardaOQueVeioDepois)
 }
 
 // A table or room whose sale is open at the counter is settled meanwhile by another station's sale
-// (or moved to another table) and opened again: the stale sale is refused, nothing is sold twice,
-// and what the tables and rooms hold now stays as it is.
+// (or moved to another table) and opened again, or the room takes an advance the sale does not
+// deduct: the stale sale is refused, nothing is sold twice, no advance is lost, and what the tables
+// and rooms hold now stays as it is.
 TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
 {
     using UFuncoesVendas::TipoMesa;
@@ -960,6 +961,9 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
          QStringLiteral("UPDATE apartamentos1 SET codigo_cliente = 2, nome_cliente = 'ANA', data_entrada = '2026-03-10', "
                         "hora_entrada = '15:10', diarias = 1, total_servico = 100, subtotal = 100, total = 100"),
          "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
+        {"apartamento com adiantamento depois da carga", TipoMesa::Apartamento, 7, estadia,
+         QStringLiteral("UPDATE apartamentos1 SET credito_cliente = 50"),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
         {"apartamento fechado com consumo posterior", TipoMesa::Apartamento, 7,
          estadia + QString::fromLatin1(linhaApto).arg(301),
          QStringLiteral("DELETE FROM apartamentos2; UPDATE apartamentos1 SET codigo_servico = NULL, nome_servico = NULL, "
@@ -970,8 +974,8 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
     const QString retrato = QStringLiteral(
         "SELECT concat((SELECT string_agg(concat_ws(':', numero, status, codigo_vendedor, sub_total, data, hora), ' ' "
         "ORDER BY numero) FROM mesa1), '|', (SELECT string_agg(numero_mesa || ':' || codigo_produto, ' ' ORDER BY pk) FROM "
-        "mesa2), '|', (SELECT string_agg(concat_ws(':', numero, status, codigo_cliente, codigo_servico, total), ' ') FROM "
-        "apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) FROM apartamentos2), '|', "
+        "mesa2), '|', (SELECT string_agg(concat_ws(':', numero, status, codigo_cliente, codigo_servico, total, "
+        "credito_cliente), ' ') FROM apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) FROM apartamentos2), '|', "
         "(SELECT COUNT(*) FROM vendas1))");
     for (const Caso& c : casos) {
         ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
