@@ -151,3 +151,37 @@ TEST_F(GerenciamentoCaixaTeste, SemGerenteNaoReabre)
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
     }
 }
+
+// A day reopened, moved and closed again, twice over: each closing totals every movement of the
+// register, the reopening of a day already open writes nothing, and each closing gives the day back.
+TEST_F(GerenciamentoCaixaTeste, ReabertoFechadoDeNovoDuasVezes)
+{
+    const QDate ontem = kHoje.addDays(-1);
+    const int n = registro(ontem, 1, "S", 1, "100");
+    for (const auto [volta, sangrias] : {std::pair{1, "10.00"}, std::pair{2, "20.00"}}) {
+        SCOPED_TRACE(volta);
+        ASSERT_TRUE(ReabrirDiaCaixa(conexao(), ontem, 1, false, gerente, 7, QStringLiteral("gerente")).feito);
+        EXPECT_EQ(ReabrirDiaCaixa(conexao(), ontem, 1, false, gerente, 7, QStringLiteral("gerente")).mensagens.value(0),
+                  QStringLiteral("Caixa já está Aberto nessa Data!"));
+        DadosMovimento m;
+        m.operacao = u'G';
+        m.numeroCaixa = n;
+        m.data = RelogioNegocio::Hoje();
+        m.valores[0] = R("10");
+        m.total = R("10");
+        LancarMovimento(conexao(), m);
+        const TotaisCaixa mostrados = CalcularTotais(conexao(), *LerRegistro(conexao(), n, 1), RelogioNegocio::Hoje());
+        ASSERT_EQ(LancarFechamento(conexao(), n, 1, mostrados, vTurno, nullptr), ResultadoFechamento::Fechado);
+        AposFechamento();
+        EXPECT_EQ(valor(QStringLiteral("SELECT fechado || '|' || sangria_total || '|' || dinheiro || '|' || turno FROM "
+                                       "caixa WHERE numero = :n"),
+                        {{QStringLiteral(":n"), n}})
+                      .toString(),
+                  QStringLiteral("S|%1|%2|1").arg(QLatin1String(sangrias), volta == 1 ? QStringLiteral("90.00")
+                                                                                      : QStringLiteral("80.00")));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), volta);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa WHERE fechado = 'N'")).toInt(), 0);
+        EXPECT_EQ(RelogioNegocio::Hoje(), kHoje);
+        EXPECT_FALSE(host.reabriu);
+    }
+}
