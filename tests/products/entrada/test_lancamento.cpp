@@ -378,31 +378,50 @@ TEST_F(LancamentoEntrada, FalhaEmCadaPassoNaoDeixaNada)
     injetar("entrad2", "DELETE", false, n);
 }
 
-TEST_F(LancamentoEntrada, DuasEstacoesUmaLanca)
+TEST_F(LancamentoEntrada, DuasEstacoesUmaLancaEUmaEstorna)
 {
-    const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "4", "5")});
-    std::atomic<int> ok{0}, avisadas{0};
-    std::vector<std::thread> ts;
-    for (int t = 0; t < 2; ++t)
-        ts.emplace_back([t, n, &ok, &avisadas] {
-            const QString nome = QStringLiteral("estacao_entrada%1").arg(t);
-            {
-                QSqlDatabase db = qvrtest::openConnection(nome);
-                try {
-                    LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
-                    ++ok;
-                } catch (const EEntrada& e) {
-                    if (e.Message() == kJaLancadaOutraEstacao) ++avisadas;
+    const int n = entrada(QStringLiteral("P"), "20", {itemEnt(1, "4", "5")});
+    IncluirParcela(bancoEnt(), n, {0, kHojeEnt.addDays(30), C("20"), {}});
+    // posting and then reversing, each pressed at two stations at once: one does it, the other is told
+    struct Caso {
+        bool estorno;
+        const char* estoque;
+        int pagar;
+        const char* historico;
+    } casos[] = {{false, "14", 1, "inclusao Entradas:10.00>14.00"},
+                 {true, "10", 0, "inclusao Entradas:10.00>14.00,Estorno de Entrada:14.00>10.00"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.estorno ? "estorno" : "lancamento");
+        std::atomic<int> ok{0}, avisadas{0};
+        std::vector<std::thread> ts;
+        for (int t = 0; t < 2; ++t)
+            ts.emplace_back([t, n, &k, &ok, &avisadas] {
+                const QString nome = QStringLiteral("estacao_entrada%1").arg(t);
+                {
+                    QSqlDatabase db = qvrtest::openConnection(nome);
+                    try {
+                        if (k.estorno)
+                            EstornarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                        else
+                            LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                        ++ok;
+                    } catch (const EEntrada& e) {
+                        if (e.Message() == kJaLancadaOutraEstacao) ++avisadas;
+                    }
+                    db.close();
                 }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    for (auto& t : ts) t.join();
-    EXPECT_EQ(ok.load(), 1);
-    EXPECT_EQ(avisadas.load(), 1);
-    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("14"));
-    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque")).toInt(), 1);
+                QSqlDatabase::removeDatabase(nome);
+            });
+        for (auto& t : ts) t.join();
+        EXPECT_EQ(ok.load(), 1);
+        EXPECT_EQ(avisadas.load(), 1);
+        EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D(k.estoque));
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagar")).toInt(), k.pagar);
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(motivo || ':' || qtd_antiga::numeric(10,2) || '>' || "
+                                          "qtd_nova::numeric(10,2), ',' ORDER BY lancamento) FROM produtos_estoque"))
+                      .toString(),
+                  QString::fromLatin1(k.historico));
+    }
 }
 
 // A sale at another station takes the same product while the entry is posted or reversed: the
