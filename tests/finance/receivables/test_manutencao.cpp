@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace ContasReceber;
 
 namespace {
@@ -111,6 +114,42 @@ TEST(ManutencaoReceber, ExclusaoRecusadaComRecebimentoOuBoleto)
     funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true"), conexaoManut());
     ExcluirReceber(conexaoManut(), 3);
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 1);
+}
+
+// A delete waiting on the row a receipt of another station holds: once the receipt commits, its line
+// names the receivable and the delete is refused, the receivable kept.
+TEST(ManutencaoReceber, ExclusaoQueEsperouORecebimentoDeOutraEstacaoERecusada)
+{
+    fixtureManut();
+    QSqlDatabase caixa = conexaoManut();
+    ASSERT_TRUE(caixa.transaction());
+    for (const char* sql : {"SELECT 1 FROM receber WHERE lancamento = 1 FOR UPDATE",
+                            "UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-31', valor_recebido = 50 "
+                            "WHERE lancamento = 1",
+                            "INSERT INTO caimov1 (lancamento, operacao, estornado) VALUES (72, 'R', 'N')",
+                            "INSERT INTO caimov2 (lancamento, lanc_receber) VALUES (72, 1)"})
+        funcoes::ExecuteSQL(QString::fromLatin1(sql), caixa);
+    QString recusa = QStringLiteral("(excluído)");
+    std::thread manutencao([&] {
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("manutencao_outra_estacao"));
+        try {
+            ExcluirReceber(outra, 1);
+        } catch (const EManutencaoRecusada& e) {
+            recusa = QString::fromUtf8(e.what());
+        }
+        outra.close();
+    });
+    bool esperou = false;
+    for (int i = 0; i < 500 && !esperou; ++i) {
+        // pg_locks, read anew at each call (the activity view holds one picture per transaction)
+        esperou = valorManut(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0;
+        if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(esperou);
+    ASSERT_TRUE(caixa.commit());
+    manutencao.join();
+    EXPECT_EQ(recusa, QStringLiteral("O lançamento 1 (documento 10/1/2) está no recebimento 72 e não pode ser excluído."));
+    EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber WHERE lancamento = 1")).toInt(), 1);
 }
 
 // The customer's code typed in its cell: the name follows it; an unknown code writes nothing and is
