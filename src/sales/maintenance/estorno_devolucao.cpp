@@ -112,7 +112,12 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
     }
     if (e.venda.Texto(Ed("tipo")).trimmed().toUpper() == QLatin1String("P"))
         e.plano = Registro::Ler(db, Ed("SELECT v3.pk, v3.vencimento, COALESCE(v3.valor, 0) AS valor, v3.receber, r.lancamento, "
-                                       "r.valor AS valor_receber, r.recebido, r.valor_recebido, g.linha AS guardada FROM "
+                                       "r.valor AS valor_receber, r.recebido, r.valor_recebido, g.linha AS guardada, "
+                                       // received in full since the return: the return closes an instalment only
+                                       // at the part received before it, on that part's day
+                                       "(r.recebido = 'S' AND g.linha IS NOT NULL AND (r.valor_recebido IS DISTINCT "
+                                       "FROM (g.linha::jsonb ->> 'valor_t_parc')::numeric OR r.data_recebimento IS "
+                                       "DISTINCT FROM (g.linha::jsonb ->> 'data_parc')::date)) AS recebida_depois FROM "
                                        "vendas3 v3 LEFT JOIN receber r ON r.lancamento = v3.receber LEFT JOIN LATERAL "
                                        "(SELECT linha FROM receber_devolucao WHERE lancamento = v3.receber ORDER BY pk DESC "
                                        "LIMIT 1) g ON true WHERE v3.numero = $1::integer ORDER BY v3.pk") +
@@ -217,8 +222,12 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                                      FmtEd(valor) + Ed("\r\n");
                         } else if (p.Moeda(Ed("valor_receber")) < valorPlano) {
                             const Currency antigo = p.Moeda(Ed("valor_receber"));
-                            // an instalment the return closed at its received part opens again
+                            // an instalment the return closed at its received part opens again; one the
+                            // customer paid since keeps its receipt
                             const bool reabrir = p.Texto(Ed("recebido")).trimmed().toUpper() == QLatin1String("S");
+                            if (reabrir && p.Logico(Ed("recebida_depois")))
+                                throw EVenda(Ed("A parcela do lançamento ") + p.Texto(Ed("lancamento")) +
+                                             Ed(" foi recebida depois da devolução, impossível estornar a Devolução!"));
                             Currency novo;
                             if (reabrir) {
                                 // closing it took its whole open value, the received part included, from the

@@ -929,6 +929,49 @@ TEST_F(Devolucao, SaleReversedAndReturnedFromTwoStationsAtOnce)
     }
 }
 
+TEST_F(Devolucao, InstalmentReceivedAfterTheReturnKeepsItsReversalOut)
+{
+    // the return lowered the newest instalment from 50 to 20 and the customer paid on it since. Paid in
+    // full, the reversal would open it again and what was received on it would be lost: refused. Paid in
+    // part, it stays open: it gets back the 30 with its received part kept
+    struct Caso {
+        const char* nome;
+        const char* recebe;  // the receipt after the return
+        bool estorna;
+        const char* depois;  // valor|recebido|valor_t_parc of the instalment after the reversal's try
+    } casos[] = {
+        {"recebida inteira", "recebido = 'S', valor_recebido = 20, data_recebimento = :d", false, "20.00|S|0.00"},
+        {"recebida em parte", "valor = 15, valor_t_parc = 5, data_parc = :d", true, "45.00|N|5.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
+        const int n = venda("P", {{7001, "1", "30", "30"}, {7002, "1", "70", "70"}});
+        parcela(n, "50", kHojeDev.addMonths(1));
+        const qint64 segunda = parcela(n, "50", kHojeDev.addMonths(2));
+        const qint64 pk = itens(n)[0];
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = {true, false};  // confirm; no credit for the whole value: the instalments are lowered
+        ASSERT_TRUE(devolver(n, a).devolvida);
+        const QString parcelaLida = t("SELECT valor::numeric(14,2) || '|' || recebido || '|' || COALESCE(valor_t_parc, "
+                                      "0)::numeric(14,2) FROM receber WHERE lancamento = :l");
+        ASSERT_EQ(txt(parcelaLida, {{t(":l"), segunda}}), t("20.00|N|0.00"));
+        exec(t("UPDATE receber SET %1 WHERE lancamento = :l").arg(t(c.recebe)), {{t(":d"), kHojeDev}, {t(":l"), segunda}});
+
+        Atendente b;
+        const auto r = estornar(n, pk, b);
+        EXPECT_EQ(r.estornado, c.estorna) << r.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, c.estorna ? QString()
+                                        : t("A parcela do lançamento %1 foi recebida depois da devolução, impossível "
+                                            "estornar a Devolução!")
+                                              .arg(segunda));
+        EXPECT_EQ(txt(parcelaLida, {{t(":l"), segunda}}), t(c.depois));
+        EXPECT_EQ(estoque(7001), c.estorna ? t("10.00") : t("11.00"));
+        EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), c.estorna ? t("N") : t("S"));
+    }
+}
+
 TEST_F(Devolucao, TwoStationsOnOneSale)
 {
     const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
