@@ -602,7 +602,8 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
 // A dump whose entries carry statements of their own (pg_restore runs an entry's text as it stands,
 // whatever kind --list gives it): the entry of a comment of the system's, rewritten in place. What
 // reaches past the new database (the database in use dropped, renamed or made again, another one
-// made) is refused, and the database in use stays as it was, under its name.
+// made) is refused, and so is code of its own hidden among an extension's; the database in use stays
+// as it was, under its name.
 TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
 {
     qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_comandos"), true);
@@ -630,6 +631,10 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
         {QStringLiteral("ALTER DATABASE %1_restauracao SET work_mem = '1MB'").arg(alvo.database), fora},
         {QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '1MB'").arg(alvo.database), fora},
         {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca), naoRestaurado},
+        // a routine of its own made a member of an extension the restore made
+        {QStringLiteral("CREATE FUNCTION public.qvr_escondida() RETURNS text LANGUAGE sql AS $$SELECT 'x'$$; "
+                        "ALTER EXTENSION pg_trgm ADD FUNCTION public.qvr_escondida()"),
+         QStringLiteral("a rotina public.qvr_escondida()")},
     };
     for (const Caso& caso : casos) {
         const QString& c = caso.sql;

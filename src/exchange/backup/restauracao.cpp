@@ -349,20 +349,24 @@ QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
 namespace {
 
 // Every object of a database that runs code, outside the catalog and the extensions: its kind, its
-// name with its schema (and table, and arguments) and its definition as the server writes it.
+// name with its schema (and table, and arguments) and its definition as the server writes it. An
+// extension's own objects belong to a superuser (its script's, even for a trusted one); one that the
+// restore account made and then added to an extension is still its own, and looked at.
 const char* kCodigo =
     "SELECT 'F', format('%I.%I(%s)', n.nspname, p.proname, pg_get_function_identity_arguments(p.oid)), "
     "CASE WHEN p.prokind = 'a' THEN 'AGGREGATE ' || p.oid::regprocedure::text ELSE pg_get_functiondef(p.oid) END "
     "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
     "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
-    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') "
+    "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') "
+    "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p.proowner), false)) "
     "UNION ALL SELECT 'T', format('%I.%I.%I', n.nspname, c.relname, t.tgname), pg_get_triggerdef(t.oid) "
     "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
     "WHERE NOT t.tgisinternal "
     "UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'M' ELSE 'V' END, format('%I.%I', n.nspname, c.relname), pg_get_viewdef(c.oid) "
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "WHERE c.relkind IN ('v', 'm') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
-    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+    "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+    "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = c.relowner), false)) "
     "UNION ALL SELECT 'R', format('%I.%I.%I', n.nspname, c.relname, w.rulename), pg_get_ruledef(w.oid) "
     "FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace "
     "WHERE w.rulename <> '_RETURN' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
@@ -372,7 +376,8 @@ const char* kCodigo =
     "FROM pg_policy y JOIN pg_class c ON c.oid = y.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
     "UNION ALL SELECT 'O', format('%I.%s', n.nspname, o.oid::regoperator), o.oprcode::text "
     "FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
-    "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = o.oid AND d.deptype = 'e')";
+    "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = o.oid AND d.deptype = 'e') "
+    "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = o.oprowner), false))";
 
 QString NomeDoTipo(const QString& tipo)
 {
