@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QMdiArea>
@@ -189,6 +190,13 @@ struct Macaco : qvrtest::ProgramaTeste {
 
     static void abrirCaixa(bool aberto)
     {
+        // the keys of a long run may have deleted or changed the walk-in customer (a registry's F3
+        // confirmed): the sale screen's tests start from it as a new shop has it
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, contribuinte_icms, permitir_venda_prazo) "
+                                           "VALUES (1, 'CONSUMIDOR', 'F', 9, 'N') ON CONFLICT (codigo) DO UPDATE SET nome = "
+                                           "EXCLUDED.nome, pessoa = EXCLUDED.pessoa, contribuinte_icms = EXCLUDED.contribuinte_icms, "
+                                           "permitir_venda_prazo = EXCLUDED.permitir_venda_prazo"),
+                            banco());
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa WHERE estacao = 1"), banco());
         if (aberto)
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
