@@ -121,6 +121,26 @@ void zipBomba(const QString& arquivo, qint64 tamanho)
     zeros.clear();
 }
 
+// An archive of the entries given (name, bytes, whether a symbolic link whose target is the bytes).
+struct EntradaZip {
+    const char* nome;
+    QByteArray conteudo;
+    bool link = false;
+};
+void zipCom(const QString& arquivo, const std::vector<EntradaZip>& entradas)
+{
+    int e = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+    ASSERT_NE(z, nullptr);
+    for (const EntradaZip& x : entradas) {
+        zip_source_t* s = zip_source_buffer(z, x.conteudo.constData(), zip_uint64_t(x.conteudo.size()), 0);
+        const zip_int64_t i = zip_file_add(z, x.nome, s, 0);
+        ASSERT_GE(i, 0);
+        if (x.link) ASSERT_EQ(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0120777u) << 16), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
 class Backup : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -470,6 +490,17 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
     const QString marca = tmp.filePath(QStringLiteral("executou"));
     const QString bomba = tmp.filePath(QStringLiteral("bomba.zip"));
     zipBomba(bomba, 256LL * 1024 * 1024);
+    // entries that would write outside the folder, or point at a file of the machine
+    const QString fora = QDir(tmp.filePath(QStringLiteral("dados"))).filePath(QStringLiteral("fora.backup"));
+    const QString absoluto = tmp.filePath(QStringLiteral("absoluto.backup"));
+    const QString caminhoFora = tmp.filePath(QStringLiteral("caminho_fora.zip"));
+    zipCom(caminhoFora, {{"../fora.backup", "lixo"}});
+    const QString caminhoAbsoluto = tmp.filePath(QStringLiteral("caminho_absoluto.zip"));
+    zipCom(caminhoAbsoluto, {{QFile::encodeName(absoluto).constData(), "lixo"}});
+    const QString link = tmp.filePath(QStringLiteral("link.zip"));
+    zipCom(link, {{"BACKUP_QVR.backup", QFile::encodeName(dump), true}});
+    const QString duas = tmp.filePath(QStringLiteral("duas.zip"));
+    zipCom(duas, {{"BACKUP_QVR.backup", dumpInteiro}, {"../BACKUP_QVR.backup", dumpInteiro}});
     struct Caso {
         const char* nome;
         QString arquivo;
@@ -488,6 +519,10 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
          QStringLiteral("não é um arquivo compactado íntegro: não é um arquivo zip (cortado ou de outro formato)")},
         {"zip de outra coisa", escrever(QStringLiteral("outro.zip"), QByteArray("PK\x03\x04 lixo lixo lixo")), QStringLiteral("íntegro")},
         {"zip bomba", bomba, QStringLiteral("se expandiria")},
+        {"zip com ../", caminhoFora, naoE},
+        {"zip com caminho absoluto", caminhoAbsoluto, naoE},
+        {"zip com link simbólico", link, naoE},
+        {"zip com duas entradas", duas, QStringLiteral("deveria conter um único backup")},
         {"dump de outro sistema", outroDump, QStringLiteral("Tabelas ausentes")},
         {"binario", escrever(QStringLiteral("bin.dat"), QByteArray("\x01\x02\x00\x03", 4)), naoE},
         {"vazio", escrever(QStringLiteral("vazio.sql"), QByteArray()), naoE},
@@ -509,6 +544,8 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
         if (!r.dumpSeguranca.isEmpty()) { EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString(); }
     }
     EXPECT_FALSE(QFileInfo::exists(marca));
+    EXPECT_FALSE(QFileInfo::exists(fora));
+    EXPECT_FALSE(QFileInfo::exists(absoluto));
     // the bomb was judged from its directory: nothing of it reached the disk
     EXPECT_EQ(QDir(PastaBackup(dados)).entryList({QStringLiteral("restauracao_*")}, QDir::Files), QStringList{});
 }
