@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 
@@ -109,8 +110,10 @@ QString saldos(int numero)
                      .arg(numero));
 }
 
-// A sale of the conditional's lines ({code, qty}) posted on station 1.
-UFuncoesVendas::ResultadoLancamento vender(int numero, const std::vector<std::pair<qint64, const char*>>& itens)
+// A sale of the conditional's lines ({code, qty}) posted on station 1; `antes` runs once they are
+// pulled, before the posting.
+UFuncoesVendas::ResultadoLancamento vender(int numero, const std::vector<std::pair<qint64, const char*>>& itens,
+                                           const std::function<void()>& antes = {})
 {
     std::vector<qvrtest::ItemVenda> v;
     for (const auto& [c, q] : itens) v.push_back({c, q, "1.00", q});
@@ -124,6 +127,7 @@ UFuncoesVendas::ResultadoLancamento vender(int numero, const std::vector<std::pa
                      .arg(numero)
                      .arg(pk(numero, i.first))
                      .arg(++n));
+    if (antes) antes();
     UFuncoesVendas::PedidoLancamento p;
     p.estacao = 1;
     p.numeroCaixa = 1;
@@ -198,6 +202,23 @@ TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
     ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), cfg).ok) << caixas.last().text.toStdString();
     EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:48.00 201:10.00 202:10.00"));
     EXPECT_EQ(LancarNovamente(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional já lançado!"));
+}
+
+// The conditional reversed at the maintenance screen while its goods are pulled into a sale at the
+// counter: the goods are back in stock, so the sale is refused and nothing moves twice.
+TEST_F(Condicional, EstornadoDepoisDePuxadoParaAVendaRecusaAVenda)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2"), QStringLiteral("102:3:4")});
+    const auto venda = vender(n, {{101, "2"}}, [&] { ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok); });
+    EXPECT_FALSE(venda.lancado);
+    EXPECT_EQ(venda.mensagem, QStringLiteral("O condicional nº %1 foi estornado depois que esta venda o puxou: lance-o "
+                                             "novamente e puxe-o de novo.")
+                                  .arg(n));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0/0.00:N 102:0/0.00:N"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT lancado || ':' || venda FROM condicional1 WHERE numero = %1").arg(n)),
+              QStringLiteral("N:N"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
 }
 
 // A unit given back by what is scanned, found as at the counter: the GTIN and a grid cell's barcode

@@ -847,20 +847,29 @@ void VenderLinhasCondicionais(const VendaEmCurso& s)
             vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
     if (vendidos.empty()) return;
     std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
-    // A line whose balance is below what the sale takes of it refuses the posting, naming it.
+    // A line whose balance is below what the sale takes of it refuses the posting, naming it; so
+    // does a conditional reversed since the sale pulled it (its goods are back in stock, and the
+    // sale takes none for them). The headers are held first, in the order the desk's reversal and
+    // return hold them.
     const auto sem = Q(s,
-      QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
-                     "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
-                     "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
+      QStringLiteral("WITH h AS (SELECT numero FROM condicional1 WHERE numero = ANY ($1::integer[]) AND "
+                     "COALESCE(upper(btrim(lancado)), '') <> 'N' ORDER BY numero FOR UPDATE), u AS (UPDATE condicional2 "
+                     "SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM unnest($1::integer[], $2::integer[], "
+                     "$3::numeric[]) AS m(num, pk, qtd) WHERE condicional2.numero = m.num AND condicional2.pk = m.pk "
+                     "AND condicional2.numero IN (SELECT numero FROM h) AND COALESCE(condicional2.qtd, 0) - "
                      "COALESCE(condicional2.qtd_devolvida, 0) - COALESCE(condicional2.qtd_vendida, 0) >= m.qtd "
                      "RETURNING condicional2.numero, condicional2.pk) SELECT m.num, m.pk, COALESCE(c.nome_produto, "
-                     "''), COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0) FROM "
-                     "unnest($1::integer[], $2::integer[]) AS m(num, pk) LEFT JOIN condicional2 c ON c.numero = "
-                     "m.num AND c.pk = m.pk WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.numero = m.num AND u.pk = "
-                     "m.pk) ORDER BY m.num, m.pk LIMIT 1"),
+                     "''), COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0), EXISTS "
+                     "(SELECT 1 FROM h WHERE h.numero = m.num) FROM unnest($1::integer[], $2::integer[]) AS m(num, pk) "
+                     "LEFT JOIN condicional2 c ON c.numero = m.num AND c.pk = m.pk WHERE NOT EXISTS (SELECT 1 FROM u "
+                     "WHERE u.numero = m.num AND u.pk = m.pk) ORDER BY m.num, m.pk LIMIT 1"),
       {Vetor(v, [](const auto& x) { return N(x.first.first); }),
        Vetor(v, [](const auto& x) { return N(x.first.second); }),
        Vetor(v, [](const auto& x) { return x.second.toShortString(); })});
+    if (!sem.vazio() && Txt(sem.linhas[0][4]) != QLatin1String("t"))
+        throw EVenda(QStringLiteral("O condicional nº %1 foi estornado depois que esta venda o puxou: lance-o novamente "
+                                    "e puxe-o de novo.")
+                         .arg(Txt(sem.linhas[0][0])));
     if (!sem.vazio())
         throw EVenda(QStringLiteral("O item %1 (%2) do condicional nº %3 tem saldo de %4, menor que a quantidade "
                                     "vendida.")
