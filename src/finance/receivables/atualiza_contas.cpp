@@ -19,29 +19,38 @@ QString listaInteirosAtualiza(const std::vector<int>& v, size_t de, size_t ate)
     return funcoes::ListaArray(l);
 }
 
+// The figures the computation reads, as one text: the write touches only a title still open with them.
+const QString kFigurasAtualiza = QStringLiteral("md5(ROW(%1valor, %1vencimento, %1data_parc, %1tmp_valor2)::text)");
+
 struct LinhaAtualiza {
     int lancamento = 0;
     Financeiro::ValorAtual atual;
+    QString figuras;  // kFigurasAtualiza as read
 };
 
 void gravarLoteAtualiza(QSqlDatabase db, const std::vector<LinhaAtualiza>& linhas)
 {
     if (linhas.empty()) return;
-    QStringList l, d, v, j;
+    QStringList l, d, v, j, f;
     for (const auto& x : linhas) {
         l << QString::number(x.lancamento);
         d << QString::number(x.atual.dias);
         v << x.atual.valor.toString(2);
         j << x.atual.juros.toString(2);
+        f << x.figuras;
     }
+    // A title received or changed at a counter since it was read keeps what the counter wrote.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET tmp_tiporec = ' ', tmp_parcial = 0, tmp_venc_parcial = NULL, "
                                        "tmp_dias = u.d, tmp_valor = u.v, tmp_juros = u.j FROM unnest(CAST(:pL AS "
                                        "integer[]), CAST(:pD AS integer[]), CAST(:pV AS numeric[]), CAST(:pJ AS "
-                                       "numeric[])) AS u(l, d, v, j) WHERE receber.lancamento = u.l"),
+                                       "numeric[]), CAST(:pF AS text[])) AS u(l, d, v, j, f) WHERE receber.lancamento = "
+                                       "u.l AND receber.recebido = 'N' AND ") +
+                            kFigurasAtualiza.arg(QStringLiteral("receber.")) + QStringLiteral(" = u.f"),
                         {{QStringLiteral(":pL"), funcoes::ListaArray(l)},
                          {QStringLiteral(":pD"), funcoes::ListaArray(d)},
                          {QStringLiteral(":pV"), funcoes::ListaArray(v)},
-                         {QStringLiteral(":pJ"), funcoes::ListaArray(j)}},
+                         {QStringLiteral(":pJ"), funcoes::ListaArray(j)},
+                         {QStringLiteral(":pF"), funcoes::ListaArray(f)}},
                         db);
 }
 
@@ -76,8 +85,9 @@ int AtualizaContas(QSqlDatabase db, const std::vector<int>& clientes, const Fina
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         funcoes::Executa(q,
-                         QStringLiteral("SELECT lancamento, valor, vencimento, data_parc, tmp_valor2 FROM receber WHERE "
-                                        "codigo_cliente = ANY(CAST(:pC AS integer[])) AND recebido = 'N'"),
+                         QStringLiteral("SELECT lancamento, valor, vencimento, data_parc, tmp_valor2, %1 FROM receber WHERE "
+                                        "codigo_cliente = ANY(CAST(:pC AS integer[])) AND recebido = 'N'")
+                             .arg(kFigurasAtualiza.arg(QString())),
                          {{QStringLiteral(":pC"), listaInteirosAtualiza(clientes, de, ate)}});
         std::vector<LinhaAtualiza> linhas;
         while (q.next()) {
@@ -86,7 +96,7 @@ int AtualizaContas(QSqlDatabase db, const std::vector<int>& clientes, const Fina
             f.vencimento = q.value(2).toDate();
             if (!q.value(3).isNull()) f.dataParc = q.value(3).toDate();
             f.tmpValor2 = q.value(4).isNull() ? Currency() : Currency::fromString(q.value(4).toString());
-            linhas.push_back({q.value(0).toInt(), Financeiro::CalculaValorAtual(regra, f, hoje)});
+            linhas.push_back({q.value(0).toInt(), Financeiro::CalculaValorAtual(regra, f, hoje), q.value(5).toString()});
         }
         q.finish();
         for (size_t i = 0; i < linhas.size(); i += kLoteAtualiza) {

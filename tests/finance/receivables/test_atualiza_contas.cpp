@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace ContasReceber;
 
 namespace {
@@ -153,4 +156,39 @@ TEST(AtualizaContasJuros, MuitosTitulosEmLotesTodosGravados)
     regra.jurosMensal = D("3");
     EXPECT_EQ(AtualizaContas(db, {41}, regra, kHojeAtualiza), 12345);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM receber WHERE tmp_valor = 101"), {}, db).toInt(), 12345);
+}
+
+// A title received in part at the counter while the computation runs: the computation read it
+// before, waits on its lock, and then leaves the receipt's figures as the receipt wrote them.
+TEST(AtualizaContasJuros, TituloRecebidoDuranteOCalculoFicaComoORecebimentoDeixou)
+{
+    QSqlDatabase caixa = conexaoAtualiza();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber; DELETE FROM clientes WHERE codigo IN (41, 42); INSERT INTO "
+                                       "clientes (codigo, nome) VALUES (41, 'COM GRUPO'); INSERT INTO receber "
+                                       "(codigo_cliente, vencimento, documento_vendas, abc, valor, recebido, tmp_valor) "
+                                       "VALUES (41, DATE '2026-03-21', 1, 'A', 100, 'N', 100)"),
+                        caixa);
+    ASSERT_TRUE(caixa.transaction());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET valor = 61, data_parc = DATE '2026-03-31', tmp_valor2 = 61, "
+                                       "tmp_valor = 61, tmp_juros = 0, valor_t_parc = 39"),
+                        caixa);
+    std::thread calculo([] {
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("atualiza_outra_estacao"));
+        Financeiro::RegraJuros regra;
+        regra.jurosMensal = D("3");
+        AtualizaContas(outra, {41}, regra, kHojeAtualiza);
+        outra.close();
+    });
+    bool esperou = false;
+    for (int i = 0; i < 500 && !esperou; ++i) {
+        // pg_locks, read anew at each call (the activity view holds one picture per transaction)
+        esperou = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"), {}, caixa).toInt() > 0;
+        if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(esperou);
+    ASSERT_TRUE(caixa.commit());
+    calculo.join();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT valor || '|' || tmp_valor || '|' || tmp_juros FROM receber"), {}, caixa)
+                  .toString(),
+              QStringLiteral("61.00|61.00|0.00"));
 }
