@@ -186,6 +186,30 @@ protected:
     {
         return EstornarDevolucao(banco(), {n, pk, 1, t("MARIA"), 0, t("Manutenção de vendas")}, a);
     }
+    // A sale of 7001 (10) and 7002 (20), on credit in one instalment of 30 when `tipo` is P, and 7001
+    // returned with the answers given; its number and the returned item's key.
+    std::pair<int, qint64> vendaComDevolucao(const char* tipo, std::deque<bool> respostas)
+    {
+        const int n = venda(tipo, {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+        if (t(tipo) == t("P")) parcela(n, "30", kHojeDev.addMonths(1));
+        const qint64 pk = itens(n)[0];
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = std::move(respostas);
+        const auto r = devolver(n, a);
+        EXPECT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        return {n, pk};
+    }
+    // The whole sale reversed, from the station's open register.
+    ResultadoEstorno estornarVenda(int n, QSqlDatabase db = banco()) const
+    {
+        PedidoEstorno p;
+        p.numero = n;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.usuario = t("MARIA");
+        return Estornar(db, p);
+    }
     QString estoque(qint64 p) { return txt(t("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = :c"), {{t(":c"), p}}); }
     QString credito(int c = 501) { return txt(t("SELECT credito_compra::text FROM clientes WHERE codigo = :c"), {{t(":c"), c}}); }
     int caixa = 0;
@@ -788,20 +812,9 @@ TEST_F(Devolucao, ReturnOfASaleReversedSinceIsNotReversed)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
-        const int n = venda(c.tipo, {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
-        if (t(c.tipo) == t("P")) parcela(n, "30", kHojeDev.addMonths(1));
-        const qint64 pk = itens(n)[0];
-        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
-        Atendente a;
-        a.respostas = c.respostas;
-        ASSERT_TRUE(devolver(n, a).devolvida);
+        const auto [n, pk] = vendaComDevolucao(c.tipo, c.respostas);
 
-        PedidoEstorno p;
-        p.numero = n;
-        p.estacao = 1;
-        p.numeroCaixa = caixa;
-        p.usuario = t("MARIA");
-        const ResultadoEstorno e = Estornar(qvrtest::openConnection(t("devolucao_estorno")), p);
+        const ResultadoEstorno e = estornarVenda(n, qvrtest::openConnection(t("devolucao_estorno")));
         ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
         EXPECT_EQ(estoque(7001), t("11.00"));
         EXPECT_EQ(estoque(7002), t("11.00"));
@@ -835,21 +848,10 @@ TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
         SCOPED_TRACE(c.nome);
         exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002); UPDATE clientes SET credito_compra = 0 "
                "WHERE codigo = 501"));
-        const int n = venda(c.tipo, {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
-        if (t(c.tipo) == t("P")) parcela(n, "30", kHojeDev.addMonths(1));
-        const qint64 pk = itens(n)[0];
-        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
-        Atendente a;
-        a.respostas = c.respostas;
-        ASSERT_TRUE(devolver(n, a).devolvida);
+        const auto [n, pk] = vendaComDevolucao(c.tipo, c.respostas);
         ASSERT_EQ(credito(), t("10.00"));
 
-        PedidoEstorno p;
-        p.numero = n;
-        p.estacao = 1;
-        p.numeroCaixa = caixa;
-        p.usuario = t("MARIA");
-        const ResultadoEstorno recusa = Estornar(banco(), p);
+        const ResultadoEstorno recusa = estornarVenda(n);
         EXPECT_FALSE(recusa.estornado);
         EXPECT_EQ(recusa.mensagem, t("Venda de  nº %1 possui devolução com crédito gerado, estorne a devolução antes de "
                                      "estornar a venda!").arg(n));
@@ -859,7 +861,7 @@ TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
 
         Atendente b;
         ASSERT_TRUE(estornar(n, pk, b).estornado);
-        const ResultadoEstorno e = Estornar(banco(), p);
+        const ResultadoEstorno e = estornarVenda(n);
         ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
         EXPECT_EQ(credito(), t("0.00"));
         EXPECT_EQ(estoque(7001), t("11.00"));
@@ -902,12 +904,7 @@ TEST_F(Devolucao, SaleReversedAndReturnedFromTwoStationsAtOnce)
         marcas.itens[itens(n)[0]] = Decimal::fromInt(1);
         std::atomic<int> feitos{0};
         std::thread estorno([&] {
-            PedidoEstorno p;
-            p.numero = n;
-            p.estacao = 1;
-            p.numeroCaixa = caixa;
-            p.usuario = t("MARIA");
-            const ResultadoEstorno e = Estornar(qvrtest::openConnection(t("devolucao_par_estorno")), p);
+            const ResultadoEstorno e = estornarVenda(n, qvrtest::openConnection(t("devolucao_par_estorno")));
             EXPECT_TRUE(e.estornado) << e.mensagem.toStdString();
             if (e.estornado) ++feitos;
         });
