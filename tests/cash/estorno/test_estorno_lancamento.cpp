@@ -283,6 +283,39 @@ TEST_F(EstornoLancamentoTeste, ParcialDeTituloQuitadoDepoisSemLancamentoRecusa)
     }
 }
 
+// One title received in part and then again (another part, the rest): reversed from the later
+// receipt, each gives back its own, and the title ends as it began.
+TEST_F(EstornoLancamentoTeste, DoisRecebimentosDeUmTituloEstornadosDoUltimo)
+{
+    using namespace RecebimentoConta;
+    const struct {
+        const char* nome;
+        const char* segundo;  // "0": the rest in full
+    } casos[] = {{"parcial e parcial", "20,00"}, {"parcial e o resto", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        const auto antes = retratoEstorno();
+        auto conta = contaRec(1);
+        ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), QDate(2026, 4, 30)).ok());
+        const int primeiro = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+        auto depois = contaRec(1);
+        const auto i = static_cast<size_t>(std::find_if(depois.begin(), depois.end(), [&](const auto& t) {
+                                               return t.lancamento == t1;
+                                           }) - depois.begin());
+        ASSERT_LT(i, depois.size());
+        if (C(c.segundo).isZero())
+            BaixarTotal(depois[i]);
+        else
+            ASSERT_TRUE(BaixarParcial(depois, i, C(c.segundo), std::nullopt).ok());
+        const int segundo = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, depois));
+        EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT count(DISTINCT lanc_receber) FROM caimov2")), QStringList{QStringLiteral("1")});
+        Estornar(conexaoRec(), pedidoEstorno(segundo));
+        Estornar(conexaoRec(), pedidoEstorno(primeiro));
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
+    }
+}
+
 TEST_F(EstornoLancamentoTeste, DuasEstacoesEstornamUmaVez)
 {
     using namespace RecebimentoConta;
