@@ -171,6 +171,16 @@ TEST_F(BaixaTitulos, TituloRecebidoOuAlteradoDesdeQueFoiMostradoERecusado)
         }
         EXPECT_EQ(valorBaixa(QStringLiteral("SELECT count(*) FROM caimov2")).toInt(), 0) << m;
     }
+    // A title gone since it was shown (its sale reversed, deleted in the maintenance) is named too.
+    const int outro = tituloBaixa("100,00", venc);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber WHERE lancamento = :l"), {{QStringLiteral(":l"), outro}},
+                        conexaoBaixa());
+    try {
+        baixar(marcado(outro, "100,00", venc, u'T', "100,00"), u'A');
+        ADD_FAILURE();
+    } catch (const ETituloAlterado& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("O título Documento 77/1/2 não existe mais. Abra a conta novamente."));
+    }
     // The settle itself touches only an open row, even without the guard before it.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = :l"),
                         {{QStringLiteral(":l"), l}}, conexaoBaixa());
