@@ -224,6 +224,31 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT xml_retorno FROM nfce_documentos WHERE numero = 41")).toUtf8(), canc);
 }
 
+// The document already cancelled at the authority (by a reversal that failed after the event was
+// saved, or by the fiscal desk): the reversal sends no second event, past the half hour too, and
+// the journal follows the event saved on the sale; reversed again, it is refused and sends nothing.
+TEST_F(LancamentoNFCe, EstornoDeNFCeJaCanceladaNaoReenviaOEvento)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    const QString where = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero);
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = '<procEventoNFe>cancelada</procEventoNFe>' WHERE numero = %1")
+                   .arg(r.numero),
+               bancoNFCe());
+    aut->limparPedidos();
+    g_minutosLancamentoNFCe = 31;
+    const ResultadoEstorno e = Estornar(bancoNFCe(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado") + where), QStringLiteral("N"));
+    EXPECT_TRUE(documentos().endsWith(QStringLiteral(":CANCELADO:%1").arg(r.numero))) << qPrintable(documentos());
+    const ResultadoEstorno de_novo = Estornar(bancoNFCe(), estorno(r.numero));
+    EXPECT_FALSE(de_novo.estornado);
+    EXPECT_EQ(de_novo.mensagem, QStringLiteral("Venda de  nº %1 já foi estornada!").arg(r.numero));
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+}
+
 // The document carries the parameters of the station in the emitter's store, not another store's
 // row of the station; a change of that row reaches the next document. The surcharge is the posting's
 // apportioned interest.
