@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using namespace exchange;
@@ -205,13 +204,7 @@ TEST_F(Transferencia, MesmoArquivoEmDuasEstacoesEntraUmaVez)
             }
             QSqlDatabase::removeDatabase(nome);
         });
-    bool esperando = false;
-    for (int i = 0; i < 6000 && !esperando; ++i) {
-        esperando = texto(lojaB, QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
-                                                "and wait_event_type = 'Lock' and wait_event = 'advisory'")) == QStringLiteral("2");
-        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(esperando);
+    EXPECT_TRUE(qvrtest::EsperaBloqueio(lojaB, 2, QStringLiteral("advisory")));
     ValorSQL(QStringLiteral("select pg_advisory_unlock(hashtext('qvr-transfere-produtos'))"), {}, lojaB);
     for (auto& t : ts) t.join();
     EXPECT_EQ(ok.load(), 1);

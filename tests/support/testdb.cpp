@@ -222,4 +222,20 @@ bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid)
     return true;
 }
 
+bool EsperaBloqueio(QSqlDatabase vigia, int quantas, const QString& evento, const std::function<bool()>& terminou)
+{
+    QSqlQuery q(vigia);
+    for (int i = 0; i < 6000; ++i) {
+        if (terminou && terminou()) return false;
+        // inside a transaction the server keeps the first view of the activity it gave
+        q.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                 "wait_event_type = 'Lock' AND (COALESCE(CAST(:e AS text), '') = '' OR wait_event = CAST(:e AS text))"));
+        q.bindValue(QStringLiteral(":e"), evento);
+        if (q.exec() && q.next() && q.value(0).toInt() >= quantas) return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
 }  // namespace qvrtest

@@ -53,6 +53,12 @@ void dropCreatedDatabases();
 // table): true when ended, false when the tool never got there or ended first.
 bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid);
 
+// Waits (up to 30 s) until `quantas` sessions of vigia's database wait for a lock (of the wait event
+// `evento` when given: "advisory", "tuple", "transactionid"): true then; false when they never do
+// or `terminou` says the work ended first.
+bool EsperaBloqueio(QSqlDatabase vigia, int quantas = 1, const QString& evento = QString(),
+                    const std::function<bool()>& terminou = {});
+
 // The round trips fn makes on the connection: each Sync or simple query that libpq's trace shows
 // the client sent.
 int Viagens(QSqlDatabase db, const std::function<void()>& fn);

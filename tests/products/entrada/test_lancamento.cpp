@@ -5,6 +5,7 @@
 #include "products/entrada/lancamento.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/durante_transacao.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using namespace Entrada;
@@ -432,57 +432,26 @@ TEST_F(LancamentoEntrada, VendaNoMeioDoLancamentoEDoEstorno)
     const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "5", "5")});
     const auto vendaDurante = [&](bool estorno) {
         SCOPED_TRACE(estorno ? "estorno" : "lancamento");
-        const QString nome = QStringLiteral("venda_entrada");
-        {
-            QSqlDatabase venda = qvrtest::openConnection(nome);
-            UFuncoesProdutos::ServicoEstoque estoque(venda, {QStringLiteral(" JOSE Caixa: 2"), 4, QStringLiteral("Venda")});
-            UFuncoesProdutos::Movimento m;
-            m.codigo = 1;
-            m.variacao = D("-3");
-            m.motivo = QStringLiteral("Venda");
-            m.cupom = 900;
-            m.tipo = QStringLiteral("V");
-            std::thread posto;
-            std::atomic<bool> terminou{false};
-            QString falha;
-            funcoes::EmTransacao(
-                venda,
-                [&] {
-                    estoque.Movimentar(m);
-                    // The posting starts while the sale still holds the product's row ...
-                    posto = std::thread([&] {
-                        const QString outra = QStringLiteral("posto_entrada");
-                        {
-                            QSqlDatabase db = qvrtest::openConnection(outra);
-                            try {
-                                if (estorno)
-                                    EstornarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
-                                else
-                                    LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
-                            } catch (const std::exception& e) {
-                                falha = QString::fromUtf8(e.what());
-                            }
-                            db.close();
-                        }
-                        QSqlDatabase::removeDatabase(outra);
-                        terminou = true;
-                    });
-                    // ... and is seen waiting for it before the sale commits.
-                    bool esperando = false;
-                    for (int i = 0; i < 6000 && !esperando && !terminou; ++i) {
-                        esperando = valorEnt(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                            "current_database() AND wait_event_type = 'Lock'"))
-                                        .toInt() > 0;
-                        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    }
-                    EXPECT_TRUE(esperando);
-                },
-                1);
-            posto.join();
-            EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
-            venda.close();
-        }
-        QSqlDatabase::removeDatabase(nome);
+        // The posting starts while the sale still holds the product's row, and is seen waiting for it.
+        const QString falha = qvrtest::DuranteTransacao(
+            QStringLiteral("venda_entrada"),
+            [](QSqlDatabase venda) {
+                UFuncoesProdutos::ServicoEstoque estoque(venda, {QStringLiteral(" JOSE Caixa: 2"), 4, QStringLiteral("Venda")});
+                UFuncoesProdutos::Movimento m;
+                m.codigo = 1;
+                m.variacao = D("-3");
+                m.motivo = QStringLiteral("Venda");
+                m.cupom = 900;
+                m.tipo = QStringLiteral("V");
+                estoque.Movimentar(m);
+            },
+            [&](QSqlDatabase db) {
+                if (estorno)
+                    EstornarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                else
+                    LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+            });
+        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
     };
     vendaDurante(false);  // 10, the sale takes 3 (7), the entry adds 5 (12)
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("12"));

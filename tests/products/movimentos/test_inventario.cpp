@@ -1,12 +1,12 @@
 // Stock counts: entries, finalisation through the stock service's set member, races.
 #include "base_movimentos.h"
 #include "products/movimentos/inventario.h"
+#include "support/durante_transacao.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -159,49 +159,17 @@ TEST_F(Contagem, FinalizacaoEsperaAVendaDoProduto)
     movimentos::Inventario inv(banco(), sessao());
     const int id = programar(inv);
     ASSERT_TRUE(inv.Lancar(id, QStringLiteral("1"), Decimal::fromInt(6), QDateTime::currentDateTime()).gravada);
-    const QString nome = QStringLiteral("inventario_venda");
-    {
-        QSqlDatabase venda = qvrtest::openConnection(nome);
-        UFuncoesProdutos::ServicoEstoque estoque(venda, sessao());
-        UFuncoesProdutos::Movimento m;
-        m.codigo = 1;
-        m.variacao = Decimal::fromInt(-3);
-        m.motivo = QStringLiteral("Venda");
-        std::thread fim;
-        std::atomic<bool> terminou{false};
-        QString falha;
-        funcoes::EmTransacao(
-            venda,
-            [&] {
-                estoque.Movimentar(m);
-                fim = std::thread([&] {
-                    const QString outra = QStringLiteral("inventario_fim");
-                    {
-                        QSqlDatabase db = qvrtest::openConnection(outra);
-                        try {
-                            movimentos::Inventario(db, sessao()).Finalizar(id);
-                        } catch (const std::exception& e) {
-                            falha = QString::fromUtf8(e.what());
-                        }
-                        db.close();
-                    }
-                    QSqlDatabase::removeDatabase(outra);
-                    terminou = true;
-                });
-                bool esperando = false;
-                for (int i = 0; i < 6000 && !esperando && !terminou; ++i) {
-                    esperando = contar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                      "current_database() AND wait_event_type = 'Lock'")) > 0;
-                    if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                EXPECT_TRUE(esperando);
-            },
-            1);
-        fim.join();
-        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
-        venda.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("inventario"),
+        [](QSqlDatabase venda) {
+            UFuncoesProdutos::Movimento m;
+            m.codigo = 1;
+            m.variacao = Decimal::fromInt(-3);
+            m.motivo = QStringLiteral("Venda");
+            UFuncoesProdutos::ServicoEstoque(venda, sessao()).Movimentar(m);
+        },
+        [id](QSqlDatabase db) { movimentos::Inventario(db, sessao()).Finalizar(id); });
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
     EXPECT_EQ(estoque(1), QStringLiteral("6"));
     EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(left(motivo, 5) || ':' || qtd_antiga::numeric(10,2) || '>' || "
                                    "qtd_nova::numeric(10,2), ',' ORDER BY lancamento) FROM produtos_estoque")),
