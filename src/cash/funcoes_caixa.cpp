@@ -580,14 +580,19 @@ BloqueioCaixa::~BloqueioCaixa()
     }
 }
 
+void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn)
+{
+    funcoes::EmTransacao(db, fn, 5, funcoes::Isolamento::LeituraConfirmada);
+}
+
 bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao, platform::Interlocutor& quem)
 {
     bool gravou = false;
     try {
         const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
-        funcoes::EmTransacao(db, [&] {
+        EmTransacaoDoRegistro(db, [&] {
             gravou = false;
-            const auto reg = LerRegistro(db, numero, estacao);
+            const auto reg = LerRegistro(db, numero, estacao, QStringLiteral("FOR UPDATE"));
             if (!reg || reg->fechado != QLatin1String("N")) return;
             const TotaisCaixa t = CalcularTotais(db, *reg, RelogioNegocio::Hoje());
             if (GravarTotais(db, numero, t, ColunasTotais()) > 0) {

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -114,6 +115,13 @@ int GravarTotais(QSqlDatabase db, int numero, const TotaisCaixa& totais, const s
                  bool fechar = false, std::optional<int> turno = std::nullopt);
 // The register goes on the list of registers sent to the central server.
 void MarcarSincronizar(QSqlDatabase db, int numero);
+
+// The transaction of a posting that holds the register's row (FOR UPDATE) while it totals it. A sale
+// posts into the register under that row's lock alone (FOR SHARE, no queue lock): the statements run
+// under read committed, each after the lock it waited for, and count the sale that held it (a
+// serializable snapshot is taken before that wait and would miss it). Every other posting into the
+// register waits for the queue lock (BloqueioCaixa) before its transaction.
+void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn);
 
 // A session lock of the register's postings, taken before the posting's transaction opens so that its
 // snapshot is taken after the lock is granted: closings and totalisations exclusive, movements shared.

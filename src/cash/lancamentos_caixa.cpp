@@ -7,8 +7,6 @@
 
 #include <QSqlQuery>
 
-#include <utility>
-
 namespace UFuncoesCaixa {
 
 namespace {
@@ -36,16 +34,6 @@ void colunasPagamento(const QString& prefixo, const Currency (&valores)[6], func
         marcadores << QStringLiteral(":p_") + c;
         p.emplace_back(QStringLiteral(":p_") + c, valores[i].roundTo(2).toString(2));
     }
-}
-
-// The totalisations that hold the register's row: a sale posts into the register under that row's
-// lock alone (FOR SHARE, no queue lock), so their statements read under read committed, each after
-// the lock they waited for, and count the sale that held it (a serializable snapshot is taken before
-// that wait and would miss it). Every other posting into the register waits for the queue lock.
-template <typename Fn>
-void emTransacaoDoRegistro(QSqlDatabase db, Fn&& fn)
-{
-    funcoes::EmTransacao(db, std::forward<Fn>(fn), 5, funcoes::Isolamento::LeituraConfirmada);
 }
 
 }  // namespace
@@ -139,7 +127,7 @@ ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, c
 {
     ResultadoFechamento r = ResultadoFechamento::Fechado;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
-    emTransacaoDoRegistro(db, [&] {
+    EmTransacaoDoRegistro(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         const TotaisCaixa t = CalcularTotais(db, reg, RelogioNegocio::Hoje());
         if (atuais) *atuais = t;
@@ -155,7 +143,7 @@ Currency TotalizarCaixaSimples(QSqlDatabase db, int numero, int estacao)
 {
     Currency desconto;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
-    emTransacaoDoRegistro(db, [&] {
+    EmTransacaoDoRegistro(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         GravarTotais(db, numero, CalcularTotaisSimples(db, reg, &desconto), ColunasTotaisSimples());
     });
@@ -167,7 +155,7 @@ ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int est
 {
     ResultadoFechamento r = ResultadoFechamento::Fechado;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
-    emTransacaoDoRegistro(db, [&] {
+    EmTransacaoDoRegistro(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         const TotaisCaixa t = CalcularTotaisSimples(db, reg, desconto);
         if (atuais) *atuais = t;

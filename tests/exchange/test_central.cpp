@@ -265,4 +265,48 @@ TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
     EXPECT_TRUE(valorC(remoto(), QStringLiteral("select count(*) from estoqueconsolidado")).startsWith(u'<'));
 }
 
+// An earlier day's register closed by the export while its station is posting a sale into it (the
+// sale holds the register's row as the posting does, FOR SHARE, until its commit): the closing waits
+// for the sale and its totals count it.
+TEST_F(Central, CaixaFechadoNaExportacaoContaAVendaEmCurso)
+{
+    caixa(2, 2, kDia, QStringLiteral("N"));
+    std::atomic<bool> segura{false}, esperou{false};
+    std::thread venda([&] {
+        {
+            QSqlDatabase v = qvrtest::openConnection(QStringLiteral("central_venda"));
+            QSqlDatabase vigia = qvrtest::openConnection(QStringLiteral("central_vigia"));
+            QSqlQuery q(v);
+            for (const char* sql :
+                 {"BEGIN", "SELECT numero FROM caixa WHERE numero = 2 AND estacao = 2 AND fechado = 'N' FOR SHARE",
+                  "INSERT INTO vendas1 (numero, estacao, np, emissao, tipo, numero_caixa, lancado, total, dinheiro) VALUES "
+                  "(3, 2, 'P', '2024-03-05', 'V', 2, 'S', 9, 9)"})
+                EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+            segura = true;
+            for (int i = 0; i < 1000 && !esperou; ++i) {
+                esperou = valorC(vigia, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND wait_event_type = 'Lock'"))
+                              .toInt() > 0;
+                if (!esperou) QThread::msleep(5);
+            }
+            EXPECT_TRUE(q.exec(QStringLiteral("COMMIT")));
+            v.close();
+            vigia.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("central_venda"));
+        QSqlDatabase::removeDatabase(QStringLiteral("central_vigia"));
+    });
+    while (!segura) QThread::msleep(2);
+    HostExportacao h;
+    h.hoje = kDia.addDays(1);
+    h.pergunta = [](const QString&) { return true; };
+    const ResultadoExportacao r = exportar(kCnpj, h);
+    venda.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(r.caixasFechados, QStringList{QStringLiteral("Caixa 2 da estação 2 de 05/03/2024")});
+    EXPECT_EQ(valorC(local(), QStringLiteral("select fechado || '|' || venda_total || '|' || fechamento from caixa where "
+                                             "numero = 2")),
+              QStringLiteral("S|9.00|9.00"));
+}
+
 }  // namespace

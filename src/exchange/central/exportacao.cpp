@@ -241,7 +241,7 @@ QStringList fecharCaixas(QSqlDatabase local, const QDate& data, const HostExport
     // there is nothing to ask
     if (abertos.empty() || !(host.pergunta && host.pergunta(kPerguntaFecharCaixas))) return {};
     QStringList nomes;
-    funcoes::EmTransacao(local, [&] {
+    UFuncoesCaixa::EmTransacaoDoRegistro(local, [&] {
         nomes.clear();
         for (const Aberto& a : abertos) {
             UFuncoesCaixa::TotalizaCaixa(local, a.numero, a.estacao);
