@@ -1152,17 +1152,27 @@ void GravarRecebimentos(const VendaEmCurso& s)
 }
 
 // Each budget the lines came from is closed by a guarded update; one another sale already closed
-// refuses the posting, naming that sale.
+// refuses the posting, naming that sale, and so does one the screen pulled that changed since (its
+// stock may be back, its lines others).
 void FecharOrcamentos(const VendaEmCurso& s)
 {
     for (const QString& b : s.p.cab.orcamentos) {
+        const auto v = s.pedido.versoesOrcamentos.find(b.toInt());
         const auto u = Q(s,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
-                                        "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
-                         {N(s.numero), b});
+                                        "$2::integer AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR xmin::text "
+                                        "= $3::text) RETURNING numero"),
+                         {N(s.numero), b, v == s.pedido.versoesOrcamentos.end() ? Valor() : Valor(v->second)});
         if (!u.vazio()) continue;
-        const auto quem = Q(s, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
+        const auto quem = Q(s,
+                            QStringLiteral("SELECT numero_venda, COALESCE(venda, 'N') FROM orcamentos1 WHERE numero = "
+                                           "$1::integer"),
+                            {b});
         if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
+        if (Txt(quem.linhas[0][1]) != QLatin1String("S"))
+            throw EVenda(QStringLiteral("O orçamento nº %1 foi alterado em outra estação depois que esta venda o puxou: "
+                                        "puxe-o de novo.")
+                             .arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -206,6 +207,9 @@ struct PedidoLancamento {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the sale loaded it (SqlEstadiaApartamento); none: not compared.
     std::optional<QString> estadiaApartamento;
+    // The budgets the screen pulled, by number: their header's row version then. One changed since
+    // (reversed, finalised again, edited) refuses the posting.
+    std::map<int, QString> versoesOrcamentos;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;

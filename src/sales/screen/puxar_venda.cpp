@@ -134,6 +134,9 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
         venda.interlocutor().aviso(QStringLiteral("Este cliente não possui orçamento!"));
         return false;
     }
+    // the version the posting compares, read before the lines: a change after it refuses the sale
+    const auto versao = QPuxar(venda, QStringLiteral("SELECT xmin::text FROM orcamentos1 WHERE numero = $1::integer"),
+                               {QString::number(numero)});
     const auto& cab = venda.Cabecalho();
     if (cab.codigoCliente == 0 ||
         (cab.codigoCliente != o.codigoCliente &&
@@ -196,6 +199,7 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
                          QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n + QStringLiteral(" ?"),
                          numero, true))
         trouxe = true;
+    if (trouxe && !versao.vazio()) venda.DefinirOrcamentoPuxado(numero, TxtPuxar(versao.linhas[0][0]));
     return trouxe;
 }
 

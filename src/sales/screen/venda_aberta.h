@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -137,6 +138,8 @@ struct CabecalhoAberto {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the screen loaded it (UFuncoesVendas::SqlEstadiaApartamento); none: not loaded.
     std::optional<QString> estadiaApartamento;
+    // The budgets pulled, by number: their header's row version when pulled.
+    std::map<int, QString> versoesOrcamentos;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
     QString placa, km, modelo, frota, complemento;
@@ -325,6 +328,8 @@ public:
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
     void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt);
+    // A budget pulled into the sale, with its header's version as read before its lines.
+    void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

@@ -998,6 +998,56 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
     }
 }
 
+// A budget reversed or changed at its maintenance screen while the sale that pulled it is open at
+// the counter (the stock it held may be back): the sale is refused and the budget stays open;
+// pulled again, it is sold.
+TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM "
+                              "parametros_orcamento;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, venda, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(3, '2026-03-09', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 'N', 30, 50, 50);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (3, 301, 'ARROZ', "
+                              "'UN', 2, 25, 50, 25, 50, 10)"),
+               bancoPG());
+    // the budget goes whatever happens here: the next tests empty the products
+    struct Apagar {
+        ~Apagar() { ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1"), bancoPG()); }
+    } apagar;
+    platform::ScriptedMessageBox caixas;
+    const auto orcamento = [] {
+        return textoPG(QStringLiteral("SELECT lancado || ':' || venda || ':' || COALESCE(numero_venda::text, '-') || '|' || "
+                                      "(SELECT COUNT(*) FROM vendas1) FROM orcamentos1 WHERE numero = 3"));
+    };
+    // reversed; finalised again; its notes changed
+    for (const char* outra : {"UPDATE orcamentos1 SET lancado = 'N'",
+                              "UPDATE orcamentos1 SET lancado = 'N'; UPDATE orcamentos1 SET lancado = 'S'",
+                              "UPDATE orcamentos1 SET obs1 = 'MUDOU'"}) {
+        abrir(0);
+        ASSERT_TRUE(TelaVenda::PuxarOrcamento(*venda, 3)) << outra;
+        ExecuteSQL(QString::fromLatin1(outra), bancoPG());
+        const QString antes = orcamento();
+        const auto r = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
+        EXPECT_FALSE(r.lancado) << outra;
+        EXPECT_EQ(r.mensagem, QStringLiteral("O orçamento nº 3 foi alterado em outra estação depois que esta venda o "
+                                             "puxou: puxe-o de novo."))
+            << outra;
+        EXPECT_EQ(orcamento(), antes) << outra;
+        // the refused sale stays on the station: the cashier starts it again
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        ExecuteSQL(QStringLiteral("UPDATE orcamentos1 SET lancado = 'S'"), bancoPG());
+    }
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::PuxarOrcamento(*venda, 3));
+    const auto r = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(orcamento(), QStringLiteral("S:S:%1|1").arg(r.numero));
+    venda.reset();
+}
+
 // ---- the windows ----
 
 TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
