@@ -118,6 +118,19 @@ protected:
         EXPECT_EQ(qvrtest::Diferencas(depois, retratoEstorno()), QStringList());
     }
     bool caimovVazio() { return valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt() == 0; }
+    // A payment at this register, today, of the chosen payables of supplier 7.
+    PagamentoContas::PedidoPagamento pedidoPagamento(const std::vector<Financeiro::ContaMarcada>& contas) const
+    {
+        PagamentoContas::PedidoPagamento p;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.hoje = kHojeRec;
+        p.hora = QTime(10, 30);
+        p.codigoFornecedor = 7;
+        p.nomeFornecedor = QStringLiteral("DISTRIBUIDORA SOL");
+        p.contas = contas;
+        return p;
+    }
 
     int caixa = 0, t1 = 0, t2 = 0;
 };
@@ -393,16 +406,9 @@ TEST_F(EstornoLancamentoTeste, PagamentosPorCaixaEBanco)
                     e.BaixarTotal(0);
                     e.BaixarTotal(1);
                 }
-                PedidoPagamento p;
-                p.estacao = 1;
-                p.numeroCaixa = caixa;
-                p.hoje = kHojeRec;
-                p.hora = QTime(10, 30);
-                p.codigoFornecedor = 7;
-                p.nomeFornecedor = QStringLiteral("DISTRIBUIDORA SOL");
+                PedidoPagamento p = pedidoPagamento(e.Contas());
                 p.formas = c.formas;
                 p.linhas = c.linhas;
-                p.contas = e.Contas();
                 const int lote = PagarContas(conexaoRec(), p);
                 // The reversal opens from the cash row, which leads to the payment.
                 const int mov = valorRec(QStringLiteral("SELECT lancamento FROM caimov1 WHERE lancamento_pagamento = "
@@ -447,15 +453,8 @@ protected:
             e.BaixarTotal(0);
         else
             e.BaixarParcial(0, parcial);
-        PedidoPagamento p;
-        p.estacao = 1;
-        p.numeroCaixa = caixa;
-        p.hoje = kHojeRec;
-        p.hora = QTime(10, 30);
-        p.codigoFornecedor = 7;
-        p.nomeFornecedor = QStringLiteral("DISTRIBUIDORA SOL");
+        PedidoPagamento p = pedidoPagamento(e.Contas());
         p.formas.dinheiro = C("100,00");
-        p.contas = e.Contas();
         return PagarContas(conexaoRec(), p);
     }
     QStringList conta() { return linhasEstorno(QStringLiteral("SELECT pago, valor FROM pagar WHERE documento = 303")); }

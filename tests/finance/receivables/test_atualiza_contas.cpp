@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 using namespace ContasReceber;
@@ -179,13 +178,7 @@ TEST(AtualizaContasJuros, TituloRecebidoDuranteOCalculoFicaComoORecebimentoDeixo
         AtualizaContas(outra, {41}, regra, kHojeAtualiza);
         outra.close();
     });
-    bool esperou = false;
-    for (int i = 0; i < 500 && !esperou; ++i) {
-        // pg_locks, read anew at each call (the activity view holds one picture per transaction)
-        esperou = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"), {}, caixa).toInt() > 0;
-        if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(qvrtest::EsperaBloqueio(caixa));
     ASSERT_TRUE(caixa.commit());
     calculo.join();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT valor || '|' || tmp_valor || '|' || tmp_juros FROM receber"), {}, caixa)

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 using namespace ContasReceber;
@@ -139,13 +138,7 @@ TEST(ManutencaoReceber, ExclusaoQueEsperouORecebimentoDeOutraEstacaoERecusada)
         }
         outra.close();
     });
-    bool esperou = false;
-    for (int i = 0; i < 500 && !esperou; ++i) {
-        // pg_locks, read anew at each call (the activity view holds one picture per transaction)
-        esperou = valorManut(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0;
-        if (!esperou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(qvrtest::EsperaBloqueio(conexaoManut()));
     ASSERT_TRUE(caixa.commit());
     manutencao.join();
     EXPECT_EQ(recusa, QStringLiteral("O lançamento 1 (documento 10/1/2) está no recebimento 72 e não pode ser excluído."));
