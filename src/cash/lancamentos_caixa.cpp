@@ -36,6 +36,14 @@ void colunasPagamento(const QString& prefixo, const Currency (&valores)[6], func
     }
 }
 
+// The row of that key is in the table (the program's own table and column names).
+bool existe(QSqlDatabase db, const QString& tabela, const QString& chave, int valor)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = :pChave)").arg(tabela, chave),
+                             {{QStringLiteral(":pChave"), valor}}, db)
+        .toBool();
+}
+
 }  // namespace
 
 RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
@@ -50,7 +58,9 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
     int numero = 0;
     const int estacao = funcoes::NumeroEstacao();
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
-    funcoes::EmTransacao(db, [&] {
+    // an opening whose commit's answer was lost is read back by its number, which only it took
+    funcoes::EmTransacaoConferida(db, [&] {
+        numero = 0;
         if (NumeroCaixaAberto(db, estacao) != 0) throw ECaixa(kCaixaAberto);
         funcoes::Parametros p{{QStringLiteral(":pData"), d.data},
                               {QStringLiteral(":pEstacao"), estacao},
@@ -69,7 +79,7 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
                          p);
         q.next();
         numero = q.value(0).toInt();
-    });
+    }, [&] { return numero > 0 && existe(db, QStringLiteral("caixa"), QStringLiteral("numero"), numero); });
     // this session works on the register it just opened
     vNumeroCaixa = numero;
     vTurno = d.turno;
@@ -84,7 +94,9 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
     const bool adiantamento = d.operacao == u'A';
     int lancamento = 0;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
-    funcoes::EmTransacao(db, [&] {
+    // a movement whose commit's answer was lost is read back by its key, so that it is not posted twice
+    funcoes::EmTransacaoConferida(db, [&] {
+        lancamento = 0;
         registroAberto(db, d.numeroCaixa, estacao, QStringLiteral("FOR SHARE"));
         const QString conta = sangria ? QStringLiteral("despesa") : QStringLiteral("receita");
         funcoes::Parametros p{{QStringLiteral(":pEstacao"), estacao},
@@ -118,7 +130,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                 .arg(conta, colunas.join(u','), valores.join(u',')),
             p);
         lancamento = !r.vazio() && r.linhas[0][0] ? r.linhas[0][0]->toInt() : 0;
-    });
+    }, [&] { return lancamento > 0 && existe(db, QStringLiteral("caimov1"), QStringLiteral("lancamento"), lancamento); });
     return lancamento;
 }
 

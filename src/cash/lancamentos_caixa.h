@@ -32,6 +32,7 @@ struct DadosAbertura {
 
 // Inserts the register; its number, which becomes this session's register (vNumeroCaixa, vTurno).
 // Two openings of one station at once end with one register: ECaixa(kCaixaAberto) for the other.
+// An opening whose commit's answer was lost with the connection is read back and reported done.
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
@@ -51,7 +52,8 @@ struct DadosMovimento {
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)
 // otherwise, nothing written); its key. Inside a caller's transaction it joins it, so a document
-// posting its advance reads the register again under the same lock.
+// posting its advance reads the register again under the same lock. On its own, a movement whose
+// commit's answer was lost with the connection is read back and reported done, never posted twice.
 int LancarMovimento(QSqlDatabase db, const DadosMovimento& dados);
 
 enum class ResultadoFechamento {

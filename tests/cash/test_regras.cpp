@@ -5,6 +5,7 @@
 #include "cash/lancamentos_caixa.h"
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
+#include "support/proxy_commit.h"
 
 using namespace cashtest;
 using namespace UFuncoesCaixa;
@@ -465,6 +466,47 @@ TEST(Lancamentos, OpeningMovementsAndClosing)
     // the next opening of the day is possible again
     a.turno = 3;
     EXPECT_GT(LancarAbertura(conexao(), a), n);
+}
+
+// The connection falls as the opening's or a withdrawal's commit is answered, the server having
+// committed it: the posting is read back and reported done, so that the cashier does not do it
+// again (a second withdrawal of the same money, an opening told refused).
+TEST(Lancamentos, AnOpeningOrAMovementWhoseCommitsAnswerIsLostIsReadBack)
+{
+    limpar();
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams p = proxy.Parametros();
+    const QString nome = QStringLiteral("caixa_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &p);
+        DadosAbertura a;
+        a.data = kHoje;
+        a.valores[0] = R("100");
+        a.total = R("100");
+        proxy.CortarProximoCommit();
+        int n = 0;
+        EXPECT_NO_THROW(n = LancarAbertura(db, a));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(vNumeroCaixa, n);
+        EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caixa WHERE fechado = 'N'")).toInt(), 1);
+
+        DadosMovimento m;
+        m.operacao = u'G';
+        m.numeroCaixa = n;
+        m.data = kHoje;
+        m.valores[0] = R("20");
+        m.total = R("20");
+        proxy.CortarProximoCommit();
+        int l = 0;
+        EXPECT_NO_THROW(l = LancarMovimento(db, m));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_GT(l, 0);
+        EXPECT_EQ(valor(s("SELECT string_agg(lancamento::text, ',') FROM caimov1")).toString(), QString::number(l));
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 TEST(Lancamentos, APostingInsideACallersTransactionHoldsNoLockAfterIt)
