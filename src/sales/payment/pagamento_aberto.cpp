@@ -938,6 +938,7 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.ultimoAdiantamentoMesa = cab.ultimoAdiantamentoMesa;
     pedido.estadiaApartamento = cab.estadiaApartamento;
     pedido.versoesOrcamentos = cab.versoesOrcamentos;
+    pedido.versoesOrdens = cab.versoesOrdens;
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;

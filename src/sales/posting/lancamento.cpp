@@ -967,19 +967,29 @@ void CopiarGradesELotes(VendaEmCurso& s)
 }
 
 // Each service order the lines came from is marked sold by a guarded update, as the budgets are:
-// one another sale already took refuses the posting, naming that sale. An optical order has no sale
-// number of its own: its row is held and a posted sale's line naming it refuses.
+// one another sale already took refuses the posting, naming that sale, and so does one the screen
+// pulled that changed since (its advance, which the sale deducts, raised). An optical order has no
+// sale number of its own: its row is held and a posted sale's line naming it refuses.
 void FecharOrdensServico(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
     for (const QString& o : cab.ordens) {
+        const auto v = s.pedido.versoesOrdens.find(o.toInt());
         const auto u = Q(s,
                          QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
-                                        "AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
-                         {N(s.numero), o});
+                                        "AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR xmin::text = $3::text) "
+                                        "RETURNING numero"),
+                         {N(s.numero), o, v == s.pedido.versoesOrdens.end() ? Valor() : Valor(v->second)});
         if (!u.vazio()) continue;
-        const auto quem = Q(s, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
+        const auto quem = Q(s,
+                            QStringLiteral("SELECT COALESCE(numero_venda, 0), COALESCE(venda, 'N') FROM os1 WHERE numero = "
+                                           "$1::integer"),
+                            {o});
         if (quem.vazio()) throw EVenda(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(o));
+        if (Txt(quem.linhas[0][1]) != QLatin1String("S"))
+            throw EVenda(QStringLiteral("A ordem de serviço nº %1 foi alterada em outra estação depois que esta venda a "
+                                        "puxou: puxe-a de novo.")
+                             .arg(o));
         throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][0])));
     }
     for (const QString& o : cab.ordensOtica) {

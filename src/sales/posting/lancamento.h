@@ -207,9 +207,9 @@ struct PedidoLancamento {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the sale loaded it (SqlEstadiaApartamento); none: not compared.
     std::optional<QString> estadiaApartamento;
-    // The budgets the screen pulled, by number: their header's row version then. One changed since
-    // (reversed, finalised again, edited) refuses the posting.
-    std::map<int, QString> versoesOrcamentos;
+    // The budgets and workshop orders the screen pulled, by number: their header's row version then.
+    // One changed since (reversed, finalised again, edited, its advance raised) refuses the posting.
+    std::map<int, QString> versoesOrcamentos, versoesOrdens;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;

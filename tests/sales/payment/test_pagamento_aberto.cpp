@@ -975,8 +975,8 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
         "SELECT concat((SELECT string_agg(concat_ws(':', numero, status, codigo_vendedor, sub_total, data, hora), ' ' "
         "ORDER BY numero) FROM mesa1), '|', (SELECT string_agg(numero_mesa || ':' || codigo_produto, ' ' ORDER BY pk) FROM "
         "mesa2), '|', (SELECT string_agg(concat_ws(':', numero, status, codigo_cliente, codigo_servico, total, "
-        "credito_cliente), ' ') FROM apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) FROM apartamentos2), '|', "
-        "(SELECT COUNT(*) FROM vendas1))");
+        "credito_cliente), ' ') FROM apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) "
+        "FROM apartamentos2), '|', (SELECT COUNT(*) FROM vendas1))");
     for (const Caso& c : casos) {
         ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
                                   "DELETE FROM reservas; DELETE FROM apartamentos1; INSERT INTO servicos (codigo, nome, "
@@ -1045,6 +1045,58 @@ TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
     const auto r = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(orcamento(), QStringLiteral("S:S:%1|1").arg(r.numero));
+    venda.reset();
+}
+
+// A workshop order whose advance is raised at its desk (the difference into the register) while the
+// sale that pulled it, deducting the advance it read, is open at the counter: the sale is refused;
+// pulled again, it deducts the whole advance.
+TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
+{
+    struct Apagar {
+        ~Apagar() { ExecuteSQL(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"), bancoPG()); }
+    } apagar;
+    ExecuteSQL(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO os1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, "
+                              "codigo_vendedor, nome_vendedor, lancado, codigo_situacao, total_vista, total_prazo, "
+                              "dinheiro) VALUES (5, '2026-03-09', '10:30', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 1, 200, 200, "
+                              "50);"
+                              "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_total_prazo) VALUES (5, 302, 'FEIJAO', 'UN', 1, 200, 200, 200)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    const auto ordem = [] {
+        return textoPG(QStringLiteral("SELECT venda || ':' || COALESCE(numero_venda::text, '-') || '|' || (SELECT "
+                                      "COUNT(*) FROM vendas1) FROM os1 WHERE numero = 5"));
+    };
+    Currency aPagar;
+    const auto pagar = [&] {
+        PagamentoVenda::ContextoPagamento c;
+        c.dialogo = [&aPagar](PagamentoAberto& p) {
+            aPagar = p.Total();
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(*venda, c);
+    };
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
+    ExecuteSQL(QStringLiteral("UPDATE os1 SET dinheiro = 80"), bancoPG());
+    const QString antes = ordem();
+    const auto r = pagar();
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A ordem de serviço nº 5 foi alterada em outra estação depois que esta venda a "
+                                         "puxou: puxe-a de novo."));
+    EXPECT_EQ(ordem(), antes);
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
+    const auto r2 = pagar();
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_EQ(aPagar, MP("120"));
+    EXPECT_EQ(ordem(), QStringLiteral("S:%1|1").arg(r2.numero));
     venda.reset();
 }
 
