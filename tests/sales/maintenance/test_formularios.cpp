@@ -365,7 +365,7 @@ TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
                           "VALUES (8822, 'L1', 5), (8822, 'L2', 5)"),
                         db);
     const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
-                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', 60, 60) "
+                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', 70, 70) "
                                       "RETURNING numero"),
                                     {{f(":d"), kDiaForm}}, db)
                         .toInt();
@@ -375,7 +375,7 @@ TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
                                             {{f(":n"), n}}, db)
                               .toLongLong();
     const qint64 vacina = funcoes::ValorSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
-                                              "valor_total, desconto, lote) VALUES (:n, 8822, 'VACINA', 'UN', 10, 3, 30, 0, "
+                                              "valor_total, desconto, lote) VALUES (:n, 8822, 'VACINA', 'UN', 10, 4, 40, 0, "
                                               "'S') RETURNING pk"),
                                             {{f(":n"), n}}, db)
                               .toLongLong();
@@ -383,7 +383,7 @@ TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
                           "VALUES (:n, 8821, 31, 41, 2, :p), (:n2, 8821, 31, 42, 1, :p2)"),
                         {{f(":n"), n}, {f(":p"), camisa}, {f(":n2"), n}, {f(":p2"), camisa}}, db);
     funcoes::ExecuteSQL(f("INSERT INTO vendas_lote (numero, codigo_produto, lote, lote_pk, qtd, vendas2_pk) SELECT :n, 8822, "
-                          "lote, pk, CASE lote WHEN 'L1' THEN 2 ELSE 1 END, :p FROM produto_lote WHERE codigo_produto = 8822"),
+                          "lote, pk, CASE lote WHEN 'L1' THEN 3 ELSE 1 END, :p FROM produto_lote WHERE codigo_produto = 8822"),
                         {{f(":n"), n}, {f(":p"), vacina}}, db);
     const auto grade = [&](int tamanho) {
         return funcoes::ValorSQL(f("SELECT qtd::numeric(14,2)::text FROM produto_grade WHERE codigo_produto = 8821 AND "
@@ -463,7 +463,22 @@ TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
                               "vendas_lote l ON l.vendas2_pk = v.pk WHERE v.numero = :n AND v.codigo_produto = 8822 ORDER BY "
                               "v.devolvido, l.lote"),
                   {{f(":n"), n}}),
-              f("2.00|N|L1|2.00\n1.00|S|L2|1.00"));
+              f("3.00|N|L1|3.00\n1.00|S|L2|1.00"));
+    // one of the three of "L1": its line keeps the other two, and its mark leaves with the return, so
+    // the next return of the item in part asks again which lines come back
+    marcar("L1", "1");
+    roteiro.quantidade("");
+    roteiro.reembolso(true, &mostrado);
+    for (bool r : {true, false}) caixas.answer(r);
+    QTest::keyClick(itens.grade, Qt::Key_F4);
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_EQ(lote("L1"), f("6.00"));
+    roteiro.quantidade("1");
+    for (bool r : {true, false}) caixas.answer(r);
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_TRUE(roteiro.passos.empty());
+    EXPECT_TRUE(caixas.last().text.startsWith(f("Devolução parcial do produto 8822"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(lote("L1"), f("6.00"));
     platform::Printers::setProvider(nullptr);
 }
 

@@ -1127,7 +1127,13 @@ void TFrmManutencaoVendas2::devolver(MarcasDevolucao marcas)
     pedido.marcas = std::move(marcas);
     const ResultadoDevolucao res = DevolverProdutos(db_, pedido, *atendente);
     if (res.devolvida)
-        for (const auto& [pk, q] : pedido.marcas.itens) marcas_.itens.erase(pk);
+        for (const auto& [pk, q] : pedido.marcas.itens) {
+            marcas_.itens.erase(pk);
+            // the marks of its lines left with it too: a line that stays (what was not returned of
+            // it) would otherwise carry this return's choice into the next
+            for (const Registro& l : LinhasLote(db_, pk)) marcas_.lotes.erase(l.Inteiro(Fm("pk")));
+            for (const Registro& g : LinhasGrade(db_, pk)) marcas_.grades.erase(g.Inteiro(Fm("pk")));
+        }
     Recarregar();
     if (!res.mensagem.isEmpty()) {
         if (res.devolvida) atendente->Informa(res.mensagem);
