@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace teste_hotel {
@@ -270,6 +271,54 @@ TEST_F(Hotel, TransferMovesTheStayAndItsLines)
               QStringLiteral("0:0.00:0"));
     // to an occupied room: refused
     EXPECT_THROW(TransferirApartamento(Banco(), q, quartos[2]), EHotel);
+}
+
+// A second station's stay window still open on a room whose stay was moved to another room, or
+// closed by its sale, meanwhile: the consumption it types is refused, nothing lands on the free room.
+TEST_F(Hotel, ConsumptionTypedAfterTheStayMovedOrClosedElsewhereIsRefused)
+{
+    const int q = quartos[0];
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("hotel_outra"));
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"transferido", [&] { TransferirApartamento(Banco(), q, quartos[2]); }},
+        {"fechado pela venda", [&] {
+             Executar(QStringLiteral("UPDATE apartamentos1 SET status = 0, codigo_cliente = NULL, nome_cliente = NULL, "
+                                     "data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, subtotal = 0, total = 0 "
+                                     "WHERE numero = %1; DELETE FROM apartamentos2 WHERE numero_apartamento = %1")
+                          .arg(q));
+         }},
+    };
+    for (const auto& [nome, fechar] : casos) {
+        const Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+        orders::mesas::ItensMesa janela(outra, q, DestinoApartamento());
+        janela.Abertura(e.entrada, e.horaEntrada);
+        const int pk = janela.NovoItem();
+        ASSERT_EQ(janela.Produto(pk, QStringLiteral("101")), orders::mesas::Entrada::Preenchida) << nome;
+        const int vazia = janela.NovoItem();
+        fechar();
+        const QString antes = Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || COALESCE(codigo_produto, "
+                                                   "0) || ':' || COALESCE(qtd, 0), ' ' ORDER BY pk) FROM apartamentos2"));
+        for (const auto& escrever : std::initializer_list<std::function<void()>>{
+                 [&] { janela.NovoItem(); }, [&] { janela.Produto(vazia, QStringLiteral("102")); }}) {
+            try {
+                escrever();
+                ADD_FAILURE() << nome << ": a line written on the free room";
+            } catch (const orders::mesas::EMesa& x) {
+                EXPECT_EQ(x.Message(), QStringLiteral("O apartamento foi fechado em outra estação: os dados foram lidos "
+                                                      "de novo, confira antes de incluir itens."))
+                    << nome;
+            }
+        }
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || COALESCE(codigo_produto, 0) || ':' "
+                                       "|| COALESCE(qtd, 0), ' ' ORDER BY pk) FROM apartamentos2")),
+                  antes)
+            << nome;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || COALESCE(codigo_cliente, 0) FROM apartamentos1 WHERE "
+                                       "numero = %1")
+                            .arg(q)),
+                  QStringLiteral("0:0"))
+            << nome;
+    }
 }
 
 TEST_F(Hotel, LodgingReportBesideATableSaleOfThatNumber)

@@ -238,8 +238,17 @@ mesas::DestinoItens DestinoApartamento()
     mesas::DestinoItens d;
     d.tabelaItens = QStringLiteral("apartamentos2");
     d.colunaNumero = QStringLiteral("numero_apartamento");
-    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0) FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE");
+    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0), data_entrada::text, to_char(hora_entrada, 'HH24:MI:SS') "
+                                "FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE");
     d.sqlTotais = kTotaisEstadia;
+    // the stay's check-in, stamped anew when its sale or a transfer frees the room
+    d.tabelaCabecalho = QStringLiteral("apartamentos1");
+    d.colunaData = QStringLiteral("data_entrada");
+    d.colunaHora = QStringLiteral("hora_entrada");
+    d.recusaFechada = QStringLiteral("O apartamento foi fechado em outra estação: os dados foram lidos de novo, confira "
+                                     "antes de incluir itens.");
+    d.recusaAlterada = QStringLiteral("O apartamento foi alterado em outra estação: os dados foram lidos de novo, confira "
+                                      "e repita a alteração.");
     d.recusaAguardando = false;
     d.marcaExcluido = false;
     return d;

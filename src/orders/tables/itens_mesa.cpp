@@ -18,6 +18,8 @@ using ParamsItem = std::vector<Valor>;
 
 bool DestinoEhMesa(const DestinoItens& d) { return d.tabelaItens.compare(QLatin1String("mesa2"), Qt::CaseInsensitive) == 0; }
 
+bool ComAbertura(const DestinoItens& d) { return !d.colunaData.isEmpty(); }
+
 // The write of a table's line is refused while the table awaits payment; the header's lock is held
 // by the first statement of the trip, so the state read here is the committed one.
 QString GuardaAguardando(const DestinoItens& d, const QString& numero)
@@ -36,6 +38,11 @@ DestinoItens DestinoMesa()
     d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0), data::text, to_char(hora, 'HH24:MI:SS') FROM mesa1 "
                                 "WHERE numero = $1::integer FOR UPDATE");
     d.sqlTotais = SqlTotaisMesa();
+    d.tabelaCabecalho = QStringLiteral("mesa1");
+    d.colunaData = QStringLiteral("data");
+    d.colunaHora = QStringLiteral("hora");
+    d.recusaFechada = kMsgFechadaOutra;
+    d.recusaAlterada = kMsgAlteradaOutra;
     d.recusaAguardando = true;
     d.marcaExcluido = true;
     return d;
@@ -104,28 +111,29 @@ void ItensMesa::Abertura(const QDate& data, const QTime& hora)
 
 QString ItensMesa::guardaAbertura(int n, const QString& numero) const
 {
-    if (!abertura_ || !DestinoEhMesa(d_)) return QString();
+    if (!abertura_ || !ComAbertura(d_)) return QString();
     // the header's lock is the trip's first statement: the opening compared here is the committed one
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM mesa1 WHERE numero = %1 AND data IS NOT DISTINCT FROM $%2::date "
-                          "AND to_char(hora, 'HH24:MI:SS') IS NOT DISTINCT FROM $%3::text)")
-        .arg(numero)
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 WHERE numero = %2 AND %3 IS NOT DISTINCT FROM $%4::date "
+                          "AND to_char(%5, 'HH24:MI:SS') IS NOT DISTINCT FROM $%6::text)")
+        .arg(d_.tabelaCabecalho, numero, d_.colunaData)
         .arg(n)
+        .arg(d_.colunaHora)
         .arg(n + 1);
 }
 
 void ItensMesa::valoresAbertura(ParamsItem& p) const
 {
-    if (!abertura_ || !DestinoEhMesa(d_)) return;
+    if (!abertura_ || !ComAbertura(d_)) return;
     p.push_back(abertura_->first.isEmpty() ? std::nullopt : Txt(abertura_->first));
     p.push_back(abertura_->second.isEmpty() ? std::nullopt : Txt(abertura_->second));
 }
 
 void ItensMesa::conferirAbertura(const ParamsItem& trava) const
 {
-    if (!abertura_ || !DestinoEhMesa(d_) || trava.size() < 3) return;
+    if (!abertura_ || !ComAbertura(d_) || trava.size() < 3) return;
     const QString data = trava[1] ? *trava[1] : QString(), hora = trava[2] ? *trava[2] : QString();
     if (data == abertura_->first && hora == abertura_->second) return;
-    throw EMesa(status_ == kLivre ? kMsgFechadaOutra : kMsgAlteradaOutra);
+    throw EMesa(status_ == kLivre ? d_.recusaFechada : d_.recusaAlterada);
 }
 
 void ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<ParamsItem>& params)

@@ -25,8 +25,12 @@ namespace orders::mesas {
 struct DestinoItens {
     QString tabelaItens;    // "mesa2"
     QString colunaNumero;   // "numero_mesa"
-    QString sqlTrava;       // locks the header ($1 the number), its state in the first column
+    QString sqlTrava;       // locks the header ($1 the number): its state, then its opening's date and time as text
     QString sqlTotais;      // recomputes the header's totals ($1)
+    // The header's opening (Abertura) as its columns, and what a write refused by it says: the
+    // table or room closed (now free), or changed, elsewhere.
+    QString tabelaCabecalho, colunaData, colunaHora;
+    QString recusaFechada, recusaAlterada;
     bool recusaAguardando = true;  // no line is written while the table awaits payment
     bool marcaExcluido = true;     // a cancelled line stays, struck through (rooms delete it)
 };
@@ -67,9 +71,9 @@ public:
     void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
     platform::Interlocutor& interlocutor() const { return *quem_; }
 
-    // The table's opening the window shows (the header's date and time, which every close, clearing and
-    // transfer stamps anew): each later write is refused, with nothing written, when the table was
-    // closed or reopened elsewhere since (EMesa kMsgFechadaOutra or kMsgAlteradaOutra). Not given: no check.
+    // The table's or room's opening the window shows (the header's date and time, which every close,
+    // clearing and transfer stamps anew): each later write is refused, with nothing written, when it
+    // was closed or reopened elsewhere since (EMesa with the destination's refusal). Not given: no check.
     void Abertura(const QDate& data, const QTime& hora);
 
     // A blank line with quantity 1; its key. EMesa while the table awaits payment.

@@ -458,6 +458,8 @@ void FrmEstadia::abrirEstadia()
 
 void FrmEstadia::mostrar()
 {
+    // what the window shows is what its consumption writes are checked against
+    if (itens_) itens_->Abertura(e_.entrada, e_.horaEntrada);
     mostrando_ = true;
     apartamento->setText(QStringLiteral("Apartamento %1").arg(numero_));
     codigoCliente->setText(e_.codigoCliente ? QString::number(e_.codigoCliente) : QString());
