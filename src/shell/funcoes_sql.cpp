@@ -217,10 +217,15 @@ QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase
     return q.next() ? q.value(0) : QVariant();
 }
 
-qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlDatabase db)
+void TravarCodigosTabela(const QString& tabela, QSqlDatabase db)
 {
     ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pT))"),
              {{QStringLiteral(":pT"), QStringLiteral("qvr_codigo_") + tabela.toLower()}}, db);
+}
+
+qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlDatabase db)
+{
+    TravarCodigosTabela(tabela, db);
     return ValorSQL(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(chave, tabela), {}, db).toLongLong();
 }
 

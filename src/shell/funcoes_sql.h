@@ -46,6 +46,9 @@ QString ListaArray(const QStringList& itens);
 // after the table that lasts until the caller's transaction ends, so two stations never take one
 // code. `tabela` and `chave` are the program's own names; run inside the saving transaction.
 qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlDatabase db);
+// That lock alone, for a writer that brings its own code (an import): the code it writes is then
+// never the one a station is taking as the next.
+void TravarCodigosTabela(const QString& tabela, QSqlDatabase db);
 
 bool TabelaExiste(const QString& tabela, QSqlDatabase db);
 bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);

@@ -162,10 +162,13 @@ wb.save(sys.argv[1])
     EXPECT_EQ(texto(QStringLiteral("SELECT nome || '|' || pessoa || '|' || endereco || '|' || codigo_cidade || '|' || nome_estado || '|' || "
                                    "nascimento FROM clientes WHERE codigo = 9501")),
               QStringLiteral("PLANILHA Um|J|RUA A|3550308|SP|1990-12-05"));
-    // a new one gets the registry's next code, a CPF makes it a person, the accented city is not found
-    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE codigo = 777777")), QStringLiteral("0"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT pessoa || '|' || COALESCE(codigo_cidade, '-') FROM clientes WHERE nome = 'PLANILHA Dois'")),
+    // a new one keeps the sheet's code, a CPF makes it a person, the accented city is not found
+    EXPECT_EQ(texto(QStringLiteral("SELECT pessoa || '|' || COALESCE(codigo_cidade, '-') FROM clientes WHERE codigo = 777777")),
               QStringLiteral("F|-"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE nome LIKE 'PLANILHA %'")), QStringLiteral("2"));
+    // the same sheet again: the same rows updated, none added
+    const exchange::ResultadoImportacao outra = exchange::ImportarClientes(db, p);
+    EXPECT_EQ(outra.gravadas, 2);
     EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE nome LIKE 'PLANILHA %'")), QStringLiteral("2"));
 }
 
@@ -272,9 +275,9 @@ TEST_F(ImportacaoPlanilhas, ProdutosDaEmpresaEnviadosComoGravados)
     ftp.stop();
 }
 
-// Two stations importing new customers at once, from CSV files: each new one takes the registry's
-// next code under its lock, so no row of either fails on a code the other took.
-TEST_F(ImportacaoPlanilhas, DuasEstacoesNovosClientesCodigosDistintos)
+// Two stations importing the same new customers' codes at once, from CSV files: under the registry's
+// lock each code is written once (the later row winning) and no row of either fails on it.
+TEST_F(ImportacaoPlanilhas, DuasEstacoesOsMesmosCodigosNovosGravadosUmaVez)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
     const int porEstacao = 15;
@@ -309,8 +312,9 @@ TEST_F(ImportacaoPlanilhas, DuasEstacoesNovosClientesCodigosDistintos)
         EXPECT_TRUE(r[e].falhas.isEmpty()) << r[e].falhas.join(u'\n').toStdString();
     }
     EXPECT_EQ(texto(QStringLiteral("SELECT count(DISTINCT codigo) || '|' || count(*) FROM clientes WHERE nome LIKE 'CONCORRENTE %'")),
-              QStringLiteral("%1|%1").arg(2 * porEstacao));
-    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE codigo BETWEEN 880000 AND 880099")), QStringLiteral("0"));
+              QStringLiteral("%1|%1").arg(porEstacao));
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE codigo BETWEEN 880000 AND 880099 AND nome LIKE 'CONCORRENTE %'")),
+              QString::number(porEstacao));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
 }
 

@@ -227,12 +227,14 @@ ResultadoImportacao ImportarClientes(QSqlDatabase db, const platform::LeitorPlan
         bool ok = false;
         const qint64 lido = codigo.toLongLong(&ok);
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
+        // The row keeps the sheet's code, new or not: the same sheet imported again updates the
+        // customers it made. Under the registry's numbering lock, so two stations importing one code
+        // at once write it once (the later row winning) and a station taking the next code waits.
+        funcoes::TravarCodigosTabela(QStringLiteral("clientes"), db);
         QSqlQuery q(db);
         funcoes::Executa(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"), {{QStringLiteral(":pCod"), lido}});
         const bool existe = q.next();
-        // a code the registry does not have gets the registry's next one, under its lock, so
-        // two stations importing together never take one code
-        const qint64 cod = existe ? lido : funcoes::ProximoCodigoTabela(QStringLiteral("clientes"), QStringLiteral("codigo"), db);
+        const qint64 cod = lido;
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
         for (const Coluna& c : kClientes) {

@@ -1,8 +1,9 @@
 #pragma once
 // Customers and products from a workbook (the first sheet; row 1 the headings; column 1 the code,
 // a row with it blank skipped): each row in its own transaction, so a failing row is listed
-// ("Linha N: ...") and the others are written. A customer code not found gets the next code of
-// the registry; a product's stock moves through the stock service, with its history row.
+// ("Linha N: ...") and the others are written. A row's code is the record's, found or new (the
+// same sheet imported again updates what it made); a product's stock moves through the stock
+// service, with its history row.
 
 #include "platform/planilha/leitor_planilha.h"
 #include "products/estoque.h"
