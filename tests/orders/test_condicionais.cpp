@@ -239,6 +239,25 @@ TEST_F(Condicional, DevolucaoPeloCodigoDeBarrasComoNoCaixa)
     Executar(QStringLiteral("DELETE FROM produto_grade"));
 }
 
+// The return desk left open on a conditional another station reverses meanwhile (every unit still
+// out back in stock): its scans and undos are refused, so no unit comes back or leaves twice, and
+// the conditional posted again takes out exactly what the customer holds.
+TEST_F(Condicional, DevolucaoDeUmCondicionalEstornadoEmOutraEstacaoRecusada)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    const QString recusa = QStringLiteral("O condicional foi estornado em outra estação: lance-o novamente para continuar "
+                                          "a devolução.");
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem, recusa);
+    EXPECT_EQ(DesfazerDevolucao(Banco(), n, pk(n, 101), sessaoCond()).mensagem, recusa);
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:50.00 201:10.00 202:10.00"));
+}
+
 TEST_F(Condicional, ComodatoVendidoDuasVezesEstornaSoAParteDeCadaVenda)
 {
     const int n = lancar(1, {QStringLiteral("101:4:2")});

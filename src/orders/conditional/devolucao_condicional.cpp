@@ -25,6 +25,10 @@ const QString kVendidoDevolucao = QStringLiteral("Condicional finalizado e vendi
 
 const QString kSemCabecalho = QStringLiteral("Nenhum produto encontrado, verifique!");
 
+// Reversed at the maintenance screen: every unit still out is back in stock already.
+const QString kEstornadoDevolucao =
+    QStringLiteral("O condicional foi estornado em outra estação: lance-o novamente para continuar a devolução.");
+
 bool vendido(const pgdireto::Valor& venda) { return sqlv::Txt(venda).trimmed().toUpper() == QLatin1String("S"); }
 
 // The step's stock movement, queued on the step's second trip.
@@ -102,32 +106,37 @@ ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<Result
     return res;
 }
 
-// The header (shared: it cannot be sold meanwhile) and the product's lines (in key order) locked;
-// the first line with a balance gives back one unit, or its balance when below one. The product is
-// found as the counter finds it (code, reference, GTIN), else by the code of one since deactivated.
+// The header (shared: it cannot be sold or reversed meanwhile; one reversed writes nothing) and the
+// product's lines (in key order) locked; the first line with a balance gives back one unit, or its
+// balance when below one. The product is found as the counter finds it (code, reference, GTIN), else
+// by the code of one since deactivated.
 const QString kDevolverUnidade = QStringLiteral(
-    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda FROM condicional1 WHERE numero = $1::integer FOR SHARE),"
+    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda, COALESCE(upper(btrim(lancado)), '') = 'N' AS estornado FROM"
+    " condicional1 WHERE numero = $1::integer FOR SHARE),"
     " l AS (SELECT pk, COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - COALESCE(qtd_vendida, 0) AS saldo,"
     " COALESCE(devolvido, 'N') AS devolvido FROM condicional2 WHERE numero = $1::integer AND codigo_produto ="
     " COALESCE(") + UFuncoesGerais::SqlCodigoPorLeitura(3, 2) + QStringLiteral(", $2::bigint, -1)"
-    " AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S') ORDER BY pk FOR UPDATE),"
+    " AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S' AND NOT h.estornado) ORDER BY pk FOR UPDATE),"
     " e AS (SELECT pk, LEAST(saldo, 1) AS q FROM l WHERE saldo > 0 ORDER BY pk LIMIT 1),"
     " u AS (UPDATE condicional2 c SET qtd_devolvida = COALESCE(c.qtd_devolvida, 0) + e.q, devolvido = CASE WHEN"
     " COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - e.q - COALESCE(c.qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N'"
     " END, data_devolucao = $4::timestamptz FROM e WHERE c.pk = e.pk RETURNING c.codigo_produto, e.q)"
     " SELECT (SELECT venda FROM h), (SELECT count(*) FROM l),"
     " (SELECT COALESCE(bool_or(upper(btrim(devolvido)) <> 'S'), false) FROM l), (SELECT codigo_produto FROM u),"
-    " (SELECT q FROM u)");
+    " (SELECT q FROM u), (SELECT estornado FROM h)");
 
 // The clicked line's returns undone.
 const QString kDesfazerDevolucao = QStringLiteral(
-    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda FROM condicional1 WHERE numero = $1::integer FOR SHARE),"
+    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda, COALESCE(upper(btrim(lancado)), '') = 'N' AS estornado FROM"
+    " condicional1 WHERE numero = $1::integer FOR SHARE),"
     " l AS (SELECT pk, codigo_produto, COALESCE(qtd_devolvida, 0) AS devolvida FROM condicional2 WHERE numero ="
-    " $1::integer AND pk = $2::integer AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S') FOR UPDATE),"
+    " $1::integer AND pk = $2::integer AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S' AND NOT"
+    " h.estornado) FOR UPDATE),"
     " u AS (UPDATE condicional2 c SET qtd_devolvida = 0, devolvido = CASE WHEN COALESCE(c.qtd, 0) -"
     " COALESCE(c.qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N' END, data_devolucao = NULL FROM l WHERE c.pk = l.pk AND"
     " l.devolvida > 0 RETURNING l.codigo_produto, l.devolvida)"
-    " SELECT (SELECT venda FROM h), (SELECT codigo_produto FROM u), (SELECT devolvida FROM u)");
+    " SELECT (SELECT venda FROM h), (SELECT codigo_produto FROM u), (SELECT devolvida FROM u),"
+    " (SELECT estornado FROM h)");
 
 }  // namespace
 
@@ -156,6 +165,8 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
                     r.mensagem = kSemCabecalho;
                 else if (vendido(linha[0]))
                     r.mensagem = kVendidoDevolucao;
+                else if (sqlv::Txt(linha[5]) == QLatin1String("t"))
+                    r.mensagem = kEstornadoDevolucao;
                 else if (sqlv::Int(linha[1]) == 0)
                     r.mensagem = QStringLiteral("Produto não foi encontrado no condicional, verifique!");
                 else if (!linha[3])
@@ -191,6 +202,8 @@ ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const 
                     r.mensagem = kSemCabecalho;
                 else if (vendido(linha[0]))
                     r.mensagem = kVendidoDevolucao;
+                else if (sqlv::Txt(linha[3]) == QLatin1String("t"))
+                    r.mensagem = kEstornadoDevolucao;
                 if (!r.mensagem.isEmpty() || !linha[1]) return r;
                 r.ok = true;
                 r.devolvido = sqlv::Dec(linha[2]);

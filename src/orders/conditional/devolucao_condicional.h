@@ -3,7 +3,8 @@
 // balance (the balance itself when it is below one: 2.5 returns 1, 1 and 0.5), an undo gives back
 // the whole returned quantity of the row clicked, and what is still out is handed to the sale
 // screen. Each step is one transaction on the line read under its row lock, so two stations
-// scanning one line return each unit once; DEVOLVIDO follows the balance.
+// scanning one line return each unit once; DEVOLVIDO follows the balance. A conditional reversed
+// (its goods back in stock) or sold takes no step.
 
 #include "orders/conditional/lancamento_condicional.h"
 #include "platform/currency.h"
