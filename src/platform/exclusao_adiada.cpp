@@ -18,9 +18,14 @@ ExclusaoAdiada::~ExclusaoAdiada()
 {
     for (const QPointer<QObject>& v : vigiados_)
         if (v) v->removeEventFilter(this);
-    // asked again at the level of the caller, which frees them once it is back in its loop
-    for (const QPointer<QObject>& a : adiados_)
-        if (a) a->deleteLater();
+    // asked again at the level of the caller, which frees them once it is back in its loop; and once
+    // more from that loop, since the toolkit may drop the first ask as one already pending (one held
+    // under a window's own show stayed asked and never came: the window lived on closed)
+    for (const QPointer<QObject>& a : adiados_) {
+        if (!a) continue;
+        a->deleteLater();
+        QMetaObject::invokeMethod(a.data(), [o = a] { if (o) o->deleteLater(); }, Qt::QueuedConnection);
+    }
 }
 
 bool ExclusaoAdiada::eventFilter(QObject* o, QEvent* e)

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -387,6 +388,8 @@ TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
         {"ArrumarSequencias1", 5, 150},
         // a figure typed at goods entry's include menu, handed back to the menu, included without end
         {"EntradaDeProdutos1", 2, 300},
+        // held keys that opened the service invoices' desk and closed it under its open-time warnings
+        {"RelatriodeProdutosporFornecedor1", 11, 300},
     };
     for (const Caso& c : kCasos) {
         const QString e = QString::fromLatin1(c.entrada);
@@ -833,6 +836,43 @@ TEST_F(Macaco, RemessaFechadaComAListaAbertaNaoEncerraOPrograma)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     limpar();
     EXPECT_TRUE(p.isNull());
+}
+
+// The service invoices' desk, which warns of its missing configuration as it shows, closed by an Esc
+// that reaches it while the first warning is up (keys typed as it opened, handed on to it): the desk
+// and its child window are freed once their show is over, not under it, and the warnings are read to
+// the end.
+TEST_F(Macaco, JanelaFechadaNosAvisosDaAberturaNaoEncerraOPrograma)
+{
+    // the station has no service invoice configuration: the desk warns as it shows
+    QPointer<QWidget> mesa;
+    bool abrindo = true, fechada = false, livreAoAbrir = false;
+    int avisos = 0;
+    QTimer balconista;
+    QObject::connect(&balconista, &QTimer::timeout, [&] {
+        auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!aviso || !aviso->isVisible()) return;
+        if (avisos++ == 0) {
+            mesa = shell::FormAberto(QStringLiteral("TFrmGerenciarNFSE"));
+            if (!mesa) return;
+            QObject::connect(mesa, &QObject::destroyed, &balconista, [&] { livreAoAbrir = abrindo; });
+            QTest::keyClick(mesa, Qt::Key_Escape);
+            fechada = !mesa || !mesa->isVisible();
+        }
+        QTest::keyClick(aviso, Qt::Key_Escape);
+    });
+    balconista.start(10);
+    janela->Executar(QStringLiteral("NotaFiscaldeServiosEletronica1"));
+    abrindo = false;
+    balconista.stop();
+    ASSERT_GE(avisos, 1);
+    EXPECT_TRUE(fechada);
+    EXPECT_FALSE(livreAoAbrir) << "a mesa foi liberada dentro da própria exibição";
+    qvrtest::processarEventos();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mesa.isNull());
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmGerenciarNFSE")), nullptr);
+    for (QMdiSubWindow* s : janela->Area()->subWindowList()) EXPECT_FALSE(s->isVisible()) << s->windowTitle().toStdString();
 }
 
 // "Sair" reached by the menu's letters from a window in front: the program's close path runs and

@@ -1,5 +1,7 @@
 #include "shell/ui/janela_mdi.h"
 
+#include "platform/exclusao_adiada.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -232,6 +234,11 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         new FechaJanelaComForm(form, s);
         CederTeclasAoForm(s, form);
         s->adjustSize();
+        // A form's show handler may ask its questions at once (its open-time warnings, the sale
+        // screen pulling an order): a close typed meanwhile (Esc reaching the form behind the box)
+        // frees the form and its window once the show is over, never under the show that is still
+        // walking their children.
+        platform::ExclusaoAdiada emExibicao{form};
         if (maximizado) {
             s->showMaximized();
         } else {
@@ -243,9 +250,11 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
             AjustarNaAreaMdi(area, s);
         }
     } else {
+        platform::ExclusaoAdiada emExibicao{form};
         s->show();
     }
-    area->setActiveSubWindow(s);
+    // a window its own show closed (the area has let it go) is not made the active one
+    if (!s->isHidden()) area->setActiveSubWindow(s);
     return s;
 }
 
