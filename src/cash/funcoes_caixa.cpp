@@ -580,9 +580,10 @@ BloqueioCaixa::~BloqueioCaixa()
     }
 }
 
-void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn)
+void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn, const std::function<bool()>& gravado)
 {
-    funcoes::EmTransacao(db, fn, 5, funcoes::Isolamento::LeituraConfirmada);
+    if (gravado) funcoes::EmTransacaoConferida(db, fn, gravado, 5, funcoes::Isolamento::LeituraConfirmada);
+    else funcoes::EmTransacao(db, fn, 5, funcoes::Isolamento::LeituraConfirmada);
 }
 
 bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao, platform::Interlocutor& quem)

@@ -120,8 +120,10 @@ void MarcarSincronizar(QSqlDatabase db, int numero);
 // posts into the register under that row's lock alone (FOR SHARE, no queue lock): the statements run
 // under read committed, each after the lock it waited for, and count the sale that held it (a
 // serializable snapshot is taken before that wait and would miss it). Every other posting into the
-// register waits for the queue lock (BloqueioCaixa) before its transaction.
-void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn);
+// register waits for the queue lock (BloqueioCaixa) before its transaction. With gravado, a commit
+// whose answer was lost with the connection is read back by it (funcoes::EmTransacaoConferida).
+void EmTransacaoDoRegistro(QSqlDatabase db, const std::function<void()>& fn,
+                           const std::function<bool()>& gravado = {});
 
 // A session lock of the register's postings, taken before the posting's transaction opens so that its
 // snapshot is taken after the lock is granted: closings and totalisations exclusive, movements shared.

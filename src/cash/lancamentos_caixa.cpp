@@ -44,6 +44,15 @@ bool existe(QSqlDatabase db, const QString& tabela, const QString& chave, int va
         .toBool();
 }
 
+// A closing whose commit's answer was lost: the register it closed is closed.
+bool fechadoAgora(QSqlDatabase db, ResultadoFechamento r, int numero)
+{
+    return r == ResultadoFechamento::Fechado &&
+           funcoes::ValorSQL(QStringLiteral("SELECT fechado FROM caixa WHERE numero = :pNumero"),
+                             {{QStringLiteral(":pNumero"), numero}}, db)
+                   .toString() == QLatin1String("S");
+}
+
 }  // namespace
 
 RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
@@ -147,7 +156,7 @@ ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, c
         r = iguais ? ResultadoFechamento::Fechado : ResultadoFechamento::Alterado;
         GravarTotais(db, numero, t, ColunasTotais(), iguais, iguais ? std::optional<int>(turno) : std::nullopt);
         MarcarSincronizar(db, numero);
-    });
+    }, [&] { return fechadoAgora(db, r, numero); });
     return r;
 }
 
@@ -174,7 +183,7 @@ ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int est
         const bool iguais = t.Iguais(mostrados, ColunasTotaisSimples());
         r = iguais ? ResultadoFechamento::Fechado : ResultadoFechamento::Alterado;
         GravarTotais(db, numero, t, ColunasTotaisSimples(), iguais);
-    });
+    }, [&] { return fechadoAgora(db, r, numero); });
     return r;
 }
 

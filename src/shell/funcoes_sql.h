@@ -212,7 +212,8 @@ bool ConexaoDeVolta(QSqlDatabase db);
 // wrote by a key only fn's work holds) says whether the posting is in the database. True: it was
 // recorded and nothing is thrown; false, or the check failing, throws the commit's error.
 template <typename Fn, typename Gravado>
-void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tentativas = 5)
+void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tentativas = 5,
+                          Isolamento isolamento = Isolamento::Serializavel)
 {
     const bool externa = ProfundidadeTransacao(db) == 0;
     bool noCommit = false;
@@ -228,7 +229,7 @@ void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tenta
             noCommit = false;
             fn();
             noCommit = externa;
-        }, tentativas);
+        }, tentativas, isolamento);
     } catch (const std::exception&) {
         if (!noCommit || !ConexaoDeVolta(db) || !conferir()) throw;
     }

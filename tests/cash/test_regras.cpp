@@ -468,10 +468,11 @@ TEST(Lancamentos, OpeningMovementsAndClosing)
     EXPECT_GT(LancarAbertura(conexao(), a), n);
 }
 
-// The connection falls as the opening's or a withdrawal's commit is answered, the server having
-// committed it: the posting is read back and reported done, so that the cashier does not do it
-// again (a second withdrawal of the same money, an opening told refused).
-TEST(Lancamentos, AnOpeningOrAMovementWhoseCommitsAnswerIsLostIsReadBack)
+// The connection falls as the opening's, a withdrawal's or the closing's commit is answered, the
+// server having committed it: the posting is read back and reported done, so that the cashier does
+// not do it again (a second withdrawal of the same money, an opening or a closing told failed), the
+// detailed closing in the first round, the simple one in the second.
+TEST(Lancamentos, APostingWhoseCommitsAnswerIsLostIsReadBack)
 {
     limpar();
     qvrtest::ProxyCommit proxy;
@@ -479,31 +480,49 @@ TEST(Lancamentos, AnOpeningOrAMovementWhoseCommitsAnswerIsLostIsReadBack)
     const QString nome = QStringLiteral("caixa_proxy");
     {
         QSqlDatabase db = qvrtest::openConnection(nome, &p);
-        DadosAbertura a;
-        a.data = kHoje;
-        a.valores[0] = R("100");
-        a.total = R("100");
-        proxy.CortarProximoCommit();
-        int n = 0;
-        EXPECT_NO_THROW(n = LancarAbertura(db, a));
-        EXPECT_EQ(proxy.Cortes(), 1);
-        EXPECT_GT(n, 0);
-        EXPECT_EQ(vNumeroCaixa, n);
-        EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caixa WHERE fechado = 'N'")).toInt(), 1);
+        for (const bool simples : {false, true}) {
+            SCOPED_TRACE(simples);
+            const int cortes = proxy.Cortes();
+            DadosAbertura a;
+            a.data = kHoje;
+            a.turno = simples ? 2 : 1;
+            a.valores[0] = R("100");
+            a.total = R("100");
+            proxy.CortarProximoCommit();
+            int n = 0;
+            EXPECT_NO_THROW(n = LancarAbertura(db, a));
+            EXPECT_GT(n, 0);
+            EXPECT_EQ(vNumeroCaixa, n);
+            EXPECT_EQ(valor(s("SELECT string_agg(numero::text, ',') FROM caixa WHERE fechado = 'N'")).toString(),
+                      QString::number(n));
 
-        DadosMovimento m;
-        m.operacao = u'G';
-        m.numeroCaixa = n;
-        m.data = kHoje;
-        m.valores[0] = R("20");
-        m.total = R("20");
-        proxy.CortarProximoCommit();
-        int l = 0;
-        EXPECT_NO_THROW(l = LancarMovimento(db, m));
-        EXPECT_EQ(proxy.Cortes(), 2);
-        EXPECT_GT(l, 0);
-        EXPECT_EQ(valor(s("SELECT string_agg(lancamento::text, ',') FROM caimov1")).toString(), QString::number(l));
-        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+            DadosMovimento m;
+            m.operacao = u'G';
+            m.numeroCaixa = n;
+            m.data = kHoje;
+            m.valores[0] = R("20");
+            m.total = R("20");
+            proxy.CortarProximoCommit();
+            int l = 0;
+            EXPECT_NO_THROW(l = LancarMovimento(db, m));
+            EXPECT_GT(l, 0);
+            EXPECT_EQ(valor(s("SELECT string_agg(lancamento::text, ',') FROM caimov1 WHERE numero = :n"), {{s(":n"), n}})
+                          .toString(),
+                      QString::number(l));
+
+            const RegistroCaixa reg = *LerRegistro(db, n, 1);
+            Currency desconto;
+            const TotaisCaixa mostrados = simples ? CalcularTotaisSimples(db, reg, &desconto) : CalcularTotais(db, reg, kHoje);
+            proxy.CortarProximoCommit();
+            ResultadoFechamento r = ResultadoFechamento::Alterado;
+            EXPECT_NO_THROW(r = simples ? LancarFechamentoSimples(db, n, 1, mostrados, nullptr, &desconto)
+                                        : LancarFechamento(db, n, 1, mostrados, 1, nullptr));
+            EXPECT_EQ(r, ResultadoFechamento::Fechado);
+            EXPECT_EQ(valor(s("SELECT fechado || '|' || dinheiro FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(),
+                      s("S|80.00"));
+            EXPECT_EQ(proxy.Cortes(), cortes + 3);
+            EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
