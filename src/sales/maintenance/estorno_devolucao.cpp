@@ -32,9 +32,11 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
         e.erro = Ed("Somente uma venda lançada permite estornar a devolução, verifique!");
         return e;
     }
-    const Registro atual = Registro::Primeiro(db, Ed("SELECT pk, devolvido, COALESCE(codigo_credito_pdv, 0) AS "
-                                                     "codigo_credito_pdv FROM vendas2 WHERE pk = $1::integer AND numero = "
-                                                     "$2::integer"),
+    // a row keeps the code of the credit record of an earlier return after its reversal: the record
+    // is the row's own return's only when that return made credit
+    const Registro atual = Registro::Primeiro(db, Ed("SELECT pk, devolvido, CASE WHEN COALESCE(credito_compra_gerado, 0) > 0 "
+                                                     "THEN COALESCE(codigo_credito_pdv, 0) ELSE 0 END AS codigo_credito_pdv "
+                                                     "FROM vendas2 WHERE pk = $1::integer AND numero = $2::integer"),
                                               {NEd(pk), n});
     if (!atual.Existe() || atual.Texto(Ed("devolvido")).trimmed().toUpper() != QLatin1String("S")) {
         e.erro = Ed("Este produto não está devolvido, verifique!");
@@ -50,7 +52,7 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
     if (e.controlarCredito && atual.Inteiro(Ed("codigo_credito_pdv")) > 0) {
         e.creditoPdv = static_cast<int>(atual.Inteiro(Ed("codigo_credito_pdv")));
         e.itens = Registro::Ler(db, colunas + Ed("WHERE numero = $1::integer AND devolvido = 'S' AND codigo_credito_pdv = "
-                                                 "$2::integer ORDER BY pk") + trava,
+                                                 "$2::integer AND COALESCE(credito_compra_gerado, 0) > 0 ORDER BY pk") + trava,
                                 {n, NEd(e.creditoPdv)}, &e.assinatura);
         const Registro c = Registro::Primeiro(db, Ed("SELECT utilizado, estornado FROM credito_pdv WHERE codigo = $1::integer") +
                                                       trava,

@@ -554,6 +554,43 @@ TEST_F(Devolucao, LotLineMarkedAboveWhatItHoldsIsRefused)
     EXPECT_EQ(estoque(7011), t("12.00"));
 }
 
+TEST_F(Devolucao, CreditRecordRevivedReversesOnlyItsOwnReturn)
+{
+    // two items returned as credit under one record, reversed together; then the first comes back
+    // alone refunded in cash (its row keeps the old record's code) and the second alone as credit,
+    // which revives the record. Reversing the second leaves the first's return standing
+    controlar(true);
+    const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+    const QList<qint64> pks = itens(n);
+    MarcarTodos(banco(), n);
+    Atendente a;
+    a.respostas = {true, true, false, true};  // confirm; credit for each item, not for another customer
+    ASSERT_TRUE(devolver(n, a).devolvida);
+    Atendente b;
+    ASSERT_TRUE(estornar(n, pks[0], b).estornado);
+    ASSERT_EQ(credito(), t("0.00"));
+
+    MarcarDevolucao(banco(), pks[0], Decimal::fromInt(1));
+    Atendente c;
+    c.respostas = {true, false};  // confirm; no store credit: refunded in cash
+    ASSERT_TRUE(devolver(n, c).devolvida);
+    MarcarDevolucao(banco(), pks[1], Decimal::fromInt(1));
+    Atendente d;
+    d.respostas = {true, true, false};  // confirm; credit, not for another customer
+    ASSERT_TRUE(devolver(n, d).devolvida);
+    ASSERT_EQ(credito(), t("20.00"));
+
+    Atendente e;
+    const auto r = estornar(n, pks[1], e);
+    ASSERT_TRUE(r.estornado) << r.mensagem.toStdString();
+    EXPECT_EQ(credito(), t("0.00"));
+    EXPECT_EQ(estoque(7002), t("10.00"));
+    EXPECT_EQ(estoque(7001), t("11.00"));
+    EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pks[0]}}), t("S"));
+    EXPECT_EQ(val(t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn AND estornado = 'N'"), {{t(":pn"), n}}).toInt(), 1);
+    controlar(false);
+}
+
 TEST_F(Devolucao, SlipInstalmentsDeletedAndLoweredComeBackWholeOnTheReversal)
 {
     // 239,80 in three slip instalments; returning 149,90 deletes 3/3 and lowers 2/3 to 9,97 (or, with 30
