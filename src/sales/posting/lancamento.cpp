@@ -968,8 +968,8 @@ void CopiarGradesELotes(VendaEmCurso& s)
 
 // Each service order the lines came from is marked sold by a guarded update, as the budgets are:
 // one another sale already took refuses the posting, naming that sale, and so does one the screen
-// pulled that changed since (its advance, which the sale deducts, raised). An optical order has no
-// sale number of its own: its row is held and a posted sale's line naming it refuses.
+// pulled whose advance, which the sale deducts, changed since. An optical order has no sale number
+// of its own: its row is held and a posted sale's line naming it refuses.
 void FecharOrdensServico(const VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
@@ -977,8 +977,8 @@ void FecharOrdensServico(const VendaEmCurso& s)
         const auto v = s.pedido.versoesOrdens.find(o.toInt());
         const auto u = Q(s,
                          QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
-                                        "AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR xmin::text = $3::text) "
-                                        "RETURNING numero"),
+                                        "AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR ") +
+                             SqlAdiantamentoOrdem(QStringLiteral("os1")) + QStringLiteral(" = $3::text) RETURNING numero"),
                          {N(s.numero), o, v == s.pedido.versoesOrdens.end() ? Valor() : Valor(v->second)});
         if (!u.vazio()) continue;
         const auto quem = Q(s,
@@ -1259,6 +1259,11 @@ void MoverEstoque(VendaEmCurso& s)
 }
 
 }  // namespace
+
+QString SqlAdiantamentoOrdem(const QString& tabela)
+{
+    return QStringLiteral("concat(COALESCE(%1.dinheiro, 0), '|', COALESCE(%1.cartao, 0))").arg(tabela);
+}
 
 QString SqlEstadiaApartamento(const QString& tabela)
 {

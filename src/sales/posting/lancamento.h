@@ -182,6 +182,9 @@ enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 // row. Another sale closing the stay, a new guest, the lodging changed or an advance taken at the
 // desk make it another text.
 QString SqlEstadiaApartamento(const QString& tabela);
+// A workshop order's advance (cash and card) as one text, read where the sale pulls the order and
+// deducts it, and compared when the posting marks the order sold.
+QString SqlAdiantamentoOrdem(const QString& tabela);
 
 // The slip batch's assignor and the slip component the posting hands it to (the slip desk's).
 using Financeiro::CedenteBoleto;
@@ -207,8 +210,9 @@ struct PedidoLancamento {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the sale loaded it (SqlEstadiaApartamento); none: not compared.
     std::optional<QString> estadiaApartamento;
-    // The budgets and workshop orders the screen pulled, by number: their header's row version then.
-    // One changed since (reversed, finalised again, edited, its advance raised) refuses the posting.
+    // The budgets the screen pulled, by number: their header's row version then; and the workshop
+    // orders, their advance (SqlAdiantamentoOrdem). One changed since (reversed, finalised again,
+    // edited; its advance raised) refuses the posting.
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.

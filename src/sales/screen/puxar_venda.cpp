@@ -353,12 +353,13 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                                                 "COALESCE(dinheiro, 0) + COALESCE(cartao, 0), avaliacao_tecnica, "
                                                 "resposta_cliente, descricao_defeito, euipamentos_cliente, "
                                                 "COALESCE(codigo_veiculo, 0), placa_veiculo, km, modelo, frota, "
-                                                "COALESCE(codigo_mecanico, 0), nome_mecanico, xmin::text FROM os1 "
-                                                "WHERE numero = $1::integer"),
+                                                "COALESCE(codigo_mecanico, 0), nome_mecanico, ") +
+                              UFuncoesVendas::SqlAdiantamentoOrdem(QStringLiteral("os1")) +
+                              QStringLiteral(" FROM os1 WHERE numero = $1::integer"),
                           {n});
     if (h.vazio()) return false;
     const auto& o = h.linhas[0];
-    // the version the posting compares (the advance deducted below is this one's)
+    // the advance the posting compares: the one deducted below
     venda.DefinirOrdemPuxada(numero, TxtPuxar(o[14]));
     const int cliente = TxtPuxar(o[0]).toInt(), vendedor = TxtPuxar(o[1]).toInt();
     const auto& cab = venda.Cabecalho();

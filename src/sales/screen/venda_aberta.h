@@ -138,7 +138,8 @@ struct CabecalhoAberto {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the screen loaded it (UFuncoesVendas::SqlEstadiaApartamento); none: not loaded.
     std::optional<QString> estadiaApartamento;
-    // The budgets and the workshop orders pulled, by number: their header's row version when pulled.
+    // The budgets pulled, by number: their header's row version when pulled; the workshop orders,
+    // their advance then (UFuncoesVendas::SqlAdiantamentoOrdem).
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
@@ -330,7 +331,7 @@ public:
     void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt);
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
-    void DefinirOrdemPuxada(int numero, const QString& versao) { cab_.versoesOrdens[numero] = versao; }
+    void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

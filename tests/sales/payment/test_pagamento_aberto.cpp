@@ -1050,7 +1050,7 @@ TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
 
 // A workshop order whose advance is raised at its desk (the difference into the register) while the
 // sale that pulled it, deducting the advance it read, is open at the counter: the sale is refused;
-// pulled again, it deducts the whole advance.
+// pulled again, it deducts the whole advance, whatever status the board gives the order meanwhile.
 TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
 {
     struct Apagar {
@@ -1093,6 +1093,8 @@ TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
 
     abrir(0);
     ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
+    // the board moving the order on is no change the sale depends on
+    ExecuteSQL(QStringLiteral("UPDATE os1 SET codigo_situacao = 3"), bancoPG());
     const auto r2 = pagar();
     ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
     EXPECT_EQ(aPagar, MP("120"));
