@@ -119,6 +119,64 @@ TEST(Planilhas, LidasComoAPlanilhaMostra)
     }
 }
 
+// A workbook of hostile parts, as a writer of our own makes it: one sheet whose XML is given. Each is
+// refused by name or read within bounds, never with a row or column past a sheet's limits, an
+// entity expanded or a file of the machine read into a cell.
+TEST(Planilhas, PartesHostisRecusadasOuLidasNosLimites)
+{
+    QTemporaryDir dir;
+    const QString segredo = dir.filePath(QStringLiteral("segredo.txt"));
+    {
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SEGREDO");
+    }
+    const QString risos = QStringLiteral(
+        "<!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+        "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>");
+    struct Caso {
+        const char* nome;
+        QString inicio;   // before the root element
+        QString linhas;   // inside sheetData
+    };
+    const Caso casos[] = {
+        {"entidades em cascata", risos, QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;</t></is></c></row>")},
+        {"entidade externa", QStringLiteral("<!DOCTYPE worksheet [<!ENTITY s SYSTEM \"file://%1\">]>").arg(segredo),
+         QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x&s;</t></is></c></row>")},
+        {"linha distante", QString(), QStringLiteral("<row r=\"999999999\"><c r=\"A999999999\"><v>1</v></c></row>")},
+        {"coluna distante", QString(), QStringLiteral("<row r=\"1\"><c r=\"ZZZZZZ1\"><v>1</v></c></row>")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = dir.filePath(QStringLiteral("hostil.xlsx"));
+        const QString folha = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + c.inicio +
+                              QStringLiteral("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>") +
+                              c.linhas + QStringLiteral("</sheetData></worksheet>");
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], 'w')
+z.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="P" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr('xl/worksheets/sheet1.xml', sys.argv[2])
+z.close()
+)"), arquivo, folha});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        try {
+            const LeitorPlanilha l = LeitorPlanilha::Abrir(arquivo);
+            EXPECT_LE(l.UltimaLinha(), 1048576);
+            EXPECT_FALSE(l.Celula(1, 1).contains(QStringLiteral("SEGREDO")));
+            EXPECT_LT(l.Celula(1, 1).size(), 1000);
+        } catch (const Exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível ler a planilha hostil.xlsx: "))) << e.what();
+        }
+    }
+}
+
 class ImportacaoPlanilhas : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { db = qvrtest::openConnection(QStringLiteral("planilhas")); }

@@ -145,13 +145,19 @@ bool formatoData(int id, const QString& codigo)
     return false;
 }
 
-// "B12" -> column 2
+// A sheet's own limits: a cell past them comes from a damaged or hostile file, and would have the
+// reader hold every row and column up to it.
+constexpr int kMaxLinhasXlsx = 1048576;
+constexpr int kMaxColunasXlsx = 16384;
+
+// "B12" -> column 2 (past the limit: the limit + 1)
 int colunaDe(const QString& ref)
 {
     int c = 0;
     for (QChar ch : ref) {
         if (!ch.isLetter()) break;
         c = c * 26 + (ch.toUpper().unicode() - u'A' + 1);
+        if (c > kMaxColunasXlsx) return kMaxColunasXlsx + 1;
     }
     return c;
 }
@@ -233,6 +239,10 @@ void lerXlsx(const QString& arquivo, std::vector<QStringList>& linhas)
             const QString ref = atributo(c, "r");
             const int coluna = ref.isEmpty() ? proximaColuna : colunaDe(ref);
             proximaColuna = coluna + 1;
+            if (linha > kMaxLinhasXlsx || coluna > kMaxColunasXlsx)
+                falha(arquivo, QStringLiteral("a célula %1 (linha %2) passa dos limites de uma planilha")
+                                   .arg(ref.isEmpty() ? QString::number(coluna) : ref.left(20))
+                                   .arg(linha));
             const QString t = atributo(c, "t");
             xmlNodePtr v = filho(c, "v");
             QString texto;
