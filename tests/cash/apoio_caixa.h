@@ -4,6 +4,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
@@ -74,6 +75,18 @@ inline QVariant inserir(const QString& tabela, const QString& chave, const funco
 }
 
 inline Currency R(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+
+// A cash withdrawal of that amount in money from the register, dated by the business clock.
+inline UFuncoesCaixa::DadosMovimento sangria(int numeroCaixa, const char* dinheiro)
+{
+    UFuncoesCaixa::DadosMovimento m;
+    m.operacao = u'G';
+    m.numeroCaixa = numeroCaixa;
+    m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
+    m.valores[0] = R(dinheiro);
+    m.total = R(dinheiro);
+    return m;
+}
 
 struct Ambiente : ::testing::Environment {
     void SetUp() override

@@ -149,12 +149,7 @@ TEST(Concorrencia, AClosingRacingWithdrawalsLosesNone)
     std::atomic<int> lancadas{0}, recusadas{0};
     std::atomic<bool> parar{false};
     std::thread sangrias = emOutraConexao(QStringLiteral("sangrias"), [&](QSqlDatabase db) {
-        DadosMovimento m;
-        m.operacao = u'G';
-        m.numeroCaixa = n;
-        m.data = kHoje;
-        m.valores[0] = R("1");
-        m.total = R("1");
+        const DadosMovimento m = sangria(n, "1");
         for (int i = 0; i < 400 && !parar; ++i) {
             try {
                 LancarMovimento(db, m);

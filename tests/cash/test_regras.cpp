@@ -496,15 +496,9 @@ TEST(Lancamentos, APostingWhoseCommitsAnswerIsLostIsReadBack)
             EXPECT_EQ(valor(s("SELECT string_agg(numero::text, ',') FROM caixa WHERE fechado = 'N'")).toString(),
                       QString::number(n));
 
-            DadosMovimento m;
-            m.operacao = u'G';
-            m.numeroCaixa = n;
-            m.data = kHoje;
-            m.valores[0] = R("20");
-            m.total = R("20");
             proxy.CortarProximoCommit();
             int l = 0;
-            EXPECT_NO_THROW(l = LancarMovimento(db, m));
+            EXPECT_NO_THROW(l = LancarMovimento(db, sangria(n, "20")));
             EXPECT_GT(l, 0);
             EXPECT_EQ(valor(s("SELECT string_agg(lancamento::text, ',') FROM caimov1 WHERE numero = :n"), {{s(":n"), n}})
                           .toString(),

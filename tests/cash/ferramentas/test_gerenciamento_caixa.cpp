@@ -163,13 +163,7 @@ TEST_F(GerenciamentoCaixaTeste, ReabertoFechadoDeNovoDuasVezes)
         ASSERT_TRUE(ReabrirDiaCaixa(conexao(), ontem, 1, false, gerente, 7, QStringLiteral("gerente")).feito);
         EXPECT_EQ(ReabrirDiaCaixa(conexao(), ontem, 1, false, gerente, 7, QStringLiteral("gerente")).mensagens.value(0),
                   QStringLiteral("Caixa já está Aberto nessa Data!"));
-        DadosMovimento m;
-        m.operacao = u'G';
-        m.numeroCaixa = n;
-        m.data = RelogioNegocio::Hoje();
-        m.valores[0] = R("10");
-        m.total = R("10");
-        LancarMovimento(conexao(), m);
+        LancarMovimento(conexao(), sangria(n, "10"));
         const TotaisCaixa mostrados = CalcularTotais(conexao(), *LerRegistro(conexao(), n, 1), RelogioNegocio::Hoje());
         ASSERT_EQ(LancarFechamento(conexao(), n, 1, mostrados, vTurno, nullptr), ResultadoFechamento::Fechado);
         AposFechamento();
