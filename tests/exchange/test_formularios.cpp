@@ -295,6 +295,31 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     capturaExchange(&f, "exchange_restauracao");
 }
 
+// The program kept open after the restore was started (a window refused the close): qvr-backup is
+// already waiting for it, and the button pressed again starts no second one.
+TEST_F(Formularios, RestauracaoIniciadaNaoIniciaOutraSeOProgramaFicaAberto)
+{
+    OpcoesRestauracao o;
+    o.conexao = conexao();
+    o.pastaDados = tmp.filePath(QStringLiteral("dados-aberto"));
+    QDir().mkpath(o.pastaDados);
+    const QString dump = tmp.filePath(QStringLiteral("aberto.backup"));
+    ASSERT_TRUE(dumpDoBanco(dump));
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
+               bancoForms());
+    JanelaRestauracao j(bancoForms(), o);
+    int iniciadas = 0;
+    j.f.iniciar = [&](const PedidoRestauracao&, QString*) { return ++iniciadas > 0; };
+    j.f.fecharPrograma = [] {};
+    j.f.show();
+    j.f.caminho_backup->setText(dump);
+    for (int i = 0; i < 2; ++i) {
+        caixas.answer(true);
+        QTest::mouseClick(j.f.incluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(iniciadas, 1);
+}
+
 // Without pg-dono the window asks the owner's account: a mistyped password is refused there, the
 // program kept open and nothing started; the right one goes on to the restore as the owner.
 TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)

@@ -236,7 +236,10 @@ bool TFrmRestauraBkp::incluirClick()
     incluir->setEnabled(false);
     struct Reativa {
         QPushButton* b;
-        ~Reativa() { b->setEnabled(true); }
+        ~Reativa()
+        {
+            if (b) b->setEnabled(true);
+        }
     } reativa{incluir};
     try {
         const FerramentasPg f(base_.caminhoPostgres, base_.versaoServidor);
@@ -323,6 +326,10 @@ bool TFrmRestauraBkp::incluirClick()
         }
         // the session now belongs to qvr-backup, which checks it once this program has closed
         if (uc && !p.sessao.isEmpty()) uc->EntregarSessaoBanco();
+        // qvr-backup waits for this program's end even when a window keeps it open: a second press
+        // would start a second one
+        reativa.b = nullptr;
+        incluir->setToolTip(QStringLiteral("A restauração já foi iniciada: ela começa quando o sistema for fechado"));
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
         return false;
