@@ -144,6 +144,13 @@ void digitar(QWidget* principal, const Tecla& t)
 {
     QWidget* alvo = JanelaDaTecla(principal);
     if (!alvo) return;
+    // No window active (a dialog of the toolkit's closed with none handed the keys back: offscreen
+    // there is no window manager): the window under it takes them, as the window manager gives them
+    // to it, and what was kept for the next window in front reaches it before this key.
+    if (alvo == principal && !QApplication::activeWindow() && principal->isVisible()) {
+        principal->activateWindow();
+        QApplication::setActiveWindow(principal);
+    }
     QPointer<QWindow> janela = alvo->window()->windowHandle();
     if (!janela) return;
     const QString texto = textoDa(t);

@@ -23,6 +23,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -215,19 +216,31 @@ struct Macaco : qvrtest::ProgramaTeste {
         const QString presa = digitar(teclas, semente, [&] { janela->Executar(entrada); });
         if (!presa.isEmpty()) presas << rotulo + QStringLiteral(": ") + presa;
         // the program's end is its close path's alone, and that one offers the backup first
-        if (host.ofertas > ofertas) ++saidas;
-        else if (terminou_ || !janela->isVisible())
+        bool saiu = host.ofertas > ofertas;
+        if (!saiu && (terminou_ || !janela->isVisible()))
             semPergunta << rotulo + QStringLiteral(": ") +
                                (terminou_ ? comoTerminou_ : QStringLiteral("a janela principal fechou"));
-        janela->PermiteFecharSemPerguntar = false;
-        descrever(rotulo + QStringLiteral(" (fechando)"));
         // the main window closed by "Sair" is shown again here, where what the keys still held for it
-        // opens under a run that closes it
-        const QString presaAoFechar = digitar({}, semente, [&] {
-            if (!janela->isVisible()) mostrarPrincipal();
-            limpar();
-        });
-        if (!presaAoFechar.isEmpty()) presas << rotulo + QStringLiteral(" (fechando): ") + presaAoFechar;
+        // opens under a run that closes it; the keys kept from this window reach the main window as
+        // it shows: a "Sair" they reach, or an end, is this window's, and the main window is shown
+        // again (left closed, the next window would be run unseen and blamed for it)
+        for (int vez = 0; vez < 3; ++vez) {
+            janela->PermiteFecharSemPerguntar = false;
+            descrever(rotulo + QStringLiteral(" (fechando)"));
+            const int antes = host.ofertas;
+            const QString presaAoFechar = digitar({}, semente, [&] {
+                if (!janela->isVisible()) mostrarPrincipal();
+                limpar();
+            });
+            if (!presaAoFechar.isEmpty()) presas << rotulo + QStringLiteral(" (fechando): ") + presaAoFechar;
+            if (!terminou_ && janela->isVisible()) break;
+            if (host.ofertas > antes) saiu = true;
+            else
+                semPergunta << rotulo + QStringLiteral(" (fechando): ") +
+                                   (terminou_ ? comoTerminou_ : QStringLiteral("a janela principal fechou"));
+        }
+        if (saiu) ++saidas;
+        janela->PermiteFecharSemPerguntar = false;
         // the connection the windows share still answers
         if (funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, banco()).toInt() != 1) mortas << rotulo + QStringLiteral(": banco");
     }
@@ -882,5 +895,23 @@ TEST_F(Macaco, SairPelasLetrasDoMenuOfereceOBackup)
     rodar(QStringLiteral("RelatrioTotaldeVendaseRecebimentos1"), macaco::LerSequencia(QStringLiteral("alt+u Right Right Return")), 1,
           QStringLiteral("Sair pelas letras"));
     EXPECT_EQ(saidas, 1);
+    relatar();
+}
+
+// A notice read by the letter typed behind it, asked as the slips' input dialog closed: the offscreen
+// platform hands the keys back to no window, so the main window takes the next ones, as the window
+// manager gives them to the window under a closed dialog; the letter kept from the notice and the
+// menu's letters behind it reach the program at once ("Sair", the backup offered) instead of waiting
+// for a window activated later (the closing of the run, whose "Sair" went uncounted and left the
+// main window closed for the next window, blamed on that one).
+TEST_F(Macaco, TeclasAtrasDeUmAvisoLidoAlcancamOSair)
+{
+    // the keys typed at a window that closed are kept for the next one, as once the sale screen opened
+    funcoes::GuardarTeclasDeJanelaFechada();
+    rodar(QStringLiteral("GerarRemessa1"), macaco::LerSequencia(QStringLiteral("alt+g x Return g alt+u Right Right Return")), 1,
+          QStringLiteral("Aviso lido e Sair"));
+    EXPECT_EQ(saidas, 1);
+    // shown again for the next window
+    EXPECT_TRUE(janela->isVisible());
     relatar();
 }

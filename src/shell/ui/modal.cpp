@@ -108,6 +108,7 @@ struct TeclaGuardada {
     QString texto;
     bool repetida;
     ushort contagem;
+    ulong digitadaEm;  // the window system's time of typing
 };
 
 class GuardaTeclas : public QObject {
@@ -171,7 +172,7 @@ public:
             if (t == QEvent::ShortcutOverride) {
                 const auto* k = static_cast<QKeyEvent*>(e);
                 for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
-                    fila_.push_back({tipo, k->key(), k->modifiers(), k->text(), false, 1});
+                    fila_.push_back({tipo, k->key(), k->modifiers(), k->text(), false, 1, k->timestamp()});
                 timer_.start();
             }
             return true;
@@ -183,7 +184,7 @@ public:
         e->accept();
         if (t != QEvent::ShortcutOverride) {
             const auto* k = static_cast<QKeyEvent*>(e);
-            fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count())});
+            fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()), k->timestamp()});
             timer_.start();
         }
         return true;
@@ -240,7 +241,11 @@ private:
             fila_.pop_front();
             entregando_ = true;
             devolvida_ = false;
-            qt_handleKeyEvent(janela, k.tipo, k.tecla, k.modificadores, k.texto, k.repetida, k.contagem);
+            {
+                // its arrival was what the second-trigger guard saw
+                TeclaGuardadaEmEntrega digitada(k.digitadaEm, QKeyCombination(k.modificadores, Qt::Key(k.tecla)));
+                qt_handleKeyEvent(janela, k.tipo, k.tecla, k.modificadores, k.texto, k.repetida, k.contagem);
+            }
             entregando_ = false;
             if (devolvida_) {
                 fila_.push_front(k);

@@ -113,19 +113,26 @@ struct UltimaTecla {
 };
 UltimaTecla g_ultima;
 constexpr ulong kRajadaMs = 200;
+TeclaGuardadaEmEntrega::Estado g_guardada;  // the kept key being handed over, if any
 
 // The same key at the same window again, typed within the burst's time of the one that went
 // through (or held down): it was pressed twice for one work. The first's work may be over long
 // before the second arrives (a draft written in a few milliseconds), so it is the typing's time
 // that tells, not the handling's. A key with no window-system time (sent by a program) is never one.
+// A kept key handed over later is judged by the time it was typed.
 bool repetidaNaRajada(QWidget* janela, const QKeyEvent* k)
 {
-    if (k->timestamp() == 0) return false;
+    ulong quando = k->timestamp();
+    if (g_guardada.digitadaEm && k->keyCombination() == g_guardada.combinacao && !k->isAutoRepeat()) {
+        if (!g_guardada.entregueEm) g_guardada.entregueEm = k->timestamp();
+        if (k->timestamp() == g_guardada.entregueEm) quando = g_guardada.digitadaEm;
+    }
+    if (quando == 0) return false;
     const bool mesma = g_ultima.janela == janela && g_ultima.combinacao == k->keyCombination();
     // the press itself after its override went through
-    if (mesma && k->timestamp() == g_ultima.quando && !k->isAutoRepeat()) return false;
-    if (mesma && (k->isAutoRepeat() || k->timestamp() - g_ultima.quando < kRajadaMs)) return true;
-    g_ultima = {janela, k->keyCombination(), k->timestamp()};
+    if (mesma && quando == g_ultima.quando && !k->isAutoRepeat()) return false;
+    if (mesma && (k->isAutoRepeat() || quando - g_ultima.quando < kRajadaMs)) return true;
+    g_ultima = {janela, k->keyCombination(), quando};
     return false;
 }
 
@@ -258,5 +265,12 @@ void SegundoDisparo::soltarEntrega()
 
 DialogoDigitadoAberto::DialogoDigitadoAberto() { ++g_dialogosDigitados; }
 DialogoDigitadoAberto::~DialogoDigitadoAberto() { --g_dialogosDigitados; }
+
+TeclaGuardadaEmEntrega::TeclaGuardadaEmEntrega(ulong digitadaEm, QKeyCombination combinacao) : anterior_(g_guardada)
+{
+    g_guardada = {digitadaEm, combinacao, 0};
+}
+
+TeclaGuardadaEmEntrega::~TeclaGuardadaEmEntrega() { g_guardada = anterior_; }
 
 }  // namespace funcoes

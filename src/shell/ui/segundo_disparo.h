@@ -5,6 +5,7 @@
 // that would only be handled after it (a wait that paints without taking input). The program's
 // application object runs every event through it; a window never arms it itself.
 
+#include <QKeyCombination>
 #include <QPointer>
 
 class QEvent;
@@ -50,6 +51,28 @@ public:
     ~DialogoDigitadoAberto();
     DialogoDigitadoAberto(const DialogoDigitadoAberto&) = delete;
     DialogoDigitadoAberto& operator=(const DialogoDigitadoAberto&) = delete;
+};
+
+// While one lives, the key being delivered is one kept since it was typed (at a window that closed
+// or held its keys) and handed over now: it is judged by the time it was typed, when the guard saw
+// it arrive, not as a second press of itself.
+class TeclaGuardadaEmEntrega {
+public:
+    TeclaGuardadaEmEntrega(ulong digitadaEm, QKeyCombination combinacao);
+    ~TeclaGuardadaEmEntrega();
+    TeclaGuardadaEmEntrega(const TeclaGuardadaEmEntrega&) = delete;
+    TeclaGuardadaEmEntrega& operator=(const TeclaGuardadaEmEntrega&) = delete;
+
+    // when it was typed, and the time of its handing over (its override and press): a key typed
+    // meanwhile (at a window its action opened) is judged by its own time
+    struct Estado {
+        ulong digitadaEm = 0;
+        QKeyCombination combinacao;
+        ulong entregueEm = 0;
+    };
+
+private:
+    Estado anterior_;
 };
 
 }  // namespace funcoes
