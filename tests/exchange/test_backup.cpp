@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -1122,6 +1123,44 @@ TEST_F(Restauracao, FerramentaPedeOUsuarioComODireitoDaJanela)
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     }
     caixa.Logoff();
+}
+
+// A qvr-backup that meets another restore of the database running (a second window's press) leaves
+// that one's outcome and restart to it: it writes no outcome and starts no program.
+TEST_F(Restauracao, FerramentaComOutraRestauracaoRodandoNaoReiniciaOPrograma)
+{
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("rest_andamento_u"), &alvo);
+        qvrtest::UsuarioDeTeste(db, QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_andamento_u"));
+    qvrtest::DbParams servidor = alvo;
+    servidor.database = QStringLiteral("postgres");
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("rest_andamento"), &servidor);
+    exec(outra, QStringLiteral("select pg_advisory_lock(hashtext('qvr-restauracao:%1'))").arg(alvo.database));
+    const QString senha = tmp.filePath(QStringLiteral("senha_andamento"));
+    {
+        QFile f(senha);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("senha-chefe\n");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QString marca = tmp.filePath(QStringLiteral("reiniciado"));
+    PedidoRestauracao p;
+    p.opcoes.conexao = conexao(alvo);
+    p.opcoes.arquivo = backupDoSistema();
+    p.opcoes.pastaDados = dados;
+    p.usuarioSistema = QStringLiteral("chefe");
+    p.arquivoSenha = senha;
+    p.programa = QStringLiteral("/usr/bin/touch");
+    p.argumentos = {marca};
+    EXPECT_EQ(rodarFerramenta(p, {{QString::fromLatin1(kVariavelSenhaRestauracao), alvo.password}}), 1);
+    QThread::msleep(300);
+    EXPECT_FALSE(QFileInfo::exists(marca));
+    EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    outra.close();
 }
 
 // The restore window of a protected installation hands qvr-backup the owner's account (pg-dono)

@@ -548,10 +548,12 @@ ResultadoRestauracao Restauracao::Rodar()
         QSqlQuery q(manut_);
         q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(:pCHAVE))"));
         q.bindValue(QStringLiteral(":pCHAVE"), QStringLiteral("qvr-restauracao:") + banco);
-        if (!q.exec() || !q.next() || !q.value(0).toBool())
+        if (!q.exec() || !q.next() || !q.value(0).toBool()) {
+            r_.emAndamento = true;
             return falha(QStringLiteral("O backup não foi restaurado: outra restauração do banco de dados %1 está em andamento; "
                                         "nada foi alterado.")
                              .arg(banco));
+        }
     }
     LimparPastaBackup(pasta, o_.arquivo);
     passo(QStringLiteral("Conferindo o arquivo de backup..."));

@@ -85,6 +85,9 @@ struct OpcoesRestauracao {
 
 struct ResultadoRestauracao {
     bool ok = false;
+    // refused because another restore of the database runs: that one writes the outcome and
+    // starts the program again
+    bool emAndamento = false;
     QString mensagem;
     QString dumpSeguranca;    // the safety dump kept
     QStringList passos;

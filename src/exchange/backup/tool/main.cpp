@@ -133,6 +133,8 @@ int main(int argc, char** argv)
     r.mensagem = conferirUsuario(p);
     if (r.mensagem.isEmpty()) r = exchange::RestaurarBanco(p.opcoes);
     escrever(r.mensagem);
+    // the restore running leaves its own outcome and starts the program when it ends
+    if (r.emAndamento) return 1;
     exchange::GravarResultadoRestauracao(p.opcoes.pastaDados, r);
     if (!p.programa.isEmpty()) QProcess::startDetached(p.programa, p.argumentos);
     return r.ok ? 0 : 1;
