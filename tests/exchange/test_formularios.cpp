@@ -127,6 +127,19 @@ protected:
         if (p.waitForFinished(120000) && p.exitCode() == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     }
+    // The restore window's options with its data folder made, a dump of the test database at `dump`,
+    // and this connection named as this program's (no other station on the database).
+    OpcoesRestauracao restauracaoPronta(const char* pasta, const QString& dump) const
+    {
+        OpcoesRestauracao o;
+        o.conexao = conexao();
+        o.pastaDados = tmp.filePath(QLatin1String(pasta));
+        QDir().mkpath(o.pastaDados);
+        EXPECT_TRUE(dumpDoBanco(dump));
+        ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
+                   bancoForms());
+        return o;
+    }
     platform::ScriptedMessageBox caixas;
     QTemporaryDir tmp;
 };
@@ -299,15 +312,8 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
 // already waiting for it, and the button pressed again starts no second one.
 TEST_F(Formularios, RestauracaoIniciadaNaoIniciaOutraSeOProgramaFicaAberto)
 {
-    OpcoesRestauracao o;
-    o.conexao = conexao();
-    o.pastaDados = tmp.filePath(QStringLiteral("dados-aberto"));
-    QDir().mkpath(o.pastaDados);
     const QString dump = tmp.filePath(QStringLiteral("aberto.backup"));
-    ASSERT_TRUE(dumpDoBanco(dump));
-    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
-               bancoForms());
-    JanelaRestauracao j(bancoForms(), o);
+    JanelaRestauracao j(bancoForms(), restauracaoPronta("dados-aberto", dump));
     int iniciadas = 0;
     j.f.iniciar = [&](const PedidoRestauracao&, QString*) { return ++iniciadas > 0; };
     j.f.fecharPrograma = [] {};
@@ -327,14 +333,8 @@ TEST_F(Formularios, RestauracaoPeloDonoDigitadoConfereASenha)
     const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
     const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
     if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
-    OpcoesRestauracao o;
-    o.conexao = conexao();
-    o.pastaDados = tmp.filePath(QStringLiteral("dados-sem-dono"));
-    QDir().mkpath(o.pastaDados);
     const QString dump = tmp.filePath(QStringLiteral("dono.backup"));
-    ASSERT_TRUE(dumpDoBanco(dump));
-    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
-               bancoForms());
+    const OpcoesRestauracao o = restauracaoPronta("dados-sem-dono", dump);
     qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(conexao().banco, dono), bancoForms());
     JanelaRestauracao j(bancoForms(), o);
     TFrmRestauraBkp& f = j.f;
