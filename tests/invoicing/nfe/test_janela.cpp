@@ -325,10 +325,13 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     EXPECT_EQ(msg.rcptTo, (std::vector<std::string>{"cliente@example.com", "suporte@example.com"}));
     const std::string nome = "110110" + chave.toStdString() + "01-procEventoNFe.xml";
     EXPECT_NE(msg.data.find(nome), std::string::npos);
-    // the event file written beside the notes' files when mailed, and sent with it
-    const QString arquivo = QDir(pastaNFe).filePath(QStringLiteral("CartaCorrecao/") +
-                                                    QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' +
-                                                    QString::fromStdString(nome));
+    // the event file written beside the notes' files when mailed, and sent with it, in the folder of the
+    // letter's month (its row's date, the business day's: the computer's own date differs around midnight)
+    const QString mes = funcoes::ValorSQL(QStringLiteral("SELECT to_char(emissao, 'YYYYMM') FROM correcao_nfe WHERE "
+                                                         "numero_nota = 4171 AND seq_evento = 1 AND loja = 1"),
+                                          {}, db)
+                            .toString();
+    const QString arquivo = QDir(pastaNFe).filePath(QStringLiteral("CartaCorrecao/") + mes + u'/' + QString::fromStdString(nome));
     EXPECT_TRUE(QFileInfo::exists(arquivo)) << qPrintable(arquivo);
     EXPECT_EQ(oferecido, QStringLiteral("compras@example.com")) << "the customer's address offered";
     // each file once: the event XML and its PDF
