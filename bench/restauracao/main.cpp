@@ -162,7 +162,8 @@ int main(int argc, char** argv)
         double r = qvrbench::Executar(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(bancoPiso)) ? 0 : -1;
         if (r == 0)
             r = executar(QStringLiteral("pg_restore"), QStringList(c.Argumentos())
-                                                           << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
+                                                           << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction")
+                                                           << QStringLiteral("--no-owner")
                                                            << QStringLiteral("--no-privileges") << QStringLiteral("--use-list") << lista
                                                            << QStringLiteral("--dbname") << bancoPiso << backup) < 0
                     ? -1
