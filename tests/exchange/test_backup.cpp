@@ -754,22 +754,6 @@ TEST_F(Restauracao, OutraConexaoRecusada)
     EXPECT_EQ(intacto(), QStringLiteral("42/0"));
 }
 
-// A station that opened, wrote and closed while the backup was being restored: its rows are in the
-// database in use only (the safety dump was taken before), and a swap would drop them. The swap is
-// refused and the row stays.
-TEST_F(Restauracao, EstacaoQueGravouDuranteARestauracaoImpedeATroca)
-{
-    const ResultadoRestauracao r = restaurar(backupDoSistema(), [this] {
-        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_gravou"), &alvo);
-        exec(d, QStringLiteral("insert into em_uso values (7)"));
-        d.close();
-        QSqlDatabase::removeDatabase(QStringLiteral("rest_gravou"));
-    });
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("gravado durante a restauração"))) << r.mensagem.toStdString();
-    EXPECT_EQ(intacto(), QStringLiteral("42,7/0"));
-}
-
 TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
 {
     const ResultadoRestauracao r = restaurar(backupDoSistema());

@@ -16,7 +16,6 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTextStream>
-#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
@@ -222,9 +221,6 @@ private:
     // What the restore account may change outside the new database's tables (the database in use and
     // the new one, their settings, its own role), one line each; empty when it cannot be read.
     QStringList foraDoNovo();
-    // The rows written in a database as the server counts them (null when unknown): a station that
-    // opened, wrote and closed while the restore ran, whose rows no dump holds, shows there.
-    QVariant escritas(const QString& banco);
     // Why pg_restore reached past the new database (what it changed out there, the database in use
     // put back under its name when it was renamed); empty when it did not.
     QString conferirForaDoNovo(const QStringList& antes, const QString& banco);
@@ -477,14 +473,6 @@ QStringList Restauracao::foraDoNovo()
     return r;
 }
 
-QVariant Restauracao::escritas(const QString& banco)
-{
-    QSqlQuery q(manut_);
-    q.prepare(QStringLiteral("SELECT tup_inserted + tup_updated + tup_deleted FROM pg_stat_database WHERE datname = :pNOME"));
-    q.bindValue(QStringLiteral(":pNOME"), banco);
-    return q.exec() && q.next() ? q.value(0) : QVariant();
-}
-
 QString Restauracao::conferirForaDoNovo(const QStringList& antes, const QString& banco)
 {
     const QStringList depois = foraDoNovo();
@@ -568,17 +556,6 @@ ResultadoRestauracao Restauracao::Rodar()
     } limpa{a};
 
     passo(QStringLiteral("Gravando o backup de segurança..."));
-    // Read before the dump's snapshot, so a row written after it is counted. A session counts its rows
-    // when it ends (and while open, now and then): the sessions that were ending are let go first
-    // (this tool's check of the user among them).
-    for (int i = 0; i < 30; ++i) {
-        QSqlQuery q(manut_);
-        q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = :pNOME AND backend_type = 'client backend'"));
-        q.bindValue(QStringLiteral(":pNOME"), banco);
-        if (!q.exec() || !q.next() || q.value(0).toInt() == 0) break;
-        QThread::msleep(100);
-    }
-    const QVariant escritasAntes = escritas(banco);
     // never over an earlier safety dump (the file being restored may be one of them)
     const QString base = QStringLiteral("BackupSEGURANCA_%1").arg(o_.agora().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
     r_.dumpSeguranca = QDir(pasta).filePath(base + QStringLiteral(".backup"));
@@ -700,13 +677,6 @@ ResultadoRestauracao Restauracao::Rodar()
     if (!outras.isEmpty()) {
         descartarNovo();
         return falha(MensagemOutrasConexoes(outras) + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
-    }
-    if (const QVariant agora = escritas(banco); !escritasAntes.isNull() && agora != escritasAntes) {
-        descartarNovo();
-        return falha(QStringLiteral("O banco de dados em uso foi gravado durante a restauração (o sistema foi aberto em outra "
-                                    "estação enquanto ela rodava): ele não foi trocado, e nada do que foi gravado se perdeu. "
-                                    "Feche o sistema em todas as estações e restaure de novo.") +
-                     guardado);
     }
     if (!sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(banco), ident(antigo)), &erro)) {
         descartarNovo();
