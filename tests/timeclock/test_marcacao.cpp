@@ -2,6 +2,7 @@
 #include "apoio_ponto.h"
 
 #include "platform/interlocutor.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "timeclock/regras/manutencao.h"
 #include "timeclock/regras/marcacao.h"
@@ -213,6 +214,33 @@ TEST_F(PontoMarcacao, DuasEstacoesAoMesmoTempo)
     EXPECT_EQ(bater("08:00:00"), ResultadoPonto::OutraEstacao);
     EXPECT_EQ(mensagens().last(), QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
     EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:05|00:00:00|08:00:05|00:00:00|CARLA PONTO")});
+}
+
+// The server commits the punch but its answer is lost on the way: the punch is read back and
+// confirmed, so the employee does not punch again (which would record his next moment at once).
+TEST_F(PontoMarcacao, RespostaDoCommitPerdida)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams parametros = proxy.Parametros();
+    const QString conexao = QStringLiteral("ponto_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(conexao, &parametros);
+        ponto::Ponto pelaRede(db, relogio);
+        pelaRede.mostrar = [this](const ponto::Marcacao&) { caixas->answer(true); };
+        for (const char* hora : {"08:00:00", "12:00:00"}) {  // a new row, then the open row's end
+            SCOPED_TRACE(hora);
+            relogio->agora = QDateTime(QDate(2026, 2, 4), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("HH:mm:ss")));
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            ResultadoPonto r = ResultadoPonto::Nada;
+            EXPECT_NO_THROW(r = pelaRede.Registrar(QStringLiteral("4321")));
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_EQ(r, ResultadoPonto::Confirmado);
+            EXPECT_EQ(mensagens().last(), QStringLiteral("Dados Confirmados !"));
+        }
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO")});
 }
 
 TEST_F(PontoMarcacao, ViagensDaSenhaAoCommit)

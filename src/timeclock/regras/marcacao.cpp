@@ -155,30 +155,45 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
         return ResultadoPonto::Cancelado;
     }
 
-    // 4. The write, checked against today's rows under the employee's lock.
+    // 4. The write, checked against today's rows under the employee's lock. A write whose commit's
+    // answer was lost is read back by its row: told as confirmed, the employee does not punch again
+    // (a second punch would record his next moment at once).
     const QString lidas = impressao(linhas);
     int escritas = 0;
-    funcoes::EmTransacao(db_, [&] {
-        pgdireto::Executa(db_, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), $1::int)"),
-                          {QString::number(codigo)});
-        if (m.inclusao) {
-            escritas = pgdireto::Executa(
-                           db_,
-                           QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, "
-                                          "horai_real, horas_real) select $1::int, $3, $2::date, $4, '00:00:00', $5, $4, "
-                                          "'00:00:00' where ")
-                               + kImpressaoSql + QStringLiteral(" = $6"),
-                           {QString::number(codigo), hoje.toString(Qt::ISODate), nome, hora, m.status, lidas})
-                           .afetadas;
-        } else {
-            escritas = pgdireto::Executa(db_,
-                                         QStringLiteral("update horas set horas = $3, horas_real = $3 where lancamento = $4::int and ")
-                                             + kImpressaoSql + QStringLiteral(" = $5"),
-                                         {QString::number(codigo), hoje.toString(Qt::ISODate), hora,
-                                          QString::number(m.lancamento), lidas})
-                           .afetadas;
-        }
-    });
+    int lancamento = m.lancamento;
+    funcoes::EmTransacaoConferida(
+        db_,
+        [&] {
+            escritas = 0;
+            pgdireto::Executa(db_, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), $1::int)"),
+                              {QString::number(codigo)});
+            if (m.inclusao) {
+                const auto r = pgdireto::Executa(
+                    db_,
+                    QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, "
+                                   "horai_real, horas_real) select $1::int, $3, $2::date, $4, '00:00:00', $5, $4, "
+                                   "'00:00:00' where ")
+                        + kImpressaoSql + QStringLiteral(" = $6 returning lancamento"),
+                    {QString::number(codigo), hoje.toString(Qt::ISODate), nome, hora, m.status, lidas});
+                escritas = r.afetadas;
+                if (!r.vazio()) lancamento = r.linhas[0][0]->toInt();
+            } else {
+                escritas = pgdireto::Executa(db_,
+                                             QStringLiteral("update horas set horas = $3, horas_real = $3 where lancamento = $4::int and ")
+                                                 + kImpressaoSql + QStringLiteral(" = $5"),
+                                             {QString::number(codigo), hoje.toString(Qt::ISODate), hora,
+                                              QString::number(m.lancamento), lidas})
+                               .afetadas;
+            }
+        },
+        [&] {
+            if (escritas == 0 || lancamento == 0) return false;
+            const QString coluna = m.inclusao ? QStringLiteral("horai_real") : QStringLiteral("horas_real");
+            return !pgdireto::Executa(db_,
+                                      QStringLiteral("select 1 from horas where lancamento = $1::int and %1 = $2").arg(coluna),
+                                      {QString::number(lancamento), hora})
+                        .vazio();
+        });
     if (escritas == 0) {
         interlocutor().alerta(QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
         return ResultadoPonto::OutraEstacao;

@@ -2,7 +2,8 @@
 // The punch: an employee's identification number names him, his running balance is shown, today's
 // rows decide the moment (entry, lunch out, lunch back, end of the day) and, once "Confirmar ?" is
 // answered, one short transaction under a lock of the employee writes it, today's rows checked again
-// inside: rows changed meanwhile by another station are refused and nothing is written. The date and
+// inside: rows changed meanwhile by another station are refused and nothing is written; a write whose
+// commit's answer was lost is read back and told as confirmed. The date and
 // time are the database server's, never the station's, asked through RelogioServidor. No question is
 // asked while the transaction is open.
 
