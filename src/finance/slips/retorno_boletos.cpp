@@ -17,18 +17,22 @@ namespace Boletos {
 namespace {
 
 QString semBoletoDoRetorno() { return QStringLiteral("Nenhum boleto desta conta tem este título."); }
+QString emMaisDeUmBoleto() { return QStringLiteral("Nosso número em mais de um boleto desta conta"); }
 
 // A receivable a title points at.
 struct ReceberDoRetorno {
     int lancamento = 0;
     QString cliente, documento, abc;
     Currency valor;
+    int boleto = 0;    // the slip row it is on
+    QString carteira;  // that slip's
 };
 
 // What one title of the file settles.
 struct GrupoDoRetorno {
     const RIDOzTitulo* titulo = nullptr;
     std::vector<ReceberDoRetorno> receber;  // key order; a list slip has several
+    QString ambiguo;  // the slips the number names when the title does not tell which
 };
 
 std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString& condicao, const funcoes::Parametros& p)
@@ -36,8 +40,8 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
-                     QStringLiteral("SELECT r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), r.abc, r.valor "
-                                    "FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
+                     QStringLiteral("SELECT r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), r.abc, r.valor, "
+                                    "b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
                                     "b.codigo_conta = :pConta AND b.excluido = false AND ") +
                          condicao + QStringLiteral(" ORDER BY r.lancamento"),
                      p);
@@ -49,6 +53,8 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
         x.documento = q.value(2).toString();
         x.abc = q.value(3).toString();
         x.valor = Currency::fromString(q.value(4).toString());
+        x.boleto = q.value(5).toInt();
+        x.carteira = q.value(6).toString();
         r.push_back(x);
     }
     return r;
@@ -78,7 +84,7 @@ std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
                      QStringLiteral("SELECT r.nosso_numero, r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), "
-                                    "r.abc, r.valor FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
+                                    "r.abc, r.valor, b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
                                     "WHERE b.codigo_conta = :pConta AND b.excluido = false AND r.nosso_numero = "
                                     "ANY(CAST(:pNN AS bigint[])) ORDER BY r.lancamento"),
                      {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), funcoes::ListaArray(l)}});
@@ -89,9 +95,42 @@ std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db
         x.documento = q.value(3).toString();
         x.abc = q.value(4).toString();
         x.valor = Currency::fromString(q.value(5).toString());
+        x.boleto = q.value(6).toInt();
+        x.carteira = q.value(7).toString();
         r[q.value(0).toLongLong()].push_back(x);
     }
     return r;
+}
+
+bool mesmaCarteira(const QString& a, const QString& b)
+{
+    const QString x = a.trimmed(), y = b.trimmed();
+    bool nx = false, ny = false;
+    const qint64 ix = x.toLongLong(&nx), iy = y.toLongLong(&ny);
+    return nx && ny ? ix == iy : x.compare(y, Qt::CaseInsensitive) == 0;
+}
+
+// The receivables of the one slip a number names. A list slip or a sale's slip keeps its
+// receivables together; two slips carrying one number (each carteira counts on its own, a counter
+// started again) are told apart by the carteira the bank gives back, else by nobody: the slips
+// are named in `ambiguo` and nothing is settled, for one payment never settles two titles.
+std::vector<ReceberDoRetorno> receberDeUmBoleto(const std::vector<ReceberDoRetorno>& todos, const RIDOzTitulo& t,
+                                                QString& ambiguo)
+{
+    const auto boletos = [](const std::vector<ReceberDoRetorno>& l) {
+        std::set<int> b;
+        for (const auto& r : l) b.insert(r.boleto);
+        return b;
+    };
+    if (boletos(todos).size() <= 1) return todos;
+    std::vector<ReceberDoRetorno> daCarteira;
+    for (const auto& r : todos)
+        if (mesmaCarteira(r.carteira, t.Carteira())) daCarteira.push_back(r);
+    if (!daCarteira.empty() && boletos(daCarteira).size() == 1) return daCarteira;
+    QStringList nomes;
+    for (int b : boletos(daCarteira.empty() ? todos : daCarteira)) nomes << QString::number(b);
+    ambiguo = emMaisDeUmBoleto() + QStringLiteral(" (boletos %1): não baixado; confira e baixe à mão.").arg(nomes.join(QStringLiteral(", ")));
+    return {};
 }
 
 // A sale's slip by its document "1234-2": the receivable of that document and instalment on one of
@@ -157,7 +196,7 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 
 }  // namespace
 
-bool ResultadoRetorno::Completo() const { return avisos.isEmpty() && desconhecidos == 0; }
+bool ResultadoRetorno::Completo() const { return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0; }
 
 QString MensagemDoRetorno(const ResultadoRetorno& r)
 {
@@ -167,9 +206,14 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
                          : QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
     if (r.desconhecidos > 0)
         m << QStringLiteral("%1 título(s) pago(s) que nenhum boleto desta conta tem (veja a lista).").arg(r.desconhecidos);
+    if (r.ambiguos > 0)
+        m << QStringLiteral("%1 título(s) pago(s) cujo nosso número está em mais de um boleto desta conta, não baixado(s): "
+                            "baixe-o(s) à mão (veja a lista).")
+                 .arg(r.ambiguos);
     int repetidos = 0;
     for (const LinhaRetorno& l : r.linhas)
-        if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno())
+        if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno() &&
+            !l.situacao.startsWith(emMaisDeUmBoleto()))
             ++repetidos;
     if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
     if (!r.avisos.isEmpty()) {
@@ -314,7 +358,8 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 if (g.receber.empty()) g.receber = receberDoBoleto(m_db, m_conta, *t);
             } else {
                 const auto it = porNumero.find(numeroDoTitulo(*m_boleto, *t));
-                g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
+                g.receber = it != porNumero.end() ? receberDeUmBoleto(it->second, *t, g.ambiguo)
+                                                  : receberDoDocumento(m_db, m_conta, *t);
             }
             for (const auto& r : g.receber) chaves.insert(r.lancamento);
             grupos.push_back(std::move(g));
@@ -342,9 +387,9 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 l.valorRecebido = valorPagoDoTitulo(t);
                 l.tarifa = t.ValorDespesaCobranca;
                 l.dataRecebimento = data;
-                l.situacao = semBoletoDoRetorno();
+                l.situacao = g.ambiguo.isEmpty() ? semBoletoDoRetorno() : g.ambiguo;
                 res.linhas.push_back(l);
-                ++res.desconhecidos;
+                ++(g.ambiguo.isEmpty() ? res.desconhecidos : res.ambiguos);
                 continue;
             }
             QString situacao;

@@ -3,7 +3,8 @@
 // file of another bank or another beneficiary is refused before anything), then, in one
 // transaction, each liquidated title settles the receivables of the account's live slip that
 // carries its title number (the bank class maps the number its file gives back to the stored one;
-// else, for a sale's slip, the document-instalment "1234-2"): the receivable at the amount the
+// else, for a sale's slip, the document-instalment "1234-2"; a number two slips carry, by the
+// carteira the file gives, else neither is settled and the title is listed): the receivable at the amount the
 // customer paid (not the bank's net credit), a list slip's receivables at their values with the
 // last taking the difference and the bank's tariff. A title already received, or named twice in
 // the file, is listed and not settled; other occurrences and titles paid with zero change nothing.
@@ -45,6 +46,7 @@ struct ResultadoRetorno {
     int ignorados = 0;  // titles of other occurrences or paid with zero
     QStringList avisos; // the lines the reader skipped or mended, with the reason
     int desconhecidos = 0;  // paid titles no slip of the account carries
+    int ambiguos = 0;       // paid titles whose number two slips of the account carry, left unsettled
     // True when every paid title was settled and no line was skipped.
     bool Completo() const;
 };

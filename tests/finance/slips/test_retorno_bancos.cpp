@@ -582,6 +582,77 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
     }
 }
 
+// Two live slips of one account carrying one number (a second carteira starts its own count from
+// the account's first number; a counter started again when the account's digits were corrected):
+// the bank's payment of one title settles the slip of the carteira it names, and when the carteira
+// does not tell them apart, neither, listed for the clerk to settle by hand.
+TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
+{
+    const CasoRb* itau = nullptr;
+    for (const CasoRb& k : casosRb())
+        if (QString::fromUtf8(k.nome) == QString::fromUtf8("Itaú 400")) itau = &k;
+    ASSERT_NE(itau, nullptr);
+    const CasoRb& k = *itau;
+    struct Caso {
+        const char* carteiraB;
+        bool contadorDeNovo;  // the counter row gone between the two slips
+        bool baixaA;
+    };
+    for (const Caso& caso : {Caso{"112", false, true}, Caso{"109", true, false}}) {
+        SCOPED_TRACE(caso.carteiraB);
+        QTemporaryDir pasta;
+        estacaoRb(k.cnab, pasta.path());
+        sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        const int conta = inserirContaRb(k.conta, 5000);
+        const int a = receberRb("100.00"), b = receberRb("80.00");
+        criarBoletosRb(conta, {a}, "109");
+        if (caso.contadorDeNovo) sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        criarBoletosRb(conta, {b}, caso.carteiraB);
+        const QString numeros = linhaRb(QStringLiteral("SELECT nosso_numero FROM receber WHERE lancamento IN (:a, :b) ORDER BY "
+                                                       "lancamento"),
+                                        {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
+        ASSERT_EQ(numeros, QStringLiteral("5001 5001"));
+        PedidoRemessa pr;
+        pr.estacao = 1;
+        pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+        pr.pdf = false;
+        const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+        ASSERT_EQ(rem.arquivos.size(), 1u);
+        const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
+        ASSERT_EQ(nn.size(), 2);
+
+        // The bank pays A's title: its number and its carteira.
+        bool crlf = true;
+        QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+        QStringList pago = tituloRb(k, arquivo, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}});
+        porRb(pago[0], 83, QStringLiteral("109"));
+        arquivo.insert(k.modelo + 1, pago[0]);
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+        }
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(conta);
+        ret.LerArquivo(caminho);
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        const auto recebido = [&](int l) {
+            return linhaRb(QStringLiteral("SELECT recebido, COALESCE(valor_recebido, 0) FROM receber WHERE lancamento = :l"),
+                           {{QStringLiteral(":l"), l}});
+        };
+        EXPECT_EQ(recebido(a), caso.baixaA ? QStringLiteral("S|100.00") : QStringLiteral("N|0")) << linhasDoResultadoRb(res);
+        EXPECT_EQ(recebido(b), QStringLiteral("N|0")) << linhasDoResultadoRb(res);
+        EXPECT_EQ(res.baixadas, caso.baixaA ? 1 : 0);
+        if (!caso.baixaA) {
+            EXPECT_FALSE(res.Completo());
+            EXPECT_TRUE(MensagemDoRetorno(res).contains(QString::fromUtf8("mais de um boleto desta conta")))
+                << MensagemDoRetorno(res).toStdString();
+        }
+    }
+}
+
 // Every bank built and every layout it writes has its case in the round-trip table above: a bank
 // added later, or a layout it starts writing, fails here until its case is there.
 TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
