@@ -81,9 +81,11 @@ void EdicaoNFe::Liberar()
                       chaveEdicaoNFe(loja, numero), m_db);
 }
 
-std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, int numero)
+namespace {
+
+// A granted lock on the note's key (the two-key form: objsubid 2), of another backend or of any.
+std::optional<DetentorEdicaoNFe> detentorEdicao(QSqlDatabase db, int loja, int numero, bool incluirEsta)
 {
-    // a lock of another backend on the note's key (the two-key form: objsubid 2)
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("SELECT COALESCE(e.estacao, 0), COALESCE(e.usuario, '') FROM pg_locks l "
@@ -91,16 +93,37 @@ std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, 
                                     "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
                                     "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                                     "AND l.classid = CAST(hashtext('nfe_edicao_' || :pLoja) AS oid) "
-                                    "AND l.objid = CAST(:pNumero AS oid) AND l.pid <> pg_backend_pid() LIMIT 1"),
+                                    "AND l.objid = CAST(:pNumero AS oid) AND (CAST(:pTodas AS integer) = 1 OR l.pid <> pg_backend_pid()) LIMIT 1"),
                      {{QStringLiteral(":pLoja"), QString::number(loja)},
                       {QStringLiteral(":pLojaInt"), loja},
-                      {QStringLiteral(":pNumero"), numero}});
+                      {QStringLiteral(":pNumero"), numero},
+                      {QStringLiteral(":pTodas"), incluirEsta ? 1 : 0}});
     if (!q.next())
         return std::nullopt;
     DetentorEdicaoNFe d;
     d.estacao = q.value(0).toInt();
     d.usuario = q.value(1).toString();
     return d;
+}
+
+}  // namespace
+
+std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, int numero)
+{
+    return detentorEdicao(db, loja, numero, false);
+}
+
+std::optional<DetentorEdicaoNFe> EdicaoNFe::TomarNaTransacao(QSqlDatabase db, int loja, int numero)
+{
+    // this connection's own lease counts too (a form of this program open on the note): read
+    // before the transaction's lock, which would show as this connection's as well
+    if (auto d = detentorEdicao(db, loja, numero, true))
+        return d;
+    if (funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('nfe_edicao_' || :pLoja), :pNumero)"),
+                          chaveEdicaoNFe(loja, numero), db)
+            .toBool())
+        return std::nullopt;
+    return detentorEdicao(db, loja, numero, false).value_or(DetentorEdicaoNFe{});
 }
 
 }  // namespace nfedesk

@@ -35,6 +35,10 @@ public:
 
     // Another session holds the note's lease: who (empty when free or held by this connection).
     static std::optional<DetentorEdicaoNFe> Detentor(QSqlDatabase db, int loja, int numero);
+    // Inside the caller's transaction: the note's lease taken until it ends, so that no session
+    // starts altering the note meanwhile. Who holds it instead (another session, or this
+    // connection's own form) when it cannot be taken; empty when taken.
+    static std::optional<DetentorEdicaoNFe> TomarNaTransacao(QSqlDatabase db, int loja, int numero);
 
 private:
     QSqlDatabase m_db;

@@ -148,3 +148,60 @@ TEST_F(GerenciaNFeEdicao, EditarConsultaAntes)
 }
 
 }  // namespace
+
+// A note in typing that a form holds (another station's, or this program's own on the desk's
+// connection) is not deleted under it: its rows stay and the clerk is told who holds it; freed, it goes.
+TEST_F(GerenciaNFeEdicao, NotaEmDigitacaoAbertaNumFormularioNaoEExcluida)
+{
+    const int numero = 4321;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (:pN, 1, current_date, "
+                                       "'Iniciada')"),
+                        {{QStringLiteral(":pN"), numero}}, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, qtd, cfop) VALUES (:pN, 1, 801, 2, 5102)"),
+                        {{QStringLiteral(":pN"), numero}}, db);
+    const auto linhas = [&](const char *tabela) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pN AND loja = 1").arg(QLatin1String(tabela)),
+                                 {{QStringLiteral(":pN"), numero}}, db)
+            .toInt();
+    };
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("gerencia_exclusao_outra"));
+    struct Caso {
+        const char *nome;
+        QSqlDatabase conexao;  // the form's
+        int estacao;
+        QString aviso;
+    } casos[] = {
+        {"outra estacao", outra, 5,
+         QStringLiteral("A nota 4321 está sendo alterada na estação 5 (usuário JOSE). A nota não foi excluída.")},
+        {"formulario desta estacao na mesma conexao", db, 1,
+         QStringLiteral("A nota 4321 está aberta para alteração em outra janela desta estação (usuário JOSE): salve-a ou "
+                        "feche essa janela e tente de novo. A nota não foi excluída.")},
+    };
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, QStringLiteral("12345678000195"), 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EdicaoNFe lease(c.conexao, c.estacao, QStringLiteral("JOSE"));
+        ASSERT_TRUE(lease.Tomar(1, numero));
+        caixas.answer(true);
+        janela.Localizar(numero);
+        janela.Acao(QStringLiteral("Excluir Nota"))->click();
+        EXPECT_EQ(caixas.last().text, c.aviso);
+        EXPECT_EQ(linhas("nota1"), 1);
+        EXPECT_EQ(linhas("nota2"), 1);
+        // the form goes on writing into its note
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("UPDATE nota1 SET nome_cliente = 'CLIENTE' WHERE numero = :pN AND loja = 1 "
+                                                   "RETURNING numero"),
+                                    {{QStringLiteral(":pN"), numero}}, c.conexao)
+                      .toInt(),
+                  numero);
+    }
+    caixas.answer(true);
+    janela.Localizar(numero);
+    janela.Acao(QStringLiteral("Excluir Nota"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir essa nota que está em digitação?"));
+    EXPECT_EQ(linhas("nota1"), 0);
+    EXPECT_EQ(linhas("nota2"), 0);
+}

@@ -806,7 +806,10 @@ void TFrmGerenciarNFE::ExcluirNota()
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir essa nota que está em digitação?")))
         return;
     try {
-        ExcluirNotaEmDigitacao(m_lista.Conexao(), m_lista.Loja(), numero);
+        QString recusa;
+        ExcluirNotaEmDigitacao(m_lista.Conexao(), m_lista.Loja(), numero, &recusa, m_gerencia.Diario().Estacao());
+        if (!recusa.isEmpty())
+            funcoes::Aviso(recusa);
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("Erro no momento de excluir a numeração selecionada!\rErro: ")
                       + funcoes::MensagemErroUsuario(e));
