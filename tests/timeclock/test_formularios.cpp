@@ -193,6 +193,51 @@ TEST_F(PontoFormularios, ManutencaoEInclusao)
     capturar(f, QStringLiteral("manutencao"));
 }
 
+// A row the grid shows is deleted meanwhile (at another station, or replaced by the month's
+// computation): a cell typed over it is told as not saved and the grid is read again; the same for
+// a row deleted twice.
+TEST_F(PontoFormularios, ManutencaoDeRegistroApagadoEmOutraEstacao)
+{
+    funcionario(962, QStringLiteral("IVO MANUT"));
+    sql(QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, horai_real, horas_real) "
+                       "values (962, 'IVO MANUT', '2026-02-04', '08:00:00', '12:00:00', 'A', '08:00:00', '12:00:00'), "
+                       "(962, 'IVO MANUT', '2026-02-04', '13:00:00', '17:00:00', 'P', '13:00:00', '17:00:00'), "
+                       "(962, 'IVO MANUT', '2026-02-08', '08:00:00', '16:00:00', 'R', '08:00:00', '16:00:00')"));
+    auto* f = abrir<ponto::TManutencaoHorasN>(QStringLiteral("TManutencaoHorasN"));
+    ASSERT_TRUE(f);
+    f->show();
+    f->codigo->setText(QStringLiteral("962"));
+    emit f->codigo->editingFinished();
+    f->dataIni->setText(QStringLiteral("01/02/2026"));
+    f->dataFim->setText(QStringLiteral("28/02/2026"));
+    f->avancarClick();
+    ASSERT_EQ(f->dados->rowCount(), 3);
+    const QString kApagado = QStringLiteral("Este registro não existe mais (apagado em outra estação ou refeito pela apuração do "
+                                            "mês): nada foi gravado. A lista foi lida de novo.");
+    sql(QStringLiteral("delete from horas where codigo_vendedor = 962 and status in ('P', 'R')"), outroBanco());
+    f->dados->item(1, 2)->setText(QStringLiteral("17:30"));
+    EXPECT_EQ(mensagens(), QStringList{kApagado});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->dados->rowCount(), 1);
+    EXPECT_EQ(f->dados->item(0, 1)->text(), QStringLiteral("08:00:00"));
+    EXPECT_EQ(f->Regras().Linhas().size(), 1);
+    // the generated row, deleted since, taken from the rules as the grid had it
+    ponto::ManutencaoHoras outra(banco());
+    ASSERT_TRUE(outra.Avancar(QStringLiteral("962"), QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026")));
+    sql(QStringLiteral("insert into horas (codigo_vendedor, data, horai, horas, status) values (962, '2026-02-09', '08:00:00', "
+                       "'12:00:00', 'A')"));
+    outra.Ler();
+    const int lancamento = outra.Linhas().last().lancamento;
+    sql(QStringLiteral("delete from horas where lancamento = %1").arg(lancamento), outroBanco());
+    const int antes = caixas->count();
+    EXPECT_FALSE(outra.Alterar(lancamento, QStringLiteral("data"), QStringLiteral("10/02/2026")));
+    EXPECT_EQ(mensagens().mid(antes), QStringList{kApagado});
+    outra.Apagar(lancamento);
+    EXPECT_EQ(mensagens().mid(antes), (QStringList{kApagado, kApagado}));
+    EXPECT_EQ(linhas(QStringLiteral("select status, horai, horas from horas where codigo_vendedor = 962 order by lancamento")),
+              QStringList{QStringLiteral("A|08:00:00|12:00:00")});
+}
+
 TEST_F(PontoFormularios, RegistrosEParametros)
 {
     funcionario(971, QStringLiteral("IVO FERIAS"));

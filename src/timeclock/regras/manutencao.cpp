@@ -106,8 +106,12 @@ bool ManutencaoHoras::Alterar(int lancamento, const QString& coluna, const QStri
         return false;
     }
     // the column is one of the three names above, never typed text
-    pgdireto::Executa(db_, QStringLiteral("update horas set %1 = $1 where lancamento = $2").arg(coluna),
-                      {novo, QString::number(lancamento)});
+    if (pgdireto::Executa(db_, QStringLiteral("update horas set %1 = $1 where lancamento = $2").arg(coluna),
+                          {novo, QString::number(lancamento)})
+            .afetadas == 0) {
+        apagadoMeioTempo();
+        return false;
+    }
     for (LinhaManutencao& l : linhas_)
         if (l.lancamento == lancamento) {
             if (coluna == QLatin1String("data")) l.data = QDate::fromString(*novo, Qt::ISODate);
@@ -118,9 +122,22 @@ bool ManutencaoHoras::Alterar(int lancamento, const QString& coluna, const QStri
 
 void ManutencaoHoras::Apagar(int lancamento)
 {
-    pgdireto::Executa(db_, QStringLiteral("delete from horas where lancamento = $1"), {QString::number(lancamento)});
+    if (pgdireto::Executa(db_, QStringLiteral("delete from horas where lancamento = $1"), {QString::number(lancamento)})
+            .afetadas == 0) {
+        apagadoMeioTempo();
+        return;
+    }
     for (int i = 0; i < linhas_.size(); ++i)
         if (linhas_[i].lancamento == lancamento) linhas_.removeAt(i--);
+}
+
+// The row the list showed is gone (another station deleted it, or the month's computation wrote
+// its generated rows again): said, and the list read again, so that nothing reads as saved.
+void ManutencaoHoras::apagadoMeioTempo()
+{
+    interlocutor().alerta(QStringLiteral("Este registro não existe mais (apagado em outra estação ou refeito pela apuração "
+                                         "do mês): nada foi gravado. A lista foi lida de novo."));
+    Ler();
 }
 
 bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const QString& saidaAlmoco,

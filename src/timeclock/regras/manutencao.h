@@ -42,7 +42,8 @@ public:
     void Ler();
 
     // A cell of the grid written to its row: "data" (dd/MM/yyyy), "horai" or "horas". False after
-    // the refusal was shown; the row is then as it was.
+    // the refusal was shown; the row is then as it was. A row deleted meanwhile (by another station
+    // or the month's computation) is said, and the rows are read again; so is its deletion.
     bool Alterar(int lancamento, const QString& coluna, const QString& valor);
     void Apagar(int lancamento);
 
@@ -56,6 +57,7 @@ public:
     platform::Interlocutor& interlocutor() const { return *interlocutor_; }
 
 private:
+    void apagadoMeioTempo();
     QSqlDatabase db_;
     int codigo_ = 0;
     QString nome_;

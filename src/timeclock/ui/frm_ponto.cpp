@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ponto {
 
 namespace {
@@ -292,6 +294,12 @@ TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : JanelaP
         static const char* colunas[] = {"data", "horai", "horas"};
         const int lancamento = dados->item(it->row(), 0)->data(Qt::UserRole).toInt();
         regras_.Alterar(lancamento, QString::fromLatin1(colunas[it->column()]), it->text());
+        if (std::none_of(regras_.Linhas().begin(), regras_.Linhas().end(),
+                         [lancamento](const LinhaManutencao& l) { return l.lancamento == lancamento; })) {
+            // the row went meanwhile: the grid is filled again once this item's signal is over
+            QTimer::singleShot(0, this, &TManutencaoHorasN::preencher);
+            return;
+        }
         // the cell shows what its row holds now (its old value when refused); the item is changed
         // in place, never replaced, since its own signal is still running
         for (const LinhaManutencao& l : regras_.Linhas())
