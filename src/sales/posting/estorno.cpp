@@ -114,6 +114,9 @@ struct Estorno {
     bool automatico;
     QString n;      // the sale's number, as bound
     QString hoje;   // the business day, as bound
+    // The fiscal mode the caller saw when it cancelled (or did not need to cancel) the sale's
+    // document; none: not checked (the automatic reversal cancels nothing).
+    const QString* modoFiscal = nullptr;
     pgdireto::Resultado caixa, venda, recebidas, entrada, cashbackGerado, itens, grade, kits, lotes;
     sql::Ajustes ajustes;
     UFuncoesProdutos::Configuracao estoqueCfg;
@@ -137,8 +140,8 @@ void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
                                    {N(e.p.numeroCaixa), N(e.p.estacao)}, Em(e.caixa));
     leitura.AdicionarPreparado(
         QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
-                       "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao, %1 FROM vendas1 WHERE "
-                       "numero = $1::integer FOR UPDATE")
+                       "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao, %1, "
+                       "upper(trim(COALESCE(np, 'P'))) FROM vendas1 WHERE numero = $1::integer FOR UPDATE")
             .arg(kCreditoDeDevolucao),
         {e.n}, Em(e.venda));
     leitura.AdicionarPreparado(
@@ -197,6 +200,11 @@ void ConferirVenda(const Estorno& e)
     if (Txt(e.venda.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
         throw EVenda(Venda(e.p.numero) + QStringLiteral(" já foi estornada!"));
     RecusarCreditoDeDevolucao(e.venda.linhas[0][7], e.p.numero);
+    // Another station turned the sale fiscal after this one looked: its new coupon or NFC-e was not
+    // cancelled, and a reversal now would leave it standing for goods back on the shelf.
+    if (e.modoFiscal && Txt(e.venda.linhas[0][8]) != *e.modoFiscal)
+        throw EVenda(Venda(e.p.numero) + QStringLiteral(" recebeu documento fiscal em outra estação durante o estorno; nada "
+                                                         "foi estornado. Estorne-a novamente para cancelar o documento."));
     if (TipoVenda(e) == QLatin1String("P") && Int(e.recebidas.linhas.at(0).at(0)) > 0)
         throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + e.n +
                      QStringLiteral("!"));
@@ -387,9 +395,10 @@ bool LevarCondicionaisDeVolta(const Estorno& e, const pgdireto::Resultado& volta
 // had conditional items. Its reads travel in one trip, its writes up to the stock in a second, the
 // origins in a third.
 bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque,
-                     bool automatico, const sql::Ajustes* ajustesLidos)
+                     bool automatico, const sql::Ajustes* ajustesLidos, const QString* modoFiscal)
 {
     Estorno e(db, p, estoque, automatico);
+    e.modoFiscal = modoFiscal;
     LerVenda(e, ajustesLidos);
     ConferirVenda(e);
     pgdireto::Lote escrita(db);
@@ -472,7 +481,7 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
-            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false);
+            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false, nullptr, &np);
             if (pedeGerente) registrarLiberacao(db, pedido);
         }, kTentativasLancamento);
         fila.Liberar();

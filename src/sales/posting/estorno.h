@@ -54,8 +54,9 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
 // The reversal's writes inside the caller's transaction. `automatico`: the unanswered NFC-e sale of
 // a re-post, which asks nothing, cancels nothing, touches none of the origins (it closed none) and
 // stays LANCADO 'E'. True when the sale had conditional items. `ajustes`: the station's settings as
-// the caller's posting read them (none: read here).
+// the caller's posting read them (none: read here). `modoFiscal`: the sale's fiscal mode (NP) as
+// the caller read it before its fiscal cancellation; a sale whose mode changed since is refused.
 bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& pedido, UFuncoesProdutos::ServicoEstoque& estoque,
-                     bool automatico, const sql::Ajustes* ajustes = nullptr);
+                     bool automatico, const sql::Ajustes* ajustes = nullptr, const QString* modoFiscal = nullptr);
 
 }  // namespace UFuncoesVendas

@@ -20,6 +20,7 @@
 #include "platform/report/pintor.h"
 #include "support/leitura_pdf.h"
 #include "shell/funcoes_sql.h"
+#include "support/durante_transacao.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
@@ -374,6 +375,35 @@ TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)
     EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r2.numero)
                     .mensagem.contains(QStringLiteral("estornada")));
     EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+}
+
+// A non-fiscal sale reversed on one station while another turns it into a SAT sale: the reversal
+// looked before the coupon existed and cancelled nothing, so under its lock it finds the coupon
+// and refuses; the sale stays posted with its coupon, and the next reversal cancels it.
+TEST_F(LancamentoSAT, EstornoEnquantoOutraEstacaoEmiteOCupom)
+{
+    abrir("P");
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    VendaFiscal::ResultadoConversaoFiscal conversao;
+    ResultadoEstorno durante;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("estorno_sat"),
+        [&](QSqlDatabase outra) { conversao = VendaFiscal::GerarVendaFiscal(outra, emissor.get(), 1, r.numero); },
+        [&](QSqlDatabase db) { durante = Estornar(db, estorno(r.numero)); });
+    EXPECT_TRUE(falha.isEmpty()) << qPrintable(falha);
+    ASSERT_TRUE(conversao.convertida) << qPrintable(conversao.mensagem);
+    EXPECT_FALSE(durante.estornado);
+    EXPECT_TRUE(durante.mensagem.contains(QStringLiteral("outra estação"))) << qPrintable(durante.mensagem);
+    EXPECT_EQ(coluna("lancado || np", r.numero), QStringLiteral("SS"));
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+    EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+    EXPECT_TRUE(coluna("xml_cancelado", r.numero).contains(QStringLiteral("CFeCanc")));
 }
 
 // After the commit the sale prints its extract (the posting's print asks, the fiscal step prints
