@@ -111,6 +111,11 @@ ResultadoTransporte GerenciaTransporte::Gerar(int numero)
 
 ResultadoTransporte GerenciaTransporte::Alterar(int numero)
 {
+    // A transmission of the number at another station (or window) sends the bytes it read when it
+    // began: the row is not reopened under it, and its answer is recorded first.
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Recusado, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    const nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
     try {
         m_gravacao.Reabrir(numero);
     } catch (const ERecusaGravacao& e) {

@@ -163,6 +163,7 @@ public:
     virtual ~GerenciaTransporte();
 
     ResultadoTransporte Gerar(int numero);
+    // "Alterar": refused while a request of the number is out (its lock held by another session).
     ResultadoTransporte Alterar(int numero);
     ResultadoTransporte Transmitir(int numero);
 
