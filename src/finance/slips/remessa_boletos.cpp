@@ -284,8 +284,20 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
     std::vector<ArquivosDaConta> arquivos;
     std::vector<std::unique_ptr<QSaveFile>> gravacao;
     QStringList recusas;
-    funcoes::EmTransacao(db, [&] {
+    std::vector<int> marcados;
+    // The commit's answer lost on the way (the server committed, the connection fell): the run is
+    // read back by its number and its slips, and its files are written as for any run recorded;
+    // else the slips would stand sent with no file for the bank, and the next run find nothing.
+    const auto gravada = [&] {
+        return numero > 0 && !marcados.empty() &&
+               funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM boletos WHERE numero_remessa = :pNum AND "
+                                                "remessa_gerada = 'S' AND lancamento = ANY(CAST(:pChaves AS integer[]))"),
+                                 {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pChaves"), chavesRemessa(marcados)}}, db)
+                       .toInt() == static_cast<int>(marcados.size());
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         gravacao.clear();
+        marcados.clear();
         // Remittance numbers and the marks of the slips are serial across stations.
         funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('boletos.remessa'))"), {}, db);
         QSqlQuery trava(db);
@@ -310,10 +322,9 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
                                    {{QStringLiteral(":pData"), agora.date()}, {QStringLiteral(":pHora"), agora.time()}}, db)
                      .toInt();
         arquivos = montarArquivos(lotes, numero, layout, raiz, p);
-        std::vector<int> boletos;
-        for (const auto& l : lotes) boletos.insert(boletos.end(), l.boletos.begin(), l.boletos.end());
+        for (const auto& l : lotes) marcados.insert(marcados.end(), l.boletos.begin(), l.boletos.end());
         const funcoes::Parametros par{{QStringLiteral(":pNum"), numero},
-                                      {QStringLiteral(":pChaves"), chavesRemessa(boletos)},
+                                      {QStringLiteral(":pChaves"), chavesRemessa(marcados)},
                                       {QStringLiteral(":pAgora"), agora},
                                       {QStringLiteral(":pTotal"), contarTitulos(lotes)}};
         funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET remessa_gerada = 'S', numero_remessa = :pNum, "
@@ -326,7 +337,7 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         funcoes::ExecuteSQL(QStringLiteral("UPDATE remessas SET total_boletos_gerados = :pTotal WHERE lancamento = :pNum"),
                             {par[0], par[3]}, db);
         gravacao = prepararGravacao(arquivos);
-    });
+    }, gravada);
     funcoes::ValorSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), :pNum)"),
                       {{QStringLiteral(":pNum"), numero}}, db);
     concluirGravacao(gravacao, numero);

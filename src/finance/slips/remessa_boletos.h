@@ -4,7 +4,8 @@
 // receivable), printed, mailed, deleted, and written to the numbered remittance file of each
 // account with its PDF. A new remittance marks its slips in one transaction under the remittance
 // lock; its files are built in memory first and land on disk only once the marks are committed
-// (a failed run leaves no file). One account's refusal never stops another's file. Each account's files go to a folder named by its bank, a bare
+// (a failed run leaves no file; a commit whose answer was lost is read back, and its files written).
+// One account's refusal never stops another's file. Each account's files go to a folder named by its bank, a bare
 // folder name; a second account of the same bank name adds "_" + its code.
 
 #include "banking/core/boleto.h"

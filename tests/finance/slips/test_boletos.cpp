@@ -16,6 +16,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/leitura_pdf.h"
 #include "support/memoria.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -797,6 +798,48 @@ TEST(BoletosRemessa, Cnab240AndAFailedRunLeavesNoFile)
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c2.boletos[0])), "N");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(res.arquivos[0].remessa).absolutePath() + QStringLiteral("/%1.rem").arg(ultima + 1)));
     (void)c;
+}
+
+// The COMMIT's answer of a new remittance lost on the way (a relay cuts it): the server recorded the
+// run, so its files are written and it is reported done, once; the next run has nothing to send.
+TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "66666");
+    const int cli = clienteBol(507);
+    const int a = receberBol(cli, "45.00", QDate(2024, 5, 10)), b = receberBol(cli, "55.00", QDate(2024, 6, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a, b}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 7, 2, 9, 0);
+    r.pdf = false;
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("remessa_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        ResultadoRemessa res;
+        try {
+            res = GerarRemessa(db, r);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a remessa gravada foi dada como falha: " << e.what();
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(res.arquivos.size(), 1u);
+        EXPECT_EQ(res.titulos, 2);
+        EXPECT_EQ(linhasArquivo(res.arquivos[0].remessa).size(), 4);
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT DISTINCT b.remessa_gerada, b.numero_remessa, r.boleto_gerado FROM boletos b "
+                                          "JOIN receber r ON r.boleto_referencia = b.lancamento WHERE r.lancamento IN (%1, %2)")
+                               .arg(a)
+                               .arg(b)),
+                  QStringLiteral("S|%1|S").arg(res.numero));
+        EXPECT_THROW(GerarRemessa(db, r), ERemessaBoleto);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 TEST(BoletosRetorno, SettlesTheAccountsLiveSlipsOnce)
