@@ -12,6 +12,7 @@
 #include "shell/principal/ferramentas/ferramentas.h"
 #include "support/farmacia/standin_sngpc.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -205,6 +206,70 @@ TEST_F(Envio, DuasEstacoesDoisPeriodos)
     EXPECT_EQ(periodos[1].de, QDate(2026, 12, 12));
     EXPECT_EQ(periodos[1].ate, QDate(2026, 12, 18));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 3);
+}
+
+// Two stations opened the sending window on the same proposed week: the second one's send of that
+// week, or of a week overlapping it, is refused before anything goes to the agency (sending a period
+// again is the monitor's "Reenviar"); a period after it goes.
+TEST_F(Envio, PeriodoJaEnviadoRecusado)
+{
+    inventarioEnviado();
+    DestinoEnvio d = destino();
+    d.hoje = QDate(2026, 12, 20);
+    ClienteSNGPC c = cliente();
+    const Periodo proposto = *ProporPeriodo(conexao(), d.hoje);
+    ASSERT_TRUE(EnviarMovimento(conexao(), c, d, proposto).enviado);
+    const QString kRecusa = QStringLiteral(
+        "O período de %1 a %2 já foi enviado ao SNGPC (período de 05/12/2026 a 11/12/2026): nada foi enviado. Para enviá-lo "
+        "de novo, use \"Reenviar\" no Status Transmissão SNGPC.");
+    const struct {
+        Periodo periodo;
+        const char* de;
+        const char* ate;
+    } recusados[] = {{proposto, "05/12/2026", "11/12/2026"},
+                     {Periodo{QDate(2026, 12, 10), QDate(2026, 12, 16)}, "10/12/2026", "16/12/2026"},
+                     {Periodo{QDate(2026, 12, 1), QDate(2026, 12, 5)}, "01/12/2026", "05/12/2026"}};
+    const int operacoes = servico.operacoes().size();
+    for (const auto& caso : recusados) {
+        SCOPED_TRACE(caso.de);
+        ClienteSNGPC outra = cliente();
+        try {
+            EnviarMovimento(conexao(), outra, destino(92), caso.periodo);
+            ADD_FAILURE() << "período enviado de novo";
+        } catch (const ERecusaEnvio& e) {
+            EXPECT_EQ(e.Message(), kRecusa.arg(QLatin1String(caso.de), QLatin1String(caso.ate)));
+        }
+    }
+    EXPECT_EQ(servico.operacoes().size(), operacoes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
+    EXPECT_TRUE(EnviarMovimento(conexao(), c, d, Periodo{QDate(2026, 12, 12), QDate(2026, 12, 18)}).enviado);
+}
+
+// The agency took the file and the log row's commit answer is lost: the row is read back by its
+// hash and the sending told as done; sent again, the period is refused as already sent.
+TEST_F(Envio, RespostaDoCommitDoLogPerdida)
+{
+    inventarioEnviado();
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams parametros = proxy.Parametros();
+    const QString nome = QStringLiteral("envio_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+        DestinoEnvio d = destino();
+        d.hoje = QDate(2026, 12, 20);
+        ClienteSNGPC c = cliente();
+        proxy.CortarProximoCommit();
+        ResultadoEnvio r;
+        EXPECT_NO_THROW(r = EnviarMovimento(db, c, d, std::nullopt));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.enviado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :h"), {{QStringLiteral(":h"), r.hash}})
+                      .toInt(),
+                  1);
+        EXPECT_THROW(EnviarMovimento(db, c, d, r.periodo), ERecusaEnvio);
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(servico.recebidos().size(), 1u);
 }
 
 // The period proposed from the log, as a table: {last message's end or inventory day, today}

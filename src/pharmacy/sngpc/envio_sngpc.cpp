@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace farmacia::sngpc {
 
 namespace {
@@ -46,6 +48,46 @@ void registrarLog(QSqlDatabase db, const Periodo& p, const QDate& proxima, const
 }
 
 QString pastaDe(const DestinoEnvio& d) { return d.pasta.isEmpty() ? PastaEnviados() : d.pasta; }
+
+QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// A first sending of days already reported (a second station's window opened on the same proposed
+// week, or a sending tried again after its log row was written) would report their movements to the
+// agency twice: refused under the store's lock; sending a period again is the monitor's resend.
+void recusarPeriodoEnviado(QSqlDatabase db, const Periodo& p)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT de, ate FROM log_transmissao_sngpc WHERE COALESCE(inventario, 'N') <> 'S' "
+                                    "AND de <= :pATE AND ate >= :pDE ORDER BY pk LIMIT 1"),
+                     {{QStringLiteral(":pDE"), p.de}, {QStringLiteral(":pATE"), p.ate}});
+    if (!q.next()) return;
+    throw ERecusaEnvio(QStringLiteral("O período de %1 a %2 já foi enviado ao SNGPC (período de %3 a %4): nada foi enviado. "
+                                      "Para enviá-lo de novo, use \"Reenviar\" no Status Transmissão SNGPC.")
+                           .arg(dia(p.de), dia(p.ate), dia(q.value(0).toDate()), dia(q.value(1).toDate())));
+}
+
+// The log row of a file the agency took, in one transaction; a commit whose answer was lost is read
+// back by the file's hash, so the sending is told as done and never sent again.
+void registrarEnvio(QSqlDatabase db, const ResultadoEnvio& r, const QDate& proxima, bool inventario,
+                    const std::function<void()>& junto = {})
+{
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            registrarLog(db, r.periodo, proxima, r.hash, inventario);
+            if (junto) junto();
+        },
+        [&] {
+            return funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :pHASH AND de = :pDE "
+                                                    "AND ate = :pATE"),
+                                     {{QStringLiteral(":pHASH"), r.hash},
+                                      {QStringLiteral(":pDE"), r.periodo.de},
+                                      {QStringLiteral(":pATE"), r.periodo.ate}},
+                                     db)
+                       .toInt() > 0;
+        });
+}
 
 }  // namespace
 
@@ -155,6 +197,7 @@ ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const Des
     if (periodo->de > periodo->ate)
         throw ERecusaEnvio(QStringLiteral("Período incorreto! A data inicial (%1) é posterior à final (%2): não há dias a enviar.")
                                .arg(periodo->de.toString(QStringLiteral("dd/MM/yyyy")), periodo->ate.toString(QStringLiteral("dd/MM/yyyy"))));
+    recusarPeriodoEnviado(db, *periodo);
     ResultadoEnvio r;
     r.periodo = *periodo;
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
@@ -173,8 +216,7 @@ ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const Des
         r.registro << kMsgProblemaConexao;
         return r;
     }
-    if (r.enviado)
-        funcoes::EmTransacao(db, [&] { registrarLog(db, r.periodo, r.periodo.ate.addDays(8), r.hash, false); });
+    if (r.enviado) registrarEnvio(db, r, r.periodo.ate.addDays(8), false);
     return r;
 }
 
@@ -182,10 +224,10 @@ ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const
 {
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
     ResultadoEnvio r;
-    const QDate dia = DiaDoInventario(db, hoje);
-    r.periodo = {dia, dia};
+    const QDate diaInventario = DiaDoInventario(db, hoje);
+    r.periodo = {diaInventario, diaInventario};
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
-    const Mensagem m = MontarInventario(db, emitente, dia);
+    const Mensagem m = MontarInventario(db, emitente, diaInventario);
     try {
         const ArquivosMensagem a = Gravar(m, pastaDe(destino));
         r.arquivoXml = a.xml;
@@ -203,8 +245,7 @@ ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const
         return r;
     }
     if (r.enviado) {
-        funcoes::EmTransacao(db, [&] {
-            registrarLog(db, r.periodo, dia.addDays(7), r.hash, true);
+        registrarEnvio(db, r, diaInventario.addDays(7), true, [&] {
             QSqlQuery q(db);
             funcoes::Executa(q, QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'S' WHERE estacao = :pE AND loja = :pL"),
                              {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}});

@@ -60,8 +60,10 @@ struct DestinoEnvio {
 };
 
 // The movement message of the period (nullopt: the proposal, taken under the lock). ERecusaEnvio
-// ("Período incorreto!", an end after today, an unconfigured address) before anything is sent; a message the schema set
-// refuses throws EMensagemSNGPC naming the movement, nothing sent.
+// ("Período incorreto!", an end after today, days a logged movement message already reported, an
+// unconfigured address) before anything is sent; a message the schema set refuses throws
+// EMensagemSNGPC naming the movement, nothing sent. A log row whose commit's answer was lost is read
+// back by its hash.
 ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,
                                std::optional<Periodo> periodo);
 
