@@ -157,6 +157,7 @@ public:
 
     int Numero() const { return m_estado.Numero(); }
     bool Editando() const { return m_estado.Editando(); }
+    bool EmOutraEstacao() const { return m_estado.EmOutraEstacao(); }
     const BotoesEntrada& Botoes() const { return m_estado.Botoes(); }
     bool Transportadora() const { return m_transportadora; }
 

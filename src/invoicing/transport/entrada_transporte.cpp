@@ -17,6 +17,14 @@ QString classeTrava(const Descritor& d) { return QStringLiteral("hashtext('%1.nu
 
 }  // namespace
 
+QString EmUsoNaEmissao(const Descritor& d, int numero, const QString& acao)
+{
+    return QStringLiteral("O %1 %2 está aberto na emissão em outra estação: feche-o lá antes de %3.")
+        .arg(QString::fromUtf8(d.sigla))
+        .arg(numero)
+        .arg(acao);
+}
+
 EstadoEntrada::~EstadoEntrada()
 {
     try {
@@ -99,6 +107,7 @@ int EstadoEntrada::Novo(const QDate& hoje, const std::function<int()>& inserir)
             1, funcoes::Isolamento::LeituraConfirmada);
     m_numero = numero;
     m_editando = true;
+    m_outraEstacao = false;
     m_botoes = {false, false, true};
     return numero;
 }
@@ -107,7 +116,7 @@ bool EstadoEntrada::Abrir(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return false;
-    Reter(numero);
+    m_outraEstacao = !Reter(numero);
     m_numero = numero;
     m_editando = false;
     const bool enviado = l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado;
@@ -118,6 +127,10 @@ bool EstadoEntrada::Abrir(int numero)
 QString EstadoEntrada::Alterar(const std::function<ResultadoTransporte(int)>& reabrir)
 {
     if (m_numero == 0 || !m_botoes.alterar) return QStringLiteral("Este %1 não pode ser alterado.").arg(Sigla());
+    // two entries writing one row field by field would each post over the other, and the one that
+    // generates would sign what the other is still typing: the row is edited where it is held
+    m_outraEstacao = !Reter(m_numero);
+    if (m_outraEstacao) return EmUsoNaEmissao(m_d, m_numero, QStringLiteral("alterá-lo"));
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, m_numero);
     if (l.situacao == Situacao::Gerado) {
         const ResultadoTransporte r = reabrir(m_numero);

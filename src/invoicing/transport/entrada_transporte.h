@@ -32,6 +32,9 @@ struct BotoesEntrada {
     bool novo = true, alterar = false, salvar = false;
 };
 
+// The refusal of `acao` ("alterá-lo", "transmiti-lo") on a row another station's entry holds.
+QString EmUsoNaEmissao(const Descritor& d, int numero, const QString& acao);
+
 class EstadoEntrada {
 public:
     // `listas`: the tables of the document's lists (their rows refer to its number)
@@ -48,7 +51,8 @@ public:
     int Novo(const QDate& hoje, const std::function<int()>& inserir);
     // An existing row, not in editing; "Alterar" enabled unless it was sent.
     bool Abrir(int numero);
-    // "Alterar": the refusal's message, empty when editing.
+    // "Alterar": the refusal's message, empty when editing; refused while another station's entry
+    // holds the row.
     QString Alterar(const std::function<ResultadoTransporte(int)>& reabrir);
     // "Salvar e Gerar": `falha` (the first failing check) or `gerar`; after a generation "Salvar e
     // Gerar" stays disabled until "Alterar".
@@ -59,6 +63,8 @@ public:
 
     int Numero() const { return m_numero; }
     bool Editando() const { return m_editando; }
+    // The row opened is held by another station's entry (it may be typing into it).
+    bool EmOutraEstacao() const { return m_outraEstacao; }
     const BotoesEntrada& Botoes() const { return m_botoes; }
 
 private:
@@ -74,6 +80,7 @@ private:
     int m_retido = 0;
     int m_numero = 0;
     bool m_editando = false;
+    bool m_outraEstacao = false;
     BotoesEntrada m_botoes;
 };
 

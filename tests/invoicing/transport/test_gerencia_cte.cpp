@@ -793,6 +793,35 @@ TEST_F(GerenciaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
 // The rest of the entry: lists stored as their item, the tax situation as its code, CFOP and its
 // nature, the places of the service with their municipalities, several fields at once, the lists'
 // rows for their grids and the parties emptied.
+// One CT-e opened in the entry at two stations: the second's "Alterar" is refused while the first
+// holds it, nothing it could type reaches the row; once the first closes, the second edits it, and
+// the first, now only looking, is the one refused.
+TEST_F(GerenciaCTeTeste, EntradaDeUmCTeEmDuasEstacoes)
+{
+    EntradaCTe a(db);
+    EntradaCTe b(qvrtest::openConnection(QStringLiteral("entrada_cte_outra_estacao")));
+    const int n = a.Novo(QDate(2026, 12, 2));
+    a.Definir(QStringLiteral("rntrc"), QStringLiteral("12345678"));
+    const auto reabrir = [&](int numero) { return gerencia->Alterar(numero); };
+    const QString recusa = QStringLiteral("O CT-e %1 está aberto na emissão em outra estação: feche-o lá antes de alterá-lo.").arg(n);
+    ASSERT_TRUE(b.Abrir(n));
+    EXPECT_TRUE(b.EmOutraEstacao());
+    EXPECT_EQ(b.Alterar(reabrir), recusa);
+    EXPECT_FALSE(b.Editando());
+    EXPECT_THROW(b.Definir(QStringLiteral("rntrc"), QStringLiteral("99999999")), std::logic_error);
+    EXPECT_EQ(coluna(n, QStringLiteral("rntrc")).toString(), QStringLiteral("12345678"));
+    a.Fechar();
+    EXPECT_EQ(b.Alterar(reabrir), QString());
+    EXPECT_TRUE(b.Editando());
+    EXPECT_FALSE(b.EmOutraEstacao());
+    b.Definir(QStringLiteral("rntrc"), QStringLiteral("87654321"));
+    ASSERT_TRUE(a.Abrir(n));
+    EXPECT_TRUE(a.EmOutraEstacao());
+    EXPECT_EQ(a.Alterar(reabrir), recusa);
+    EXPECT_FALSE(a.Editando());
+    EXPECT_EQ(coluna(n, QStringLiteral("rntrc")).toString(), QStringLiteral("87654321"));
+}
+
 TEST_F(GerenciaCTeTeste, EntradaDoCTeListasLocaisECfop)
 {
     transporttest::PrepararTabelasEntrada(db);

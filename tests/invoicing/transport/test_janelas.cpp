@@ -11,6 +11,7 @@
 #include "fiscal/print/vinculo/impressaodacte.h"
 #include "invoicing/transport/certificado_transporte.h"
 #include "invoicing/transport/impressao_gerencia.h"
+#include "invoicing/transport/entrada_cte.h"
 #include "invoicing/transport/gerencia_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
@@ -1009,6 +1010,42 @@ TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
     EXPECT_FALSE(inutilizar->isEnabled());
     EXPECT_FALSE(transmitir->isEnabled());
     EXPECT_FALSE(alterar->isEnabled());
+    aut.stop();
+}
+
+// A CT-e being typed in the entry at another station: the desk's "Transmitir" of it is refused
+// before anything is generated or sent, and goes once that station closes its entry.
+TEST(JanelasTransporte, CTeEmDigitacaoEmOutraEstacaoNaoETransmitido)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_outra_estacao"));
+    baseDaEntradaComCTe(db, 31);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaCTeDoFio(tabela, dir.filePath(QStringLiteral("Docs")),
+                                                                          QStringLiteral("janela_cte_outra_estacao_fio"),
+                                                                          QStringLiteral("janela_cte_outra_estacao_fio_diario")));
+    const auto status = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = 31"), {}, db).toString(); };
+    EntradaCTe outra(qvrtest::openConnection(QStringLiteral("janela_cte_outra_estacao_2")));
+    ASSERT_TRUE(outra.Abrir(31));
+    ASSERT_EQ(outra.Alterar([](int) { return ResultadoTransporte::De(ResultadoTransporte::Tipo::SemAlteracao, QString()); }), QString());
+    platform::ScriptedMessageBox caixas;
+    TFrmGerenciarTransporte gerenciar(DescritorCTe(), db, trabalhador);
+    gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    gerenciar.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+    gerenciar.Listar();
+    ASSERT_EQ(gerenciar.NumeroAtual(), std::optional<int>(31));
+    gerenciar.Botao(QStringLiteral("Transmitir"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O CT-e 31 está aberto na emissão em outra estação: feche-o lá antes de transmiti-lo."));
+    EXPECT_EQ(status(), kStatusEmDigitacao);
+    EXPECT_EQ(aut.pedidosDe("cte-recepcao"), 0);
+    outra.Fechar();
+    gerenciar.Botao(QStringLiteral("Transmitir"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+    EXPECT_EQ(status(), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_EQ(aut.pedidosDe("cte-recepcao"), 1);
     aut.stop();
 }
 

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace transportdesk {
 
 using Tipo = ResultadoTransporte::Tipo;
@@ -298,11 +300,17 @@ void TFrmGerenciarTransporte::Transmitir()
     const auto n = NumeroAtual();
     if (!n) return;
     if (m_d.documento == Documento::CTe && SituacaoAtual() == Situacao::EmDigitacao) {
-        // the entry's own checks first, then generated and sent in one go
+        // the entry's own checks first, then generated and sent in one go; the row held meanwhile,
+        // so no other station's entry starts typing into what is being signed
+        std::unique_ptr<EntradaCTe> entrada;
         try {
-            EntradaCTe entrada(m_db);
-            if (!entrada.Abrir(*n)) return Listar();
-            if (const auto falha = entrada.Validar()) {
+            entrada = std::make_unique<EntradaCTe>(m_db);
+            if (!entrada->Abrir(*n)) return Listar();
+            if (entrada->EmOutraEstacao()) {
+                funcoes::Alerta(EmUsoNaEmissao(m_d, *n, QStringLiteral("transmiti-lo")));
+                return;
+            }
+            if (const auto falha = entrada->Validar()) {
                 funcoes::Alerta(falha->mensagem + QStringLiteral("\n\nUse Alterar para completar o CT-e %1.").arg(*n));
                 return;
             }
