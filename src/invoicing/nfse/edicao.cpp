@@ -48,7 +48,30 @@ const QString kIncluir = QStringLiteral(
     "INSERT INTO notaservico2 (numero_servico, codigo_servico, nome_servico, valor, qtd, valor_total) "
     "VALUES (:pNum, :pCod, :pNome, :pValor, :pQtd, :pTotal) RETURNING pk");
 
+// A row the NFS-e service has seen is its document's: the authorised NFS-e (a key or a
+// municipality's protocol) or a request whose answer never came (its journal row still open).
+const QString kNotaLivre = QStringLiteral(
+    "coalesce(chave_nfse, '') = '' AND coalesce(protocolo_nfse, '') = '' AND NOT EXISTS (SELECT 1 FROM nfse_operacoes o "
+    "WHERE o.numero = notaservico.numero AND o.aberta = 'S')");
+
+// The same of a service line's invoice.
+const QString kLinhaLivre = QStringLiteral("EXISTS (SELECT 1 FROM notaservico WHERE notaservico.numero = notaservico2.numero_servico "
+                                           "AND ") + kNotaLivre + QLatin1Char(')');
+
 }  // namespace
+
+QString RecusaDeAlteracao(QSqlDatabase db, int numero)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT coalesce(chave_nfse, '') <> '' OR coalesce(protocolo_nfse, '') <> '', %1 FROM "
+                                    "notaservico WHERE numero = :pNum")
+                         .arg(kNotaLivre),
+                     {{QStringLiteral(":pNum"), numero}});
+    if (!q.next() || q.value(1).toBool()) return {};
+    if (q.value(0).toBool()) return QStringLiteral("A nota %1 já tem NFS-e autorizada e não pode ser alterada.").arg(numero);
+    return QStringLiteral("A nota %1 foi transmitida e aguarda a resposta do serviço da NFS-e; não pode ser alterada.").arg(numero);
+}
 
 EmitenteNFSe LerEmitenteNFSe(QSqlDatabase db, int estacao)
 {
@@ -135,6 +158,13 @@ void TEditorNotaServico::lerLinhas()
                            dinheiro(q.value(4)), dinheiro(q.value(5))});
 }
 
+QString TEditorNotaServico::Alterar()
+{
+    const QString recusa = RecusaDeAlteracao(db_, numero_);
+    editando_ = recusa.isEmpty();
+    return recusa;
+}
+
 QVariant TEditorNotaServico::Valor(const QString& coluna) const { return nota_.value(coluna.toLower()); }
 
 void TEditorNotaServico::Definir(const QString& coluna, const QVariant& valor)
@@ -158,6 +188,7 @@ QString TEditorNotaServico::IncluirServico(const QString& codigo)
                                         "aliquota_ir FROM servicos WHERE codigo = :nCod"),
                          {{QStringLiteral(":nCod"), cod}});
     if (!ok || !q.next()) return QStringLiteral("Código não encontrado!");
+    if (const QString recusa = RecusaDeAlteracao(db_, numero_); !recusa.isEmpty()) return recusa;
     LinhaServico l;
     l.codigo = q.value(0).toLongLong();
     l.nome = q.value(1).toString();
@@ -187,7 +218,9 @@ void TEditorNotaServico::AlterarLinha(int indice, std::optional<Currency> valor,
     if (qtd) l.qtd = *qtd;
     else if (!valor) l.qtd = Currency::fromString(u"1");
     l.total = totalLinha(l.valor, l.qtd);
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE notaservico2 SET valor = :pValor, qtd = :pQtd, valor_total = :pTotal WHERE pk = :wPk"),
+    // a line of an invoice sent meanwhile stays as it was sent (the save says why)
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE notaservico2 SET valor = :pValor, qtd = :pQtd, valor_total = :pTotal WHERE pk = :wPk "
+                                       "AND ") + kLinhaLivre,
                         {{QStringLiteral(":pValor"), l.valor.toString(2)}, {QStringLiteral(":pQtd"), l.qtd.toString(2)},
                          {QStringLiteral(":pTotal"), l.total.toString(2)}, {QStringLiteral(":wPk"), l.pk}},
                         db_);
@@ -196,7 +229,7 @@ void TEditorNotaServico::AlterarLinha(int indice, std::optional<Currency> valor,
 void TEditorNotaServico::ExcluirLinha(int indice)
 {
     const LinhaServico l = linhas_.at(std::size_t(indice));
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM notaservico2 WHERE pk = :wPk"), {{QStringLiteral(":wPk"), l.pk}}, db_);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM notaservico2 WHERE pk = :wPk AND ") + kLinhaLivre, {{QStringLiteral(":wPk"), l.pk}}, db_);
     linhas_.erase(linhas_.begin() + indice);
 }
 
@@ -283,8 +316,14 @@ void TEditorNotaServico::Gravar()
     }
     p.emplace_back(QStringLiteral(":wNum"), numero_);
     QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("UPDATE notaservico SET %1 WHERE numero = :wNum RETURNING numero").arg(sets.join(QStringLiteral(", "))), p);
-    if (!q.next()) throw ::Exception(QStringLiteral("A nota de serviço %1 não foi encontrada para gravar.").arg(numero_));
+    // Checked in the statement itself: another station may have sent the invoice since it was opened.
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE notaservico SET %1 WHERE numero = :wNum AND %2 RETURNING numero")
+                         .arg(sets.join(QStringLiteral(", ")), kNotaLivre),
+                     p);
+    if (q.next()) return;
+    const QString recusa = RecusaDeAlteracao(db_, numero_);
+    throw ::Exception(recusa.isEmpty() ? QStringLiteral("A nota de serviço %1 não foi encontrada para gravar.").arg(numero_) : recusa);
 }
 
 TEditorNotaServico::Resultado TEditorNotaServico::Salvar()

@@ -54,6 +54,10 @@ QStringList SiglasEstados(QSqlDatabase db);
 QStringList CidadesDoEstado(QSqlDatabase db, const QString& codigoEstado);
 bool ClienteExiste(QSqlDatabase db, qint64 codigo);
 
+// Why the invoice can no longer be changed in the entry (empty: it can): its NFS-e authorised, or
+// a request to the service whose answer was never recorded. The save checks it again as it writes.
+QString RecusaDeAlteracao(QSqlDatabase db, int numero);
+
 class TEditorNotaServico {
 public:
     TEditorNotaServico(QSqlDatabase db, EmitenteNFSe emitente);
@@ -62,8 +66,8 @@ public:
     int Nova();
     // An invoice of the desk's list, not being edited.
     void Abrir(int numero);
-    // "Alterar": editing again.
-    void Alterar() { editando_ = true; }
+    // "Alterar": editing again; the refusal instead when the invoice has gone to the NFS-e service.
+    QString Alterar();
     bool Editando() const { return editando_; }
     QSqlDatabase Banco() const { return db_; }
     int Numero() const { return numero_; }
@@ -87,7 +91,8 @@ public:
     // The services' sum into the total, then the taxes.
     void Totalizar();
     void Calcular();
-    // Writes the header as it stands ("Deseja Teriminar mais tarde?").
+    // Writes the header as it stands ("Deseja Teriminar mais tarde?"); throws with the refusal of
+    // an invoice sent meanwhile (RecusaDeAlteracao).
     void Gravar();
 
     struct Resultado {

@@ -348,6 +348,68 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
     EXPECT_EQ(abertas(numero), 0);
 }
 
+// An invoice authorised while another station's entry had it open for editing, and the entry
+// opened on it afterwards: neither writes over it, so its row keeps the values and the status of
+// its NFS-e (still cancellable on the desk) and its RPS document stays the one authorised.
+TEST_F(NacionalNFSe, NotaTransmitidaNaoEAlteradaPelaEntrada)
+{
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(gerencia);
+    nfse::TEditorNotaServico aberta(dbNacional(), nfse::LerEmitenteNFSe(dbNacional(), kEstacaoNacional));
+    aberta.gerarNFSe = [&](int n) { return gerencia.Componente().GerarNFSe(dbNacional(), n); };
+    aberta.Abrir(numero);
+    aberta.Alterar();
+    ASSERT_TRUE(aberta.Editando());
+    ASSERT_TRUE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero).sucesso);
+    const QString arquivo = nfse::ArquivoRpsDaNota(dbNacional(), gerencia.Componente(), numero);
+    const QByteArray rps = lerArquivoNacional(arquivo);
+    const auto obs = [&] {
+        return valorNacional(QStringLiteral("SELECT obs1 FROM notaservico WHERE numero = :pNum"), {{QStringLiteral(":pNum"), numero}}).toString();
+    };
+
+    aberta.Definir(QStringLiteral("obs1"), QStringLiteral("ALTERADA DEPOIS"));
+    const auto linhas = [&] {
+        return valorNacional(QStringLiteral("SELECT string_agg(codigo_servico || 'x' || qtd::numeric(10,2), ' ' ORDER BY pk) FROM "
+                                            "notaservico2 WHERE numero_servico = :pNum"),
+                             {{QStringLiteral(":pNum"), numero}})
+            .toString();
+    };
+    const QString linhasAutorizadas = linhas();
+    EXPECT_TRUE(aberta.IncluirServico(QStringLiteral("9402")).contains(QStringLiteral("NFS-e autorizada")));
+    aberta.AlterarLinha(0, std::nullopt, Currency::fromInt(5));
+    aberta.ExcluirLinha(1);
+    EXPECT_EQ(linhas(), linhasAutorizadas);
+    aberta.Totalizar();
+    const nfse::TEditorNotaServico::Resultado r = aberta.Salvar();
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("NFS-e autorizada"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(situacao(numero), QStringLiteral("Autorizado/0/1"));
+    EXPECT_EQ(obs(), QStringLiteral("CONTRATO 12/2026"));
+    EXPECT_EQ(lerArquivoNacional(arquivo), rps);
+
+    nfse::TEditorNotaServico depois(dbNacional(), nfse::LerEmitenteNFSe(dbNacional(), kEstacaoNacional));
+    depois.Abrir(numero);
+    EXPECT_TRUE(depois.Alterar().contains(QStringLiteral("NFS-e autorizada")));
+    EXPECT_FALSE(depois.Editando());
+
+    // A request whose answer was lost holds the invoice as firmly.
+    const int outra = digitada(gerencia);
+    servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::PerderResposta, "recepcao"});
+    EXPECT_FALSE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), outra).sucesso);
+    depois.Abrir(outra);
+    EXPECT_TRUE(depois.Alterar().contains(QStringLiteral("aguarda a resposta"))) << qPrintable(depois.Alterar());
+    EXPECT_FALSE(depois.Editando());
+
+    // Once cancelled it is not typed over either.
+    caixas.answer(true);
+    focar(gerencia, numero);
+    gerencia.cancelarNfse->click();
+    ASSERT_EQ(caixas.last().text, QStringLiteral("Nota Cancelada com Sucesso!"));
+    depois.Abrir(numero);
+    EXPECT_FALSE(depois.Alterar().isEmpty());
+    EXPECT_EQ(situacao(numero), QStringLiteral("Cancelada/1/1"));
+}
+
 TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
 {
     using T = qvrtest::RoteiroNacional::Tipo;

@@ -337,7 +337,7 @@ void TFrmEmitirNFSE::NovaNota()
 void TFrmEmitirNFSE::AlterarNota()
 {
     if (editor_.Numero() <= 0) return;
-    editor_.Alterar();
+    if (const QString recusa = editor_.Alterar(); !recusa.isEmpty()) UFuncoesMensagens::Alerta(recusa);
     mostrar();
 }
 
