@@ -691,3 +691,60 @@ TEST(SenhasDosUsuarios, SenhaEChaveForaDoTextoDoComando)
     }
     eu.Logoff();
 }
+
+// A manager switched off, or whose account ended, on another station while logged in here: his
+// own session and his identification number release nothing any more; switched on again, both do.
+TEST(UFuncoesUsuarios, GerenteDesligadoEmOutraEstacaoNaoLibera)
+{
+    ControleAcesso& uc = controle();
+    const int id = criarUsuario(QStringLiteral("gerente_off"), QStringLiteral("senha-off"));
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM vendedores WHERE codigo = 951 OR ucuserid = %1; "
+                                              "INSERT INTO vendedores (codigo, nome, login, ucuserid, gerente) VALUES "
+                                              "(951, 'GERENTE OFF', 'gerente_off', %1, 'N')")
+                                   .arg(id),
+                               apoio::db());
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+    UFuncoesUsuarios::GravarSenhaIdentificadora(951, QStringLiteral("95195"), apoio::db());
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE vendedores SET gerente = 'S' WHERE codigo = 951"), apoio::db());
+    ControleAcesso eu(apoio::db());
+    ASSERT_EQ(eu.Entrar(QStringLiteral("gerente_off"), QStringLiteral("senha-off")), ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&eu, apoio::db());
+    int dialogos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&] { return ++dialogos, false; };
+    const auto liberaPeloNumero = [] {
+        LiberacaoBloqueio::LimparFalhas();
+        LiberacaoBloqueio l;
+        l.tipo = TTipoBloqueio::wLiberacao;
+        l.pUsuario = QStringLiteral("vend1");
+        l.estacao = QStringLiteral("1");
+        return l.Confirmar(QStringLiteral("95195"));
+    };
+    const auto alterar = [&](const std::function<void(platform::UsuarioAcesso&)>& f) {
+        platform::UsuarioAcesso u = *uc.Usuario(id);
+        f(u);
+        administracao().SalvarUsuario(u);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(platform::UsuarioAcesso&)> mudar;
+        bool gerente;
+    };
+    const Caso casos[] = {
+        {"ativo", [](platform::UsuarioAcesso&) {}, true},
+        {"desligado", [](platform::UsuarioAcesso& u) { u.inativo = true; }, false},
+        {"religado", [](platform::UsuarioAcesso& u) { u.inativo = false; }, true},
+        {"conta vencida ontem", [](platform::UsuarioAcesso& u) { u.expiraEm = QDate::currentDate().addDays(-1); }, false},
+        {"conta até hoje", [](platform::UsuarioAcesso& u) { u.expiraEm = QDate::currentDate(); }, true},
+    };
+    for (const Caso& k : casos) {
+        alterar(k.mudar);
+        dialogos = 0;
+        EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioGerente(), k.gerente) << k.nome;
+        EXPECT_EQ(dialogos, k.gerente ? 0 : 1) << k.nome;
+        EXPECT_EQ(UFuncoesUsuarios::EhGerente(*eu.Sessao(), apoio::db()), k.gerente) << k.nome;
+        EXPECT_EQ(liberaPeloNumero(), k.gerente ? LiberacaoBloqueio::Liberado : LiberacaoBloqueio::SemPermissao) << k.nome;
+    }
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
+    eu.Logoff();
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+}

@@ -24,6 +24,16 @@ struct Falhas {
 };
 std::map<QString, Falhas> g_falhas;
 
+// The user row u is active and its account has not ended, as the database's own sessions judge it.
+constexpr const char* kUsuarioAtivo =
+    "COALESCE(u.UCInative, 0) = 0 AND (u.UCUserExpired IS NULL OR u.UCUserExpired >= CURRENT_DATE)";
+
+// the access tables are the access component's, made at its first start
+bool comUsuarios(QSqlDatabase db)
+{
+    return !funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('uctabusers')::text"), {}, db).isNull();
+}
+
 bool numerico(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{1,18}$"));
@@ -59,15 +69,17 @@ std::optional<platform::SessaoUsuario> SessaoAtual()
 
 bool UsuarioGerente(QSqlDatabase db, int idUsuario)
 {
-    // the access tables are the access component's, made at its first start
-    const bool comUsuarios = !funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('uctabusers')::text"), {}, db).isNull();
-    if (comUsuarios && funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM UCTabUsers WHERE UCIdUser = :pIDUSER "
-                                                        "AND COALESCE(UCPrivileged, false) AND COALESCE(UCInative, 0) = 0)"),
-                                         {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
-                           .toBool())
-        return true;
-    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM vendedores WHERE UCUSERID = :pIDUSER AND "
-                                            "gerente = 'S')"),
+    if (!comUsuarios(db))
+        return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM vendedores WHERE UCUSERID = :pIDUSER AND "
+                                                "gerente = 'S')"),
+                                 {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
+            .toBool();
+    // A user switched off or whose account ended (on another station, while this one is logged in)
+    // releases nothing, as the rights refuse him.
+    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM UCTabUsers u WHERE u.UCIdUser = :pIDUSER AND ") +
+                                 QLatin1String(kUsuarioAtivo) +
+                                 QStringLiteral(" AND (COALESCE(u.UCPrivileged, false) OR EXISTS (SELECT 1 FROM vendedores v "
+                                                "WHERE v.UCUSERID = u.UCIdUser AND v.gerente = 'S')))"),
                              {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
         .toBool();
 }
@@ -251,9 +263,16 @@ int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
 {
     const auto consulta = ConsultaSenhaIdentificadora(senha);
     if (!consulta) return 0;
+    // the manager's mark of a seller whose user was switched off or ended releases nothing
+    const QString marca =
+        comUsuarios(g_db)
+            ? QStringLiteral("CASE WHEN NOT EXISTS (SELECT 1 FROM UCTabUsers u WHERE (u.UCIdUser = v.UCUSERID OR "
+                             "(COALESCE(v.UCUSERID, 0) = 0 AND lower(u.UCLogin) = lower(trim(v.LOGIN)))) AND NOT (") +
+                  QLatin1String(kUsuarioAtivo) + QStringLiteral(")) THEN v.GERENTE END")
+            : QStringLiteral("v.GERENTE");
     QSqlQuery q(g_db);
-    funcoes::Executa(q, consulta->com + QStringLiteral("SELECT v.GERENTE, v.LOGIN FROM vendedores v JOIN vendedores_senha s "
-                                                       "ON s.codigo = v.codigo"),
+    funcoes::Executa(q, consulta->com + QStringLiteral("SELECT %1, v.LOGIN FROM vendedores v JOIN vendedores_senha s "
+                                                       "ON s.codigo = v.codigo").arg(marca),
                      consulta->parametros);
     if (!q.next()) return 0;
     const QString gerente = q.value(0).toString();
