@@ -1,6 +1,7 @@
 #include "invoicing/emissao/nota_nfe.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
+#include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "shell/funcoes_sql.h"
 
@@ -350,14 +351,10 @@ RespostaNFe NotaNFe::Abrir(int numero)
     return RespostaNFe::Sim();
 }
 
-RespostaNFe NotaNFe::Alterar(bool* fechar)
+RespostaNFe NotaNFe::RecusaDoEstadoGravado()
 {
-    if (fechar)
-        *fechar = false;
     if (!m_numero)
         return RespostaNFe::Nao(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
-    Recarregar();
-    AtualizaSQL();
     // what the desk has recorded decides first: no request to the authority for a settled note
     const nfedesk::Situacao s = nfedesk::LerSituacao(Texto(QStringLiteral("status")), Valor(QStringLiteral("cstat")).toInt(),
                                                      Texto(QStringLiteral("cancela")), Texto(QStringLiteral("inutilizado")));
@@ -378,6 +375,25 @@ RespostaNFe NotaNFe::Alterar(bool* fechar)
     if (pendente)
         return RespostaNFe::Nao(QStringLiteral("Esta NFe tem uma operação pendente com a SEFAZ: resolva-a no Gerenciador de NF-e "
                                                "antes de alterá-la."));
+    // a desk is sending it now (its journal's lock is held before its row opens)
+    if (nfedesk::DiarioOperacoes::NumeroEmUso(m_db, m_loja, m_numero))
+        return RespostaNFe::Nao(QStringLiteral("A nota %1 está sendo transmitida agora em outra janela ou estação: aguarde o fim "
+                                               "e tente de novo.")
+                                    .arg(m_numero));
+    return RespostaNFe::Sim();
+}
+
+RespostaNFe NotaNFe::Alterar(bool* fechar)
+{
+    if (fechar)
+        *fechar = false;
+    if (!m_numero)
+        return RespostaNFe::Nao(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
+    Recarregar();
+    AtualizaSQL();
+    const RespostaNFe antes = RecusaDoEstadoGravado();
+    if (!antes.Ok())
+        return antes;
     if (const auto d = nfedesk::EdicaoNFe::Detentor(m_db, m_loja, m_numero)) {
         m_detentor = d->Mensagem(m_numero, m_ctx.estacao);
         return RespostaNFe::Nao(m_detentor);
@@ -395,6 +411,15 @@ RespostaNFe NotaNFe::Alterar(bool* fechar)
         const auto d = nfedesk::EdicaoNFe::Detentor(m_db, m_loja, m_numero);
         m_detentor = d ? d->Mensagem(m_numero, m_ctx.estacao) : QStringLiteral("A nota %1 está sendo alterada em outra estação.").arg(m_numero);
         return RespostaNFe::Nao(m_detentor);
+    }
+    // Read again under the lease: a desk that began sending the note after the first look holds its
+    // journal's lock now, or has recorded the answer, and a desk checks the lease only after taking
+    // that lock, so the note is never altered while it is on its way.
+    Recarregar();
+    const RespostaNFe depois = RecusaDoEstadoGravado();
+    if (!depois.Ok()) {
+        m_edicao.Liberar();
+        return depois;
     }
     m_detentor.clear();
     m_editando = true;

@@ -226,6 +226,9 @@ private:
     void Gravar(const std::vector<std::pair<QString, QVariant>>& colunas);
     bool MesmoValor(const QString& coluna, const QVariant& a, const QVariant& b) const;
     RespostaNFe SomenteEdicao() const;
+    // The refusal of an alteration by what the note's row just read records (settled, a journal
+    // row open, a desk sending it now), or ok.
+    RespostaNFe RecusaDoEstadoGravado();
     RespostaNFe ChecarContingencia() const;
     RespostaNFe ChecarReferencias() const;
     void LimparItensVazios();

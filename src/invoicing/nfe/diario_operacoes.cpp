@@ -177,6 +177,19 @@ void DiarioOperacoes::Liberar(int loja, int numero, int modelo)
                       chaveTravaDiario(loja, numero, modelo), m_db);
 }
 
+bool DiarioOperacoes::NumeroEmUso(QSqlDatabase db, int loja, int numero, int modelo)
+{
+    // a lock of another backend on the number's key (the two-key form: objsubid 2)
+    funcoes::Parametros p = chaveTravaDiario(loja, numero, modelo);
+    return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks l WHERE l.locktype = 'advisory' AND l.granted "
+                                            "AND l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+                                            "current_database()) AND l.classid = CAST(hashtext('nfe_operacoes_' || :pLoja) AS oid) "
+                                            "AND l.objid = CAST(:pNumero AS oid) AND l.pid <> pg_backend_pid()"),
+                             p, db)
+               .toInt()
+           > 0;
+}
+
 int DiarioOperacoes::EstacaoNoNumero(int loja, int numero, int modelo)
 {
     const auto o = Aberta(loja, numero, modelo);

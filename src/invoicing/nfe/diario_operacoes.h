@@ -91,6 +91,9 @@ public:
     bool Travar(int loja, int numero, int modelo = kModeloNFe);
     // Gives back a lock taken by Travar or Abrir (nothing when not held).
     void Liberar(int loja, int numero, int modelo = kModeloNFe);
+    // Another session holds the number's lock (a desk is sending or settling it), read on `db`
+    // without taking it.
+    static bool NumeroEmUso(QSqlDatabase db, int loja, int numero, int modelo = kModeloNFe);
     // The station at a number: the one of its open row, or 0 when none is known.
     int EstacaoNoNumero(int loja, int numero, int modelo = kModeloNFe);
     // The station this journal writes its rows for.

@@ -157,12 +157,14 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
         return ResultadoNFe::De(
             ResultadoNFe::Tipo::Recusada,
             QStringLiteral("Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"));
-    // a note another station is altering is not sent under it
-    if (const auto detentor = EdicaoNFe::Detentor(m_db, Loja(), numero))
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, detentor->Mensagem(numero, m_diario.Estacao()));
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};
+    // A note another station is altering is not sent under it. Looked at under the number's lock:
+    // a form takes its lease first and then looks for this lock, so one of the two always sees
+    // the other.
+    if (const auto detentor = EdicaoNFe::Detentor(m_db, Loja(), numero))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, detentor->Mensagem(numero, m_diario.Estacao()));
     if (auto antes = ResolverAntes(numero))
         return *antes;
     // a note never generated (a duplicate fresh from "Duplicar Nota") has nothing to send yet

@@ -31,6 +31,8 @@ public:
     int consultas = 0;
     int validacoes = 0;
     int geracoes = 0;
+    // What another station does while the authority is consulted.
+    std::function<void()> duranteValidacao;
 
     std::optional<QString> ConsultaNFE(int, int) override
     {
@@ -40,6 +42,8 @@ public:
     bool ValidaTransmissao(int, int) override
     {
         ++validacoes;
+        if (duranteValidacao)
+            duranteValidacao();
         if (validaLanca)
             throw std::runtime_error("sem conexão");
         return validaTransmissao;

@@ -4,6 +4,8 @@
 
 #include "emissao_fixture.h"
 
+#include "invoicing/nfe/diario_operacoes.h"
+
 #include <QThread>
 
 #include <thread>
@@ -401,6 +403,61 @@ TEST_F(EmissaoNota, AlteracaoRecusadaPeloEstadoGravado)
     EXPECT_EQ(n->Alterar(&fechar).texto, QStringLiteral("Verifique a conexão com a internet, antes de alterar uma NFe"));
     EXPECT_FALSE(fechar);
     EXPECT_FALSE(n->Editando());
+}
+
+// A note another station's desk is sending is not altered: its journal's lock held before the
+// form looks (nothing asked of the authority), taken while the form consults the authority (the
+// lease given back), or the answer recorded meanwhile; the note's rows stay as the desk sent them.
+TEST_F(EmissaoNota, AlteracaoRecusadaEnquantoOutraEstacaoTransmite)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("emissao_desk_outra"));
+    nfedesk::DiarioOperacoes desk(qvrtest::openConnection(QStringLiteral("emissao_desk_diario")), 2, QStringLiteral("BIA"));
+    struct Caso {
+        const char* nome;
+        bool antes;     // the desk holds the number before the form looks
+        bool durante;   // the desk takes it while the form consults
+        bool gravada;   // the desk records the authorisation while the form consults
+        bool consulta;  // the form asked the authority
+        const char* texto;
+    } casos[] = {
+        {"enviando antes", true, false, false, false,
+         "A nota %1 está sendo transmitida agora em outra janela ou estação: aguarde o fim e tente de novo."},
+        {"enviando durante a consulta", false, true, false, true,
+         "A nota %1 está sendo transmitida agora em outra janela ou estação: aguarde o fim e tente de novo."},
+        {"autorizada durante a consulta", false, false, true, true, "Esta NFe não pode ser alterada: Autorizado o uso da NF-e"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto n = pronta();
+        n->Encerrar();
+        const int numero = n->Numero();
+        const QString antes = linhas(*n);
+        if (c.antes)
+            ASSERT_TRUE(desk.Travar(1, numero));
+        servicos.duranteValidacao = [&] {
+            if (c.durante)
+                ASSERT_TRUE(desk.Travar(1, numero));
+            if (c.gravada)
+                funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Autorizado o uso da NF-e', cstat = 100 "
+                                                   "WHERE numero = :pN AND loja = 1"),
+                                    {{QStringLiteral(":pN"), numero}}, outra);
+        };
+        const int validacoes = servicos.validacoes;
+        const RespostaNFe r = n->Alterar();
+        servicos.duranteValidacao = nullptr;
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.texto, QString::fromUtf8(c.texto).arg(numero));
+        EXPECT_FALSE(n->Editando());
+        EXPECT_EQ(servicos.validacoes - validacoes, c.consulta ? 1 : 0);
+        // the lease is not kept: the desk may send it
+        EXPECT_FALSE(nfedesk::EdicaoNFe::Detentor(outra, 1, numero).has_value());
+        EXPECT_FALSE(n->Definir(QStringLiteral("inf_adicionais"), QStringLiteral("mudado")).Ok());
+        if (!c.gravada)
+            EXPECT_EQ(linhas(*n), antes);
+        desk.Liberar(1, numero);
+        if (!c.gravada)
+            EXPECT_TRUE(n->Alterar().Ok()) << "free again";
+    }
 }
 
 }  // namespace
