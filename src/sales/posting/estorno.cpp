@@ -57,7 +57,7 @@ void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
 // authority; a SAT coupon on its device, whose series is the device's), within 30 minutes of the
 // sale's date and time on the business clock, cancelled before the reversal's transaction and its
 // XML_CANCELADO saved at once. A sale whose cancellation was already saved (a reversal that failed
-// after it) goes straight to the reversal.
+// after it), on its row or in the coupons' journal, goes straight to the reversal.
 void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
 {
     const QString n = N(p.numero);
@@ -71,8 +71,10 @@ void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
                                     "EXISTS (SELECT 1 FROM vendas1 o WHERE o.np = $2 AND o.numero <> v.numero AND "
                                     "length(o.%1) = %2 AND length(v.%1) = %2 AND substr(o.%1, %3, 14) = "
                                     "substr(v.%1, %3, 14) AND substr(o.%1, %4, %5) = substr(v.%1, %4, %5) AND "
-                                    "substr(o.%1, %6, %7) > substr(v.%1, %6, %7)) FROM vendas1 v WHERE numero = "
-                                    "$1::integer")
+                                    "substr(o.%1, %6, %7) > substr(v.%1, %6, %7)), COALESCE((SELECT d.xml_retorno "
+                                    "FROM nfce_documentos d WHERE $2 = 'S' AND d.modelo = 59 AND d.chave = "
+                                    "substr(v.%1, 4) AND d.situacao = 'CANCELADO' AND d.xml_retorno LIKE '%CFeCanc%' "
+                                    "ORDER BY d.id DESC LIMIT 1), '') FROM vendas1 v WHERE numero = $1::integer")
                          .arg(chave)
                          .arg(tamanho)
                          .arg(cnpj)
@@ -83,6 +85,12 @@ void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
                      {n, sat ? QStringLiteral("S") : QStringLiteral("N")});
     const auto& l = h.linhas.at(0);
     if (!Txt(l[0]).isEmpty()) return;
+    // The device cancelled the coupon and its journal kept the cancellation, but the sale's row was
+    // not written then: the device refuses a coupon cancelled already, so the journal's is saved.
+    if (!Txt(l[5]).isEmpty()) {
+        Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {n, Txt(l[5])});
+        return;
+    }
     if (Txt(l[4]) == QLatin1String("t"))
         throw EVenda(sat ? QStringLiteral("Impossível estornar cupom SAT. \rÉ permitido estornar apenas o último cupom, "
                                           "faça uma NFe de devolução vinculando os cupons!")

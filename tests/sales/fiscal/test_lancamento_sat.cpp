@@ -228,6 +228,37 @@ TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
     EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
 }
 
+// The device cancelled the coupon and its journal row says so, but the sale's own row could not be
+// written: the device would refuse a second cancellation of that coupon, so the next reversal takes
+// the cancellation the journal holds and reverses the sale without asking the device again.
+TEST_F(LancamentoSAT, CancelamentoNoDiarioSemAVendaNaoCancelaDuasVezes)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION falha_cancelado() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                              "BEGIN RAISE EXCEPTION 'sem resposta do servidor'; END $$; CREATE TRIGGER "
+                                              "falha_cancelado BEFORE UPDATE OF xml_cancelado ON vendas1 FOR EACH ROW WHEN "
+                                              "(COALESCE(NEW.xml_cancelado, '') <> '') EXECUTE FUNCTION falha_cancelado()"),
+                               bancoSAT());
+    const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_cancelado ON vendas1; DROP FUNCTION falha_cancelado()"),
+                               bancoSAT());
+    EXPECT_FALSE(falhou.estornado);
+    EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("sem resposta do servidor"))) << qPrintable(falhou.mensagem);
+    EXPECT_EQ(coluna("lancado || COALESCE(xml_cancelado, '')", r.numero), QStringLiteral("S"));
+    EXPECT_EQ(situacoes(), QStringLiteral("CANCELADO:%1").arg(r.numero));
+    ASSERT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+    EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("N"));
+    EXPECT_TRUE(coluna("xml_cancelado", r.numero).contains(QStringLiteral("CFeCanc")));
+    EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("100.00"));
+}
+
 // A device that refuses the coupon, is not in operation or lacks the item's NCM row posts nothing:
 // the sale stays on the screen.
 TEST_F(LancamentoSAT, RecusaNaoLancaNada)
