@@ -249,6 +249,58 @@ TEST_F(Popular, ConfirmacaoSoComONumeroDaVenda)
     EXPECT_EQ(servico.chamadas().size(), antes);
 }
 
+// An answer that is not this request's (another request code, the medicines of another
+// prescription at the items' places) authorises nothing: the items keep no figures, nothing is
+// kept to confirm; a confirmation's answer for another request confirms nothing and no delivery
+// is sent.
+TEST_F(Popular, RespostaDeOutraSolicitacaoNaoAutoriza)
+{
+    ClienteFP c = cliente();
+    const struct {
+        const char* nome;
+        std::function<void()> ajuste;
+        QString mensagem;
+    } casos[] = {
+        {"outro código", [this] { servico.outraSolicitacao(QStringLiteral("777")); },
+         QStringLiteral("A resposta do Farmácia Popular é de outra solicitação (777; enviada: %1): nada foi autorizado. "
+                        "Solicite novamente.")},
+        {"medicamentos trocados", [this] { servico.medicamentosTrocados(true); },
+         QStringLiteral("A resposta do Farmácia Popular traz o medicamento 7890000000017 no lugar de 7891234567895 da "
+                        "solicitação %1: nada foi autorizado. Solicite novamente.")},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        k.ajuste();
+        Solicitacao s = solicitacao();
+        try {
+            Solicitar(conexao(), c, s, kHoje);
+            ADD_FAILURE() << "resposta aceita";
+        } catch (const EServicoFP& e) {
+            EXPECT_EQ(e.Message(), k.mensagem.arg(s.coSolicitacao));
+        }
+        EXPECT_FALSE(s.autorizada);
+        EXPECT_TRUE(s.nuAutorizacao.isEmpty());
+        for (const ItemSolicitacao& i : s.itens) {
+            EXPECT_TRUE(i.autorizacao.isEmpty());
+            EXPECT_TRUE(i.valorDatasus.isZero());
+        }
+        servico.outraSolicitacao(QString());
+        servico.medicamentosTrocados(false);
+    }
+    Solicitacao s = solicitacao();
+    Solicitar(conexao(), c, s, kHoje);
+    ASSERT_TRUE(s.autorizada);
+    servico.outraSolicitacao(QStringLiteral("777"));
+    const Confirmacao r = Confirmar(conexao(), c, s, 4321, kHoje);
+    EXPECT_FALSE(r.confirmada);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("ERRO: a resposta da confirmação é de outra solicitação (777; enviada: %1).")
+                                     .arg(s.coSolicitacao)))
+        << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.endsWith(QStringLiteral("ERRO: Solicitação não Confirmada!")));
+    EXPECT_EQ(servico.chamadas().back().operacao, QStringLiteral("confirmarAutorizacao"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular")).toInt(), 0);
+}
+
 TEST_F(Popular, EstornoPelosCodigos)
 {
     sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4321, 9101)"));

@@ -57,6 +57,33 @@ QString emitenteCnpj(QSqlDatabase db, int estacao, int loja)
 
 QString estrelas() { return QString(47, QLatin1Char('*')); }
 
+// An answer names the request it is for; one for another request (a reply crossed on the way, or
+// kept by something between) is never taken as this one's. Empty fields say nothing.
+QString outraSolicitacao(const ObjetoFP& resposta, const Solicitacao& s)
+{
+    const QString co = resposta.texto(QStringLiteral("coSolicitacaoFarmacia")).trimmed();
+    if (!co.isEmpty() && co != s.coSolicitacao) return co;
+    return {};
+}
+
+// The request's answer refused when it is another request's: its code, or a medicine of another
+// bar code at an item's place (the figures are applied by place).
+void conferirResposta(const ObjetoFP& r, const Solicitacao& s)
+{
+    if (const QString co = outraSolicitacao(r, s); !co.isEmpty())
+        throw EServicoFP(QStringLiteral("A resposta do Farmácia Popular é de outra solicitação (%1; enviada: %2): nada foi "
+                                        "autorizado. Solicite novamente.")
+                             .arg(co, s.coSolicitacao));
+    const QList<ObjetoFP> meds = r.lista(QStringLiteral("arrMedicamentoDTO"));
+    for (qsizetype k = 0; k < s.itens.size() && k < meds.size(); ++k) {
+        const QString codigo = meds[k].texto(QStringLiteral("coCodigoBarra")).trimmed();
+        if (!codigo.isEmpty() && codigo != s.itens[k].codigoBarra.trimmed())
+            throw EServicoFP(QStringLiteral("A resposta do Farmácia Popular traz o medicamento %1 no lugar de %2 da solicitação %3: "
+                                            "nada foi autorizado. Solicite novamente.")
+                                 .arg(codigo, s.itens[k].codigoBarra.trimmed(), s.coSolicitacao));
+    }
+}
+
 }  // namespace
 
 QStringList RecusasDataReceita(const QDate& receita, const QDate& hoje)
@@ -143,6 +170,7 @@ void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate&
                                 .texto(QStringLiteral("nuCrm"), s.crm.trimmed())
                                 .texto(QStringLiteral("sgUfCrm"), s.ufCrm.trimmed());
     const ObjetoFP r = cliente.Chamar(QStringLiteral("executarSolicitacao"), pedido, cred);
+    conferirResposta(r, s);
     QStringList texto;
     const QString codigo = r.texto(QStringLiteral("inAutorizacaoSolicitacao"));
     s.autorizada = codigo == QLatin1String("00S");
@@ -202,7 +230,16 @@ Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s,
         linhasMedicamento(t, m);
     }
     const QString codigo = conf.texto(QStringLiteral("inAutorizacaoSolicitacao"));
-    if (codigo != QLatin1String("00A") && codigo != QLatin1String("01A")) {
+    // a confirmation answered for another request or authorisation confirms nothing of this sale
+    const QString outra = outraSolicitacao(conf, s);
+    const QString autorizacao = conf.texto(QStringLiteral("nuAutorizacao")).trimmed();
+    const bool outraAutorizacao = !autorizacao.isEmpty() && autorizacao != s.nuAutorizacao.trimmed();
+    if (!outra.isEmpty())
+        t << QStringLiteral("ERRO: a resposta da confirmação é de outra solicitação (%1; enviada: %2).").arg(outra, s.coSolicitacao);
+    else if (outraAutorizacao)
+        t << QStringLiteral("ERRO: a resposta da confirmação é de outra autorização (%1; confirmada: %2).")
+                 .arg(autorizacao, s.nuAutorizacao.trimmed());
+    if (!outra.isEmpty() || outraAutorizacao || (codigo != QLatin1String("00A") && codigo != QLatin1String("01A"))) {
         t << QStringLiteral("ERRO: Solicitação não Confirmada!");
         c.texto = t.join(QStringLiteral("\r\n"));
         return c;

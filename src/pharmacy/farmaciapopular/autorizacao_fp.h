@@ -61,7 +61,8 @@ QStringList RecusasSolicitacao(const Solicitacao& s, const QDate& hoje);
 // Phase 1. EServicoFP with the Parts' messages when the seller, the patient or the items are
 // missing, and with RecusasSolicitacao's when the request is incomplete (nothing is sent); an
 // unreachable service is EServicoFPIndisponivel; a refusal of the service leaves autorizada false
-// with its text.
+// with its text; an answer for another request (its code, or another medicine at an item's place)
+// is EServicoFP and authorises nothing.
 void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje);
 
 struct Confirmacao {
@@ -71,7 +72,8 @@ struct Confirmacao {
     QString erroRegistro;    // the farmacia_popular row could not be written: why
 };
 
-// Phase 2, after the sale's commit with its number. `cpfPaciente` as in the request.
+// Phase 2, after the sale's commit with its number. `cpfPaciente` as in the request. A confirmation
+// answered for another request or authorisation confirms nothing (no delivery is sent).
 Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s, int numeroVenda, const QDate& hoje);
 
 // The request code of the next request: a counter row of the station's store, under its lock.

@@ -1,5 +1,7 @@
 #include "support/farmacia/standin_fp.h"
 
+#include <algorithm>
+
 using farmacia::popular::ObjetoFP;
 
 namespace qvrtest {
@@ -25,6 +27,8 @@ void StandinFP::codigoEstorno(const QString& c) { std::lock_guard l(trava_); est
 void StandinFP::cupomVinculado(const QString& c) { std::lock_guard l(trava_); cupom_ = c; }
 void StandinFP::numeroAutorizacao(const QString& c) { std::lock_guard l(trava_); autorizacao_ = c; }
 void StandinFP::falhar(bool s) { std::lock_guard l(trava_); falhar_ = s; }
+void StandinFP::outraSolicitacao(const QString& c) { std::lock_guard l(trava_); outraSolicitacao_ = c; }
+void StandinFP::medicamentosTrocados(bool s) { std::lock_guard l(trava_); trocados_ = s; }
 std::vector<ChamadaFP> StandinFP::chamadas() const { std::lock_guard l(trava_); return chamadas_; }
 
 StandinReply StandinFP::atender(const StandinRequest& r)
@@ -46,6 +50,8 @@ StandinReply StandinFP::atender(const StandinRequest& r)
     if (falhar_) return falha("servico indisponivel");
     const ObjetoFP& in0 = c.second.first;
     const ObjetoFP& in1 = c.second.second;
+    const QString solicitacao =
+        outraSolicitacao_.isEmpty() ? in0.texto(QStringLiteral("coSolicitacaoFarmacia")) : outraSolicitacao_;
     const bool credenciaisOk = in1.texto(QStringLiteral("usuarioFarmacia")) == usuario_ &&
                                in1.texto(QStringLiteral("senhaFarmacia")) == senha_ &&
                                !in1.texto(QStringLiteral("usuarioVendedor")).isEmpty();
@@ -68,9 +74,10 @@ StandinReply StandinFP::atender(const StandinRequest& r)
                         .numero(QStringLiteral("vlPrecoSubsidiadoMS"), ms)
                         .numero(QStringLiteral("vlPrecoSubsidiadoPaciente"), recusado ? total : total - ms);
         }
+        if (trocados_) std::reverse(meds.begin(), meds.end());
         retorno = ObjetoFP(QStringLiteral("AutorizacaoDTO"))
                       .lista(QStringLiteral("arrMedicamentoDTO"), meds)
-                      .texto(QStringLiteral("coSolicitacaoFarmacia"), in0.texto(QStringLiteral("coSolicitacaoFarmacia")))
+                      .texto(QStringLiteral("coSolicitacaoFarmacia"), solicitacao)
                       .texto(QStringLiteral("descMensagemErro"), credenciaisOk ? QStringLiteral("SOLICITACAO PRE-AUTORIZADA")
                                                                                : QStringLiteral("USUARIO OU SENHA INVALIDOS"))
                       .texto(QStringLiteral("inAutorizacaoSolicitacao"), credenciaisOk ? QStringLiteral("00S") : QStringLiteral("99S"))
@@ -78,7 +85,7 @@ StandinReply StandinFP::atender(const StandinRequest& r)
     } else if (c.first == QLatin1String("confirmarAutorizacao")) {
         retorno = ObjetoFP(QStringLiteral("ConfirmacaoAutorizacaoDTO"))
                       .lista(QStringLiteral("arrMedicamentoDTO"), {})
-                      .texto(QStringLiteral("coSolicitacaoFarmacia"), in0.texto(QStringLiteral("coSolicitacaoFarmacia")))
+                      .texto(QStringLiteral("coSolicitacaoFarmacia"), solicitacao)
                       .texto(QStringLiteral("inAutorizacaoSolicitacao"), confirmacao_)
                       .texto(QStringLiteral("noPessoa"), QStringLiteral("MARIA DA SILVA"))
                       .texto(QStringLiteral("nuAutorizacao"), in0.texto(QStringLiteral("nuAutorizacao")))

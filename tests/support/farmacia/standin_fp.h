@@ -39,6 +39,10 @@ public:
     void cupomVinculado(const QString& cupom);
     void numeroAutorizacao(const QString& numero);
     void falhar(bool sim);  // every call answers a SOAP fault
+    // Answers as if meant for another request: the request's and the confirmation's answers carry
+    // this request code (empty: the one asked), and the request's medicines come in reverse order.
+    void outraSolicitacao(const QString& codigo);
+    void medicamentosTrocados(bool sim);
 
     std::vector<ChamadaFP> chamadas() const;
 
@@ -54,6 +58,8 @@ private:
     QString cupom_ = QStringLiteral("FARMACIA POPULAR@  AUTORIZACAO 0000123@ OBRIGADO");
     QString autorizacao_ = QStringLiteral("0000123");
     bool falhar_ = false;
+    QString outraSolicitacao_;
+    bool trocados_ = false;
     std::vector<ChamadaFP> chamadas_;
 };
 
