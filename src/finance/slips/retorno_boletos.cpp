@@ -175,6 +175,71 @@ bool tituloPeloDocumento(const RIDOzBoleto& b)
     return l && l->nossoNumeroRetorno.peloDocumento;
 }
 
+// The digits of a number without its leading zeros ("" for none or zero).
+QString significativos(const QString& s)
+{
+    QString d;
+    for (const QChar c : s)
+        if (c >= u'0' && c <= u'9') d += c;
+    while (d.startsWith(u'0')) d.remove(0, 1);
+    return d;
+}
+
+// Whether a registered account is the beneficiary a file's header states: the same agency and the
+// same account (with or without its digit); a header without the account, by the beneficiary code,
+// else by the convênio.
+bool contaDoArquivo(const QSqlRecord& c, const CedenteArquivo& ca)
+{
+    const auto t = [&](const char* n) { return c.value(QLatin1String(n)).toString(); };
+    if (significativos(t("numero_agencia")) != significativos(ca.Agencia)) return false;
+    if (const QString conta = significativos(ca.Conta); !conta.isEmpty()) {
+        const QString comDigito = significativos(ca.Conta + ca.ContaDigito);
+        const QString nConta = significativos(t("n_conta")), nContaDigito = significativos(t("n_conta") + t("digito_conta"));
+        return conta == nConta || conta == nContaDigito || comDigito == nContaDigito;
+    }
+    if (const QString codigo = significativos(ca.CodigoCedente); !codigo.isEmpty())
+        return codigo == significativos(t("codigo_cedente"));
+    const QString convenio = significativos(ca.Convenio);
+    return !convenio.isEmpty() && convenio == significativos(t("codigo_convenio"));
+}
+
+QString bancoSemBrancos(const QString& s) { return QString(s).remove(u' ').toUpper(); }
+
+// A file whose header states another account of the shop at this bank, and not the one chosen, is
+// refused naming it: some banks' readers check the holder's CNPJ alone, and each account numbers its
+// titles from its own counter, so another account's payments would settle this one's slips. A
+// header that states no agency, or an account the shop has not registered, is left to the reader.
+void conferirContaDoArquivo(QSqlDatabase db, int conta, const CedenteArquivo& ca, const QString& nome)
+{
+    if (!ca.lido || significativos(ca.Agencia).isEmpty()) return;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, nome_conta, nome_banco, numero_agencia, n_conta, digito_conta, "
+                                       "codigo_cedente, codigo_convenio FROM contas ORDER BY codigo"));
+    QString banco;
+    bool escolhida = false;
+    std::vector<QSqlRecord> outras;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        if (r.value(0).toInt() == conta) {
+            banco = bancoSemBrancos(r.value(2).toString());
+            escolhida = contaDoArquivo(r, ca);
+        } else if (contaDoArquivo(r, ca)) {
+            outras.push_back(r);
+        }
+    }
+    if (escolhida) return;
+    for (const QSqlRecord& r : outras) {
+        if (bancoSemBrancos(r.value(2).toString()) != banco) continue;
+        throw ERetornoBoleto(QStringLiteral("O arquivo de retorno %1 é da conta %2 - %3 (agência %4, conta %5), não da "
+                                            "conta escolhida (%6): escolha a conta do arquivo. Nenhum título foi baixado.")
+                                 .arg(nome)
+                                 .arg(r.value(0).toInt())
+                                 .arg(r.value(1).toString().trimmed(), r.value(3).toString().trimmed(),
+                                      r.value(4).toString().trimmed())
+                                 .arg(conta));
+    }
+}
+
 QDate dataDoCredito(const RIDOzTitulo& t, const QDate& hoje)
 {
     if (t.DataCredito > TDateTime()) return t.DataCredito.toQDate();
@@ -309,6 +374,12 @@ void RetornoBoletos::LerArquivo(const QString& caminho)
     } catch (const Exception& e) {
         m_boleto->ListadeBoletos().Clear();
         throw ERetornoBoleto(QStringLiteral("Arquivo retorno inválido.\r") + nome + QStringLiteral(": ") + e.Message());
+    }
+    try {
+        conferirContaDoArquivo(m_db, m_conta, m_boleto->CedenteDoArquivo(), nome);
+    } catch (...) {
+        m_boleto->ListadeBoletos().Clear();
+        throw;
     }
     if (m_boleto->ListadeBoletos().Count() == 0) {
         QString motivo = QStringLiteral("O arquivo de retorno %1 não tem nenhum título (só cabeçalho e trailer): nada "

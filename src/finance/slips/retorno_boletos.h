@@ -67,8 +67,9 @@ public:
     void ConfigurarConta(int conta);
     int Conta() const { return m_conta; }
     // Reads the file into the component's titles. ERetornoBoleto without an account, for a missing
-    // or empty file and a file without titles (naming it), or with "Arquivo retorno inválido." and
-    // the engine's reason.
+    // or empty file and a file without titles (naming it), for a file whose header states another
+    // registered account of the bank (naming it), or with "Arquivo retorno inválido." and the
+    // engine's reason.
     void LerArquivo(const QString& caminho);
     int Titulos() const;
     // What the read skipped or mended, by line.

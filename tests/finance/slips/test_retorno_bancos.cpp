@@ -653,6 +653,76 @@ TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
     }
 }
 
+// Two accounts of the shop at one bank, each with its own counter (so the same numbers): a return
+// whose reader checks only the holder's CNPJ, loaded under the other account, is refused naming the
+// account the file's header states; loaded under its own account it settles that account's slip.
+TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
+{
+    const CasoRb* caso = nullptr;
+    for (const CasoRb& k : casosRb())
+        if (QString::fromUtf8(k.nome) == QStringLiteral("Bradesco 240")) caso = &k;
+    ASSERT_NE(caso, nullptr);
+    const CasoRb& k = *caso;
+    QTemporaryDir pasta;
+    estacaoRb(k.cnab, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    ContaRb outra = k.conta;
+    outra.conta = "54321";
+    const int contaA = inserirContaRb(k.conta, 5000), contaB = inserirContaRb(outra, 5000);
+    const int a = receberRb("100.00"), b = receberRb("80.00");
+    criarBoletosRb(contaA, {a}, k.carteira);
+    criarBoletosRb(contaB, {b}, k.carteira);
+    PedidoRemessa pr;
+    pr.estacao = 1;
+    pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    pr.pdf = false;
+    const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+    ASSERT_EQ(rem.arquivos.size(), 2u);
+    const ArquivoRemessa& daA = rem.arquivos[0].conta == contaA ? rem.arquivos[0] : rem.arquivos[1];
+    const QStringList nn = numerosDaRemessaRb(k, linhasRb(daA.remessa));
+    ASSERT_EQ(nn.size(), 1);
+    EXPECT_EQ(nn, numerosDaRemessaRb(k, linhasRb((&daA == &rem.arquivos[0] ? rem.arquivos[1] : rem.arquivos[0]).remessa)));
+
+    // The bank's return of account A (its header states A's agency and account) paying A's title.
+    bool crlf = true;
+    QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+    const QStringList pago = tituloRb(k, arquivo, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}});
+    for (int i = static_cast<int>(pago.size()) - 1; i >= 0; --i) arquivo.insert(k.modelo + 2, pago[i]);
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+    }
+    const auto recebido = [&](int l) {
+        return linhaRb(QStringLiteral("SELECT recebido FROM receber WHERE lancamento = :l"), {{QStringLiteral(":l"), l}});
+    };
+    {
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(contaB);
+        try {
+            ret.LerArquivo(caminho);
+            ret.Confirmar(QDate(2024, 5, 20));
+            ADD_FAILURE() << "o retorno da conta " << contaA << " foi aceito na conta " << contaB;
+        } catch (const ERetornoBoleto& e) {
+            // (the accounts of the earlier cases with these numbers are A's as well)
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8("(agência 01234, conta 12345), não da conta escolhida (%1)")
+                                                 .arg(contaB)))
+                << e.Message().toStdString();
+            EXPECT_EQ(ret.Titulos(), 0);
+        }
+        EXPECT_EQ(recebido(b), QStringLiteral("N"));
+    }
+    RetornoBoletos ret(bancoRb(), 1);
+    ret.ConfigurarConta(contaA);
+    ret.LerArquivo(caminho);
+    const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+    EXPECT_EQ(res.baixadas, 1) << linhasDoResultadoRb(res);
+    EXPECT_EQ(recebido(a), QStringLiteral("S"));
+    EXPECT_EQ(recebido(b), QStringLiteral("N"));
+}
+
 // Every bank built and every layout it writes has its case in the round-trip table above: a bank
 // added later, or a layout it starts writing, fails here until its case is there.
 TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
