@@ -156,6 +156,34 @@ TEST_F(GerenciaMDFeTeste, CanceladoComJustificativaDeQuinze)
     EXPECT_EQ(gerencia->Transmitir(21).tipo, Tipo::Recusado);
 }
 
+// The closing answered "accepted" for another manifest (an answer meant for another request): no
+// answer to this closing. The manifest stays open and the request pending; settling it asks the
+// authority, which never registered it, so the closing goes again and is recorded once.
+TEST_F(GerenciaMDFeTeste, EncerramentoRespondidoParaOutroManifestoNaoEGravado)
+{
+    autorizado(24);
+    const QString chave = coluna(24, QStringLiteral("chave_mdfe")).toString().trimmed();
+    qvrtest::Roteiro outra;
+    outra.tipo = qvrtest::Roteiro::Tipo::OutraChave;
+    outra.servico = "mdfe-evento";
+    aut->roteiro(outra);
+    const ResultadoTransporte e = gerencia->Encerrar(24);
+    EXPECT_EQ(e.tipo, Tipo::Pendente) << e.mensagem.toStdString();
+    EXPECT_EQ(coluna(24, QStringLiteral("COALESCE(encerrado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(24, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
+    EXPECT_EQ(coluna(24, QStringLiteral("COALESCE(arquivo_encerrado, '')")).toString(), QString());
+    EXPECT_EQ(abertas(), 1);
+    const auto resolvidas = gerencia->ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::SemAlteracao) << resolvidas[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(abertas(), 0);
+    const ResultadoTransporte de_novo = gerencia->Encerrar(24);
+    ASSERT_EQ(de_novo.tipo, Tipo::Encerrado) << de_novo.mensagem.toStdString();
+    EXPECT_EQ(aut->mdfe().eventos(chave), 1);
+    const QByteArray enc = coluna(24, QStringLiteral("arquivo_encerrado")).toString().toUtf8();
+    EXPECT_EQ(enc.count("<chMDFe>" + chave.toLatin1() + "</chMDFe>"), 2);  // the event and its answer
+}
+
 TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);

@@ -46,6 +46,7 @@ struct Roteiro {
         AspasSimples,    // the protocol written with single quotes and signed by the authority
         OrdemInversa,    // an event batch answered in reverse order
         FecharDepois,    // answers, then closes the kept-alive connection
+        OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing stored
     };
     Tipo tipo = Tipo::Rejeitar;
     std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento", "inutilizacao"

@@ -342,7 +342,10 @@ QByteArray AutoridadeMDFe::evento(const QByteArray &msg, int &cStat, const Rotei
         } else {
             cStat = 135;
             xMotivo = "Evento registrado e vinculado a MDF-e";
-            depois = "<chMDFe>" + chave + "</chMDFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>Evento</xEvento>"
+            QByteArray nomeada = chave;
+            if (rot && rot->tipo == Roteiro::Tipo::OutraChave && !nomeada.isEmpty())
+                nomeada.back() = nomeada.back() == '0' ? '1' : '0';
+            depois = "<chMDFe>" + nomeada + "</chMDFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>Evento</xEvento>"
                 "<nSeqEvento>" + nSeq + "</nSeqEvento><dhRegEvento>" + agoraMDFe() + "</dhRegEvento><nProt>"
                 + QByteArray::number(proximoProtocolo++) + "</nProt>";
         }
@@ -350,7 +353,7 @@ QByteArray AutoridadeMDFe::evento(const QByteArray &msg, int &cStat, const Rotei
     const QByteArray ret = "<retEventoMDFe xmlns=\"" + kNsMDFeAutoridade + "\" versao=\"3.00\"><infEvento>"
         "<tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cOrgao>43</cOrgao><cStat>" + QByteArray::number(cStat)
         + "</cStat><xMotivo>" + xMotivo + "</xMotivo>" + depois + "</infEvento></retEventoMDFe>";
-    if (cStat == 135) {
+    if (cStat == 135 && !(rot && rot->tipo == Roteiro::Tipo::OutraChave)) {
         Manifesto &a = it->second;
         a.procEventos.append("<procEventoMDFe xmlns=\"" + kNsMDFeAutoridade + "\" versao=\"3.00\">" + msg + ret
                              + "</procEventoMDFe>");

@@ -469,10 +469,28 @@ bool TMDFeEnvEvento::TratarResposta()
     LerRetorno(FPRetWS.toUtf8(), "retEventoMDFe");
     nProt = ConteudoDaTag(XMLRetorno, "nProt");
     FPMsg = xMotivo;
+    TEventoMDFe &ev = FPComponente.EventoMDFe();
+    // An answer that names another manifest, event type or sequence (one meant for another request)
+    // says nothing of this event: its fate is unknown, and the event's journal entry stays open to be
+    // settled by a query of its key, never by this answer. A refusal that names nothing is its own.
+    if (ev.Evento.Count() > 0) {
+        const TInfEvento &inf = ev.Evento.Items(0)->InfEvento;
+        const QString chave = ConteudoDaTag(XMLRetorno, "chMDFe"), tipo = ConteudoDaTag(XMLRetorno, "tpEvento"),
+                      seq = ConteudoDaTag(XMLRetorno, "nSeqEvento");
+        const bool nomeia = !chave.isEmpty() || !tipo.isEmpty() || !seq.isEmpty();
+        const bool deste = VIRaUtil::OnlyNumber(chave) == VIRaUtil::OnlyNumber(inf.chMDFe) && tipo == inf.TipoEvento()
+            && seq.toInt() == inf.nSeqEvento;
+        if ((nomeia || cStat == 135 || cStat == 136) && !deste) {
+            const QString motivo = QStringLiteral("A resposta da SEFAZ não é deste evento (chave %1, evento %2, sequência %3): "
+                                                  "a situação do MDF-e será consultada.")
+                                       .arg(chave, tipo, seq);
+            LimparRetorno();
+            throw ERIDOzMDFeException(motivo);
+        }
+    }
     TRetEventoMDFe r;
     r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
     r.LerXml();
-    TEventoMDFe &ev = FPComponente.EventoMDFe();
     if (ev.Evento.Count() > 0 && r.retEvento.Count() > 0)
         ev.Evento.Items(0)->RetInfEvento.Assign(r.retEvento.Items(0)->RetInfEvento);
     const bool aceito = cStat == 135 || cStat == 136;
