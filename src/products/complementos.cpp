@@ -86,10 +86,16 @@ QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t)
                    .linhas.at(0).at(0)->toInt();
         return {};
     }
-    pgdireto::Executa(db,
-                      QStringLiteral("UPDATE tabela_preco_produtos SET codigo_produto = $1::bigint, tabela = $2, "
-                                     "preco = $3::numeric, qtd = $4::numeric WHERE pk = $5::integer"),
-                      p);
+    if (pgdireto::Executa(db,
+                          QStringLiteral("UPDATE tabela_preco_produtos SET codigo_produto = $1::bigint, tabela = $2, "
+                                         "preco = $3::numeric, qtd = $4::numeric WHERE pk = $5::integer RETURNING pk"),
+                          p)
+            .vazio()) {
+        t.pk = 0;
+        return QStringLiteral("O preço da tabela \"%1\" foi excluído em outra estação e não foi gravado: a lista de preços "
+                              "foi lida de novo.")
+            .arg(tabela);
+    }
     return {};
 }
 

@@ -54,7 +54,8 @@ struct PrecoTabela {
     std::optional<Decimal> preco;
     std::optional<Decimal> qtd;
 };
-// Writes the row at once (inserted when new, its key set); the refusal text, or empty.
+// Writes the row at once (inserted when new, its key set); the refusal text, or empty. A row
+// deleted meanwhile (at another station) is not written again: refused, its key set back to 0.
 QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t);
 void ExcluirPrecoTabela(QSqlDatabase db, int pk);
 

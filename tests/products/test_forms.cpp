@@ -449,6 +449,18 @@ TEST_F(Formularios, TabelaDePrecosNaGrade)
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT string_agg(tabela, ',') FROM tabela_preco_produtos"), {}, db).toString(),
               QStringLiteral("ATACADO"));
+
+    // another station deletes the price shown here: the price typed over it is told as not written,
+    // nothing is written back, and the list is read again
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos WHERE tabela = 'ATACADO'"), db);
+    const int avisos = caixas.count();
+    m->setData(m->index(0, 1), QStringLiteral("13"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(caixas.count(), avisos + 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O preço da tabela \"ATACADO\" foi excluído em outra estação e não foi "
+                                                 "gravado: a lista de preços foi lida de novo."));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 0);
+    EXPECT_EQ(m->rowCount(), 1);  // the empty row of a new price only
 }
 
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves

@@ -315,6 +315,8 @@ void TFrmCadastroProdutos::gravarTabelaPreco(int linha)
     const QString r = complementos::GravarPrecoTabela(m_db, t);
     if (!r.isEmpty()) {
         funcoes::Alerta(r);
+        // the row was gone: the list as the table holds it now (after the cell's own signal)
+        if (!nova && t.pk == 0) QMetaObject::invokeMethod(this, [this] { carregarTabelaPreco(); }, Qt::QueuedConnection);
         return;
     }
     m_carregandoTabelaPreco = true;
