@@ -401,8 +401,19 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
     if (!m_lido) throw ERetornoBoleto(QStringLiteral("Selecione o arquivo de retorno."));
     ResultadoRetorno res;
     const TListadeBoletos& titulos = m_boleto->ListadeBoletos();
-    funcoes::EmTransacao(m_db, [&] {
+    // The commit's answer lost on the way (the server committed, the connection fell): the
+    // settlement's own transaction is asked for by its number, so the clerk is told what the file
+    // settled rather than an error, and a second import finds those titles received.
+    QString transacao;
+    const auto gravada = [&] {
+        return !transacao.isEmpty() &&
+               funcoes::ValorSQL(QStringLiteral("SELECT txid_status(CAST(:pTx AS bigint))"),
+                                 {{QStringLiteral(":pTx"), transacao}}, m_db)
+                       .toString() == QLatin1String("committed");
+    };
+    funcoes::EmTransacaoConferida(m_db, [&] {
         res = ResultadoRetorno();
+        transacao = funcoes::ValorSQL(QStringLiteral("SELECT txid_current()"), {}, m_db).toString();
         // The titles that settle and the receivables they name, all locked at once in key order.
         std::vector<const RIDOzTitulo*> pagos;
         std::vector<qint64> numeros;
@@ -488,7 +499,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         // every one was read open under its row lock above, so each is settled
         Financeiro::LiquidarPeloBanco(m_db, liquidar);
         res.baixadas = static_cast<int>(liquidar.size());
-    });
+    }, gravada);
     res.avisos = m_boleto->AvisosRetorno();
     return res;
 }

@@ -74,7 +74,8 @@ public:
     int Titulos() const;
     // What the read skipped or mended, by line.
     QStringList Avisos() const;
-    // Settles what the file reports paid.
+    // Settles what the file reports paid; a commit whose answer was lost is asked for by its
+    // transaction and, done, reported as settled.
     ResultadoRetorno Confirmar(const QDate& hoje);
 
     RIDOzBoleto& Componente() { return *m_boleto; }

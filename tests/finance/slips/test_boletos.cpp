@@ -1459,6 +1459,44 @@ TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
 }
 
+// The COMMIT's answer of a return's settlement lost on the way: the server settled the titles, so
+// the import reports them settled, once, and the same file again settles nothing.
+TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int cli = clienteBol(508);
+    const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("retorno_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        RetornoBoletos r(db, 1);
+        r.ConfigurarConta(conta);
+        r.LerArquivo(fixture);
+        proxy.CortarProximoCommit();
+        ResultadoRetorno res;
+        try {
+            res = r.Confirmar(QDate(2024, 5, 20));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a baixa gravada foi dada como falha: " << e.what();
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(res.baixadas, 1);
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)),
+                  "S|151.75");
+        EXPECT_EQ(r.Confirmar(QDate(2024, 5, 20)).baixadas, 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
 {
     QTemporaryDir pasta;
