@@ -7,6 +7,20 @@
 
 namespace VendaFiscal {
 
+namespace {
+
+// Whether the sale's row holds the document (its key where the sale keeps it).
+bool DocumentoNaVenda(QSqlDatabase db, int numero, const UFuncoesVendas::DocumentoFiscal& d)
+{
+    using namespace UFuncoesVendas::sql;
+    const auto r = Q(db, QStringLiteral("SELECT COALESCE(chave_cfe, ''), COALESCE(chave_nfce, '') FROM vendas1 WHERE numero = "
+                                        "$1::integer"),
+                     {N(numero)});
+    return !r.vazio() && !d.chave.isEmpty() && Txt(r.linhas[0][d.sat ? 0 : 1]) == d.chave;
+}
+
+}  // namespace
+
 ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, int estacao,
                                           int numero, int ramoAtividade)
 {
@@ -53,13 +67,26 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
         }
         QString mudou;
         try {
-            funcoes::EmTransacao(db, [&] {
-                mudou = recusa(Q(db, leitura + QStringLiteral(" FOR UPDATE"), {N(numero)}).linhas);
-                if (!mudou.isEmpty()) return;
-                UFuncoesVendas::GravarDocumentoFiscal(db, numero, d, fiscal);
-            });
+            // its COMMIT's answer may be lost: the sale then read back by the document's key
+            funcoes::EmTransacaoConferida(
+                db,
+                [&] {
+                    mudou = recusa(Q(db, leitura + QStringLiteral(" FOR UPDATE"), {N(numero)}).linhas);
+                    if (!mudou.isEmpty()) return;
+                    UFuncoesVendas::GravarDocumentoFiscal(db, numero, d, fiscal);
+                },
+                [&] { return DocumentoNaVenda(db, numero, d); });
         } catch (const std::exception& e) {
             mudou = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
+            // The sale that cannot be read may hold it: the station's next document settles it by
+            // the sale's row.
+            if (!funcoes::ConexaoDeVolta(db)) {
+                res.mensagem = mudou + QStringLiteral("\r") +
+                               (sat ? QStringLiteral("O cupom SAT nº %1 emitido será conferido na próxima venda SAT desta estação.")
+                                    : QStringLiteral("A NFC-e nº %1 emitida será conferida pelo reenvio automático."))
+                                   .arg(d.numero);
+                return res;
+            }
         }
         if (!mudou.isEmpty()) {
             res.mensagem = mudou + QStringLiteral("\r") + fiscal->DocumentoSemVenda(db, d);

@@ -3,7 +3,9 @@
 // venda fiscal"): the document built
 // from the sale's stored rows and sent before a short transaction that reads the sale again under
 // its lock; a sale no longer posted and non-fiscal by then keeps its mode and the new document is
-// cancelled at once. A document without answer writes nothing: the resend settles its number.
+// cancelled at once. A document without answer writes nothing: the resend settles its number. A
+// transaction that fails is followed by the sale read back (its COMMIT's answer may be what was
+// lost): a sale that holds the document keeps it, and one that cannot be read leaves it to be settled.
 
 #include "sales/posting/lancamento.h"
 

@@ -21,6 +21,7 @@
 #include "support/leitura_pdf.h"
 #include "shell/funcoes_sql.h"
 #include "support/durante_transacao.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
@@ -406,6 +407,32 @@ TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)
     EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r2.numero)
                     .mensagem.contains(QStringLiteral("estornada")));
     EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+}
+
+// A non-fiscal sale turned into a SAT sale whose COMMIT's answer is lost (a relay cuts it): the sale
+// was written with its coupon, read back as such, and the coupon is kept, not cancelled as the
+// coupon of a sale that failed.
+TEST_F(LancamentoSAT, ConversaoComRespostaDoCommitPerdida)
+{
+    abrir("P");
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("vendas_sat_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        const auto c = VendaFiscal::GerarVendaFiscal(db, emissor.get(), 1, r.numero);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(c.convertida) << qPrintable(c.mensagem);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(coluna("np || lancado || numero_cfe", r.numero), QStringLiteral("SS1"));
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+    EXPECT_FALSE(sim->estado().value(QStringLiteral("ultimaCancelada")).toBool());
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
 }
 
 // A non-fiscal sale reversed on one station while another turns it into a SAT sale: the reversal
