@@ -255,7 +255,7 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
     funcoes::EmTransacao(m_db, [&] {
         // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
         const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
-        numero = numeroDado ? *numeroDado : proximo;
+        numero = numeroDado ? *numeroDado : nfedesk::DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, m_loja, proximo);
         QStringList colunas = {QStringLiteral("numero"),      QStringLiteral("loja"),       QStringLiteral("status"),
                                QStringLiteral("emissao"),     QStringLiteral("data_saida"), QStringLiteral("hora_emissao"),
                                QStringLiteral("hora_saida"),  QStringLiteral("tipo"),       QStringLiteral("tipo_se"),

@@ -190,6 +190,25 @@ bool DiarioOperacoes::NumeroEmUso(QSqlDatabase db, int loja, int numero, int mod
            > 0;
 }
 
+int DiarioOperacoes::ForaDasInutilizacoesAbertas(QSqlDatabase db, int loja, int numero, int modelo)
+{
+    // ranges may follow one another: stepped past one at a time
+    for (;;) {
+        const QVariant fim = funcoes::ValorSQL(
+            QStringLiteral("SELECT max(COALESCE(numero_final, numero)) FROM nfe_operacoes WHERE loja = :pLoja AND modelo = "
+                           ":pModelo AND tipo = :pTipo AND aberta = 'S' AND numero <= :pNumero AND COALESCE(numero_final, "
+                           "numero) >= :pNumero"),
+            {{QStringLiteral(":pLoja"), loja},
+             {QStringLiteral(":pModelo"), modelo},
+             {QStringLiteral(":pTipo"), TextoOperacao(TipoOperacao::Inutilizacao)},
+             {QStringLiteral(":pNumero"), numero}},
+            db);
+        if (fim.isNull() || fim.toInt() < numero)
+            return numero;
+        numero = fim.toInt() + 1;
+    }
+}
+
 int DiarioOperacoes::EstacaoNoNumero(int loja, int numero, int modelo)
 {
     const auto o = Aberta(loja, numero, modelo);

@@ -94,6 +94,10 @@ public:
     // Another session holds the number's lock (a desk is sending or settling it), read on `db`
     // without taking it.
     static bool NumeroEmUso(QSqlDatabase db, int loja, int numero, int modelo = kModeloNFe);
+    // The first number from `numero` on that no open voiding of the store covers: a new note steps
+    // past a range whose voiding request is out (or its answer awaited), which the authority may
+    // have voided already. Read inside the caller's transaction, under its series' lock.
+    static int ForaDasInutilizacoesAbertas(QSqlDatabase db, int loja, int numero, int modelo = kModeloNFe);
     // The station at a number: the one of its open row, or 0 when none is known.
     int EstacaoNoNumero(int loja, int numero, int modelo = kModeloNFe);
     // The station this journal writes its rows for.

@@ -1,5 +1,7 @@
 #include "invoicing/nfe/duplicacao_nfe.h"
 
+#include "invoicing/nfe/diario_operacoes.h"
+
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -63,7 +65,8 @@ int DuplicacaoNFe::Duplicar(int numero)
         if (!q.next())
             return;
         const int loja = q.value(0).toInt();
-        novo = m_geraSequencia(QStringLiteral("nota1"), QStringLiteral("NUMERO"), loja);
+        novo = DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, loja,
+                                                            m_geraSequencia(QStringLiteral("nota1"), QStringLiteral("NUMERO"), loja));
 
         QStringList destino, origem;
         for (const QString& c : Colunas(QStringLiteral("nota1"))) {

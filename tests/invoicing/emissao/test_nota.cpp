@@ -460,4 +460,35 @@ TEST_F(EmissaoNota, AlteracaoRecusadaEnquantoOutraEstacaoTransmite)
     }
 }
 
+// A range whose voiding request is out (its journal row open, the authority's answer not recorded
+// yet) is not handed to a new note: it would be voided under the clerk typing it. Ranges that follow
+// one another are stepped past together; a settled voiding, another store's and a CT-e's do not count.
+TEST_F(EmissaoNota, NovaNotaPassaDaFaixaQueEstaSendoInutilizada)
+{
+    ASSERT_TRUE(nota(1)->Nova().Ok());  // number 1
+    struct Caso {
+        const char* nome;
+        const char* linhas;  // journal rows (loja, modelo, numero, numero_final, aberta)
+        int esperado;
+    } casos[] = {
+        {"nenhuma", "", 2},
+        {"aberta no proximo numero", "(1, 55, 3, 5, 'S')", 6},
+        {"duas seguidas", "(1, 55, 7, 8, 'S'), (1, 55, 9, 10, 'S')", 11},
+        {"fechada, de outra loja, de CT-e", "(1, 55, 12, 20, NULL), (2, 55, 12, 20, 'S'), (1, 57, 12, 20, 'S')", 12},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfe_operacoes"), db);
+        if (*c.linhas)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfe_operacoes (loja, modelo, numero, numero_final, aberta, tipo, estacao) "
+                                               "SELECT l, m, n, f, a, 'inutilizacao', 2 FROM (VALUES %1) v(l, m, n, f, a)")
+                                    .arg(QString::fromLatin1(c.linhas)),
+                                db);
+        auto n = nota(1);
+        ASSERT_TRUE(n->Nova().Ok());
+        EXPECT_EQ(n->Numero(), c.esperado);
+        n->Encerrar();
+    }
+}
+
 }  // namespace

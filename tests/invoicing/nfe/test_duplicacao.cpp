@@ -169,6 +169,11 @@ TEST_F(GerenciaNFeDuplicacao, PrimeiraNotaDoBancoDuplicada)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT min(pk) FROM nota2 WHERE numero = 2 AND loja = 1"), {}, db).toLongLong(), proximo + 2);
     // a second copy continues the numbering
     EXPECT_EQ(d.Duplicar(1), 3);
+    // past a range whose voiding request is out: the authority may have voided it already
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfe_operacoes (loja, numero, numero_final, tipo, estacao) "
+                                       "VALUES (1, 4, 6, 'inutilizacao', 2)"),
+                        db);
+    EXPECT_EQ(d.Duplicar(1), 7);
 
     const ResultadoSequencias r = ArrumarSequencias(db);
     EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QStringLiteral("; ")).toStdString();

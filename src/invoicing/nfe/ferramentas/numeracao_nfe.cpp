@@ -1,5 +1,6 @@
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
 
+#include "invoicing/nfe/diario_operacoes.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 
@@ -8,7 +9,10 @@ namespace nfeferramentas {
 int ProximoNumeroNFe(QSqlDatabase db, int loja)
 {
     int proximo = 1;
-    funcoes::EmTransacao(db, [&] { proximo = TBancoDados::GeraSequencia(db, QStringLiteral("nota1"), QStringLiteral("numero"), loja); });
+    funcoes::EmTransacao(db, [&] {
+        proximo = nfedesk::DiarioOperacoes::ForaDasInutilizacoesAbertas(
+            db, loja, TBancoDados::GeraSequencia(db, QStringLiteral("nota1"), QStringLiteral("numero"), loja));
+    });
     return proximo;
 }
 
