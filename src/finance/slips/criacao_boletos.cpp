@@ -132,13 +132,16 @@ std::vector<int> gravarBoletosDaCriacao(QSqlDatabase db, const PedidoCriacao& p,
     return boletos;
 }
 
-// Each receivable of the list onto its slip and title number, still open and off any slip.
+// Each receivable of the list onto its slip and title number, still open and off any slip. Its
+// mark of a remittance sent goes back to 'N': a receivable whose earlier slip was sent and then
+// deleted is on a slip no remittance took, which the next one must send.
 void ligarReceberDaCriacao(QSqlDatabase db, const std::vector<qint64>& receber, const std::vector<qint64>& boletos,
                            const std::vector<qint64>& nossosNumeros)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
-                     QStringLiteral("UPDATE receber r SET boleto_referencia = x.boleto, nosso_numero = x.nn, gerar_boleto = 'S' "
+                     QStringLiteral("UPDATE receber r SET boleto_referencia = x.boleto, nosso_numero = x.nn, gerar_boleto = 'S', "
+                                    "boleto_gerado = 'N' "
                                     "FROM unnest(CAST(:wL AS integer[]), CAST(:wBR AS integer[]), CAST(:wNN AS bigint[])) AS "
                                     "x(lanc, boleto, nn) WHERE r.lancamento = x.lanc AND r.recebido = 'N' AND "
                                     "COALESCE(r.gerar_boleto, 'N') = 'N' RETURNING r.lancamento"),

@@ -842,6 +842,42 @@ TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
     QSqlDatabase::removeDatabase(nome);
 }
 
+// A slip sent, deleted at the desk, its receivable put on a new slip: the new slip is the next
+// remittance's (listed as not sent, and sent), with its own number.
+TEST(BoletosRemessa, ASlipRemadeAfterASentOneWasDeletedIsSent)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "77777");
+    const int cli = clienteBol(509);
+    const int a = receberBol(cli, "60.00", QDate(2024, 5, 10));
+    const ResultadoCriacao primeiro = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 7, 3, 9, 0);
+    r.pdf = false;
+    EXPECT_EQ(GerarRemessa(bancoBol(), r).titulos, 1);
+    ExcluirBoleto(bancoBol(), primeiro.boletos.at(0), QStringLiteral("ANA"), QDateTime(QDate(2024, 7, 3), QTime(10, 0)));
+    const ResultadoCriacao segundo = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    EXPECT_NE(segundo.nossosNumeros.at(0), primeiro.nossosNumeros.at(0));
+    bool listado = false;
+    for (const QVariantList& l : BoletosDaGeracao(bancoBol(), VisaoBoletos::NaoGerados))
+        if (l.at(0).toInt() == segundo.boletos.at(0)) listado = true;
+    EXPECT_TRUE(listado);
+    ResultadoRemessa res;
+    try {
+        res = GerarRemessa(bancoBol(), r);
+    } catch (const ERemessaBoleto& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    }
+    EXPECT_EQ(res.titulos, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.remessa_gerada, b.numero_remessa, r.boleto_gerado FROM boletos b JOIN receber "
+                                      "r ON r.boleto_referencia = b.lancamento WHERE r.lancamento = %1")
+                           .arg(a)),
+              QStringLiteral("S|%1|S").arg(res.numero));
+}
+
 TEST(BoletosRetorno, SettlesTheAccountsLiveSlipsOnce)
 {
     QTemporaryDir pasta;
