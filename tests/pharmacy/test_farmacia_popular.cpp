@@ -12,6 +12,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/farmacia/standin_fp.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -339,6 +340,39 @@ TEST_F(Popular, EstornoPelosCodigos)
     EXPECT_EQ(meds[0].numero(QStringLiteral("qtDevolvida")), Decimal::fromInt(60));
     EXPECT_EQ(meds[0].texto(QStringLiteral("coCodigoBarra")), QStringLiteral("7891234567895"));
     EXPECT_EQ(meds[1].texto(QStringLiteral("coCodigoBarra")), QStringLiteral("7896004700014"));
+}
+
+// The programme confirmed (or reversed) and the commit of its row has its answer lost: the row is
+// read back and the sale told as recorded (reversed), not as failed: the clerk would otherwise
+// reverse again, and the programme refuse it as already reversed, the row never marked.
+TEST_F(Popular, RespostaDoCommitPerdidaDepoisDoServico)
+{
+    sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4321, 9101)"));
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams parametros = proxy.Parametros();
+    const QString nome = QStringLiteral("popular_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+        ClienteFP c = cliente();
+        Solicitacao s = solicitacao();
+        Solicitar(db, c, s, kHoje);
+        ASSERT_TRUE(s.autorizada);
+        proxy.CortarProximoCommit();
+        const Confirmacao r = Confirmar(db, c, s, 4321, kHoje);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.confirmada);
+        EXPECT_EQ(r.erroRegistro, QString());
+        const int pk = valor(QStringLiteral("SELECT pk FROM farmacia_popular WHERE numero_cupom = 4321")).toInt();
+        ASSERT_GT(pk, 0);
+        proxy.CortarProximoCommit();
+        const ResultadoEstornoFP e = EstornarFP(db, c, 91, 2, pk);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(e.estornado);
+        EXPECT_EQ(e.mensagem, QStringLiteral("Estorno Efetuado com Sucesso"));
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(numero_cupom || estornada, ',') FROM farmacia_popular")).toString(),
+              QStringLiteral("4321S"));
 }
 
 TEST(CupomVinculado, BytesNaImpressora)

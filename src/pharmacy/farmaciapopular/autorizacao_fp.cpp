@@ -273,17 +273,28 @@ Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s,
         f.commit();
     }
     try {
-        funcoes::EmTransacao(db, [&] {
-            QSqlQuery q(db);
-            funcoes::Executa(q,
-                             QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, data_emissao, cpf_paciente, "
-                                            "numero_autorizacao, cupom_vinculado) VALUES (:pN, 'S', :pD, :pCPF, :pA, :pC)"),
-                             {{QStringLiteral(":pN"), numeroVenda},
-                              {QStringLiteral(":pD"), hoje},
-                              {QStringLiteral(":pCPF"), sem(s.cpfPaciente, "./-").trimmed()},
-                              {QStringLiteral(":pA"), rec.texto(QStringLiteral("nuAutorizacao"))},
-                              {QStringLiteral(":pC"), c.cupom.join(QStringLiteral("\r\n"))}});
-        });
+        // a row whose commit's answer was lost is read back by its key: the sale is not told as unrecorded
+        int pk = 0;
+        funcoes::EmTransacaoConferida(
+            db,
+            [&] {
+                QSqlQuery q(db);
+                funcoes::Executa(q,
+                                 QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, data_emissao, cpf_paciente, "
+                                                "numero_autorizacao, cupom_vinculado) VALUES (:pN, 'S', :pD, :pCPF, :pA, :pC) "
+                                                "RETURNING pk"),
+                                 {{QStringLiteral(":pN"), numeroVenda},
+                                  {QStringLiteral(":pD"), hoje},
+                                  {QStringLiteral(":pCPF"), sem(s.cpfPaciente, "./-").trimmed()},
+                                  {QStringLiteral(":pA"), rec.texto(QStringLiteral("nuAutorizacao"))},
+                                  {QStringLiteral(":pC"), c.cupom.join(QStringLiteral("\r\n"))}});
+                pk = q.next() ? q.value(0).toInt() : 0;
+            },
+            [&] {
+                return pk > 0 && funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular WHERE pk = :pPK"),
+                                                   {{QStringLiteral(":pPK"), pk}}, db)
+                                         .toInt() == 1;
+            });
     } catch (const std::exception& e) {
         c.erroRegistro = QStringLiteral("A venda %1 foi autorizada pelo Farmácia Popular, mas o registro da autorização "
                                         "não foi gravado: %2")

@@ -68,10 +68,19 @@ ResultadoEstornoFP EstornarFP(QSqlDatabase db, ClienteFP& cliente, int estacao, 
                          resposta.texto(QStringLiteral("descMensagemErro"));
             return r;
         }
-        funcoes::EmTransacao(db, [&] {
-            funcoes::Executa(q, QStringLiteral("UPDATE farmacia_popular SET estornada = 'S' WHERE pk = :pPK"),
-                             {{QStringLiteral(":pPK"), pk}});
-        });
+        // reversed at the service: a mark whose commit's answer was lost is read back, since the
+        // service refuses a second reversal and the row would never be marked
+        funcoes::EmTransacaoConferida(
+            db,
+            [&] {
+                funcoes::Executa(q, QStringLiteral("UPDATE farmacia_popular SET estornada = 'S' WHERE pk = :pPK"),
+                                 {{QStringLiteral(":pPK"), pk}});
+            },
+            [&] {
+                return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(estornada, 'N') FROM farmacia_popular WHERE pk = :pPK"),
+                                         {{QStringLiteral(":pPK"), pk}}, db)
+                           .toString() == QLatin1String("S");
+            });
         r.estornado = true;
         r.mensagem = QStringLiteral("Estorno Efetuado com Sucesso");
     } catch (const std::exception&) {

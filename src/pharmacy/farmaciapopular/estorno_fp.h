@@ -1,7 +1,7 @@
 #pragma once
 // The programme's sales after the counter: the reversal of an authorised sale at the service (the
-// row marked reversed only when the service answers 00E or 01E, in one transaction that reads the
-// row again under lock), and the linked coupon as the receipt printer gets it (ESC @, the print
+// row marked reversed only when the service answers 00E or 01E; a mark whose commit's answer was
+// lost is read back, never told as failed), and the linked coupon as the receipt printer gets it (ESC @, the print
 // mode of PORTA, a rule of 46 dashes, each line centred in 48 columns, ESC m), one routine for the
 // sale's print and the reprint.
 
