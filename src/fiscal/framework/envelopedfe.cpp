@@ -196,10 +196,14 @@ QString ConteudoDaTag(const QByteArray &AXML, const char *ATag)
 }
 
 QByteArray ProcEventoRegistrado(const QList<QByteArray> &AProcEventos, const QByteArray &AElementoEvento,
-                                const QString &ATpEvento, int ANSeq, const QString &ADigest)
+                                const char *ATagChave, const QString &AChave, const QString &ATpEvento, int ANSeq,
+                                const QString &ADigest)
 {
+    const QString chave = VIRaUtil::OnlyNumber(AChave);
     for (const QByteArray &p : AProcEventos) {
         const QByteArray evento = ExtrairElemento(p, AElementoEvento);
+        if (chave.isEmpty() || VIRaUtil::OnlyNumber(ConteudoDaTag(evento, ATagChave)) != chave)
+            continue;
         if (ConteudoDaTag(evento, "tpEvento") != ATpEvento || ConteudoDaTag(evento, "nSeqEvento").toInt() != ANSeq)
             continue;
         if (!ADigest.isEmpty() && ConteudoDaTag(evento, "DigestValue") != ADigest)

@@ -101,10 +101,12 @@ QList<QByteArray> CortarDocumentos(const QByteArray &AXML, const QList<TElemento
 QString ConteudoDaTag(const QByteArray &AXML, const char *ATag);
 
 // The first registered event envelope of `AProcEventos` whose event element `AElementoEvento`
-// ("eventoCTe") is of that type and sequence and, when `ADigest` is given, carries exactly that
-// DigestValue (a case-different one is another signature); empty when none.
+// ("eventoCTe") is of the document `AChave` (its tag `ATagChave`, "chCTe"), of that type and
+// sequence and, when `ADigest` is given, carries exactly that DigestValue (a case-different one is
+// another signature); empty when none. An answer may carry another document's events.
 QByteArray ProcEventoRegistrado(const QList<QByteArray> &AProcEventos, const QByteArray &AElementoEvento,
-                                const QString &ATpEvento, int ANSeq, const QString &ADigest);
+                                const char *ATagChave, const QString &AChave, const QString &ATpEvento, int ANSeq,
+                                const QString &ADigest);
 
 // Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
 // bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.

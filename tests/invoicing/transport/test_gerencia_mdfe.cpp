@@ -184,6 +184,36 @@ TEST_F(GerenciaMDFeTeste, EncerramentoRespondidoParaOutroManifestoNaoEGravado)
     EXPECT_EQ(enc.count("<chMDFe>" + chave.toLatin1() + "</chMDFe>"), 2);  // the event and its answer
 }
 
+// A cancellation whose request was lost on the way, settled by consulting the key: the situation
+// answered also carries a registered cancellation of another manifest, which is no proof of this
+// one. The manifest stays authorised, the cancellation goes again and is recorded with its own event.
+TEST_F(GerenciaMDFeTeste, CancelamentoPendenteNaoTomaOEventoDeOutroManifesto)
+{
+    autorizado(26);
+    ASSERT_EQ(gerencia->Cancelar(26, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Cancelado);
+    const QByteArray deOutro = coluna(26, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    autorizado(25);
+    const QString chave = coluna(25, QStringLiteral("chave_mdfe")).toString().trimmed();
+    aut->mdfe().acrescentarProcEvento(chave, deOutro);
+    qvrtest::Roteiro perdido;
+    perdido.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
+    perdido.servico = "mdfe-evento";
+    aut->roteiro(perdido);
+    const QString justificativa = QStringLiteral("Viagem cancelada pelo contratante");
+    EXPECT_EQ(gerencia->Cancelar(25, justificativa).tipo, Tipo::Pendente);
+    const auto resolvidas = gerencia->ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::SemAlteracao) << resolvidas[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(coluna(25, QStringLiteral("COALESCE(cancelado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(25, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
+    EXPECT_EQ(abertas(), 0);
+    const ResultadoTransporte c = gerencia->Cancelar(25, justificativa);
+    ASSERT_EQ(c.tipo, Tipo::Cancelado) << c.mensagem.toStdString();
+    const QByteArray proprio = coluna(25, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    EXPECT_TRUE(proprio.contains("<chMDFe>" + chave.toLatin1() + "</chMDFe>"));
+    EXPECT_TRUE(proprio.contains(justificativa.toUtf8()));
+}
+
 TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);

@@ -331,7 +331,7 @@ QByteArray AutoridadeMDFe::evento(const QByteArray &msg, int &cStat, const Rotei
     } else {
         bool repetido = false;
         for (const QByteArray &p : it->second.procEventos)
-            if (conteudoMDFe(p, "tpEvento") == tpEvento && conteudoMDFe(p, "nSeqEvento") == nSeq)
+            if (conteudoMDFe(p, "chMDFe") == chave && conteudoMDFe(p, "tpEvento") == tpEvento && conteudoMDFe(p, "nSeqEvento") == nSeq)
                 repetido = true;
         if (repetido) {
             cStat = 631;

@@ -293,7 +293,7 @@ void TCTeConsulta::Clear()
 
 QByteArray TCTeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
 {
-    return ProcEventoRegistrado(ProcEventos, "eventoCTe", ATpEvento, ANSeq, ADigest);
+    return ProcEventoRegistrado(ProcEventos, "eventoCTe", "chCTe", CTeChave, ATpEvento, ANSeq, ADigest);
 }
 
 void TCTeConsulta::DefinirURL()

@@ -143,8 +143,8 @@ public:
     bool Anexado = false;  // attached to a loaded document
     // The procEventoCTe elements of the answer, as received.
     QList<QByteArray> ProcEventos;
-    // A procEventoCTe of the answer for that type, sequence and (when given) exactly that digest;
-    // empty when none.
+    // A procEventoCTe of the answer for the key asked about, that type, sequence and (when given)
+    // exactly that digest; empty when none.
     QByteArray ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest = QString()) const;
 
 protected:

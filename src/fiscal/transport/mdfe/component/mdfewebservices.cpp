@@ -306,7 +306,7 @@ void TMDFeConsulta::DefinirDadosMsg()
 
 QByteArray TMDFeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
 {
-    return ProcEventoRegistrado(ProcEventos, "eventoMDFe", ATpEvento, ANSeq, ADigest);
+    return ProcEventoRegistrado(ProcEventos, "eventoMDFe", "chMDFe", MDFeChave, ATpEvento, ANSeq, ADigest);
 }
 
 void TMDFeConsulta::GravarEvento(const QByteArray &AProc)

@@ -132,7 +132,8 @@ public:
     QList<QByteArray> ProcEventos;
     QStringList ArquivosEventos;
     QStringList EventosRecusados;
-    // A procEventoMDFe of the answer for that type, sequence and (when given) digest; empty when none.
+    // A procEventoMDFe of the answer for the key asked about, that type, sequence and (when given)
+    // digest; empty when none.
     QByteArray ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest = QString()) const;
 
 protected:
