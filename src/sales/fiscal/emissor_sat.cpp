@@ -32,6 +32,20 @@ QString RespostaSAT(RIDOzSAT& sat)
            QStringLiteral("Mensagem:") + sat.Resposta().mensagemRetorno();
 }
 
+// What ties the device's coupon to the data sent: the emitter, the station, the items and quantities
+// and what was paid, which the device copies into the coupon it issues. The answer is read into the
+// same component, so the data's are taken before they are sent.
+QString ResumoCFe(const pcnCFe::TCFe& c)
+{
+    QStringList partes{VIRaUtil::OnlyNumber(c.Emit.CNPJ), QString::number(c.ide.numeroCaixa)};
+    for (int i = 0; i < c.Det.Count(); ++i)
+        partes << c.Det[i]->Prod.cProd.trimmed() + QLatin1Char('x') + c.Det[i]->Prod.qCom.toString(4);
+    Currency pago;
+    for (int i = 0; i < c.Pagto.Count(); ++i) pago += c.Pagto[i]->vMP;
+    partes << pago.toString(2);
+    return partes.join(QLatin1Char('|'));
+}
+
 // The coupon's journal row, committed at once: the device holds the coupon whatever the posting
 // does next. 0 when it could not be written (the posting goes on; a failure cancels the coupon).
 int RegistrarCupomSAT(QSqlDatabase db, const DocumentoFiscal& d, int serie, int numeroVenda, int estacao)
@@ -151,6 +165,7 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
             id.site = c->siteSAT;
         // A coupon the device issued for another sale whose program stopped before the answer holds
         // the device back: cancelled after the operator's yes, then this sale is sent; once.
+        QString enviado;
         for (bool cancelouRetido = false;;) {
             sat.InicializaCFe();
             const ResultadoMontagem m = MontarCFeVenda(v.emitente, v.cabecalho, v.itens, id, sat.CFe());
@@ -160,6 +175,7 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
             }
             const QByteArray dados = sat.CFe().GerarXML(true);
             d.xmlGerado = QString::fromUtf8(dados);
+            enviado = ResumoCFe(sat.CFe());
             try {
                 sat.EnviarDadosVenda(dados);
                 break;
@@ -175,6 +191,16 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
             return d;
         }
         const pcnCFe::TCFe& cfe = sat.CFe();
+        // A coupon that is not this sale's (another sale's, another amount) is not posted with it:
+        // two sales would claim one coupon and this one would have none.
+        if (VIRaUtil::OnlyNumber(cfe.infCFe.ID).size() != 44 || ResumoCFe(cfe) != enviado) {
+            d.mensagem = QStringLiteral("O SAT respondeu com o cupom nº %1 (chave CFe%2, R$ %3), que não é o desta venda. "
+                                        "Confira no SAT o último cupom emitido antes de vender de novo.\r")
+                             .arg(cfe.ide.nCFe)
+                             .arg(cfe.infCFe.ID, cfe.Total.vCFe.toStringBR(2, true)) +
+                         kMensagemSATNaoLancada;
+            return d;
+        }
         d.situacao = DocumentoFiscal::Situacao::Autorizado;
         d.numero = cfe.ide.nCFe;
         d.chave = QStringLiteral("CFe") + cfe.infCFe.ID;

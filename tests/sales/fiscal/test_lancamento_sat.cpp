@@ -379,6 +379,29 @@ TEST_F(LancamentoSAT, RespostaPerdidaNaoEmiteDuasVezes)
     EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r2.numero));
 }
 
+// The device answers a sale with a coupon that is not that sale's (the one it issued before, with
+// its own items and amount): the sale is not posted with it, so no two sales claim one coupon, and
+// the clerk is told to look at the device.
+TEST_F(LancamentoSAT, CupomDeOutraVendaNaRespostaNaoELancado)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    qvrtest::abrirVenda(bancoSAT(), 1, QDate::currentDate(), QStringLiteral("V"),
+                        {{101, "4", "10.00", "40.00"}, {102, "2", "5.00", "10.00"}}, "0", QStringLiteral("S"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoSAT());
+    QJsonObject k;
+    k[QStringLiteral("responder_anterior")] = true;
+    knobs(k);
+    const ResultadoLancamento outra = Lancar(bancoSAT(), pedido());
+    EXPECT_FALSE(outra.lancado);
+    EXPECT_TRUE(outra.mensagem.contains(QStringLiteral("não é o desta venda"))) << qPrintable(outra.mensagem);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1 WHERE chave_cfe = '%1'").arg(coluna("chave_cfe", r.numero))), 1);
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+}
+
 // A posted non-fiscal sale becomes a SAT sale on a station with SAT; a refused coupon leaves it as
 // it was, and a reversed sale is not converted.
 TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)

@@ -15,6 +15,7 @@
 //   depois_de_registrar  "travar", "falhar" (answer 06099), "embaralhar" (a garbled answer) after a
 //                        sale or cancellation was registered
 //   outra_sessao         answer with another session number
+//   responder_anterior   a sale is registered and answered with the coupon issued before it
 //   codigos              {"EnviarDadosVenda": "06010", ...}: forced return codes
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
@@ -722,10 +723,16 @@ SATSIM_EXPORT const char *EnviarDadosVenda(int numeroSessao, const char *codigoD
         const QString r = s + QStringLiteral("|06010|1999|Erro de validação do conteúdo.||");
         return concluir(c, numeroSessao, r);
     }
+    // a device that answers with the coupon it issued before (its registration is this one's)
+    const bool anterior = c.knobs.value(QStringLiteral("responder_anterior")).toBool() &&
+                          !c.estado.value(QStringLiteral("ultimaVenda")).toString().isEmpty();
+    const QString xmlResposta = anterior ? c.estado.value(QStringLiteral("ultimaVenda")).toString()
+                                         : QString::fromLatin1(e.xml.toBase64());
+    const QString chaveResposta = anterior ? c.estado.value(QStringLiteral("ultimaChave")).toString() : e.chave;
     const QString r = QString::number(numeroSessao) + QStringLiteral("|06000|0000|Emitido com sucesso + conteúdo notas.|||") +
-                      QString::fromLatin1(e.xml.toBase64()) + QLatin1Char('|') + e.timeStamp + QLatin1Char('|') +
+                      xmlResposta + QLatin1Char('|') + e.timeStamp + QLatin1Char('|') +
                       QString::number(c.estado.value(QStringLiteral("ultimoNCFe")).toInt()) + QStringLiteral("|CFe") +
-                      e.chave + QLatin1Char('|') + e.valor + QLatin1Char('|') + e.cpf + QLatin1Char('|') + e.qr;
+                      chaveResposta + QLatin1Char('|') + e.valor + QLatin1Char('|') + e.cpf + QLatin1Char('|') + e.qr;
     c.estado[QStringLiteral("ultimaChave")] = e.chave;
     c.estado[QStringLiteral("ultimaVenda")] = QString::fromLatin1(e.xml.toBase64());
     c.estado[QStringLiteral("ultimaCancelada")] = false;
