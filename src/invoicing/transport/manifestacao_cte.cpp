@@ -294,9 +294,12 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
                         {QStringLiteral(":pManif"), TextoEscolhaCTe(escolha)},
                         {QStringLiteral(":pPk"), pk}},
                        db);
+            // an event sent again is answered as the one registered (its protocol): one history row
             ExecuteSQL(QStringLiteral("INSERT INTO eventos_manifesto_destinatario_cte (chave_cte, data_evento, protocolo, sequencia, "
-                                      "status_manifestacao) SELECT chave_cte, data_evento, protocolo, sequencia, status_manifestacao "
-                                      "FROM manifesto_destinatario_cte WHERE pk = :pPk"),
+                                      "status_manifestacao) SELECT m.chave_cte, m.data_evento, m.protocolo, m.sequencia, "
+                                      "m.status_manifestacao FROM manifesto_destinatario_cte m WHERE m.pk = :pPk AND NOT EXISTS "
+                                      "(SELECT 1 FROM eventos_manifesto_destinatario_cte e WHERE e.chave_cte = m.chave_cte "
+                                      "AND e.protocolo = m.protocolo AND e.sequencia = m.sequencia)"),
                        {{QStringLiteral(":pPk"), pk}}, db);
         });
         if (!ev.Id.isEmpty()) cte.DiarioEventos().Fechar(VIRaUtil::OnlyNumber(ev.Id));

@@ -674,6 +674,16 @@ TEST_F(GerenciaCTeTeste, ManifestacaoDoDestinatarioCTe)
     const auto eventos = aut->pedidos();
     ASSERT_FALSE(eventos.empty());
     EXPECT_TRUE(eventos.back().xml.contains("<xObs>Servico nao contratado por esta empresa</xObs>"));
+    // sent again (pressed twice, or from another station): the authority's duplicate settles it as the
+    // event already registered, still one event in the CT-e's history
+    const QString protocolo = campo(chave40, QStringLiteral("protocolo")).toString();
+    r = TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, just, agora);
+    EXPECT_TRUE(r.contains(QStringLiteral("nProt: ") + protocolo.trimmed())) << r.join(u'\n').toStdString();
+    EXPECT_EQ(campo(chave40, QStringLiteral("protocolo")).toString(), protocolo);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario_cte WHERE chave_cte = :pC"),
+                                {{QStringLiteral(":pC"), chave40}}, db)
+                  .toInt(),
+              1);
 }
 
 }  // namespace
