@@ -13,6 +13,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
 #include "support/farmacia/standin_precos.h"
+#include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
@@ -127,6 +128,30 @@ TEST_F(Importacao, PaginasChavesPrecosEContagens)
     EXPECT_EQ(r2.incluidos, 0);
     EXPECT_EQ(r2.alterados, 5);
     EXPECT_EQ(linha(502).section(QLatin1Char('|'), 0, 0), QStringLiteral("DIPIRONA"));
+}
+
+// Two stations import the table at once: the medicine the other station is creating right now is
+// found once its row is in, and updated, instead of ending this import on its key.
+TEST_F(Importacao, DuasEstacoesImportandoAoMesmoTempo)
+{
+    ResultadoImportacao r;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("precos_duas"),
+        [](QSqlDatabase db) {
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, codigo_abc) VALUES (7891000000011, 'DA OUTRA', '501')"),
+                                db);
+        },
+        [&r](QSqlDatabase db) {
+            ClienteABC cliente(LerContaABC());
+            r = Importar(db, cliente, true);
+        });
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_EQ(r.incluidos, 3);
+    EXPECT_EQ(r.alterados, 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome || '|' || preco_vista::numeric(14,2) || '|' || preco_prazo::numeric(14,2) FROM produtos "
+                                   "WHERE codigo = 7891000000011"))
+                  .toString(),
+              QStringLiteral("AMOXICILINA 500MG CX 21|10.00|10.00"));
 }
 
 TEST_F(Importacao, PaginaQuebradaParaComOAnteriorGuardado)

@@ -49,7 +49,7 @@ const char* const kAltera =
 const char* const kInclui =
     "INSERT INTO produtos (codigo, nome, apresentacao, medicamento_generico, codigo_abc, ncm, aliquota, codigo_perfil_fiscal, "
     "codigo_perfil_fiscal_sat, custo, preco_vista, ml, juros, preco_prazo) VALUES ($1::bigint, $2, $3, $4, $5, $6, '05', 1, 1, "
-    "$7::numeric, $8::numeric, $9::numeric, 0, $8::numeric)";
+    "$7::numeric, $8::numeric, $9::numeric, 0, $8::numeric) ON CONFLICT (codigo) DO NOTHING RETURNING codigo";
 
 }  // namespace
 
@@ -159,9 +159,8 @@ ResultadoImportacao Importar(QSqlDatabase db, ClienteABC& cliente, bool mesclar,
         for (const MedicamentoABC& m : p.medicamentos) {
             const QString ean = m.ean.trimmed();
             const bool porEan = !ean.isEmpty() && ean != QLatin1String("0");
-            const pgdireto::Resultado achado = pgdireto::ExecutaPreparado(
-                db, QString::fromLatin1(kBusca),
-                {porEan ? pgdireto::Valor(ean) : std::nullopt, pgdireto::Valor(m.id.trimmed())});
+            const std::vector<pgdireto::Valor> chave{porEan ? pgdireto::Valor(ean) : std::nullopt, pgdireto::Valor(m.id.trimmed())};
+            pgdireto::Resultado achado = pgdireto::ExecutaPreparado(db, QString::fromLatin1(kBusca), chave);
             const bool generico = m.tipo.trimmed() == QLatin1String("G");
             const Decimal custo = PrecoABC(generico ? m.pf12 : m.pf18);
             const Decimal preco = PrecoABC(generico ? m.pmc12 : m.pmc18);
@@ -180,9 +179,18 @@ ResultadoImportacao Importar(QSqlDatabase db, ClienteABC& cliente, bool mesclar,
             };
             if (achado.vazio()) {
                 v[0] = porEan ? ean : m.id.trimmed();
-                pgdireto::ExecutaPreparado(db, QString::fromLatin1(kInclui), v);
-                ++r.incluidos;
-            } else {
+                if (!pgdireto::ExecutaPreparado(db, QString::fromLatin1(kInclui), v).vazio()) {
+                    ++r.incluidos;
+                } else {
+                    // another station's import created it meanwhile: found now, and updated
+                    achado = pgdireto::ExecutaPreparado(db, QString::fromLatin1(kBusca), chave);
+                    if (achado.vazio())
+                        throw EImportacaoABC(QStringLiteral("O medicamento %1 (%2) não foi incluído: o código %3 já é de outro "
+                                                            "produto do cadastro.")
+                                                 .arg(m.id.trimmed(), m.nome.trimmed(), *v[0]));
+                }
+            }
+            if (!achado.vazio()) {
                 v[0] = achado.linhas[0][0];
                 const Decimal juros = Decimal::fromString(achado.linhas[0][1].value_or(QStringLiteral("0")));
                 const Decimal prazo = juros.isZero() ? preco : CentavosMeioPar(preco + juros * preco / 100);

@@ -2,7 +2,8 @@
 // The medicine price import from the price service: its pages posted as a form (the account's CNPJ,
 // the software house's CNPJ, the password, the page), each answer a JSON page of medicines; each
 // medicine found by one prepared look-up (its barcode as the product code, else its service code)
-// and written by one statement (its own transaction): name, presentation, generic flag, NCM, cost
+// and written by one statement (its own transaction; one another station's import created meanwhile
+// is found once its row is in, and updated): name, presentation, generic flag, NCM, cost
 // and price by the tax rate of its kind, the margin and the instalment price in cents half to even.
 // The address, the two CNPJs and the password are settings of the group "Farmacia" (the password
 // kept protected).
