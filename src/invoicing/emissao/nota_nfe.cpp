@@ -3,6 +3,7 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/nfe/situacao_nota.h"
+#include "invoicing/nfe/sobrescrita_nfe.h"
 #include "shell/funcoes_sql.h"
 
 #include <QMetaType>
@@ -377,9 +378,7 @@ RespostaNFe NotaNFe::RecusaDoEstadoGravado()
                                                "antes de alterá-la."));
     // a desk is sending it now (its journal's lock is held before its row opens)
     if (nfedesk::DiarioOperacoes::NumeroEmUso(m_db, m_loja, m_numero))
-        return RespostaNFe::Nao(QStringLiteral("A nota %1 está sendo transmitida agora em outra janela ou estação: aguarde o fim "
-                                               "e tente de novo.")
-                                    .arg(m_numero));
+        return RespostaNFe::Nao(nfedesk::MensagemNotaEmEnvio(m_numero));
     return RespostaNFe::Sim();
 }
 

@@ -1,5 +1,6 @@
 #include "invoicing/nfe/sobrescrita_nfe.h"
 
+#include "invoicing/nfe/diario_operacoes.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -24,8 +25,15 @@ EstadoGravadoNFe LerEstadoGravado(QSqlDatabase db, int loja, int numero, bool tr
     e.situacao = LerSituacao(e.status, q.value(1).toInt(), q.value(2).toString(), q.value(3).toString());
     e.comRecibo = q.value(4).toBool();
     e.pendente = q.value(5).toBool();
+    e.enviando = DiarioOperacoes::NumeroEmUso(db, loja, numero);
     e.detentor = EdicaoNFe::Detentor(db, loja, numero);
     return e;
+}
+
+QString MensagemNotaEmEnvio(int numero)
+{
+    return QStringLiteral("A nota %1 está sendo transmitida agora em outra janela ou estação: aguarde o fim e tente de novo.")
+        .arg(numero);
 }
 
 }  // namespace nfedesk

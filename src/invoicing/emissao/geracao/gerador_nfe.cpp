@@ -208,6 +208,10 @@ bool GeradorNFe::Gravar(int loja, int numero, ResultadoGeracaoNFe& r)
                 recusa = u"Há uma operação da nota %1 em aberto na SEFAZ; resolva as pendências antes de gerá-la."_s.arg(numero);
                 return;
             }
+            if (e.enviando) {
+                recusa = nfedesk::MensagemNotaEmEnvio(numero);
+                return;
+            }
             TEntradaDiario entrada;
             if (m_nfe.Diario().Ler(r.chave, entrada) && entrada.Aberta()) {
                 recusa = u"A chave %1 foi enviada à SEFAZ e aguarda resposta."_s.arg(r.chave);

@@ -1,5 +1,6 @@
 #include "invoicing/emissao/importacao/importacao_arquivo.h"
 
+#include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/nfe/sobrescrita_nfe.h"
 #include "invoicing/emissao/importacao/cadastros_importacao.h"
 #include "invoicing/emissao/itens/itens_banco.h"
@@ -26,7 +27,7 @@ private:
 };
 
 // The stored note of that number: empty when the file may be written over it.
-QString recusaSituacaoArquivo(const nfedesk::EstadoGravadoNFe& e)
+QString recusaSituacaoArquivo(const nfedesk::EstadoGravadoNFe& e, int numero)
 {
     if (e.situacao == nfedesk::Situacao::Inutilizada)
         return QStringLiteral("A numeração desta NFe foi inutilizada, impossivel importar");
@@ -34,6 +35,8 @@ QString recusaSituacaoArquivo(const nfedesk::EstadoGravadoNFe& e)
         return kNFeJaTransmitida;
     if (e.comRecibo || e.pendente)
         return QStringLiteral("Esta NFe tem uma operação pendente com a SEFAZ: resolva-a no Gerenciador de NF-e antes de importar o arquivo.");
+    if (e.enviando)
+        return nfedesk::MensagemNotaEmEnvio(numero);
     return QString();
 }
 
@@ -88,7 +91,7 @@ QString ImportacaoArquivoNFe::VerificarDestino(int numero, bool* existe) const
     *existe = e.existe;
     if (!e.existe)
         return QString();
-    const QString recusa = recusaSituacaoArquivo(e);
+    const QString recusa = recusaSituacaoArquivo(e, numero);
     if (!recusa.isEmpty())
         return recusa;
     return e.detentor ? e.detentor->Mensagem(numero) : QString();
@@ -163,11 +166,14 @@ void ImportacaoArquivoNFe::Gravar(const TNFe& nfe, bool existe, QStringList& avi
         const nfedesk::EstadoGravadoNFe e = nfedesk::LerEstadoGravado(db, m_nota.Loja(), numero, true);
         if (!e.existe)
             throw RecusaImportacao(QStringLiteral("A nota %1 foi excluída enquanto o arquivo era importado.").arg(numero));
-        const QString recusa = recusaSituacaoArquivo(e);
+        const QString recusa = recusaSituacaoArquivo(e, numero);
         if (!recusa.isEmpty())
             throw RecusaImportacao(recusa);
         if (!m_nota.TomarParaImportar(numero))
             throw RecusaImportacao(QStringLiteral("A nota %1 está sendo alterada em outra estação.").arg(numero));
+        // looked at again under the lease: a desk looks for the lease only after taking its lock
+        if (nfedesk::DiarioOperacoes::NumeroEmUso(db, m_nota.Loja(), numero))
+            throw RecusaImportacao(nfedesk::MensagemNotaEmEnvio(numero));
     } else {
         m_nota.NovaComNumero(numero);
         if (m_nota.Numero() != numero)

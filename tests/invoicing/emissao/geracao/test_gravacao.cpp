@@ -4,6 +4,7 @@
 #include "geracao_fixture.h"
 
 #include "invoicing/nfe/diario_operacoes.h"
+#include "invoicing/nfe/sobrescrita_nfe.h"
 #include "invoicing/nfe/monitor_comandos.h"
 #include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
 #include "invoicing/emissao/importacao/ui/importacoes_nfe.h"
@@ -492,6 +493,26 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
     EXPECT_EQ(coluna(396, 1, "status"), nfedesk::kStatusAutorizada);
     EXPECT_EQ(coluna(396, 1, "chave_nfe"), r.chave);
     EXPECT_TRUE(coluna(396, 1, "arquivo_transmitido").contains(QStringLiteral("GERADA DE NOVO")));
+}
+
+// A note another desk is sending (its journal's lock held, its row not open yet) is not generated
+// again under it: the rows and the file it sends stay; once the desk is done, the generation runs.
+TEST_F(ValidacaoTransmissao, ANotaQueUmaGerenciaTransmiteNaoEGeradaDeNovo)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(397);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    ASSERT_TRUE(diario->Travar(1, 397));
+    executar(QStringLiteral("UPDATE nota1 SET inf_adicionais = 'GERADA DE NOVO' WHERE numero = 397 AND loja = 1"));
+    const nfegeracao::ResultadoGeracaoNFe recusada = s.Regerar(1, 397);
+    EXPECT_FALSE(recusada.gerada);
+    EXPECT_EQ(recusada.Mensagem(), nfedesk::MensagemNotaEmEnvio(397));
+    EXPECT_EQ(coluna(397, 1, "arquivo_gerado"), QString::fromUtf8(r.xml));
+    EXPECT_EQ(coluna(397, 1, "status"), QStringLiteral("Gerada"));
+    diario->Liberar(1, 397);
+    const nfegeracao::ResultadoGeracaoNFe depois = s.Regerar(1, 397);
+    EXPECT_TRUE(depois.gerada) << depois.Mensagem().toStdString();
+    EXPECT_TRUE(coluna(397, 1, "arquivo_gerado").contains(QStringLiteral("GERADA DE NOVO")));
 }
 
 // The desk's worker of the test: its own connections, journal and component.

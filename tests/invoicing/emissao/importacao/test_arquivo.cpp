@@ -6,6 +6,8 @@
 #include "importacao_fixture.h"
 
 #include "invoicing/emissao/importacao/cadastros_importacao.h"
+#include "invoicing/nfe/diario_operacoes.h"
+#include "invoicing/nfe/sobrescrita_nfe.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "support/retrato_banco.h"
 
@@ -151,6 +153,19 @@ TEST_F(ImportacaoArquivo, NotasQueNaoPodemSerSobrescritas)
         const auto r = importar(arq);
         EXPECT_FALSE(r.importado);
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("BIA"))) << (r.mensagem).toStdString();
+    }
+    // a note a desk is sending (its journal's lock held, its row not open yet)
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Gerada' WHERE numero = 3002 AND loja = 1"), db);
+    {
+        nfedesk::DiarioOperacoes desk(outra, 7, QStringLiteral("BIA"));
+        ASSERT_TRUE(desk.Travar(1, 3002));
+        perguntas.clear();
+        const auto r = importar(arq);
+        EXPECT_FALSE(r.importado);
+        EXPECT_EQ(r.mensagem, nfedesk::MensagemNotaEmEnvio(3002));
+        EXPECT_TRUE(perguntas.isEmpty());
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM nota2")), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero = 3002 AND status = 'Gerada'")), 1);
     }
     outra.close();
 }
