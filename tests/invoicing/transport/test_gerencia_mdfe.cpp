@@ -214,6 +214,49 @@ TEST_F(GerenciaMDFeTeste, CancelamentoPendenteNaoTomaOEventoDeOutroManifesto)
     EXPECT_TRUE(proprio.contains(justificativa.toUtf8()));
 }
 
+// The batch's answer or its receipt's answer lost on the way (the authority holds the manifest):
+// the clerk tries again, or settles the pending row; the manifest is sent once and recorded once.
+TEST_F(GerenciaMDFeTeste, RespostaDoLotePerdidaEnviadoUmaVez)
+{
+    struct Caso {
+        const char* servico;
+        bool resolver;  // settled by "Resolver pendências" (else "Transmitir" again)
+    };
+    int numero = 40;
+    for (const Caso c : {Caso{"mdfe-recepcao", false}, Caso{"mdfe-recepcao", true}, Caso{"mdfe-retrecepcao", false},
+                         Caso{"mdfe-retrecepcao", true}}) {
+        SCOPED_TRACE(std::string(c.servico) + (c.resolver ? " / resolver" : " / transmitir"));
+        ++numero;
+        transporttest::InserirMDFe(db, numero);
+        ASSERT_EQ(gerencia->Gerar(numero).tipo, Tipo::Gerado);
+        const QString chave = coluna(numero, QStringLiteral("chave_mdfe")).toString().trimmed();
+        qvrtest::Roteiro perdida;
+        perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+        perdida.servico = c.servico;
+        aut->roteiro(perdida);
+        aut->limparPedidos();
+        const ResultadoTransporte t = gerencia->Transmitir(numero);
+        if (t.tipo != Tipo::Autorizado) {
+            EXPECT_EQ(t.tipo, Tipo::Pendente) << t.mensagem.toStdString();
+            if (c.resolver) {
+                const auto rs = gerencia->ResolverPendencias();
+                ASSERT_EQ(rs.size(), 1u);
+                EXPECT_TRUE(rs[0].resultado.tipo == Tipo::Autorizado || rs[0].resultado.tipo == Tipo::Atualizado)
+                    << rs[0].resultado.mensagem.toStdString();
+            } else {
+                const ResultadoTransporte de_novo = gerencia->Transmitir(numero);
+                EXPECT_TRUE(de_novo.tipo == Tipo::Autorizado || de_novo.tipo == Tipo::Atualizado) << de_novo.mensagem.toStdString();
+            }
+        }
+        EXPECT_EQ(aut->pedidosDe("mdfe-recepcao"), 1);
+        EXPECT_TRUE(aut->mdfe().autorizada(chave));
+        EXPECT_EQ(coluna(numero, QStringLiteral("cstat")).toInt(), 100);
+        EXPECT_EQ(coluna(numero, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
+        EXPECT_FALSE(coluna(numero, QStringLiteral("COALESCE(arquivo_transmitido, '')")).toString().isEmpty());
+        EXPECT_EQ(abertas(), 0);
+    }
+}
+
 TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);
