@@ -196,6 +196,14 @@ ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int num
     try {
         carregarNFSe(db, c, numero);
         if (ProvedorNFSeChave* p = c.ProvedorPorChave()) return TransmitirNaChave(db, c, *p, numero);
+        // The municipality numbers a batch it receives: one the invoice already has a protocol of
+        // (from another station's desk, or this one's list not read again) is not sent twice.
+        const QString protocolo = funcoes::ValorSQL(QStringLiteral("SELECT coalesce(protocolo_nfse, '') FROM notaservico WHERE numero = :pNum"),
+                                                    {{QStringLiteral(":pNum"), numero}}, db)
+                                      .toString()
+                                      .trimmed();
+        if (!protocolo.isEmpty())
+            throw ::Exception(QStringLiteral("A nota %1 já foi transmitida (protocolo %2).").arg(numero).arg(protocolo));
         QString erroImpressao;
         try {
             c.Enviar(numero, true);

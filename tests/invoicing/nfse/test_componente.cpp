@@ -225,6 +225,13 @@ TEST_F(ComponenteNFSe, TransmissaoCancelamentoNoProvedorGravador)
     EXPECT_FALSE(envio.producao);
     EXPECT_EQ(xmllintComponente(envio.lote), QString());
     EXPECT_TRUE(envio.lote.contains("NumeroLote=\"" + QByteArray::number(numero) + "\""));
+    // Sent again (a desk that still shows it "Gerado"): nothing goes to the municipality.
+    r = nfse::TransmitirNotaServico(dbComponente(), semProtocolo, numero);
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: A nota %1 já foi transmitida "
+                                         "(protocolo 20260000123).").arg(numero));
+    EXPECT_EQ(provedor.gravacao().envios.size(), 3u);
+    EXPECT_EQ(statusDa(numero), QStringLiteral("Autorizado/0/20260000123"));
 
     // Cancelled at the municipality with code "1": the row is "Cancelada" too.
     nfse::TNFSeComponente cancela(nfse::LerConfiguracaoNFSe(dbComponente(), 41));
