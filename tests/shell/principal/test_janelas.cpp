@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -543,6 +544,70 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uclogin = 'intruso_janela'")).toInt(), 0);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendedores WHERE login = 'intruso_janela'")).toInt(), 0);
     caixa.Logoff();
+}
+
+// Two administrators on the same user: one switches him off and grants a right at another station
+// while the users window here shows him; the name and the right changed here are saved over it
+// without switching him on again nor dropping that right. A user deleted meanwhile is not saved.
+TEST(Janelas, CadastroDeUsuariosGuardaOQueOutraEstacaoMudou)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_duas"), QStringLiteral("senha-chefe"), true);
+    const int alvo = qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("alvo_duas"), QStringLiteral("senha-alvo"), false,
+                                             {QStringLiteral("CadastroDeClientes1")});
+    platform::ControleAcesso outra(qvrtest::ConexaoAdministrador(apoio::db()));
+    platform::ControleAcesso chefe(apoio::db());
+    ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe_duas"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+    FrmUsuarios f(chefe, false);
+    f.show();
+    auto* lista = f.findChild<QListWidget*>(QStringLiteral("Lista"));
+    auto* nome = f.findChild<QLineEdit*>(QStringLiteral("Nome"));
+    auto* arvore = f.findChild<QTreeWidget*>(QStringLiteral("Direitos"));
+    const auto mostrar = [&] {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text() == QLatin1String("alvo_duas")) lista->setCurrentRow(i);
+    };
+    const auto salvar = [&] {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("&Salvar")) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    mostrar();
+    ASSERT_EQ(nome->text(), QStringLiteral("ALVO_DUAS"));
+
+    platform::UsuarioAcesso u = *outra.Usuario(alvo);
+    u.inativo = true;
+    outra.SalvarUsuario(u);
+    outra.DefinirDireitos(alvo, {QStringLiteral("CadastroDeClientes1"), QStringLiteral("AberturaDeCaixa1")});
+
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("ALVO RENOMEADO"));
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("InclusoDeVendas1")) (*it)->setCheckState(0, Qt::Checked);
+    salvar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Dados gravados com sucesso!"));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT ucusername || '|' || ucinative FROM uctabusers WHERE uciduser = %1").arg(alvo))
+                  .toString(),
+              QStringLiteral("ALVO RENOMEADO|1"));
+    // (with the groups the window stores for the entries ticked in it)
+    EXPECT_EQ(outra.Direitos(alvo), (QStringList{QStringLiteral("AberturaDeCaixa1"), QStringLiteral("CadastroDeClientes1"),
+                                                QStringLiteral("Clientes1"), QStringLiteral("InclusoDeVendas1"),
+                                                QStringLiteral("MnuCadastro"), QStringLiteral("Movimentao1"),
+                                                QStringLiteral("Vendas1")}));
+
+    // deleted at the other station while shown here
+    mostrar();
+    ASSERT_EQ(nome->text(), QStringLiteral("ALVO RENOMEADO"));
+    outra.ExcluirUsuario(alvo);
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("ALVO DE NOVO"));
+    salvar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Este usuário foi excluído em outra estação: nada foi gravado."));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uciduser = %1 OR ucusername = 'ALVO DE NOVO'")
+                               .arg(alvo))
+                  .toInt(),
+              0);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabrights WHERE uciduser = %1").arg(alvo)).toInt(), 0);
+    chefe.Logoff();
 }
 
 // The rights tree offers what the station's menu shows: one "Ordem de Serviço" group (the board's,

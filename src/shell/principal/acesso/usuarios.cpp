@@ -146,6 +146,33 @@ void DefinirUsuarioGerente(const platform::ControleAcesso& uc, int idUsuario, co
     });
 }
 
+platform::UsuarioAcesso MesclarUsuario(const platform::UsuarioAcesso& mostrado, const platform::UsuarioAcesso& janela,
+                                       const platform::UsuarioAcesso& gravado)
+{
+    platform::UsuarioAcesso u = gravado;
+    const auto mudado = [](auto& destino, const auto& antes, const auto& agora) {
+        if (agora != antes) destino = agora;
+    };
+    mudado(u.login, mostrado.login, janela.login);
+    mudado(u.nome, mostrado.nome, janela.nome);
+    mudado(u.privilegiado, mostrado.privilegiado, janela.privilegiado);
+    mudado(u.inativo, mostrado.inativo, janela.inativo);
+    mudado(u.idPerfil, mostrado.idPerfil, janela.idPerfil);
+    return u;
+}
+
+QStringList MesclarDireitos(const QStringList& mostrados, const QStringList& janela, const QStringList& gravados)
+{
+    // rights are names in any case
+    const auto tem = [](const QStringList& l, const QString& d) { return l.contains(d, Qt::CaseInsensitive); };
+    QStringList r;
+    for (const QString& d : gravados)
+        if ((!tem(mostrados, d) || tem(janela, d)) && !tem(r, d)) r << d;
+    for (const QString& d : janela)
+        if (!tem(mostrados, d) && !tem(r, d)) r << d;
+    return r;
+}
+
 std::function<bool(const QString&)>& LiberacaoAcao()
 {
     static std::function<bool(const QString&)> f;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -58,6 +59,14 @@ inline constexpr const char* kSemPermissaoGerente = "Usuário não tem permissã
 inline constexpr const char* kOndeMarcarGerente =
     "Um gerente é marcado em Utilitários > Segurança > Cadastro De Usuários, na caixa \"Gerente\" (um usuário "
     "Privilegiado também é gerente).";
+
+// The users window's save over what another station stored while the window showed the user:
+// what the window changed since it showed him (`mostrado`, the rights `mostrados`) goes over what
+// is stored now (`gravado`, `gravados`); what it left as shown keeps what is stored now, so a user
+// switched off or a right granted elsewhere meanwhile is neither switched on again nor dropped.
+platform::UsuarioAcesso MesclarUsuario(const platform::UsuarioAcesso& mostrado, const platform::UsuarioAcesso& janela,
+                                       const platform::UsuarioAcesso& gravado);
+QStringList MesclarDireitos(const QStringList& mostrados, const QStringList& janela, const QStringList& gravados);
 
 // The releases the windows offer: the lock screen for an action, the manager-password dialog.
 std::function<bool(const QString& acao)>& LiberacaoAcao();

@@ -349,6 +349,13 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         }
     };
     auto idAtual = std::make_shared<int>(0);
+    // the user as the window showed him: what the save changes is told from it
+    struct Mostrado {
+        platform::UsuarioAcesso usuario;
+        QStringList direitos;
+        bool gerente = false;
+    };
+    auto mostrado = std::make_shared<Mostrado>();
     connect(lista, &QListWidget::currentItemChanged, this, [=, &uc](QListWidgetItem* it) {
         *idAtual = it ? it->data(Qt::UserRole).toInt() : 0;
         const auto u = uc.Usuario(*idAtual);
@@ -359,7 +366,9 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         inativo->setChecked(u && u->inativo);
         perfil->setCurrentIndex(std::max(0, perfil->findData(u ? u->idPerfil : 0)));
         senha->clear();
-        marcar(u ? uc.Direitos(u->id) : QStringList());
+        const QStringList direitos = u ? uc.Direitos(u->id) : QStringList();
+        marcar(direitos);
+        *mostrado = {u.value_or(platform::UsuarioAcesso()), direitos, gerente->isChecked()};
     });
     // a privileged user is always a manager
     connect(priv, &QCheckBox::toggled, this, [=](bool p) {
@@ -384,7 +393,14 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
             funcoes::Alerta(QStringLiteral("Informe o nome do perfil."));
             return;
         }
-        platform::UsuarioAcesso u = uc.Usuario(*idAtual).value_or(platform::UsuarioAcesso());
+        const std::optional<platform::UsuarioAcesso> gravado = uc.Usuario(*idAtual);
+        if (*idAtual != 0 && !gravado) {
+            funcoes::Alerta(perfis ? QStringLiteral("Este perfil foi excluído em outra estação: nada foi gravado.")
+                                   : QStringLiteral("Este usuário foi excluído em outra estação: nada foi gravado."));
+            carregarLista();
+            return;
+        }
+        platform::UsuarioAcesso u = gravado.value_or(platform::UsuarioAcesso());
         u.id = *idAtual;
         u.perfil = perfis;
         u.login = perfis ? nome->text().trimmed() : login->text().trimmed();
@@ -397,25 +413,37 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         for (QTreeWidgetItemIterator it(arvore); *it; ++it)
             if ((*it)->checkState(0) != Qt::Unchecked && !(*it)->data(0, Qt::UserRole).toString().isEmpty())
                 d << (*it)->data(0, Qt::UserRole).toString();
+        // another station's changes since the window showed the user stay, under the window's own
+        const bool existente = *idAtual != 0;
+        if (existente) {
+            u = UFuncoesUsuarios::MesclarUsuario(mostrado->usuario, u, *gravado);
+            d = UFuncoesUsuarios::MesclarDireitos(mostrado->direitos, d, uc.Direitos(*idAtual));
+        }
         // Leaving is the owner's to grant, but a profile without it keeps its users at the counter
         // until the program is closed: the owner is told before it is stored so.
         if (perfis && !d.contains(QStringLiteral("Logoff"), Qt::CaseInsensitive) &&
             !funcoes::Pergunta(QString::fromUtf8(kPerfilSemLogoff)))
             return;
+        std::optional<int> salvo;
         try {
             const int id = uc.SalvarUsuario(u);
             // A new user, or a password typed by the administrator, must be changed at the next login.
             if (!perfis && !senha->text().isEmpty()) uc.DefinirSenha(id, senha->text(), true);
             uc.DefinirDireitos(id, d);
             // a privileged user is a manager already: its salespeople are left as they are
-            if (!perfis && !u.privilegiado)
+            if (!perfis && !u.privilegiado && (!existente || gerente->isChecked() != mostrado->gerente))
                 UFuncoesUsuarios::DefinirUsuarioGerente(uc, id, u.nome, u.login, gerente->isChecked());
             *idAtual = id;
+            salvo = id;
             funcoes::Aviso(QStringLiteral("Dados gravados com sucesso!"));
         } catch (const std::exception& e) {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
         carregarLista();
+        // the saved user shown again as stored: the next save is told from it
+        if (salvo)
+            for (int i = 0; i < lista->count(); ++i)
+                if (lista->item(i)->data(Qt::UserRole).toInt() == *salvo) lista->setCurrentRow(i);
     });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     carregarLista();
