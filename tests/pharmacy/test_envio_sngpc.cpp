@@ -478,6 +478,30 @@ TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
     EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
 }
 
+// A resend the agency took whose log commit's answer is lost is read back and told as sent, its
+// note and its new row written once.
+TEST_F(Envio, RespostaDoCommitDoReenvioPerdida)
+{
+    inventarioEnviado();
+    const int mov = linhaMovimento("");
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams parametros = proxy.Parametros();
+    const QString nome = QStringLiteral("reenvio_proxy");
+    ResultadoEnvio r;
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+        ClienteSNGPC cl = cliente();
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(r = Reenviar(db, cl, destino(), mov, QDate(2026, 12, 20)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.enviado);
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :h"), {{QStringLiteral(":h"), r.hash}}).toInt(),
+              1);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString().endsWith(r.hash));
+}
+
 TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)
 {
     sql(QStringLiteral("UPDATE parametros_nota SET senha_inventario = :s, inventario_confirmado = 'N' WHERE estacao IN (91, 92)"),

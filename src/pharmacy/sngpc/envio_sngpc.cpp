@@ -68,28 +68,28 @@ void recusarPeriodoEnviado(QSqlDatabase db, const Periodo& p)
 }
 
 // The log row of a file the agency took, in one transaction; a commit whose answer was lost is read
-// back by the file's hash, so the sending is told as done and never sent again.
+// back by the rows of the file's hash, so the sending is told as done and never sent again.
 void registrarEnvio(QSqlDatabase db, const ResultadoEnvio& r, const QDate& proxima, bool inventario,
                     const std::function<void()>& junto = {})
 {
+    const int antes = TransmissoesDoHash(db, r.hash);
     funcoes::EmTransacaoConferida(
         db,
         [&] {
             registrarLog(db, r.periodo, proxima, r.hash, inventario);
             if (junto) junto();
         },
-        [&] {
-            return funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :pHASH AND de = :pDE "
-                                                    "AND ate = :pATE"),
-                                     {{QStringLiteral(":pHASH"), r.hash},
-                                      {QStringLiteral(":pDE"), r.periodo.de},
-                                      {QStringLiteral(":pATE"), r.periodo.ate}},
-                                     db)
-                       .toInt() > 0;
-        });
+        [&] { return TransmissoesDoHash(db, r.hash) > antes; });
 }
 
 }  // namespace
+
+int TransmissoesDoHash(QSqlDatabase db, const QString& hash)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :pHASH"),
+                             {{QStringLiteral(":pHASH"), hash}}, db)
+        .toInt();
+}
 
 std::optional<Periodo> ProporPeriodo(QSqlDatabase db, QDate hoje)
 {

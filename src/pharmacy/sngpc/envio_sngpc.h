@@ -96,6 +96,10 @@ struct LinhaTransmissao {
 };
 std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk = 0);
 
+// The log rows of a file's hash. Counted before a file's row is written, it tells after a commit
+// whose answer was lost whether the row is in.
+int TransmissoesDoHash(QSqlDatabase db, const QString& hash);
+
 // The advisory-lock class of the sendings (key: the store).
 inline constexpr int kFilaEnvioSNGPC = 0x51565003;
 

@@ -165,7 +165,10 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
         return r;
     }
     if (!r.enviado) return r;
-    funcoes::EmTransacao(db, [&] {
+    // the agency took the file: a log whose commit's answer was lost is read back, so the clerk is
+    // not told to send it a third time
+    const int antes = TransmissoesDoHash(db, r.hash);
+    funcoes::EmTransacaoConferida(db, [&] {
         const LinhaLog atual = lerLinha(db, pk, true);
         QSqlQuery q(db);
         funcoes::Executa(q,
@@ -184,7 +187,7 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
                           {QStringLiteral(":pATE"), atual.ate},
                           {QStringLiteral(":pP"), atual.proxima},
                           {QStringLiteral(":pI"), atual.inventario ? QStringLiteral("S") : QStringLiteral("N")}});
-    });
+    }, [&] { return TransmissoesDoHash(db, r.hash) > antes; });
     return r;
 }
 

@@ -31,7 +31,9 @@ struct ResultadoConsulta {
 ResultadoConsulta Consultar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, int pk);
 
 // Sends the row's message again (a movement row: its period; an inventory row: the inventory of
-// today). ERecusaEnvio when the row lies before the last opening of the inventory.
+// today). ERecusaEnvio when the row lies before the last opening of the inventory. Taken by the
+// agency, its log rows are written in one transaction; one whose commit's answer was lost is read
+// back by the file's hash and told as sent.
 ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, int pk, const QDate& hoje);
 
 // Marks the inventory row accepted and confirms the inventory of the store's rows, in one
