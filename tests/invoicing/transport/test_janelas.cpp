@@ -1049,6 +1049,59 @@ TEST(JanelasTransporte, CTeEmDigitacaoEmOutraEstacaoNaoETransmitido)
     aut.stop();
 }
 
+// A CT-e being typed in this station's entry (opened by the desk's "Alterar"): the desk's
+// "Transmitir" and "Inutilizar" of it wait until it is generated or the entry closed, so nothing
+// typed afterwards lands in a sent or voided row.
+TEST(JanelasTransporte, CTeDigitadoNaEmissaoDestaEstacaoNaoETransmitido)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_digitado"));
+    baseDaEntradaComCTe(db, 32);
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaCTeDoFio(tabela, dir.filePath(QStringLiteral("Docs")),
+                                                                          QStringLiteral("janela_cte_digitado_fio"),
+                                                                          QStringLiteral("janela_cte_digitado_fio_diario")));
+    const auto status = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = 32"), {}, db).toString(); };
+    platform::ScriptedMessageBox caixas;
+    auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, trabalhador);
+    std::unique_ptr<TFrmGerenciarTransporte> dono(gerenciar);
+    const auto criar = [&] { return new TFrmEmitirCTe(db, trabalhador); };
+    gerenciar->abrirEmissao = [&](std::optional<int> n) { AbrirEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
+    gerenciar->alterarEmissao = [&](int n) { AlterarEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
+    gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    gerenciar->findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+    gerenciar->Listar();
+    ASSERT_EQ(gerenciar->NumeroAtual(), std::optional<int>(32));
+    gerenciar->Botao(QStringLiteral("Alterar"))->click();
+    auto* entrada = dynamic_cast<TFrmEmitirCTe*>(gerenciar->entradaAberta.data());
+    ASSERT_NE(entrada, nullptr);
+    ASSERT_TRUE(entrada->Entrada().Editando());
+    const QString espera = QStringLiteral("O CT-e 32 está sendo digitado na emissão: gere-o ou feche a emissão antes de %1.");
+    gerenciar->Botao(QStringLiteral("Transmitir"))->click();
+    EXPECT_EQ(caixas.last().text, espera.arg(QStringLiteral("transmiti-lo")));
+    gerenciar->SetPedirTexto([](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Numero nao sera utilizado")); });
+    gerenciar->Botao(QStringLiteral("Inutilizar"))->click();
+    EXPECT_EQ(caixas.last().text, espera.arg(QStringLiteral("inutilizá-lo")));
+    EXPECT_EQ(status(), kStatusEmDigitacao);
+    EXPECT_EQ(aut.pedidosDe("cte-recepcao"), 0);
+    // what the clerk types next is the row's
+    entrada->Texto(QStringLiteral("obs"))->setPlainText(QStringLiteral("ENTREGA AGENDADA"));
+    entrada->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gerenciar->Listar();
+    ASSERT_EQ(gerenciar->NumeroAtual(), std::optional<int>(32));
+    gerenciar->Botao(QStringLiteral("Transmitir"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+    EXPECT_EQ(status(), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM cte WHERE numero = 32"), {}, db)
+                    .toString()
+                    .contains(QStringLiteral("ENTREGA AGENDADA")));
+    aut.stop();
+}
+
 // A taxed freight whose base and amount to receive were left empty: the form shows, once generated,
 // the base, the tax and the amount to receive the document carries, not empty boxes beside its tax.
 TEST(JanelasTransporte, ICMSDoFreteCompletadoMostradoAoGerar)

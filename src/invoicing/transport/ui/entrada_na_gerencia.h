@@ -64,6 +64,11 @@ QWidget* AbrirEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, Criar&& cria
         return nullptr;
     }
     gerenciar->entradaAberta = entrada;
+    QPointer<Entrada> viva(entrada);
+    gerenciar->numeroEmDigitacao = [viva]() -> std::optional<int> {
+        if (!viva || !viva->Entrada().Editando()) return std::nullopt;
+        return viva->Entrada().Numero();
+    };
     MostrarEntradaDaGerencia(gerenciar, entrada);
     return entrada;
 }

@@ -295,11 +295,22 @@ std::optional<Situacao> TFrmGerenciarTransporte::SituacaoAtual() const
     return m_linhas[size_t(r)].situacao;
 }
 
+bool TFrmGerenciarTransporte::DigitadoNaEmissao(int numero, const QString& acao)
+{
+    if (!numeroEmDigitacao || numeroEmDigitacao() != numero) return false;
+    funcoes::Alerta(QStringLiteral("O %1 %2 está sendo digitado na emissão: gere-o ou feche a emissão antes de %3.")
+                        .arg(QString::fromUtf8(m_d.sigla))
+                        .arg(numero)
+                        .arg(acao));
+    return true;
+}
+
 void TFrmGerenciarTransporte::Transmitir()
 {
     const auto n = NumeroAtual();
     if (!n) return;
     if (m_d.documento == Documento::CTe && SituacaoAtual() == Situacao::EmDigitacao) {
+        if (DigitadoNaEmissao(*n, QStringLiteral("transmiti-lo"))) return;
         // the entry's own checks first, then generated and sent in one go; the row held meanwhile,
         // so no other station's entry starts typing into what is being signed
         std::unique_ptr<EntradaCTe> entrada;
@@ -370,6 +381,7 @@ void TFrmGerenciarTransporte::Inutilizar()
 {
     const auto n = NumeroAtual();
     if (!n || m_d.documento != Documento::CTe) return;
+    if (DigitadoNaEmissao(*n, QStringLiteral("inutilizá-lo"))) return;
     const auto justificativa = m_pedirTexto(QStringLiteral("Inutilizar Numeração"), QStringLiteral("Justificativa"));
     if (!justificativa) return;
     if (justificativa->trimmed().size() < 15) {

@@ -84,6 +84,9 @@ public:
     std::function<void(int numero)> alterarEmissao;
     // The entry desk it opened and is still open (entrada_na_gerencia.h), brought forward by the next opening.
     QPointer<QWidget> entradaAberta;
+    // The number that entry is typing into (none when it is not editing): the desk neither
+    // transmits nor voids that row meanwhile.
+    std::function<std::optional<int>()> numeroEmDigitacao;
     // Prints the row's document on this thread (true: the preview): the program's print hand-off
     // (ImprimirCTe / ImprimirMDFe). Without it the print buttons stay off.
     std::function<ResultadoTransporte(int numero, bool previsualizar)> imprimir;
@@ -110,6 +113,8 @@ private:
     void paginaBotoes(class QVBoxLayout* raiz);
     void conectar();
     void AtualizarBotoes();
+    // The row is being typed in this desk's entry: told to finish it first (true), nothing done.
+    bool DigitadoNaEmissao(int numero, const QString& acao);
     // Runs the desk's action on the worker and shows its message; the list again after.
     void Executar(const std::function<ResultadoTransporte(GerenciaTransporte&)>& acao);
 
