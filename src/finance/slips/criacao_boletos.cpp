@@ -261,7 +261,19 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
     ResultadoCriacao r;
     for (int i = 0; i < quantos; ++i) r.nossosNumeros.push_back(ultimo - quantos + 1 + i);
 
-    funcoes::EmTransacao(db, [&] {
+    // The commit's answer lost on the way (the server committed, the connection fell): the run is
+    // read back by its new slip rows, each receivable of the list on its own, and given back as done.
+    const auto gravada = [&] {
+        std::vector<qint64> chaves(r.boletos.begin(), r.boletos.end());
+        return !chaves.empty() &&
+               funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM receber WHERE boleto_referencia = ANY(CAST(:pB AS "
+                                                "integer[])) AND lancamento = ANY(CAST(:pChaves AS integer[]))"),
+                                 {{QStringLiteral(":pB"), funcoes::ListaInteiros(chaves)},
+                                  {QStringLiteral(":pChaves"), chavesDaCriacao(p.lista)}},
+                                 db)
+                       .toInt() == static_cast<int>(p.lista.size());
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         r.boletos.clear();
         travarReceberDaCriacao(db, p.lista);
         std::vector<qint64> clientes, receber, boletos, numeros;
@@ -277,7 +289,7 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
             numeros.push_back(r.nossosNumeros[b]);
         }
         ligarReceberDaCriacao(db, receber, boletos, numeros);
-    });
+    }, gravada);
     return r;
 }
 

@@ -3,7 +3,8 @@
 // settings are confirmed first and the title numbers taken from the account's counter before the
 // transaction; in it the receivables are locked in key order and must still be open and off any
 // slip with the amounts shown (else refused by name, nothing written); then the slip rows and the
-// links. A run stores all of its slips or none, and no slip row without receivables.
+// links. A run stores all of its slips or none, and no slip row without receivables; a run whose
+// commit's answer was lost is read back by its slip rows and given back as done.
 
 #include "finance/slips/montador_boleto.h"
 #include "platform/exception.h"

@@ -562,6 +562,42 @@ TEST(BoletosCriacao, NumbersPerAccountAndPortfolioAndOneSlipForAList)
     EXPECT_EQ(candidatoBol(g).lancamento, g);
 }
 
+// The COMMIT's answer of a creation lost on the way: the server stored the slips, so the run gives
+// them back (for the print it offers) rather than an error; the list tried again is refused.
+TEST(BoletosCriacao, ARunWhoseCommitAnswerIsLostGivesItsSlips)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    const int conta = contaBol("BRADESCO", "1234", 300, "88888");
+    const int cli = clienteBol(510);
+    const int a = receberBol(cli, "12.00", QDate(2024, 5, 10)), b = receberBol(cli, "13.00", QDate(2024, 6, 10));
+    const PedidoCriacao p = pedidoBol(conta, {a, b}, false);
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("criacao_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        ResultadoCriacao r;
+        try {
+            r = CriarBoletos(db, p);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "os boletos gravados foram dados como falha: " << e.what();
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(r.boletos.size(), 2u);
+        EXPECT_EQ(r.nossosNumeros, (std::vector<qint64>{301, 302}));
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT boleto_referencia, nosso_numero, gerar_boleto FROM receber WHERE lancamento "
+                                          "IN (%1, %2) ORDER BY lancamento")
+                               .arg(a)
+                               .arg(b)),
+                  QStringLiteral("%1|301|S %2|302|S").arg(r.boletos[0]).arg(r.boletos[1]));
+        EXPECT_THROW(CriarBoletos(db, p), ECriacaoBoleto);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 TEST(BoletosConfiguracao, DefaultsRowSourceAndRefusalWithoutAccount)
 {
     QTemporaryDir pasta;
