@@ -70,13 +70,21 @@ int RegistrarCupomSAT(QSqlDatabase db, const DocumentoFiscal& d, int serie, int 
 }
 
 // The device's cancellation of the coupon in `xml` (as it was issued); true on 7000, with the
-// cancellation document.
+// cancellation document, when that document cancels this coupon.
 bool CancelarNoSAT(RIDOzSAT& sat, const QString& xml, QString& cancelamento, QString& erro)
 {
     try {
         sat.CFe().SetXMLString(xml.toUtf8());
+        const QString chave = sat.CFe().infCFe.ID;
         sat.CancelarUltimaVenda();
         if (sat.Resposta().codigoDeRetorno() == 7000) {
+            const QString cancelado = VIRaUtil::OnlyNumber(sat.CFeCanc().infCFe.chCanc);
+            if (cancelado != chave) {
+                erro = QStringLiteral("O SAT respondeu com o cancelamento de outro cupom (chave CFe%1), não do cupom de chave "
+                                      "CFe%2. Confira o cupom no SAT.")
+                           .arg(cancelado, chave);
+                return false;
+            }
             cancelamento = QString::fromUtf8(sat.CFeCanc().XMLOriginal());
             return true;
         }

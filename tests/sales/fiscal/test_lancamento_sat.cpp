@@ -229,6 +229,25 @@ TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
     EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
 }
 
+// The device answers the cancellation with another coupon's: the sale is not reversed on it (its
+// own coupon is not known cancelled), and nothing of that answer is kept as its cancellation.
+TEST_F(LancamentoSAT, CancelamentoDeOutroCupomNaRespostaNaoEstorna)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    QJsonObject k;
+    k[QStringLiteral("cancelamento_de_outro")] = true;
+    knobs(k);
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r.numero));
+    EXPECT_FALSE(e.estornado);
+    EXPECT_TRUE(e.mensagem.contains(QStringLiteral("de outro cupom"))) << qPrintable(e.mensagem);
+    EXPECT_EQ(coluna("lancado || COALESCE(xml_cancelado, '')", r.numero), QStringLiteral("S"));
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+}
+
 // The device cancelled the coupon and its journal row says so, but the sale's own row could not be
 // written: the device would refuse a second cancellation of that coupon, so the next reversal takes
 // the cancellation the journal holds and reverses the sale without asking the device again.

@@ -16,6 +16,7 @@
 //                        sale or cancellation was registered
 //   outra_sessao         answer with another session number
 //   responder_anterior   a sale is registered and answered with the coupon issued before it
+//   cancelamento_de_outro  the last coupon is cancelled and the answer names another coupon (chCanc)
 //   codigos              {"EnviarDadosVenda": "06010", ...}: forced return codes
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
@@ -761,8 +762,10 @@ SATSIM_EXPORT const char *CancelarUltimaVenda(int numeroSessao, const char *codi
         return concluir(c, numeroSessao, r);
     }
     garantirCertificado();
-    const Emitido e = completarCancelamento(QByteArray::fromBase64(c.estado.value(QStringLiteral("ultimaVenda")).toString().toLatin1()),
-                                            decodificarDados(dadosCancelamento).toUtf8(), c.estado);
+    Emitido e = completarCancelamento(QByteArray::fromBase64(c.estado.value(QStringLiteral("ultimaVenda")).toString().toLatin1()),
+                                      decodificarDados(dadosCancelamento).toUtf8(), c.estado);
+    if (c.knobs.value(QStringLiteral("cancelamento_de_outro")).toBool())
+        e.xml.replace(("chCanc=\"CFe" + ultima).toUtf8(), ("chCanc=\"CFe" + ultima.left(31) + QStringLiteral("999999") + ultima.mid(37)).toUtf8());
     if (e.xml.isEmpty()) {
         const QString r = s + QStringLiteral("|07010|1999|Erro de validação do conteúdo.||");
         return concluir(c, numeroSessao, r);
