@@ -1263,6 +1263,27 @@ TEST_F(Lancamento, MesaApartamentoOuPedidoWebSoODoPedido)
     }
 }
 
+// A web order loaded at the counter and cancelled at the import window before the sale is posted:
+// the sale is refused, naming the order, and stays whole on the station; the order stays cancelled.
+TEST_F(Lancamento, PedidoWebCanceladoDepoisDeCarregadoRecusaAVenda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1web (numero, id_status) VALUES (9, 1)"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_mesa = 9").arg(TabelasVenda(1).vendas1), banco());
+    // the import window's cancellation, taken while the order is open
+    ExecuteSQL(QStringLiteral("UPDATE vendas1web SET id_status = 3 WHERE numero = 9 AND COALESCE(id_status, 1) = 1"), banco());
+    PedidoLancamento p = pedido(1);
+    p.tipoMesa = TipoMesa::PedidoWeb;
+    const ResultadoLancamento r = Lancar(banco(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O pedido on-line nº 9 foi cancelado depois que esta venda o carregou: a venda "
+                                         "não foi lançada."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 0);
+    EXPECT_EQ(texto("SELECT id_status || ':' || COALESCE(numero_venda::text, '-') FROM vendas1web"), QStringLiteral("3:-"));
+    EXPECT_EQ(texto("SELECT estoque::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00000"));
+    EXPECT_EQ(linhasAbertas(1), 2);
+}
+
 // The connection falls at the commit: the outcome is read back by the protocol code. Committed, the
 // sale is there once and the station's work tables are empty; not committed, nothing is written and
 // the sale is whole on the station.

@@ -1362,14 +1362,22 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
         return;
     }
     case TipoMesa::PedidoWeb: {
+        // An order cancelled at the import window (on this station or another) after this sale
+        // loaded it is not sold: the shop told the buyer it will not be delivered.
         const auto r = Q(s,
                          QStringLiteral("UPDATE vendas1web SET id_status = 2, numero_venda = $2::integer WHERE numero = "
-                                        "$1::integer AND numero_venda IS NULL AND COALESCE(id_status, 1) <> 2 RETURNING "
-                                        "numero"),
+                                        "$1::integer AND numero_venda IS NULL AND COALESCE(id_status, 1) NOT IN (2, 3) "
+                                        "RETURNING numero"),
                          {m, N(s.numero)});
         if (!r.vazio()) return;
-        const auto quem = Q(s, QStringLiteral("SELECT numero_venda FROM vendas1web WHERE numero = $1::integer"), {m});
+        const auto quem = Q(s, QStringLiteral("SELECT numero_venda, COALESCE(id_status, 1) FROM vendas1web WHERE numero = "
+                                              "$1::integer"),
+                            {m});
         if (quem.vazio()) throw EVenda(QStringLiteral("O pedido on-line nº %1 não foi encontrado.").arg(m));
+        if (Int(quem.linhas[0][1]) == 3 && Txt(quem.linhas[0][0]).isEmpty())
+            throw EVenda(QStringLiteral("O pedido on-line nº %1 foi cancelado depois que esta venda o carregou: a venda "
+                                        "não foi lançada.")
+                             .arg(m));
         throw EVenda(QStringLiteral("O pedido on-line nº %1 já foi concluído na venda nº %2.").arg(m, Txt(quem.linhas[0][0])));
     }
     }
