@@ -7,6 +7,7 @@
 #include "pharmacy/livro/lancamento_livro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -302,6 +303,36 @@ TEST(LivroControlados, DuasConexoesNumLoteUmaEspera)
     EXPECT_GE(t.elapsed(), 400);
     outra.join();
     EXPECT_EQ(estoque(), QStringLiteral("1.00"));
+}
+
+// A posting or a reversal whose commit's answer is lost is read back and told as done, the stock
+// moved once: told as failed, the clerk would post again and be refused as "changed at another
+// station", or reverse what was posted.
+TEST(LivroControlados, RespostaDoCommitPerdida)
+{
+    limpar();
+    linha(QStringLiteral("1000"), QStringLiteral("L1"), QStringLiteral("5"));
+    const int venda = movimento(Movimento::Venda, "N", {{QStringLiteral("1000"), QStringLiteral("L1"), QStringLiteral("3")}});
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams parametros = proxy.Parametros();
+    const QString nome = QStringLiteral("livro_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+        const std::tuple<bool, const char*, const char*, const char*> passos[] = {
+            {true, "Lancado com sucesso!", "S", "2.00"}, {false, "Estornado com sucesso!", "N", "5.00"}};
+        for (const auto& [lancar, mensagem, flag, saldo] : passos) {
+            SCOPED_TRACE(mensagem);
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            QString dito;
+            EXPECT_NO_THROW(dito = lancar ? farmacia::Lancar(db, Movimento::Venda, venda) : farmacia::Estornar(db, Movimento::Venda, venda));
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_EQ(dito, QString::fromUtf8(mensagem));
+            EXPECT_EQ(lancado(Movimento::Venda, venda), QString::fromLatin1(flag));
+            EXPECT_EQ(estoque(), QString::fromLatin1(saldo));
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 TEST(LivroControlados, ExclusaoSoDoQueNaoFoiLancado)

@@ -200,10 +200,22 @@ bool mesmosItens(const QList<ItemLivro>& a, const QList<ItemLivro>& b)
     return true;
 }
 
+// The movement's flag is the one the posting or the reversal leaves (read after a commit whose
+// answer was lost).
+bool marcado(QSqlDatabase db, const DescricaoMovimento& d, int lancamento, bool lancar)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(lancado, 'N') FROM %1 WHERE lancamento = :pLANC").arg(txt(d.tabela)),
+                             {{QStringLiteral(":pLANC"), lancamento}}, db)
+               .toString()
+               .trimmed() == (lancar ? QLatin1String("S") : QLatin1String("N"));
+}
+
 QString executar(QSqlDatabase db, Movimento tipo, int lancamento, bool lancar)
 {
     const DescricaoMovimento& d = Descricao(tipo);
-    funcoes::EmTransacao(db, [&] {
+    // a commit whose answer was lost is read back by the movement's flag: told as done, the clerk
+    // neither posts again (refused as changed elsewhere) nor reverses what went through
+    funcoes::EmTransacaoConferida(db, [&] {
         QList<ItemLivro> itens;
         QMap<Par, Grupo> grupos;
         if (d.tabelaItens) {
@@ -223,7 +235,7 @@ QString executar(QSqlDatabase db, Movimento tipo, int lancamento, bool lancar)
         conferir(d, grupos, lancar);
         moverEstoque(db, d, grupos, lancar);
         marcar(db, d, lancamento, lancar);
-    });
+    }, [&] { return marcado(db, d, lancamento, lancar); });
     return txt(lancar ? d.msgLancado : d.msgEstornado);
 }
 

@@ -4,8 +4,8 @@
 // their check, whether a missing stock line is made) and posted or reversed by the same driver.
 // Every posting and reversal is one transaction: the movement's `lancado` read again under a row
 // lock (changed elsewhere: refused), the stock lines of its pairs (registry number, lot) locked in
-// key order, every refusal before any change, the stock moved by relative updates. Quantities are
-// exact decimals.
+// key order, every refusal before any change, the stock moved by relative updates; a commit whose
+// answer was lost is read back by the movement's flag. Quantities are exact decimals.
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
