@@ -15,6 +15,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/valores.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -403,6 +404,73 @@ TEST_F(Formularios, AbertosPeloMenu)
         delete a.widget;
     }
     produtos_ui::servicos() = antes;
+}
+
+// With the manager's release of stock changes on, a stock typed in an alteration and saved with F7
+// while its field still has the focus asks the manager, as leaving the field does: refused, the
+// stock goes back and nothing is saved; released, it is saved and the release logged; a stock
+// released on leaving its field is not asked again by the save.
+TEST_F(Formularios, EstoqueSalvoComF7SemSairDoCampoPedeOGerente)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (91, 'FEIJAO', 'UN', 10, 1, 2, 2, 'P', true);"
+                              "INSERT INTO parametros_produtos (estacao) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM "
+                              "parametros_produtos WHERE estacao = 1);"
+                              "UPDATE parametros_produtos SET pedir_gerente_alterar_estoque = 'S' WHERE estacao = 1"),
+               db);
+    const produtos_ui::Servicos antes = produtos_ui::servicos();
+    int pedidos = 0;
+    bool libera = false;
+    QStringList logs;
+    produtos_ui::servicos().verificaUsuarioGerente = [&] { return ++pedidos, libera; };
+    produtos_ui::servicos().logGerente = [&](const QString& acao, const QString&) { logs << acao; };
+    const auto estoque = [&] {
+        return Decimal::fromString(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 91"), {}, db).toString());
+    };
+    {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(91);
+        QLineEdit* e = linha(f, "estoque");
+        const auto digitarEstoque = [&](const QString& t) {
+            e->setFocus();
+            e->selectAll();
+            for (QChar c : t) tecla(e, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+        };
+        tecla(&f, Qt::Key_F4);
+        ASSERT_TRUE(f.EmEdicao());
+        digitarEstoque(QStringLiteral("25"));
+        tecla(e, Qt::Key_F7);
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_TRUE(f.EmEdicao());
+        EXPECT_EQ(Decimal::fromString(e->text()), D("10"));
+        EXPECT_EQ(estoque(), D("10"));
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque"), {}, db).toInt(), 0);
+
+        libera = true;
+        digitarEstoque(QStringLiteral("25"));
+        tecla(e, Qt::Key_F7);
+        EXPECT_EQ(pedidos, 2);
+        ASSERT_FALSE(f.EmEdicao());
+        EXPECT_EQ(estoque(), D("25"));
+        EXPECT_EQ(logs, QStringList{QStringLiteral("Alteração de Estoque")});
+
+        // left with Enter: asked there, once
+        tecla(&f, Qt::Key_F4);
+        digitarEstoque(QStringLiteral("30"));
+        tecla(e, Qt::Key_Return);
+        EXPECT_EQ(pedidos, 3);
+        tecla(&f, Qt::Key_F7);
+        EXPECT_EQ(pedidos, 3);
+        ASSERT_FALSE(f.EmEdicao());
+        EXPECT_EQ(estoque(), D("30"));
+    }
+    produtos_ui::servicos() = antes;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET pedir_gerente_alterar_estoque = 'N' WHERE estacao = 1"), db);
 }
 
 // Price tables edited in place: a row is written as soon as it names its table, every later cell

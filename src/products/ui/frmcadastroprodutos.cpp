@@ -714,6 +714,24 @@ void TFrmCadastroProdutos::montarCampos(QWidget* p)
     }
 }
 
+bool TFrmCadastroProdutos::estoqueLiberado()
+{
+    const Decimal estoque = decimalDoCampo(QStringLiteral("estoque"));
+    if (m_liberandoEstoque || !EmEdicao() || !nFlagAlterar || estoque == Estoque_ant || !m_param.pedirGerenteAlterarEstoque)
+        return true;
+    if (m_estoqueLiberado && *m_estoqueLiberado == estoque) return true;
+    m_liberandoEstoque = true;
+    const bool liberado = produtos_ui::servicos().verificaUsuarioGerente();
+    m_liberandoEstoque = false;
+    if (!liberado) {
+        Definir(QStringLiteral("estoque"), Estoque_ant.toShortString());
+        return false;
+    }
+    produtos_ui::servicos().logGerente(QStringLiteral("Alteração de Estoque"), QStringLiteral("Cadastro de Produtos"));
+    m_estoqueLiberado = estoque;
+    return true;
+}
+
 // What a field left checks: a code already registered, a stock changed by a manager, a fiscal
 // profile or a supplier that exists.
 void TFrmCadastroProdutos::ligarCampos()
@@ -729,15 +747,7 @@ void TFrmCadastroProdutos::ligarCampos()
             Carregar(codigo.toLongLong());
         });
     if (auto* e = linha(QStringLiteral("estoque")))
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (!EmEdicao() || !nFlagAlterar || decimalDoCampo(QStringLiteral("estoque")) == Estoque_ant) return;
-            if (!m_param.pedirGerenteAlterarEstoque) return;
-            if (!produtos_ui::servicos().verificaUsuarioGerente()) {
-                Definir(QStringLiteral("estoque"), Estoque_ant.toShortString());
-                return;
-            }
-            produtos_ui::servicos().logGerente(QStringLiteral("Alteração de Estoque"), QStringLiteral("Cadastro de Produtos"));
-        });
+        connect(e, &QLineEdit::editingFinished, this, [this] { estoqueLiberado(); });
     // a typed fiscal profile must be one of the registered profiles
     for (const char* col : {"codigo_perfil_fiscal", "codigo_perfil_fiscal_sat"})
         if (auto* f = linha(QString::fromLatin1(col)))
@@ -1436,6 +1446,7 @@ void TFrmCadastroProdutos::Alterar()
         return;
     }
     Estoque_ant = Decimal::fromString(m_carregado.value(QStringLiteral("estoque")).toString());
+    m_estoqueLiberado.reset();
     nFlagAlterar = true;
     abrirPagina(PaginaCadastro);
     habilitaBotoes();
@@ -1486,6 +1497,11 @@ bool TFrmCadastroProdutos::Salvar()
         if (r.verificar) funcoes::Aviso(r.mensagem, QStringLiteral("verificar"));
         else funcoes::Alerta(r.mensagem);
         if (QWidget* w = Campo(r.campo)) w->setFocus();
+        return false;
+    }
+    // a save pressed with the focus still in the stock comes before the field's own check
+    if (!estoqueLiberado()) {
+        if (QWidget* w = Campo(QStringLiteral("estoque"))) w->setFocus();
         return false;
     }
     const Decimal estoque = decimalDoCampo(QStringLiteral("estoque"));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -144,6 +145,10 @@ private:
     // the registry page's outline (paginaCadastro)
     void montarCampos(QWidget* p);
     void ligarCampos();
+    // The manager's release of the stock typed in an alteration, when the station asks for one:
+    // asked once for each value, on leaving the field or at the save, whichever comes first; a
+    // refusal puts the stock back.
+    bool estoqueLiberado();
     void montarFoto(QWidget* p);
     QWidget* paginaKit();
     QWidget* paginaGrade();
@@ -186,6 +191,8 @@ private:
     bool nFlagAlterar = false;
     QString CodProd;
     Decimal Estoque_ant;
+    std::optional<Decimal> m_estoqueLiberado;  // the stock value a manager released
+    bool m_liberandoEstoque = false;           // the release's dialog is open (it takes the focus)
     QString Justificativa;
     int m_paginaAnterior = 0;
     bool m_trocandoPagina = false;
