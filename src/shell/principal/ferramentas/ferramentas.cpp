@@ -155,12 +155,20 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     const qint64 a = inicio.trimmed().toLongLong();
     const qint64 b = fim.trimmed().toLongLong();
     if (a > b) return QStringLiteral("O número inicial deve ser menor ou igual ao número final.");
+    // A number the series' journal holds in any state but refused or voided was taken by a sale and
+    // may stand as a document: built in contingency and handed to the customer, sent with its answer lost,
+    // authorised before its sale was stored, or being sent at a station now.
     const QVariant usado = funcoes::ValorSQL(
         QStringLiteral("SELECT 1 FROM VENDAS1 WHERE CAST(NULLIF(trim(CAST(NUMERO_CFE AS TEXT)), '') AS BIGINT) BETWEEN :wA "
                        "AND :wB AND coalesce(trim(CAST(PROTOCOLO_NFCE AS TEXT)), '') <> '' UNION ALL SELECT 1 FROM "
                        "NUMERACAO_INUTILIZADA_NFCE WHERE CAST(NUMERO_INICIO AS BIGINT) <= :wB AND CAST(NUMERO_FIM AS "
-                       "BIGINT) >= :wA LIMIT 1"),
-        {{QStringLiteral(":wA"), a}, {QStringLiteral(":wB"), b}}, db);
+                       "BIGINT) >= :wA UNION ALL SELECT 1 FROM nfce_documentos WHERE cnpj = :wC AND modelo = 65 AND "
+                       "serie = :wS AND numero BETWEEN :wA AND :wB AND situacao NOT IN ('RECUSADO', 'INUTILIZADO') LIMIT 1"),
+        {{QStringLiteral(":wA"), a},
+         {QStringLiteral(":wB"), b},
+         {QStringLiteral(":wC"), QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")))},
+         {QStringLiteral(":wS"), serie}},
+        db);
     if (usado.isValid())
         return QStringLiteral("Um numero da faixa já foi utilizado!\rVerfique se não existe nenhuma nota transmitida, "
                               "inutilizada ou cancelada nesta faixa!");

@@ -306,6 +306,44 @@ TEST(ConfiguracaoFiscal, InutilizacaoPeloComponenteDaLinhaDaEstacao)
     EXPECT_TRUE(m.startsWith(QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: CNPJ: "))) << m.toStdString();
     EXPECT_EQ(nfe.Configuracoes().WebServices().TimeOut(), 5000);
     EXPECT_EQ(aut.pedidosDe("inutilizacao"), 3);
+
+    // A number a sale took stands as a document in every state of its row but refused: not voided,
+    // nothing sent, the row as it was. A refused number, or another series' or CNPJ's, is voided.
+    struct Caso {
+        int numero;
+        const char* situacao;
+        int serie;
+        const char* doc;
+        bool inutiliza;
+    } casos[] = {
+        {730, "CONTINGENCIA", 1, "12345678000195", false}, {731, "SEM_RESPOSTA", 1, "12345678000195", false},
+        {732, "ENVIANDO", 1, "12345678000195", false},     {733, "AUTORIZADO", 1, "12345678000195", false},
+        {734, "RESERVADO", 1, "12345678000195", false},    {735, "FECHADO", 1, "12345678000195", false},
+        {736, "DUPLICADO", 1, "12345678000195", false},    {737, "RECUSADO", 1, "12345678000195", true},
+        {738, "CONTINGENCIA", 2, "12345678000195", true},  {739, "CONTINGENCIA", 1, "11222333000181", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        apoio::sql(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) VALUES ('%1', 65, %2, %3, '%4')")
+                       .arg(QLatin1String(c.doc))
+                       .arg(c.serie)
+                       .arg(c.numero)
+                       .arg(QLatin1String(c.situacao)));
+        const int pedidos = aut.pedidosDe("inutilizacao");
+        const QString n = QString::number(c.numero);
+        m = InutilizarNumeracao(apoio::db(), apoio::db(), comp, n, n, QStringLiteral("Numeracao pulada por falha do sistema"),
+                                cnpj, 1, 2026);
+        EXPECT_EQ(m, c.inutiliza ? QStringLiteral("Inutilizado com sucesso!")
+                                 : QStringLiteral("Um numero da faixa já foi utilizado!\rVerfique se não existe nenhuma nota "
+                                                  "transmitida, inutilizada ou cancelada nesta faixa!"));
+        EXPECT_EQ(aut.pedidosDe("inutilizacao") - pedidos, c.inutiliza ? 1 : 0);
+        EXPECT_EQ(apoio::valor(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE cnpj = '%1' AND serie = %2 AND numero = %3")
+                                   .arg(QLatin1String(c.doc))
+                                   .arg(c.serie)
+                                   .arg(c.numero))
+                      .toString(),
+                  QLatin1String(c.inutiliza && QLatin1String(c.situacao) == QLatin1String("RECUSADO") ? "INUTILIZADO" : c.situacao));
+    }
 }
 
 TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)
