@@ -392,6 +392,22 @@ TEST_F(NacionalNFSe, NotaTransmitidaNaoEAlteradaPelaEntrada)
     EXPECT_TRUE(depois.Alterar().contains(QStringLiteral("NFS-e autorizada")));
     EXPECT_FALSE(depois.Editando());
 
+    // The entry window editing it when it was sent: closed with "Terminar mais tarde" it keeps
+    // nothing of its own, says why, and closes.
+    {
+        const int aberto = digitada(gerencia);
+        nfse::TFrmEmitirNFSE* janela = gerencia.AbrirEntrada(aberto);
+        janela->show();
+        janela->AlterarNota();
+        ASSERT_TRUE(janela->Editor().Editando());
+        ASSERT_TRUE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), aberto).sucesso);
+        caixas.answer(true);
+        EXPECT_TRUE(janela->close());
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("NFS-e autorizada"))) << qPrintable(caixas.last().text);
+        EXPECT_EQ(situacao(aberto).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
+    }
+
     // A request whose answer was lost holds the invoice as firmly.
     const int outra = digitada(gerencia);
     servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::PerderResposta, "recepcao"});

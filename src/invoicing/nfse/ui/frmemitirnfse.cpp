@@ -417,9 +417,13 @@ void TFrmEmitirNFSE::closeEvent(QCloseEvent* e)
             paginas_->Recolher();
             editor_.Gravar();
         } catch (const std::exception& x) {
-            UFuncoesMensagens::Erro(QString::fromUtf8(x.what()));
-            e->ignore();
-            return;
+            // An invoice sent meanwhile keeps what was sent: nothing of this entry is left to keep.
+            const QString recusa = RecusaDeAlteracao(editor_.Banco(), editor_.Numero());
+            UFuncoesMensagens::Erro(recusa.isEmpty() ? QString::fromUtf8(x.what()) : recusa);
+            if (recusa.isEmpty()) {
+                e->ignore();
+                return;
+            }
         }
     }
     if (aoFechar) aoFechar();
