@@ -64,7 +64,7 @@ ResultadoTransporte GerenciaCTe::Cancelar(int numero, const QString& justificati
     if (l.situacao != Situacao::Autorizado)
         return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Só um CT-e autorizado pode ser cancelado."));
     std::optional<nfedesk::TravaOperacao> trava;
-    if (auto r = PrepararEvento(numero, l, trava)) return *r;
+    if (auto r = PrepararEvento(numero, nfedesk::TipoOperacao::Cancelamento, l, trava)) return *r;
     Conhecimento& k = m_cte.Conhecimentos()[0];
     cte::TInfEvento& e = NovoEvento(m_cte.EventoCTe().Evento);
     e.chCTe = k.NumID();

@@ -222,7 +222,7 @@ ResultadoTransporte GerenciaMDFe::EnviarEvento(int numero, TipoOperacao tipo, co
         return ResultadoTransporte::De(Tipo::Recusado, cancela ? QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser cancelado.")
                                                                : QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser encerrado."));
     std::optional<nfedesk::TravaOperacao> trava;
-    if (auto r = PrepararEvento(numero, l, trava)) return *r;
+    if (auto r = PrepararEvento(numero, tipo, l, trava)) return *r;
     Manifesto& m = m_mdfe.Manifestos()[0];
     mdfe::TInfEvento& e = NovoEvento(m_mdfe.EventoMDFe().Evento);
     e.chMDFe = m.NumID();

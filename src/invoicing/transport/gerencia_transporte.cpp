@@ -311,10 +311,26 @@ std::optional<ResultadoTransporte> GerenciaTransporte::TravarNumero(int numero, 
     return ResolverAntes(numero);
 }
 
-std::optional<ResultadoTransporte> GerenciaTransporte::PrepararEvento(int numero, const LinhaTransporte& l,
+std::optional<ResultadoTransporte> GerenciaTransporte::PrepararEvento(int numero, TipoOperacao tipo, const LinhaTransporte& l,
                                                                       std::optional<nfedesk::TravaOperacao>& trava)
 {
-    if (auto r = TravarNumero(numero, trava)) return r;
+    if (auto r = TravarNumero(numero, trava)) {
+        // another request of the number, settled now, changed the document: the one asked for is not
+        // sent, and its success is not what the clerk is told
+        const bool outroEvento = (r->tipo == Tipo::Cancelado && tipo != TipoOperacao::Cancelamento)
+                                 || (r->tipo == Tipo::Encerrado && tipo != TipoOperacao::Encerramento);
+        if (outroEvento)
+            return ResultadoTransporte::De(
+                Tipo::SemAlteracao,
+                QStringLiteral("%1 %2 tinha um %3 pendente, resolvido agora: %4\nO %5 não foi enviado.")
+                    .arg(m_d.documento == Documento::CTe ? QStringLiteral("O CT-e") : QStringLiteral("O MDF-e"))
+                    .arg(numero)
+                    .arg(r->tipo == Tipo::Cancelado ? QStringLiteral("cancelamento") : QStringLiteral("encerramento"),
+                         r->mensagem,
+                         tipo == TipoOperacao::Cancelamento ? QStringLiteral("cancelamento") : QStringLiteral("encerramento")),
+                r->cStat);
+        return r;
+    }
     m_doc->Limpar();
     if (!m_doc->Carregar(l.transmitido)) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
     return std::nullopt;

@@ -235,9 +235,10 @@ protected:
     // Takes the number's lock into `trava` and settles the number's open row first: empty when the
     // request may go, else the answer to give (another station holding the lock: Pendente).
     std::optional<ResultadoTransporte> TravarNumero(int numero, std::optional<nfedesk::TravaOperacao>& trava);
-    // Before an event of the number's row `l`: its lock taken into `trava`, its open row settled and
-    // its transmitted document loaded into the component: empty when the event may be made.
-    std::optional<ResultadoTransporte> PrepararEvento(int numero, const LinhaTransporte& l,
+    // Before an event `tipo` of the number's row `l`: its lock taken into `trava`, its open row
+    // settled and its transmitted document loaded into the component: empty when the event may be
+    // made. An open request of another event settled there is said so, this one not sent.
+    std::optional<ResultadoTransporte> PrepararEvento(int numero, nfedesk::TipoOperacao tipo, const LinhaTransporte& l,
                                                       std::optional<nfedesk::TravaOperacao>& trava);
     // The journal row of an event of the loaded document (sequence 1): its number, series and key,
     // the event's type, Id and text.

@@ -257,6 +257,34 @@ TEST_F(GerenciaMDFeTeste, RespostaDoLotePerdidaEnviadoUmaVez)
     }
 }
 
+// "Encerrar" of a manifest whose cancellation (from this or another station) is pending, its answer
+// lost: the cancellation is settled and recorded first, the clerk told that the manifest is now
+// cancelled and that no closing was sent (not "cancelled" as the closing's success).
+TEST_F(GerenciaMDFeTeste, EncerramentoDeManifestoCanceladoNoMeioTempo)
+{
+    autorizado(27);
+    const QString chave = coluna(27, QStringLiteral("chave_mdfe")).toString().trimmed();
+    for (const char* servico : {"mdfe-evento", "mdfe-consulta"}) {
+        qvrtest::Roteiro perdida;
+        perdida.tipo = servico == std::string("mdfe-evento") ? qvrtest::Roteiro::Tipo::ResetDepois : qvrtest::Roteiro::Tipo::ResetAntes;
+        perdida.servico = servico;
+        aut->roteiro(perdida);
+    }
+    EXPECT_EQ(gerencia->Cancelar(27, QStringLiteral("Viagem cancelada pelo contratante")).tipo, Tipo::Pendente);
+    EXPECT_EQ(abertas(), 1);
+    aut->limparPedidos();
+    const ResultadoTransporte e = gerencia->Encerrar(27);
+    EXPECT_EQ(e.tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(e.mensagem, QStringLiteral("O MDF-e 27 tinha um cancelamento pendente, resolvido agora: MDFe Cancelado com Sucesso\n"
+                                         "O encerramento não foi enviado."));
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    EXPECT_EQ(coluna(27, QStringLiteral("status")).toString(), QStringLiteral("MDFe - Cancelado"));
+    EXPECT_EQ(coluna(27, QStringLiteral("COALESCE(encerrado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(aut->mdfe().eventos(chave), 1);
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(gerencia->Encerrar(27).tipo, Tipo::Recusado);
+}
+
 TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);
