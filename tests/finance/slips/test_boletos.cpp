@@ -1569,6 +1569,63 @@ TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
     QSqlDatabase::removeDatabase(nome);
 }
 
+// Two stations at once: each makes slips of its own receivables on one account (no number given
+// twice), then each asks for the remittance: one run sends every slip, once, the other finds
+// nothing left to send.
+TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 700, "99999");
+    const int cli = clienteBol(511);
+    std::vector<int> rec[2];
+    for (int e = 0; e < 2; ++e)
+        for (int i = 0; i < 3; ++i) rec[e].push_back(receberBol(cli, "10.00", QDate(2024, 5, 10).addDays(i)));
+    std::vector<PedidoCriacao> pedidos;
+    for (int e = 0; e < 2; ++e) pedidos.push_back(pedidoBol(conta, {rec[e][0], rec[e][1], rec[e][2]}, false));
+    std::atomic<int> erros{0}, semNada{0}, titulos{0};
+    const auto estacao = [&](int n) {
+        const QString nome = QStringLiteral("remessa_estacao_%1").arg(n);
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome);
+            try {
+                CriarBoletos(db, pedidos[static_cast<size_t>(n)]);
+                PedidoRemessa r;
+                r.estacao = 1;
+                r.agora = TDateTime::encodeDateTime(2024, 7, 4, 9, 0);
+                r.pdf = false;
+                titulos += GerarRemessa(db, r).titulos;
+            } catch (const ERemessaBoleto&) {
+                ++semNada;
+            } catch (const std::exception&) {
+                ++erros;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(erros.load(), 0);
+    EXPECT_EQ(titulos.load(), 6) << "sem nada: " << semNada.load();
+    std::vector<qint64> todos(rec[0].begin(), rec[0].end());
+    todos.insert(todos.end(), rec[1].begin(), rec[1].end());
+    const QString chaves = funcoes::ListaInteiros(todos);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT count(DISTINCT nosso_numero) FROM receber WHERE lancamento = ANY(CAST(:c AS "
+                                      "integer[]))"),
+                       {{QStringLiteral(":c"), chaves}})
+                  .toInt(),
+              6);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT count(*) FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
+                                      "WHERE r.lancamento = ANY(CAST(:c AS integer[])) AND b.remessa_gerada = 'S' AND "
+                                      "r.boleto_gerado = 'S'"),
+                       {{QStringLiteral(":c"), chaves}})
+                  .toInt(),
+              6);
+}
+
 TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
 {
     QTemporaryDir pasta;
