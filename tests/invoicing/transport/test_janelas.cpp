@@ -1039,6 +1039,9 @@ TEST(JanelasTransporte, CTeEmDigitacaoEmOutraEstacaoNaoETransmitido)
     ASSERT_EQ(gerenciar.NumeroAtual(), std::optional<int>(31));
     gerenciar.Botao(QStringLiteral("Transmitir"))->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("O CT-e 31 está aberto na emissão em outra estação: feche-o lá antes de transmiti-lo."));
+    gerenciar.SetPedirTexto([](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Numero nao sera utilizado")); });
+    gerenciar.Botao(QStringLiteral("Inutilizar"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O CT-e 31 está aberto na emissão em outra estação: feche-o lá antes de inutilizá-lo."));
     EXPECT_EQ(status(), kStatusEmDigitacao);
     EXPECT_EQ(aut.pedidosDe("cte-recepcao"), 0);
     outra.Fechar();

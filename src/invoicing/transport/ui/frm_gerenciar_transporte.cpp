@@ -382,6 +382,19 @@ void TFrmGerenciarTransporte::Inutilizar()
     const auto n = NumeroAtual();
     if (!n || m_d.documento != Documento::CTe) return;
     if (DigitadoNaEmissao(*n, QStringLiteral("inutilizá-lo"))) return;
+    // held while it is voided: no other station's entry starts typing into it
+    std::unique_ptr<EntradaCTe> entrada;
+    try {
+        entrada = std::make_unique<EntradaCTe>(m_db);
+        if (!entrada->Abrir(*n)) return Listar();
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (entrada->EmOutraEstacao()) {
+        funcoes::Alerta(EmUsoNaEmissao(m_d, *n, QStringLiteral("inutilizá-lo")));
+        return;
+    }
     const auto justificativa = m_pedirTexto(QStringLiteral("Inutilizar Numeração"), QStringLiteral("Justificativa"));
     if (!justificativa) return;
     if (justificativa->trimmed().size() < 15) {
