@@ -26,8 +26,11 @@ ResultadoNFe TransmissaoNFe::Inutilizar(int inicial, int final, const QString& j
 {
     if (inicial <= 0 || final < inicial || justificativa.trimmed().size() < 15)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kFalhaInutilizacaoNota);
+    // a note issued in contingency (printed and handed over, to be sent) or sent with its batch
+    // receipt kept stands as a document too, though no protocol is recorded yet
     const bool usada = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero BETWEEN :DE AND :ATE "
-                                                        "AND (COALESCE(protocolo_nfe, '') <> '' OR inutilizado = 'S')")
+                                                        "AND (COALESCE(protocolo_nfe, '') <> '' OR inutilizado = 'S' "
+                                                        "OR status IN ('DPEC', 'FS-DA') OR COALESCE(TRIM(recibo_nfe), '') <> '')")
                                              + m_loja.Condicao(),
                                          m_loja.Com({{QStringLiteral(":DE"), inicial}, {QStringLiteral(":ATE"), final}}),
                                          m_db)

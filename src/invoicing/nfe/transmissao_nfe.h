@@ -124,7 +124,8 @@ public:
 
     // "Inutilizar Faixa de Numeração": the range of the station's series (`serie`: geral_serie), the
     // emitter's CNPJ (emitente_cnpj) and the justification typed. A range that holds a transmitted,
-    // voided or cancelled note, or a number with an open journal row, is refused before sending; the
+    // voided or cancelled note, a note issued in contingency or sent with its batch receipt kept, or a
+    // number with an open journal row, is refused before sending; the
     // recording marks only the range's rows still unused (the check is made again under row locks).
     ResultadoNFe Inutilizar(int inicial, int final, const QString& justificativa, int serie, const QString& cnpj);
 

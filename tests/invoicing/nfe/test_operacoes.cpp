@@ -247,6 +247,20 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
               ResultadoNFe::Tipo::Pendente);
     EXPECT_EQ(m.Inutilizar(4042, 4045, QStringLiteral("12345678901234"), 7, kCNPJGerenciaOperacoes).tipo,
               ResultadoNFe::Tipo::Recusada);
+    // a note issued in contingency (printed and handed over, to be sent) or sent with its batch
+    // receipt kept stands as a document: its number is not voided
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cstat) VALUES "
+                                       "(4047, 1, CURRENT_DATE, 'FS-DA', 0), (4048, 1, CURRENT_DATE, 'DPEC', 0)"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cstat, recibo_nfe) VALUES "
+                                       "(4049, 1, CURRENT_DATE, 'Gerada', 0, '351000000000049')"),
+                        db);
+    for (int n : {4047, 4048, 4049}) {
+        const ResultadoNFe emitida = m.Inutilizar(n, n, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
+        EXPECT_EQ(emitida.tipo, ResultadoNFe::Tipo::Recusada) << n;
+        EXPECT_EQ(emitida.mensagem, usada.mensagem) << n;
+        EXPECT_EQ(coluna(n, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N")) << n;
+    }
     EXPECT_TRUE(aut->pedidos().empty());
 
     // the answer lost after the authority voided it: settled by sending again (563)
