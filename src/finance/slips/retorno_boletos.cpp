@@ -18,6 +18,11 @@ namespace {
 
 QString semBoletoDoRetorno() { return QStringLiteral("Nenhum boleto desta conta tem este título."); }
 QString emMaisDeUmBoleto() { return QStringLiteral("Nosso número em mais de um boleto desta conta"); }
+QString contaJaRecebida() { return QStringLiteral("Conta já recebida: não baixada."); }
+QString abertaNoBoletoRecebido()
+{
+    return QStringLiteral("Conta em aberto de um boleto com outra conta já recebida: não baixada; confira e baixe à mão.");
+}
 
 // A receivable a title points at.
 struct ReceberDoRetorno {
@@ -261,7 +266,10 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 
 }  // namespace
 
-bool ResultadoRetorno::Completo() const { return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0; }
+bool ResultadoRetorno::Completo() const
+{
+    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0;
+}
 
 QString MensagemDoRetorno(const ResultadoRetorno& r)
 {
@@ -275,10 +283,14 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
         m << QStringLiteral("%1 título(s) pago(s) cujo nosso número está em mais de um boleto desta conta, não baixado(s): "
                             "baixe-o(s) à mão (veja a lista).")
                  .arg(r.ambiguos);
+    if (r.pendentes > 0)
+        m << QStringLiteral("%1 conta(s) em aberto de boleto(s) com outra conta já recebida, não baixada(s): confira e "
+                            "baixe-a(s) à mão (veja a lista).")
+                 .arg(r.pendentes);
     int repetidos = 0;
     for (const LinhaRetorno& l : r.linhas)
         if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno() &&
-            !l.situacao.startsWith(emMaisDeUmBoleto()))
+            !l.situacao.startsWith(emMaisDeUmBoleto()) && l.situacao != abertaNoBoletoRecebido())
             ++repetidos;
     if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
     if (!r.avisos.isEmpty()) {
@@ -478,7 +490,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             for (const auto& r : g.receber) {
                 if (usados.count(r.lancamento)) situacao = QStringLiteral("Título repetido no arquivo: não baixado.");
                 else if (!aberto[r.lancamento] && situacao.isEmpty())
-                    situacao = QStringLiteral("Conta já recebida: não baixada.");
+                    situacao = contaJaRecebida();
             }
             for (const auto& r : g.receber) usados.insert(r.lancamento);
             // A list slip's receivables at their values, the last taking what the bank paid beyond them.
@@ -490,8 +502,11 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 l.valorRecebido = ultimo ? resto : r.valor;
                 if (ultimo) l.tarifa = t.ValorDespesaCobranca;
                 resto -= r.valor;
+                // a list slip's receivable still open beside one received since is not called received
+                const bool abertaAoLado = situacao == contaJaRecebida() && aberto[r.lancamento];
                 if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data, l.tarifa});
-                else l.situacao = situacao;
+                else l.situacao = abertaAoLado ? abertaNoBoletoRecebido() : situacao;
+                if (abertaAoLado) ++res.pendentes;
                 l.baixada = situacao.isEmpty();
                 res.linhas.push_back(l);
             }

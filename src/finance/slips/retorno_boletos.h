@@ -7,7 +7,8 @@
 // carteira the file gives, else neither is settled and the title is listed): the receivable at the amount the
 // customer paid (not the bank's net credit), a list slip's receivables at their values with the
 // last taking the difference and the bank's tariff. A title already received, or named twice in
-// the file, is listed and not settled; other occurrences and titles paid with zero change nothing.
+// the file, is listed and not settled (a list slip's receivables still open beside one received
+// since are listed as open, for the clerk); other occurrences and titles paid with zero change nothing.
 // What the reader skipped or mended comes back with the result: such a file never reads as a
 // plain success.
 
@@ -47,6 +48,7 @@ struct ResultadoRetorno {
     QStringList avisos; // the lines the reader skipped or mended, with the reason
     int desconhecidos = 0;  // paid titles no slip of the account carries
     int ambiguos = 0;       // paid titles whose number two slips of the account carry, left unsettled
+    int pendentes = 0;      // open receivables of a paid list slip beside one received since, left unsettled
     // True when every paid title was settled and no line was skipped.
     bool Completo() const;
 };

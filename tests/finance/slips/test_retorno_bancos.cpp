@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <set>
 
 using namespace Boletos;
@@ -651,6 +652,77 @@ TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
                 << MensagemDoRetorno(res).toStdString();
         }
     }
+}
+
+// A slip for a list of three receivables, one of them received by hand since, paid whole at the
+// bank: nothing of it is settled, the received one is listed as received and the two still open as
+// open, left for the clerk, and the import never reads as a plain success.
+TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenOnesAsOpen)
+{
+    const CasoRb* itau = nullptr;
+    for (const CasoRb& k : casosRb())
+        if (QString::fromUtf8(k.nome) == QString::fromUtf8("Itaú 400")) itau = &k;
+    ASSERT_NE(itau, nullptr);
+    const CasoRb& k = *itau;
+    QTemporaryDir pasta;
+    estacaoRb(k.cnab, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const int conta = inserirContaRb(k.conta, 5000);
+    const int a = receberRb("10.00"), b = receberRb("20.00"), c = receberRb("30.00");
+    PedidoCriacao p;
+    for (const auto& x : Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}}))
+        if (x.lancamento == a || x.lancamento == b || x.lancamento == c) p.lista.push_back(x);
+    ASSERT_EQ(p.lista.size(), 3u);
+    p.umBoleto = true;
+    p.vencimento = QDate(2024, 5, 10);
+    p.ajustes = PadroesDaEstacao(bancoRb(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QString::fromLatin1(k.carteira);
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    CriarBoletos(bancoRb(), p);
+    PedidoRemessa pr;
+    pr.estacao = 1;
+    pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    pr.pdf = false;
+    const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+    ASSERT_EQ(rem.arquivos.size(), 1u);
+    const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
+    ASSERT_EQ(nn.size(), 1);
+    sqlRb(QStringLiteral("UPDATE receber SET recebido = 'S', valor_recebido = 20.00, data_recebimento = '2024-05-02' WHERE "
+                         "lancamento = :b"),
+          {{QStringLiteral(":b"), b}});
+
+    bool crlf = true;
+    QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+    const QStringList pago = tituloRb(k, arquivo, nn[0], {C("60.00"), C("60.00"), C("0.00"), C("0.00"), C("0.00"), {}});
+    arquivo.insert(k.modelo + 1, pago[0]);
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+    }
+    RetornoBoletos ret(bancoRb(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(caminho);
+    const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+    EXPECT_EQ(res.baixadas, 0);
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT recebido FROM receber WHERE lancamento IN (:a, :c) ORDER BY lancamento"),
+                      {{QStringLiteral(":a"), a}, {QStringLiteral(":c"), c}}),
+              QStringLiteral("N N"));
+    std::map<QString, QString> situacoes;  // by instalment value
+    for (const LinhaRetorno& l : res.linhas)
+        if (l.nossoNumero.toLongLong() == nn[0].toLongLong()) situacoes[l.valor.toString(2)] = l.situacao;
+    ASSERT_EQ(situacoes.size(), 3u) << linhasDoResultadoRb(res);
+    EXPECT_EQ(situacoes["20.00"], QString::fromUtf8("Conta já recebida: não baixada."));
+    for (const char* v : {"10.00", "30.00"}) {
+        EXPECT_NE(situacoes[v], QString::fromUtf8("Conta já recebida: não baixada.")) << v;
+        EXPECT_TRUE(situacoes[v].contains(QString::fromUtf8("baixe à mão"))) << situacoes[v].toStdString();
+    }
+    EXPECT_FALSE(res.Completo());
+    EXPECT_TRUE(MensagemDoRetorno(res).contains(QString::fromUtf8("em aberto"))) << MensagemDoRetorno(res).toStdString();
 }
 
 // Two accounts of the shop at one bank, each with its own counter (so the same numbers): a return
