@@ -2,6 +2,7 @@
 #include "apoio_ponto.h"
 
 #include "platform/interlocutor.h"
+#include "support/durante_transacao.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "timeclock/regras/manutencao.h"
@@ -241,6 +242,37 @@ TEST_F(PontoMarcacao, RespostaDoCommitPerdida)
     }
     QSqlDatabase::removeDatabase(conexao);
     EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO")});
+}
+
+// A forgotten day added by hand while the employee's punch at another station writes that day's
+// first period: the pair the punch wrote meanwhile is told as already there, not as added.
+TEST_F(PontoMarcacao, InclusaoManualDuranteOPonto)
+{
+    platform::InterlocutorRoteiro quem;
+    bool incluiu = false;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("inclusao_ponto"),
+        [](QSqlDatabase db) {
+            funcoes::ExecuteSQL(QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), 921)"), db);
+            // as the punch writes it: guarded by the day's rows it read
+            funcoes::ExecuteSQL(QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, "
+                                               "horai_real, horas_real) select 921, 'CARLA PONTO', '2026-02-04', '08:03:00', "
+                                               "'00:00:00', 'A', '08:03:00', '00:00:00' where not exists (select 1 from horas "
+                                               "where codigo_vendedor = 921 and data = '2026-02-04')"),
+                                db);
+        },
+        [&](QSqlDatabase db) {
+            ponto::ManutencaoHoras m(db);
+            m.usarInterlocutor(quem);
+            ASSERT_TRUE(m.Avancar(QStringLiteral("921"), QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026")));
+            incluiu = m.Incluir(QStringLiteral("04/02/2026"), QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                QStringLiteral("13:00"), QStringLiteral("17:00"));
+        });
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_TRUE(incluiu);
+    EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), std::vector<QString>{QStringLiteral("Registro já incluido !!!")});
+    EXPECT_EQ(dia(), (QStringList{QStringLiteral("A|08:03:00|00:00:00|08:03:00|00:00:00|CARLA PONTO"),
+                                  QStringLiteral("P|13:00:00|17:00:00|13:00:00|17:00:00|CARLA PONTO")}));
 }
 
 TEST_F(PontoMarcacao, ViagensDaSenhaAoCommit)

@@ -178,18 +178,24 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
         pares << p;
     }
     if (pares.isEmpty()) return true;
-    // The punch's lock: a punch of the same employee meanwhile is not doubled by the row added here.
+    // The punch's lock: a punch of the same employee meanwhile is not doubled by the row added here;
+    // a pair such a punch wrote meanwhile is told as already there, as the check above tells it.
+    const QString inclusao = QStringLiteral(
+        "insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, horai_real, horas_real, descricao) "
+        "select $1::int, $2::text, $3::date, $4::text, $5::text, $6::text, $4::text, $5::text, "
+        "'informação incluida Manualmente' where not exists (select 1 from horas where codigo_vendedor = $1::int "
+        "and data = $3::date and status = $6::text)");
+    int jaIncluidos = 0;
     funcoes::EmTransacao(db_, [&] {
+        jaIncluidos = 0;
         pgdireto::Executa(db_, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), $1::int)"),
                           {QString::number(codigo_)});
         for (const Par& p : pares)
-            pgdireto::Executa(db_,
-                              QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, "
-                                             "horai_real, horas_real, descricao) select $1::int, $2::text, $3::date, $4::text, $5::text, $6::text, "
-                                             "$4::text, $5::text, 'informação incluida Manualmente' where not exists (select 1 "
-                                             "from horas where codigo_vendedor = $1::int and data = $3::date and status = $6::text)"),
-                              {QString::number(codigo_), nome_, dia->toString(Qt::ISODate), p.ini, p.fim, p.status});
+            if (pgdireto::Executa(db_, inclusao, {QString::number(codigo_), nome_, dia->toString(Qt::ISODate), p.ini, p.fim, p.status})
+                    .afetadas == 0)
+                ++jaIncluidos;
     });
+    for (int i = 0; i < jaIncluidos; ++i) interlocutor().alerta(QStringLiteral("Registro já incluido !!!"));
     Ler();
     return true;
 }
