@@ -13,12 +13,8 @@ void Reinicio::Reiniciar(const QStringList& argumentos)
     p.setProgram(QCoreApplication::applicationFilePath());
     p.setArguments(argumentos.mid(1));
     // A password given with -pw was taken out of the arguments at start-up; the new instance gets
-    // it in its environment, which only this user can read.
-    if (const auto senha = TBancoDados::SenhaRecolhida()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(TBancoDados::kVariavelSenhaReinicio), *senha);
-        p.setProcessEnvironment(env);
-    }
+    // it in its environment.
+    if (TBancoDados::SenhaRecolhida()) p.setProcessEnvironment(TBancoDados::AmbienteDoReinicio());
     p.startDetached();
 }
 

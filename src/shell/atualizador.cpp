@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
+#include "shell/bancodados.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
 #include "shell/ui/frmatualizador.h"
@@ -282,7 +283,15 @@ using atualizacao::Resultado;
 
 TAtualizador::TAtualizador()
 {
-    iniciar = [](const QString& p, const QStringList& args) { return QProcess::startDetached(p, args); };
+    // the new program gets the password this one was given with -pw, as a restart does: it is not
+    // among the arguments any more
+    iniciar = [](const QString& p, const QStringList& args) {
+        QProcess novo;
+        novo.setProgram(p);
+        novo.setArguments(args);
+        novo.setProcessEnvironment(TBancoDados::AmbienteDoReinicio());
+        return novo.startDetached();
+    };
     encerrar = [] {
         QCoreApplication::exit(0);
         return true;

@@ -308,6 +308,13 @@ void TBancoDados::EsquecerSenhaRecolhida()
     senhaRecolhida().reset();
 }
 
+QProcessEnvironment TBancoDados::AmbienteDoReinicio()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (const auto senha = senhaRecolhida()) env.insert(QString::fromLatin1(kVariavelSenhaReinicio), *senha);
+    return env;
+}
+
 QString TBancoDados::ExplicarErro(const QString& textoDriver, const ConfiguracaoConexao& c, const QString& pastaDados)
 {
     // The driver's text on one line, without its indents.

@@ -4,6 +4,7 @@
 // payment-method lists, the next number of a column per store and the release of matured cashback.
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,10 @@ public:
     static std::optional<QString> SenhaRecolhida();
     static void EsquecerSenhaRecolhida();
     static constexpr const char* kVariavelSenhaReinicio = "QVR_SENHA_REINICIO";
+    // The environment of a new instance of this program started by this one (a restart, the
+    // program an update installed): this one's, with the password taken here, if any, under
+    // kVariavelSenhaReinicio, which only this user can read.
+    static QProcessEnvironment AmbienteDoReinicio();
     // The defaults supplied with the installation (settings group "BancoDadosPadrao"): no password
     // is built into the program.
     static ConfiguracaoConexao ConfiguracaoPadrao();

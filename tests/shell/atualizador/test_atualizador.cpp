@@ -8,6 +8,7 @@
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/atualizador.h"
+#include "shell/bancodados.h"
 #include "shell/ui/frmatualizador.h"
 #include "shell/ui/modal.h"
 
@@ -351,6 +352,30 @@ TEST_F(Atualizador, AtualizacaoGravaDataEReiniciaComOsArgumentos)
     EXPECT_TRUE(ler(a.arquivoIni()).contains("Data=17/12/2026"));
     EXPECT_EQ(ler(prog), s.corpo);
     EXPECT_EQ(caixas.count(), 0);
+}
+
+// A station started with its database password on the command line (-pw, taken out of the
+// arguments at start-up): the program the update installed is started with that password too, as
+// a restart passes it, so it connects again.
+TEST_F(Atualizador, ProgramaInstaladoIniciaComASenhaDaLinhaDeComando)
+{
+    const QString saida = dir.filePath(QStringLiteral("iniciado.txt"));
+    gravar(prog, "#!/bin/sh\nprintf '%s|%s' \"$QVR_SENHA_REINICIO\" \"$*\" > '" + saida.toUtf8() + "'\n", true);
+    QByteArray a0("qvr"), a1("-pw"), a2("senha-da-linha");
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    int argc = 3;
+    TBancoDados::RecolherSenha(argc, argv);
+    ASSERT_EQ(argc, 1);
+    TAtualizador a;
+    a.URLArquivoServidor = QStringLiteral("https://127.0.0.1/dist/qvr");
+    a.programa = prog;
+    a.argumentos = {QStringLiteral("-bd"), QStringLiteral("loja")};
+    a.mostrarJanela = [](const atualizacao::Configuracao&, bool*) { return Resultado::Atualizada; };
+    a.encerrar = [] { return true; };
+    a.VerificaAtualizacao(true);
+    TBancoDados::EsquecerSenhaRecolhida();
+    for (int i = 0; i < 200 && ler(saida).isEmpty(); ++i) QThread::msleep(25);
+    EXPECT_EQ(ler(saida), QByteArray("senha-da-linha|-bd loja"));
 }
 
 TEST_F(Atualizador, SemChaveNaoTrocaEAvisa)
