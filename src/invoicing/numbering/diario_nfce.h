@@ -33,6 +33,8 @@ inline const QString kNFCeInutilizado = QStringLiteral("INUTILIZADO");
 // A SAT coupon (model 59) left without its sale whose cancellation failed: the station's next SAT
 // sale cancels it first.
 inline const QString kSATACancelar = QStringLiteral("A_CANCELAR");
+// One of those the device refused to cancel past its time to cancel: it stands without its sale.
+inline const QString kSATSemVenda = QStringLiteral("SEM_VENDA");
 
 // SQL: the lease's text of this session, its server process and its start, so that a process number
 // the server gives again later is not taken for the old session.

@@ -110,8 +110,9 @@ private:
                                 const ERIDOzSATCupomRetido& retido) const;
     // Coupons of this station left without their sale earlier (a failed cancellation, a program
     // stopped between the device's answer and the sale's commit): cancelled now; the text of the
-    // first that cannot be, empty when none is left. Under the lease.
-    QString CancelarCuponsPendentes(QSqlDatabase db, int estacao) const;
+    // first that cannot be, empty when none is left. One the device refuses past its time to cancel
+    // stands without sale (SEM_VENDA), said in `aviso`, and holds nothing back. Under the lease.
+    QString CancelarCuponsPendentes(QSqlDatabase db, int estacao, QString& aviso) const;
     int loja_ = 1;
     // The emitter's row as each connection last read it.
     mutable std::mutex emitentesMutex_;

@@ -5,6 +5,7 @@
 
 #include "sales/fiscal/emissor_fiscal.h"
 
+#include "cash/contexto_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "fiscal/sat/ridozsat.h"
 #include "platform/virautil.h"
@@ -69,6 +70,24 @@ int RegistrarCupomSAT(QSqlDatabase db, const DocumentoFiscal& d, int serie, int 
     }
 }
 
+// The device cancels a coupon within this many minutes of its emission.
+constexpr int kMinutosCancelamentoSAT = 30;
+
+// The coupon in `xml` was issued longer ago than the device cancels, on the business clock; false
+// when its emission cannot be read.
+bool ForaDoPrazoDeCancelamento(const QString& xml)
+{
+    try {
+        pcnCFe::TCFe cfe;
+        cfe.SetXMLString(xml.toUtf8());
+        const QDateTime emissao = cfe.ide.dh.toQDateTime();
+        return emissao.isValid() && emissao.date().year() > 2000 &&
+               UFuncoesCaixa::RelogioNegocio::Agora() > emissao.addSecs(kMinutosCancelamentoSAT * 60);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The device's cancellation of the coupon in `xml` (as it was issued); true on 7000, with the
 // cancellation document, when that document cancels this coupon.
 bool CancelarNoSAT(RIDOzSAT& sat, const QString& xml, QString& cancelamento, QString& erro)
@@ -112,7 +131,7 @@ RIDOzSAT& EmissorFiscalEstacao::SAT() const
     return *sat_;
 }
 
-QString EmissorFiscalEstacao::CancelarCuponsPendentes(QSqlDatabase db, int estacao) const
+QString EmissorFiscalEstacao::CancelarCuponsPendentes(QSqlDatabase db, int estacao, QString& aviso) const
 {
     using namespace UFuncoesVendas::sql;
     // One program at a time posts on a station (its reservation) and the lease keeps this one's
@@ -136,6 +155,16 @@ QString EmissorFiscalEstacao::CancelarCuponsPendentes(QSqlDatabase db, int estac
         }
         QString cancelamento, erro;
         if (!CancelarNoSAT(SAT(), Txt(l[3]), cancelamento, erro)) {
+            // Past its time the device never cancels it: it stands without its sale, told once,
+            // and no longer holds the station's sales back.
+            if (ForaDoPrazoDeCancelamento(Txt(l[3]))) {
+                AtualizarDocumentoNFCe(db, id, kSATSemVenda);
+                aviso += (aviso.isEmpty() ? QString() : QStringLiteral("\r")) + nome +
+                         QStringLiteral(" foi emitido sem que sua venda fosse lançada e não pode mais ser cancelado (%1 "
+                                        "minutos após a emissão): ele fica emitido sem venda; informe a contabilidade.")
+                             .arg(kMinutosCancelamentoSAT);
+                continue;
+            }
             AtualizarDocumentoNFCe(db, id, kSATACancelar);
             return nome + QStringLiteral(" foi emitido sem que sua venda fosse lançada e não pôde ser cancelado: ") +
                    erro + QStringLiteral("\rNenhuma venda SAT será emitida nesta estação até que ele seja cancelado.");
@@ -154,7 +183,7 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
     try {
         std::lock_guard<std::mutex> arrendamento(fiscalconfig::ArrendamentoSAT());
         RIDOzSAT& sat = SAT();
-        d.mensagem = CancelarCuponsPendentes(db, pedido.estacao);
+        d.mensagem = CancelarCuponsPendentes(db, pedido.estacao, d.liquidacao);
         if (!d.mensagem.isEmpty())
             return d;
         sat.ConsultarSAT();

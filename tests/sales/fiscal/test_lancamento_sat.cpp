@@ -353,6 +353,41 @@ TEST_F(LancamentoSAT, FalhaDepoisDoCupomCancelaOuBloqueiaAProxima)
     EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
 }
 
+// A coupon left without its sale that the device keeps refusing to cancel stops the station's SAT
+// sales only while it can still be cancelled (30 minutes from its emission): past that the device
+// never will, so it is kept as a coupon without sale, told, and the station sells again.
+TEST_F(LancamentoSAT, CupomSemVendaForaDoPrazoNaoParaAEstacao)
+{
+    PedidoLancamento falha = pedido();
+    falha.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    abrir();
+    knobs(codigo("CancelarUltimaVenda", "07004"));
+    EXPECT_FALSE(Lancar(bancoSAT(), falha).lancado);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("A_CANCELAR:"))) << qPrintable(situacoes());
+    g_minutosSAT = 20;
+    const ResultadoLancamento parada = Lancar(bancoSAT(), pedido());
+    EXPECT_FALSE(parada.lancado);
+    EXPECT_TRUE(parada.mensagem.contains(QStringLiteral("Nenhuma venda SAT será emitida"))) << qPrintable(parada.mensagem);
+
+    g_minutosSAT = 31;
+    const int tentativas = sim->contar(QStringLiteral("CancelarUltimaVenda"));
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), tentativas + 1) << "the device is asked once more";
+    EXPECT_TRUE(r.aviso.contains(QStringLiteral("não pode mais ser cancelado"))) << qPrintable(r.aviso);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("SEM_VENDA:"))) << qPrintable(situacoes());
+    EXPECT_TRUE(situacoes().endsWith(QStringLiteral(" FECHADO:%1").arg(r.numero))) << qPrintable(situacoes());
+
+    // told once: the next sale does not ask the device about it again
+    abrir();
+    const int depois = sim->contar(QStringLiteral("CancelarUltimaVenda"));
+    const ResultadoLancamento r2 = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), depois);
+}
+
 // A posting stopped between the device's answer and the commit (the program killed) leaves its
 // coupon journalled without a sale: the station's next SAT sale cancels it first.
 TEST_F(LancamentoSAT, CupomDeLancamentoInterrompidoCanceladoNaProxima)
