@@ -351,6 +351,10 @@ bool ControladorRegistro::Alterar()
 {
     if (Editando() || !comLinha(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"))) return false;
     if (decl_.antesAlterar && !decl_.antesAlterar(*this)) return false;
+    // the change starts from the row as stored now, not as the listing read it: what a save
+    // compares with the stored row (a balance another station moves) is what the user saw
+    if (const QVariantMap agora = lerLinha(linhas_.at(atual_).value(decl_.chave)); !agora.isEmpty())
+        linhas_[atual_] = agora;
     editar(Estado::Alterando, linhas_.at(atual_));
     return true;
 }

@@ -250,6 +250,42 @@ TEST_F(Clientes, StoreCreditNeedsTheManagerAtSave)
     EXPECT_EQ(c().FocoPedido(), QStringLiteral("incluir"));
 }
 
+// The store credit is a balance the sales move: a credit typed over one that a sale at another
+// station moved while the customer was being changed here is refused (the sale's move is never
+// undone by it); a change started after the move writes the typed credit.
+TEST_F(Clientes, StoreCreditMovedByAnotherStationMeanwhileIsRefused)
+{
+    const int codigo = novo(QStringLiteral("CREDITO DISPUTADO"));
+    sql(QStringLiteral("UPDATE clientes SET credito_compra = 100 WHERE codigo = %1").arg(codigo));
+    ASSERT_TRUE(cad->Pesquisar(0, QString::number(codigo)));
+    // moved after the search, before the change starts: the change starts from the stored row
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - 10 WHERE codigo = %1").arg(codigo),
+                        apoio::outroBanco());
+    ASSERT_TRUE(c().Alterar());
+    EXPECT_EQ(c().Valor(QStringLiteral("credito_compra")).toDouble(), 90.0);
+    shell->gerente = true;
+    c().SetValor(QStringLiteral("credito_compra"), QStringLiteral("150.00"));
+    cad->AoSairCampo(QStringLiteral("credito_compra"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - 30 WHERE codigo = %1").arg(codigo),
+                        apoio::outroBanco());
+    mensagens();
+    EXPECT_FALSE(c().Salvar());
+    const QStringList ditas = mensagens();
+    ASSERT_EQ(ditas.size(), 1);
+    EXPECT_EQ(ditas.last(), QStringLiteral("O Crédito Compra deste cliente mudou em outra estação enquanto era alterado aqui "
+                                           "(de 90,00 para 60,00) e não foi gravado: abandone a alteração e altere-o de novo."));
+    EXPECT_EQ(c().FocoPedido(), QStringLiteral("credito_compra"));
+    EXPECT_TRUE(c().Editando());
+    EXPECT_EQ(valor(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = %1").arg(codigo)).toDouble(), 60.0);
+
+    c().Abandonar();
+    ASSERT_TRUE(c().Alterar());
+    c().SetValor(QStringLiteral("credito_compra"), QStringLiteral("120.00"));
+    cad->AoSairCampo(QStringLiteral("credito_compra"));
+    EXPECT_TRUE(c().Salvar()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = %1").arg(codigo)).toDouble(), 120.0);
+}
+
 TEST_F(Clientes, RenewalTwiceInAMonthAsks)
 {
     novo(QStringLiteral("RENOVA"));

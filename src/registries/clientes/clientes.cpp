@@ -1,5 +1,6 @@
 #include "registries/clientes/clientes.h"
 
+#include "platform/decimal.h"
 #include "platform/validador.h"
 #include "platform/settings.h"
 #include "registries/cadastros/cadastros.h"
@@ -333,6 +334,23 @@ RegistroDeclaracao CadastroClientes::declaracao()
         }
     };
     d.validar = [this](ControladorRegistro&) { return validar(); };
+    // The store credit is a balance the sales, returns and receipts move by their own amounts: a
+    // credit typed here is written only over the balance the change started from.
+    d.antesDeGravar = [](ControladorRegistro& c, QSqlDatabase db) {
+        if (c.EstadoAtual() != Estado::Alterando || !c.Alterado(QStringLiteral("credito_compra"))) return;
+        const QVariant agora = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(credito_compra, 0) FROM clientes WHERE "
+                                                                "codigo = :pCOD FOR UPDATE"),
+                                                 {{QStringLiteral(":pCOD"), c.ValorOriginal(QStringLiteral("codigo"))}}, db);
+        if (!agora.isValid()) return;  // gone: the save says so
+        const QVariant antes = c.ValorOriginal(QStringLiteral("credito_compra"));
+        const Decimal inicio = antes.isNull() ? Decimal() : Decimal::fromString(antes.toString());
+        const Decimal atual = Decimal::fromString(agora.toString());
+        if (atual == inicio) return;
+        throw ERecusaRegistro({QStringLiteral("O Crédito Compra deste cliente mudou em outra estação enquanto era alterado aqui "
+                                              "(de %1 para %2) e não foi gravado: abandone a alteração e altere-o de novo.")
+                                   .arg(inicio.toStringBR(2, true), atual.toStringBR(2, true)),
+                               QStringLiteral("credito_compra")});
+    };
     d.pesquisaEspecial = [](const ColunaInfo& coluna, const QString& chave) -> std::optional<ConsultaPesquisa> {
         if (coluna.nome != QLatin1String("cnpj")) return std::nullopt;
         return ConsultaPesquisa{QStringLiteral("SELECT * FROM clientes WHERE cnpj = :nvalor "),
