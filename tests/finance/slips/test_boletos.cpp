@@ -1626,6 +1626,51 @@ TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
               6);
 }
 
+// The same listing imported by two stations at once: each line stored once.
+TEST(BoletosConferencia, TwoStationsImportingOneListingStoreEachLineOnce)
+{
+    QTemporaryDir pasta;
+    QStringList linhas;
+    for (int i = 0; i < 11; ++i) linhas << QStringLiteral("CABECALHO %1").arg(i + 1);
+    for (int i = 0; i < 20; ++i) {
+        QString l(180, u' ');
+        l.replace(0, 4, QStringLiteral("237 "));
+        l.replace(36, 10, QStringLiteral("01/04/2024"));
+        l.replace(63, 31, QStringLiteral("%1 CLIENTE").arg(900 + i).leftJustified(31));
+        l.replace(110, 10, QStringLiteral("10/04/2024"));
+        l.replace(144, 12, QStringLiteral("%1,00").arg(i + 1).rightJustified(12));
+        l.replace(164, 12, QStringLiteral("%1,00").arg(i + 1).rightJustified(12));
+        linhas << l;
+    }
+    const QString caminho = pasta.filePath(QStringLiteral("pagos.txt"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    sqlBol(QStringLiteral("DELETE FROM importacao_boletos"));
+    std::atomic<int> importadas{0}, erros{0};
+    const auto estacao = [&](int n) {
+        const QString nome = QStringLiteral("conferencia_estacao_%1").arg(n);
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome);
+            try {
+                importadas += ImportarConferencia(db, caminho).importadas;
+            } catch (const std::exception&) {
+                ++erros;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(erros.load(), 0);
+    EXPECT_EQ(importadas.load(), 20);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT count(*) FROM importacao_boletos")).toInt(), 20);
+}
+
 TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
 {
     QTemporaryDir pasta;
