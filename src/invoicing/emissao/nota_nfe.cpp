@@ -368,8 +368,9 @@ RespostaNFe NotaNFe::RecusaDoEstadoGravado()
     default:
         break;
     }
-    const bool pendente = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE loja = :wLoja AND modelo = 55 AND numero = :wNumero "
-                                                           "AND aberta = 'S'"),
+    // a range being voided counts for each of its numbers
+    const bool pendente = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE loja = :wLoja AND modelo = 55 AND numero <= :wNumero "
+                                                           "AND COALESCE(numero_final, numero) >= :wNumero AND aberta = 'S'"),
                                             Chave(), m_db)
                               .toInt()
                           > 0;

@@ -113,6 +113,30 @@ std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, 
     return detentorEdicao(db, loja, numero, false);
 }
 
+std::optional<EdicaoNFe::DetentorNaFaixa> EdicaoNFe::DetentorDaFaixa(QSqlDatabase db, int loja, int inicial, int final)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT CAST(CAST(l.objid AS text) AS integer), COALESCE(e.estacao, 0), COALESCE(e.usuario, '') "
+                                    "FROM pg_locks l LEFT JOIN nfe_edicao e ON e.loja = :pLojaInt AND e.numero = "
+                                    "CAST(CAST(l.objid AS text) AS integer) WHERE l.locktype = 'advisory' AND l.granted AND "
+                                    "l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+                                    "current_database()) AND l.classid = CAST(hashtext('nfe_edicao_' || :pLoja) AS oid) "
+                                    "AND CAST(CAST(l.objid AS text) AS bigint) BETWEEN :pIni AND :pFim "
+                                    "AND l.pid <> pg_backend_pid() ORDER BY 1 LIMIT 1"),
+                     {{QStringLiteral(":pLoja"), QString::number(loja)},
+                      {QStringLiteral(":pLojaInt"), loja},
+                      {QStringLiteral(":pIni"), inicial},
+                      {QStringLiteral(":pFim"), final}});
+    if (!q.next())
+        return std::nullopt;
+    DetentorNaFaixa d;
+    d.numero = q.value(0).toInt();
+    d.detentor.estacao = q.value(1).toInt();
+    d.detentor.usuario = q.value(2).toString();
+    return d;
+}
+
 std::optional<DetentorEdicaoNFe> EdicaoNFe::TomarNaTransacao(QSqlDatabase db, int loja, int numero)
 {
     // this connection's own lease counts too (a form of this program open on the note): read

@@ -35,6 +35,12 @@ public:
 
     // Another session holds the note's lease: who (empty when free or held by this connection).
     static std::optional<DetentorEdicaoNFe> Detentor(QSqlDatabase db, int loja, int numero);
+    // The first number of the range whose lease another session holds, and who holds it.
+    struct DetentorNaFaixa {
+        int numero = 0;
+        DetentorEdicaoNFe detentor;
+    };
+    static std::optional<DetentorNaFaixa> DetentorDaFaixa(QSqlDatabase db, int loja, int inicial, int final);
     // Inside the caller's transaction: the note's lease taken until it ends, so that no session
     // starts altering the note meanwhile. Who holds it instead (another session, or this
     // connection's own form) when it cannot be taken; empty when taken.

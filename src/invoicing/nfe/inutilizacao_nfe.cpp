@@ -3,6 +3,7 @@
 
 #include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/nfe/transmissao_nfe.h"
 
@@ -47,6 +48,13 @@ ResultadoNFe TransmissaoNFe::Inutilizar(int inicial, int final, const QString& j
     if (auto recusa = AbrirOperacao(op, kFalhaInutilizacaoNota + QLatin1Char(' ')))
         return *recusa;
     TravaOperacao trava{m_diario, op.loja, op.numero};
+    // A note of the range a form is typing is not voided under it. Looked at once the row is open:
+    // a form takes its lease first and then looks for an open row over its number.
+    if (const auto d = EdicaoNFe::DetentorDaFaixa(m_db, op.loja, inicial, final)) {
+        FecharSemGravar(op, kOperacaoNaoEnviada);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                d->detentor.Mensagem(d->numero, m_diario.Estacao()) + QStringLiteral(" A faixa não foi inutilizada."));
+    }
     return EnviarInutilizacao(op, cnpj);
 }
 

@@ -14,7 +14,8 @@ EstadoGravadoNFe LerEstadoGravado(QSqlDatabase db, int loja, int numero, bool tr
     funcoes::Executa(q,
                      QStringLiteral("SELECT COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.cancela, ''), "
                                     "COALESCE(n.inutilizado, ''), COALESCE(TRIM(n.recibo_nfe), '') <> '', EXISTS (SELECT 1 FROM nfe_operacoes o WHERE o.loja = n.loja "
-                                    "AND o.modelo = 55 AND o.numero = n.numero AND o.aberta = 'S') "
+                                    "AND o.modelo = 55 AND o.numero <= n.numero AND COALESCE(o.numero_final, o.numero) >= n.numero "
+                                    "AND o.aberta = 'S') "
                                     "FROM nota1 n WHERE n.numero = :pNumero AND n.loja = :pLoja")
                          + (travar ? QStringLiteral(" FOR UPDATE OF n") : QString()),
                      {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}});

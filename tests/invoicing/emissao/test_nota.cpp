@@ -377,6 +377,8 @@ TEST_F(EmissaoNota, AlteracaoRecusadaPeloEstadoGravado)
         {"cancelada", "UPDATE nota1 SET status = 'NFe - Cancelada', cancela = 'S' WHERE numero = :pN AND loja = 1"},
         {"inutilizada", "UPDATE nota1 SET inutilizado = 'S' WHERE numero = :pN AND loja = 1"},
         {"pendente", "INSERT INTO nfe_operacoes (loja, numero, tipo, estacao) VALUES (1, :pN, 'autorizacao', 2)"},
+        {"numa faixa sendo inutilizada", "INSERT INTO nfe_operacoes (loja, numero, numero_final, tipo, estacao) VALUES "
+                                         "(1, CAST(:pN AS integer) - 1, CAST(:pN AS integer) + 1, 'inutilizacao', 2)"},
     };
     for (const Caso& c : casos) {
         auto n = pronta();

@@ -4,6 +4,7 @@
 
 #include "gerencia_fixture.h"
 
+#include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
 #include "invoicing/nfe/lista_nfe.h"
 
@@ -291,6 +292,24 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
     EXPECT_EQ(coluna(4043, 2, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
     EXPECT_EQ(coluna(4041, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
     EXPECT_EQ(estadoDe(4042, QStringLiteral("inutilizacao")), nfedesk::kOperacaoGravada);
+
+    // a note of the range a form is typing at another station: nothing sent, the journal row closed
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (4055, 1, CURRENT_DATE, 'Iniciada')"),
+                        db);
+    {
+        nfedesk::EdicaoNFe formulario(qvrtest::openConnection(QStringLiteral("gerencia_inut_form")), 5, QStringLiteral("JOSE"));
+        ASSERT_TRUE(formulario.Tomar(1, 4055));
+        const size_t antes = aut->pedidos().size();
+        const ResultadoNFe digitada = m.Inutilizar(4054, 4056, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
+        EXPECT_EQ(digitada.tipo, ResultadoNFe::Tipo::Recusada);
+        EXPECT_EQ(digitada.mensagem,
+                  QStringLiteral("A nota 4055 está sendo alterada na estação 5 (usuário JOSE). A faixa não foi inutilizada."));
+        EXPECT_EQ(aut->pedidos().size(), antes);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE numero = 4054 AND aberta = 'S'"), {}, db)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(coluna(4055, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+    }
 
     // a range accepted at once: its protocol written
     gerada(4051, 1, 40404040);
