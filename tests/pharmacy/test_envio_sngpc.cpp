@@ -243,6 +243,11 @@ TEST_F(Envio, PeriodoJaEnviadoRecusado)
     EXPECT_EQ(servico.operacoes().size(), operacoes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
     EXPECT_TRUE(EnviarMovimento(conexao(), c, d, Periodo{QDate(2026, 12, 12), QDate(2026, 12, 18)}).enviado);
+    // the inventory opened again starts a new book: the old book's periods no longer count
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem, inventario, aceito) "
+                       "VALUES ('2026-12-10', '2026-12-10', '2026-12-17', 'INVENTARIO ABERTO PARA LANÇAMENTOS', "
+                       "'INVENTARIO ABERTO PARA LANÇAMENTOS', 'S', 'S')"));
+    EXPECT_TRUE(EnviarMovimento(conexao(), c, d, Periodo{QDate(2026, 12, 10), QDate(2026, 12, 16)}).enviado);
 }
 
 // The agency took the file and the log row's commit answer is lost: the row is read back by its

@@ -11,6 +11,8 @@
 
 namespace farmacia::sngpc {
 
+const QString kAberturaInventario = QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS");
+
 namespace {
 
 const QString kEnviado = QStringLiteral("Arquivo Enviado com sucesso.");
@@ -53,14 +55,16 @@ QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // A first sending of days already reported (a second station's window opened on the same proposed
 // week, or a sending tried again after its log row was written) would report their movements to the
-// agency twice: refused under the store's lock; sending a period again is the monitor's resend.
+// agency twice: refused under the store's lock; sending a period again is the monitor's resend. The
+// inventory opened again starts a new book, whose periods are checked against its own only.
 void recusarPeriodoEnviado(QSqlDatabase db, const Periodo& p)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("SELECT de, ate FROM log_transmissao_sngpc WHERE COALESCE(inventario, 'N') <> 'S' "
-                                    "AND de <= :pATE AND ate >= :pDE ORDER BY pk LIMIT 1"),
-                     {{QStringLiteral(":pDE"), p.de}, {QStringLiteral(":pATE"), p.ate}});
+                                    "AND de <= :pATE AND ate >= :pDE AND pk > COALESCE((SELECT MAX(pk) FROM "
+                                    "log_transmissao_sngpc WHERE inventario = 'S' AND hash = :pABERTURA), 0) ORDER BY pk LIMIT 1"),
+                     {{QStringLiteral(":pDE"), p.de}, {QStringLiteral(":pATE"), p.ate}, {QStringLiteral(":pABERTURA"), kAberturaInventario}});
     if (!q.next()) return;
     throw ERecusaEnvio(QStringLiteral("O período de %1 a %2 já foi enviado ao SNGPC (período de %3 a %4): nada foi enviado. "
                                       "Para enviá-lo de novo, use \"Reenviar\" no Status Transmissão SNGPC.")
@@ -145,7 +149,7 @@ QString AvisoPrimeiroEnvio(QSqlDatabase db, const DestinoEnvio& d)
     // any file, writes a row of its own (marked by its text, see the menu's "Abrir Inventário")
     // that sends nothing.
     if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM log_transmissao_sngpc WHERE hash IS DISTINCT FROM :pM)"),
-                          {{QStringLiteral(":pM"), QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS")}}, db)
+                          {{QStringLiteral(":pM"), kAberturaInventario}}, db)
             .toBool())
         return {};
     if (AmbienteSNGPC(db, d).trimmed() == QLatin1String("P"))

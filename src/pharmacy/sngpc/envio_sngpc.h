@@ -100,6 +100,10 @@ std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk = 0);
 // whose answer was lost whether the row is in.
 int TransmissoesDoHash(QSqlDatabase db, const QString& hash);
 
+// The text of the log row the inventory's opening writes (it sends no file; the rows before it
+// are the old book's).
+extern const QString kAberturaInventario;
+
 // The advisory-lock class of the sendings (key: the store).
 inline constexpr int kFilaEnvioSNGPC = 0x51565003;
 

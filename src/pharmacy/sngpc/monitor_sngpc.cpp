@@ -18,7 +18,7 @@ const QString kMsgAceito = QStringLiteral("ARQUIVO ACEITO COM SUCESSO!");
 namespace {
 
 const QString kNotaReenvio = QStringLiteral(" |||||| - ARQUIVO FOI REEnviADO COM O Hashidentificação.: ");
-const QString kAbertura = QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS");
+const QString& kAbertura = kAberturaInventario;
 
 struct LinhaLog {
     int pk = 0;
