@@ -135,6 +135,11 @@ QString EstadoEntrada::Alterar(const std::function<ResultadoTransporte(int)>& re
     if (l.situacao == Situacao::Gerado) {
         const ResultadoTransporte r = reabrir(m_numero);
         if (r.tipo == Tipo::Recusado) return r.mensagem;
+        if (r.tipo != Tipo::SemAlteracao) {
+            // already at the authority (recorded, or its recording pending): nothing to edit
+            m_botoes = {true, false, false};
+            return r.mensagem;
+        }
     } else if (l.situacao != Situacao::EmDigitacao) {
         return QStringLiteral("Este %1 já foi transmitido: não pode ser alterado.").arg(Sigla());
     }

@@ -116,6 +116,18 @@ ResultadoTransporte GerenciaTransporte::Alterar(int numero)
     if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
         return ResultadoTransporte::De(Tipo::Recusado, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
     const nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
+    // Reopening drops the signed bytes: the authority is asked first whether it holds them (sent
+    // by a request whose answer was lost, or by another program), and an authorisation found is
+    // recorded instead; without an answer they are kept.
+    if (const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero); l.situacao == Situacao::Gerado && Carregar(l).isEmpty()) {
+        ResultadoTransporte consultada;
+        if (ConsultarCarregado(numero, consultada)) return consultada;
+        if (m_doc->cStatConsulta() != 217)
+            return ResultadoTransporte::De(Tipo::Recusado,
+                                           QStringLiteral("A SEFAZ não respondeu se este %1 já foi autorizado: ele não foi reaberto. "
+                                                          "Tente Alterar de novo mais tarde.")
+                                               .arg(Sigla()));
+    }
     try {
         m_gravacao.Reabrir(numero);
     } catch (const ERecusaGravacao& e) {

@@ -163,7 +163,9 @@ public:
     virtual ~GerenciaTransporte();
 
     ResultadoTransporte Gerar(int numero);
-    // "Alterar": refused while a request of the number is out (its lock held by another session).
+    // "Alterar": refused while a request of the number is out (its lock held by another session);
+    // a generated document the authority already authorised is recorded (Atualizado), not reopened,
+    // and one it did not answer about is kept.
     ResultadoTransporte Alterar(int numero);
     ResultadoTransporte Transmitir(int numero);
 

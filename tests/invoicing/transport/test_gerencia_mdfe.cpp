@@ -285,6 +285,45 @@ TEST_F(GerenciaMDFeTeste, EncerramentoDeManifestoCanceladoNoMeioTempo)
     EXPECT_EQ(gerencia->Encerrar(27).tipo, Tipo::Recusado);
 }
 
+// "Alterar" of a generated manifest asks the authority first: without an answer nothing is
+// reopened; one it already authorised (sent by another program, or by a request whose answer was
+// lost) is recorded with its signed bytes kept, not reopened; one it never had is reopened.
+TEST_F(GerenciaMDFeTeste, AlterarPerguntaASefazAntesDeReabrir)
+{
+    transporttest::InserirMDFe(db, 28);
+    ASSERT_EQ(gerencia->Gerar(28).tipo, Tipo::Gerado);
+    const QByteArray gerado = coluna(28, QStringLiteral("arquivo_gerado")).toString().toUtf8();
+    const QString chave = coluna(28, QStringLiteral("chave_mdfe")).toString().trimmed();
+    qvrtest::Roteiro muda;
+    muda.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
+    muda.servico = "mdfe-consulta";
+    aut->roteiro(muda);
+    const ResultadoTransporte semResposta = gerencia->Alterar(28);
+    EXPECT_EQ(semResposta.tipo, Tipo::Recusado);
+    EXPECT_EQ(semResposta.mensagem, QStringLiteral("A SEFAZ não respondeu se este MDF-e já foi autorizado: ele não foi reaberto. "
+                                                   "Tente Alterar de novo mais tarde."));
+    EXPECT_EQ(coluna(28, QStringLiteral("status")).toString(), kStatusGerado);
+    EXPECT_EQ(coluna(28, QStringLiteral("arquivo_gerado")).toString().toUtf8(), gerado);
+    {
+        RIDOzMDFe outro;
+        transporttest::ConfigurarMDFe(outro, certsMDFe(), tabela, dir.filePath(QStringLiteral("Outro")));
+        ASSERT_TRUE(outro.Manifestos().LoadFromString(gerado));
+        outro.Enviar(QStringLiteral("99"), false);
+    }
+    ASSERT_TRUE(aut->mdfe().autorizada(chave));
+    const ResultadoTransporte r = gerencia->Alterar(28);
+    EXPECT_EQ(r.tipo, Tipo::Atualizado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
+    EXPECT_EQ(coluna(28, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
+    EXPECT_EQ(coluna(28, QStringLiteral("arquivo_gerado")).toString().toUtf8(), gerado);
+    EXPECT_FALSE(coluna(28, QStringLiteral("COALESCE(arquivo_transmitido, '')")).toString().isEmpty());
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao"), 1);
+    transporttest::InserirMDFe(db, 29);
+    ASSERT_EQ(gerencia->Gerar(29).tipo, Tipo::Gerado);
+    EXPECT_EQ(gerencia->Alterar(29).tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(coluna(29, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+}
+
 TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);

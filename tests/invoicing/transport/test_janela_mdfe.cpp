@@ -58,21 +58,6 @@ struct GerenciaMDFeDaJanela {
     std::unique_ptr<GerenciaMDFe> gerencia;
 };
 
-// The MDF-e desk on the worker's own connections (`nome` and its journal's).
-std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDoFio(const QString& nome)
-{
-    return [nome]() -> std::shared_ptr<GerenciaTransporte> {
-        auto h = std::make_shared<GerenciaMDFeDaJanela>();
-        h->mdfe = std::make_unique<RIDOzMDFe>();
-        mdfetest::configurar(*h->mdfe);
-        QSqlDatabase fio = qvrtest::openConnection(nome);
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
-                                                               QStringLiteral("TESTE"));
-        h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
-    };
-}
-
 // A fresh base holding the manifest `numero` as the fixture stores it, its load city listed.
 void baseComManifesto(QSqlDatabase db, int numero)
 {
@@ -102,6 +87,21 @@ std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDaAutoridade(const 
         h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
         return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     };
+}
+
+// The MDF-e desk on the worker's own connections (`nome` and its journal's), against one loopback
+// authority for the whole program (a generated manifest reopened by "Alterar" is asked about first).
+std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDoFio(const QString& nome)
+{
+    static QTemporaryDir pasta;
+    static const QString tabela = [] {
+        static qvrtest::AutoridadeFiscal aut(certsJanelaMDFe(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+        aut.start();
+        const QString t = pasta.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
+        aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), t);
+        return t;
+    }();
+    return gerenciaDaAutoridade(nome, tabela, pasta.filePath(nome));
 }
 
 // A manifest left open at the authority: "Consulta Não Encerradas" of the MDF-e desk opens the

@@ -352,8 +352,13 @@ void TFrmGerenciarTransporte::Alterar()
             return Listar();
         }
         if (!r) return;
-        if (r->tipo == Tipo::Recusado) {
+        if (r->tipo == Tipo::Recusado || r->tipo == Tipo::NaoGravado) {
             funcoes::Erro(r->mensagem);
+            return Listar();
+        }
+        if (r->tipo != Tipo::SemAlteracao) {
+            // the authority already had it: recorded, not reopened
+            funcoes::Aviso(r->mensagem);
             return Listar();
         }
         Listar();
