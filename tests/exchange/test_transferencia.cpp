@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -233,6 +234,31 @@ TEST_F(Transferencia, ProdutoAchadoPeloGtinDaOutraLoja)
     ProporProdutosLocais(lojaB, a.linhas);
     EXPECT_EQ(a.linhas[1].codigoLocal, 500);
     EXPECT_EQ(a.linhas[1].nomeLocal, QStringLiteral("FEIJÃO B"));
+}
+
+// Two stores' stations sending to the same file of a shared folder at once: the second finishes
+// while the first is still posting. The first is not told of a failure after its stock moved, and
+// the file in place is whole, the one of the send that finished last; no partial file is left.
+TEST_F(Transferencia, DuasEstacoesEnviandoParaOMesmoArquivo)
+{
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    UFuncoesProdutos::ServicoEstoque estB(lojaB, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("envio.txt"));
+    int n = 0;
+    ASSERT_NO_THROW(n = EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), envio(), arquivo, kHoje, [&](int i) {
+        if (i == 0)
+            EnviarTransferencia(estB, QStringLiteral("22.222.222/0001-22"), {linha(1, QStringLiteral("ARROZ DA LOJA B"), "1", "1", "1")},
+                                arquivo, kHoje);
+    }));
+    EXPECT_EQ(n, 1);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("11.111.111/0001-11")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("LOJA B")) << bytes.toStdString();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("envio.txt")});
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+              QStringLiteral("7.500,1.000"));
 }
 
 TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace exchange {
@@ -151,7 +152,6 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
 {
     if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
     if (cnpj.trimmed().isEmpty()) throw ETransferencia(kMsgSemCnpj);
-    const QString parcial = arquivo + QStringLiteral(".parcial");
     // each product's GTIN goes with it, so the receiving store finds it under its own code
     std::vector<LinhaTransferencia> comGtin = linhas;
     {
@@ -168,13 +168,15 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
                 comGtin[size_t(i)].gtin = q.value(1).toString().trimmed();
         }
     }
-    {
-        QFile f(parcial);
-        const QByteArray bytes = ArquivoTransferencia(cnpj, comGtin);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-            f.remove();
-            throw ETransferencia(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
-        }
+    // Written whole under a name of this run's own beside the file, and put in its place only once
+    // the stock moved: another station sending to the same file meanwhile writes its own.
+    QSaveFile f(arquivo);
+    f.setDirectWriteFallback(false);
+    const QByteArray bytes = ArquivoTransferencia(cnpj, comGtin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString erro = f.errorString();
+        f.cancelWriting();
+        throw ETransferencia(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro));
     }
     QSqlDatabase db = estoque.Banco();
     int n = 0;
@@ -195,12 +197,14 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
             }
         });
     } catch (...) {
-        QFile::remove(parcial);
+        f.cancelWriting();
         throw;
     }
-    QFile::remove(arquivo);
-    if (!QFile::rename(parcial, arquivo))
-        throw ETransferencia(QStringLiteral("A transferência nº %1 foi gravada, mas o arquivo ficou com o nome %2.").arg(n).arg(parcial));
+    if (!f.commit())
+        throw ETransferenciaGravada(QStringLiteral("A transferência nº %1 foi gravada e o estoque baixado, mas o arquivo %2 "
+                                                   "não pôde ser gravado: %3.")
+                                        .arg(n)
+                                        .arg(arquivo, f.errorString()));
     return n;
 }
 

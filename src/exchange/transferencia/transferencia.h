@@ -31,6 +31,11 @@ class ETransferencia : public Exception {
 public:
     using Exception::Exception;
 };
+// A send whose stock moved and whose rows were written, but whose file could not be put in place.
+class ETransferenciaGravada : public ETransferencia {
+public:
+    using ETransferencia::ETransferencia;
+};
 
 inline const QString kCabecalhoTransferencia = QStringLiteral("Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|");
 inline const QString kMsgMesmoCnpj = QStringLiteral("Impossivel importação para o mesmo CNPJ de exportação!");

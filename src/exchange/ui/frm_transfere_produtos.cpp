@@ -279,6 +279,13 @@ bool TFrmTransfereProdutos::ExportarClick()
         caminhoExporta->setText(arquivo);
         funcoes::Aviso(QStringLiteral("Arquivo Criado com Sucesso! (transferência nº %1)").arg(n));
         if (funcoes::Pergunta(QStringLiteral("Deseja imprimir a Lista?"))) ImprimirLista(false);
+    } catch (const ETransferenciaGravada& e) {
+        // the goods left the stock: sending again would take them out twice
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        envio_.clear();
+        mostrarEnvio();
+        Pesquisar();
+        return false;
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("A transferência não foi feita; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
         return false;
