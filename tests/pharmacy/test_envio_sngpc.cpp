@@ -256,10 +256,7 @@ TEST_F(Envio, RespostaDoCommitDoLogPerdida)
 {
     inventarioEnviado();
     qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams parametros = proxy.Parametros();
-    const QString nome = QStringLiteral("envio_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+    proxy.ComConexao(QStringLiteral("envio_proxy"), [&](QSqlDatabase db) {
         DestinoEnvio d = destino();
         d.hoje = QDate(2026, 12, 20);
         ClienteSNGPC c = cliente();
@@ -272,8 +269,7 @@ TEST_F(Envio, RespostaDoCommitDoLogPerdida)
                       .toInt(),
                   1);
         EXPECT_THROW(EnviarMovimento(db, c, d, r.periodo), ERecusaEnvio);
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
     EXPECT_EQ(servico.recebidos().size(), 1u);
 }
 
@@ -490,18 +486,14 @@ TEST_F(Envio, RespostaDoCommitDoReenvioPerdida)
     inventarioEnviado();
     const int mov = linhaMovimento("");
     qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams parametros = proxy.Parametros();
-    const QString nome = QStringLiteral("reenvio_proxy");
     ResultadoEnvio r;
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+    proxy.ComConexao(QStringLiteral("reenvio_proxy"), [&](QSqlDatabase db) {
         ClienteSNGPC cl = cliente();
         proxy.CortarProximoCommit();
         EXPECT_NO_THROW(r = Reenviar(db, cl, destino(), mov, QDate(2026, 12, 20)));
         EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_TRUE(r.enviado);
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :h"), {{QStringLiteral(":h"), r.hash}}).toInt(),
               1);
     EXPECT_TRUE(valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString().endsWith(r.hash));

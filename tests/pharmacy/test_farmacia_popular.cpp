@@ -349,10 +349,7 @@ TEST_F(Popular, RespostaDoCommitPerdidaDepoisDoServico)
 {
     sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4321, 9101)"));
     qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams parametros = proxy.Parametros();
-    const QString nome = QStringLiteral("popular_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+    proxy.ComConexao(QStringLiteral("popular_proxy"), [&](QSqlDatabase db) {
         ClienteFP c = cliente();
         Solicitacao s = solicitacao();
         Solicitar(db, c, s, kHoje);
@@ -369,8 +366,7 @@ TEST_F(Popular, RespostaDoCommitPerdidaDepoisDoServico)
         EXPECT_EQ(proxy.Cortes(), 2);
         EXPECT_TRUE(e.estornado);
         EXPECT_EQ(e.mensagem, QStringLiteral("Estorno Efetuado com Sucesso"));
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
     EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(numero_cupom || estornada, ',') FROM farmacia_popular")).toString(),
               QStringLiteral("4321S"));
 }

@@ -314,10 +314,7 @@ TEST(LivroControlados, RespostaDoCommitPerdida)
     linha(QStringLiteral("1000"), QStringLiteral("L1"), QStringLiteral("5"));
     const int venda = movimento(Movimento::Venda, "N", {{QStringLiteral("1000"), QStringLiteral("L1"), QStringLiteral("3")}});
     qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams parametros = proxy.Parametros();
-    const QString nome = QStringLiteral("livro_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &parametros);
+    proxy.ComConexao(QStringLiteral("livro_proxy"), [&](QSqlDatabase db) {
         const std::tuple<bool, const char*, const char*, const char*> passos[] = {
             {true, "Lancado com sucesso!", "S", "2.00"}, {false, "Estornado com sucesso!", "N", "5.00"}};
         for (const auto& [lancar, mensagem, flag, saldo] : passos) {
@@ -331,8 +328,7 @@ TEST(LivroControlados, RespostaDoCommitPerdida)
             EXPECT_EQ(lancado(Movimento::Venda, venda), QString::fromLatin1(flag));
             EXPECT_EQ(estoque(), QString::fromLatin1(saldo));
         }
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
 }
 
 TEST(LivroControlados, ExclusaoSoDoQueNaoFoiLancado)

@@ -67,6 +67,17 @@ DbParams ProxyCommit::Parametros() const
     return p;
 }
 
+void ProxyCommit::ComConexao(const QString& nome, const std::function<void(QSqlDatabase)>& fn) const
+{
+    const DbParams p = Parametros();
+    {
+        QSqlDatabase db = openConnection(nome, &p);
+        fn(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 void ProxyCommit::aceitar()
 {
     while (!fim_) {

@@ -5,7 +5,11 @@
 // at its commit, as over a store's network, not knowing whether the commit was done.
 #include "support/testdb.h"
 
+#include <QSqlDatabase>
+#include <QString>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +27,8 @@ public:
 
     // The test database through the relay.
     DbParams Parametros() const;
+    // Runs fn on a connection named `nome` through the relay, then closes and removes it.
+    void ComConexao(const QString& nome, const std::function<void(QSqlDatabase)>& fn) const;
     // The next COMMIT's answer is lost (once).
     void CortarProximoCommit() { armado_ = true; }
     // The answers lost so far.

@@ -222,10 +222,7 @@ TEST_F(PontoMarcacao, DuasEstacoesAoMesmoTempo)
 TEST_F(PontoMarcacao, RespostaDoCommitPerdida)
 {
     qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams parametros = proxy.Parametros();
-    const QString conexao = QStringLiteral("ponto_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(conexao, &parametros);
+    proxy.ComConexao(QStringLiteral("ponto_proxy"), [&](QSqlDatabase db) {
         ponto::Ponto pelaRede(db, relogio);
         pelaRede.mostrar = [this](const ponto::Marcacao&) { caixas->answer(true); };
         for (const char* hora : {"08:00:00", "12:00:00"}) {  // a new row, then the open row's end
@@ -239,8 +236,7 @@ TEST_F(PontoMarcacao, RespostaDoCommitPerdida)
             EXPECT_EQ(r, ResultadoPonto::Confirmado);
             EXPECT_EQ(mensagens().last(), QStringLiteral("Dados Confirmados !"));
         }
-    }
-    QSqlDatabase::removeDatabase(conexao);
+    });
     EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO")});
 }
 
