@@ -80,6 +80,14 @@ protected:
     {
         return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE aberta = 'S' AND modelo = 58"), {}, db).toInt();
     }
+    // The authority's next request of that service answered (or lost) as the script says.
+    void roteiro(qvrtest::Roteiro::Tipo tipo, const char* servico)
+    {
+        qvrtest::Roteiro r;
+        r.tipo = tipo;
+        r.servico = servico;
+        aut->roteiro(r);
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
@@ -163,10 +171,7 @@ TEST_F(GerenciaMDFeTeste, EncerramentoRespondidoParaOutroManifestoNaoEGravado)
 {
     autorizado(24);
     const QString chave = coluna(24, QStringLiteral("chave_mdfe")).toString().trimmed();
-    qvrtest::Roteiro outra;
-    outra.tipo = qvrtest::Roteiro::Tipo::OutraChave;
-    outra.servico = "mdfe-evento";
-    aut->roteiro(outra);
+    roteiro(qvrtest::Roteiro::Tipo::OutraChave, "mdfe-evento");
     const ResultadoTransporte e = gerencia->Encerrar(24);
     EXPECT_EQ(e.tipo, Tipo::Pendente) << e.mensagem.toStdString();
     EXPECT_EQ(coluna(24, QStringLiteral("COALESCE(encerrado, 'N')")).toString(), QStringLiteral("N"));
@@ -195,10 +200,7 @@ TEST_F(GerenciaMDFeTeste, CancelamentoPendenteNaoTomaOEventoDeOutroManifesto)
     autorizado(25);
     const QString chave = coluna(25, QStringLiteral("chave_mdfe")).toString().trimmed();
     aut->mdfe().acrescentarProcEvento(chave, deOutro);
-    qvrtest::Roteiro perdido;
-    perdido.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
-    perdido.servico = "mdfe-evento";
-    aut->roteiro(perdido);
+    roteiro(qvrtest::Roteiro::Tipo::ResetAntes, "mdfe-evento");
     const QString justificativa = QStringLiteral("Viagem cancelada pelo contratante");
     EXPECT_EQ(gerencia->Cancelar(25, justificativa).tipo, Tipo::Pendente);
     const auto resolvidas = gerencia->ResolverPendencias();
@@ -230,10 +232,7 @@ TEST_F(GerenciaMDFeTeste, RespostaDoLotePerdidaEnviadoUmaVez)
         transporttest::InserirMDFe(db, numero);
         ASSERT_EQ(gerencia->Gerar(numero).tipo, Tipo::Gerado);
         const QString chave = coluna(numero, QStringLiteral("chave_mdfe")).toString().trimmed();
-        qvrtest::Roteiro perdida;
-        perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
-        perdida.servico = c.servico;
-        aut->roteiro(perdida);
+        roteiro(qvrtest::Roteiro::Tipo::ResetDepois, c.servico);
         aut->limparPedidos();
         const ResultadoTransporte t = gerencia->Transmitir(numero);
         if (t.tipo != Tipo::Autorizado) {
@@ -264,12 +263,8 @@ TEST_F(GerenciaMDFeTeste, EncerramentoDeManifestoCanceladoNoMeioTempo)
 {
     autorizado(27);
     const QString chave = coluna(27, QStringLiteral("chave_mdfe")).toString().trimmed();
-    for (const char* servico : {"mdfe-evento", "mdfe-consulta"}) {
-        qvrtest::Roteiro perdida;
-        perdida.tipo = servico == std::string("mdfe-evento") ? qvrtest::Roteiro::Tipo::ResetDepois : qvrtest::Roteiro::Tipo::ResetAntes;
-        perdida.servico = servico;
-        aut->roteiro(perdida);
-    }
+    roteiro(qvrtest::Roteiro::Tipo::ResetDepois, "mdfe-evento");   // registered, its answer lost
+    roteiro(qvrtest::Roteiro::Tipo::ResetAntes, "mdfe-consulta");  // and the component's query of it too
     EXPECT_EQ(gerencia->Cancelar(27, QStringLiteral("Viagem cancelada pelo contratante")).tipo, Tipo::Pendente);
     EXPECT_EQ(abertas(), 1);
     aut->limparPedidos();
@@ -294,10 +289,7 @@ TEST_F(GerenciaMDFeTeste, AlterarPerguntaASefazAntesDeReabrir)
     ASSERT_EQ(gerencia->Gerar(28).tipo, Tipo::Gerado);
     const QByteArray gerado = coluna(28, QStringLiteral("arquivo_gerado")).toString().toUtf8();
     const QString chave = coluna(28, QStringLiteral("chave_mdfe")).toString().trimmed();
-    qvrtest::Roteiro muda;
-    muda.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
-    muda.servico = "mdfe-consulta";
-    aut->roteiro(muda);
+    roteiro(qvrtest::Roteiro::Tipo::ResetAntes, "mdfe-consulta");
     const ResultadoTransporte semResposta = gerencia->Alterar(28);
     EXPECT_EQ(semResposta.tipo, Tipo::Recusado);
     EXPECT_EQ(semResposta.mensagem, QStringLiteral("A SEFAZ não respondeu se este MDF-e já foi autorizado: ele não foi reaberto. "

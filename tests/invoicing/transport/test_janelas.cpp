@@ -1013,29 +1013,51 @@ TEST(JanelasTransporte, CTeEmDigitacaoEDuplicadoEditadosETransmitidos)
     aut.stop();
 }
 
+// A CT-e being entered (`numero`, complete) beside the loopback authority, the desk's worker against
+// it, and the desk's period that lists it: what the tests of a row held by an entry share.
+struct CTeEmDigitacaoComAutoridade {
+    CTeEmDigitacaoComAutoridade(const QString& nome, int n)
+        : aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4")), numero(n)
+    {
+        aut.start();
+        const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+        aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+        db = qvrtest::openConnection(nome);
+        baseDaEntradaComCTe(db, numero);
+        trabalhador = std::make_unique<nfedesk::Trabalhador<GerenciaTransporte>>(
+            gerenciaCTeDoFio(tabela, dir.filePath(QStringLiteral("Docs")), nome + QStringLiteral("_fio"), nome + QStringLiteral("_fio_diario")));
+    }
+    ~CTeEmDigitacaoComAutoridade() { aut.stop(); }
+    QString status() const
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString();
+    }
+    void listar(TFrmGerenciarTransporte& gerenciar) const
+    {
+        gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+        gerenciar.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+        gerenciar.Listar();
+    }
+    qvrtest::AutoridadeFiscal aut;
+    QTemporaryDir dir;
+    QSqlDatabase db;
+    int numero;
+    std::unique_ptr<nfedesk::Trabalhador<GerenciaTransporte>> trabalhador;
+};
+
 // A CT-e being typed in the entry at another station: the desk's "Transmitir" of it is refused
 // before anything is generated or sent, and goes once that station closes its entry.
 TEST(JanelasTransporte, CTeEmDigitacaoEmOutraEstacaoNaoETransmitido)
 {
-    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    aut.start();
-    QTemporaryDir dir;
-    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
-    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
-    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_outra_estacao"));
-    baseDaEntradaComCTe(db, 31);
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaCTeDoFio(tabela, dir.filePath(QStringLiteral("Docs")),
-                                                                          QStringLiteral("janela_cte_outra_estacao_fio"),
-                                                                          QStringLiteral("janela_cte_outra_estacao_fio_diario")));
-    const auto status = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = 31"), {}, db).toString(); };
+    CTeEmDigitacaoComAutoridade b(QStringLiteral("janela_cte_outra_estacao"), 31);
+    auto& aut = b.aut;
+    const auto status = [&] { return b.status(); };
     EntradaCTe outra(qvrtest::openConnection(QStringLiteral("janela_cte_outra_estacao_2")));
     ASSERT_TRUE(outra.Abrir(31));
     ASSERT_EQ(outra.Alterar([](int) { return ResultadoTransporte::De(ResultadoTransporte::Tipo::SemAlteracao, QString()); }), QString());
     platform::ScriptedMessageBox caixas;
-    TFrmGerenciarTransporte gerenciar(DescritorCTe(), db, trabalhador);
-    gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
-    gerenciar.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
-    gerenciar.Listar();
+    TFrmGerenciarTransporte gerenciar(DescritorCTe(), b.db, *b.trabalhador);
+    b.listar(gerenciar);
     ASSERT_EQ(gerenciar.NumeroAtual(), std::optional<int>(31));
     gerenciar.Botao(QStringLiteral("Transmitir"))->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("O CT-e 31 está aberto na emissão em outra estação: feche-o lá antes de transmiti-lo."));
@@ -1057,26 +1079,17 @@ TEST(JanelasTransporte, CTeEmDigitacaoEmOutraEstacaoNaoETransmitido)
 // typed afterwards lands in a sent or voided row.
 TEST(JanelasTransporte, CTeDigitadoNaEmissaoDestaEstacaoNaoETransmitido)
 {
-    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    aut.start();
-    QTemporaryDir dir;
-    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
-    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
-    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte_digitado"));
-    baseDaEntradaComCTe(db, 32);
-    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaCTeDoFio(tabela, dir.filePath(QStringLiteral("Docs")),
-                                                                          QStringLiteral("janela_cte_digitado_fio"),
-                                                                          QStringLiteral("janela_cte_digitado_fio_diario")));
-    const auto status = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = 32"), {}, db).toString(); };
+    CTeEmDigitacaoComAutoridade b(QStringLiteral("janela_cte_digitado"), 32);
+    auto& aut = b.aut;
+    QSqlDatabase db = b.db;
+    const auto status = [&] { return b.status(); };
     platform::ScriptedMessageBox caixas;
-    auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, trabalhador);
+    auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, *b.trabalhador);
     std::unique_ptr<TFrmGerenciarTransporte> dono(gerenciar);
-    const auto criar = [&] { return new TFrmEmitirCTe(db, trabalhador); };
+    const auto criar = [&] { return new TFrmEmitirCTe(db, *b.trabalhador); };
     gerenciar->abrirEmissao = [&](std::optional<int> n) { AbrirEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
     gerenciar->alterarEmissao = [&](int n) { AlterarEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, criar, n); };
-    gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
-    gerenciar->findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
-    gerenciar->Listar();
+    b.listar(*gerenciar);
     ASSERT_EQ(gerenciar->NumeroAtual(), std::optional<int>(32));
     gerenciar->Botao(QStringLiteral("Alterar"))->click();
     auto* entrada = dynamic_cast<TFrmEmitirCTe*>(gerenciar->entradaAberta.data());
@@ -1102,7 +1115,6 @@ TEST(JanelasTransporte, CTeDigitadoNaEmissaoDestaEstacaoNaoETransmitido)
     EXPECT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM cte WHERE numero = 32"), {}, db)
                     .toString()
                     .contains(QStringLiteral("ENTREGA AGENDADA")));
-    aut.stop();
 }
 
 // A taxed freight whose base and amount to receive were left empty: the form shows, once generated,
@@ -1144,5 +1156,4 @@ TEST(JanelasTransporte, ICMSDoFreteCompletadoMostradoAoGerar)
         funcoes::ValorSQL(QStringLiteral("SELECT arquivo_gerado FROM cte WHERE numero = 62"), {}, db).toString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<vTPrest>150.00</vTPrest><vRec>150.00</vRec>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<vBC>150.00</vBC><pICMS>12.00</pICMS><vICMS>18.00</vICMS>"))) << xml.toStdString();
-    aut.stop();
 }
