@@ -64,6 +64,7 @@ struct RespostaNFSe {
     Situacao situacao = Situacao::Desconhecida;
     QString chave;     // the NFS-e's access key
     QString numero;    // the NFS-e's number
+    QString idDocumento;  // the identifier of the document the NFS-e says it is of (empty: it names none)
     QByteArray xml;    // the document the service returned, byte for byte
     QString mensagem;
 };

@@ -91,6 +91,20 @@ const QString kSemRespostaNFSe = QStringLiteral("A resposta do serviço da NFS-e
 const QString kSemConsultaNFSe = QStringLiteral("Não foi possível consultar o envio anterior da nota no serviço da NFS-e: %1\nNada foi "
                                                 "enviado de novo.");
 
+// An authorisation that carries another document's NFS-e is no answer about this one: nothing of it
+// is kept (the row stays open, so the next try asks the service by this document's identifier).
+std::optional<ResultadoChaveNFSe> NFSeDeOutroDocumento(const RespostaNFSe& resposta, const QString& id)
+{
+    if (resposta.situacao != RespostaNFSe::Situacao::Autorizada || resposta.idDocumento.isEmpty() || resposta.idDocumento == id)
+        return std::nullopt;
+    ResultadoChaveNFSe r;
+    r.semResposta = true;
+    r.mensagem = QStringLiteral("O serviço da NFS-e respondeu com a NFS-e %1, de outro documento (%2), e não com a deste (%3). "
+                                "Nada foi gravado; a nota será consultada no serviço antes de qualquer novo envio.")
+                     .arg(resposta.chave, resposta.idDocumento, id);
+    return r;
+}
+
 }  // namespace
 
 DiarioNFSe::DiarioNFSe(QSqlDatabase propria, int estacao) : db_(std::move(propria)), estacao_(estacao) {}
@@ -210,6 +224,7 @@ ResultadoChaveNFSe TransmitirPorChave(QSqlDatabase db, TNFSeComponente& c, Prove
                 r.semResposta = true;
                 return r;
             }
+            if (const std::optional<ResultadoChaveNFSe> outra = NFSeDeOutroDocumento(resposta, aberta->idDocumento)) return *outra;
             if (resposta.situacao == RespostaNFSe::Situacao::Desconhecida) {
                 diario.Fechar(pk, kNaoEnviadaNFSe);
                 pk = 0;
@@ -220,7 +235,8 @@ ResultadoChaveNFSe TransmitirPorChave(QSqlDatabase db, TNFSeComponente& c, Prove
     }
     if (!pk) {
         const QByteArray assinado = p.Preparar(cfg, rps);
-        pk = diario.Abrir(numero, kOperacaoEmissaoNFSe, p.IdDocumento(cfg, rps), QString(), assinado);
+        const QString id = p.IdDocumento(cfg, rps);
+        pk = diario.Abrir(numero, kOperacaoEmissaoNFSe, id, QString(), assinado);
         try {
             resposta = p.Transmitir(cfg, assinado);
         } catch (const std::exception& e) {
@@ -228,6 +244,7 @@ ResultadoChaveNFSe TransmitirPorChave(QSqlDatabase db, TNFSeComponente& c, Prove
             r.semResposta = true;
             return r;
         }
+        if (const std::optional<ResultadoChaveNFSe> outra = NFSeDeOutroDocumento(resposta, id)) return *outra;
         diario.Responder(pk, resposta);
     }
     if (resposta.situacao != RespostaNFSe::Situacao::Autorizada) {

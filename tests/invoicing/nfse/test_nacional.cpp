@@ -426,6 +426,33 @@ TEST_F(NacionalNFSe, NotaTransmitidaNaoEAlteradaPelaEntrada)
     EXPECT_EQ(situacao(numero), QStringLiteral("Cancelada/1/1"));
 }
 
+// The service answers a DPS with another invoice's NFS-e: its key is not recorded on this invoice
+// (whose cancellation would then cancel the other's), the request stays open, and the next
+// "Transmitir" asks the service by this DPS's id and records its own NFS-e, sending nothing again.
+TEST_F(NacionalNFSe, NFSeDeOutraNotaNaRespostaNaoEGravada)
+{
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int primeira = digitada(gerencia);
+    ASSERT_TRUE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), primeira).sucesso);
+    const int numero = digitada(gerencia);
+    servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::OutraNFSe, "recepcao"});
+    nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("outro documento"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(situacao(numero), QStringLiteral("Gerado/0/"));
+    EXPECT_EQ(chave(numero), QString());
+    EXPECT_EQ(abertas(numero), 1);
+
+    r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
+    EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
+    EXPECT_EQ(servico->Contar("recepcao"), 2);
+    const QString k = chave(numero);
+    ASSERT_EQ(k.size(), 50);
+    EXPECT_NE(k, chave(primeira));
+    EXPECT_EQ(lerArquivoNacional(nfse::ArquivoNFSeDaChave(gerencia.Componente().Configuracoes(), k)), servico->NFSe(k));
+    EXPECT_EQ(abertas(numero), 0);
+}
+
 TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
 {
     using T = qvrtest::RoteiroNacional::Tipo;

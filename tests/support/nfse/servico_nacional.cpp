@@ -202,15 +202,20 @@ StandinReply ServicoNacionalNFSe::recepcao(const StandinRequest& r, PedidoNacion
         QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss-03:00")).toUtf8() +
         "</dhProc><nDFSe>" + QByteArray::number(numero) + "</nDFSe><valores><vLiq>" + campoNacional(p.documento, "vServ").toUtf8() +
         "</vLiq></valores>" + semDeclaracao(p.documento) + "</infNFSe></NFSe>";
+    // the NFS-e filed last before this one, for an answer that carries another
+    QString outraChave;
+    for (const auto& [d, k] : chavesPorDps_)
+        if (outraChave.isEmpty() || k.mid(23, 13) > outraChave.mid(23, 13)) outraChave = k;
     chavesPorDps_[id] = chave;
     nfses_[chave] = nfse;
     if (roteiro && roteiro->tipo == RoteiroNacional::Tipo::PerderResposta) return StandinReply::reset();
+    const bool outra = roteiro && roteiro->tipo == RoteiroNacional::Tipo::OutraNFSe && !outraChave.isEmpty();
     return jsonNacional(201, QJsonObject{{QStringLiteral("tipoAmbiente"), 2},
                                          {QStringLiteral("versaoAplicativo"), QStringLiteral("Nacional-Teste")},
                                          {QStringLiteral("dataHoraProcessamento"), QDateTime::currentDateTime().toString(Qt::ISODate)},
                                          {QStringLiteral("idDps"), id},
-                                         {QStringLiteral("chaveAcesso"), chave},
-                                         {QStringLiteral("nfseXmlGZipB64"), nfse::nacional::CompactarNacional(nfse)}});
+                                         {QStringLiteral("chaveAcesso"), outra ? outraChave : chave},
+                                         {QStringLiteral("nfseXmlGZipB64"), nfse::nacional::CompactarNacional(outra ? nfses_[outraChave] : nfse)}});
 }
 
 StandinReply ServicoNacionalNFSe::evento(const StandinRequest& r, const QString& chave, PedidoNacional& p)

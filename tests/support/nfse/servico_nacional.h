@@ -7,7 +7,8 @@
 // It is stateful: it files each NFS-e under its DPS id and key, refuses a DPS id it already has
 // (E0014) and a DPS whose emitter is not the certificate's CNPJ (E0010), refuses a second
 // cancellation (E0840). Scripts change the next request of a service: a refusal, a lost answer
-// (filed, then the connection reset), a reset before anything is filed, HTTP 500.
+// (filed, then the connection reset), a reset before anything is filed, HTTP 500, another NFS-e
+// in the answer.
 
 #include "support/https/https_standin.h"
 #include "support/https/test_certs.h"
@@ -25,7 +26,8 @@
 namespace qvrtest {
 
 struct RoteiroNacional {
-    enum class Tipo { Recusar, PerderResposta, ResetAntes, Http500 };
+    // OutraNFSe: the DPS is filed and the answer carries the NFS-e filed before it.
+    enum class Tipo { Recusar, PerderResposta, ResetAntes, Http500, OutraNFSe };
     Tipo tipo = Tipo::Recusar;
     std::string servico;  // "recepcao", "evento"
     QString codigo = QStringLiteral("E0001"), descricao = QStringLiteral("Recusa de teste");

@@ -340,6 +340,8 @@ NFSeLida LerNFSe(const QByteArray& xml)
         } else if (r.name() == QLatin1String("nNFSe") && n.numero.isEmpty()) {
             n.numero = r.readElementText().trimmed();
         } else if (r.name() == QLatin1String("DPS")) {
+            if (r.readNextStartElement() && r.name() == QLatin1String("infDPS") && n.idDps.isEmpty())
+                n.idDps = r.attributes().value(QStringLiteral("Id")).toString();
             r.skipCurrentElement();
         }
     }

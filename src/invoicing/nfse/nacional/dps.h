@@ -36,6 +36,7 @@ QByteArray EscreverPedidoCancelamento(const DadosRps& d, const QString& chave, c
 // The access key (infNFSe's Id without "NFS") and the number of an NFS-e; empty when absent.
 struct NFSeLida {
     QString chave, numero;
+    QString idDps;  // the Id of the DPS it carries
 };
 NFSeLida LerNFSe(const QByteArray& xml);
 

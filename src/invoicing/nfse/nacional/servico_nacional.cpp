@@ -200,6 +200,7 @@ RespostaNFSe ProvedorNacional::Transmitir(const ConfiguracaoNFSe& cfg, const QBy
         r.chave = campoJson(o, "chaveAcesso");
         if (r.chave.isEmpty()) r.chave = n.chave;
         r.numero = n.numero;
+        r.idDocumento = n.idDps;
         if (r.chave.isEmpty()) falhaNacional(h.status, h.corpo);
         r.situacao = RespostaNFSe::Situacao::Autorizada;
         return r;
@@ -238,6 +239,7 @@ RespostaNFSe ProvedorNacional::ConsultarChave(const ConfiguracaoNFSe& cfg, const
     const NFSeLida n = LerNFSe(r.xml);
     r.chave = n.chave.isEmpty() ? chave : n.chave;
     r.numero = n.numero;
+    r.idDocumento = n.idDps;
     r.situacao = RespostaNFSe::Situacao::Autorizada;
     return r;
 }
