@@ -191,8 +191,8 @@ QString significativos(const QString& s)
 }
 
 // Whether a registered account is the beneficiary a file's header states: the same agency and the
-// same account (with or without its digit); a header without the account, by the beneficiary code,
-// else by the convênio.
+// same account (with or without its digit, on either side); a header without the account, by the
+// beneficiary code, else by the convênio.
 bool contaDoArquivo(const QSqlRecord& c, const CedenteArquivo& ca)
 {
     const auto t = [&](const char* n) { return c.value(QLatin1String(n)).toString(); };
@@ -200,7 +200,7 @@ bool contaDoArquivo(const QSqlRecord& c, const CedenteArquivo& ca)
     if (const QString conta = significativos(ca.Conta); !conta.isEmpty()) {
         const QString comDigito = significativos(ca.Conta + ca.ContaDigito);
         const QString nConta = significativos(t("n_conta")), nContaDigito = significativos(t("n_conta") + t("digito_conta"));
-        return conta == nConta || conta == nContaDigito || comDigito == nContaDigito;
+        return conta == nConta || conta == nContaDigito || comDigito == nContaDigito || comDigito == nConta;
     }
     if (const QString codigo = significativos(ca.CodigoCedente); !codigo.isEmpty())
         return codigo == significativos(t("codigo_cedente"));

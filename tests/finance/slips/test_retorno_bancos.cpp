@@ -786,6 +786,14 @@ TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
         }
         EXPECT_EQ(recebido(b), QStringLiteral("N"));
     }
+    // A's account registered again with its digit typed into the number too is A: the file is read.
+    ContaRb comDigito = k.conta;
+    comDigito.conta = "123456";
+    {
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(inserirContaRb(comDigito, 5000));
+        EXPECT_NO_THROW(ret.LerArquivo(caminho));
+    }
     RetornoBoletos ret(bancoRb(), 1);
     ret.ConfigurarConta(contaA);
     ret.LerArquivo(caminho);
