@@ -190,11 +190,21 @@ QString ExcluirLote(QSqlDatabase db, int pk)
     return {};
 }
 
-void AlterarLote(QSqlDatabase db, const Lote& l)
+QString AlterarLote(QSqlDatabase db, const Lote& l, Decimal vista)
 {
-    pgdireto::Executa(db, QStringLiteral("UPDATE produto_lote SET validade = $2::date, qtd = $3::numeric WHERE pk = $1::integer"),
-                      {QString::number(l.pk), l.validade ? pgdireto::Valor(l.validade->toString(Qt::ISODate)) : std::nullopt,
-                       l.qtd.toShortString()});
+    // the sales lower a batch by their own quantities: the typed one is written only over what was seen
+    if (!pgdireto::Executa(db,
+                           QStringLiteral("UPDATE produto_lote SET validade = $2::date, qtd = $3::numeric WHERE pk = $1::integer "
+                                          "AND COALESCE(qtd, 0) = $4::numeric RETURNING pk"),
+                           {QString::number(l.pk), l.validade ? pgdireto::Valor(l.validade->toString(Qt::ISODate)) : std::nullopt,
+                            l.qtd.toShortString(), vista.toShortString()})
+             .vazio())
+        return {};
+    const pgdireto::Resultado atual =
+        pgdireto::Executa(db, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_lote WHERE pk = $1::integer"), {QString::number(l.pk)});
+    if (atual.vazio()) return QStringLiteral("Este lote foi excluído por outra estação.");
+    return QStringLiteral("A quantidade deste lote mudou para %1 desde que foi lida; confira e altere de novo.")
+        .arg(Decimal::fromString(*atual.linhas[0][0]).toShortString(QLatin1Char(',')));
 }
 
 Conferencia ConferirQuantidades(QSqlDatabase db, qint64 produto, bool controlaGrade, bool controlaLote)

@@ -56,8 +56,9 @@ struct Lote {
 // being altered aside, and no expiry is asked). The refusal text, or empty.
 QString VerificaLote(QSqlDatabase db, const Lote& l, bool modoSerie);
 QString ExcluirLote(QSqlDatabase db, int pk);
-// An altered batch: its expiry and quantity (the batch text stays).
-void AlterarLote(QSqlDatabase db, const Lote& l);
+// An altered batch: its expiry and quantity (the batch text stays), written when its quantity still
+// is `vista` (what the user altered). The refusal text, or empty.
+QString AlterarLote(QSqlDatabase db, const Lote& l, Decimal vista);
 
 // The stock against the sums of cells and batches. aviso: the difference left to the user;
 // estoque: the stock to set through a normal alteration.

@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;
 
@@ -610,6 +612,24 @@ TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT validade FROM produto_lote WHERE codigo_produto = 41"), {}, db).toDate(),
               QDate(2031, 2, 28));
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produto_lote"), {}, db).toInt(), 1);
+
+    // a sale at another station takes one of the batch while it is altered here: the quantity typed
+    // over it is refused (the sale's is kept); a batch deleted meanwhile is not written either
+    for (const auto& [outra, recusa, guardado] :
+         {std::tuple<const char*, const char*, const char*>{
+              "UPDATE produto_lote SET qtd = qtd - 1 WHERE codigo_produto = 41",
+              "A quantidade deste lote mudou para 3 desde que foi lida; confira e altere de novo.", "3"},
+          {"DELETE FROM produto_lote WHERE codigo_produto = 41", "Este lote foi excluído por outra estação.", ""}}) {
+        f.GridLote->setCurrentIndex(f.ModeloLote->index(0, 0));
+        tecla(f.qtd_lote, Qt::Key_F4);
+        ExecuteSQL(QString::fromLatin1(outra), db);
+        f.qtd_lote->setText(QStringLiteral("9"));
+        tecla(f.qtd_lote, Qt::Key_F7);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(recusa));
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT string_agg(qtd::integer::text, ',') FROM produto_lote"), {}, db).toString(),
+                  QString::fromLatin1(guardado));
+        tecla(f.qtd_lote, Qt::Key_F8);
+    }
 
     // a kit's component altered from 2 to 3 units recomputes the kit
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);

@@ -981,8 +981,10 @@ QWidget* TFrmCadastroProdutos::paginaLote()
         if (linha < 0) return;
         lote->setText(ModeloLote->Valor(linha, QStringLiteral("lote")).toString());
         validade_lote->setText(ModeloLote->Valor(linha, QStringLiteral("validade")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        qtd_lote->setText(texto(Decimal::fromString(ModeloLote->Valor(linha, QStringLiteral("qtd")).toString())));
+        const Decimal q = Decimal::fromString(ModeloLote->Valor(linha, QStringLiteral("qtd")).toString());
+        qtd_lote->setText(texto(q));
         alternaLinha(m_edLote, true, false);
+        m_edLote.vista = q;
         m_edLote.pk = ModeloLote->Valor(linha, QStringLiteral("pk")).toLongLong();
         qtd_lote->setFocus();
     });
@@ -1770,10 +1772,14 @@ void TFrmCadastroProdutos::SalvarLote()
         funcoes::Alerta(r);
         return;
     }
-    if (l.pk != 0)
-        grade::AlterarLote(m_db, l);
-    else
+    if (l.pk != 0) {
+        if (const QString recusa = grade::AlterarLote(m_db, l, m_edLote.vista); !recusa.isEmpty()) {
+            funcoes::Alerta(recusa);
+            return;
+        }
+    } else {
         paginas_cadastro::IncluirLote(m_db, l);
+    }
     Controle_Alterado_incluido_Delete = true;
     alternaLinha(m_edLote, false);
     recarregarPaginas();
