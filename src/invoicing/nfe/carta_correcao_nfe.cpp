@@ -83,7 +83,7 @@ int TransmissaoNFe::GuardarCartasDaConsulta(int numero)
 {
     int guardadas = 0;
     for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe) {
-        if (!ev || ev->InfEvento.tpEvento != teCCe || ev->retEvento.Count() == 0)
+        if (!ev || ev->InfEvento.tpEvento != teCCe || ev->retEvento.Count() == 0 || !EventoDaConsulta(*ev))
             continue;
         const TRetInfEvento& ret = ev->retEvento[0].RetInfEvento;
         if (!cceRegistrada(ret.cStat))
@@ -200,6 +200,7 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCartaCorrecao(const OperacaoNFe
         }
         for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe)
             if (ev && ev->InfEvento.tpEvento == teCCe && ev->InfEvento.nSeqEvento == op.seqEvento && ev->retEvento.Count() > 0
+                && EventoDaConsulta(*ev)
                 && cceRegistrada(ev->retEvento[0].RetInfEvento.cStat)) {
                 c.protocolo = ev->retEvento[0].RetInfEvento.nProt;
                 c.xml = ev->XML;

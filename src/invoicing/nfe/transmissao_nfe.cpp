@@ -4,6 +4,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/situacao_nota.h"
+#include "platform/virautil.h"
 
 #include <QDate>
 #include <QDir>
@@ -251,10 +252,23 @@ ResultadoNFe TransmissaoNFe::Consultar(int numero)
     return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().Msg());
 }
 
+bool TransmissaoNFe::EventoDaConsulta(const TRetEventoNFe& ev) const
+{
+    const QString chave = VIRaUtil::OnlyNumber(m_nfe.WebServices().Consulta().NFeChave());
+    if (chave.isEmpty() || VIRaUtil::OnlyNumber(ev.InfEvento.chNFe) != chave)
+        return false;
+    for (int i = 0; i < ev.retEvento.Count(); ++i) {
+        const QString daResposta = VIRaUtil::OnlyNumber(ev.retEvento[i].RetInfEvento.chNFe);
+        if (!daResposta.isEmpty() && daResposta != chave)
+            return false;
+    }
+    return true;
+}
+
 std::optional<ResultadoNFe> TransmissaoNFe::GravarCancelamentoDaConsulta(int numero)
 {
     for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe) {
-        if (!ev || ev->retEvento.Count() == 0
+        if (!ev || ev->retEvento.Count() == 0 || !EventoDaConsulta(*ev)
             || (ev->InfEvento.tpEvento != teCancelamento && ev->InfEvento.tpEvento != teCancSubst))
             continue;
         const TRetInfEvento& ret = ev->retEvento[0].RetInfEvento;

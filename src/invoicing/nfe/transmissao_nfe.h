@@ -23,6 +23,7 @@
 #include <vector>
 
 class RIDOzNFe;
+class TRetEventoNFe;
 
 namespace nfedesk {
 
@@ -221,6 +222,9 @@ private:
     // Settles the open row of the number before a new request (its lock held): empty when the number
     // is free, else the result to give.
     std::optional<ResultadoNFe> ResolverAntes(int numero);
+    // An event of the component's last consultation is the consulted note's: its key and its
+    // answer's are the key asked (an answer that names another note's event is not taken).
+    bool EventoDaConsulta(const TRetEventoNFe& ev) const;
     // The registered cancellation the component's last consultation brought, recorded with the stock
     // given back; empty when it brought none.
     std::optional<ResultadoNFe> GravarCancelamentoDaConsulta(int numero);

@@ -395,6 +395,39 @@ TEST_F(GerenciaNFeOperacoes, NumeroInutilizadoNuncaVoltaNaNumeracao)
     EXPECT_EQ(abertas(), 0);
 }
 
+// A consultation whose answer carries another note's events (its cancellation, its letter) does
+// not cancel this note nor store the letter under it; that note's own consultation takes them.
+TEST_F(GerenciaNFeOperacoes, EventosDeOutraNotaNaConsultaNaoSaoTomados)
+{
+    const QString a = gerada(4150, 1, 95959595);
+    const QString b = gerada(4151, 1, 96969696);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4150).tipo, ResultadoNFe::Tipo::Autorizada);
+    ASSERT_EQ(m.Transmitir(4151).tipo, ResultadoNFe::Tipo::Autorizada);
+    ASSERT_EQ(m.EnviarCartaCorrecao(4151, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaOperacoes, 35).tipo,
+              ResultadoNFe::Tipo::Corrigida);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM correcao_nfe"), db);
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    outra.NotasFiscais().LoadFromString(coluna(4151, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    ASSERT_TRUE(outra.Cancelamento(QStringLiteral("Cancelada por outro programa"), 0));
+    ASSERT_EQ(outra.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+    const QString estoqueAntes = estoque(801);
+    const int movimentosAntes = movimentos();
+
+    aut->misturarEventos(a, b);
+    EXPECT_EQ(m.Consultar(4150).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(coluna(4150, 1, QStringLiteral("COALESCE(cancela, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(4150, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(estoque(801), estoqueAntes);
+    EXPECT_EQ(movimentos(), movimentosAntes);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM correcao_nfe"), {}, db).toInt(), 0);
+
+    EXPECT_EQ(m.Consultar(4151).tipo, ResultadoNFe::Tipo::Atualizada);
+    EXPECT_EQ(coluna(4151, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM correcao_nfe WHERE numero_nota = 4151"), {}, db).toInt(), 1);
+}
+
 TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
 {
     gerada(4140, 1, 94949494);

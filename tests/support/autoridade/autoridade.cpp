@@ -138,6 +138,7 @@ struct AutoridadeFiscal::Impl {
     std::map<QString, Documento> documentos;
     std::map<QString, Lote> lotes;
     std::map<QString, std::vector<EventoRegistrado>> eventos; // by key
+    std::map<QString, QString> eventosMisturados;             // key -> the other key whose events its query carries
     qint64 contador = 0;
     std::unique_ptr<TDFeSSL> ssl;
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
@@ -391,6 +392,12 @@ QStringList AutoridadeFiscal::autorizadas() const
         if (doc.cStat == 100)
             r << chave;
     return r;
+}
+
+void AutoridadeFiscal::misturarEventos(const QString &chave, const QString &outra)
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    d->eventosMisturados[chave] = outra;
 }
 
 void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
@@ -911,7 +918,9 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                 + "</chNFe>" + protocolo(chave, doc.cStat == 101 ? 100 : doc.cStat,
                                                       doc.cStat == 101 ? QByteArray("Autorizado o uso da NF-e") : doc.xMotivo,
                                                       doc.nProt, doc.digVal, doc.dhRecbto)
-                + procEventos(chave) + "</retConsSitNFe>";
+                + procEventos(chave)
+                + (eventosMisturados.count(chave) ? procEventos(eventosMisturados.at(chave)) : QByteArray())
+                + "</retConsSitNFe>";
         }
     }
     registrar(cStat);

@@ -101,6 +101,9 @@ public:
     bool autorizada(const QString &chave) const;
     // The keys of every document it holds as authorised (not cancelled, not denied), in key order.
     QStringList autorizadas() const;
+    // From now on the consultation of `chave` also carries the registered events of `outra` (an
+    // answer that mixes up two documents).
+    void misturarEventos(const QString &chave, const QString &outra);
     // Stores an authorisation for a key it never received (another station's document).
     void registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
                              const QString &digVal);
