@@ -460,6 +460,20 @@ TEST_F(ServicosMDFe, ProgramaComoUmNovoUsuario)
     ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
     EXPECT_EQ(errosEsquema(autorizado.readAll(), QStringLiteral("procMDFe_v3.00.xsd")), QString());
 
+    // two drivers included, each its own event; the first one sent again is not sent
+    const int eventosAntes = aut->mdfe().eventos(chave);
+    s = rodar({QStringLiteral("evento"), QStringLiteral("condutor"), chave, QStringLiteral("JOAO CONDUTOR"), QStringLiteral("111.444.777-35")});
+    ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains("135 - ")) << s.texto.toStdString();
+    s = rodar({QStringLiteral("evento"), QStringLiteral("condutor"), chave, QStringLiteral("MARIA CONDUTORA"), QStringLiteral("123.456.789-09")});
+    ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains("135 - ")) << s.texto.toStdString();
+    EXPECT_EQ(aut->mdfe().eventos(chave), eventosAntes + 2);
+    const int pedidos = aut->pedidosDe("mdfe-evento");
+    s = rodar({QStringLiteral("evento"), QStringLiteral("condutor"), chave, QStringLiteral("JOAO CONDUTOR"), QStringLiteral("11144477735")});
+    EXPECT_EQ(s.rc, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains("já foi incluído neste MDF-e (sequência 1")) << s.texto.toStdString();
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), pedidos);
     s = rodar({QStringLiteral("evento"), QStringLiteral("encerramento"), chave, QStringLiteral("35"), QStringLiteral("3550308")});
     ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
     EXPECT_TRUE(s.texto.contains("135 - ")) << s.texto.toStdString();

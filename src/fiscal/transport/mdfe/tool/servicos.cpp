@@ -18,6 +18,7 @@
 #include "fiscal/transport/mdfe/tool/servicos.h"
 
 #include "fiscal/framework/component/ferramentadfe.h"
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "platform/virautil.h"
 
@@ -89,9 +90,24 @@ int evento(RIDOzMDFe &mdfe, const QStringList &r, const QString &pasta)
         e.detEvento.cUF = r[3].toInt();
         e.detEvento.cMun = r[4].toInt();
     } else {
+        // Each driver is an event of its own, numbered after those registered: a second driver sent
+        // as sequence 1 would be answered as a duplicate and settled as the first one's. A driver
+        // already registered is not sent again.
+        const QString cpf = VIRaUtil::OnlyNumber(r[4]);
+        int seq = 1;
+        for (QByteArray proc; !(proc = q.ProcEvento(QStringLiteral("110114"), seq)).isEmpty(); ++seq) {
+            if (VIRaUtil::OnlyNumber(ConteudoDaTag(ExtrairElemento(proc, "detEvento"), "CPF")) != cpf)
+                continue;
+            Escrever(QStringLiteral("O condutor de CPF %1 já foi incluído neste MDF-e (sequência %2, protocolo %3): nada foi enviado.")
+                         .arg(cpf)
+                         .arg(seq)
+                         .arg(ConteudoDaTag(ExtrairElemento(proc, "retEventoMDFe"), "nProt")));
+            return 0;
+        }
+        e.nSeqEvento = seq;
         e.tpEvento = teInclusaoCondutor;
         e.detEvento.xNome = r[3];
-        e.detEvento.CPF = VIRaUtil::OnlyNumber(r[4]);
+        e.detEvento.CPF = cpf;
     }
     mdfe.EnviarEvento(1);
     TMDFeEnvEvento &env = mdfe.WebServices().EnvEvento();
