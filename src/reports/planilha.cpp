@@ -6,9 +6,13 @@
 #include "platform/report/mascara.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QHash>
+#include <QUuid>
 
 #include <xlsxwriter.h>
+
+#include <cstdio>
 
 namespace relatorios {
 
@@ -123,6 +127,16 @@ bool Planilha::salvar(QString* erro)
         return false;
     }
     return true;
+}
+
+QString ArquivoAoLado(const QString& arquivo)
+{
+    return arquivo + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".gravando");
+}
+
+bool PorNoLugar(const QString& aoLado, const QString& arquivo)
+{
+    return std::rename(QFile::encodeName(aoLado).constData(), QFile::encodeName(arquivo).constData()) == 0;
 }
 
 QString Planilha::celula(int linha, int coluna)

@@ -62,6 +62,11 @@ QString DiaPlanilha(const QDate& d);
 void valorPlanilha(Planilha& p, int linha, int coluna, const QVariant& v, const FormatoCelula& f, bool vazioFormatado = true);
 // Writes the file: empty on success, else the message the reports show for it.
 QString salvarPlanilha(Planilha& p, const QString& caminho);
+// A workbook that others read is written aside and put in place whole. The name beside `arquivo`
+// is this run's own, so that another station writing the same file meanwhile writes its own.
+QString ArquivoAoLado(const QString& arquivo);
+// Puts the file written aside in the place of `arquivo` in one step, replacing the one there.
+bool PorNoLugar(const QString& aoLado, const QString& arquivo);
 // The title cells the reports' own sheets share (C1 to C4: the title, the store, its phone, its city
 // and state from the emitter's parameters), bold, bordered and centred; that format is returned.
 FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo);

@@ -333,6 +333,27 @@ TEST_F(ImportacaoPlanilhas, ProdutosDaEmpresaEnviadosComoGravados)
     ftp.stop();
 }
 
+// Another station exporting to the same file of a shared folder is still writing it aside: this
+// export leaves that file alone and puts its own whole workbook in place, nothing of its own left.
+TEST_F(ImportacaoPlanilhas, ExportacaoNaoMexeNoArquivoQueOutraEstacaoGrava)
+{
+    const QString alheio = dir.filePath(QStringLiteral("Clientes.xls.gravando"));
+    {
+        QFile f(alheio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("da outra estação");
+    }
+    exchange::OpcoesExportacaoPlanilha o;
+    o.pasta = dir.path();
+    const QString arquivo = exchange::ExportarPlanilha(db, o);
+    QFile f(alheio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("da outra estação"));
+    EXPECT_EQ(LeitorPlanilha::Abrir(arquivo).Celula(1, 1), QStringLiteral("CÓDIGO"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Clientes.xls"), QStringLiteral("Clientes.xls.gravando")}));
+}
+
 // Two stations importing the same new customers' codes at once, from CSV files: under the registry's
 // lock each code is written once (the later row winning) and no row of either fails on it.
 TEST_F(ImportacaoPlanilhas, DuasEstacoesOsMesmosCodigosNovosGravadosUmaVez)
@@ -543,6 +564,23 @@ TEST_F(BalancoSemestralTeste, ValoresDoMesComTrocoECrediario)
     EXPECT_FALSE(exchange::AnoDoTexto(QStringLiteral("20x4")));
     EXPECT_EQ(exchange::MesesDoSemestre(2)[0], QStringLiteral("JULHO"));
     EXPECT_EQ(exchange::MesesDoSemestre(1)[2], QStringLiteral("MARÇO"));
+}
+
+// The same for the half-year overview: the file another station is writing aside stays its own.
+TEST_F(BalancoSemestralTeste, GravacaoNaoMexeNoArquivoQueOutraEstacaoGrava)
+{
+    const QString arquivo = dir.filePath(exchange::NomeArquivoBalancoSemestral(2031, 1));
+    {
+        QFile f(arquivo + QStringLiteral(".gravando"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("da outra estação");
+    }
+    exchange::GravarBalancoSemestral(exchange::ConsultarBalancoSemestral(db, 2031, 1, exchange::FiltroCupomSemestral::Todos), arquivo);
+    QFile f(arquivo + QStringLiteral(".gravando"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("da outra estação"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(LeitorPlanilha::Abrir(arquivo).Tipo(), QStringLiteral("xlsx"));
 }
 
 TEST_F(BalancoSemestralTeste, PlanilhaLidaPorOutroLeitor)

@@ -159,7 +159,7 @@ void GravarBalancoSemestral(const BalancoSemestral& b, const QString& arquivo)
         g[12][c].formato.fundo = CorPlanilha(11856815);
     }
 
-    const QString temporario = arquivo + QStringLiteral(".gravando");
+    const QString temporario = relatorios::ArquivoAoLado(arquivo);
     QString erro;
     {
         relatorios::Planilha p(temporario, QStringLiteral("VISÃO GERAL"));
@@ -187,8 +187,7 @@ void GravarBalancoSemestral(const BalancoSemestral& b, const QString& arquivo)
             throw Exception(QStringLiteral("A planilha não pôde ser gravada em %1: %2").arg(QDir::toNativeSeparators(arquivo), erro));
         }
     }
-    QFile::remove(arquivo);
-    if (!QFile::rename(temporario, arquivo)) {
+    if (!relatorios::PorNoLugar(temporario, arquivo)) {
         QFile::remove(temporario);
         throw Exception(QStringLiteral("A planilha não pôde ser gravada em %1: feche-a no programa em que está aberta e tente de novo.")
                             .arg(QDir::toNativeSeparators(arquivo)));

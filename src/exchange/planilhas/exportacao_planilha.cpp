@@ -134,7 +134,7 @@ QString ExportarPlanilha(QSqlDatabase db, const OpcoesExportacaoPlanilha& o, con
     const bool empresa = o.mostraCNPJ && !o.clientes;
 
     // written aside and put in place whole: the saved file is the one the upload sends
-    const QString temporario = arquivo + QStringLiteral(".gravando");
+    const QString temporario = relatorios::ArquivoAoLado(arquivo);
     relatorios::Planilha p(temporario, empresa ? QStringLiteral("Plan1") : QString::fromLatin1(o.clientes ? "clientes" : "produtos"));
     relatorios::FormatoCelula titulo;
     titulo.negrito = true;
@@ -178,8 +178,7 @@ QString ExportarPlanilha(QSqlDatabase db, const OpcoesExportacaoPlanilha& o, con
         QFile::remove(temporario);
         throw Exception(QStringLiteral("A planilha não pôde ser gravada em %1: %2").arg(QDir::toNativeSeparators(arquivo), erro));
     }
-    QFile::remove(arquivo);
-    if (!QFile::rename(temporario, arquivo)) {
+    if (!relatorios::PorNoLugar(temporario, arquivo)) {
         QFile::remove(temporario);
         throw Exception(QStringLiteral("A planilha não pôde ser gravada em %1.").arg(QDir::toNativeSeparators(arquivo)));
     }
