@@ -64,7 +64,9 @@ struct RespostaNFSe {
     Situacao situacao = Situacao::Desconhecida;
     QString chave;     // the NFS-e's access key
     QString numero;    // the NFS-e's number
-    QString idDocumento;  // the identifier of the document the NFS-e says it is of (empty: it names none)
+    // What the answer says it is of: the DPS id an NFS-e carries, the key an event is of (empty: it
+    // names none).
+    QString idDocumento;
     QByteArray xml;    // the document the service returned, byte for byte
     QString mensagem;
 };

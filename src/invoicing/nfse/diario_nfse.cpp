@@ -91,17 +91,18 @@ const QString kSemRespostaNFSe = QStringLiteral("A resposta do serviço da NFS-e
 const QString kSemConsultaNFSe = QStringLiteral("Não foi possível consultar o envio anterior da nota no serviço da NFS-e: %1\nNada foi "
                                                 "enviado de novo.");
 
-// An authorisation that carries another document's NFS-e is no answer about this one: nothing of it
-// is kept (the row stays open, so the next try asks the service by this document's identifier).
+// An authorisation that carries another document's NFS-e (or another NFS-e's event) is no answer
+// about this one: nothing of it is kept (the row stays open, so the next try asks the service by
+// this document's identifier).
 std::optional<ResultadoChaveNFSe> NFSeDeOutroDocumento(const RespostaNFSe& resposta, const QString& id)
 {
     if (resposta.situacao != RespostaNFSe::Situacao::Autorizada || resposta.idDocumento.isEmpty() || resposta.idDocumento == id)
         return std::nullopt;
     ResultadoChaveNFSe r;
     r.semResposta = true;
-    r.mensagem = QStringLiteral("O serviço da NFS-e respondeu com a NFS-e %1, de outro documento (%2), e não com a deste (%3). "
-                                "Nada foi gravado; a nota será consultada no serviço antes de qualquer novo envio.")
-                     .arg(resposta.chave, resposta.idDocumento, id);
+    r.mensagem = QStringLiteral("O serviço da NFS-e respondeu sobre outro documento (%1), e não sobre este (%2). Nada foi "
+                                "gravado; a nota será consultada no serviço antes de qualquer novo envio.")
+                     .arg(resposta.idDocumento, id);
     return r;
 }
 
@@ -283,6 +284,7 @@ ResultadoChaveNFSe CancelarPorChave(QSqlDatabase db, TNFSeComponente& c, Provedo
             r.semResposta = true;
             return r;
         }
+        if (const std::optional<ResultadoChaveNFSe> outra = NFSeDeOutroDocumento(resposta, chave)) return *outra;
         if (resposta.situacao == RespostaNFSe::Situacao::Desconhecida) {
             diario.Fechar(pk, kNaoEnviadaNFSe);
             pk = 0;
@@ -300,6 +302,7 @@ ResultadoChaveNFSe CancelarPorChave(QSqlDatabase db, TNFSeComponente& c, Provedo
             r.semResposta = true;
             return r;
         }
+        if (const std::optional<ResultadoChaveNFSe> outra = NFSeDeOutroDocumento(resposta, chave)) return *outra;
         diario.Responder(pk, resposta);
     }
     if (resposta.situacao != RespostaNFSe::Situacao::Autorizada) {

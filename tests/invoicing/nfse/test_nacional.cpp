@@ -451,6 +451,22 @@ TEST_F(NacionalNFSe, NFSeDeOutraNotaNaRespostaNaoEGravada)
     EXPECT_NE(k, chave(primeira));
     EXPECT_EQ(lerArquivoNacional(nfse::ArquivoNFSeDaChave(gerencia.Componente().Configuracoes(), k)), servico->NFSe(k));
     EXPECT_EQ(abertas(numero), 0);
+
+    // The same of a cancellation answered with another NFS-e's event: this one is not marked cancelled
+    // on it, and the next "Cancelar NFSE" asks the service about its own event.
+    ASSERT_TRUE(nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), primeira).sucesso);
+    servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::OutraNFSe, "evento"});
+    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("outro documento"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
+    EXPECT_EQ(abertas(numero), 1);
+    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
+    EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
+    EXPECT_EQ(servico->Contar("evento"), 2);
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 1), QStringLiteral("Cancelada/1"));
+    const QByteArray evento = lerArquivoNacional(QDir(documentos).filePath(QStringLiteral("Evento-%1-cancelamento.xml").arg(k)));
+    EXPECT_TRUE(evento.contains("EVT" + k.toUtf8())) << evento.constData();
 }
 
 TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)

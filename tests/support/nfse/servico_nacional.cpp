@@ -1,5 +1,7 @@
 #include "support/nfse/servico_nacional.h"
 
+#include <algorithm>
+
 #include "invoicing/nfse/nacional/servico_nacional.h"
 
 #include <QDateTime>
@@ -244,9 +246,12 @@ StandinReply ServicoNacionalNFSe::evento(const StandinRequest& r, const QString&
                                      "versao=\"1.00\"><infEvento Id=\"EVT") +
                           chave.toUtf8() + "1011011\"><verAplic>Nacional-Teste</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>" +
                           semDeclaracao(p.documento) + "</infEvento></evento>";
+    // another NFS-e's event, for an answer that carries it
+    const auto outro = std::find_if(eventos_.begin(), eventos_.end(), [&](const auto& e) { return e.first != chave; });
     eventos_[chave] = ev;
     if (roteiro && roteiro->tipo == RoteiroNacional::Tipo::PerderResposta) return StandinReply::reset();
-    return jsonNacional(201, QJsonObject{{QStringLiteral("eventoXmlGZipB64"), nfse::nacional::CompactarNacional(ev)}});
+    const bool deOutra = roteiro && roteiro->tipo == RoteiroNacional::Tipo::OutraNFSe && outro != eventos_.end();
+    return jsonNacional(201, QJsonObject{{QStringLiteral("eventoXmlGZipB64"), nfse::nacional::CompactarNacional(deOutra ? outro->second : ev)}});
 }
 
 }  // namespace qvrtest

@@ -26,7 +26,7 @@
 namespace qvrtest {
 
 struct RoteiroNacional {
-    // OutraNFSe: the DPS is filed and the answer carries the NFS-e filed before it.
+    // OutraNFSe: the DPS (or the event) is filed and the answer carries another NFS-e (its event).
     enum class Tipo { Recusar, PerderResposta, ResetAntes, Http500, OutraNFSe };
     Tipo tipo = Tipo::Recusar;
     std::string servico;  // "recepcao", "evento"

@@ -348,4 +348,12 @@ NFSeLida LerNFSe(const QByteArray& xml)
     return n;
 }
 
+QString ChaveDoEvento(const QByteArray& xml)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNextStartElement() && r.name() == QLatin1String("chNFSe")) return r.readElementText().trimmed();
+    return {};
+}
+
 }  // namespace nfse::nacional

@@ -39,5 +39,7 @@ struct NFSeLida {
     QString idDps;  // the Id of the DPS it carries
 };
 NFSeLida LerNFSe(const QByteArray& xml);
+// The key of the NFS-e an event answered by the service is of (its chNFSe; empty when it has none).
+QString ChaveDoEvento(const QByteArray& xml);
 
 }  // namespace nfse::nacional

@@ -264,6 +264,7 @@ RespostaNFSe ProvedorNacional::TransmitirCancelamento(const ConfiguracaoNFSe& cf
     r.chave = chave;
     if (h.status == 200 || h.status == 201) {
         r.xml = DescompactarNacional(campoJson(o, "eventoXmlGZipB64"));
+        r.idDocumento = ChaveDoEvento(r.xml);
         r.situacao = RespostaNFSe::Situacao::Autorizada;
         return r;
     }
@@ -285,6 +286,7 @@ RespostaNFSe ProvedorNacional::ConsultarCancelamento(const ConfiguracaoNFSe& cfg
     if (h.status == 404) return r;
     if (h.status != 200) falhaNacional(h.status, h.corpo);
     r.xml = DescompactarNacional(campoJson(objetoJson(h.corpo), "eventoXmlGZipB64"));
+    r.idDocumento = ChaveDoEvento(r.xml);
     r.situacao = RespostaNFSe::Situacao::Autorizada;
     return r;
 }
