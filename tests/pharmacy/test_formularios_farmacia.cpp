@@ -377,6 +377,27 @@ TEST_F(Listas, F2NumaEntradaEmBrancoNaoAbreOutra)
     f->close();
 }
 
+// Two stations press F2 on the entries at the same moment: each gets a header of its own (the
+// blank one the other just opened is not handed out again), and F2 again at the first still
+// takes up its own blank one.
+TEST_F(Listas, F2EmDuasEstacoesDuasEntradas)
+{
+    static QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("farmacia_outra_estacao"));
+    auto* a = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    auto* b = new ListaMovimentos(outra, ListaEntradas(), hoje);
+    a->Incluir();
+    const int daPrimeira = a->LancamentoAtual();
+    b->Incluir();
+    const int daSegunda = b->LancamentoAtual();
+    EXPECT_GT(daPrimeira, 0);
+    EXPECT_NE(daSegunda, daPrimeira);
+    a->Incluir();
+    EXPECT_EQ(a->LancamentoAtual(), daPrimeira);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM entrada1_sngpc")).toInt(), 2);
+    a->close();
+    b->close();
+}
+
 TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
 {
     auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);

@@ -78,20 +78,21 @@ int LancamentoDaNota(QSqlDatabase db, qint64 numeroNota)
 }
 
 int NovoMovimento(QSqlDatabase db, Movimento tipo, const QStringList& datasDeHoje, const QDate& hoje,
-                  const QStringList& identificam)
+                  const QStringList& identificam, int proprio)
 {
     const DescricaoMovimento& d = Descricao(tipo);
-    if (!identificam.isEmpty()) {
+    // only the list's own blank one: another station's, opened a moment ago, is being typed there
+    if (proprio > 0 && !identificam.isEmpty()) {
         QStringList vazias;
         for (const QString& c : identificam) vazias << QStringLiteral("m.%1 IS NULL").arg(coluna(c));
         const QString itens = d.tabelaItens ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 i WHERE i.lancamento = m.lancamento)")
                                                   .arg(QString::fromLatin1(d.tabelaItens))
                                             : QString();
         const int branco =
-            funcoes::ValorSQL(QStringLiteral("SELECT m.lancamento FROM %1 m WHERE m.lancamento = (SELECT MAX(lancamento) FROM %1) "
+            funcoes::ValorSQL(QStringLiteral("SELECT m.lancamento FROM %1 m WHERE m.lancamento = :pP "
                                              "AND COALESCE(m.lancado, 'N') = 'N' AND %2%3")
                                   .arg(tabela(tipo), vazias.join(QStringLiteral(" AND ")), itens),
-                              {}, db)
+                              {{QStringLiteral(":pP"), proprio}}, db)
                 .toInt();
         if (branco > 0) return branco;
     }

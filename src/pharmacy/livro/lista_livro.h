@@ -1,8 +1,8 @@
 #pragma once
 // The book's lists as their windows show them: a movement's header rows with their posted state,
 // a cell written into an unposted header, the medicine chosen for a loss, a purchase found by its
-// invoice number, and a new movement, which reuses the blank one still unposted at the end of the
-// list (F2 pressed twice leaves one blank header, not two). Columns are those of the list's
+// invoice number, and a new movement, which reuses the blank one the same list opened and still
+// unposted (F2 pressed twice leaves one blank header, not two; two stations get one each). Columns are those of the list's
 // declaration, never typed text.
 
 #include "pharmacy/livro/lancamento_livro.h"
@@ -40,10 +40,11 @@ bool DefinirMedicamento(QSqlDatabase db, Movimento tipo, int lancamento, const Q
 // The first purchase entry of that invoice number, or 0.
 int LancamentoDaNota(QSqlDatabase db, qint64 numeroNota);
 
-// A new movement with `datasDeHoje` set to `hoje`; when the last unposted movement has none of
-// `identificam` filled and no item yet, that one is answered instead.
+// A new movement with `datasDeHoje` set to `hoje`; when `proprio` (the one the list opened last)
+// is still unposted with none of `identificam` filled and no item yet, that one is answered instead.
+// Another station's blank movement is never answered: it is being typed there.
 int NovoMovimento(QSqlDatabase db, Movimento tipo, const QStringList& datasDeHoje, const QDate& hoje,
-                  const QStringList& identificam);
+                  const QStringList& identificam, int proprio = 0);
 
 // The movements of a kind dated in the period, as the movement query shows them: column names
 // (posted state as "LANÇADO") and rows.

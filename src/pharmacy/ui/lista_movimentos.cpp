@@ -449,12 +449,13 @@ void ListaMovimentos::Incluir()
         QMetaObject::invokeMethod(grade_, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
-    // a movement is known by what is typed in it: one still blank is taken again
+    // a movement is known by what is typed in it: the one this list opened, still blank, is taken again
     QStringList identificam;
     for (const C& c : d_.colunas)
         if (c.editavel && c.tipo != C::Data && funcoes::IdentificadorValido(c.coluna)) identificam << c.coluna;
     try {
-        const int l = NovoMovimento(db_, d_.tipo, d_.datasDeHoje, hoje_(), identificam);
+        const int l = NovoMovimento(db_, d_.tipo, d_.datasDeHoje, hoje_(), identificam, aberto_);
+        aberto_ = l;
         irPara(l);
         if (grade_->rowCount() > 0 && d_.colunas.size() > 1) {
             grade_->setFocus();

@@ -94,6 +94,7 @@ private:
     QPushButton *incluir_, *excluir_, *produtos_, *lancar_, *estornar_, *pesquisar_;
     bool carregando_ = false;
     int somente_ = 0;
+    int aberto_ = 0;  // the movement this list opened last (F2)
 };
 
 }  // namespace farmacia::ui
