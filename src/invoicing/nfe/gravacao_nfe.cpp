@@ -27,7 +27,7 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
     if (!autorizada && !CstatDenegada(r.cStat))
         throw std::invalid_argument("resposta sem protocolo de autorizacao ou denegacao");
     ResultadoGravacao res;
-    funcoes::EmTransacao(m_db, [&] {
+    funcoes::EmTransacaoConferida(m_db, [&] {
         res = ResultadoGravacao();
         // one statement: the request's journal row closed (whatever path brought the answer), the
         // row read under its lock, and the items that take stock, in code order as every posting
@@ -89,14 +89,28 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
         }
         if (AntesDeConfirmar)
             AntesDeConfirmar();
+    }, [&] {
+        // the commit's answer lost: the note recorded with this protocol says it was done
+        return Confirmada(QStringLiteral("protocolo_nfe = :pProtocolo AND cstat = :pcStat"),
+                          {{QStringLiteral(":pNumero"), numero},
+                           {QStringLiteral(":pProtocolo"), r.protocolo},
+                           {QStringLiteral(":pcStat"), r.cStat}});
     });
     return res;
+}
+
+bool GravacaoNFe::Confirmada(const QString& condicao, const funcoes::Parametros& p)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero = :pNumero") + m_loja.Condicao()
+                                 + QStringLiteral(" AND ") + condicao,
+                             m_loja.Com(p), m_db)
+        .isValid();
 }
 
 ResultadoGravacao GravacaoNFe::GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento)
 {
     ResultadoGravacao res;
-    funcoes::EmTransacao(m_db, [&] {
+    funcoes::EmTransacaoConferida(m_db, [&] {
         res = ResultadoGravacao();
         QSqlQuery q(m_db);
         funcoes::Executa(q,
@@ -126,6 +140,9 @@ ResultadoGravacao GravacaoNFe::GravarCancelamento(int numero, const QString& pro
         }
         if (AntesDeConfirmar)
             AntesDeConfirmar();
+    }, [&] {
+        return Confirmada(QStringLiteral("cancela = 'S' AND protocolo_cancelamento_nfe = :pCancela"),
+                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pCancela"), protocolo}});
     });
     return res;
 }
@@ -134,7 +151,7 @@ ResultadoGravacao GravacaoNFe::GravarInutilizacao(int inicial, int final, const 
                                                   const QString& status)
 {
     ResultadoGravacao res;
-    funcoes::EmTransacao(m_db, [&] {
+    funcoes::EmTransacaoConferida(m_db, [&] {
         res = ResultadoGravacao();
         // the series' lock: no station takes a number of the range while it is recorded
         TBancoDados::GeraSequencia(m_db, QStringLiteral("nota1"), QStringLiteral("numero"), m_loja.LojaNova());
@@ -172,6 +189,13 @@ ResultadoGravacao GravacaoNFe::GravarInutilizacao(int inicial, int final, const 
         DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), inicial, TipoOperacao::Inutilizacao, kOperacaoGravada);
         if (AntesDeConfirmar)
             AntesDeConfirmar();
+    }, [&] {
+        funcoes::Parametros p = m_loja.Com({{QStringLiteral(":DE"), inicial}, {QStringLiteral(":ATE"), final}});
+        p.emplace_back(QStringLiteral(":PI"), protocolo);
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero BETWEEN :DE AND :ATE") + m_loja.Condicao()
+                                     + QStringLiteral(" AND inutilizado = 'S' AND protocolo_inutilizado = :PI LIMIT 1"),
+                                 p, m_db)
+            .isValid();
     });
     return res;
 }

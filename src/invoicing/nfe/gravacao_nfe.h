@@ -4,7 +4,8 @@
 // takes stock, in one transaction (serialization failures and deadlocks retried). The stock is
 // taken once: nota1.ESTOQUE_BAIXADO, read under a row lock, marks it taken. A denial is recorded the
 // same way without stock; a cancellation gives back the stock the note took, once. Recording the
-// same answer again changes nothing, and a cancelled note takes no later authorisation.
+// same answer again changes nothing, and a cancelled note takes no later authorisation. A recording
+// whose commit's answer is lost is read back (the protocol on the row) and told as recorded.
 
 #include "invoicing/nfe/loja_nfe.h"
 #include "products/estoque.h"
@@ -76,6 +77,8 @@ private:
     // The stock of the items (product code, quantity) moved by the sign, in their order.
     int Movimentar(const std::vector<std::pair<qint64, Decimal>>& itens, int numero, int sinal, const QString& motivo);
     void MarcarEstoque(int numero, bool baixado);
+    // After a commit whose answer was lost: the note's row (`:pNumero` among `p`) meets the condition.
+    bool Confirmada(const QString& condicao, const funcoes::Parametros& p);
 
     QSqlDatabase m_db;
     LojaNFe m_loja;

@@ -4,6 +4,8 @@
 
 #include "gerencia_fixture.h"
 
+#include "support/proxy_commit.h"
+
 #include <stdexcept>
 
 namespace {
@@ -267,6 +269,33 @@ TEST_F(GerenciaNFeTransmissao, CancelamentoComRespostaPerdida)
     EXPECT_EQ(aut->pedidosDe("evento"), 1);
     EXPECT_EQ(coluna(3011, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
     EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+}
+
+// The recording's COMMIT answer lost on the way (a relay cuts it): the authorisation and then the
+// cancellation were committed, read back by their protocols and told as done, not as failures that
+// would have the clerk issue the sale's note again.
+TEST_F(GerenciaNFeTransmissao, RespostaDoCommitPerdidaEhConferida)
+{
+    const QString chave = gerada(4240, 1, 42404240);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerencia_nfe_proxy"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        const ResultadoNFe r = m.Transmitir(4240);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r.mensagem);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+        conferirAutorizada(4240, 1, chave);
+        EXPECT_EQ(abertas(), 0);
+
+        proxy.CortarProximoCommit();
+        const ResultadoNFe c2 = m.Cancelar(4240, QStringLiteral("Cancelamento de teste da nota"));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(c2.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c2.mensagem);
+        EXPECT_EQ(coluna(4240, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+        EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+        EXPECT_EQ(abertas(), 0);
+    });
 }
 
 TEST(GerenciaNFeSituacao, LidaDosTextosGuardados)
