@@ -118,6 +118,20 @@ protected:
         return textoSAT(QStringLiteral("SELECT %1 FROM vendas1 WHERE numero = %2").arg(QString::fromLatin1(c)).arg(numero));
     }
     void knobs(const QJsonObject& k) { sim->knobs(k); }
+    // The reversal of a sale while an update of `coluna` of its row `quando` fails with `texto`.
+    ResultadoEstorno estornoQueFalha(int numero, const char* coluna, const char* quando, const char* texto)
+    {
+        qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                                  "BEGIN RAISE EXCEPTION '%1'; END $$; CREATE TRIGGER falha_estorno BEFORE "
+                                                  "UPDATE OF %2 ON vendas1 FOR EACH ROW WHEN (%3) EXECUTE FUNCTION "
+                                                  "falha_estorno()")
+                                       .arg(QString::fromUtf8(texto), QString::fromLatin1(coluna), QString::fromLatin1(quando)),
+                                   bancoSAT());
+        const ResultadoEstorno r = Estornar(bancoSAT(), estorno(numero));
+        qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"),
+                                   bancoSAT());
+        return r;
+    }
     static QJsonObject codigo(const char* funcao, const char* valor)
     {
         QJsonObject c;
@@ -210,14 +224,7 @@ TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
     abrir();
     const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
-    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                              "BEGIN RAISE EXCEPTION 'falha no estorno'; END $$; CREATE TRIGGER "
-                                              "falha_estorno BEFORE UPDATE OF lancado ON vendas1 FOR EACH ROW WHEN "
-                                              "(NEW.lancado = 'N') EXECUTE FUNCTION falha_estorno()"),
-                               bancoSAT());
-    const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
-    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"),
-                               bancoSAT());
+    const ResultadoEstorno falhou = estornoQueFalha(r.numero, "lancado", "NEW.lancado = 'N'", "falha no estorno");
     EXPECT_FALSE(falhou.estornado);
     EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("falha no estorno"))) << qPrintable(falhou.mensagem);
     EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("S"));
@@ -256,14 +263,8 @@ TEST_F(LancamentoSAT, CancelamentoNoDiarioSemAVendaNaoCancelaDuasVezes)
     abrir();
     const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
-    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION falha_cancelado() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                                              "BEGIN RAISE EXCEPTION 'sem resposta do servidor'; END $$; CREATE TRIGGER "
-                                              "falha_cancelado BEFORE UPDATE OF xml_cancelado ON vendas1 FOR EACH ROW WHEN "
-                                              "(COALESCE(NEW.xml_cancelado, '') <> '') EXECUTE FUNCTION falha_cancelado()"),
-                               bancoSAT());
-    const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
-    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_cancelado ON vendas1; DROP FUNCTION falha_cancelado()"),
-                               bancoSAT());
+    const ResultadoEstorno falhou =
+        estornoQueFalha(r.numero, "xml_cancelado", "COALESCE(NEW.xml_cancelado, '') <> ''", "sem resposta do servidor");
     EXPECT_FALSE(falhou.estornado);
     EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("sem resposta do servidor"))) << qPrintable(falhou.mensagem);
     EXPECT_EQ(coluna("lancado || COALESCE(xml_cancelado, '')", r.numero), QStringLiteral("S"));
