@@ -8,6 +8,7 @@
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
 #include "invoicing/transport/impressao_transporte.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <algorithm>
@@ -154,6 +155,15 @@ ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
     } catch (const std::exception& e) {
         return ResultadoTransporte::De(Tipo::Rejeitado, funcoes::MensagemErroUsuario(e), ne.cStat);
     }
+    // The list is of the issuer's own manifests: a key of another issuer makes it an answer meant
+    // for another request, which would mark this company's open manifests closed.
+    const QString autor = DocumentoDoAutor().rightJustified(14, QLatin1Char('0'));
+    for (const QString& c : ne.Chaves)
+        if (const QString emitente = VIRaUtil::OnlyNumber(c).mid(6, 14); emitente != autor)
+            return ResultadoTransporte::De(
+                Tipo::Rejeitado,
+                QStringLiteral("A resposta da SEFAZ lista MDF-e de outro emitente (%1): a lista não foi alterada.").arg(emitente),
+                ne.cStat);
     int novas = 0;
     funcoes::EmTransacao(
         m_db,

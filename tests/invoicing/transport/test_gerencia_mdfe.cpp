@@ -369,6 +369,27 @@ TEST_F(GerenciaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
     EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
 }
 
+// The not-closed list answered with another issuer's keys (an answer meant for another request):
+// refused, the company's listed manifest still open in the list and no foreign key added.
+TEST_F(GerenciaMDFeTeste, NaoEncerradosDeOutroEmitenteRecusados)
+{
+    autorizado(51);
+    transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
+    ASSERT_EQ(gerencia->ListarNaoEncerrados().cStat, 111);
+    const auto lista = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT string_agg(trim(chave_mdfe) || ':' || encerrado, ',' ORDER BY pk) FROM mdfe_nao_encerrados"),
+                                 {}, db)
+            .toString();
+    };
+    const QString antes = lista();
+    EXPECT_EQ(antes, coluna(51, QStringLiteral("trim(chave_mdfe)")).toString() + QStringLiteral(":N"));
+    roteiro(qvrtest::Roteiro::Tipo::OutraChave, "mdfe-naoenc");
+    const ResultadoTransporte r = gerencia->ListarNaoEncerrados();
+    EXPECT_EQ(r.tipo, Tipo::Rejeitado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A resposta da SEFAZ lista MDF-e de outro emitente (98765432000198): a lista não foi alterada."));
+    EXPECT_EQ(lista(), antes);
+}
+
 }  // namespace
 
 // "Imprimir MDFe" and its preview through the program's print hand-off: the authorised XML loaded

@@ -46,7 +46,8 @@ struct Roteiro {
         AspasSimples,    // the protocol written with single quotes and signed by the authority
         OrdemInversa,    // an event batch answered in reverse order
         FecharDepois,    // answers, then closes the kept-alive connection
-        OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing stored
+        OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing
+                         // stored; the not-closed list answered with another issuer's keys
     };
     Tipo tipo = Tipo::Rejeitar;
     std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento", "inutilizacao"

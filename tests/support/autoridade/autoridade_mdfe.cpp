@@ -181,7 +181,7 @@ QByteArray AutoridadeMDFe::responder(const std::string &servico, const QByteArra
     if (servico == "mdfe-evento")
         return evento(msg, cStat, rot);
     if (servico == "mdfe-naoenc")
-        return naoEncerrados(msg, cStat);
+        return naoEncerrados(msg, cStat, rot);
     if (servico == "mdfe-distribuicao")
         return distribuicao(msg, cStat);
     return status(msg, cStat, rot);
@@ -365,17 +365,24 @@ QByteArray AutoridadeMDFe::evento(const QByteArray &msg, int &cStat, const Rotei
     return ret;
 }
 
-QByteArray AutoridadeMDFe::naoEncerrados(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeMDFe::naoEncerrados(const QByteArray &msg, int &cStat, const Roteiro *rot)
 {
     const QByteArray doc = conteudoMDFe(msg, "CNPJ").isEmpty() ? conteudoMDFe(msg, "CPF") : conteudoMDFe(msg, "CNPJ");
+    // the list of another issuer (an answer meant for another request): its keys as this one's
+    // would be, with the issuer's digits of that other issuer
+    const bool outro = rot && rot->tipo == Roteiro::Tipo::OutraChave;
     QByteArray xMotivo, lista;
     if (!validar(msg, "consMDFeNaoEnc_v3.00.xsd").isEmpty()) {
         cStat = 215;
         xMotivo = kRejeicaoEsquema;
     } else {
         for (const auto &[k, a] : manifestos)
-            if (a.cnpj == doc && a.cStat == 100 && !a.cancelado && !a.encerrado)
-                lista += "<infMDFe><chMDFe>" + k.toLatin1() + "</chMDFe><nProt>" + a.nProt + "</nProt></infMDFe>";
+            if (a.cnpj == doc && a.cStat == 100 && !a.cancelado && !a.encerrado) {
+                QByteArray chave = k.toLatin1();
+                if (outro)
+                    chave.replace(6, 14, "98765432000198");
+                lista += "<infMDFe><chMDFe>" + chave + "</chMDFe><nProt>" + a.nProt + "</nProt></infMDFe>";
+            }
         cStat = lista.isEmpty() ? 112 : 111;
         xMotivo = lista.isEmpty() ? "Consulta realizada com sucesso. Nao existe MDF-e nao encerrado"
                                   : "Consulta realizada com sucesso. Existe MDF-e nao encerrado";

@@ -74,7 +74,7 @@ private:
     QByteArray sincrona(const QByteArray &msg, const std::string &titular, int &cStat, const Roteiro *rot);
     QByteArray consulta(const QByteArray &msg, int &cStat);
     QByteArray evento(const QByteArray &msg, int &cStat, const Roteiro *rot);
-    QByteArray naoEncerrados(const QByteArray &msg, int &cStat);
+    QByteArray naoEncerrados(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray distribuicao(const QByteArray &msg, int &cStat);
 
     std::map<QString, Manifesto> manifestos;
