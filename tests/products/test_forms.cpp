@@ -411,7 +411,8 @@ TEST_F(Formularios, AbertosPeloMenu)
 // With the manager's release of stock changes on, a stock typed in an alteration and saved with F7
 // while its field still has the focus asks the manager, as leaving the field does: refused, the
 // stock goes back and nothing is saved; released, it is saved and the release logged; a stock
-// released on leaving its field is not asked again by the save.
+// released on leaving its field is not asked again by the save. A fiscal profile or a supplier
+// code saved the same way is checked as leaving its field checks it.
 TEST_F(Formularios, EstoqueSalvoComF7SemSairDoCampoPedeOGerente)
 {
     platform::ScriptedMessageBox caixas;
@@ -436,6 +437,8 @@ TEST_F(Formularios, EstoqueSalvoComF7SemSairDoCampoPedeOGerente)
     {
         TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
         f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         f.Carregar(91);
         QLineEdit* e = linha(f, "estoque");
         const auto digitarEstoque = [&](const QString& t) {
@@ -470,6 +473,29 @@ TEST_F(Formularios, EstoqueSalvoComF7SemSairDoCampoPedeOGerente)
         EXPECT_EQ(pedidos, 3);
         ASSERT_FALSE(f.EmEdicao());
         EXPECT_EQ(estoque(), D("30"));
+
+        // a fiscal profile or a supplier that does not exist, saved with F7 from its field: refused
+        // as leaving the field refuses it, nothing saved
+        for (const char* col : {"codigo_perfil_fiscal", "codigo_perfil_fiscal_sat", "codigo_fornecedor"}) {
+            tecla(&f, Qt::Key_F4);
+            ASSERT_TRUE(f.EmEdicao()) << col;
+            QLineEdit* c = linha(f, col);
+            for (int i = 0; i < f.cxPageControl2->count(); ++i)  // the field's page in front, as the clerk opens it
+                if (f.cxPageControl2->widget(i)->isAncestorOf(c)) f.cxPageControl2->setCurrentIndex(i);
+            c->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), c) << col;
+            c->selectAll();
+            for (QChar ch : QStringLiteral("987")) tecla(c, Qt::Key_0 + (ch.unicode() - '0'), QString(ch));
+            caixas.clear();
+            tecla(c, Qt::Key_F7);
+            EXPECT_TRUE(f.EmEdicao()) << col;
+            ASSERT_EQ(caixas.count(), 1) << col;
+            EXPECT_EQ(caixas.last().text, QStringLiteral("Código  não encontrado!")) << col;
+            EXPECT_TRUE(c->text().isEmpty()) << col;
+            EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 91 AND %1 IS NULL")
+                                   .arg(QString::fromLatin1(col)), {}, db).toInt(), 1) << col;
+            tecla(&f, Qt::Key_F8);
+        }
     }
     produtos_ui::servicos() = antes;
     ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET pedir_gerente_alterar_estoque = 'N' WHERE estacao = 1"), db);

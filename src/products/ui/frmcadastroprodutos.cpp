@@ -48,6 +48,10 @@
 
 namespace {
 
+// The typed codes checked on leaving their field, and by a save pressed before it was left.
+const QStringList kCodigosConferidos = {QStringLiteral("codigo_perfil_fiscal"), QStringLiteral("codigo_perfil_fiscal_sat"),
+                                        QStringLiteral("codigo_fornecedor")};
+
 enum class Tipo { Texto, Numero, Inteiro, Data, SN, Bool, KP };
 
 struct DefCampo {
@@ -749,35 +753,36 @@ void TFrmCadastroProdutos::ligarCampos()
     if (auto* e = linha(QStringLiteral("estoque")))
         connect(e, &QLineEdit::editingFinished, this, [this] { estoqueLiberado(); });
     // a typed fiscal profile must be one of the registered profiles
-    for (const char* col : {"codigo_perfil_fiscal", "codigo_perfil_fiscal_sat"})
-        if (auto* f = linha(QString::fromLatin1(col)))
-            connect(f, &QLineEdit::editingFinished, this, [this, f] {
-                if (!EmEdicao() || f->text().trimmed().isEmpty() || complementos::PerfilFiscalExiste(m_db, f->text())) return;
-                f->clear();
-                funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
-                f->setFocus();
-            });
+    for (const QString& col : kCodigosConferidos)
+        if (auto* f = linha(col)) connect(f, &QLineEdit::editingFinished, this, [this, col] { codigoConferido(col); });
     if (auto* f = linha(QStringLiteral("codigo_fornecedor"))) {
         f->setPlaceholderText(QStringLiteral("Tecle [F6] Para Pesquisar"));
         f->setStatusTip(QStringLiteral("Tecle [F6] Para Pesquisar"));
     }
-    if (auto* f = linha(QStringLiteral("codigo_fornecedor")))
-        connect(f, &QLineEdit::editingFinished, this, [this, f] {
-            if (!EmEdicao()) return;
-            if (f->text().trimmed().isEmpty()) {
-                Definir(QStringLiteral("nome_fornecedor"), QVariant());
-                return;
-            }
-            const std::optional<QString> nome = complementos::NomeFornecedor(m_db, f->text());
-            if (!nome) {
-                f->clear();
-                Definir(QStringLiteral("nome_fornecedor"), QVariant());
-                funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
-                f->setFocus();
-                return;
-            }
-            Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
-        });
+}
+
+bool TFrmCadastroProdutos::codigoConferido(const QString& coluna)
+{
+    auto* f = qobject_cast<QLineEdit*>(Campo(coluna));
+    if (!f || !EmEdicao()) return true;
+    const bool fornecedor = coluna == QLatin1String("codigo_fornecedor");
+    if (f->text().trimmed().isEmpty()) {
+        if (fornecedor) Definir(QStringLiteral("nome_fornecedor"), QVariant());
+        return true;
+    }
+    // a typed fiscal profile must be one of the registered profiles, a supplier one of the suppliers
+    const std::optional<QString> nome = fornecedor ? complementos::NomeFornecedor(m_db, f->text())
+                                        : complementos::PerfilFiscalExiste(m_db, f->text()) ? std::optional<QString>(QString())
+                                                                                           : std::nullopt;
+    if (!nome) {
+        f->clear();
+        if (fornecedor) Definir(QStringLiteral("nome_fornecedor"), QVariant());
+        funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
+        f->setFocus();
+        return false;
+    }
+    if (fornecedor) Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
+    return true;
 }
 
 // The product's photo, from a file or the webcam.
@@ -1501,11 +1506,13 @@ bool TFrmCadastroProdutos::Salvar()
         if (QWidget* w = Campo(r.campo)) w->setFocus();
         return false;
     }
-    // a save pressed with the focus still in the stock comes before the field's own check
+    // a save pressed with the focus still in a field comes before that field's own check
     if (!estoqueLiberado()) {
         if (QWidget* w = Campo(QStringLiteral("estoque"))) w->setFocus();
         return false;
     }
+    for (const QString& col : kCodigosConferidos)
+        if (QApplication::focusWidget() == Campo(col) && !codigoConferido(col)) return false;
     const Decimal estoque = decimalDoCampo(QStringLiteral("estoque"));
     const bool estoqueMudou = UFuncoesProdutos::QuantidadeEstoque(estoque) != UFuncoesProdutos::QuantidadeEstoque(Estoque_ant);
     if (m_param.informarJustificativa && nFlagAlterar && estoqueMudou) {

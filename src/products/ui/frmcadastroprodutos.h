@@ -149,6 +149,9 @@ private:
     // asked once for each value, on leaving the field or at the save, whichever comes first; a
     // refusal puts the stock back.
     bool estoqueLiberado();
+    // A typed fiscal profile or supplier code, checked ("Código  não encontrado!" clears it);
+    // false when refused.
+    bool codigoConferido(const QString& coluna);
     void montarFoto(QWidget* p);
     QWidget* paginaKit();
     QWidget* paginaGrade();
