@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -137,6 +138,68 @@ PedidoCriacao pedidoBol(int conta, std::initializer_list<int> receber, bool umBo
     p.estacao = 1;
     p.hoje = QDate(2024, 4, 30);
     return p;
+}
+
+// The station's slip settings on the layout, no live slip left by an earlier test.
+void mesaBol(const QTemporaryDir& pasta, int cnab = 400)
+{
+    estacaoBol(cnab, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+}
+
+// A new remittance of station 1 at that moment, without the slips' PDF.
+PedidoRemessa remessaBol(const TDateTime& agora)
+{
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = agora;
+    r.pdf = false;
+    return r;
+}
+
+// `fn` on a connection through a relay that loses the answer of the COMMIT after `cortar` is called
+// (once, checked).
+void comRespostaPerdida(const QString& nome, const std::function<void(QSqlDatabase, const std::function<void()>&)>& fn)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        fn(db, [&] { proxy.CortarProximoCommit(); });
+        EXPECT_EQ(proxy.Cortes(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// What a run whose commit's answer was lost gave back; an error it threw is a failure.
+template <typename Fn>
+auto semErroGravado(Fn&& fn) -> decltype(fn())
+{
+    decltype(fn()) r{};
+    try {
+        r = fn();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "o que foi gravado foi dado como falha: " << e.what();
+    }
+    return r;
+}
+
+// `fn` of stations 1 and 2 at once, each on a connection of its own (fn catches what it throws).
+void duasEstacoes(const QString& prefixo, const std::function<void(QSqlDatabase, int)>& fn)
+{
+    const auto estacao = [&](int n) {
+        const QString nome = prefixo + QString::number(n);
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome);
+            fn(db, n);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
 }
 
 QStringList linhasArquivo(const QString& caminho)
@@ -572,19 +635,9 @@ TEST(BoletosCriacao, ARunWhoseCommitAnswerIsLostGivesItsSlips)
     const int cli = clienteBol(510);
     const int a = receberBol(cli, "12.00", QDate(2024, 5, 10)), b = receberBol(cli, "13.00", QDate(2024, 6, 10));
     const PedidoCriacao p = pedidoBol(conta, {a, b}, false);
-    qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams params = proxy.Parametros();
-    const QString nome = QStringLiteral("criacao_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &params);
-        proxy.CortarProximoCommit();
-        ResultadoCriacao r;
-        try {
-            r = CriarBoletos(db, p);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "os boletos gravados foram dados como falha: " << e.what();
-        }
-        EXPECT_EQ(proxy.Cortes(), 1);
+    comRespostaPerdida(QStringLiteral("criacao_proxy"), [&](QSqlDatabase db, const std::function<void()>& cortar) {
+        cortar();
+        const ResultadoCriacao r = semErroGravado([&] { return CriarBoletos(db, p); });
         ASSERT_EQ(r.boletos.size(), 2u);
         EXPECT_EQ(r.nossosNumeros, (std::vector<qint64>{301, 302}));
         EXPECT_EQ(linhaBol(QStringLiteral("SELECT boleto_referencia, nosso_numero, gerar_boleto FROM receber WHERE lancamento "
@@ -593,9 +646,7 @@ TEST(BoletosCriacao, ARunWhoseCommitAnswerIsLostGivesItsSlips)
                                .arg(b)),
                   QStringLiteral("%1|301|S %2|302|S").arg(r.boletos[0]).arg(r.boletos[1]));
         EXPECT_THROW(CriarBoletos(db, p), ECriacaoBoleto);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
 }
 
 TEST(BoletosConfiguracao, DefaultsRowSourceAndRefusalWithoutAccount)
@@ -841,29 +892,15 @@ TEST(BoletosRemessa, Cnab240AndAFailedRunLeavesNoFile)
 TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
 {
     QTemporaryDir pasta;
-    estacaoBol(400, pasta.path());
-    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    mesaBol(pasta);
     const int conta = contaBol("BRADESCO", "1234", 0, "66666");
     const int cli = clienteBol(507);
     const int a = receberBol(cli, "45.00", QDate(2024, 5, 10)), b = receberBol(cli, "55.00", QDate(2024, 6, 10));
     CriarBoletos(bancoBol(), pedidoBol(conta, {a, b}, false));
-    PedidoRemessa r;
-    r.estacao = 1;
-    r.agora = TDateTime::encodeDateTime(2024, 7, 2, 9, 0);
-    r.pdf = false;
-    qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams params = proxy.Parametros();
-    const QString nome = QStringLiteral("remessa_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &params);
-        proxy.CortarProximoCommit();
-        ResultadoRemessa res;
-        try {
-            res = GerarRemessa(db, r);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "a remessa gravada foi dada como falha: " << e.what();
-        }
-        EXPECT_EQ(proxy.Cortes(), 1);
+    const PedidoRemessa r = remessaBol(TDateTime::encodeDateTime(2024, 7, 2, 9, 0));
+    comRespostaPerdida(QStringLiteral("remessa_proxy"), [&](QSqlDatabase db, const std::function<void()>& cortar) {
+        cortar();
+        const ResultadoRemessa res = semErroGravado([&] { return GerarRemessa(db, r); });
         ASSERT_EQ(res.arquivos.size(), 1u);
         EXPECT_EQ(res.titulos, 2);
         EXPECT_EQ(linhasArquivo(res.arquivos[0].remessa).size(), 4);
@@ -873,9 +910,7 @@ TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
                                .arg(b)),
                   QStringLiteral("S|%1|S").arg(res.numero));
         EXPECT_THROW(GerarRemessa(db, r), ERemessaBoleto);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
 }
 
 // A slip sent, deleted at the desk, its receivable put on a new slip: the new slip is the next
@@ -883,16 +918,12 @@ TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
 TEST(BoletosRemessa, ASlipRemadeAfterASentOneWasDeletedIsSent)
 {
     QTemporaryDir pasta;
-    estacaoBol(400, pasta.path());
-    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    mesaBol(pasta);
     const int conta = contaBol("BRADESCO", "1234", 0, "77777");
     const int cli = clienteBol(509);
     const int a = receberBol(cli, "60.00", QDate(2024, 5, 10));
     const ResultadoCriacao primeiro = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
-    PedidoRemessa r;
-    r.estacao = 1;
-    r.agora = TDateTime::encodeDateTime(2024, 7, 3, 9, 0);
-    r.pdf = false;
+    const PedidoRemessa r = remessaBol(TDateTime::encodeDateTime(2024, 7, 3, 9, 0));
     EXPECT_EQ(GerarRemessa(bancoBol(), r).titulos, 1);
     ExcluirBoleto(bancoBol(), primeiro.boletos.at(0), QStringLiteral("ANA"), QDateTime(QDate(2024, 7, 3), QTime(10, 0)));
     const ResultadoCriacao segundo = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
@@ -1508,24 +1539,16 @@ TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
     CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
     const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
     std::atomic<int> baixadas{0}, erros{0};
-    const auto estacao = [&](int n) {
-        {
-            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("retorno_estacao_%1").arg(n));
-            try {
-                RetornoBoletos r(db, 1);
-                r.ConfigurarConta(conta);
-                r.LerArquivo(fixture);
-                baixadas += r.Confirmar(QDate(2024, 5, 20)).baixadas;
-            } catch (const std::exception&) {
-                ++erros;
-            }
-            db.close();
+    duasEstacoes(QStringLiteral("retorno_estacao_"), [&](QSqlDatabase db, int) {
+        try {
+            RetornoBoletos r(db, 1);
+            r.ConfigurarConta(conta);
+            r.LerArquivo(fixture);
+            baixadas += r.Confirmar(QDate(2024, 5, 20)).baixadas;
+        } catch (const std::exception&) {
+            ++erros;
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("retorno_estacao_%1").arg(n));
-    };
-    std::thread a(estacao, 1), b(estacao, 2);
-    a.join();
-    b.join();
+    });
     EXPECT_EQ(erros.load(), 0);
     EXPECT_EQ(baixadas.load(), 1);
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
@@ -1536,37 +1559,24 @@ TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
 {
     QTemporaryDir pasta;
-    estacaoBol(400, pasta.path());
-    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    mesaBol(pasta);
     sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
     const int conta = contaBol("BRADESCO", "1234", 9, "12345");
     const int cli = clienteBol(508);
     const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
     CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
     const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
-    qvrtest::ProxyCommit proxy;
-    const qvrtest::DbParams params = proxy.Parametros();
-    const QString nome = QStringLiteral("retorno_proxy");
-    {
-        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+    comRespostaPerdida(QStringLiteral("retorno_proxy"), [&](QSqlDatabase db, const std::function<void()>& cortar) {
         RetornoBoletos r(db, 1);
         r.ConfigurarConta(conta);
         r.LerArquivo(fixture);
-        proxy.CortarProximoCommit();
-        ResultadoRetorno res;
-        try {
-            res = r.Confirmar(QDate(2024, 5, 20));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "a baixa gravada foi dada como falha: " << e.what();
-        }
-        EXPECT_EQ(proxy.Cortes(), 1);
+        cortar();
+        const ResultadoRetorno res = semErroGravado([&] { return r.Confirmar(QDate(2024, 5, 20)); });
         EXPECT_EQ(res.baixadas, 1);
         EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)),
                   "S|151.75");
         EXPECT_EQ(r.Confirmar(QDate(2024, 5, 20)).baixadas, 0);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    });
 }
 
 // Two stations at once: each makes slips of its own receivables on one account (no number given
@@ -1575,8 +1585,7 @@ TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
 TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
 {
     QTemporaryDir pasta;
-    estacaoBol(400, pasta.path());
-    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    mesaBol(pasta);
     const int conta = contaBol("BRADESCO", "1234", 700, "99999");
     const int cli = clienteBol(511);
     std::vector<int> rec[2];
@@ -1585,29 +1594,16 @@ TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
     std::vector<PedidoCriacao> pedidos;
     for (int e = 0; e < 2; ++e) pedidos.push_back(pedidoBol(conta, {rec[e][0], rec[e][1], rec[e][2]}, false));
     std::atomic<int> erros{0}, semNada{0}, titulos{0};
-    const auto estacao = [&](int n) {
-        const QString nome = QStringLiteral("remessa_estacao_%1").arg(n);
-        {
-            QSqlDatabase db = qvrtest::openConnection(nome);
-            try {
-                CriarBoletos(db, pedidos[static_cast<size_t>(n)]);
-                PedidoRemessa r;
-                r.estacao = 1;
-                r.agora = TDateTime::encodeDateTime(2024, 7, 4, 9, 0);
-                r.pdf = false;
-                titulos += GerarRemessa(db, r).titulos;
-            } catch (const ERemessaBoleto&) {
-                ++semNada;
-            } catch (const std::exception&) {
-                ++erros;
-            }
-            db.close();
+    duasEstacoes(QStringLiteral("remessa_estacao_"), [&](QSqlDatabase db, int n) {
+        try {
+            CriarBoletos(db, pedidos[static_cast<size_t>(n - 1)]);
+            titulos += GerarRemessa(db, remessaBol(TDateTime::encodeDateTime(2024, 7, 4, 9, 0))).titulos;
+        } catch (const ERemessaBoleto&) {
+            ++semNada;
+        } catch (const std::exception&) {
+            ++erros;
         }
-        QSqlDatabase::removeDatabase(nome);
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
+    });
     EXPECT_EQ(erros.load(), 0);
     EXPECT_EQ(titulos.load(), 6) << "sem nada: " << semNada.load();
     std::vector<qint64> todos(rec[0].begin(), rec[0].end());
@@ -1650,22 +1646,13 @@ TEST(BoletosConferencia, TwoStationsImportingOneListingStoreEachLineOnce)
     }
     sqlBol(QStringLiteral("DELETE FROM importacao_boletos"));
     std::atomic<int> importadas{0}, erros{0};
-    const auto estacao = [&](int n) {
-        const QString nome = QStringLiteral("conferencia_estacao_%1").arg(n);
-        {
-            QSqlDatabase db = qvrtest::openConnection(nome);
-            try {
-                importadas += ImportarConferencia(db, caminho).importadas;
-            } catch (const std::exception&) {
-                ++erros;
-            }
-            db.close();
+    duasEstacoes(QStringLiteral("conferencia_estacao_"), [&](QSqlDatabase db, int) {
+        try {
+            importadas += ImportarConferencia(db, caminho).importadas;
+        } catch (const std::exception&) {
+            ++erros;
         }
-        QSqlDatabase::removeDatabase(nome);
-    };
-    std::thread a(estacao, 1), b(estacao, 2);
-    a.join();
-    b.join();
+    });
     EXPECT_EQ(erros.load(), 0);
     EXPECT_EQ(importadas.load(), 20);
     EXPECT_EQ(valorBol(QStringLiteral("SELECT count(*) FROM importacao_boletos")).toInt(), 20);

@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -471,6 +472,58 @@ std::string linhasDoResultadoRb(const ResultadoRetorno& res)
     return d + res.avisos.join(u'\n').toStdString() + "\n";
 }
 
+// The case of the table by its name.
+const CasoRb& casoRb(const char* nome)
+{
+    for (const CasoRb& k : casosRb())
+        if (QString::fromUtf8(k.nome) == QString::fromUtf8(nome)) return k;
+    ADD_FAILURE() << "caso " << nome;
+    return casosRb().front();
+}
+
+// The station on the case's layout, with no live slip and no counter left by another run.
+void novoCasoRb(const CasoRb& k, const QTemporaryDir& pasta)
+{
+    estacaoRb(k.cnab, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+}
+
+// The new remittance of the slips made, without their PDF.
+ResultadoRemessa remessaRb()
+{
+    PedidoRemessa pr;
+    pr.estacao = 1;
+    pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    pr.pdf = false;
+    return GerarRemessa(bancoRb(), pr);
+}
+
+// The case's bank file with one title of ours after its model title (`mudar` edits its lines),
+// written as the bank writes it; its path.
+QString retornoRb(const CasoRb& k, const QTemporaryDir& pasta, const QString& nn, const PagamentoRb& p,
+                  const std::function<void(QStringList&)>& mudar = {})
+{
+    bool crlf = true;
+    QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+    QStringList titulo = tituloRb(k, arquivo, nn, p);
+    if (mudar) mudar(titulo);
+    const int depois = k.modelo + static_cast<int>(titulo.size());
+    for (int i = static_cast<int>(titulo.size()) - 1; i >= 0; --i) arquivo.insert(depois, titulo[i]);
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+    return caminho;
+}
+
+// A receivable's state and amount received: "S|100.00", "N|0".
+QString recebidoRb(int lancamento)
+{
+    return linhaRb(QStringLiteral("SELECT recebido, COALESCE(valor_recebido, 0) FROM receber WHERE lancamento = :l"),
+                   {{QStringLiteral(":l"), lancamento}});
+}
+
 }  // namespace
 
 TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
@@ -589,11 +642,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 // does not tell them apart, neither, listed for the clerk to settle by hand.
 TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
 {
-    const CasoRb* itau = nullptr;
-    for (const CasoRb& k : casosRb())
-        if (QString::fromUtf8(k.nome) == QString::fromUtf8("Itaú 400")) itau = &k;
-    ASSERT_NE(itau, nullptr);
-    const CasoRb& k = *itau;
+    const CasoRb& k = casoRb("Itaú 400");
     struct Caso {
         const char* carteiraB;
         bool contadorDeNovo;  // the counter row gone between the two slips
@@ -602,9 +651,7 @@ TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
     for (const Caso& caso : {Caso{"112", false, true}, Caso{"109", true, false}}) {
         SCOPED_TRACE(caso.carteiraB);
         QTemporaryDir pasta;
-        estacaoRb(k.cnab, pasta.path());
-        sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
-        sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        novoCasoRb(k, pasta);
         const int conta = inserirContaRb(k.conta, 5000);
         const int a = receberRb("100.00"), b = receberRb("80.00");
         criarBoletosRb(conta, {a}, "109");
@@ -614,37 +661,20 @@ TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
                                                        "lancamento"),
                                         {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
         ASSERT_EQ(numeros, QStringLiteral("5001 5001"));
-        PedidoRemessa pr;
-        pr.estacao = 1;
-        pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-        pr.pdf = false;
-        const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+        const ResultadoRemessa rem = remessaRb();
         ASSERT_EQ(rem.arquivos.size(), 1u);
         const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
         ASSERT_EQ(nn.size(), 2);
 
         // The bank pays A's title: its number and its carteira.
-        bool crlf = true;
-        QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
-        QStringList pago = tituloRb(k, arquivo, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}});
-        porRb(pago[0], 83, QStringLiteral("109"));
-        arquivo.insert(k.modelo + 1, pago[0]);
-        const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
-        }
+        const QString caminho = retornoRb(k, pasta, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}},
+                                          [](QStringList& l) { porRb(l[0], 83, QStringLiteral("109")); });
         RetornoBoletos ret(bancoRb(), 1);
         ret.ConfigurarConta(conta);
         ret.LerArquivo(caminho);
         const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
-        const auto recebido = [&](int l) {
-            return linhaRb(QStringLiteral("SELECT recebido, COALESCE(valor_recebido, 0) FROM receber WHERE lancamento = :l"),
-                           {{QStringLiteral(":l"), l}});
-        };
-        EXPECT_EQ(recebido(a), caso.baixaA ? QStringLiteral("S|100.00") : QStringLiteral("N|0")) << linhasDoResultadoRb(res);
-        EXPECT_EQ(recebido(b), QStringLiteral("N|0")) << linhasDoResultadoRb(res);
+        EXPECT_EQ(recebidoRb(a), caso.baixaA ? QStringLiteral("S|100.00") : QStringLiteral("N|0")) << linhasDoResultadoRb(res);
+        EXPECT_EQ(recebidoRb(b), QStringLiteral("N|0")) << linhasDoResultadoRb(res);
         EXPECT_EQ(res.baixadas, caso.baixaA ? 1 : 0);
         if (!caso.baixaA) {
             EXPECT_FALSE(res.Completo());
@@ -659,15 +689,9 @@ TEST(BoletosRetornoBancos, ANumberOnTwoSlipsSettlesTheSlipOfItsCarteiraOrNone)
 // open, left for the clerk, and the import never reads as a plain success.
 TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenOnesAsOpen)
 {
-    const CasoRb* itau = nullptr;
-    for (const CasoRb& k : casosRb())
-        if (QString::fromUtf8(k.nome) == QString::fromUtf8("Itaú 400")) itau = &k;
-    ASSERT_NE(itau, nullptr);
-    const CasoRb& k = *itau;
+    const CasoRb& k = casoRb("Itaú 400");
     QTemporaryDir pasta;
-    estacaoRb(k.cnab, pasta.path());
-    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
-    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    novoCasoRb(k, pasta);
     const int conta = inserirContaRb(k.conta, 5000);
     const int a = receberRb("10.00"), b = receberRb("20.00"), c = receberRb("30.00");
     PedidoCriacao p;
@@ -682,11 +706,7 @@ TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenO
     p.estacao = 1;
     p.hoje = QDate(2024, 4, 30);
     CriarBoletos(bancoRb(), p);
-    PedidoRemessa pr;
-    pr.estacao = 1;
-    pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-    pr.pdf = false;
-    const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+    const ResultadoRemessa rem = remessaRb();
     ASSERT_EQ(rem.arquivos.size(), 1u);
     const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
     ASSERT_EQ(nn.size(), 1);
@@ -694,24 +714,14 @@ TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenO
                          "lancamento = :b"),
           {{QStringLiteral(":b"), b}});
 
-    bool crlf = true;
-    QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
-    const QStringList pago = tituloRb(k, arquivo, nn[0], {C("60.00"), C("60.00"), C("0.00"), C("0.00"), C("0.00"), {}});
-    arquivo.insert(k.modelo + 1, pago[0]);
-    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
-    }
+    const QString caminho = retornoRb(k, pasta, nn[0], {C("60.00"), C("60.00"), C("0.00"), C("0.00"), C("0.00"), {}});
     RetornoBoletos ret(bancoRb(), 1);
     ret.ConfigurarConta(conta);
     ret.LerArquivo(caminho);
     const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
     EXPECT_EQ(res.baixadas, 0);
-    EXPECT_EQ(linhaRb(QStringLiteral("SELECT recebido FROM receber WHERE lancamento IN (:a, :c) ORDER BY lancamento"),
-                      {{QStringLiteral(":a"), a}, {QStringLiteral(":c"), c}}),
-              QStringLiteral("N N"));
+    EXPECT_EQ(recebidoRb(a), QStringLiteral("N|0"));
+    EXPECT_EQ(recebidoRb(c), QStringLiteral("N|0"));
     std::map<QString, QString> situacoes;  // by instalment value
     for (const LinhaRetorno& l : res.linhas)
         if (l.nossoNumero.toLongLong() == nn[0].toLongLong()) situacoes[l.valor.toString(2)] = l.situacao;
@@ -730,26 +740,16 @@ TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenO
 // account the file's header states; loaded under its own account it settles that account's slip.
 TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
 {
-    const CasoRb* caso = nullptr;
-    for (const CasoRb& k : casosRb())
-        if (QString::fromUtf8(k.nome) == QStringLiteral("Bradesco 240")) caso = &k;
-    ASSERT_NE(caso, nullptr);
-    const CasoRb& k = *caso;
+    const CasoRb& k = casoRb("Bradesco 240");
     QTemporaryDir pasta;
-    estacaoRb(k.cnab, pasta.path());
-    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
-    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    novoCasoRb(k, pasta);
     ContaRb outra = k.conta;
     outra.conta = "54321";
     const int contaA = inserirContaRb(k.conta, 5000), contaB = inserirContaRb(outra, 5000);
     const int a = receberRb("100.00"), b = receberRb("80.00");
     criarBoletosRb(contaA, {a}, k.carteira);
     criarBoletosRb(contaB, {b}, k.carteira);
-    PedidoRemessa pr;
-    pr.estacao = 1;
-    pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-    pr.pdf = false;
-    const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+    const ResultadoRemessa rem = remessaRb();
     ASSERT_EQ(rem.arquivos.size(), 2u);
     const ArquivoRemessa& daA = rem.arquivos[0].conta == contaA ? rem.arquivos[0] : rem.arquivos[1];
     const QStringList nn = numerosDaRemessaRb(k, linhasRb(daA.remessa));
@@ -757,19 +757,7 @@ TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
     EXPECT_EQ(nn, numerosDaRemessaRb(k, linhasRb((&daA == &rem.arquivos[0] ? rem.arquivos[1] : rem.arquivos[0]).remessa)));
 
     // The bank's return of account A (its header states A's agency and account) paying A's title.
-    bool crlf = true;
-    QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
-    const QStringList pago = tituloRb(k, arquivo, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}});
-    for (int i = static_cast<int>(pago.size()) - 1; i >= 0; --i) arquivo.insert(k.modelo + 2, pago[i]);
-    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
-    }
-    const auto recebido = [&](int l) {
-        return linhaRb(QStringLiteral("SELECT recebido FROM receber WHERE lancamento = :l"), {{QStringLiteral(":l"), l}});
-    };
+    const QString caminho = retornoRb(k, pasta, nn[0], {C("100.00"), C("100.00"), C("0.00"), C("0.00"), C("0.00"), {}});
     {
         RetornoBoletos ret(bancoRb(), 1);
         ret.ConfigurarConta(contaB);
@@ -784,7 +772,7 @@ TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
                 << e.Message().toStdString();
             EXPECT_EQ(ret.Titulos(), 0);
         }
-        EXPECT_EQ(recebido(b), QStringLiteral("N"));
+        EXPECT_EQ(recebidoRb(b), QStringLiteral("N|0"));
     }
     // A's account registered again with its digit typed into the number too is A: the file is read.
     ContaRb comDigito = k.conta;
@@ -799,8 +787,8 @@ TEST(BoletosRetornoBancos, AReturnOfAnotherAccountOfTheShopIsRefusedNamingIt)
     ret.LerArquivo(caminho);
     const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
     EXPECT_EQ(res.baixadas, 1) << linhasDoResultadoRb(res);
-    EXPECT_EQ(recebido(a), QStringLiteral("S"));
-    EXPECT_EQ(recebido(b), QStringLiteral("N"));
+    EXPECT_EQ(recebidoRb(a), QStringLiteral("S|100.00"));
+    EXPECT_EQ(recebidoRb(b), QStringLiteral("N|0"));
 }
 
 // Every bank built and every layout it writes has its case in the round-trip table above: a bank
