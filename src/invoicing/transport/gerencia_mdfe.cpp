@@ -215,6 +215,13 @@ ResultadoTransporte GerenciaMDFe::EncerrarNaoEncerrado(int pk, const std::option
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("O MDF-e %1 não tem manifesto autorizado neste sistema: não pode ser encerrado daqui.")
                                            .arg(chave));
+    // closed already (from the desk, or by this list at another station): it leaves the list, nothing sent
+    if (LerLinhaTransporte(m_db, m_d, numero.toInt()).situacao == Situacao::Encerrado) {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),
+                            {{QStringLiteral(":pNum"), numero.toInt()}, {QStringLiteral(":pPk"), pk}}, m_db);
+        return ResultadoTransporte::De(Tipo::SemAlteracao,
+                                       QStringLiteral("O MDF-e %1 já estava encerrado: ele saiu da lista.").arg(numero.toInt()));
+    }
     const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk, local);
     if (r.tipo == Tipo::Encerrado)
         funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),

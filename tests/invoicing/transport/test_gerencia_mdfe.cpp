@@ -359,6 +359,17 @@ TEST_F(GerenciaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
                   .toString(),
               QStringLiteral("S"));
+    // listed again before the list was asked anew (another station's window, or its row left over),
+    // closed a second time: it leaves the list, nothing sent
+    transporttest::Executar(db, QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'N'"));
+    aut->limparPedidos();
+    const ResultadoTransporte segunda = gerencia->EncerrarNaoEncerrado(pk);
+    EXPECT_EQ(segunda.tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(segunda.mensagem, QStringLiteral("O MDF-e 24 já estava encerrado: ele saiu da lista."));
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
+                  .toString(),
+              QStringLiteral("S"));
     // a key of another issuer's manifest, without an own one: refused, nothing sent
     const int outro = funcoes::ValorSQL(QStringLiteral("INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo) VALUES "
                                                        "('35261299999999000199580010000000991000000999', '1') RETURNING pk"),
