@@ -253,7 +253,7 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
     const QString fisco = m_ctx.parametros.dadosAdicionais.trimmed();
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();
     int numero = 0;
-    funcoes::EmTransacao(m_db, [&] {
+    funcoes::EmTransacaoConferida(m_db, [&] {
         // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
         const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
         numero = numeroDado ? *numeroDado : nfedesk::DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, m_loja, proximo);
@@ -290,6 +290,19 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
             valores << QStringLiteral("0");
         }
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')), p, m_db);
+    }, [&] {
+        // The commit's answer lost: the header of this number and moment, which no other form holds,
+        // is this one (a second "Nova Nota" would leave it behind and take another number).
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero = :pN AND loja = :pL AND status = :pS AND "
+                                                "emissao = :pE AND hora_emissao = :pH"),
+                                 {{QStringLiteral(":pN"), numero},
+                                  {QStringLiteral(":pL"), m_loja},
+                                  {QStringLiteral(":pS"), kStatusIniciada},
+                                  {QStringLiteral(":pE"), agora.date()},
+                                  {QStringLiteral(":pH"), agora.time().toString(QStringLiteral("HH:mm:ss"))}},
+                                 m_db)
+                   .isValid()
+               && !nfedesk::EdicaoNFe::Detentor(m_db, m_loja, numero);
     });
     Carregar(numero);
     m_edicao.Tomar(m_loja, m_numero);

@@ -5,6 +5,7 @@
 #include "emissao_fixture.h"
 
 #include "invoicing/nfe/diario_operacoes.h"
+#include "support/proxy_commit.h"
 
 #include <QThread>
 
@@ -491,6 +492,28 @@ TEST_F(EmissaoNota, NovaNotaPassaDaFaixaQueEstaSendoInutilizada)
         EXPECT_EQ(n->Numero(), c.esperado);
         n->Encerrar();
     }
+}
+
+// "Nova Nota" whose COMMIT answer is lost on the way (a relay cuts it): the header was committed,
+// read back and opened in editing with its lease, so the clerk does not press it again and leave it
+// behind under another number.
+TEST_F(EmissaoNota, NovaNotaComRespostaDoCommitPerdida)
+{
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("emissao_proxy"), [&](QSqlDatabase c) {
+        auto n = nota(1, c);
+        proxy.CortarProximoCommit();
+        RespostaNFe r;
+        EXPECT_NO_THROW(r = n->Nova());
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.Ok()) << qPrintable(r.texto);
+        EXPECT_EQ(n->Numero(), 1);
+        EXPECT_TRUE(n->Editando());
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM nota1 WHERE loja = 1")).toInt(), 1);
+        EXPECT_TRUE(nfedesk::EdicaoNFe::Detentor(db, 1, 1).has_value());
+        EXPECT_TRUE(n->DefinirCliente(QStringLiteral("9001")).Ok());
+        n->Encerrar();
+    });
 }
 
 }  // namespace
