@@ -60,19 +60,31 @@ QString chaveDaNota(QSqlDatabase db, int numero)
         .trimmed();
 }
 
+// The request's row closed as recorded: only the transaction that records its answer on the
+// invoice closes it so, which its COMMIT's answer lost is read back by.
+bool RequisicaoGravada(QSqlDatabase db, qint64 pk)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT aberta IS NULL AND estado = :pEstado FROM nfse_operacoes WHERE pk = :pPk"),
+                             {{QStringLiteral(":pEstado"), kGravadaNFSe}, {QStringLiteral(":pPk"), pk}}, db)
+        .toBool();
+}
+
 // The NFS-e kept in its file and on the invoice's row; the journal's row closed with it.
 void gravarAutorizacaoNFSe(QSqlDatabase db, const ConfiguracaoNFSe& cfg, int numero, qint64 pk, const RespostaNFSe& r)
 {
     gravarArquivoNFSe(ArquivoNFSeDaChave(cfg, r.chave), r.xml);
-    funcoes::EmTransacao(db, [&] {
-        QSqlQuery q(db);
-        funcoes::Executa(q,
-                         QStringLiteral("UPDATE notaservico SET status = 'Autorizado', protocolo_nfse = :pProt, chave_nfse = :pChave "
-                                        "WHERE numero = :pNum RETURNING numero"),
-                         {{QStringLiteral(":pProt"), r.numero.left(15)}, {QStringLiteral(":pChave"), r.chave}, {QStringLiteral(":pNum"), numero}});
-        if (!q.next()) throw ::Exception(QStringLiteral("Nota de serviço %1 não encontrada.").arg(numero));
-        DiarioNFSe::Fechar(db, pk, kGravadaNFSe);
-    });
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            QSqlQuery q(db);
+            funcoes::Executa(q,
+                             QStringLiteral("UPDATE notaservico SET status = 'Autorizado', protocolo_nfse = :pProt, chave_nfse = :pChave "
+                                            "WHERE numero = :pNum RETURNING numero"),
+                             {{QStringLiteral(":pProt"), r.numero.left(15)}, {QStringLiteral(":pChave"), r.chave}, {QStringLiteral(":pNum"), numero}});
+            if (!q.next()) throw ::Exception(QStringLiteral("Nota de serviço %1 não encontrada.").arg(numero));
+            DiarioNFSe::Fechar(db, pk, kGravadaNFSe);
+        },
+        [&] { return RequisicaoGravada(db, pk); });
 }
 
 void gravarCancelamentoNFSe(QSqlDatabase db, const ConfiguracaoNFSe& cfg, int numero, qint64 pk, const QString& chave,
@@ -80,10 +92,13 @@ void gravarCancelamentoNFSe(QSqlDatabase db, const ConfiguracaoNFSe& cfg, int nu
 {
     if (!r.xml.isEmpty())
         gravarArquivoNFSe(QDir(cfg.pastaDocumentos).filePath(QStringLiteral("Evento-%1-cancelamento.xml").arg(chave)), r.xml);
-    funcoes::EmTransacao(db, [&] {
-        MarcarNotaServicoCancelada(db, numero);
-        DiarioNFSe::Fechar(db, pk, kGravadaNFSe);
-    });
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            MarcarNotaServicoCancelada(db, numero);
+            DiarioNFSe::Fechar(db, pk, kGravadaNFSe);
+        },
+        [&] { return RequisicaoGravada(db, pk); });
 }
 
 const QString kSemRespostaNFSe = QStringLiteral("A resposta do serviço da NFS-e não chegou: %1\nA nota será consultada no serviço antes "

@@ -20,6 +20,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/leitura_pdf.h"
 #include "support/nfse/servico_nacional.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "smtp_standin.h"
 
@@ -467,6 +468,35 @@ TEST_F(NacionalNFSe, NFSeDeOutraNotaNaRespostaNaoEGravada)
     EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 1), QStringLiteral("Cancelada/1"));
     const QByteArray evento = lerArquivoNacional(QDir(documentos).filePath(QStringLiteral("Evento-%1-cancelamento.xml").arg(k)));
     EXPECT_TRUE(evento.contains("EVT" + k.toUtf8())) << evento.constData();
+}
+
+// The COMMIT that records the NFS-e (and then its cancellation) on the invoice loses its answer (a
+// relay cuts it): the invoice is read back and the clerk told it is done, not shown a failure.
+TEST_F(NacionalNFSe, RespostaDoCommitDaGravacaoPerdida)
+{
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(gerencia);
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("nfse_nacional_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(db, gerencia.Componente(), numero);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
+        EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
+        proxy.CortarProximoCommit();
+        r = nfse::CancelarNotaServicoNaPrefeitura(db, gerencia.Componente(), numero);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 1), QStringLiteral("Cancelada/1"));
+    EXPECT_EQ(abertas(numero), 0);
+    EXPECT_EQ(servico->Contar("recepcao"), 1);
+    EXPECT_EQ(servico->Contar("evento"), 1);
 }
 
 TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
