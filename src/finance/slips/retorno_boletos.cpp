@@ -46,7 +46,8 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
                      QStringLiteral("SELECT r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), r.abc, r.valor, "
-                                    "b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
+                                    "b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b ON "
+                                    "b.lancamento = r.boleto_referencia WHERE "
                                     "b.codigo_conta = :pConta AND b.excluido = false AND ") +
                          condicao + QStringLiteral(" ORDER BY r.lancamento"),
                      p);
@@ -89,7 +90,8 @@ std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
                      QStringLiteral("SELECT r.nosso_numero, r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), "
-                                    "r.abc, r.valor, b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
+                                    "r.abc, r.valor, b.lancamento, COALESCE(b.carteira, '') FROM receber r JOIN boletos b "
+                                    "ON b.lancamento = r.boleto_referencia "
                                     "WHERE b.codigo_conta = :pConta AND b.excluido = false AND r.nosso_numero = "
                                     "ANY(CAST(:pNN AS bigint[])) ORDER BY r.lancamento"),
                      {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), funcoes::ListaArray(l)}});
@@ -134,7 +136,8 @@ std::vector<ReceberDoRetorno> receberDeUmBoleto(const std::vector<ReceberDoRetor
     if (!daCarteira.empty() && boletos(daCarteira).size() == 1) return daCarteira;
     QStringList nomes;
     for (int b : boletos(daCarteira.empty() ? todos : daCarteira)) nomes << QString::number(b);
-    ambiguo = emMaisDeUmBoleto() + QStringLiteral(" (boletos %1): não baixado; confira e baixe à mão.").arg(nomes.join(QStringLiteral(", ")));
+    ambiguo = emMaisDeUmBoleto() +
+              QStringLiteral(" (boletos %1): não baixado; confira e baixe à mão.").arg(nomes.join(QStringLiteral(", ")));
     return {};
 }
 
