@@ -8,6 +8,7 @@
 #include "shell/mensagens.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +33,30 @@ std::atomic<int> g_ativos{0};
 std::mutex g_hookMutex;
 std::function<void()> g_reabilitar;
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_formularios;
+
+// The batched sending that stopped on a failure, by its message: the addresses the server took.
+// A whole sending of that message forgets it, so the same promotion sent later goes to everyone.
+struct LotesInterrompidos {
+    QByteArray chave;
+    QStringList entregues;
+};
+std::mutex g_lotesMutex;
+LotesInterrompidos g_lotes;
+
+QByteArray chaveLotes(const QString& assunto, const QString& mensagem, const QStringList& anexos)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& parte : QStringList{assunto, mensagem} + anexos) {
+        h.addData(parte.toUtf8());
+        h.addData(QByteArrayView("\0", 1));
+    }
+    return h.result();
+}
+
+QString textoJaEntregues(qsizetype n)
+{
+    return QStringLiteral("\nEntregues no envio anterior, não enviados de novo: %1").arg(n);
+}
 
 void reabilitarBotoes()
 {
@@ -147,6 +172,7 @@ void thEmailPadrao::EnviaEmail()
     const qsizetype lote = pLote > 0 ? pLote : std::max<qsizetype>(1, todos.size());
     platform::ResultadoSmtp r;
     QStringList recusados;
+    QStringList entregues = pJaEntregues;
     int enviados = 0;
     for (qsizetype i = 0; i == 0 || i < todos.size(); i += lote) {
         // a message to named people carries them in its To: header (clients and filters drop one
@@ -157,24 +183,38 @@ void thEmailPadrao::EnviaEmail()
         if (!r.ok) break;
         recusados += r.recusados;
         enviados += int(m.destinatarios.size() + m.para.size() - r.recusados.size());
+        for (const QString& e : m.destinatarios)
+            if (!r.recusados.contains(e, Qt::CaseInsensitive)) entregues << e;
+    }
+    if (pLote > 0 && !pChaveLotes.isEmpty()) {
+        std::lock_guard<std::mutex> l(g_lotesMutex);
+        if (!r.ok) g_lotes = {pChaveLotes, entregues};
+        else if (g_lotes.chave == pChaveLotes) g_lotes = {};
     }
     if (r.ok) {
-        if (pLote > 0) UFuncoesMensagens::Aviso(TextoResultadoLotes(enviados, pIgnorados, recusados));
+        if (pLote > 0)
+            UFuncoesMensagens::Aviso(TextoResultadoLotes(enviados, pIgnorados, recusados) +
+                                     (pJaEntregues.isEmpty() ? QString() : textoJaEntregues(pJaEntregues.size())));
         else if (pNotificacao) UFuncoesMensagens::Aviso(QStringLiteral("Email enviado com sucesso!"));
         if (pLote <= 0 && !recusados.isEmpty())
             UFuncoesMensagens::Alerta(QStringLiteral("Endereços recusados pelo servidor:\n") + recusados.join(u'\n'));
         reabilitarBotoes();
         return;
     }
+    // the batches the server took went out: the user is told, and sending again goes to the rest
+    const QString parte = pLote > 0 && !entregues.isEmpty()
+                              ? QStringLiteral("\nO email já foi entregue a %1 endereço(s); enviado de novo, vai só aos demais.")
+                                    .arg(entregues.size())
+                              : QString();
     switch (r.etapa) {
     case platform::EtapaSmtp::Conexao:
-        UFuncoesMensagens::Erro(QStringLiteral("Erro na autenticação de usuário: ") + r.erro);
+        UFuncoesMensagens::Erro(QStringLiteral("Erro na autenticação de usuário: ") + r.erro + parte);
         break;
     case platform::EtapaSmtp::Anexos:
-        UFuncoesMensagens::Erro(QStringLiteral("Erro no anexar arquivos: ") + r.erro);
+        UFuncoesMensagens::Erro(QStringLiteral("Erro no anexar arquivos: ") + r.erro + parte);
         break;
     default:
-        UFuncoesMensagens::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro);
+        UFuncoesMensagens::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro + parte);
         break;
     }
     // A failed sending leaves the forms usable: the user corrects and sends again.
@@ -186,7 +226,7 @@ namespace {
 // Account, optional dialog and thread of one sending; `lote` > 0 sends in batches.
 bool iniciarEnvio(const QString& destinatarios, const QString& assunto, const QString& mensagem,
                   const QStringList* anexos, bool mostrarDialogo, bool notificacao, int lote, int ignorados,
-                  QSqlDatabase db)
+                  QSqlDatabase db, const QByteArray& chave = {}, const QStringList& jaEntregues = {})
 {
     try {
         ContaEnvioEmail c = ContaEmailEstacao(db);
@@ -223,6 +263,8 @@ bool iniciarEnvio(const QString& destinatarios, const QString& assunto, const QS
         th->pArquivoCA = c.conta.arquivoCA;
         th->pLote = lote;
         th->pIgnorados = ignorados;
+        th->pChaveLotes = chave;
+        th->pJaEntregues = jaEntregues;
         ++g_ativos;
         QObject::connect(th, &QThread::finished, th, [th] {
             th->deleteLater();
@@ -249,7 +291,25 @@ bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QStr
 bool EnviaEmailEmLotes(const QStringList& destinatarios, const QString& assunto, const QString& mensagem,
                        const QStringList& anexos, int lote, int ignorados, QSqlDatabase db)
 {
-    return iniciarEnvio(destinatarios.join(u','), assunto, mensagem, &anexos, false, true, std::max(1, lote), ignorados, db);
+    const QByteArray chave = chaveLotes(assunto, mensagem, anexos);
+    QStringList jaEntregues, resto;
+    {
+        std::lock_guard<std::mutex> l(g_lotesMutex);
+        if (g_lotes.chave == chave) jaEntregues = g_lotes.entregues;
+    }
+    for (const QString& d : destinatarios)
+        if (!jaEntregues.contains(d.trimmed(), Qt::CaseInsensitive)) resto << d;
+    if (resto.isEmpty() && !jaEntregues.isEmpty()) {
+        {
+            std::lock_guard<std::mutex> l(g_lotesMutex);
+            if (g_lotes.chave == chave) g_lotes = {};
+        }
+        UFuncoesMensagens::Aviso(TextoResultadoLotes(0, ignorados, {}) + textoJaEntregues(jaEntregues.size()));
+        reabilitarBotoes();
+        return false;
+    }
+    return iniciarEnvio(resto.join(u','), assunto, mensagem, &anexos, false, true, std::max(1, lote), ignorados, db, chave,
+                        jaEntregues);
 }
 
 bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QString& mensagem, const QString& anexo,

@@ -52,6 +52,11 @@ public:
     // counts the addresses sent, the `pIgnorados` left out before and those the server refused.
     int pLote = 0;
     int pIgnorados = 0;
+    // A batched sending of this message (its subject, body and attachments) that stopped on a
+    // failure is taken up again by the next one: the addresses the server took then are not sent
+    // again, only counted.
+    QByteArray pChaveLotes;
+    QStringList pJaEntregues;
 
     void EnviaEmail();
 

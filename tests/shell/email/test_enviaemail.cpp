@@ -234,6 +234,46 @@ TEST_F(Fixture, BatchesOfBlindCopiesWithOneNoticeForTheRun)
     }
 }
 
+// A batched sending (a promotion) whose second batch the server refuses: the user is told that the
+// first batch went, and the same message sent again goes only to the addresses that did not get
+// it. Once it went whole, the same message sent later goes to everyone again.
+TEST_F(Fixture, BatchesSentAgainAfterAFailureGoOnlyToTheRest)
+{
+    conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);
+    qvrtest::SmtpScript r;
+    r.refuseDataCode = 554;
+    r.fromConnection = 1;
+    servidor->setScript(r);
+    const QStringList d{QStringLiteral("c0@example.com"), QStringLiteral("c1@example.com"), QStringLiteral("c2@example.com")};
+    const auto enviar = [&] {
+        caixas.clear();
+        EXPECT_TRUE(EnviaEmailEmLotes(d, QStringLiteral("Promoção"), QStringLiteral("<p>oferta</p>"), {}, 1, 0, db()));
+        EXPECT_TRUE(AguardarEnvios(30000));
+    };
+    const auto recebidos = [&] {
+        QStringList r;
+        for (const auto& m : servidor->messages())
+            for (const auto& a : m.rcptTo) r << QString::fromStdString(a);
+        return r;
+    };
+    enviar();
+    EXPECT_EQ(recebidos(), QStringList{QStringLiteral("c0@example.com")});
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Erro no Envio do email : ")));
+    EXPECT_TRUE(caixas.last().text.endsWith(
+        QStringLiteral("\nO email já foi entregue a 1 endereço(s); enviado de novo, vai só aos demais.")))
+        << caixas.last().text.toStdString();
+    servidor->setScript({});
+    enviar();
+    EXPECT_EQ(recebidos(), d);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text,
+              TextoResultadoLotes(2, 0, {}) + QStringLiteral("\nEntregues no envio anterior, não enviados de novo: 1"));
+    enviar();
+    EXPECT_EQ(recebidos(), d + d);
+    EXPECT_EQ(caixas.last().text, TextoResultadoLotes(3, 0, {}));
+}
+
 TEST_F(Fixture, TheDialogSendsWhatTheUserTyped)
 {
     conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);

@@ -123,6 +123,7 @@ private:
 struct SmtpStandin::Impl {
     SmtpStandinOptions options;
     SmtpScript script;
+    std::size_t connections = 0;
     SSL_CTX* ctx = nullptr;
     int listenFd = -1;
     int port = 0;
@@ -232,7 +233,7 @@ void SmtpStandin::Impl::serve(int fd)
     SmtpScript sc;
     {
         std::lock_guard<std::mutex> l(mutex);
-        sc = script;
+        if (connections++ >= script.fromConnection) sc = script;
     }
     Channel ch(fd);
     if (options.implicitTls && (!ctx || !ch.startTls(ctx))) return;

@@ -27,6 +27,8 @@ struct SmtpScript {
     std::string refuseRcptContaining;  // 550 to the RCPT whose address holds this text
     int refuseDataCode = 0;       // e.g. 554 after the message's final dot
     SmtpDrop drop = SmtpDrop::None;
+    // the script applies from this connection on (0: the first); earlier ones are served plainly
+    std::size_t fromConnection = 0;
 };
 
 struct SmtpSession {
