@@ -42,7 +42,9 @@ QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao
 {
     if (c.produto == 0) return QStringLiteral("Preencha o Código do produto!");
     if (c.qtd.isZero()) return QStringLiteral("Preencha a quantidade!");
+    bool excluido = false;
     funcoes::EmTransacao(db, [&] {
+        excluido = false;
         const std::vector<pgdireto::Valor> p{
             QString::number(c.kit), QString::number(c.produto), c.nome, txt(c.qtd), txt(c.precos.custo),
             txt(c.precos.ml), txt(c.precos.precoVista), txt(c.precos.juros), txt(c.precos.precoPrazo),
@@ -58,17 +60,20 @@ QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao
                                    "RETURNING pk"),
                 p);
             c.pk = r.linhas.at(0).at(0)->toInt();
-        } else {
-            pgdireto::Executa(
-                db, QStringLiteral("UPDATE produtos_kit SET codigo_produto = $1::bigint, codigo_produto_kit = $2::bigint, "
-                                   "nome_produto_kit = $3, qtd = $4::numeric, custo = $5::numeric, ml = $6::numeric, "
-                                   "preco_vista = $7::numeric, juros = $8::numeric, preco_prazo = $9::numeric, "
-                                   "preco_vista_total = $10::numeric, preco_prazo_total = $11::numeric, "
-                                   "custo_total = $12::numeric WHERE pk = $13::integer"),
-                p);
+        } else if (pgdireto::Executa(
+                       db, QStringLiteral("UPDATE produtos_kit SET codigo_produto = $1::bigint, codigo_produto_kit = $2::bigint, "
+                                          "nome_produto_kit = $3, qtd = $4::numeric, custo = $5::numeric, ml = $6::numeric, "
+                                          "preco_vista = $7::numeric, juros = $8::numeric, preco_prazo = $9::numeric, "
+                                          "preco_vista_total = $10::numeric, preco_prazo_total = $11::numeric, "
+                                          "custo_total = $12::numeric WHERE pk = $13::integer RETURNING pk"),
+                       p)
+                       .vazio()) {
+            excluido = true;  // nothing written, the kit left as it is
+            return;
         }
         RecalculaKit(db, sessao, c.kit);
     });
+    if (excluido) return QStringLiteral("Este componente foi excluído do kit por outra estação.");
     return {};
 }
 

@@ -694,6 +694,16 @@ TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
     f.qtd_kit->setText(QStringLiteral("9"));
     f.abandonar7->click();
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produtos_kit"), {}, db).toInt(), 3);
+
+    // the component deleted at another station while it is altered here: told, nothing written
+    f.GridKit->setCurrentIndex(f.ModeloKit->index(0, 0));
+    f.alterar7->click();
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit"), db);
+    f.qtd_kit->setText(QStringLiteral("4"));
+    f.salvar7->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Este componente foi excluído do kit por outra estação."));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_kit"), {}, db).toInt(), 0);
+    f.abandonar7->click();
 }
 
 // The container look-up follows its flag while editing; the search column is kept for the user.
