@@ -41,10 +41,11 @@ fi
 setsid nice -n 19 cmake --build "$build" -j "$jobs" --target "${resto[@]}" > "$work/fundo.log" 2>&1 &
 fundo=$!
 
-# The test certificates, made once for the whole run (each test program copies them), while the
-# cluster starts and the template is migrated
+# The test certificates and the trust-folder tests' chain, made once for the whole run (each test
+# program copies them), while the cluster starts and the template is migrated
 echo "Criando os certificados dos testes..."
-bash "$root/tests/fiscal/framework/certs/make_test_certs.sh" "$work/certs" > "$work/certs.log" 2>&1 &
+{ bash "$root/tests/fiscal/framework/certs/make_test_certs.sh" "$work/certs" &&
+  bash "$root/tests/fiscal/framework/certs/make_trust_certs.sh" "$work/confianca"; } > "$work/certs.log" 2>&1 &
 certs=$!
 
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
@@ -105,7 +106,7 @@ if ! wait "$certs"; then
   exit 1
 fi
 certs=""
-export QVR_TEST_CERTS="$work/certs"
+export QVR_TEST_CERTS="$work/certs" QVR_TEST_TRUST_CERTS="$work/confianca"
 
 cd "$build"
 # a build with no timings of its own yet takes the recorded ones: the long tests start first

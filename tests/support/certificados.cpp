@@ -10,14 +10,14 @@
 
 namespace qvrtest {
 
-QString fazerCertificados(const QString& pasta, const QString& script)
+QString fazerCertificados(const QString& pasta, const QString& script, const char* variavel)
 {
     namespace fs = std::filesystem;
     std::error_code erro;
     fs::create_directories(pasta.toStdString(), erro);
     if (erro) return QStringLiteral("cannot create %1: %2").arg(pasta, QString::fromStdString(erro.message()));
 
-    const QString feitos = qEnvironmentVariable("QVR_TEST_CERTS");
+    const QString feitos = qEnvironmentVariable(variavel);
     if (!feitos.isEmpty() && QFileInfo::exists(feitos + QStringLiteral("/pfx-senha.txt"))) {
         // copy_file keeps each file's mode, so keys and PFX files stay 0600
         fs::copy(feitos.toStdString(), pasta.toStdString(),
@@ -28,7 +28,7 @@ QString fazerCertificados(const QString& pasta, const QString& script)
     QProcess p;
     p.start(QStringLiteral("bash"), {script, pasta});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("make_test_certs.sh failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QFileInfo(script).fileName() + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError());
     return QString();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The test certificates of make_test_certs.sh into a folder. The test command makes them once per
-// run and names that folder in QVR_TEST_CERTS: each program then gets a copy of its own (a few
-// dozen small files) instead of twenty RSA keys made again. Run alone, a program makes its own.
+// The test certificates of make_test_certs.sh (and the trust chain of make_trust_certs.sh) into a
+// folder. The test command makes each set once per run and names its folder in QVR_TEST_CERTS
+// (QVR_TEST_TRUST_CERTS): each program then gets a copy of its own (a few dozen small files)
+// instead of the RSA keys made again. Run alone, a program makes its own.
 
 #include <QByteArray>
 #include <QProcess>
@@ -9,9 +10,10 @@
 
 namespace qvrtest {
 
-// Fills <pasta> (created when missing) from QVR_TEST_CERTS or by running <script> on it. Returns an
-// empty text on success, else what went wrong.
-QString fazerCertificados(const QString& pasta, const QString& script);
+// Fills <pasta> (created when missing) from the folder the variable <feitos> names (QVR_TEST_CERTS
+// unless told) or by running <script> on it. Returns an empty text on success, else what went wrong.
+QString fazerCertificados(const QString& pasta, const QString& script,
+                          const char* feitos = "QVR_TEST_CERTS");
 
 // The DER bytes of the first certificate of a PEM file; empty when there is none.
 QByteArray DerDoPem(const QString& arquivo);

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -119,11 +118,11 @@ const TrustCerts &trustCerts()
         TrustCerts r;
         const QString dir = QDir::tempPath() + QStringLiteral("/qvr-confianca-%1").arg(QCoreApplication::applicationPid());
         const QString raiz = qEnvironmentVariable("QVR_SOURCE_DIR", QStringLiteral(QVR_DEFAULT_SOURCE_DIR));
-        // its own script, never the standard set that QVR_TEST_CERTS may hold ready
-        QProcess p;
-        p.start(QStringLiteral("bash"), {raiz + QStringLiteral("/tests/fiscal/framework/certs/make_trust_certs.sh"), dir});
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            throw std::runtime_error("make_trust_certs.sh failed: " + p.readAllStandardError().toStdString());
+        // its own script's set (the one the test command made for the run, or made here), never the
+        // standard set that QVR_TEST_CERTS holds
+        const QString erro = fazerCertificados(
+            dir, raiz + QStringLiteral("/tests/fiscal/framework/certs/make_trust_certs.sh"), "QVR_TEST_TRUST_CERTS");
+        if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
         r.dir = dir.toStdString();
         r.senha = readFile(r.path("pfx-senha.txt"));
         r.raizSha256 = QCryptographicHash::hash(DerDoPem(QString::fromStdString(r.path("raiz.pem"))),
