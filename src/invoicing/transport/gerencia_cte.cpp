@@ -107,9 +107,19 @@ ResultadoTransporte GerenciaCTe::Inutilizar(int numero, const QString& justifica
     if (l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado)
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("Só o número de um CT-e que não foi transmitido pode ser inutilizado."));
-    // a request of the number left without its answer decides first (it may have been authorised)
+    // a request of the number left without its answer decides first (it may have been authorised):
+    // the number is then not voided, and the clerk is told so
     std::optional<nfedesk::TravaOperacao> trava;
-    if (auto r = TravarNumero(numero, trava)) return *r;
+    if (auto r = TravarNumero(numero, trava)) {
+        if (r->tipo == Tipo::Autorizado || r->tipo == Tipo::Denegado || r->tipo == Tipo::Atualizado)
+            return ResultadoTransporte::De(Tipo::SemAlteracao,
+                                           QStringLiteral("O CT-e %1 tinha uma transmissão pendente, resolvida agora: %2\n"
+                                                          "O número não foi inutilizado.")
+                                               .arg(numero)
+                                               .arg(r->mensagem),
+                                           r->cStat);
+        return *r;
+    }
     int gravadas = 0;
     try {
         funcoes::EmTransacao(

@@ -977,6 +977,24 @@ TEST_F(GerenciaCTeTeste, NumeroQueNaoSeraUsadoInutilizado)
     // a duplicate of a voided row is a row of its own, being entered
     const int copia = gerencia->Duplicar(40);
     EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), copia).situacao, transportdesk::Situacao::EmDigitacao);
+    // one whose transmission's answer and the queries around it were lost: the voiding finds it
+    // authorised, records it and says so; the number is not voided
+    gerado(43);
+    for (const auto& [tipo, servico] : {std::pair{qvrtest::Roteiro::Tipo::ResetAntes, "cte-consulta"},
+                                        std::pair{qvrtest::Roteiro::Tipo::ResetDepois, "cte-recepcao"},
+                                        std::pair{qvrtest::Roteiro::Tipo::ResetAntes, "cte-consulta"}}) {
+        qvrtest::Roteiro r;
+        r.tipo = tipo;
+        r.servico = servico;
+        aut->roteiro(r);
+    }
+    ASSERT_EQ(gerencia->Transmitir(43).tipo, Tipo::Pendente);
+    const ResultadoTransporte pendente = gerencia->Inutilizar(43, QStringLiteral("Numero pulado por erro de digitacao"));
+    EXPECT_EQ(pendente.tipo, Tipo::SemAlteracao);
+    EXPECT_TRUE(pendente.mensagem.startsWith(QStringLiteral("O CT-e 43 tinha uma transmissão pendente, resolvida agora: ")))
+        << pendente.mensagem.toStdString();
+    EXPECT_TRUE(pendente.mensagem.endsWith(QStringLiteral("\nO número não foi inutilizado."))) << pendente.mensagem.toStdString();
+    EXPECT_EQ(coluna(43, QStringLiteral("COALESCE(inutilizado, 'N') || '/' || cstat")).toString(), QStringLiteral("N/100"));
 }
 
 // The desk opened before the parameters changed generates with the parameters as they are now.
