@@ -107,6 +107,13 @@ bool MarcarNotaServicoCancelada(QSqlDatabase db, int numero)
     return q.next();
 }
 
+bool NotaServicoCancelada(QSqlDatabase db, int numero)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT trim(coalesce(status, '')) = 'Cancelada' FROM notaservico WHERE numero = :pNum"),
+                             {{QStringLiteral(":pNum"), numero}}, db)
+        .toBool();
+}
+
 bool AtualizaSituacaoNota(QSqlDatabase db, int numero, const QString& protocolo)
 {
     QSqlQuery q(db);
@@ -254,6 +261,7 @@ ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& 
                 if (!k.sucesso) throw ::Exception(k.mensagem);
                 return;
             }
+            if (NotaServicoCancelada(db, numero)) throw ::Exception(QStringLiteral("A nota %1 já está cancelada.").arg(numero));
             c.CancelarNFSe(QStringLiteral("1"));
             // Cancelled at the municipality: the row says so too.
             MarcarNotaServicoCancelada(db, numero);

@@ -38,6 +38,8 @@ std::vector<NotaServicoListada> BuscarNotasServico(QSqlDatabase db, PesquisaNFSe
 
 // "Cancelada" with status_rps '1'; false when there is no such invoice.
 bool MarcarNotaServicoCancelada(QSqlDatabase db, int numero);
+// The invoice is "Cancelada" already (its cancellation is not sent again).
+bool NotaServicoCancelada(QSqlDatabase db, int numero);
 // A transmission's protocol with "Autorizado"; false when there is no such invoice.
 bool AtualizaSituacaoNota(QSqlDatabase db, int numero, const QString& protocolo);
 

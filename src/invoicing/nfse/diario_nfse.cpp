@@ -288,6 +288,12 @@ ResultadoChaveNFSe CancelarPorChave(QSqlDatabase db, TNFSeComponente& c, Provedo
         r.mensagem = QStringLiteral("A nota %1 está sendo transmitida por outra estação.").arg(numero);
         return r;
     }
+    // read under the invoice's lock: another station's cancellation (or this desk's, its buttons as
+    // they were) is not sent again
+    if (NotaServicoCancelada(db, numero)) {
+        r.mensagem = QStringLiteral("A nota %1 já está cancelada.").arg(numero);
+        return r;
+    }
     RespostaNFSe resposta;
     qint64 pk = 0;
     if (std::optional<OperacaoNFSe> aberta = diario.Aberta(numero, kOperacaoCancelamentoNFSe)) {

@@ -342,6 +342,11 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
         EXPECT_TRUE(pedido.contains(parte)) << parte.constData();
     EXPECT_EQ(situacao(numero), QStringLiteral("Cancelada/1/1"));
     EXPECT_FALSE(lerArquivoNacional(QDir(documentos).filePath(QStringLiteral("Evento-%1-cancelamento.xml").arg(k))).isEmpty());
+    // "Cancelar NFSE" again (its buttons stay as they were): nothing sent, said.
+    caixas.answer(true);
+    gerencia.cancelarNfse->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A nota %1 já está cancelada.").arg(numero));
+    EXPECT_EQ(servico->Contar("evento"), 1);
     sqlNacional(QStringLiteral("UPDATE notaservico SET status = 'Autorizado', status_rps = '0' WHERE numero = :pNum"), {{QStringLiteral(":pNum"), numero}});
     const nfse::ResultadoNFSe segunda = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
     EXPECT_FALSE(segunda.sucesso);
