@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -271,7 +272,9 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 
 bool ResultadoRetorno::Completo() const
 {
-    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0;
+    // a paid title left unsettled (unknown, received by hand, named twice, ...) is the clerk's to see
+    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0 &&
+           std::all_of(linhas.begin(), linhas.end(), [](const LinhaRetorno& l) { return l.baixada; });
 }
 
 QString MensagemDoRetorno(const ResultadoRetorno& r)

@@ -1554,6 +1554,53 @@ TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
 }
 
+// A return paying a title received by hand meanwhile beside one still open: the open one is
+// settled, the other listed as received, and the import does not read as a plain success (the
+// bank credited a title the shop had booked already).
+TEST(BoletosRetorno, ATitleReceivedByHandAndPaidAtTheBankIsNoPlainSuccess)
+{
+    QTemporaryDir pasta;
+    mesaBol(pasta);
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int cli = clienteBol(512);
+    const int a = receberBol(cli, "150.00", QDate(2024, 5, 10)), b = receberBol(cli, "150.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a, b}, false));
+    sqlBol(QStringLiteral("UPDATE receber SET recebido = 'S', valor_recebido = 150.00, data_recebimento = '2024-05-09' WHERE "
+                          "lancamento = %1")
+               .arg(b));
+    // the bank's file: its header, its liquidation of number 10, the same for number 11, its trailer
+    const QStringList banco = linhasArquivo(qEnvironmentVariable("QVR_SOURCE_DIR") +
+                                            QStringLiteral("/tests/banking/bradesco/retorno400.ret"));
+    QString dez;
+    for (const QString& l : banco)
+        if (l.mid(70, 11) == QLatin1String("00000000010")) dez = l;
+    ASSERT_FALSE(dez.isEmpty());
+    QString onze = dez;
+    onze.replace(70, 11, QStringLiteral("00000000011"));
+    const QStringList linhas{banco.front(), dez, onze, banco.back()};
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    RetornoBoletos r(bancoBol(), 1);
+    r.ConfigurarConta(conta);
+    r.LerArquivo(caminho);
+    const ResultadoRetorno res = r.Confirmar(QDate(2024, 5, 20));
+    EXPECT_EQ(res.baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento IN (%1, %2) ORDER BY "
+                                      "lancamento")
+                           .arg(a)
+                           .arg(b)),
+              "S|151.75 S|150.00");
+    EXPECT_FALSE(res.Completo());
+    const QString m = MensagemDoRetorno(res);
+    EXPECT_FALSE(m.startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromUtf8("já recebida"))) << m.toStdString();
+}
+
 // The COMMIT's answer of a return's settlement lost on the way: the server settled the titles, so
 // the import reports them settled, once, and the same file again settles nothing.
 TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
