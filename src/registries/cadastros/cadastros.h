@@ -93,10 +93,11 @@ std::function<std::optional<Recusa>(ControladorRegistro&)> ValidaVinculoLista(co
 bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo, QSize caixa = kCaixaFoto);
 
 // The check of a typed code beside its name (a link to another registry's row): an empty code
-// clears the name (or shows `textoVazio`); a code that is not a number or that no row has warns
-// "Código não encontrado!", sets the code to `codigoAoFalhar` (null: cleared), the name to
-// `textoVazio`, and puts the focus back on the code; a found code shows the row's name. The name
-// goes into the column `colunaNome`, or into the form state of that name when it is no column.
+// clears the name (or shows `textoVazio`); a code that is not a number, is beyond an integer (a
+// barcode read into it) or that no row has warns "Código não encontrado!", sets the code to
+// `codigoAoFalhar` (null: cleared), the name to `textoVazio`, and puts the focus back on the code;
+// a found code shows the row's name. The name goes into the column `colunaNome`, or into the form
+// state of that name when it is no column.
 struct VerificacaoCodigo {
     QString colunaCodigo;
     QString colunaNome;

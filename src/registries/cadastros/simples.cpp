@@ -8,6 +8,8 @@
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
 
+#include <limits>
+
 namespace registries {
 
 CampoDeclarado CampoCodigo(const QString& rotulo)
@@ -84,8 +86,11 @@ bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v)
         nome(v.textoVazio);
         return false;
     }
+    // the linked registries' codes are integers: a longer figure (a barcode read into the field) is
+    // no row's code, and the server would refuse the look-up itself
     const std::optional<qint64> codigo = CodigoDigitado(texto);
-    const QVariant achado = codigo ? funcoes::ValorSQL(v.sql, {{QStringLiteral(":nCod"), *codigo}}, c.Banco()) : QVariant();
+    const bool cabe = codigo && *codigo >= std::numeric_limits<int>::min() && *codigo <= std::numeric_limits<int>::max();
+    const QVariant achado = cabe ? funcoes::ValorSQL(v.sql, {{QStringLiteral(":nCod"), *codigo}}, c.Banco()) : QVariant();
     if (!achado.isValid()) {
         c.SetValor(v.colunaCodigo, v.codigoAoFalhar);
         nome(v.textoVazio);

@@ -1,14 +1,22 @@
 // The monthly transfer of fixed expenses on a real database: the due day kept within the month, the
 // annual and ended expenses, a second run and two stations at once inserting each payable once, and
-// an expense without dates stopping the run with nothing written.
+// an expense without dates stopping the run with nothing written; the window's code of the expense
+// typed as a clerk types it.
 #include "finance/fixed/cadastro_despesas_fixas.h"
 #include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
+#include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +152,36 @@ TEST_F(GeracaoFixasTeste, TransferenciaPerguntaAQuemAChamou)
         EXPECT_EQ(quem.textos(), c.ditos);
         EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QString::number(c.lancados));
     }
+}
+
+// At an inclusion, a barcode read into the expense's code (more figures than a code holds) is no
+// expense: "Código não encontrado!", the code cleared and the focus back on it; the clerk's code then
+// brings its name and the row is saved with it.
+TEST_F(GeracaoFixasTeste, CodigoLidoDeBarrasNoCodigoDaDespesaNaoEncontrado)
+{
+    platform::ScriptedMessageBox caixas;
+    registries::FormRegistro f(std::make_shared<registries::ControladorRegistro>(CadastroDespesasFixas(), conexaoFixas()));
+    f.resize(1200, 700);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F2);
+    auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("codigo_despesa"));
+    ASSERT_TRUE(codigo);
+    ASSERT_TRUE(codigo->hasFocus());
+    QTest::keyClicks(codigo, QStringLiteral("7891234567895"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(codigo->text().isEmpty());
+    EXPECT_TRUE(f.Controlador().Valor(QStringLiteral("nome_despesa")).toString().isEmpty());
+    EXPECT_TRUE(codigo->hasFocus());
+    QTest::keyClicks(codigo, QStringLiteral("40"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    EXPECT_EQ(caixas.count(), 1);
+    EXPECT_EQ(f.Controlador().Valor(QStringLiteral("nome_despesa")).toString(), QStringLiteral("ALUGUEL"));
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_FALSE(f.Controlador().Editando()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT string_agg(codigo_despesa || ' ' || nome_despesa, ',') FROM despesasfixas")),
+              QStringLiteral("40 ALUGUEL"));
 }
