@@ -244,10 +244,6 @@ void Digitador::fechar()
     if (!modal)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w) && w->isVisible() && w != principal_) modal = w;
-    if (modal && !popup && JanelaDaTecla(principal_) != modal) {
-        modal->activateWindow();
-        QApplication::setActiveWindow(modal);
-    }
     // a step that waits in a loop of its own with nothing in front makes no progress: the watchdog
     // names it
     if (!popup && !modal && ocupado_ && ocupado_()) {
@@ -270,8 +266,17 @@ void Digitador::fechar()
     QWidget* frente = popup ? popup : modal;
     constexpr int kComTeclas = 60;
     constexpr int kAteNomear = 120;
-    // the next attempt first: what this one does may open another window with its own loop
+    // the next attempt first: what this one does may open another window with its own loop (the
+    // dialog brought to the front takes the focus from a field whose leaving asks something)
     agendar(&Digitador::fechar);
+    if (modal && !popup && JanelaDaTecla(principal_) != modal) {
+        const QPointer<QWidget> ativado(modal);
+        const long antes = progresso().load();
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+        // what the activation opened was closed by the attempts run inside it, the dialog with it maybe
+        if (!ativado || progresso().load() != antes) return;
+    }
     if (popup) {
         // Escape, as a clerk closes a menu or a list (a press a level); one that does not answer it
         // traps the clerk: it is named, and closed from outside so the run goes on

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -403,6 +404,9 @@ TEST_F(Macaco, SementesQueEncerravamOProgramaNaoOEncerram)
         {"EntradaDeProdutos1", 2, 300},
         // held keys that opened the service invoices' desk and closed it under its open-time warnings
         {"RelatriodeProdutosporFornecedor1", 11, 300},
+        // a barcode read into the fixed expense's code, left as the closing brought a dialog forward:
+        // its look-up failed in the server, and the failure's box waited with no closing step to come
+        {"CadastrodeLaboratrios1", 65, 300},
     };
     for (const Caso& c : kCasos) {
         const QString e = QString::fromLatin1(c.entrada);
@@ -914,4 +918,58 @@ TEST_F(Macaco, TeclasAtrasDeUmAvisoLidoAlcancamOSair)
     // shown again for the next window
     EXPECT_TRUE(janela->isVisible());
     relatar();
+}
+
+namespace {
+
+// A field that asks something as it is left (the check of a code typed into it).
+struct PerguntaAoSair : QObject {
+    int perguntas = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            ++perguntas;
+            QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Aviso"), QStringLiteral("Código não encontrado!"),
+                              QMessageBox::Ok);
+            aviso.exec();
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+// At the closing, a dialog left behind the window in front is brought to the front; the field it takes
+// the focus from asks something as it is left: that question is closed as well, then the dialog (the
+// next attempt was only scheduled after the activation, and the question waited with none to come).
+TEST_F(Macaco, PerguntaAbertaAoTrazerODialogoParaAFrenteEFechada)
+{
+    QDialog atras;
+    atras.setWindowTitle(QStringLiteral("Atrás"));
+    atras.show();
+    QWidget frente;
+    auto* campo = new QLineEdit(&frente);
+    PerguntaAoSair pergunta;
+    frente.show();
+    frente.activateWindow();
+    QApplication::setActiveWindow(&frente);
+    campo->setFocus();
+    qvrtest::processarEventos();
+    ASSERT_TRUE(campo->hasFocus());
+    campo->installEventFilter(&pergunta);
+    // a question nothing closes would wait for the watchdog: it is ended here, and the run with it
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] {
+        if (auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) aviso->done(0);
+        QApplication::exit(1);
+    });
+    limite.start(10000);
+    const QString presa = digitar({}, 1, [] {});
+    campo->removeEventFilter(&pergunta);
+    EXPECT_FALSE(terminou_) << comoTerminou_.toStdString();
+    EXPECT_TRUE(presa.isEmpty()) << presa.toStdString();
+    EXPECT_EQ(pergunta.perguntas, 1);
+    EXPECT_FALSE(atras.isVisible());
+    limpar();
 }
