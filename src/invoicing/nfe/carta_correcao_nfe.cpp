@@ -173,7 +173,9 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPreparada(const OperacaoNFe& op)
         return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(ex), cStat);
     }
     m_nfe.FecharEvento(op.idEvento);
-    return ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, ev.RetInfEvento.xMotivo, cStat);
+    ResultadoNFe r = ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, ev.RetInfEvento.xMotivo, cStat);
+    r.seq = op.seqEvento;
+    return r;
 }
 
 TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCartaCorrecao(const OperacaoNFe& op, ResultadoNFe& res)
@@ -222,6 +224,7 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCartaCorrecao(const OperacaoNFe
     }
     m_nfe.FecharEvento(op.idEvento);
     res = ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, QStringLiteral("Autorizado o uso da CC-e"), op.cStat);
+    res.seq = op.seqEvento;
     return Desfecho::Gravada;
 }
 

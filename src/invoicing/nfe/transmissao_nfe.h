@@ -44,6 +44,7 @@ struct ResultadoNFe {
     Tipo tipo = Tipo::Recusada;
     int cStat = 0;
     QString mensagem;  // the text the desk shows
+    int seq = 0;       // a correction letter registered: its sequence (drawn as its row opened)
 
     static ResultadoNFe De(Tipo tipo, const QString& mensagem, int cStat = 0)
     {

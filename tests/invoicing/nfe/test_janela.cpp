@@ -89,8 +89,15 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
 // Prints the events too.
 class ImpressaoComEventosJanela : public comptest::ImpressaoGravada {
 public:
-    void ImprimirEVENTO(NotaFiscal *) override { ++eventos; }
+    void ImprimirEVENTO(NotaFiscal *) override
+    {
+        ++eventos;
+        if (componente && componente->EventoNFe().Evento.Count() > 0)
+            sequencias << componente->EventoNFe().Evento[0].InfEvento.nSeqEvento;
+    }
     int eventos = 0;
+    RIDOzNFe *componente = nullptr;  // the sequence of each event printed, read from it
+    QList<int> sequencias;
 };
 
 TEST_F(GerenciaNFeJanela, AcoesDaNotaPelosBotoes)
@@ -627,6 +634,48 @@ TEST_F(GerenciaNFeJanela, CartaDeCorrecaoTrazAsDaAutoridade)
     funcoes::gExecutarModal = nullptr;
     EXPECT_EQ(sequencia, QStringLiteral("2"));
     EXPECT_EQ(lista, QStringList{QStringLiteral("1|Correcao enviada por outro programa")});
+}
+
+// Another station sends a letter of the note while the window is open: the letter typed here takes
+// the next sequence, and the letter printed once it is registered is this one, not the other's.
+TEST_F(GerenciaNFeJanela, CartaDeCorrecaoImprimeAQueFoiEnviada)
+{
+    gerada(4196, 1, 41964196);
+    ImpressaoComEventosJanela impressao;
+    impressao.componente = nfe.get();
+    nfe->DANFE = &impressao;
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4196).tipo, ResultadoNFe::Tipo::Autorizada);
+    RIDOzNFe componente2;
+    configurar(componente2, moNFe);
+    auto diario2 = outroDiario(2);
+    TransmissaoNFe estacao2(db, *diario2, componente2, LojaNFe{1}, {QStringLiteral("OUTRO"), 2, QStringLiteral("NFe")});
+
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    janela.Localizar(4196);
+    QString mostrada, depois;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        auto &c = dynamic_cast<TFrmCartaCorrecaoNfe &>(d);
+        mostrada = c.sequencia->text();
+        const ResultadoNFe outra = estacao2.EnviarCartaCorrecao(4196, QStringLiteral("Correcao da outra estacao"), cnpj, 35);
+        EXPECT_EQ(outra.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(outra.mensagem);
+        c.correcao->clear();
+        c.correcao->insertPlainText(QStringLiteral("Correcao desta estacao, do endereco"));
+        c.transmitir->click();
+        depois = c.sequencia->text();
+        return int(QDialog::Rejected);
+    };
+    janela.Botao(bCartaCorrecao)->click();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(mostrada, QStringLiteral("1"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT descricao FROM correcao_nfe WHERE numero_nota = 4196 AND seq_evento = 2"), {},
+                                db)
+                  .toString(),
+              QStringLiteral("Correcao desta estacao, do endereco"));
+    EXPECT_EQ(impressao.sequencias, QList<int>{2});
+    EXPECT_EQ(depois, QStringLiteral("3"));
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ void TFrmCartaCorrecaoNfe::TransmitirClick()
         correcao->setFocus();
         return;
     }
-    const int enviada = sequencia->text().toInt();
+    // the sequence the letter took (another station's letter may have taken the one shown)
+    const int enviada = r->seq > 0 ? r->seq : sequencia->text().toInt();
     sequencia->setText(QString::number(m_gerencia.ProximaSequenciaCCe(m_numero)));
     // the next letter starts from this one, which it will replace
     correcao->setPlainText(texto);
