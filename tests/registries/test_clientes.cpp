@@ -7,11 +7,16 @@
 #include "registries/clientes/historico.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/testdb.h"
 
 #include <QImage>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <optional>
 
 using namespace registries;
@@ -172,6 +177,49 @@ TEST_F(Clientes, DuplicatesAmongOtherCustomersOnly)
     }
     ASSERT_TRUE(cad->Pesquisar(c().OpcaoDaColuna(QStringLiteral("cnpj")), QStringLiteral("11%")));
     EXPECT_EQ(c().Linhas(), 0);
+}
+
+// Two stations register the same CPF at the same moment: neither saw the other's row when it
+// checked, so neither asked; the second save finds it inside its own and is refused with the other
+// customer's name instead of standing as an unasked duplicate; saved again, it asks as usual.
+TEST_F(Clientes, SameCpfFromTwoStationsAtOnceIsToldNotDoubled)
+{
+    const QString cpf = QStringLiteral("111.444.777-35");
+    std::atomic<bool> gravando{false};
+    std::atomic<bool> gravou{false};
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("clientes-outra-estacao");
+        {
+            QSqlDatabase o = qvrtest::openConnection(nome);
+            QSqlQuery q(o);
+            // what the registry's save does at that station: the code under its lock, the row written
+            gravou = q.exec(QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")) &&
+                     q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr_codigo_clientes'))")) &&
+                     q.exec(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf) SELECT COALESCE(MAX(codigo), 0) + 1, "
+                                           "'DA OUTRA ESTACAO', 'F', '%1' FROM clientes").arg(cpf));
+            gravando = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            gravou = gravou && q.exec(QStringLiteral("COMMIT"));
+            o.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!gravando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(c().Incluir());
+    c().SetValor(QStringLiteral("nome"), QStringLiteral("DESTA ESTACAO"));
+    c().SetValor(QStringLiteral("cpf"), cpf);
+    mensagens();
+    const bool salvou = c().Salvar();
+    outra.join();
+    ASSERT_TRUE(gravou);
+    EXPECT_FALSE(salvou);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Este CPF acaba de ser cadastrado em outra estação, para DA OUTRA ESTACAO. "
+                                                      "Salve de novo para decidir se cadastra assim mesmo.")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM clientes WHERE cpf = '%1'").arg(cpf)).toInt(), 1);
+    caixas->answer(true);
+    EXPECT_TRUE(c().Salvar());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM clientes WHERE cpf = '%1'").arg(cpf)).toInt(), 2);
 }
 
 TEST_F(Clientes, MandatoryFieldsByStation)

@@ -26,6 +26,26 @@ QString semPontuacao(const QString& t, const QString& caracteres)
     return funcoes::RetirarCaracteres(t, caracteres, false).trimmed();
 }
 
+// The CPF of a new individual that the user chose to register again ("CPF já cadastrado...": Sim).
+const QString kCpfAceito = QStringLiteral("cpf_repetido_aceito");
+
+// Inside the save's transaction: a new individual's CPF that another station registered since the
+// check before the save (neither station saw the other's row, so neither asked) is refused, so the
+// next save asks as usual.
+void cpfDeOutraEstacao(ControladorRegistro& c, QSqlDatabase db)
+{
+    if (c.EstadoAtual() != Estado::Incluindo || c.Texto(QStringLiteral("pessoa")) == QLatin1String("J")) return;
+    const QString cpf = c.Texto(QStringLiteral("cpf"));
+    if (semPontuacao(cpf, QStringLiteral(".- ")).isEmpty() || cpf == c.Extra(kCpfAceito).toString()) return;
+    const QVariant nome = funcoes::ValorSQL(QStringLiteral("select nome from clientes where cpf = :nDoc limit 1"),
+                                            {{QStringLiteral(":nDoc"), cpf}}, db);
+    if (!nome.isValid()) return;
+    throw ERecusaRegistro({QStringLiteral("Este CPF acaba de ser cadastrado em outra estação, para %1. Salve de novo para "
+                                          "decidir se cadastra assim mesmo.")
+                               .arg(nome.toString().trimmed()),
+                           QStringLiteral("cpf")});
+}
+
 bool verdadeiro(const QVariant& v)
 {
     const QString t = v.toString().trimmed();
@@ -262,6 +282,7 @@ RegistroDeclaracao CadastroClientes::declaracao()
         c.SetValor(QStringLiteral("codigo_pais"), 1058);
         c.SetValor(QStringLiteral("data_cadastro"), hoje_());
         c.SetExtra(QStringLiteral("credito_antigo"), QVariant());
+        c.SetExtra(kCpfAceito, QVariant());
     };
     d.antesAlterar = [this](ControladorRegistro& c) {
         if (parametros_.pedirSenhaParaAlterar && !Shell().VerificaUsuarioGerente()) {
@@ -337,6 +358,7 @@ RegistroDeclaracao CadastroClientes::declaracao()
     // The store credit is a balance the sales, returns and receipts move by their own amounts: a
     // credit typed here is written only over the balance the change started from.
     d.antesDeGravar = [](ControladorRegistro& c, QSqlDatabase db) {
+        cpfDeOutraEstacao(c, db);
         if (c.EstadoAtual() != Estado::Alterando || !c.Alterado(QStringLiteral("credito_compra"))) return;
         const QVariant agora = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(credito_compra, 0) FROM clientes WHERE "
                                                                 "codigo = :pCOD FOR UPDATE"),
@@ -486,9 +508,11 @@ std::optional<Recusa> CadastroClientes::validar()
         return Recusa{QStringLiteral("Para Cadastrar um cliente extrangeiro, informe um documento nº pode ser o passaporte no "
                                      "campo RG, assim será possivel emitir NFe para o Exterior"),
                       QStringLiteral("rg")};
-    if (c.EstadoAtual() == Estado::Incluindo && !empresa && !cpf.isEmpty() && documentoRepetido(QStringLiteral("cpf"), false)
-        && !interlocutor().pergunta(QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")))
-        return Recusa{QString(), QStringLiteral("cpf")};
+    if (c.EstadoAtual() == Estado::Incluindo && !empresa && !cpf.isEmpty() && documentoRepetido(QStringLiteral("cpf"), false)) {
+        if (!interlocutor().pergunta(QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")))
+            return Recusa{QString(), QStringLiteral("cpf")};
+        c.SetExtra(kCpfAceito, c.Texto(QStringLiteral("cpf")));
+    }
     if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
         return Recusa{QStringLiteral("O Campo  nome é De Preenchimento Obrigatório!"), QStringLiteral("nome")};
     return std::nullopt;
