@@ -15,6 +15,9 @@
 #include "shell/principal/ui/frmsenhasngpc.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QTableView>
@@ -192,6 +195,46 @@ TEST(Tarefas, FichaDoClienteComAsContasEmAbertoEmPdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("Maria <Ficha> Souza"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("150,10"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Campinas - SP"))) << texto.toStdString();
+}
+
+// The card opened for viewing holds the customer's data and debts: it is written into the shared
+// temporary folder as a new file of this user's alone, never through a name another user of the
+// computer could have placed there first (a link to one of this user's files), and a second card of
+// the same customer does not write over the first one a viewer may still show.
+TEST(Tarefas, FichaDoClienteParaVerNumArquivoSoDoUsuario)
+{
+    apoio::sql(QStringLiteral("DELETE FROM clientes WHERE codigo = 9302"));
+    apoio::sql(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (9302, 'Joana Ficha')"));
+    const CartaoCliente c = LerCartaoCliente(apoio::db(), 9302, QDate(2026, 3, 20));
+    QTemporaryDir d;
+    const QString alheio = d.filePath(QStringLiteral("do_usuario.txt"));
+    {
+        QFile f(alheio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não mexer");
+    }
+    const QString plantado = QDir::temp().filePath(QStringLiteral("ficha_cliente_9302.pdf"));
+    QFile::remove(plantado);
+    ASSERT_TRUE(QFile::link(alheio, plantado));
+    const QString a = GravarCartaoClienteParaVer(c, QDate(2026, 3, 20), 9302);
+    const QString b = GravarCartaoClienteParaVer(c, QDate(2026, 3, 20), 9302);
+    QFile::remove(plantado);
+    QFile f(alheio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("não mexer"));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NE(a, b);
+    for (const QString& arquivo : {a, b}) {
+        EXPECT_FALSE(QFileInfo(arquivo).isSymLink());
+        EXPECT_EQ(QFileInfo(arquivo).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                        QFileDevice::WriteUser),
+                  QFileDevice::Permissions());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Joana Ficha")));
+        QFile::remove(arquivo);
+    }
 }
 
 TEST(Tarefas, SenhaSngpcPeloProtetor)

@@ -5,10 +5,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -97,6 +99,20 @@ bool GravarCartaoClientePdf(const CartaoCliente& c, const QDate& hoje, const QSt
     return QFileInfo(arquivo).size() > 0;
 }
 
+QString GravarCartaoClienteParaVer(const CartaoCliente& c, const QDate& hoje, int codigo)
+{
+    // the temporary folder is every user's: the card goes into a file made new for it, readable by
+    // this user only, never through a name fixed in advance that another could have placed there
+    QTemporaryFile f(QDir::temp().filePath(QStringLiteral("ficha_cliente_%1-XXXXXX.pdf").arg(codigo)));
+    f.setAutoRemove(false);
+    if (!f.open()) return {};
+    const QString arquivo = f.fileName();
+    f.close();
+    if (GravarCartaoClientePdf(c, hoje, arquivo)) return arquivo;
+    QFile::remove(arquivo);
+    return {};
+}
+
 void ConsultaCadastroCliente(QSqlDatabase db, int codigo)
 {
     const QDate hoje = QDate::currentDate();
@@ -105,9 +121,9 @@ void ConsultaCadastroCliente(QSqlDatabase db, int codigo)
         funcoes::Alerta(QStringLiteral("Cliente %1 não encontrado.").arg(codigo));
         return;
     }
-    const QString arquivo = QDir::temp().filePath(QStringLiteral("ficha_cliente_%1.pdf").arg(codigo));
-    if (!GravarCartaoClientePdf(c, hoje, arquivo)) {
-        funcoes::Erro(QStringLiteral("Não foi possível gravar a ficha do cliente em %1.").arg(arquivo));
+    const QString arquivo = GravarCartaoClienteParaVer(c, hoje, codigo);
+    if (arquivo.isEmpty()) {
+        funcoes::Erro(QStringLiteral("Não foi possível gravar a ficha do cliente em %1.").arg(QDir::tempPath()));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));

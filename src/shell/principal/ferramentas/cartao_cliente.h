@@ -22,7 +22,10 @@ CartaoCliente LerCartaoCliente(QSqlDatabase db, int codigo, const QDate& hoje);
 QString HtmlCartaoCliente(const CartaoCliente& c, const QDate& hoje);
 // Writes the card as a PDF file; false when the file cannot be written.
 bool GravarCartaoClientePdf(const CartaoCliente& c, const QDate& hoje, const QString& arquivo);
-// ConsultaCadastroCliente: writes the card of today into the user's temporary folder and opens it.
+// The card written into the temporary folder for a viewer to open, as a new file of its own that only
+// this user reads: the file's path, empty when it cannot be written.
+QString GravarCartaoClienteParaVer(const CartaoCliente& c, const QDate& hoje, int codigo);
+// ConsultaCadastroCliente: writes the card of today so and opens it.
 // A customer that does not exist gets the message naming the code.
 void ConsultaCadastroCliente(QSqlDatabase db, int codigo);
 
