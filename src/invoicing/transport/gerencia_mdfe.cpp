@@ -215,12 +215,15 @@ ResultadoTransporte GerenciaMDFe::EncerrarNaoEncerrado(int pk, const std::option
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("O MDF-e %1 não tem manifesto autorizado neste sistema: não pode ser encerrado daqui.")
                                            .arg(chave));
-    // closed already (from the desk, or by this list at another station): it leaves the list, nothing sent
-    if (LerLinhaTransporte(m_db, m_d, numero.toInt()).situacao == Situacao::Encerrado) {
+    // closed or cancelled already (from the desk, or by this list at another station): no longer
+    // open, it leaves the list, nothing sent
+    if (const Situacao s = LerLinhaTransporte(m_db, m_d, numero.toInt()).situacao; s == Situacao::Encerrado || s == Situacao::Cancelado) {
         funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),
                             {{QStringLiteral(":pNum"), numero.toInt()}, {QStringLiteral(":pPk"), pk}}, m_db);
-        return ResultadoTransporte::De(Tipo::SemAlteracao,
-                                       QStringLiteral("O MDF-e %1 já estava encerrado: ele saiu da lista.").arg(numero.toInt()));
+        return ResultadoTransporte::De(Tipo::SemAlteracao, QStringLiteral("O MDF-e %1 já estava %2: ele saiu da lista.")
+                                                               .arg(numero.toInt())
+                                                               .arg(s == Situacao::Encerrado ? QStringLiteral("encerrado")
+                                                                                             : QStringLiteral("cancelado")));
     }
     const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk, local);
     if (r.tipo == Tipo::Encerrado)

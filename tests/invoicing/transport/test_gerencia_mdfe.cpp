@@ -370,6 +370,19 @@ TEST_F(GerenciaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
                   .toString(),
               QStringLiteral("S"));
+    // one listed, then cancelled at the desk (this or another station): closing it from the list takes
+    // it off the list, nothing sent
+    autorizado(52);
+    ASSERT_EQ(gerencia->ListarNaoEncerrados().cStat, 111);
+    const int pk52 = funcoes::ValorSQL(QStringLiteral("SELECT pk FROM mdfe_nao_encerrados WHERE numero = 52"), {}, db).toInt();
+    ASSERT_GT(pk52, 0);
+    ASSERT_EQ(gerencia->Cancelar(52, QStringLiteral("Viagem cancelada pelo contratante")).tipo, Tipo::Cancelado);
+    aut->limparPedidos();
+    EXPECT_EQ(gerencia->EncerrarNaoEncerrado(pk52).mensagem, QStringLiteral("O MDF-e 52 já estava cancelado: ele saiu da lista."));
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk52}}, db)
+                  .toString(),
+              QStringLiteral("S"));
     // a key of another issuer's manifest, without an own one: refused, nothing sent
     const int outro = funcoes::ValorSQL(QStringLiteral("INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo) VALUES "
                                                        "('35261299999999000199580010000000991000000999', '1') RETURNING pk"),

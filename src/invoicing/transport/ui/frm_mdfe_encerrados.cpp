@@ -127,7 +127,7 @@ void TFrmMDFeEncerrados::Encerrar(int linha)
     }
     Listar();
     // the authority's count said before the closing no longer holds: what is still open is the list
-    if (Sucesso(r->tipo))
+    if (Sucesso(r->tipo) || r->tipo == Tipo::SemAlteracao)
         m_situacao->setText(m_linhas.empty() ? QStringLiteral("Nenhum MDF-e em aberto na lista.")
                                              : QStringLiteral("%1 MDF-e em aberto na lista.").arg(m_linhas.size()));
 }
