@@ -89,8 +89,9 @@ bool ForaDoPrazoDeCancelamento(const QString& xml)
 }
 
 // The device's cancellation of the coupon in `xml` (as it was issued); true on 7000, with the
-// cancellation document, when that document cancels this coupon.
-bool CancelarNoSAT(RIDOzSAT& sat, const QString& xml, QString& cancelamento, QString& erro)
+// cancellation document, when that document cancels this coupon. `recusou`: the device answered and
+// refused it (not busy, not an unknown error, not a failure to reach it).
+bool CancelarNoSAT(RIDOzSAT& sat, const QString& xml, QString& cancelamento, QString& erro, bool* recusou = nullptr)
 {
     try {
         sat.CFe().SetXMLString(xml.toUtf8());
@@ -108,6 +109,8 @@ bool CancelarNoSAT(RIDOzSAT& sat, const QString& xml, QString& cancelamento, QSt
             return true;
         }
         erro = RespostaSAT(sat);
+        const int codigo = sat.Resposta().codigoDeRetorno();
+        if (recusou) *recusou = codigo / 1000 == 7 && codigo % 1000 != 98 && codigo % 1000 != 99;
     } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());
     }
@@ -154,10 +157,11 @@ QString EmissorFiscalEstacao::CancelarCuponsPendentes(QSqlDatabase db, int estac
             continue;
         }
         QString cancelamento, erro;
-        if (!CancelarNoSAT(SAT(), Txt(l[3]), cancelamento, erro)) {
-            // Past its time the device never cancels it: it stands without its sale, told once,
-            // and no longer holds the station's sales back.
-            if (ForaDoPrazoDeCancelamento(Txt(l[3]))) {
+        bool recusou = false;
+        if (!CancelarNoSAT(SAT(), Txt(l[3]), cancelamento, erro, &recusou)) {
+            // Refused past its time the device never cancels it: it stands without its sale, told
+            // once, and no longer holds the station's sales back.
+            if (recusou && ForaDoPrazoDeCancelamento(Txt(l[3]))) {
                 AtualizarDocumentoNFCe(db, id, kSATSemVenda);
                 aviso += (aviso.isEmpty() ? QString() : QStringLiteral("\r")) + nome +
                          QStringLiteral(" foi emitido sem que sua venda fosse lançada e não pode mais ser cancelado (%1 "

@@ -373,6 +373,11 @@ TEST_F(LancamentoSAT, CupomSemVendaForaDoPrazoNaoParaAEstacao)
     EXPECT_TRUE(parada.mensagem.contains(QStringLiteral("Nenhuma venda SAT será emitida"))) << qPrintable(parada.mensagem);
 
     g_minutosSAT = 31;
+    // a busy device has refused nothing: the coupon still holds the station back
+    knobs(codigo("CancelarUltimaVenda", "07098"));
+    EXPECT_FALSE(Lancar(bancoSAT(), pedido()).lancado);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("A_CANCELAR:"))) << qPrintable(situacoes());
+    knobs(codigo("CancelarUltimaVenda", "07004"));
     const int tentativas = sim->contar(QStringLiteral("CancelarUltimaVenda"));
     const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
