@@ -157,6 +157,15 @@ PedidoRemessa remessaBol(const TDateTime& agora)
     return r;
 }
 
+// The account the bank tests' Bradesco return names, its counter started again so that its first
+// slip is the file's liquidated title (number 10).
+int contaDoRetornoBradesco(const QTemporaryDir& pasta)
+{
+    mesaBol(pasta);
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    return contaBol("BRADESCO", "1234", 9, "12345");
+}
+
 // `fn` on a connection through a relay that loses the answer of the COMMIT after `cortar` is called
 // (once, checked).
 void comRespostaPerdida(const QString& nome, const std::function<void(QSqlDatabase, const std::function<void()>&)>& fn)
@@ -1530,10 +1539,7 @@ TEST(BoletosCaixaSicob, ReceivablesToRemittanceToReturnSettledOnce)
 TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 {
     QTemporaryDir pasta;
-    estacaoBol(400, pasta.path());
-    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
-    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
-    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int conta = contaDoRetornoBradesco(pasta);
     const int cli = clienteBol(506);
     const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
     CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
@@ -1560,9 +1566,7 @@ TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 TEST(BoletosRetorno, ATitleReceivedByHandAndPaidAtTheBankIsNoPlainSuccess)
 {
     QTemporaryDir pasta;
-    mesaBol(pasta);
-    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
-    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int conta = contaDoRetornoBradesco(pasta);
     const int cli = clienteBol(512);
     const int a = receberBol(cli, "150.00", QDate(2024, 5, 10)), b = receberBol(cli, "150.00", QDate(2024, 5, 10));
     CriarBoletos(bancoBol(), pedidoBol(conta, {a, b}, false));
@@ -1606,9 +1610,7 @@ TEST(BoletosRetorno, ATitleReceivedByHandAndPaidAtTheBankIsNoPlainSuccess)
 TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
 {
     QTemporaryDir pasta;
-    mesaBol(pasta);
-    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
-    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int conta = contaDoRetornoBradesco(pasta);
     const int cli = clienteBol(508);
     const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
     CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
