@@ -83,37 +83,9 @@ void EdicaoNFe::Liberar()
 
 namespace {
 
-// A granted lock on the note's key (the two-key form: objsubid 2), of another backend or of any.
-std::optional<DetentorEdicaoNFe> detentorEdicao(QSqlDatabase db, int loja, int numero, bool incluirEsta)
-{
-    QSqlQuery q(db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT COALESCE(e.estacao, 0), COALESCE(e.usuario, '') FROM pg_locks l "
-                                    "LEFT JOIN nfe_edicao e ON e.loja = :pLojaInt AND e.numero = :pNumero "
-                                    "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
-                                    "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                                    "AND l.classid = CAST(hashtext('nfe_edicao_' || :pLoja) AS oid) "
-                                    "AND l.objid = CAST(:pNumero AS oid) AND (CAST(:pTodas AS integer) = 1 OR l.pid <> pg_backend_pid()) LIMIT 1"),
-                     {{QStringLiteral(":pLoja"), QString::number(loja)},
-                      {QStringLiteral(":pLojaInt"), loja},
-                      {QStringLiteral(":pNumero"), numero},
-                      {QStringLiteral(":pTodas"), incluirEsta ? 1 : 0}});
-    if (!q.next())
-        return std::nullopt;
-    DetentorEdicaoNFe d;
-    d.estacao = q.value(0).toInt();
-    d.usuario = q.value(1).toString();
-    return d;
-}
-
-}  // namespace
-
-std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, int numero)
-{
-    return detentorEdicao(db, loja, numero, false);
-}
-
-std::optional<EdicaoNFe::DetentorNaFaixa> EdicaoNFe::DetentorDaFaixa(QSqlDatabase db, int loja, int inicial, int final)
+// The first number of the range whose note's key holds a granted lock (the two-key form: objsubid
+// 2), of another backend or of any, and who holds it.
+std::optional<EdicaoNFe::DetentorNaFaixa> detentorEdicao(QSqlDatabase db, int loja, int inicial, int final, bool incluirEsta)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
@@ -123,31 +95,50 @@ std::optional<EdicaoNFe::DetentorNaFaixa> EdicaoNFe::DetentorDaFaixa(QSqlDatabas
                                     "l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
                                     "current_database()) AND l.classid = CAST(hashtext('nfe_edicao_' || :pLoja) AS oid) "
                                     "AND CAST(CAST(l.objid AS text) AS bigint) BETWEEN :pIni AND :pFim "
-                                    "AND l.pid <> pg_backend_pid() ORDER BY 1 LIMIT 1"),
+                                    "AND (CAST(:pTodas AS integer) = 1 OR l.pid <> pg_backend_pid()) ORDER BY 1 LIMIT 1"),
                      {{QStringLiteral(":pLoja"), QString::number(loja)},
                       {QStringLiteral(":pLojaInt"), loja},
                       {QStringLiteral(":pIni"), inicial},
-                      {QStringLiteral(":pFim"), final}});
+                      {QStringLiteral(":pFim"), final},
+                      {QStringLiteral(":pTodas"), incluirEsta ? 1 : 0}});
     if (!q.next())
         return std::nullopt;
-    DetentorNaFaixa d;
+    EdicaoNFe::DetentorNaFaixa d;
     d.numero = q.value(0).toInt();
     d.detentor.estacao = q.value(1).toInt();
     d.detentor.usuario = q.value(2).toString();
     return d;
 }
 
+std::optional<DetentorEdicaoNFe> detentorDaNota(QSqlDatabase db, int loja, int numero, bool incluirEsta)
+{
+    const auto d = detentorEdicao(db, loja, numero, numero, incluirEsta);
+    return d ? std::optional<DetentorEdicaoNFe>(d->detentor) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, int numero)
+{
+    return detentorDaNota(db, loja, numero, false);
+}
+
+std::optional<EdicaoNFe::DetentorNaFaixa> EdicaoNFe::DetentorDaFaixa(QSqlDatabase db, int loja, int inicial, int final)
+{
+    return detentorEdicao(db, loja, inicial, final, false);
+}
+
 std::optional<DetentorEdicaoNFe> EdicaoNFe::TomarNaTransacao(QSqlDatabase db, int loja, int numero)
 {
     // this connection's own lease counts too (a form of this program open on the note): read
     // before the transaction's lock, which would show as this connection's as well
-    if (auto d = detentorEdicao(db, loja, numero, true))
+    if (auto d = detentorDaNota(db, loja, numero, true))
         return d;
     if (funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('nfe_edicao_' || :pLoja), :pNumero)"),
                           chaveEdicaoNFe(loja, numero), db)
             .toBool())
         return std::nullopt;
-    return detentorEdicao(db, loja, numero, false).value_or(DetentorEdicaoNFe{});
+    return detentorDaNota(db, loja, numero, false).value_or(DetentorEdicaoNFe{});
 }
 
 }  // namespace nfedesk
