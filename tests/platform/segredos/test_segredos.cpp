@@ -1,5 +1,6 @@
 #include "platform/despejo.h"
 #include "platform/segredos.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,37 @@ TEST(Segredos, ProtectsRoundTripsAndReadsOldClearValues)
         EXPECT_TRUE(e.Message().contains("arquivo de chave"));
     }
     qunsetenv("QVR_DATA_DIR");
+    qunsetenv("QVR_SETTINGS_DIR");
+}
+
+// The settings file holds the database's default password and, until the first login, the first
+// user's password, in clear: like BD.ini it is readable by its owner only, a new one and one an
+// earlier release left readable by every user of the computer.
+TEST(Segredos, SettingsFileReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions soDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("antigo"));
+    const QString antigo = dir.filePath("antigo/QVR.conf");
+    {
+        QFile f(antigo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[BancoDadosPadrao]\nSenha=segredo\n");
+    }
+    const QFileDevice::Permissions todos = soDoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(antigo, todos));
+    qputenv("QVR_SETTINGS_DIR", dir.filePath("antigo").toUtf8());
+    EXPECT_EQ(platform::Settings::value(QStringLiteral("BancoDadosPadrao"), QStringLiteral("Senha")).toString(),
+              QStringLiteral("segredo"));
+    EXPECT_EQ(QFile::permissions(antigo), soDoDono);
+    ASSERT_TRUE(QFile::setPermissions(antigo, todos));
+    platform::Settings::setValue(QStringLiteral("BancoDadosPadrao"), QStringLiteral("Senha"), QStringLiteral("outro"));
+    EXPECT_EQ(QFile::permissions(antigo), soDoDono);
+    qputenv("QVR_SETTINGS_DIR", dir.filePath("novo").toUtf8());
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("primeira"));
+    EXPECT_EQ(platform::Settings::fileName(), dir.filePath("novo/QVR.conf"));
+    EXPECT_EQ(QFile::permissions(platform::Settings::fileName()), soDoDono);
     qunsetenv("QVR_SETTINGS_DIR");
 }
 
