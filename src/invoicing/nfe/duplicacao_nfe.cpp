@@ -57,14 +57,15 @@ QStringList DuplicacaoNFe::Colunas(const QString& tabela)
 int DuplicacaoNFe::Duplicar(int numero)
 {
     int novo = 0;
-    funcoes::EmTransacao(m_db, [&] {
+    int loja = 0;
+    funcoes::EmTransacaoConferida(m_db, [&] {
         novo = 0;
         QSqlQuery q(m_db);
         funcoes::Executa(q, QStringLiteral("SELECT loja FROM nota1 WHERE numero = :pNum") + m_loja.Condicao(),
                          m_loja.Com({{QStringLiteral(":pNum"), numero}}));
         if (!q.next())
             return;
-        const int loja = q.value(0).toInt();
+        loja = q.value(0).toInt();
         novo = DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, loja,
                                                             m_geraSequencia(QStringLiteral("nota1"), QStringLiteral("NUMERO"), loja));
 
@@ -87,6 +88,18 @@ int DuplicacaoNFe::Duplicar(int numero)
         for (const QString& t : {QStringLiteral("nota2"), QStringLiteral("nota3"), QStringLiteral("nota4")})
             CopiarFilhos(t, {QStringLiteral("pk")}, numero, novo, loja);
         CopiarVolumes(numero, novo, loja);
+    }, [&] {
+        // The commit's answer lost: the copy is there when the number holds a note of the original's
+        // customer, value and items (clicked again, the copy would be made twice).
+        return novo > 0
+               && funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 n JOIN nota1 o ON o.numero = :pNum AND o.loja = n.loja "
+                                                   "WHERE n.numero = :pNovo AND n.loja = :pLoja AND n.codigo_cliente IS NOT "
+                                                   "DISTINCT FROM o.codigo_cliente AND n.valor_nota IS NOT DISTINCT FROM "
+                                                   "o.valor_nota AND (SELECT count(*) FROM nota2 WHERE numero = :pNovo AND "
+                                                   "loja = :pLoja) = (SELECT count(*) FROM nota2 WHERE numero = :pNum AND loja = :pLoja)"),
+                                    {{QStringLiteral(":pNovo"), novo}, {QStringLiteral(":pNum"), numero}, {QStringLiteral(":pLoja"), loja}},
+                                    m_db)
+                      .isValid();
     });
     return novo;
 }

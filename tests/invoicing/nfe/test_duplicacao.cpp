@@ -4,6 +4,8 @@
 
 #include "gerencia_fixture.h"
 
+#include "support/proxy_commit.h"
+
 #include "invoicing/nfe/duplicacao_nfe.h"
 #include "shell/bancodados.h"
 #include "shell/sequencias.h"
@@ -138,6 +140,26 @@ TEST_F(GerenciaNFeDuplicacao, DuasEstacoesDuasNumeracoes)
     EXPECT_EQ(numeros, (std::vector<int>{4092, 4093}));
     EXPECT_EQ(contar(QStringLiteral("nota2"), 4092, 1), 2);
     EXPECT_EQ(contar(QStringLiteral("nota2"), 4093, 1), 2);
+}
+
+// "Duplicar Nota" whose COMMIT answer is lost on the way (a relay cuts it): the copy was committed,
+// read back and its number given, so the clerk does not copy it again (a copy never generated has no
+// status and is not deleted from the desk).
+TEST_F(GerenciaNFeDuplicacao, RespostaDoCommitPerdidaEhConferida)
+{
+    gerada(4095, 1, 40954095);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerencia_dup_proxy"), [&](QSqlDatabase c) {
+        nfedesk::DuplicacaoNFe d(c, nfedesk::LojaNFe{1}, geraSequenciaTeste(c));
+        proxy.CortarProximoCommit();
+        int novo = 0;
+        EXPECT_NO_THROW(novo = d.Duplicar(4095));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(novo, 4096);
+    });
+    EXPECT_EQ(contar(QStringLiteral("nota1"), 4096, 1), 1);
+    EXPECT_EQ(contar(QStringLiteral("nota2"), 4096, 1), 2);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE loja = 1"), {}, db).toInt(), 2);
 }
 
 // The first note of a new database: its items took their keys as the form takes them (the store's
