@@ -481,6 +481,8 @@ QVariant ControladorRegistro::gravar()
             cols.append(decl_.chave);
             vals.append(bind(decl_.chave, proximoCodigo()));
         }
+        incluidos_.clear();
+        for (int i = 0; i < cols.size(); ++i) incluidos_.emplace_back(cols[i], ps[i].second);
         QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(decl_.tabela, decl_.chave)
                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                                            .arg(decl_.tabela, cols.join(QStringLiteral(", ")),
@@ -515,11 +517,18 @@ bool ControladorRegistro::Salvar()
     }
     QVariant chave;
     try {
-        funcoes::EmTransacao(db_, [&] {
+        const auto corpo = [&] {
+            chave = QVariant();
             if (decl_.antesDeGravar) decl_.antesDeGravar(*this, db_);
             chave = gravar();
             if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
-        });
+        };
+        // a new row whose commit's answer was lost on the way is looked for as it was written:
+        // saved again it would stand twice
+        if (estado_ == Estado::Incluindo)
+            funcoes::EmTransacaoConferida(db_, corpo, [&] { return incluida(chave); });
+        else
+            funcoes::EmTransacao(db_, corpo);
     } catch (const ERecusaRegistro& r) {
         if (!r.recusa.mensagem.isEmpty()) interlocutor().alerta(r.recusa.mensagem);
         if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
@@ -558,6 +567,21 @@ void ControladorRegistro::Abandonar()
     // leaving an inclusion shows the row that was current again: what follows the row follows it back
     if (incluindo && decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
     notificar();
+}
+
+bool ControladorRegistro::incluida(const QVariant& chave) const
+{
+    if (vazio(chave)) return false;
+    // by its key and every value written, so a row another station took the same code for since
+    // is not taken for this one
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave);
+    funcoes::Parametros ps{{QStringLiteral(":pCHAVE"), chave}};
+    for (const auto& [coluna, valor] : incluidos_) {
+        const QString p = QStringLiteral(":pV%1").arg(ps.size());
+        sql += QStringLiteral(" AND %1 IS NOT DISTINCT FROM %2").arg(coluna, p);
+        ps.emplace_back(p, valor);
+    }
+    return funcoes::ValorSQL(sql, ps, db_).isValid();
 }
 
 QVariantMap ControladorRegistro::lerLinha(const QVariant& chave) const

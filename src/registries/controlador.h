@@ -7,6 +7,7 @@
 
 #include "platform/interlocutor.h"
 #include "registries/declaracao.h"
+#include "shell/funcoes_sql.h"
 
 #include <QList>
 #include <QSet>
@@ -122,6 +123,8 @@ private:
     void editar(Estado estado, const QVariantMap& linha);
     bool comLinha(const QString& semLinha) const;
     QVariant gravar();
+    // A new row whose commit's answer was lost: it stands in the table as gravar() wrote it.
+    bool incluida(const QVariant& chave) const;
     QVariant proximoCodigo();
     std::optional<Recusa> conferirValores() const;
     // What the declaration's dependants hold the record in (their descriptions); empty: none.
@@ -139,6 +142,7 @@ private:
     QVariantMap buffer_;
     QVariantMap original_;
     QSet<QString> alterados_;
+    funcoes::Parametros incluidos_;  // the columns and values the last inclusion wrote
     QVariantMap extras_;
     QString foco_;
     bool mudandoValor_ = false;

@@ -6,6 +6,7 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -485,4 +486,27 @@ TEST_F(Mecanismo, RefusalsAndQuestionsGoThroughTheGivenInterlocutor)
         EXPECT_EQ(quem.falas()[0].texto, k.texto);
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE codigo = %1").arg(cobrador)), k.linhas);
     }
+}
+
+// The server stores a new record but its commit's answer is lost on the way: the save reads the
+// record back and shows it saved, so the clerk's next F7 (the connection back) registers it once.
+TEST_F(Mecanismo, NewRecordWhoseCommitAnswerIsLostIsSavedOnce)
+{
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("registro_proxy"), [&](QSqlDatabase rede) {
+        ControladorRegistro c(CadastroMarca(), rede);
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("nome"), QStringLiteral("MARCA PELA REDE"));
+        mensagens();
+        proxy.CortarProximoCommit();
+        EXPECT_TRUE(c.Salvar());
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(mensagens().isEmpty());
+        funcoes::ConexaoDeVolta(rede);  // the station's connection, back
+        c.Salvar();
+        EXPECT_EQ(c.EstadoAtual(), Estado::Navegando);
+        EXPECT_EQ(c.Texto(QStringLiteral("nome")), QStringLiteral("MARCA PELA REDE"));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM marca WHERE nome = 'MARCA PELA REDE'")), 1);
 }
