@@ -639,6 +639,38 @@ TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
     platform::Settings::remove(grupo, QStringLiteral("filtro.ItemIndex"));
 }
 
+// Letters typed into the return desk's customer code and Enter: no customer has that code, as the
+// desk says of an unknown one (the look-up itself was refused by the server, in a failure box);
+// the customer's code then lists the conditionals.
+TEST_F(Condicional, CodigoDoClienteComLetrasNaDevolucaoNaoEncontrado)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2")});
+    FrmDevolucaoCondicionalPorProduto f(Banco());
+    f.sessao = sessaoCond();
+    f.resize(1000, 700);
+    f.show();
+    for (const char* codigo : {"oza", "oza18xz3", "9x"}) {
+        SCOPED_TRACE(codigo);
+        caixas.clear();
+        f.codigoCliente->setFocus();
+        f.codigoCliente->clear();
+        QTest::keyClicks(f.codigoCliente, QString::fromLatin1(codigo));
+        QTest::keyClick(f.codigoCliente, Qt::Key_Return);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+        EXPECT_TRUE(f.nomeCliente->text().isEmpty());
+        EXPECT_EQ(f.lista->rowCount(), 0);
+    }
+    caixas.clear();
+    f.codigoCliente->clear();
+    QTest::keyClicks(f.codigoCliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigoCliente, Qt::Key_Return);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.lista->item(0, 0)->text(), QString::number(n));
+}
+
 // The item dialog of the maintenance list: the lines with what came back and what was sold, the
 // groups, and only "QTD Vendida" typed (through the manager's release).
 TEST_F(Condicional, DialogoDeItensMostraSaldosEDigitaSoAQtdVendida)

@@ -270,7 +270,11 @@ std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int clien
 
 std::optional<QString> NomeClienteDevolucao(QSqlDatabase db, const QString& codigo)
 {
-    const auto c = sqlv::Q(db, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {codigo});
+    // letters typed into the code are no customer's code (the server would refuse the look-up itself)
+    bool numero = false;
+    const int n = codigo.trimmed().toInt(&numero);
+    if (!numero) return std::nullopt;
+    const auto c = sqlv::Q(db, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {sqlv::N(n)});
     if (c.vazio()) return std::nullopt;
     return sqlv::Txt(c.linhas[0][0]);
 }

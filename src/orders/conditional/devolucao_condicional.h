@@ -56,7 +56,7 @@ struct CondicionalCliente {
 // The posted conditionals of a customer: "T" all, "E" open, "F" finished (one definition).
 std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int cliente, const QString& filtro);
 
-// The customer's name, or nothing when no customer has that code.
+// The customer's name, or nothing when the code typed is no number or no customer has it.
 std::optional<QString> NomeClienteDevolucao(QSqlDatabase db, const QString& codigo);
 
 // A conditional's product lines as the return desk lists them, by line.
