@@ -248,6 +248,39 @@ TEST(XmlContador, UmArquivoPorTipoUmaVezPorMes)
     apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio BETWEEN 9000 AND 9999"));
 }
 
+// The connection falls while the month's archive is being mailed (a long send): the mail went, so
+// the month is recorded on the connection opened again; nobody is told to send it by hand, and the
+// next start sends nothing more.
+TEST(XmlContador, ConexaoQueCaiDuranteOEnvioNaoFazEnviarDeNovo)
+{
+    platform::ScriptedMessageBox caixas;
+    apoio::sql(QStringLiteral("DELETE FROM relatorio_automatico WHERE data_geracao BETWEEN '2032-04-01' AND '2032-04-30'"));
+    apoio::sql(QStringLiteral("DELETE FROM vendas1 WHERE numero = 93001"));
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(93001, 'S', 931, '2032-03-15', 1, 'S', '<CFe>931</CFe>')"));
+    QSqlDatabase propria = qvrtest::openConnection(QStringLiteral("contador_queda"));
+    const int pid = funcoes::ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, propria).toInt();
+    QTemporaryDir base;
+    int envios = 0;
+    auto enviar = [&](const QString&, const QString&, const QString&, const QString&, int) {
+        if (envios++ == 0)
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}, apoio::db());
+        return true;
+    };
+    EXPECT_EQ(ExecutarEnvioContador(propria, QStringLiteral("contador@example.com"), QDate(2032, 4, 10), base.path(), enviar),
+              std::vector<int>{1});
+    EXPECT_EQ(envios, 1);
+    EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM relatorio_automatico WHERE nome = '1' AND data_geracao = "
+                                          "'2032-04-10'"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(ExecutarEnvioContador(propria, QStringLiteral("contador@example.com"), QDate(2032, 4, 20), base.path(), enviar)
+                    .empty());
+    EXPECT_EQ(envios, 1);
+    apoio::sql(QStringLiteral("DELETE FROM vendas1 WHERE numero = 93001"));
+}
+
 TEST(XmlContador, AKindIsRecordedOnlyOnceTheServerAcceptedIt)
 {
     platform::ScriptedMessageBox caixas;

@@ -23,6 +23,11 @@ namespace {
 
 const char* kNomes[] = {"", "SAT", "NFe", "NFCe"};
 
+class EnvioNaoRegistrado : public Exception {
+public:
+    using Exception::Exception;
+};
+
 QString valorTexto(const QSqlRecord& r, const QString& coluna)
 {
     const int i = r.indexOf(coluna);
@@ -401,11 +406,30 @@ std::vector<int> ExecutarEnvioContador(QSqlDatabase db, const QString& email, co
                     .isValid())
                 continue;
             if (!GeraArquivosXML(db, tipo, 0, p, email, base, enviar)) continue;
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO relatorio_automatico (nome, data_geracao, mes_referencia, gerado) "
-                                               "VALUES (:pNome, :pData, :pRef, 'S')"),
-                                {k[0], {QStringLiteral(":pData"), hoje}, {QStringLiteral(":pRef"), p.inicio.month()}}, db);
+            const auto registrar = [&] {
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO relatorio_automatico (nome, data_geracao, mes_referencia, "
+                                                   "gerado) VALUES (:pNome, :pData, :pRef, 'S')"),
+                                    {k[0], {QStringLiteral(":pData"), hoje}, {QStringLiteral(":pRef"), p.inicio.month()}}, db);
+            };
+            // The mail went: a connection lost while the month was zipped and sent is opened again for
+            // the record, or the next start (and the user, told to send by hand) would mail it again.
+            try {
+                registrar();
+            } catch (const std::exception&) {
+                try {
+                    db.close();
+                    if (!db.open()) throw Exception(db.lastError().text());
+                    registrar();
+                } catch (const std::exception& e) {
+                    throw EnvioNaoRegistrado(QStringLiteral("Os arquivos XML %1 do mês foram enviados ao contador, mas o envio "
+                                                            "não pôde ser registrado: não os envie de novo.\nErro: %2")
+                                                 .arg(QLatin1String(kNomes[tipo]), QString::fromUtf8(e.what())));
+                }
+            }
             feitos.push_back(tipo);
         }
+    } catch (const EnvioNaoRegistrado& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Envio de xmls automáticamente falhou, envie manualmente!\nErro: ") +
                         QString::fromUtf8(e.what()));
