@@ -171,8 +171,22 @@ ResultadoGravacao GravarProduto(ServicoEstoque& servico, const ParametrosCadastr
             throw ECadastro(QStringLiteral("Coluna inválida na gravação do produto: %1").arg(coluna));
     }
     ResultadoGravacao res;
-    funcoes::EmTransacao(db, [&] {
+    // a new product whose commit's answer was lost on the way is looked for as it was written: saved
+    // again it would stand twice, under the next code
+    funcoes::Parametros escritos;
+    const auto incluido = [&] {
+        QString sql = QStringLiteral("SELECT 1 FROM produtos WHERE codigo = :pCOD");
+        funcoes::Parametros ps{{QStringLiteral(":pCOD"), res.codigo}};
+        for (const auto& [coluna, valor] : escritos) {
+            const QString m = QStringLiteral(":v%1").arg(ps.size());
+            sql += QStringLiteral(" AND %1 IS NOT DISTINCT FROM %2").arg(coluna, m);
+            ps.emplace_back(m, valor);
+        }
+        return res.codigo != 0 && funcoes::ValorSQL(sql, ps, db).isValid();
+    };
+    const auto corpo = [&] {
         res = ResultadoGravacao{};
+        escritos.clear();
         qint64 codigo = g.codigo;
         QStringList cols;
         QStringList marcas;
@@ -198,6 +212,7 @@ ResultadoGravacao GravarProduto(ServicoEstoque& servico, const ParametrosCadastr
             params.emplace_back(QStringLiteral(":pCOD"), codigo);
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (%1) VALUES (%2)").arg(cols.join(u','), marcas.join(u',')),
                                 params, db);
+            for (int i = 0; i < int(g.colunas.size()); ++i) escritos.emplace_back(cols[i], params[i].second);
         } else if (!cols.isEmpty()) {
             QStringList sets;
             for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + marcas[i];
@@ -217,7 +232,11 @@ ResultadoGravacao GravarProduto(ServicoEstoque& servico, const ParametrosCadastr
         UFuncoesProdutos::CopiaAuditoria(db, servico.SessaoAtual(), codigo, g.inclusao ? QStringLiteral("I") : QStringLiteral("U"),
                                          g.inclusao ? QStringLiteral("NOVO PRODUTO") : QStringLiteral("Alteração PRODUTO"));
         if (g.atualizarKits) kits::AtualizaPrecoKits(db, servico.SessaoAtual(), codigo);
-    });
+    };
+    if (g.inclusao)
+        funcoes::EmTransacaoConferida(db, corpo, incluido);
+    else
+        funcoes::EmTransacao(db, corpo);
     return res;
 }
 

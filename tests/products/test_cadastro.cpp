@@ -6,6 +6,7 @@
 #include "products/grade.h"
 #include "products/kits.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>
@@ -123,6 +124,23 @@ TEST_F(Cadastro, DuasEstacoesIncluemAoMesmoTempo)
     EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(DISTINCT referencia1) FROM produtos")), 4);
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT max(referencia1) FROM produtos"), {}, bancoCadastro()).toString(),
               QStringLiteral("AAAE"));
+}
+
+// The server stores a new product but its commit's answer is lost on the way: the save reads it
+// back and gives its code, so the clerk does not save it again under the next code.
+TEST_F(Cadastro, InclusaoComRespostaDoCommitPerdida)
+{
+    produto(1);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("cadastro_proxy"), [&](QSqlDatabase rede) {
+        ServicoEstoque s(rede, sessaoCadastro());
+        proxy.CortarProximoCommit();
+        ResultadoGravacao r;
+        EXPECT_NO_THROW(r = GravarProduto(s, ParametrosCadastro(), inclusao("PARAFUSO PELA REDE")));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.codigo, 2);
+    });
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'PARAFUSO PELA REDE' AND codigo = 2")), 1);
 }
 
 TEST_F(Cadastro, ReferenciaEsgotadaEhRecusada)
