@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace sintegra_teste {
@@ -1352,6 +1355,56 @@ TEST_F(SintegraArquivoLido, CompraComItensEProdutosComNcm)
         for (const auto& [codigo, ncm] : c.ncm) EXPECT_EQ(l.ncm75.value(codigo, "?"), ncm) << c.nome << " " << codigo.toStdString();
         EXPECT_EQ(erros.filter(QStringLiteral("NCM")).size(), c.semNcm) << c.nome << ": " << erros.join(" / ").toStdString();
     }
+}
+
+// An invoice authorised while the file is being made: the file is one picture of the period, the
+// invoice either with its 50 and its items or with neither. The product table is held locked between
+// the documents' statements and their items' so that the authorisation falls exactly there.
+TEST_F(SintegraArquivoLido, NotaAutorizadaDuranteAGeracao)
+{
+    ExecuteSQL(QString::fromUtf8(kVenda55), {}, db);
+    ExecuteSQL(QStringLiteral(
+                   "INSERT INTO nota1 (numero, emissao, codigo_cliente, serie, modelo, valor_nota, cstat, status) VALUES "
+                   "(9302, '2026-11-11', 9301, 1, '55', 40.00, 0, 'Em digitação');"
+                   "INSERT INTO nota2 (numero, codigo_produto, nome_produto, un, cfop, cst_icms, icms, base_icms, valor_icms, qtd, "
+                   "valor_total, desconto, base_subs, valor_ipi) VALUES "
+                   "(9302, 9302, 'OLEO', 'UN', 5102, '000', 18, 40, 7.20, 4, 40, 0, 0, 0)"),
+               {}, db);
+    QSqlDatabase trava = qvrtest::openConnection(QStringLiteral("sintegra_trava"));
+    ASSERT_TRUE(trava.transaction());
+    ExecuteSQL(QStringLiteral("LOCK TABLE produtos IN ACCESS EXCLUSIVE MODE"), {}, trava);
+
+    QString arquivo, falha;
+    std::atomic<bool> terminou{false};
+    std::thread gerador([&] {
+        {
+            QSqlDatabase g = qvrtest::openConnection(QStringLiteral("sintegra_gerador"));
+            try {
+                QStringList erros;
+                arquivo = exchange::GerarSintegra(g, emitente, o, erros);
+            } catch (const Exception& x) {
+                falha = x.Message();
+            }
+            g.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("sintegra_gerador"));
+        terminou = true;
+    });
+    const bool esperou = qvrtest::EsperaBloqueio(db, 1, QString(), [&] { return terminou.load(); });
+    ExecuteSQL(QStringLiteral("UPDATE nota1 SET cstat = 100, status = 'Autorizado o uso da NF-e' WHERE numero = 9302"), {}, db);
+    trava.rollback();
+    gerador.join();
+    trava.close();
+    ASSERT_TRUE(esperou);
+    ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+
+    const Lido l = lerSintegra(arquivo);
+    for (const QString& chave : l.itens54.uniqueKeys())
+        EXPECT_TRUE(l.chaves50Itens.contains(chave)) << "54 sem o 50 do documento: " << chave.toStdString();
+    for (const QString& chave : l.chaves50Itens) EXPECT_TRUE(l.itens54.contains(chave)) << "50 sem 54: " << chave.toStdString();
+    EXPECT_EQ(l.contagem.value("50"), 1);
+    EXPECT_EQ(l.centavos50, 3300);
+    EXPECT_EQ(l.contagem.value("54"), 2);
 }
 
 TEST_F(SintegraArquivoLido, EmitenteSemIdentidadeRecusado)
