@@ -166,6 +166,33 @@ TEST(Balancas, ControlesNaoQuebramRegistros)
     }
 }
 
+// A symbol beyond the code page in a product's name takes one position, also where the name is cut
+// between two fields: every record keeps its layout's width in bytes.
+TEST(Balancas, SimboloForaDoCodigoNaoDesalinha)
+{
+    const std::vector<ProdutoBalanca> ps{produto(7, "BOLO \U0001F382 FESTA", "KG", "12.5"),
+                                         produto(8, "ABCDEFGHIJKLMNOPQRSTUVWX\U0001F9C0YZ", "KG", "30")};
+    QTemporaryDir tmp;
+    ExportarFilizola(ps, tmp.path(), QDate(2026, 12, 5));
+    ExportarToledo(ps, tmp.path(), QDate(2026, 12, 5), false);
+    const auto linhas = [&](const char* nome) {
+        QFile f(tmp.filePath(QString::fromLatin1(nome)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> l = f.readAll().split('\n');
+        l.removeLast();
+        return l;
+    };
+    const QList<QByteArray> cad = linhas("CADTXT.TXT");
+    ASSERT_EQ(cad.size(), 2);
+    for (const QByteArray& l : cad) EXPECT_EQ(l.size(), 39 + 1) << l.toStdString();
+    EXPECT_EQ(cad[0].mid(7, 22), QByteArray("BOLO   FESTA          "));
+    const QList<QByteArray> tol = linhas("TXITENS.TXT");
+    ASSERT_EQ(tol.size(), 2);
+    for (const QByteArray& l : tol) EXPECT_EQ(l.size(), 74 + 1) << l.toStdString();
+    EXPECT_EQ(tol[1].mid(20, 25), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWX "));
+    EXPECT_EQ(tol[1].mid(45, 3), QByteArray(" YZ"));
+}
+
 TEST(Balancas, SoOsAtivosDeBalanca)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("balancas"));

@@ -1407,6 +1407,29 @@ TEST_F(SintegraArquivoLido, NotaAutorizadaDuranteAGeracao)
     EXPECT_EQ(l.contagem.value("54"), 2);
 }
 
+// A character beyond the code page in the shop's own texts (a symbol pasted into a product's name,
+// the company's or the person in charge's) takes the one position it is written in: every line of
+// the file keeps the layout's 126 bytes.
+TEST_F(SintegraArquivoLido, TextoForaDoCodigoNaoDesalinha)
+{
+    ExecuteSQL(QString::fromUtf8(kVenda55), {}, db);
+    ExecuteSQL(QStringLiteral("UPDATE nota2 SET nome_produto = :n WHERE numero = 9301 AND codigo_produto = 9303"),
+               {{QStringLiteral(":n"), QString::fromUtf8("FERMENTO \U0001F35E BIOL\u00D3GICO")}}, db);
+    emitente[QStringLiteral("emitente_razaosocial")] = QString::fromUtf8("LOJA \U0001F6D2 DO BAIRRO");
+    emitente[QStringLiteral("responsavel")] = QString::fromUtf8("JOS\u00C9 \U0001F600");
+    QStringList erros;
+    const QString arquivo = exchange::GerarSintegra(db, emitente, o, erros);
+    QByteArray bytes;
+    linhasDe(arquivo, &bytes);
+    const QList<QByteArray> linhas = bytes.split('\n');
+    ASSERT_GT(linhas.size(), 5);
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) EXPECT_EQ(linhas[i].size(), 127) << linhas[i].toStdString();
+    const Lido l = lerSintegra(arquivo);
+    EXPECT_EQ(l.contagem.value("75"), 2);
+    EXPECT_EQ(l.ncm75.value(QStringLiteral("9303")), QStringLiteral("21021090"));
+    EXPECT_EQ(Cp1252::decode(linhas[0]).mid(30, 35), QStringLiteral("LOJA   DO BAIRRO").leftJustified(35));
+}
+
 TEST_F(SintegraArquivoLido, EmitenteSemIdentidadeRecusado)
 {
     struct Caso {

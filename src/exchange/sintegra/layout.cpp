@@ -1,5 +1,7 @@
 #include "exchange/sintegra/layout.h"
 
+#include "platform/cp1252.h"
+
 #include <QVarLengthArray>
 
 namespace sintegra {
@@ -172,7 +174,18 @@ QString SemPontuacao(const QString& s)
     return r;
 }
 
-void AcrescentarCodificado(QString& saida, Cod cod, int largura, const char* constante, const Valor& v)
+namespace {
+
+// A character beyond the basic plane is two UTF-16 units but one byte in the file: it would count
+// twice in the field's width and be written once, moving every field after it.
+bool temParSubstituto(QStringView s)
+{
+    for (QChar c : s)
+        if (c.isSurrogate()) return true;
+    return false;
+}
+
+void acrescentar(QString& saida, Cod cod, int largura, const char* constante, const Valor& v)
 {
     Buffer b;
     char16_t n[24];
@@ -251,6 +264,19 @@ void AcrescentarCodificado(QString& saida, Cod cod, int largura, const char* con
         saida.append(QLatin1String(versaoEan(v)));
         return;
     }
+}
+
+}  // namespace
+
+void AcrescentarCodificado(QString& saida, Cod cod, int largura, const char* constante, const Valor& v)
+{
+    if (!temParSubstituto(v.texto)) {
+        acrescentar(saida, cod, largura, constante, v);
+        return;
+    }
+    Valor u = v;
+    u.texto = Cp1252::singleByteText(v.texto);
+    acrescentar(saida, cod, largura, constante, u);
 }
 
 QString Codificar(Cod cod, int largura, const char* constante, const Valor& v)

@@ -27,6 +27,8 @@ namespace sintegra {
 //   T   the revenue kind's position plus one          N1  integer digits, not filled
 //   G   the bar-code version code of 88EAN
 // Punctuation is the seven characters blank ( ) , - . /
+// A text holding a character beyond the basic plane (two UTF-16 units, one byte in the file) is
+// first made one character per position (Cp1252::singleByteText), so every field keeps its width.
 enum class Cod { C, X, XT, XP, XPT, Z, ZP, ZPL, ZR, ZL, I, IL, IR, IU, V2, V3, D, D0, B, R, T, N1, G };
 
 // A field's value as read from its record: text, number, integer or date.
