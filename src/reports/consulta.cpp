@@ -411,10 +411,11 @@ private:
 class LinhasDoFluxo final : public report::FonteLinhas {
 public:
     // With `mantida` the stream reads on that connection while it is free, otherwise on one of its own.
+    // With `foto` the first stream reads in that snapshot (its exporter still holds it).
     LinhasDoFluxo(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote,
-                  std::shared_ptr<ConexaoLeitura> mantida = {})
+                  std::shared_ptr<ConexaoLeitura> mantida = {}, const QString& foto = {})
         : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote)),
-          mantida_(std::move(mantida))
+          mantida_(std::move(mantida)), foto_(foto)
     {
         abrir();
     }
@@ -534,7 +535,15 @@ private:
 
     void iniciar(QSqlDatabase c, const pgdireto::Valor& caminho, bool comCaminho)
     {
-        std::vector<pgdireto::Fluxo::Instrucao> antes{{QStringLiteral("BEGIN READ ONLY"), {}}};
+        std::vector<pgdireto::Fluxo::Instrucao> antes;
+        if (foto_.isEmpty()) {
+            antes.push_back({QStringLiteral("BEGIN READ ONLY"), {}});
+        } else {
+            antes.push_back({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {}});
+            antes.push_back({QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(foto_), {}});
+            // the exporter's transaction ends with the run: a stream run again later reads afresh
+            foto_.clear();
+        }
         if (comCaminho) antes.push_back({QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho}});
         comCaminho_ = comCaminho;
         const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
@@ -637,6 +646,7 @@ private:
     QString sql_;
     funcoes::Parametros parametros_;
     QString nome_;  // the stream's connection while open
+    QString foto_;  // the run's snapshot, until the first stream took it
     int porLote_;
     std::shared_ptr<ConexaoLeitura> mantida_;
     bool naMantida_ = false;  // the stream is on the kept connection
@@ -662,17 +672,18 @@ private:
 
 }  // namespace
 
-std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db, int porLote) const
+std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db, int porLote, const QString& foto) const
 {
     if (!pgdireto::AceitaLibpq(db)) return ler(db);
-    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote));
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote, nullptr, foto));
 }
 
-std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote) const
+std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote,
+                                                                 const QString& foto) const
 {
     QSqlDatabase db = conexao->origem();
     if (!pgdireto::AceitaLibpq(db)) return ler(db);
-    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote, conexao));
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoFluxo>(db, sql(), parametros_, porLote, conexao, foto));
 }
 
 LeituraConjunta::LeituraConjunta(QSqlDatabase db) : db_(db) {}

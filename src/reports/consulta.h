@@ -47,11 +47,15 @@ public:
     // connection's TEMP tables. A connection libpq cannot take reads every row at once. The batch
     // holds a row per item of a catalogue of a couple of thousand (a curve, a list per product): such
     // a result is in memory whole after the first batch, for every pass.
-    std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 2500) const;
+    // With `foto` (a snapshot another transaction exported and still holds, see LeituraConjunta) the
+    // stream's transaction reads in it, so its rows agree with the run's other statements.
+    std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = kLinhasPorLote, const QString& foto = {}) const;
     // The same on a connection kept for the reads (see ConexaoLeitura): no log-in; its transaction
     // ends in the trip that sends the last row, and the connection is the view's until it lets its
     // rows go.
-    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 2500) const;
+    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = kLinhasPorLote,
+                                                   const QString& foto = {}) const;
+    static constexpr int kLinhasPorLote = 2500;
     void limpar();
 
 private:
@@ -128,9 +132,13 @@ public:
     std::shared_ptr<report::VisaoDados> receber(int i);
     // Ends the transactions (what was not received is cancelled) and closes the copies.
     void concluir();
+    // Opens the run's read-only repeatable-read transaction on the run's connection now (false inside
+    // a transaction of the caller's, where each statement reads in its turn): every statement read on
+    // that connection until `concluir` sees one snapshot, whose name `foto` gives for a stream to take.
+    bool iniciar();
+    QString foto() const { return aberta_ ? foto_ : QString(); }
 
 private:
-    bool iniciar();
     struct Item {
         std::unique_ptr<pgdireto::Enviado> enviado;
         std::shared_ptr<report::VisaoDados> linhas;

@@ -458,21 +458,28 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (d.antesConsultar) d.antesConsultar(e, db);
     const bool emLotes = leitura == LeituraLinhas::EmLotes && leEmLotes(d);
     const std::vector<ConsultaDecl>& consultas = e.variante->consultas;
+    // A run of more than one read (totals beside the rows, a hook that reads again) reads in one
+    // snapshot: a sale another station posts meanwhile is in every figure of the report or in none.
+    LeituraConjunta conjunta(db);
+    if (consultas.size() > 1 || d.depoisConsultar) conjunta.iniciar();
     // the statements run beside the others first (the rows read in batches have a snapshot of
     // their own: there every statement runs in its turn)
-    LeituraConjunta conjunta(db);
     std::vector<int> aoLado(consultas.size(), -1);
     if (!emLotes)
         for (size_t i = 0; i < consultas.size(); ++i)
             if (consultas[i].aoLado) aoLado[i] = conjunta.enviar(montar(d, consultas[i], v));
     for (size_t i = 0; i < consultas.size(); ++i) {
-        // the printed rows as the layout walks them; the other statements' rows are looked up
+        // the printed rows as the layout walks them (in the run's snapshot); the other statements'
+        // rows are looked up
         if (aoLado[i] >= 0) {
             e.dados.emplace_back();
             continue;
         }
         const MontadorConsulta m = montar(d, consultas[i], v);
-        e.dados.push_back(!emLotes || !e.dados.empty() ? m.ler(db) : conexao ? m.lerEmLotes(conexao) : m.lerEmLotes(db));
+        const int porLote = MontadorConsulta::kLinhasPorLote;
+        e.dados.push_back(!emLotes || !e.dados.empty() ? m.ler(db)
+                          : conexao                     ? m.lerEmLotes(conexao, porLote, conjunta.foto())
+                                                        : m.lerEmLotes(db, porLote, conjunta.foto()));
     }
     for (size_t i = 0; i < consultas.size(); ++i)
         if (aoLado[i] >= 0) e.dados[i] = conjunta.receber(aoLado[i]);

@@ -4,6 +4,7 @@
 // the totals, the groups and the grid name; and no caption of a layout cut by its box.
 #include "apoio_declarados.h"
 
+#include "support/durante_transacao.h"
 #include "support/legendas_declaradas.h"
 
 #include <QRegularExpression>
@@ -258,4 +259,49 @@ TEST(DeclaracaoRelatorio, LegendasCabemNasCaixas)
     for (const Declaracao* d : Declaracoes().todas())
         cortadas << qvrtest::legendasCortadas(*d, apoio_declarados::bancoDeclarados(), QDate(2026, 3, 31));
     EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The rows and the totals of a run agree while another station posts: the other station's sale
+// is held uncommitted with a lock that only the totals' statement waits for, so it commits
+// between the run's two reads. Rows streamed and rows read at once (a hook beside them), alike.
+TEST(DeclaracaoRelatorio, LinhasETotaisNumaSoLeitura)
+{
+    apoio_declarados::executar(QStringLiteral("CREATE TABLE IF NOT EXISTS teste_leitura_linhas (valor integer); "
+                                              "CREATE TABLE IF NOT EXISTS teste_leitura_trava (n integer)"));
+    Declaracao d;
+    d.classe = QStringLiteral("TesteLeituraUnica");
+    d.caption = QStringLiteral("Leitura única");
+    d.periodo.tem = false;
+    VarianteDecl v;
+    v.consultas = {ConsultaDecl{QStringLiteral("linhas"), QStringLiteral("SELECT valor FROM teste_leitura_linhas ORDER BY valor")},
+                   ConsultaDecl{QStringLiteral("totais"), QStringLiteral("SELECT COALESCE(SUM(l.valor), 0) AS total, (SELECT count(*) FROM "
+                                                                         "teste_leitura_trava) AS travas FROM teste_leitura_linhas l")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 20)};
+    d.variantes = {v};
+    Declaracao comGancho = d;
+    comGancho.depoisConsultar = [](Execucao&, QSqlDatabase) {};
+    struct Caso {
+        const char* nome;
+        const Declaracao* declaracao;
+        LeituraLinhas leitura;
+    };
+    for (const Caso& c : {Caso{"em lotes", &d, LeituraLinhas::EmLotes}, Caso{"inteira", &d, LeituraLinhas::Inteira},
+                          Caso{"com gancho", &comGancho, LeituraLinhas::EmLotes}}) {
+        apoio_declarados::executar(QStringLiteral("DELETE FROM teste_leitura_linhas; INSERT INTO teste_leitura_linhas VALUES (10), (20)"));
+        qlonglong somaLinhas = -1, total = -1;
+        const QString falha = qvrtest::DuranteTransacao(
+            QStringLiteral("leitura_unica"),
+            [](QSqlDatabase outra) {
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO teste_leitura_linhas VALUES (5)"), {}, outra);
+                funcoes::ExecuteSQL(QStringLiteral("LOCK TABLE teste_leitura_trava IN ACCESS EXCLUSIVE MODE"), {}, outra);
+            },
+            [&](QSqlDatabase db) {
+                Execucao e = executarDeclaracao(*c.declaracao, db, ValoresFiltros{}, c.leitura);
+                somaLinhas = 0;
+                for (int i = 0; i < e.dados.front()->quantidade(); ++i) somaLinhas += e.dados.front()->valor(i, QStringLiteral("valor")).toLongLong();
+                total = e.dados.at(1)->valor(0, QStringLiteral("total")).toLongLong();
+            });
+        EXPECT_TRUE(falha.isEmpty()) << c.nome << ": " << falha.toStdString();
+        EXPECT_EQ(somaLinhas, total) << c.nome;
+    }
 }
