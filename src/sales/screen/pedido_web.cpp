@@ -152,6 +152,14 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                         {QString::number(numero)});
     if (h.vazio()) return false;
     PedidoWeb p = LerPedidoWeb(h.linhas[0]);
+    // The list was read a while ago: another station may have sold or cancelled the order since.
+    // Nothing is loaded, so the clerk does not ring up and take payment for what the posting refuses.
+    if (p.idStatus != 1) {
+        venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 não está mais em aberto: foi concluído ou "
+                                                   "cancelado em outra estação.")
+                                        .arg(numero));
+        return false;
+    }
     const bool aviso = venda.ativarAviso;
     venda.ativarAviso = false;
     ClienteDoPedidoWeb(db, p);

@@ -760,6 +760,30 @@ TEST_F(PagamentoTeste, PedidoWeb)
               QStringLiteral("2|%1").arg(r.numero));
 }
 
+// An order cancelled or concluded at another station after this one listed it: finalising it
+// loads nothing, and says why, so the clerk does not ring it up for a posting that refuses it.
+TEST_F(PagamentoTeste, PedidoWebQueNaoEstaMaisEmAbertoNaoECarregado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, id_status, "
+                              "desconto, total) VALUES (84, '2026-03-10 10:00', 1, 2, 1, 3, 0, 25), (85, '2026-03-10 "
+                              "10:00', 1, 2, 1, 2, 0, 25);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (84, 301, 1, 25), "
+                              "(85, 301, 1, 25)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    for (int numero : {84, 85}) {
+        caixas.clear();
+        EXPECT_FALSE(TelaVenda::EfetuarVendaWeb(*venda, numero));
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("O pedido on-line nº %1 não está mais em aberto: foi concluído ou "
+                                                     "cancelado em outra estação.")
+                                          .arg(numero));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM tmpvendas2_4")), QStringLiteral("0"));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(numero_mesa, '0') FROM tmpvendas1_4")), QStringLiteral("0"));
+    }
+}
+
 // A web order's cancellation asks, refuses and confirms through the interlocutor handed: no box
 // (a box raised fails the test), and only the Sim of an order still open cancels it.
 TEST_F(PagamentoTeste, CancelamentoDoPedidoWebPeloInterlocutor)
