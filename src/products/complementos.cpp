@@ -79,11 +79,20 @@ QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t)
     const auto opc = [](const std::optional<Decimal>& d) { return d ? pgdireto::Valor(d->toShortString()) : std::nullopt; };
     const std::vector<pgdireto::Valor> p{QString::number(t.produto), tabela, opc(t.preco), opc(t.qtd), QString::number(t.pk)};
     if (t.pk == 0) {
-        t.pk = pgdireto::Executa(db,
-                                 QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) SELECT "
-                                                "$1::bigint, $2, $3::numeric, $4::numeric WHERE $5::integer = 0 RETURNING pk"),
-                                 p)
-                   .linhas.at(0).at(0)->toInt();
+        // the product and the table held while the row goes in: one another station deleted since the
+        // list was read is told, instead of the server's refusal of the reference
+        const auto r = pgdireto::Executa(
+            db,
+            QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) SELECT $1::bigint, $2::text, "
+                           "$3::numeric, $4::numeric WHERE $5::integer = 0 AND EXISTS (SELECT 1 FROM produtos WHERE codigo = "
+                           "$1::bigint FOR KEY SHARE) AND EXISTS (SELECT 1 FROM nome_tabela_preco WHERE nome = $2::text FOR "
+                           "KEY SHARE) RETURNING pk"),
+            p);
+        if (r.vazio())
+            return QStringLiteral("O produto ou a tabela de preço \"%1\" foi excluído em outra estação: o preço não foi "
+                                  "gravado.")
+                .arg(tabela);
+        t.pk = r.linhas.at(0).at(0)->toInt();
         return {};
     }
     if (pgdireto::Executa(db,

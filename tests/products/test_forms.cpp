@@ -557,6 +557,16 @@ TEST_F(Formularios, TabelaDePrecosNaGrade)
                                                  "gravado: a lista de preços foi lida de novo."));
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 0);
     EXPECT_EQ(m->rowCount(), 1);  // the empty row of a new price only
+
+    // another station deletes the product itself: a new price typed for it is told, in Portuguese,
+    // and nothing is written
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo = 61"), db);
+    m->setData(m->index(0, 0), QStringLiteral("VAREJO"));
+    m->setData(m->index(0, 1), QStringLiteral("9"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O produto ou a tabela de preço \"VAREJO\" foi excluído em outra estação: o "
+                                                 "preço não foi gravado."));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 0);
 }
 
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
