@@ -248,9 +248,13 @@ void PagamentoAberto::MudarPagina(Pagina p)
             p = Pagina::Vista;
         }
     }
-    if ((p == Pagina::Prazo) != (venda_.Cabecalho().tipo == QLatin1String("P"))) venda_.AlterarTipoVenda();
+    if ((p == Pagina::Prazo) != (venda_.Cabecalho().tipo == QLatin1String("P"))) venda_.AlterarTipoVenda(true);
     pagina_ = p;
     subTotal_ = venda_.Cabecalho().totais.subTotal;
+    // The lines priced again for the new type: the cashback is generated on what they now hold.
+    for (TelaVenda::ItemCashBack& c : itensCashBack_)
+        for (const auto& it : venda_.Itens())
+            if (it.pk == c.pk) c.valorTotal = it.linha.valorTotal;
     // The amounts of the other page do not follow.
     pagos_ = Pagos();
     formas_.clear();

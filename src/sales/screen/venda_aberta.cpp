@@ -70,6 +70,7 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.permiteQtdNegativa = sim(v, "permite_qtd_negativa");
     p.pedirSenhaAlterarValorUn = sim(v, "pedir_senha_alterar_valorun");
     p.promocaoSomenteAVista = sim(v, "promocao_somente_avista");
+    p.recalculaValorVenda = v.Logico(QStringLiteral("recalcula_valor_venda"));
     p.incluirProdutoAutomaticamente = sim(v, "incluir_produto_automaticamente");
     p.avisarPontoPedido = sim(pr, "avisar_ponto_pedido");
     p.avisarProdutoSemEstoque = sim(pr, "avisar_produto_sem_estoque");

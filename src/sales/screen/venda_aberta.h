@@ -46,6 +46,7 @@ struct ParametrosVendaTela {
     bool permiteQtdNegativa = false;
     bool pedirSenhaAlterarValorUn = false;
     bool promocaoSomenteAVista = false;      // 'S': credit sales get the promotion price too
+    bool recalculaValorVenda = false;        // the payment's page change prices the lines for the new type
     bool incluirProdutoAutomaticamente = false;
     bool avisarPontoPedido = false, avisarProdutoSemEstoque = false;
     bool validarQtdUnidadeMedida = false;
@@ -263,7 +264,9 @@ public:
     bool VerificaLoteGrade(bool validar, QString* problema = nullptr);
 
     // ---- header ----
-    void AlterarTipoVenda();  // 'V' <-> 'P'
+    // 'V' <-> 'P', the lines priced for the new type; from the payment window (`pagamentoAberto`) only
+    // where the shop asks it (recalcula_valor_venda), the typed prices standing otherwise.
+    void AlterarTipoVenda(bool pagamentoAberto = false);
     // The fiscal mode (Ctrl+F): 'P' <-> 'S' with SAT on the station, 'P' <-> 'N' with NFC-e, else 'P';
     // a fuel station keeps its mode.
     void AlterarTipoLancamento(bool sat, bool nfce);

@@ -231,7 +231,7 @@ ResultadoItem VendaAberta::AlterarValorTotal(ModoItem modo, int linhaOuNumero, C
 
 // ---- header ----
 
-void VendaAberta::AlterarTipoVenda()
+void VendaAberta::AlterarTipoVenda(bool pagamentoAberto)
 {
     cab_.tipo = cab_.tipo == QLatin1String("V") ? QStringLiteral("P") : QStringLiteral("V");
     const TipoVenda tipo = cab_.tipo == QLatin1String("P") ? TipoVenda::Prazo : TipoVenda::Vista;
@@ -268,6 +268,8 @@ void VendaAberta::AlterarTipoVenda()
         ParametrosRepreco rp;
         rp.linha = par_.linha;
         rp.promocaoSomenteAVista = par_.promocaoSomenteAVista;
+        rp.recalculaValorVenda = par_.recalculaValorVenda;
+        rp.pagamentoAberto = pagamentoAberto;
         const TipoVenda novo = cab_.tipo == QLatin1String("P") ? TipoVenda::Prazo : TipoVenda::Vista;
         for (ItemAberto& it : itens_) {
             const auto p = precos.find(it.codigoProduto);

@@ -471,6 +471,46 @@ TEST_F(PagamentoTeste, CashBackGeradoPeloTotalConfirmado)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendascashback_4")), QStringLiteral("0"));
 }
 
+// The credit page chosen in the payment prices the lines for credit only where the shop asks it
+// ("Recalcular valores da venda na tela de pagamento?"); otherwise the prices the sale was typed
+// with stand. Either way the cashback follows the lines as they are posted.
+TEST_F(PagamentoTeste, PaginaAPrazoSoRecalculaOsPrecosQuandoPedido)
+{
+    struct Caso {
+        bool recalcula;
+        const char* gravado;  // total|valor_un of the posted sale and its cashback's line total
+    };
+    const Caso casos[] = {{false, "10.00|10.00|10.00"}, {true, "12.00|12.00|12.00"}};
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca) VALUES (305, 'CAFE', 'UN', 100, 0, true, 10.00, 12.00, 5, "
+                              "'N');"
+                              "INSERT INTO cashback_config (codigo, codigo_produto, codigo_grupo, codigo_sub_grupo, "
+                              "data_inicio, data_validade, valor, dias_liberar, ativo) VALUES (1, 305, 0, 0, "
+                              "'2026-01-01', '2026-12-31', 10, 30, true)"),
+               bancoPG());
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET recalcula_valor_venda = %1 WHERE estacao = 4")
+                       .arg(c.recalcula ? QStringLiteral("true") : QStringLiteral("false")),
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        abrir(0);
+        venda->IncluirProduto(QStringLiteral("305"));
+        venda->DefinirCliente(2, QStringLiteral("ANA"));
+        const auto r = pagar([](PagamentoAberto& p) {
+            p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+            ASSERT_TRUE(p.EscolherPlano(QStringLiteral("30/60")));
+        });
+        ASSERT_TRUE(r.lancado) << c.recalcula << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT v1.total || '|' || v2.valor_un::numeric(14, 2) || '|' || COALESCE((SELECT "
+                                         "c.valor_total::text FROM vendas_cashback c WHERE c.numero = v1.numero), '-') "
+                                         "FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE v1.numero = %1")
+                              .arg(r.numero)),
+                  QString::fromLatin1(c.gravado))
+            << "recalcula_valor_venda " << c.recalcula;
+        venda.reset();
+    }
+}
+
 // The cheque holder dialog: the first cheque offered the sale's customer (a company's CNPJ as the
 // holder's document), the next taking the first one's bank and holder with its own date and value;
 // the checks of the confirmation; Esc keeps what was typed, unconfirmed.
