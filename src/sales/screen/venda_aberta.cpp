@@ -205,8 +205,10 @@ bool VendaAberta::IniciarVenda(bool avisar)
                                              "cpf_cnpj_cliente, obs2, obs3, obs4, placa, km, modelo, frota, "
                                              "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico, "
                                              "COALESCE(documento, 0), COALESCE(codigo_medico, 0), nome_medico, "
-                                             "COALESCE(crm_medico, 0), uf_medico, data_prescricao, complemento FROM ") +
-                                  t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
+                                             "COALESCE(crm_medico, 0), uf_medico, data_prescricao, complemento, (SELECT "
+                                             "COALESCE(c.credito_compra, 0) FROM clientes c WHERE c.codigo = "
+                                             "h.codigo_cliente) FROM ") +
+                                  t_.vendas1 + QStringLiteral(" h WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
         } else {
@@ -238,6 +240,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.ufCrm = TxtAberto(l[24]);
             cab_.dataPrescricao = QDate::fromString(TxtAberto(l[25]).left(10), Qt::ISODate);
             cab_.complemento = TxtAberto(l[26]);
+            // the customer's store credit is the customer's, not the sale's: read again as a customer
+            // chosen now would be
+            cab_.creditoCompra = MoedaLida(l[27]);
             // The person type of a sale taken up follows its document's digits.
             const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
             if (digitos >= 12) cab_.pessoa = QStringLiteral("J");

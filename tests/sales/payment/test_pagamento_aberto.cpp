@@ -511,6 +511,40 @@ TEST_F(PagamentoTeste, PaginaAPrazoSoRecalculaOsPrecosQuandoPedido)
     }
 }
 
+// The customer's store credit pays a sale taken up after the program stopped as it pays the sale
+// typed now: the customer is read again with the sale.
+TEST_F(PagamentoTeste, ValeDoClientePagaAVendaRecuperada)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (6, 'VALE COMPRA', "
+                              "'VALE_COMPRA') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (6, 6, "
+                              "'Vale') ON CONFLICT DO NOTHING;"
+                              "UPDATE clientes SET credito_compra = 30 WHERE codigo = 2"),
+               bancoPG());
+    for (const bool recuperada : {false, true}) {
+        platform::ScriptedMessageBox caixas;
+        abrir(1);
+        ASSERT_TRUE(venda->SelecionarCliente(2));
+        if (recuperada) {
+            // the program stops with the sale on screen; the next opening takes it up
+            venda.reset();
+            venda = std::make_unique<VendaAberta>(bancoPG(), kEstacaoPG);
+            ASSERT_TRUE(venda->Abrir());
+            caixas.answer(true);
+            ASSERT_TRUE(venda->IniciarVenda(true));
+            ASSERT_EQ(venda->Itens().size(), 1u);
+        }
+        EXPECT_EQ(venda->Cabecalho().codigoCliente, 2);
+        EXPECT_EQ(venda->Cabecalho().creditoCompra, MP("30")) << "recuperada " << recuperada;
+        PagamentoAberto p(*venda);
+        EXPECT_TRUE(p.IncluirFormaPagamento(6, MP("25"))) << "recuperada " << recuperada;
+        EXPECT_FALSE(textosPG(caixas).contains(
+            QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!")))
+            << textosPG(caixas).join(u'|').toStdString();
+        venda.reset();
+    }
+}
+
 // The cheque holder dialog: the first cheque offered the sale's customer (a company's CNPJ as the
 // holder's document), the next taking the first one's bank and holder with its own date and value;
 // the checks of the confirmation; Esc keeps what was typed, unconfirmed.
