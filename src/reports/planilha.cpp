@@ -21,7 +21,8 @@ struct Planilha::Impl {
     lxw_worksheet* aba = nullptr;
     QHash<QString, lxw_format*> formatos;
     QHash<int, int> maiores;  // column -> longest text
-    QByteArray arquivo;
+    QString destino;          // the file the user chose
+    QString aoLado;           // where this workbook is written until it is whole
 
     lxw_format* formato(const FormatoCelula& f)
     {
@@ -51,16 +52,21 @@ struct Planilha::Impl {
 
 Planilha::Planilha(const QString& arquivo, const QString& nomeAba) : d_(std::make_unique<Impl>())
 {
-    d_->arquivo = arquivo.toUtf8();
-    d_->livro = workbook_new(d_->arquivo.constData());
+    // written aside and put in place once whole: a run that breaks (rows that could not be read)
+    // leaves the file the user had under that name as it was
+    d_->destino = arquivo;
+    d_->aoLado = ArquivoAoLado(arquivo);
+    d_->livro = workbook_new(QFile::encodeName(d_->aoLado).constData());
     d_->aba = d_->livro ? workbook_add_worksheet(d_->livro, nomeAba.toUtf8().constData()) : nullptr;
 }
 
 Planilha::~Planilha()
 {
     if (d_->livro) {
-        // an unsaved workbook is still freed; libxlsxwriter frees it only when closing
+        // an unsaved workbook is still freed; libxlsxwriter frees it only when closing (it then
+        // writes what it holds, aside, where it is removed)
         workbook_close(d_->livro);
+        QFile::remove(d_->aoLado);
     }
 }
 
@@ -123,7 +129,13 @@ bool Planilha::salvar(QString* erro)
     const lxw_error rc = workbook_close(d_->livro);
     d_->livro = nullptr;
     if (rc != LXW_NO_ERROR) {
+        QFile::remove(d_->aoLado);
         if (erro) *erro = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (!PorNoLugar(d_->aoLado, d_->destino)) {
+        QFile::remove(d_->aoLado);
+        if (erro) *erro = QStringLiteral("o arquivo não pôde ser substituído");
         return false;
     }
     return true;

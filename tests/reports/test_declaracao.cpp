@@ -4,8 +4,14 @@
 // the totals, the groups and the grid name; and no caption of a layout cut by its box.
 #include "apoio_declarados.h"
 
+#include "platform/pg/erro_banco.h"
 #include "support/durante_transacao.h"
 #include "support/legendas_declaradas.h"
+#include "support/leitura_zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -304,4 +310,54 @@ TEST(DeclaracaoRelatorio, LinhasETotaisNumaSoLeitura)
         EXPECT_TRUE(falha.isEmpty()) << c.nome << ": " << falha.toStdString();
         EXPECT_EQ(somaLinhas, total) << c.nome;
     }
+}
+
+namespace {
+
+// Rows whose read breaks after the first batch, as a stream whose connection the server dropped.
+class LinhasQueFalham final : public report::FonteLinhas {
+public:
+    QStringList campos() const override { return {QStringLiteral("valor")}; }
+    bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
+    {
+        if (dado_) throw EDatabaseError(QStringLiteral("server closed the connection unexpectedly"));
+        dado_ = true;
+        linhas.push_back({QVariant(1)});
+        return true;
+    }
+    void reiniciar() override { dado_ = false; }
+
+private:
+    bool dado_ = false;
+};
+
+}  // namespace
+
+// A sheet whose rows could not all be read leaves the file the user had under that name as it
+// was, and nothing half written beside it; written whole, it takes its place.
+TEST(DeclaracaoRelatorio, PlanilhaInterrompidaNaoSubstituiArquivo)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.xlsx"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planilha de ontem");
+    }
+    Execucao e;
+    e.dados = {std::make_shared<report::VisaoDados>(std::make_unique<LinhasQueFalham>())};
+    QString erro;
+    EXPECT_THROW(gravarPlanilha(e, arquivo, &erro), EDatabaseError);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("planilha de ontem"));
+    f.close();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.xlsx")});
+    // the whole sheet replaces it
+    e.dados = {std::make_shared<report::VisaoDados>(QStringList{QStringLiteral("valor")})};
+    e.dados.front()->adicionar({QVariant(7)});
+    ASSERT_TRUE(gravarPlanilha(e, arquivo, &erro)) << erro.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")).contains(QStringLiteral("<v>7</v>")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.xlsx")});
 }
