@@ -8,6 +8,7 @@
 #include "finance/reports/dashboard.h"
 #include "finance/reports/ui/frm_dashboard.h"
 #include "shell/principal/acesso/formularios.h"
+#include "support/durante_transacao.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -330,4 +331,33 @@ TEST(RelatoriosPainel, TextosCabemNaFaixaDeCadaColuna)
         EXPECT_EQ(escuros, 0) << "between " << formas[c - 1].toStdString() << " and " << formas[c].toStdString();
     }
     capturaPainel(&g, "grafico_formas_estreito");
+}
+
+// A cash sale another station posts while the dashboard reads is in the day's sales and in the
+// payment forms alike, or in neither: the sale is held uncommitted with a lock that only the
+// payment forms' statement (the register's movements) waits for, so it commits between the reads.
+TEST(RelatoriosPainel, FigurasNumaSoLeitura)
+{
+    const QDate dia(2022, 5, 20);
+    Currency vista, dinheiro;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("painel_leitura"),
+        [&](QSqlDatabase outra) {
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, np, estacao, total, dinheiro, troco, lancado) "
+                                               "VALUES (952001, :d, 'V', 'P', 78, 100.00, 100.00, 0, 'S')"),
+                                {{":d", dia}}, outra);
+            funcoes::ExecuteSQL(QStringLiteral("LOCK TABLE caimov1 IN ACCESS EXCLUSIVE MODE"), {}, outra);
+        },
+        [&](QSqlDatabase db) {
+            relatorios_financeiro::DadosDashboard d;
+            relatorios_financeiro::lerDashboard(db, dia, d);
+            for (int i = 0; i < d.vendasDia->quantidade(); ++i)
+                vista = vista + Currency::fromString(d.vendasDia->valor(i, QStringLiteral("total_vista")).value<Decimal>().toString());
+            for (int i = 0; i < d.formas->quantidade(); ++i)
+                if (d.formas->valor(i, QStringLiteral("forma_pagamento")).toString() == QLatin1String("DINHEIRO"))
+                    dinheiro = Currency::fromString(d.formas->valor(i, QStringLiteral("total")).value<Decimal>().toString());
+        });
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 952001"));
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_EQ(vista.toString(2), dinheiro.toString(2));
 }

@@ -111,6 +111,10 @@ const std::vector<QString>& consultasDashboard()
 void lerDashboard(QSqlDatabase db, const QDate& hoje, DadosDashboard& d)
 {
     const std::vector<QString>& c = consultasDashboard();
+    // the five figures from one snapshot: a sale posted meanwhile is in the day's sales and in
+    // the payment forms alike, or in neither
+    relatorios::LeituraConjunta leitura(db);
+    leitura.iniciar();
     const auto ler = [&](const QString& sql) {
         relatorios::MontadorConsulta m;
         m.add(sql).bind(QStringLiteral(":pHoje"), hoje);
@@ -121,6 +125,7 @@ void lerDashboard(QSqlDatabase db, const QDate& hoje, DadosDashboard& d)
     d.produtos = ler(c[2]);
     d.receber = ler(c[3]);
     d.formas = ler(c[4]);
+    leitura.concluir();
 }
 
 std::array<GraficoDashboard, 5> graficosDashboard(const DadosDashboard& d)
