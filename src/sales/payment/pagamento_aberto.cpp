@@ -232,6 +232,10 @@ void PagamentoAberto::recalcular(RegraTotal regra)
     c.comissao = comissao_;
     c.comissaoVisivel = comissaoVisivel_;
     total_ = TotalDoPagamento(c, regra);
+    // The cashback taken pays no more than the sale now comes to: a discount given after it was
+    // taken would otherwise hand its difference out as change.
+    if (pagina_ == Pagina::Vista && saldoCashBack > Currency() && pagos_.outros > total_)
+        DefinirValor(QStringLiteral("OUTROS"), TelaVenda::CashBackUsado(total_, saldoCashBack));
     if (!campanhas_.empty())
         cashBack_ = TelaVenda::CalcularCashBack(total_ - subTotal_, itensCashBack_, campanhas_,
                                                 UFuncoesCaixa::RelogioNegocio::Agora());

@@ -545,6 +545,50 @@ TEST_F(PagamentoTeste, ValeDoClientePagaAVendaRecuperada)
     }
 }
 
+// The cashback taken pays at most what the sale comes to: a discount given after it was taken
+// (the customer's group, or typed in the payment) lowers it with the total, and no change is ever
+// paid out of the customer's cashback.
+TEST_F(PagamentoTeste, CashBackAcompanhaOTotalQueBaixa)
+{
+    struct Caso {
+        const char* grupo;     // the customer group's discount (%), "" for none
+        const char* desconto;  // typed in the payment, "" for none
+        const char* dinheiro;
+        const char* gravado;  // outros|troco|total of the posted sale and the cashback balance left
+    };
+    const Caso casos[] = {
+        {"10", "", "0", "45.00|0.00|45.00|35.00"},
+        {"", "5", "0", "45.00|0.00|45.00|35.00"},
+        {"", "5", "20", "45.00|20.00|45.00|35.00"},  // the change is the cash handed over
+        {"", "", "0", "50.00|0.00|50.00|30.00"},
+    };
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM saldo_cashback; UPDATE clientes SET codigo_grupo = NULL; DELETE FROM "
+                                  "grupos_clientes; INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
+                                  "codigo_cliente, data, valor, tipo, saldo) VALUES (0, 0, 0, 1, '2026-03-01', 80, 1, 80)"),
+                   bancoPG());
+        if (*c.grupo)
+            ExecuteSQL(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome, desconto) VALUES (1, 'FIEIS', %1); "
+                                      "UPDATE clientes SET codigo_grupo = 1 WHERE codigo = 1")
+                           .arg(QLatin1String(c.grupo)),
+                       bancoPG());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);  // the cashback is taken
+        abrir(2);             // 50.00
+        const auto r = pagar([&c](PagamentoAberto& p) {
+            if (*c.desconto) p.DefinirDesconto(MP(c.desconto));
+            p.DefinirValor(QStringLiteral("DINHEIRO"), MP(c.dinheiro));
+        });
+        ASSERT_TRUE(r.lancado) << c.grupo << "/" << c.desconto << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT outros || '|' || troco || '|' || total || '|' || (SELECT saldo FROM "
+                                         "saldo_cashback ORDER BY id DESC LIMIT 1) FROM vendas1 WHERE numero = %1")
+                              .arg(r.numero)),
+                  QString::fromLatin1(c.gravado))
+            << "grupo " << c.grupo << " desconto " << c.desconto << " dinheiro " << c.dinheiro;
+        venda.reset();
+    }
+}
+
 // The cheque holder dialog: the first cheque offered the sale's customer (a company's CNPJ as the
 // holder's document), the next taking the first one's bank and holder with its own date and value;
 // the checks of the confirmation; Esc keeps what was typed, unconfirmed.
