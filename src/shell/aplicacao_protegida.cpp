@@ -59,6 +59,12 @@ void AplicacaoProtegida::Falhou(const std::exception* e)
     m_mostrando = false;
 }
 
+bool AplicacaoProtegida::compressEvent(QEvent* evento, QObject* receptor, QPostEventList* lista)
+{
+    if (evento->type() == QEvent::DeferredDelete && funcoes::SegundoDisparo::PedindoExclusaoAdiada()) return false;
+    return QApplication::compressEvent(evento, receptor, lista);
+}
+
 bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
 {
     try {

@@ -24,6 +24,11 @@ public:
     // How the failure is shown (the error message box when unset).
     std::function<void(const QString&)> mostrarFalha;
 
+protected:
+    // A window's freeing that waited for its key's delivery is asked again once it ends: that
+    // request is never dropped as a repeat of the one the wait took.
+    bool compressEvent(QEvent* evento, QObject* receptor, QPostEventList* lista) override;
+
 private:
     void Falhou(const std::exception* e);
     bool m_mostrando = false;

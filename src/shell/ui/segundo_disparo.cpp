@@ -153,6 +153,7 @@ namespace {
 
 std::vector<QPointer<QWidget>> g_entregando;   // the widgets an input event is being delivered to
 std::vector<QPointer<QObject>> g_adiados;      // their holders whose freeing waits for the delivery
+bool g_pedindoExclusao = false;                // their freeing asked again, the delivery over
 
 bool entradaDoUsuario(QEvent::Type t)
 {
@@ -187,7 +188,13 @@ bool SegundoDisparo::AdiarExclusao(QObject* receptor, QEvent* evento)
 SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
 {
     if (entradaDoUsuario(evento->type())) {
-        if (QWidget* w = donoDe(receptor)) {
+        // a key reaches the top-level window's handle first, where a child window's letter may
+        // click its button already ("&Iniciar"): the focused widget is in use from there
+        const bool teclaNaJanela =
+            receptor->isWindowType() && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease);
+        QWidget* foco = QApplication::focusWidget();
+        if (teclaNaJanela && !(foco && foco->window()->windowHandle() == receptor)) foco = nullptr;
+        if (QWidget* w = teclaNaJanela ? foco : donoDe(receptor)) {
             g_entregando.emplace_back(w);
             entregando_ = true;
         }
@@ -259,9 +266,13 @@ void SegundoDisparo::soltarEntrega()
             ++it;
         }
     }
+    g_pedindoExclusao = true;
     for (const QPointer<QObject>& o : livres)
         if (o) o->deleteLater();
+    g_pedindoExclusao = false;
 }
+
+bool SegundoDisparo::PedindoExclusaoAdiada() { return g_pedindoExclusao; }
 
 DialogoDigitadoAberto::DialogoDigitadoAberto() { ++g_dialogosDigitados; }
 DialogoDigitadoAberto::~DialogoDigitadoAberto() { --g_dialogosDigitados; }

@@ -33,6 +33,9 @@ public:
     // A deferred deletion of a widget that holds one a key, shortcut or click is still being
     // delivered to: it waits (true, the event is taken), and is asked again once that delivery ends.
     static bool AdiarExclusao(QObject* receptor, QEvent* evento);
+    // While a deletion that waited is asked again: the toolkit would drop that request as a repeat
+    // of the one the wait took (the window then never freed), and the application must not.
+    static bool PedindoExclusaoAdiada();
 
 private:
     void soltarEntrega();

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -156,4 +157,44 @@ TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
     teclar(Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(rascunhos, depoisDaRajada + 1);
     qApp->removeEventFilter(letras);
+}
+
+// A child window's "&Iniciar" pressed by its letter, at the main window's handle, runs a work that
+// waits (painting, a box): Esc typed meanwhile closes the window, and it is freed once the work is
+// over, never under it (the work went on with its fields gone).
+TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDepois)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    auto* letras = new funcoes::MnemonicosDaJanelaMdi(area);
+    qApp->installEventFilter(letras);
+    auto* form = new QWidget;
+    auto* l = new QVBoxLayout(form);
+    auto* campo = new QLineEdit(form);
+    auto* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
+    l->addWidget(campo);
+    l->addWidget(iniciar);
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    campo->setFocus();
+    QPointer<QWidget> vivo(form);
+    bool livreNoTrabalho = false;
+    QObject::connect(iniciar, &QPushButton::clicked, [&] {
+        // the window closed while the work waits, and the wait's events handled
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        livreNoTrabalho = vivo.isNull();
+    });
+    QWindow* w = principal.windowHandle();
+    qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    qApp->removeEventFilter(letras);
+    EXPECT_FALSE(livreNoTrabalho);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vivo.isNull());
 }
