@@ -207,7 +207,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
                                              "COALESCE(documento, 0), COALESCE(codigo_medico, 0), nome_medico, "
                                              "COALESCE(crm_medico, 0), uf_medico, data_prescricao, complemento, (SELECT "
                                              "COALESCE(c.credito_compra, 0) FROM clientes c WHERE c.codigo = "
-                                             "h.codigo_cliente) FROM ") +
+                                             "h.codigo_cliente), COALESCE(desconto_porc, 0) FROM ") +
                                   t_.vendas1 + QStringLiteral(" h WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -222,6 +222,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.nomeVendedor = TxtAberto(l[6]);
             cab_.obs1 = TxtAberto(l[7]);
             cab_.totais.desconto = MoedaLida(l[8]);
+            cab_.totais.descontoPorc = DecLido(l[28]);
             cab_.cpfCnpj = TxtAberto(l[9]);
             cab_.obs2 = TxtAberto(l[10]);
             cab_.obs3 = TxtAberto(l[11]);

@@ -1013,6 +1013,27 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
     }
 }
 
+// A sale taken up after the program stopped keeps the header's discount as it was given, its
+// percentage with its value (a budget's, brought into the sale).
+TEST_F(VendaAbertaTeste, VendaRetomadaGuardaODescontoDoCabecalho)
+{
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        for (int i = 0; i < 4; ++i) v.IncluirProduto(QStringLiteral("101"));
+        v.DefinirDescontoCabecalho(M("1.80"), Decimal::fromString(QStringLiteral("10")));
+        venda.reset();
+    }
+    platform::ScriptedMessageBox caixas;
+    caixas.answer(true);
+    VendaAberta& v = abrir();
+    ASSERT_TRUE(v.VendaRecuperada());
+    EXPECT_EQ(v.Cabecalho().totais.desconto, M("1.80"));
+    EXPECT_EQ(v.Cabecalho().totais.descontoPorc, Decimal::fromString(QStringLiteral("10")));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT desconto || '|' || desconto_porc FROM tmpvendas1_3 WHERE numero = 0")),
+              QStringLiteral("1.80|10.00"));
+}
+
 // A pending sale the cashier chooses not to take up ("Não" at "recuperá-la?") is dropped with its
 // trace: each item as a deleted item and one row of the log naming what was dropped.
 TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
