@@ -312,6 +312,13 @@ EstadoEntrega LerEstadoEntrega(QSqlDatabase db, int numero, int estacao, bool bl
                                         "= $1::integer") + trava,
                                  {n}, a);
     if (!e.venda.Existe()) return e;
+    // the services' states too: one sent back to the drawer or delivered by another station meanwhile
+    // changes what may be delivered, even where the totals stay
+    for (const Registro& s : Registro::Ler(db, Se("SELECT pk, situacao, COALESCE(entregue, 'N') AS entregue FROM vendas6 "
+                                                  "WHERE numero = $1::integer ORDER BY pk") + trava,
+                                           {n}, a))
+        if (s.Inteiro(Se("situacao")) == kServicoFinalizado && s.Texto(Se("entregue")).trimmed().toUpper() != QLatin1String("S"))
+            ++e.servicosProntos;
     const auto soma = [&](const char* sql) { return Registro::Primeiro(db, Se(sql), {n}, a).Moeda(Se("s")); };
     e.totalProdutos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas2 WHERE numero = $1::integer");
     e.totalServicos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas6 WHERE numero = $1::integer");
@@ -565,6 +572,7 @@ void gravarEntrega(QSqlDatabase db, const ContextoServicos& c, const EstadoEntre
 ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos& c, AtendenteDevolucao& at)
 {
     ResultadoEntrega res;
+    bool entreguePorOutra = false;
     try {
         const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
         const EstadoEntrega lido = LerEstadoEntrega(db, c.numero, c.estacao, false);
@@ -572,13 +580,27 @@ ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos&
         if (plano.ok) {
             std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
             if (plano.movimentoReembolso) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, lido.caixa, true);
-            funcoes::EmTransacao(db, [&] {
-                const EstadoEntrega e = LerEstadoEntrega(db, c.numero, c.estacao, true);
-                if (e.assinatura != lido.assinatura)
-                    throw EVenda(Se("A venda foi alterada por outra estação enquanto a entrega era calculada; nada foi "
-                                    "gravado. Refaça a entrega!"));
-                gravarEntrega(db, c, e, plano, hoje);
-            }, kTentativasLancamento);
+            funcoes::EmTransacaoConferida(
+                db,
+                [&] {
+                    const EstadoEntrega e = LerEstadoEntrega(db, c.numero, c.estacao, true);
+                    if (e.venda.Existe() && e.servicosProntos == 0) {
+                        entreguePorOutra = true;
+                        throw EVenda(Se("Os serviços desta venda já foram entregues por outra estação; nada foi gravado."));
+                    }
+                    if (e.assinatura != lido.assinatura)
+                        throw EVenda(Se("A venda foi alterada por outra estação enquanto a entrega era calculada; nada foi "
+                                        "gravado. Refaça a entrega!"));
+                    gravarEntrega(db, c, e, plano, hoje);
+                },
+                // the answer of the commit lost: delivered when no finished service is left undelivered
+                [&] {
+                    return !Registro::Primeiro(db, Se("SELECT pk FROM vendas6 WHERE numero = $1::integer AND situacao = 3 AND "
+                                                      "COALESCE(entregue, 'N') = 'N' LIMIT 1"),
+                                               {NSe(c.numero)})
+                                .Existe();
+                },
+                kTentativasLancamento);
             res.calculado = true;
             if (plano.reembolso) at.Informa(Se("Devolução Efetuada!"));
             return res;
@@ -589,9 +611,14 @@ ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos&
     } catch (const std::exception& e) {
         res.mensagem = Se("Ocorreu um erro inesperado, Tente novamente! \r\n") + funcoes::MensagemErroUsuario(e);
     }
-    // the services go back to the drawer, to be finished again
-    pgdireto::Executa(db, Se("UPDATE vendas6 SET entregue = 'N', situacao = $2::integer WHERE numero = $1::integer"),
-                      {NSe(c.numero), NSe(kServicoGaveta)});
+    if (entreguePorOutra) return res;
+    // the services go back to the drawer, to be finished again; a connection that fell leaves them
+    // as they are, the refusal already told
+    try {
+        pgdireto::Executa(db, Se("UPDATE vendas6 SET entregue = 'N', situacao = $2::integer WHERE numero = $1::integer"),
+                          {NSe(c.numero), NSe(kServicoGaveta)});
+    } catch (const std::exception&) {
+    }
     return res;
 }
 

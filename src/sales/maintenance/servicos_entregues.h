@@ -122,6 +122,7 @@ struct EstadoEntrega {
     Registro recebidaMaisAntiga;     // the earliest-due received instalment, with its receipt
     Currency cartaoRecebimentos;     // card part of the receipts of the sale's instalments
     int caixa = 0;                   // the station's open register (0: none)
+    int servicosProntos = 0;         // services finished and not delivered yet
     QString assinatura;
 };
 EstadoEntrega LerEstadoEntrega(QSqlDatabase db, int numero, int estacao, bool bloquear);
@@ -155,7 +156,8 @@ struct ResultadoEntrega {
     QString mensagem;
 };
 // The whole computation: plan (with the refund split), then the locked transaction. On failure the
-// services go back to the drawer state and nothing else changes.
+// services go back to the drawer state and nothing else changes, unless another station delivered
+// them meanwhile: that delivery stays as it is. A commit whose answer was lost is read back.
 ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos& c, AtendenteDevolucao& atendente);
 
 // The services command after the dialog closed, when the station follows the services' states:

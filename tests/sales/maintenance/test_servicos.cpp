@@ -10,6 +10,7 @@
 #include "sales/maintenance/servicos_entregues.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,72 @@ TEST_F(ServicosVenda, ReembolsoAnunciadoSoDepoisDeGravado)
     EXPECT_EQ(b.avisos, QStringList{ts("Devolução Efetuada!")});
     EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}}).toInt(), 1);
     EXPECT_EQ(servicos(n), ts("3S"));
+}
+
+// Two stations deliver the same sale at once: the one that finds it delivered meanwhile is
+// refused and leaves the other's delivery as it was; the money moves once. A service put back in
+// the drawer by another station while the delivery was asked refuses it too, before any write.
+TEST_F(ServicosVenda, EntregaDeOutraEstacaoNaoEDesfeita)
+{
+    static QSqlDatabase outra = qvrtest::openConnection(ts("servicos_outra_estacao"));
+    const int n = venda("V", "S", {"100"}, kHojeSrv.addDays(-1), "150", "150");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n"), {{ts(":n"), n}});
+    ResultadoEntrega daOutra;
+    AtendenteSrv a;
+    a.divisao = [&](Currency x) {
+        AtendenteSrv b;
+        daOutra = ConcluirServicos(outra, contexto(n), b);
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), a);
+    ASSERT_TRUE(daOutra.calculado) << daOutra.mensagem.toStdString();
+    EXPECT_FALSE(r.calculado);
+    EXPECT_EQ(r.mensagem, ts("Os serviços desta venda já foram entregues por outra estação; nada foi gravado."));
+    EXPECT_EQ(servicos(n), ts("3S"));
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}}).toInt(), 1);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM log WHERE numero_venda = :n"), {{ts(":n"), n}}).toInt(), 1);
+    // asked again here: nothing left to deliver
+    AtendenteSrv c;
+    const ResultadoEntrega denovo = ConcluirServicos(bancoSrv(), contexto(n), c);
+    EXPECT_FALSE(denovo.calculado);
+    EXPECT_TRUE(c.pedidos.isEmpty());
+    EXPECT_EQ(servicos(n), ts("3S"));
+
+    // a service sent back to the drawer by the other station (its value unchanged) while the
+    // refund split was asked: nothing is written or marked delivered
+    const int m = venda("V", "S", {"100", "30"}, kHojeSrv.addDays(-1), "180", "180");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n AND valor = 100"), {{ts(":n"), m}});
+    const qint64 segundo = LerServicos(bancoSrv(), m)[1].pk;
+    AtendenteSrv d;
+    d.divisao = [&](Currency x) {
+        EXPECT_TRUE(MudarSituacaoServico(outra, contexto(m), segundo, kServicoGaveta).aceito);
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    const ResultadoEntrega mudada = ConcluirServicos(bancoSrv(), contexto(m), d);
+    EXPECT_FALSE(mudada.calculado);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n"), {{ts(":n"), m}}).toInt(), 0);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM vendas6 WHERE numero = :n AND entregue = 'S'"), {{ts(":n"), m}}).toInt(), 0);
+}
+
+// The answer of the delivery's COMMIT lost on the way: it was recorded, so it is reported done and
+// the services stay delivered (not sent back to the drawer); the refund is written once.
+TEST_F(ServicosVenda, RespostaDoCommitDaEntregaPerdida)
+{
+    const int n = venda("V", "S", {"100"}, kHojeSrv.addDays(-1), "150", "150");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n"), {{ts(":n"), n}});
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(ts("servicos_proxy"), [&](QSqlDatabase db) {
+        AtendenteSrv a;
+        proxy.CortarProximoCommit();
+        ResultadoEntrega r;
+        EXPECT_NO_THROW(r = ConcluirServicos(db, contexto(n), a));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.calculado) << r.mensagem.toStdString();
+        EXPECT_EQ(a.avisos, QStringList{ts("Devolução Efetuada!")});
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(servicos(n), ts("3S"));
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}}).toInt(), 1);
 }
 
 TEST_F(ServicosVenda, RegrasDoDialogoComLog)
