@@ -17,11 +17,30 @@ QString Pl(const char* t) { return QString::fromUtf8(t); }
 pgdireto::Valor MoedaPl(Currency c) { return c.toString(2); }
 pgdireto::Valor TextoPl(const QString& v) { return v.isEmpty() ? pgdireto::Valor() : pgdireto::Valor(v); }
 
+// What the payment's confirmation writes over, as text: the header's payment and totals (its row
+// locked when `travar`) and its instalment, card and cheque rows.
+QString AssinaturaPagamento(QSqlDatabase db, const pgdireto::Valor& n, bool travar, QString* lancado = nullptr)
+{
+    QString a;
+    const Registro v = Registro::Primeiro(
+        db, Pl("SELECT COALESCE(lancado, 'N') AS lancado, tipo, sub_total, desconto, juros, total, dinheiro, cheque_bom, "
+               "cheque_pre, cartao, ticket, outros, vale_compra, troco, tipo_cartao, bandeira, tipo_cartao_credito, "
+               "descricao_cartao, antecipacao, descricao FROM vendas1 WHERE numero = $1::integer") +
+                (travar ? Pl(" FOR UPDATE") : QString()),
+        {n}, &a);
+    if (lancado) *lancado = v.Texto(Pl("lancado")).trimmed().toUpper();
+    for (const char* t : {"vendas3", "vendas4", "vendas5"})
+        Registro::Ler(db, Pl("SELECT * FROM ") + QLatin1String(t) + Pl(" WHERE numero = $1::integer ORDER BY pk"), {n}, &a);
+    return a;
+}
+
 }  // namespace
 
 std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int numero, int estacao)
 {
     const pgdireto::Valor n = QString::number(numero);
+    // read before the values: a change between the two is then taken as a change since opening
+    const QString assinatura = AssinaturaPagamento(db, n, false);
     const Registro v = Registro::Primeiro(
         db, Pl("SELECT COALESCE(tipo, 'V') AS tipo, COALESCE(lancado, 'N') AS lancado, emissao, COALESCE(codigo_cliente, 0) "
                "AS codigo_cliente, nome_cliente, COALESCE(sub_total, 0) AS sub_total, COALESCE(desconto, 0) AS desconto, "
@@ -34,6 +53,7 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
     if (!v.Existe()) return std::nullopt;
     PagamentoLancado p;
     p.db_ = db;
+    p.assinatura_ = assinatura;
     p.numero_ = numero;
     p.estacao_ = estacao;
     p.editavel_ = v.Texto(Pl("lancado")).trimmed().toUpper() != QLatin1String("S");
@@ -322,9 +342,17 @@ QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& p
     const QString n = QString::number(numero_);
     const Pagos pagos = pagos_;
     const Currency troco = prazo_ ? Currency() : t.troco;
+    QString escrita;
     try {
-        funcoes::EmTransacao(db_, [&] {
-            // the sale must still be the unposted one the dialog opened
+        funcoes::EmTransacaoConferida(db_, [&] {
+            // the sale must still be the unposted one the dialog opened, its payment as read
+            QString lancado;
+            const QString atual = AssinaturaPagamento(db_, n, true, &lancado);
+            if (lancado == QLatin1String("S"))
+                throw EVenda(Pl("A venda foi lançada por outra estação; o pagamento não foi alterado."));
+            if (atual != assinatura_)
+                throw EVenda(Pl("O pagamento desta venda foi alterado por outra estação depois de aberto; nada foi gravado. "
+                                "Abra o pagamento de novo."));
             const auto r = pgdireto::Executa(
                 db_,
                 Pl("UPDATE vendas1 SET dinheiro = $2::numeric, cheque_bom = $3::numeric, cheque_pre = $4::numeric, cartao = "
@@ -357,13 +385,15 @@ QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& p
                                       v);
                 }
             }
-        });
+            escrita = AssinaturaPagamento(db_, n, false);
+        }, [&] { return !escrita.isEmpty() && AssinaturaPagamento(db_, n, false) == escrita; });
     } catch (const EVenda& e) {
         return e.Message();
     } catch (const std::exception& e) {
         return Pl("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e);
     }
     parcelasMudaram_ = cartoesMudaram_ = chequesMudaram_ = false;
+    assinatura_ = escrita;
     return {};
 }
 

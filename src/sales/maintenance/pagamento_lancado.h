@@ -3,7 +3,8 @@
 // amounts, discount and surcharge, the instalment plan, the card and the pre-dated cheques, kept in
 // memory with the payment dialog's money rules and written at confirmation in one transaction (the
 // header, its instalments, card instalments and cheques together). Going back writes nothing. A
-// posted sale is only shown.
+// posted sale is only shown. The confirmation writes only over the payment the dialog read: one
+// changed meanwhile by another station (or the sale's totals by its items or services) is refused.
 
 #include "sales/payment/parcelas.h"
 #include "sales/payment/pagamento_aberto.h"
@@ -71,7 +72,8 @@ public:
                          PagamentoVenda::CampoCheque* campo = nullptr) override;
 
     // ConfirmarClick and the closing rules; on success everything is written. A refusal returns
-    // its message (and writes nothing); a credit limit passed is asked through `pergunta`.
+    // its message (and writes nothing); a credit limit passed is asked through `pergunta`. A commit
+    // whose answer was lost is read back: written, it is reported done.
     QString Confirmar(const std::function<bool(const QString&)>& pergunta);
 
 private:
@@ -102,6 +104,8 @@ private:
     std::vector<PagamentoVenda::ChequePagamento> cheques_;
     bool obrigaCadastroCheque_ = false;
     bool parcelasMudaram_ = false, cartoesMudaram_ = false, chequesMudaram_ = false;
+    // the payment as read (or last written here): header, instalments, card instalments, cheques
+    QString assinatura_;
 };
 
 }  // namespace UFuncoesVendas

@@ -448,6 +448,64 @@ TEST_F(ServicosVenda, PagamentoDeVendaNaoLancada)
     EXPECT_FALSE(s->Confirmar([](const QString&) { return true; }).isEmpty());
 }
 
+// The payment of a sale not posted changed from two stations: the one whose payment was read before
+// the other's confirmation is refused and writes nothing, so the header's amounts keep matching its
+// cheques; the same dialog confirmed twice, or confirmed while its commit's answer is lost, writes
+// once and is reported done.
+TEST_F(ServicosVenda, PagamentoMudadoPorDuasEstacoes)
+{
+    static QSqlDatabase outra = qvrtest::openConnection(ts("pagamento_outra_estacao"));
+    execSrv(ts("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao) VALUES (1)"));
+    const int n = venda("V", "N", {"50"}, QDate(2026, 5, 10), "100", "100");
+    auto a = PagamentoLancado::Abrir(bancoSrv(), n, 1);
+    auto b = PagamentoLancado::Abrir(outra, n, 1);
+    ASSERT_TRUE(a && b);
+    a->DefinirValor(ts("DINHEIRO"), Currency());
+    a->DefinirValor(ts("CHEQUE_PRE"), Currency::fromInt(100));
+    a->DefinirQuantidadeCheques(2);
+    ASSERT_EQ(a->Confirmar([](const QString&) { return true; }), QString());
+    // the other station still holds the cash payment it read
+    b->DefinirJuros(Currency::fromInt(10));
+    b->DefinirValor(ts("DINHEIRO"), Currency::fromInt(110));
+    EXPECT_EQ(b->Confirmar([](const QString&) { return true; }),
+              ts("O pagamento desta venda foi alterado por outra estação depois de aberto; nada foi gravado. Abra o "
+                 "pagamento de novo."));
+    const auto pagamento = [&] {
+        return linhasSrv(ts("SELECT dinheiro, cheque_pre, juros, total, (SELECT COALESCE(sum(valor), 0) FROM vendas5 WHERE "
+                            "numero = :n) FROM vendas1 WHERE numero = :n2"),
+                         {{ts(":n"), n}, {ts(":n2"), n}})
+            .value(0);
+    };
+    EXPECT_EQ(pagamento(), ts("0.00|100.00|0.00|100.00|100.00"));
+    // opened again, it is written
+    b = PagamentoLancado::Abrir(outra, n, 1);
+    b->DefinirJuros(Currency::fromInt(10));
+    b->DefinirValor(ts("CHEQUE_PRE"), Currency::fromInt(110));
+    b->DefinirQuantidadeCheques(2);
+    EXPECT_EQ(b->Confirmar([](const QString&) { return true; }), QString());
+    EXPECT_EQ(pagamento(), ts("0.00|110.00|10.00|110.00|110.00"));
+    // confirmed again by the same dialog: its own write is no other station's
+    EXPECT_EQ(b->Confirmar([](const QString&) { return true; }), QString());
+    EXPECT_EQ(pagamento(), ts("0.00|110.00|10.00|110.00|110.00"));
+
+    // the commit's answer lost: recorded, so reported done; confirmed again, still once
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(ts("pagamento_proxy"), [&](QSqlDatabase db) {
+        auto c = PagamentoLancado::Abrir(db, n, 1);
+        ASSERT_TRUE(c);
+        c->DefinirJuros(Currency());
+        c->DefinirValor(ts("CHEQUE_PRE"), Currency());
+        c->DefinirValor(ts("DINHEIRO"), Currency::fromInt(100));
+        proxy.CortarProximoCommit();
+        QString r;
+        EXPECT_NO_THROW(r = c->Confirmar([](const QString&) { return true; }));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r, QString());
+        EXPECT_EQ(c->Confirmar([](const QString&) { return true; }), QString());
+    });
+    EXPECT_EQ(pagamento(), ts("100.00|0.00|0.00|100.00|0"));
+}
+
 // A sale not posted takes new services, their code typed or chosen, name, quantity and total, and
 // deletions; a posted sale refuses each, and a row of another sale is not touched.
 TEST_F(ServicosVenda, VendaNaoLancadaIncluiAlteraEExclui)
