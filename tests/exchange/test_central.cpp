@@ -268,6 +268,37 @@ TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
 // An earlier day's register closed by the export while its station is posting a sale into it (the
 // sale holds the register's row as the posting does, FOR SHARE, until its commit): the closing waits
 // for the sale and its totals count it.
+// A sale posted on another station while the day is being copied: the central day holds it whole
+// (its sale, its items, its register entry) or not at all, never items of a sale it lacks.
+TEST_F(Central, VendaLancadaDuranteACopiaInteiraOuFora)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("central_outra_estacao"));
+    HostExportacao h;
+    h.hoje = kDia.addDays(1);
+    h.aposTabela = [&](const QString& t) {
+        if (t != QLatin1String("VendasConsolidado")) return;
+        ASSERT_TRUE(outra.transaction());
+        ExecuteSQL(QStringLiteral("insert into vendas1 (numero, estacao, np, emissao, tipo, total) values (3, 2, 'P', :d, 'V', 7)"),
+                   {{":d", kDia}}, outra);
+        ExecuteSQL(QStringLiteral("insert into vendas2 (numero, codigo_produto, nome_produto, un, custo_un, valor_un, valor_total, "
+                                  "qtd) values (3, 7890000000002, 'PRODUTO Ç 2', 'KG', 2.25, 7, 7, 1)"),
+                   outra);
+        ExecuteSQL(QStringLiteral("insert into caimov1 (estacao, numero, data, operacao, total, historico) values "
+                                  "(2, 3, :d, 'V', 7, 'venda 3')"),
+                   {{":d", kDia}}, outra);
+        ASSERT_TRUE(outra.commit());
+    };
+    const ResultadoExportacao r = exportar(kCnpj, h);
+    outra.close();
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select count(*) from itensconsolidado i where not exists "
+                                              "(select 1 from vendasconsolidado v where v.numero = i.numero and v.cnpj = i.cnpj)")),
+              QStringLiteral("0"));
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("itensconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("caimov1consolidado")), 1);
+}
+
 TEST_F(Central, CaixaFechadoNaExportacaoContaAVendaEmCurso)
 {
     caixa(2, 2, kDia, QStringLiteral("N"));

@@ -309,6 +309,8 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
         criadas << criarFaltantes(c, false, host);
         const TravaDia trava(c, cnpj, data);
         Transacao tr(c);
+        // the day's tables read as one picture: a sale posted meanwhile goes whole or not at all
+        const pgdireto::LeituraUnica foto(local);
         for (const TabelaConsolidada& t : TabelasConsolidadas()) {
             // the two checks of the day: a stock or sales row of this store and date
             if ((t.nome == QLatin1String("EstoqueConsolidado") || t.nome == QLatin1String("VendasConsolidado")) &&
@@ -348,6 +350,7 @@ ResultadoExportacao ExportarCaixaVendas(QSqlDatabase local, QSqlDatabase remoto,
         for (QDate d = de; d.isValid() && d <= ate; d = d.addDays(1)) {
             const TravaDia trava(c, cnpj, d);
             Transacao tr(c);
+            const pgdireto::LeituraUnica foto(local);
             bool presente = false;
             for (const TabelaConsolidada& t : TabelasConsolidadas())
                 if (t.caixaVendas && temLinha(c, t.nome, cnpj, d)) presente = true;

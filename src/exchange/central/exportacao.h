@@ -3,7 +3,8 @@
 // serves the store look-up, the already-exported checks and the rows. The copy is one SERIALIZABLE
 // transaction on the central database, taken after a central lock on CNPJ and date, so a second
 // run of one store and day waits for the first and then finds its rows; each table goes by one
-// COPY FROM STDIN (round trips per table constant). The register sessions left open are closed,
+// COPY FROM STDIN (round trips per table constant), the local tables read as one picture of the
+// day (a sale posted meanwhile on another station goes whole or not at all). The register sessions left open are closed,
 // when the user agrees, only up to the exported date and before today, each totalled and closed by
 // a guarded update in one local transaction, and named. Cash-and-sales-only mode: each day of the
 // period that none of the four tables holds for this CNPJ gets them, a transaction a day; days

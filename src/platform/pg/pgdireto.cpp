@@ -564,6 +564,21 @@ bool ForaDeTransacao(QSqlDatabase db)
     return conn && PQtransactionStatus(conn) == PQTRANS_IDLE;
 }
 
+LeituraUnica::LeituraUnica(QSqlDatabase db) : m_db(db), m_propria(ForaDeTransacao(db))
+{
+    if (m_propria) Executa(m_db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+}
+
+LeituraUnica::~LeituraUnica()
+{
+    // it only read: ending it changes nothing, and a failure to end it leaves nothing to keep
+    if (!m_propria || !Conectada(m_db)) return;
+    try {
+        Executa(m_db, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
 bool Conectada(QSqlDatabase db)
 {
     PGconn* conn = db.isValid() && db.isOpen() ? handleLibpq(db) : nullptr;

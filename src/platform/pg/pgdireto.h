@@ -124,6 +124,22 @@ private:
 bool AceitaLibpq(QSqlDatabase db);
 // Whether the connection is one libpq takes, idle and outside any transaction.
 bool ForaDeTransacao(QSqlDatabase db);
+// The reads of a run made while it lives see one picture of the rows (a read-only repeatable-read
+// transaction, ended when it goes): rows posted meanwhile by other stations are in every read or in
+// none. On a connection already inside a transaction that transaction's picture holds and nothing
+// is begun.
+class LeituraUnica {
+public:
+    explicit LeituraUnica(QSqlDatabase db);
+    ~LeituraUnica();
+    LeituraUnica(const LeituraUnica&) = delete;
+    LeituraUnica& operator=(const LeituraUnica&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_propria = false;
+};
+
 // Whether libpq still holds the connection: false once a trip found it dropped (the server ended the
 // backend) or when it is not one libpq takes.
 bool Conectada(QSqlDatabase db);

@@ -455,32 +455,6 @@ QString NomeArquivoSintegra(const QDate& dia)
 
 namespace {
 
-// The period's statements see one picture of the rows: an invoice authorised or a purchase posted
-// while the file is made is then either in its 50 and its items alike or in neither, and the file's
-// totals are those of the rows it lists. Inside a caller's own transaction its picture holds.
-class Foto {
-public:
-    explicit Foto(QSqlDatabase db) : db_(db), propria_(pgdireto::ForaDeTransacao(db))
-    {
-        if (propria_) pgdireto::Executa(db_, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    }
-    ~Foto()
-    {
-        // it only read: ending it changes nothing, and a failure to end it leaves nothing to keep
-        if (!propria_) return;
-        try {
-            pgdireto::Executa(db_, QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-    }
-    Foto(const Foto&) = delete;
-    Foto& operator=(const Foto&) = delete;
-
-private:
-    QSqlDatabase db_;
-    bool propria_;
-};
-
 // The records in the file's order; `abrir` (when given) opens the file once the emitter is known
 // good, so that the rows then go to it as they are read.
 void preencher(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegra& o, RIDOzSintegra& s,
@@ -496,7 +470,9 @@ void preencher(QSqlDatabase db, const QVariantMap& emitente, const OpcoesSintegr
     registro10e11(emitente, o, s, erros);
     conferirEmitente(s.Registro10);
     if (abrir) abrir();
-    const Foto foto(db);
+    // one picture of the period: an invoice authorised or a purchase posted while the file is made
+    // is in its 50 and its items alike or in neither
+    const pgdireto::LeituraUnica foto(db);
     if (o.entradas) registros50Entradas(db, o, s, erros);
     if (o.saidas) registros50Saidas(db, o, s, erros);
     if (o.produtos) {
