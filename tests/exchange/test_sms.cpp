@@ -36,6 +36,13 @@ std::string resposta(const char* sucesso, const char* msg)
            "</msg_retorno></retorno>";
 }
 
+qvrtest::StandinReply fechaSemResposta()
+{
+    qvrtest::StandinReply r;
+    r.action = qvrtest::StandinReply::Action::CloseSilently;
+    return r;
+}
+
 class Sms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("sms")); }
@@ -114,8 +121,17 @@ TEST_F(Sms, RespostasDoGatewayENenhumaSenhaNaMensagem)
         {{200, "", {}, resposta("N", "Saldo insuficiente")}, true, false, QStringLiteral("Saldo insuficiente")},
         {{200, "", {}, "<html>erro</html>"}, false, false, QStringLiteral("inesperada")},
         {{500, "", {}, ""}, false, false, QStringLiteral("500")},
-        {qvrtest::StandinReply::reset(), false, false, QStringLiteral("Não foi possível contatar")},
+        // the request reached the gateway and its answer was lost: the message may have gone, and the
+        // clerk who sends it again must know that
+        {qvrtest::StandinReply::reset(), false, false, QStringLiteral("a mensagem pode ter sido enviada")},
+        {fechaSemResposta(), false, false, QStringLiteral("a mensagem pode ter sido enviada")},
     };
+    // a gateway that cannot be reached received nothing
+    ContaSMS fora = conta;
+    fora.endereco = QStringLiteral("http://127.0.0.1:1");
+    const RespostaSMS r0 = EnviarSMS(fora, mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("x")));
+    EXPECT_FALSE(r0.respondeu);
+    EXPECT_TRUE(r0.mensagem.startsWith(QStringLiteral("Não foi possível contatar"))) << r0.mensagem.toStdString();
     for (const Caso& c : casos) {
         gateway.enqueue(c.resposta);
         const RespostaSMS r = EnviarSMS(conta, mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("x")));

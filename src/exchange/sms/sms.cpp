@@ -146,12 +146,20 @@ RespostaSMS EnviarSMS(const ContaSMS& conta, const MensagemSMS& m)
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &receber);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
     const CURLcode rc = curl_easy_perform(c);
-    long status = 0;
+    long status = 0, pedido = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &pedido);
     curl_easy_cleanup(c);
     // libcurl's own text may quote the address: the reason is told without it
     if (rc != CURLE_OK) {
-        r.mensagem = QStringLiteral("Não foi possível contatar o serviço de SMS (%1).").arg(QString::fromLatin1(curl_easy_strerror(rc)));
+        const QString motivo = QString::fromLatin1(curl_easy_strerror(rc));
+        // the gateway took the request and its answer was lost: it may have sent the message, and
+        // the gateway has no way to ask; a clerk told "not contacted" would send it a second time
+        if (pedido > 0)
+            r.mensagem = QStringLiteral("A resposta do serviço de SMS não chegou (%1): a mensagem pode ter sido enviada. "
+                                        "Confira com o destinatário antes de enviá-la de novo.")
+                             .arg(motivo);
+        else r.mensagem = QStringLiteral("Não foi possível contatar o serviço de SMS (%1).").arg(motivo);
         return r;
     }
     if (status != 200) {
