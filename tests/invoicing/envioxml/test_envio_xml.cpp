@@ -363,6 +363,42 @@ TEST_F(EnvioXml, NFCeVoidedRangeReportAndExport)
     EXPECT_FALSE(membrosZip(e.arquivo).contains(QStringLiteral("CFe-90.xml")));
 }
 
+// Two stations' series (or two stores) reach the same NFC-e number: the package holds both documents,
+// and a range voided twice goes once.
+TEST_F(EnvioXml, NFCeOfOneNumberInTwoSeriesBothReachThePackage)
+{
+    sqlEnvio(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, codigo_cliente, nome_cliente, "
+                       "xml_gerado, xml_transmitido, xml_cancelado) VALUES "
+                       "(701, 'N', 15, '2026-12-02', 1, 'S', 0, '', '<NFe/>', '<nfeProc>serie1-15</nfeProc>', NULL), "
+                       "(702, 'N', 15, '2026-12-02', 2, 'S', 0, '', '<NFe/>', '<nfeProc>serie2-15</nfeProc>', NULL), "
+                       "(703, 'N', 16, '2026-12-03', 1, 'N', 0, '', '<NFe/>', '<nfeProc>serie1-16</nfeProc>', '<procEvento>s1-16</procEvento>'), "
+                       "(704, 'N', 16, '2026-12-03', 2, 'N', 0, '', '<NFe/>', '<nfeProc>serie2-16</nfeProc>', '<procEvento>s2-16</procEvento>')"));
+    sqlEnvio(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
+                       "(101, 105, '<procInutNFe>101</procInutNFe>', '2026-12-10 09:00'), "
+                       "(101, 105, '<procInutNFe>101</procInutNFe>', '2026-12-10 09:01')"));
+    QTemporaryDir pasta;
+    const ResultadoEnvio r = EnviarXmlsNFCe(ctx, periodo(StatusNotas::Todas), QString(), pasta.path());
+    ASSERT_FALSE(r.arquivo.isEmpty()) << r.recusa.toStdString();
+    QStringList membros = membrosZip(r.arquivo);
+    membros.sort();
+    EXPECT_EQ(membros, (QStringList{QStringLiteral("CFe-15 (2).xml"), QStringLiteral("CFe-15.xml"),
+                                    QStringLiteral("CFeCancelado-16 (2).xml"), QStringLiteral("CFeCancelado-16.xml"),
+                                    QStringLiteral("CFeInutilizada-101_105.xml"), QStringLiteral("RelatorioNFCE18122026100000.pdf")}));
+    QStringList conteudos;
+    for (const char* m : {"CFe-15.xml", "CFe-15 (2).xml", "CFeCancelado-16.xml", "CFeCancelado-16 (2).xml"})
+        conteudos << qvrtest::lerDoZip(r.arquivo, QLatin1String(m));
+    conteudos.sort();
+    EXPECT_EQ(conteudos, (QStringList{QStringLiteral("<nfeProc>serie1-15</nfeProc>"), QStringLiteral("<nfeProc>serie2-15</nfeProc>"),
+                                      QStringLiteral("<procEvento>s1-16</procEvento>"), QStringLiteral("<procEvento>s2-16</procEvento>")}));
+    // the folder beside the archive holds the same two files, and a second run gives the same package
+    EXPECT_EQ(QDir(nfceLogs.filePath(QStringLiteral("Transmitidas/01122026ate_31122026"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("CFe-15 (2).xml"), QStringLiteral("CFe-15.xml")}));
+    const ResultadoEnvio de_novo = EnviarXmlsNFCe(ctx, periodo(StatusNotas::Todas), QString(), pasta.path());
+    QStringList outra = membrosZip(de_novo.arquivo);
+    outra.sort();
+    EXPECT_EQ(outra, membros);
+}
+
 TEST_F(EnvioXml, TheWindowsByTheirMenuClasses)
 {
     sqlEnvio(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, codigo_cliente, nome_cliente, "

@@ -444,9 +444,9 @@ TEST(XmlContador, AChosenFolderIsNotMailedAndACancelledChoiceUsesTheProgramsFold
 }
 
 // The archive fed by the walk holds, member for member, what packing the written files afterwards
-// gave: names (bare, not ASCII too), order, bytes, Deflate; a name met twice (the same file written
-// again, or the same bare name from another folder) once, in its first place, with the last bytes;
-// a file taken from its origin; an empty file; a missing one left out.
+// gave: names (bare, not ASCII too), order, bytes, Deflate; a name met again with other bytes (another
+// document of that name, or the same bare name from another folder) as "<name> (2)", "(3)", so no
+// document replaces another; a file taken from its origin; an empty file; a missing one left out.
 TEST(XmlContador, TheArchiveFedByTheWalkHoldsWhatPackingTheWrittenFilesGave)
 {
     apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
@@ -504,14 +504,17 @@ TEST(XmlContador, TheArchiveFedByTheWalkHoldsWhatPackingTheWrittenFilesGave)
         nomes << m.nome;
         EXPECT_EQ(m.metodo, ZIP_CM_DEFLATE) << m.nome.toStdString();
     }
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a-nfe.xml"), QStringLiteral("b-nfe.xml"), QStringLiteral("Emissão-ç.xml"),
-                                  QStringLiteral("vazia.xml"), QStringLiteral("origem.xml"), QStringLiteral("c-nfe.xml")}));
-    ASSERT_EQ(agora.size(), 6u);
-    EXPECT_EQ(agora[0].conteudo, QByteArray("<NFe>3, a mesma</NFe>"));  // the last written under that name
-    EXPECT_EQ(agora[3].conteudo, QByteArray());
-    EXPECT_EQ(agora[4].conteudo.size(), 20012);
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a-nfe.xml"), QStringLiteral("b-nfe.xml"), QStringLiteral("a-nfe (2).xml"),
+                                  QStringLiteral("a-nfe (3).xml"), QStringLiteral("Emissão-ç.xml"), QStringLiteral("vazia.xml"),
+                                  QStringLiteral("origem.xml"), QStringLiteral("c-nfe.xml")}));
+    ASSERT_EQ(agora.size(), 8u);
+    EXPECT_EQ(agora[0].conteudo, QByteArray("<NFe>1</NFe>"));
+    EXPECT_EQ(agora[2].conteudo, QByteArray("<NFe>2</NFe>"));  // the same bare name from another folder
+    EXPECT_EQ(agora[3].conteudo, QByteArray("<NFe>3, a mesma</NFe>"));
+    EXPECT_EQ(agora[5].conteudo, QByteArray());
+    EXPECT_EQ(agora[6].conteudo.size(), 20012);
     EXPECT_EQ(e.ausentes, QStringList{raiz.filePath(QStringLiteral("origem/falta.xml"))});
-    EXPECT_EQ(zip.Membros(), 6);
+    EXPECT_EQ(zip.Membros(), 8);
     apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
 }
 

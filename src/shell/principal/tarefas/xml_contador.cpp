@@ -8,9 +8,11 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -224,12 +226,29 @@ int ArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
     return linhas;
 }
 
+namespace {
+
+// "CFe-15.xml" as "CFe-15 (2).xml".
+QString nomeRepetido(const QString& nome, int n)
+{
+    const qsizetype ponto = nome.lastIndexOf(u'.');
+    const QString sufixo = QStringLiteral(" (%1)").arg(n);
+    return ponto > 0 ? nome.left(ponto) + sufixo + nome.mid(ponto) : nome + sufixo;
+}
+
+}  // namespace
+
 EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
                                ZipEmFluxo* zip)
 {
     EscritaXml e;
     QDir raiz(base);
     QString ultimaPasta;
+    // The archive's names are bare, and a number repeats across series and stores (two stations'
+    // NFC-e 15): a second document of a name already taken goes as "<name> (2)", so neither replaces
+    // the other; the same document listed twice (a range voided twice) goes once. Only the digest of
+    // each name stays, never its content.
+    QHash<QString, QByteArray> nomes;
     PlanoArquivosXml p = plano;
     if (plano.atualizar)
         p.atualizar = [&](const QSqlRecord& r, QString* nota) {
@@ -251,11 +270,20 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
             if (zip) zip->AdicionarArquivo(a.origem);
             return;
         }
+        const QByteArray resumo = QCryptographicHash::hash(a.conteudo, QCryptographicHash::Sha1);
+        QString nome = a.nome;
+        for (int n = 2;; ++n) {
+            const auto usado = nomes.constFind(nome);
+            if (usado == nomes.cend()) break;
+            if (*usado == resumo) return;
+            nome = nomeRepetido(a.nome, n);
+        }
+        nomes.insert(nome, resumo);
         if (pasta != ultimaPasta) {
             QDir().mkpath(pasta);
             ultimaPasta = pasta;
         }
-        const QString caminho = QDir(pasta).filePath(a.nome);
+        const QString caminho = QDir(pasta).filePath(nome);
         // A file of the same name is removed, not truncated: the file system makes a truncated
         // file wait for its old pages still being written out, a cost per file that a month
         // written again pays twenty thousand times.
@@ -265,7 +293,7 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
             e.falhas << caminho;
         else {
             e.arquivos << caminho;
-            if (zip) zip->Adicionar(a.nome, a.conteudo);
+            if (zip) zip->Adicionar(nome, a.conteudo);
         }
     });
     return e;

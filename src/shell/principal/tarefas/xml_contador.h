@@ -114,7 +114,9 @@ struct EscritaXml {
 // Writes the walk's files under `base` (folders created as needed, files replaced). With `zip`,
 // each file listed in `arquivos` also goes into that archive as it comes, from the bytes just
 // written (a file taken from its origin is read once): the archive is never made by reading the
-// folder back, and no row's content outlives its row. Throws on a database error.
+// folder back, and no row's content outlives its row. A second document under a name already taken
+// in the walk is written as "<name> (2)" (the same document again is written once). Throws on a
+// database error.
 EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
                                ZipEmFluxo* zip = nullptr);
 
