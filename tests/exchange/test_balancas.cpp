@@ -137,6 +137,27 @@ TEST(Balancas, ArquivosInteirosOuNenhum)
     EXPECT_EQ(b.size(), 74 + 2);
 }
 
+// The three Filizola files are one set the scale's software reads together: one that cannot be
+// written (its name taken by a folder here) leaves the earlier set whole, none of it replaced.
+TEST(Balancas, ConjuntoFilizolaInteiroOuOAnterior)
+{
+    QTemporaryDir tmp;
+    const std::vector<ProdutoBalanca> antes{produto(1, "ARROZ", "KG", "5")};
+    ExportarFilizola(antes, tmp.path(), QDate(2026, 12, 5));
+    const auto ler = [&](const char* nome) {
+        QFile f(tmp.filePath(QString::fromLatin1(nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    };
+    const QByteArray cadAntes = ler("CADTXT.TXT"), setorAntes = ler("SETORTXT.TXT");
+    ASSERT_TRUE(QFile::remove(tmp.filePath(QStringLiteral("REC_ASS.TXT"))));
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("REC_ASS.TXT")));
+    const std::vector<ProdutoBalanca> depois{produto(1, "ARROZ", "KG", "6"), produto(2, "FEIJAO", "KG", "7")};
+    EXPECT_THROW(ExportarFilizola(depois, tmp.path(), QDate(2026, 12, 5)), Exception);
+    EXPECT_EQ(ler("CADTXT.TXT"), cadAntes);
+    EXPECT_EQ(ler("SETORTXT.TXT"), setorAntes);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);  // no temporary left behind
+}
+
 // A CR LF, a TAB or a NUL typed into a name or a recipe never starts a false record: every file of
 // both scales holds one line per record, each of its layout's width.
 TEST(Balancas, ControlesNaoQuebramRegistros)

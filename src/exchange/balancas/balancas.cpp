@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <memory>
+
 namespace exchange {
 
 using sintegra::Campo;
@@ -102,13 +104,17 @@ struct ArquivoPronto {
     QStringList linhas;
 };
 
+// The files of one scale are a set its software reads together: every one is written aside first,
+// and only when all are whole do they take their names, so one that cannot be written leaves the
+// earlier set as it was (the ones written aside are dropped).
 void gravar(const QString& pasta, const std::vector<ArquivoPronto>& arquivos, const ProgressoBalanca& progresso)
 {
+    std::vector<std::unique_ptr<QSaveFile>> prontos;
     for (const ArquivoPronto& a : arquivos) {
         const QString caminho = QDir(pasta).filePath(a.nome);
-        QSaveFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly))
-            throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, f.errorString()));
+        auto f = std::make_unique<QSaveFile>(caminho);
+        if (!f->open(QIODevice::WriteOnly))
+            throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, f->errorString()));
         QByteArray bytes;
         int feitos = 0;
         for (const QString& l : a.linhas) {
@@ -116,9 +122,13 @@ void gravar(const QString& pasta, const std::vector<ArquivoPronto>& arquivos, co
             bytes += "\r\n";
             if (progresso) progresso(a.nome, ++feitos, int(a.linhas.size()));
         }
-        if (f.write(bytes) != bytes.size() || !f.commit())
-            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+        if (f->write(bytes) != bytes.size())
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f->errorString()));
+        prontos.push_back(std::move(f));
     }
+    for (const auto& f : prontos)
+        if (!f->commit())
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(f->fileName(), f->errorString()));
 }
 
 QString pasta(const char* chave, const char* padrao)
