@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -122,27 +123,24 @@ bool ExtrairEsquemas(const QString& arquivoZip, const QString& pastaDestino, QSt
     QString semErro;
     if (!erro) erro = &semErro;
     const QString alvo = QDir::cleanPath(QFileInfo(pastaDestino).absoluteFilePath());
-    const QString nova = alvo + QStringLiteral(".nova");
-    const QString antiga = alvo + QStringLiteral(".antiga");
-    QDir(nova).removeRecursively();
-    QDir(antiga).removeRecursively();
-    if (!QDir().mkpath(nova)) {
-        *erro = QStringLiteral("Não foi possível criar %1").arg(nova);
+    // Each update works in folders of its own beside the target: the NFC-e schema folder may be
+    // one that several stations share, and one station's update must not empty another's under way.
+    QDir().mkpath(QFileInfo(alvo).absolutePath());
+    QTemporaryDir temporaria(alvo + QStringLiteral(".nova-XXXXXX"));
+    if (!temporaria.isValid()) {
+        *erro = QStringLiteral("Não foi possível criar a pasta temporária ao lado de %1").arg(alvo);
         return false;
     }
-    if (!extrairTudoEsquemas(arquivoZip, nova, erro)) {
-        QDir(nova).removeRecursively();
-        return false;
-    }
+    const QString nova = temporaria.path();
+    const QString antiga = alvo + QStringLiteral(".antiga-") + QFileInfo(nova).fileName().section(u'-', -1);
+    if (!extrairTudoEsquemas(arquivoZip, nova, erro)) return false;
     const bool havia = QFileInfo::exists(alvo);
     if (havia && !QDir().rename(alvo, antiga)) {
-        QDir(nova).removeRecursively();
         *erro = QStringLiteral("Não foi possível substituir %1").arg(alvo);
         return false;
     }
     if (!QDir().rename(nova, alvo)) {
         if (havia) QDir().rename(antiga, alvo);
-        QDir(nova).removeRecursively();
         *erro = QStringLiteral("Não foi possível substituir %1").arg(alvo);
         return false;
     }

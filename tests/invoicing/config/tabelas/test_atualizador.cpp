@@ -199,6 +199,29 @@ TEST_F(Atualizador, SchemaPackagesAreSwappedInWhole)
               QStringLiteral("Impossivel Fazer o download das Atualizações agora, tente  novamente mais tarde!"));
 }
 
+// Another station's update of a shared schema folder, under way beside it, is left alone: its
+// folders keep what it wrote, and this update still lands whole.
+TEST_F(Atualizador, AnUpdateUnderWayBesideTheFolderIsLeftAlone)
+{
+    QTemporaryDir fontes;
+    const QString bom = fontes.filePath(QStringLiteral("bom.zip"));
+    zipAtualizador(bom, {{"nfe_v4.00.xsd", "<xs:schema/>"}});
+    const QString alvo = pasta.filePath(QStringLiteral("compartilhada/SchemasNFCe"));
+    for (const QString& d : {alvo, alvo + QStringLiteral(".nova"), alvo + QStringLiteral(".antiga")}) {
+        QDir().mkpath(d);
+        QFile f(d + QStringLiteral("/outra.xsd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("da outra estação");
+    }
+    QString erro;
+    ASSERT_TRUE(fiscalconfig::ExtrairEsquemas(bom, alvo, &erro)) << erro.toStdString();
+    EXPECT_EQ(QDir(alvo).entryList(QDir::Files), QStringList{QStringLiteral("nfe_v4.00.xsd")});
+    for (const QString& d : {alvo + QStringLiteral(".nova"), alvo + QStringLiteral(".antiga")})
+        EXPECT_EQ(lerAtualizador(d + QStringLiteral("/outra.xsd")), QByteArray("da outra estação")) << d.toStdString();
+    EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("compartilhada"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("SchemasNFCe"), QStringLiteral("SchemasNFCe.antiga"), QStringLiteral("SchemasNFCe.nova")}));
+}
+
 TEST_F(Atualizador, BadArchivesAreRefusedWithTheFolderIntact)
 {
     QTemporaryDir fontes;
