@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -43,6 +44,17 @@ ProxyCommit::ProxyCommit()
     ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &t);
     porta_ = ntohs(a.sin_port);
     aceitador_ = std::thread([this] { aceitar(); });
+}
+
+void ProxyCommit::CortarProximoCommit() { CortarRespostaCom(std::string(kCommit, kTamanhoCommit)); }
+
+void ProxyCommit::CortarRespostaCom(const std::string& trecho)
+{
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        alvo_ = trecho;
+    }
+    armado_ = true;
 }
 
 ProxyCommit::~ProxyCommit()
@@ -118,11 +130,15 @@ void ProxyCommit::ligar(int cliente)
             const ssize_t n = ::recv(cliente, b, sizeof b, 0);
             if (n <= 0) break;
             janela.append(b, static_cast<size_t>(n));
-            if (armado_ && janela.find(std::string(kCommit, kTamanhoCommit)) != std::string::npos) {
-                armado_ = false;
-                cortando = true;
+            std::string alvo;
+            if (armado_) {
+                std::lock_guard<std::mutex> l(mutex_);
+                alvo = alvo_;
             }
-            if (janela.size() >= kTamanhoCommit) janela.erase(0, janela.size() - (kTamanhoCommit - 1));
+            if (!alvo.empty() && janela.find(alvo) != std::string::npos && armado_.exchange(false)) cortando = true;
+            // the last bytes stay for a message split across reads
+            const size_t guarda = std::max(alvo.size(), kTamanhoCommit);
+            if (janela.size() >= guarda) janela.erase(0, janela.size() - (guarda - 1));
             if (!enviarTudo(servidor, b, n)) break;
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,10 @@ public:
     // Runs fn on a connection named `nome` through the relay, then closes and removes it.
     void ComConexao(const QString& nome, const std::function<void(QSqlDatabase)>& fn) const;
     // The next COMMIT's answer is lost (once).
-    void CortarProximoCommit() { armado_ = true; }
+    void CortarProximoCommit();
+    // The answer to the next message the client sends holding `trecho` (a bound value of a statement
+    // run outside a transaction, say) is lost, once: the server ran it, the client never hears.
+    void CortarRespostaCom(const std::string& trecho);
     // The answers lost so far.
     int Cortes() const { return cortes_; }
 
@@ -42,6 +46,7 @@ private:
     int porta_ = 0;
     std::atomic<bool> fim_{false};
     std::atomic<bool> armado_{false};
+    std::string alvo_;  // what the armed cut waits for in the client's bytes (under mutex_)
     std::atomic<int> cortes_{0};
     std::thread aceitador_;
     std::mutex mutex_;

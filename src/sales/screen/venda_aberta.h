@@ -212,6 +212,9 @@ public:
     bool IniciarVenda(bool avisar);
     // Empties the open sale (a failure is shown; returns false).
     bool LimparVenda();
+    // The items, services, grid and lot rows read again from the station's tables, and the totals:
+    // after a connection made again, a write whose answer was lost may or may not have happened.
+    void RecarregarDasTabelas();
     // The sale given up by the cashier (Alt+F3): each of its items is logged as a deleted one, as an
     // item cancelled alone is, and the sale emptied, in one transaction.
     bool AbandonarVenda();

@@ -100,6 +100,14 @@ void VendaAberta::carregar()
                          TxtAberto(l[3]).toInt(), DecLido(l[4]), SimLido(l[5])});
 }
 
+void VendaAberta::RecarregarDasTabelas()
+{
+    carregar();
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
 bool VendaAberta::descartarPendente()
 {
     try {

@@ -36,6 +36,7 @@
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/sem_caixas.h"
 #include "support/testdb.h"
@@ -2116,20 +2117,28 @@ TEST_F(PagamentoTeste, LoginDoGerenteDigitadoAoAbrirALiberacaoChegaAEla)
     UFuncoesUsuarios::Iniciar(nullptr, bancoPG());
 }
 
-// A server of the test's own, stopped and started again under the screen, with the program's
-// connection module over it as at a shop (its reconnection timer left to the screen's steps).
-struct ServidorDaTela {
-    qvrtest::ClusterDuravel pg{qvrtest::testDb()};
+// The program's connection module over the database `p` as at a shop, its settings in `pasta`
+// (its reconnection timer left to the screen's steps); `encerrou` counts the program's ends it asked.
+bool GravarBdIniDaTela(const QTemporaryDir& pasta, const qvrtest::DbParams& p)
+{
+    QFile f(pasta.filePath(QStringLiteral("BD.ini")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
+                .arg(p.host, p.database, p.user, p.password)
+                .arg(p.port)
+                .toUtf8());
+    return true;
+}
+
+struct ProgramaDaTela {
     QTemporaryDir pasta;
     std::unique_ptr<TBancoDados> banco;
     TBancoDados* antes = BancoDados;
     int encerrou = 0;
-    QString erro;
 
-    bool Iniciar()
+    bool Abrir(const qvrtest::DbParams& p)
     {
-        erro = pg.erro;
-        if (!erro.isEmpty() || !GravarBdIni()) return false;
+        if (!GravarBdIniDaTela(pasta, p)) return false;
         qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
         qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
         banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
@@ -2140,30 +2149,34 @@ struct ServidorDaTela {
         BancoDados = banco.get();
         return true;
     }
-    // the restart may move the port: BD.ini follows it
-    bool DerrubarEReligar()
-    {
-        const bool ok = pg.Derrubar() && pg.Religar() && GravarBdIni();
-        erro = pg.erro;
-        return ok;
-    }
-    bool GravarBdIni()
-    {
-        const qvrtest::DbParams p = pg.Parametros();
-        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
-                    .arg(p.host, p.database, p.user, p.password)
-                    .arg(p.port)
-                    .toUtf8());
-        return true;
-    }
-    ~ServidorDaTela()
+    ~ProgramaDaTela()
     {
         BancoDados = antes;
         banco.reset();
         qunsetenv("QVR_SETTINGS_DIR");
         qunsetenv("ESTACAO");
+    }
+};
+
+// A server of the test's own, stopped and started again under the screen.
+struct ServidorDaTela {
+    qvrtest::ClusterDuravel pg{qvrtest::testDb()};
+    ProgramaDaTela programa;
+    std::unique_ptr<TBancoDados>& banco = programa.banco;
+    int& encerrou = programa.encerrou;
+    QString erro;
+
+    bool Iniciar()
+    {
+        erro = pg.erro;
+        return erro.isEmpty() && programa.Abrir(pg.Parametros());
+    }
+    // the restart may move the port: BD.ini follows it
+    bool DerrubarEReligar()
+    {
+        const bool ok = pg.Derrubar() && pg.Religar() && GravarBdIniDaTela(programa.pasta, pg.Parametros());
+        erro = pg.erro;
+        return ok;
     }
 };
 
@@ -2197,6 +2210,51 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
         EXPECT_EQ(t.EditCodigoProduto()->text(), QString());
     }
     EXPECT_EQ(servidor.encerrou, 0);
+}
+
+// A scan whose row the server wrote but whose answer never came back (the connection cut right
+// after): the connection made again, the screen shows the sale as its rows hold it and reads the
+// code again only when the row is not there, so one scan is one item, on screen and in the rows.
+TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca) VALUES (306, 'ACUCAR CORTADO', 'UN', 100, 0, true, 4.00, "
+                              "4.00, 2, 'N')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    ProgramaDaTela programa;
+    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
+    TBancoDados* banco = programa.banco.get();
+    const auto linhas = [&] {
+        return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4 WHERE codigo_produto = 306"), {}, bancoPG()).toInt();
+    };
+    {
+        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
+        t.pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        ASSERT_TRUE(t.Iniciar());
+        ASSERT_TRUE(ativar(&t));
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(t.Venda().Itens().size(), 1u);
+        // the row's insert carries the product's name: its answer is the one lost
+        proxy.CortarRespostaCom("ACUCAR CORTADO");
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("306"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(linhas(), 1);
+        ASSERT_EQ(t.Venda().Itens().size(), 2u) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_EQ(t.Venda().Itens()[1].codigoProduto, 306);
+        EXPECT_GT(t.Venda().Itens()[1].pk, 0);
+        EXPECT_EQ(t.Venda().Cabecalho().totais.total, MP("29.00"));
+        EXPECT_EQ(t.EditCodigoProduto()->text(), QString());
+        // the next scan goes on as usual
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("306"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        EXPECT_EQ(linhas(), 2);
+        EXPECT_EQ(t.Venda().Itens().size(), 3u);
+    }
+    EXPECT_EQ(programa.encerrou, 0);
 }
 
 // The server lost right at Confirmar: one message in Portuguese that says what became of the sale

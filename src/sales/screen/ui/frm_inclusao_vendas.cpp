@@ -630,18 +630,23 @@ void TFrmInclusaoVendas::IncluirCodigo()
         if (r.incluido && r.linha >= 0) mostrarImagemProduto(venda_->Itens()[size_t(r.linha)].codigoProduto);
         if (r.incluido && r.foco == FocoItem::Lote && r.linha >= 0) linhaLote = r.linha;
     };
+    const size_t antes = venda_->Itens().size();
     try {
         incluir();
     } catch (const std::exception& e) {
         // the server went away or came back since the last statement: the connection is made
-        // again at once and the code read once more, so that the scan is not lost
+        // again at once and the code read once more, so that the scan is not lost; but a row
+        // the server wrote before its answer was lost is already the scan: the sale is shown as
+        // its rows hold it, and the code read again only when no row came of it
         QString fora;
         const auto retomada = BancoDados && BancoDados->Conexao().connectionName() == db_.connectionName()
                                   ? BancoDados->RetomarConexao(&fora)
                                   : TBancoDados::Retomada::Viva;
         if (retomada == TBancoDados::Retomada::Reaberta) {
             try {
-                incluir();
+                venda_->RecarregarDasTabelas();
+                if (venda_->Itens().size() > antes) grade_->selectRow(int(venda_->Itens().size()) - 1);
+                else incluir();
             } catch (const std::exception& e2) {
                 funcoes::Erro(funcoes::MensagemErroUsuario(e2));
             }
