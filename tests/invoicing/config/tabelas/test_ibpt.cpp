@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using fiscalconfig::LerTabelaIbpt;
 using fiscalconfig::RegistroIbpt;
@@ -219,6 +223,38 @@ TEST_F(ImportacaoNcm, TheFixtureKeepsApostrophesAndExceptions)
     EXPECT_EQ(contaNcm(db), 3);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select descricao || '|' || ex from ncm where ncm = '01012900'"), {}, db).toString(),
               QStringLiteral("Outros cavalos d'agua|1"));
+}
+
+// Two stations import at once: the second waits for the first and then replaces its table, so the
+// table is one file's codes, never both files' rows.
+TEST_F(ImportacaoNcm, TwoStationsAtOnceLeaveOneTable)
+{
+    std::atomic<bool> esperou{false};
+    std::thread segunda;
+    QSqlDatabase vigia = qvrtest::openConnection(QStringLiteral("ncm_vigia"));
+    funcoes::EmTransacao(db, [&] {
+        fiscalconfig::ImportarNcm(db, geradaIbpt(1600));
+        if (segunda.joinable()) return;  // a retry of this station's own import
+        segunda = std::thread([] {
+            {
+                QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("ncm_segunda"));
+                fiscalconfig::ImportarNcm(outra, geradaIbpt(700));
+                outra.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("ncm_segunda"));
+        });
+        for (int i = 0; i < 1000 && !esperou; ++i) {
+            esperou = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND wait_event_type = 'Lock'"),
+                                        {}, vigia)
+                          .toInt() > 0;
+            if (!esperou) QThread::msleep(5);
+        }
+    });
+    segunda.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(contaNcm(db), 700);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(DISTINCT ncm) FROM ncm"), {}, db).toInt(), 700);
 }
 
 TEST_F(ImportacaoNcm, AFailureOrAFileWithoutCodesLeavesTheTable)
