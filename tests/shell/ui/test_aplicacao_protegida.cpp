@@ -96,6 +96,30 @@ TEST(AplicacaoProtegida, ExcecaoDeOutroTipoTambemParaNoLaco)
     EXPECT_TRUE(botao.isVisible());
 }
 
+namespace {
+
+// The main window with a child window of a field and an "&Iniciar" button, its letters answered at
+// the main window's handle as the program's frame answers them.
+struct JanelaFilhaComLetra {
+    QMainWindow principal;
+    QMdiArea* area = new QMdiArea;
+    funcoes::MnemonicosDaJanelaMdi* letras = new funcoes::MnemonicosDaJanelaMdi(area);
+    QWidget* form = new QWidget;
+    QLineEdit* campo = new QLineEdit(form);
+    QPushButton* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
+    JanelaFilhaComLetra()
+    {
+        principal.setCentralWidget(area);
+        qApp->installEventFilter(letras);
+        auto* l = new QVBoxLayout(form);
+        l->addWidget(campo);
+        l->addWidget(iniciar);
+    }
+    ~JanelaFilhaComLetra() { qApp->removeEventFilter(letras); }
+};
+
+}  // namespace
+
 // A key comes from the window system to the top-level window first, where a child window's letter
 // presses its button. Typed twice in a burst, a key does its window's work once: Alt+I typed again
 // while the first Alt+I's work still runs (held in the window system's queue and handed over before
@@ -103,18 +127,13 @@ TEST(AplicacaoProtegida, ExcecaoDeOutroTipoTambemParaNoLaco)
 // bar does not take the refused Alt for a press of its own. The same keys a moment later work again.
 TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez)
 {
-    QMainWindow principal;
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    QWidget* form = j.form;
+    QLineEdit* campo = j.campo;
+    QPushButton* iniciar = j.iniciar;
     principal.menuBar()->addMenu(QStringLiteral("&Cadastro"))->addAction(QStringLiteral("Clientes"));
-    auto* area = new QMdiArea;
-    principal.setCentralWidget(area);
-    auto* letras = new funcoes::MnemonicosDaJanelaMdi(area);
-    qApp->installEventFilter(letras);
-    auto* form = new QWidget;
-    auto* l = new QVBoxLayout(form);
-    auto* campo = new QLineEdit(form);
-    auto* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
-    l->addWidget(campo);
-    l->addWidget(iniciar);
+    QMdiArea* area = j.area;
     int rascunhos = 0;
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), form), &QShortcut::activated, [&] { ++rascunhos; });
     area->addSubWindow(form)->show();
@@ -156,7 +175,6 @@ TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
     campo->setFocus();
     teclar(Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(rascunhos, depoisDaRajada + 1);
-    qApp->removeEventFilter(letras);
 }
 
 // A child window's "&Iniciar" pressed by its letter, at the main window's handle, runs a work that
@@ -164,18 +182,11 @@ TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
 // over, never under it (the work went on with its fields gone).
 TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDepois)
 {
-    QMainWindow principal;
-    auto* area = new QMdiArea;
-    principal.setCentralWidget(area);
-    auto* letras = new funcoes::MnemonicosDaJanelaMdi(area);
-    qApp->installEventFilter(letras);
-    auto* form = new QWidget;
-    auto* l = new QVBoxLayout(form);
-    auto* campo = new QLineEdit(form);
-    auto* iniciar = new QPushButton(QStringLiteral("&Iniciar"), form);
-    l->addWidget(campo);
-    l->addWidget(iniciar);
-    QMdiSubWindow* sub = area->addSubWindow(form);
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    QWidget* form = j.form;
+    QLineEdit* campo = j.campo;
+    QMdiSubWindow* sub = j.area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     principal.show();
@@ -184,7 +195,7 @@ TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDe
     campo->setFocus();
     QPointer<QWidget> vivo(form);
     bool livreNoTrabalho = false;
-    QObject::connect(iniciar, &QPushButton::clicked, [&] {
+    QObject::connect(j.iniciar, &QPushButton::clicked, [&] {
         // the window closed while the work waits, and the wait's events handled
         sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -193,7 +204,6 @@ TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDe
     QWindow* w = principal.windowHandle();
     qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
     qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
-    qApp->removeEventFilter(letras);
     EXPECT_FALSE(livreNoTrabalho);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
