@@ -1341,3 +1341,46 @@ TEST(FormulariosManutencao, ReturnCreditForAnotherCustomerThroughTheCustomerSear
         << rowsTexto(db, f("SELECT operacao FROM log ORDER BY pk DESC LIMIT 1"), {}).toStdString();
     platform::Printers::setProvider(nullptr);
 }
+
+// The notes of a sale changed by another station after the list was read: the notes window opens
+// on what the sale holds now, so the clerk's line is written beside the other station's, not over it.
+TEST(FormulariosManutencao, NotesChangedByAnotherStationSinceTheListWasRead)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    platform::ScriptedMessageBox caixas;
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total, obs1, obs2) VALUES (:d, '10:00', 1, 'V', 'P', 'N', 1, "
+                                      "'NOTAS', 4, 4, 'ENTREGAR', 'LIGAR') RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                      .toInt();
+    TFrmManutencaoVendas lista(db, 1);
+    lista.show();
+    lista.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.ListarVenda(n);
+    ASSERT_EQ(lista.modelo->rowCount(), 1);
+    // the other station's note, written after this list was read
+    {
+        QSqlDatabase outra = qvrtest::openConnection(f("notas_outra_estacao"));
+        ASSERT_TRUE(GravarObservacoes(outra, n, {f("ENTREGAR"), f("LIGAR ANTES DAS 10H"), QString(), QString()}));
+    }
+    QStringList vistos;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        d.show();
+        const QList<QLineEdit*> campos = d.findChildren<QLineEdit*>();
+        for (QLineEdit* c : campos) vistos << c->text();
+        if (campos.size() < 4) return int(QDialog::Rejected);
+        campos[2]->setFocus();
+        QTest::keyClicks(campos[2], f("TROCAR LENTE"));
+        return int(QDialog::Accepted);
+    };
+    lista.acaoObservacoes->trigger();
+    funcoes::gExecutarModal = {};
+    EXPECT_EQ(vistos, (QStringList{f("ENTREGAR"), f("LIGAR ANTES DAS 10H"), QString(), QString()}));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT obs1 || '|' || obs2 || '|' || obs3 FROM vendas1 WHERE numero = :n"), {{f(":n"), n}}, db)
+                  .toString(),
+              f("ENTREGAR|LIGAR ANTES DAS 10H|TROCAR LENTE"));
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}

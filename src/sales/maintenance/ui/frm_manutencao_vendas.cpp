@@ -1422,8 +1422,15 @@ void TFrmManutencaoVendas::DuplicarClick()
 
 void TFrmManutencaoVendas::ObservacoesClick()
 {
-    const Registro* r = Atual();
-    if (!r) return;
+    const Registro* linha = Atual();
+    if (!linha) return;
+    // the sale as it stands now: another station may have changed its notes since the list was read
+    const std::vector<Registro> agora = VendaUnica(db_, int(linha->Inteiro(Fm("numero"))));
+    if (agora.empty()) {
+        Carregar();
+        return;
+    }
+    const Registro* r = &agora.front();
     const ComandosVenda c = EstadoComandos(*r, false, false);
     QDialog d(this);
     d.setWindowTitle(Fm("Observação"));
