@@ -153,12 +153,16 @@ bool VendaAberta::LimparVenda()
 bool VendaAberta::AbandonarVenda()
 {
     try {
-        funcoes::EmTransacao(db_, [&] {
-            for (const ItemAberto& it : itens_)
-                if (it.codigoProduto != 0) registrarExclusao(it);
-            UFuncoesVendas::LimparTabelasTMP(t_, db_);
-            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
-        });
+        // a commit whose answer was lost is found done by the sale's header being gone
+        funcoes::EmTransacaoConferida(
+            db_,
+            [&] {
+                for (const ItemAberto& it : itens_)
+                    if (it.codigoProduto != 0) registrarExclusao(it);
+                UFuncoesVendas::LimparTabelasTMP(t_, db_);
+                UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
+            },
+            [&] { return Q(db_, QStringLiteral("SELECT 1 FROM ") + t_.vendas1 + QStringLiteral(" LIMIT 1")).vazio(); });
     } catch (const Exception& e) {
         interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
         return false;

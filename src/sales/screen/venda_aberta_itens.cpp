@@ -278,16 +278,24 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     if (linha < 0) return false;
     if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
     const ItemAberto it = itens_[size_t(linha)];
-    // The row, its distributions, the removal's log and a manager's release of it, together.
-    funcoes::EmTransacao(db_, [&] {
-        excluirItemBanco(it);
-        Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
-          {QString::number(it.codigoProduto)});
-        Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
-          {QString::number(it.codigoProduto)});
-        registrarExclusao(it);
-        UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
-    });
+    // The row, its distributions, the removal's log and a manager's release of it, together; a
+    // commit whose answer was lost is found done by the row being gone.
+    funcoes::EmTransacaoConferida(
+        db_,
+        [&] {
+            excluirItemBanco(it);
+            Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
+              {QString::number(it.codigoProduto)});
+            Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
+              {QString::number(it.codigoProduto)});
+            registrarExclusao(it);
+            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
+        },
+        [&] {
+            return it.pk > 0 && Q(db_, QStringLiteral("SELECT 1 FROM ") + t_.vendas2 + QStringLiteral(" WHERE pk = $1"),
+                                  {QString::number(it.pk)})
+                                    .vazio();
+        });
     itens_.erase(itens_.begin() + linha);
     if (modo == ModoItem::PorNumero)
         interlocutor().aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));

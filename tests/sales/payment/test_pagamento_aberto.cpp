@@ -2257,6 +2257,40 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
     EXPECT_EQ(programa.encerrou, 0);
 }
 
+// An item removed, or the whole sale given up (Alt+F3), whose commit's answer is lost: the
+// connection made again, the removal is found done and told so, once, with one line of the
+// removals' log for each item.
+TEST_F(PagamentoTeste, ExclusaoCujaRespostaSePerdeValeUmaVez)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool abandonar : {false, true}) {
+        SCOPED_TRACE(abandonar ? "Alt+F3" : "F3");
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
+        proxy.ComConexao(QStringLiteral("exclusao_cortada"), [&](QSqlDatabase db) {
+            platform::ScriptedMessageBox caixas;
+            {
+                VendaAberta v(db, kEstacaoPG);
+                ASSERT_TRUE(v.Abrir());
+                v.IniciarVenda(false);
+                v.IncluirProduto(QStringLiteral("301"));
+                v.IncluirProduto(QStringLiteral("302"));
+                ASSERT_EQ(v.Itens().size(), 2u);
+                caixas.answer(true);
+                proxy.CortarProximoCommit();
+                bool feito = false;
+                EXPECT_NO_THROW(feito = abandonar ? v.AbandonarVenda() : v.ExcluirProduto(TelaVenda::ModoItem::Atual, 0));
+                EXPECT_EQ(proxy.Cortes(), abandonar ? 2 : 1);
+                EXPECT_TRUE(feito) << textosPG(caixas).join(u'|').toStdString();
+                EXPECT_EQ(v.Itens().size(), abandonar ? 0u : 1u);
+            }
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), abandonar ? QStringLiteral("0") : QStringLiteral("1"));
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM logexclusoesvenda")),
+                      abandonar ? QStringLiteral("2") : QStringLiteral("1"));
+        });
+    }
+}
+
 // The server lost right at Confirmar: one message in Portuguese that says what became of the sale
 // (not posted and kept on the station, to be confirmed again), never the driver's words; with the
 // server back, the same sale is confirmed and posted.
