@@ -162,7 +162,7 @@ bool VendaAberta::AbandonarVenda()
                 UFuncoesVendas::LimparTabelasTMP(t_, db_);
                 UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
             },
-            [&] { return Q(db_, QStringLiteral("SELECT 1 FROM ") + t_.vendas1 + QStringLiteral(" LIMIT 1")).vazio(); });
+            [&] { return vendaLimpa(); });
     } catch (const Exception& e) {
         interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
         return false;

@@ -393,6 +393,8 @@ private:
     void esvaziar();
     // A pending sale not taken up: dropped with its items logged as deleted and a row of the log.
     bool descartarPendente();
+    // The station's tables hold no sale (not even its header): a drop whose answer was lost is done.
+    bool vendaLimpa() const;
     // The post rule of the row (a manager asked when the discount passes the limit), then its write
     // and the totals. False when a refused release left the row without the discount.
     void postar(ItemAberto& it);

@@ -100,6 +100,11 @@ void VendaAberta::carregar()
                          TxtAberto(l[3]).toInt(), DecLido(l[4]), SimLido(l[5])});
 }
 
+bool VendaAberta::vendaLimpa() const
+{
+    return Q(db_, QStringLiteral("SELECT 1 FROM ") + t_.vendas1 + QStringLiteral(" LIMIT 1")).vazio();
+}
+
 void VendaAberta::RecarregarDasTabelas()
 {
     carregar();
@@ -127,17 +132,22 @@ bool VendaAberta::descartarPendente()
                                   .arg(itens_.size())
                                   .arg(servicos_.size())
                                   .arg(total.toStringBR(2, true));
-        funcoes::EmTransacao(db_, [&] {
-            for (const ItemAberto& it : itens_)
-                if (it.codigoProduto != 0) registrarExclusao(it);
-            Q(db_, QStringLiteral("INSERT INTO log (estacao, operacao, codigo_vendedor, nome_vendedor, codigo_cliente, "
-                                  "nome_cliente, codigo_usuario, nome_usuario) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
-              {QString::number(t_.estacao), texto, InteiroOuNulo(cab_.codigoVendedor), TextoOuNulo(cab_.nomeVendedor.left(60)),
-               InteiroOuNulo(cab_.codigoCliente), TextoOuNulo(cab_.nomeCliente.left(100)),
-               InteiroOuNulo(UFuncoesCaixa::Host().UsuarioId()), TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(100))});
-            UFuncoesVendas::LimparTabelasTMP(t_, db_);
-            UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
-        });
+        // a commit whose answer was lost is found done by the sale's header being gone
+        funcoes::EmTransacaoConferida(
+            db_,
+            [&] {
+                for (const ItemAberto& it : itens_)
+                    if (it.codigoProduto != 0) registrarExclusao(it);
+                Q(db_, QStringLiteral("INSERT INTO log (estacao, operacao, codigo_vendedor, nome_vendedor, codigo_cliente, "
+                                      "nome_cliente, codigo_usuario, nome_usuario) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
+                  {QString::number(t_.estacao), texto, InteiroOuNulo(cab_.codigoVendedor),
+                   TextoOuNulo(cab_.nomeVendedor.left(60)), InteiroOuNulo(cab_.codigoCliente),
+                   TextoOuNulo(cab_.nomeCliente.left(100)), InteiroOuNulo(UFuncoesCaixa::Host().UsuarioId()),
+                   TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(100))});
+                UFuncoesVendas::LimparTabelasTMP(t_, db_);
+                UFuncoesUsuarios::RegistrarLiberacao(db_, QStringLiteral("Inclusão de Vendas"));
+            },
+            [&] { return vendaLimpa(); });
     } catch (const std::exception& e) {
         interlocutor().erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") +
                             funcoes::MensagemErroUsuario(e));

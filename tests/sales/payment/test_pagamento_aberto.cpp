@@ -2291,6 +2291,32 @@ TEST_F(PagamentoTeste, ExclusaoCujaRespostaSePerdeValeUmaVez)
     }
 }
 
+// A pending sale not taken up, dropped as a new sale starts, whose commit's answer is lost: the
+// drop is found done, the new sale starts, and the drop is logged once.
+TEST_F(PagamentoTeste, PendenteDescartadaCujaRespostaSePerdeValeUmaVez)
+{
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 4"), bancoPG());
+    abrir(2);
+    venda.reset();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("pendente_cortada"), [&](QSqlDatabase db) {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta v(db, kEstacaoPG);
+        ASSERT_TRUE(v.Abrir());
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(v.IniciarVenda(false));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_TRUE(v.Itens().empty());
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas1_4")), QStringLiteral("1"));
+    });
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM logexclusoesvenda")), QStringLiteral("2"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM log WHERE estacao = 4 AND operacao LIKE 'VENDA ANTERIOR%'")),
+              QStringLiteral("1"));
+}
+
 // The server lost right at Confirmar: one message in Portuguese that says what became of the sale
 // (not posted and kept on the station, to be confirmed again), never the driver's words; with the
 // server back, the same sale is confirmed and posted.
