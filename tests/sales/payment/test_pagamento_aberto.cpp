@@ -2180,6 +2180,20 @@ struct ServidorDaTela {
     }
 };
 
+// The code read at the screen's code box, as the scanner types it and its Enter.
+void Escanear(TelaVenda::TFrmInclusaoVendas& t, const char* codigo)
+{
+    QTest::keyClicks(t.EditCodigoProduto(), QString::fromLatin1(codigo));
+    QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+}
+
+// The screen started and in front, its payment key doing nothing.
+bool AbrirTelaSemPagar(TelaVenda::TFrmInclusaoVendas& t)
+{
+    t.pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+    return t.Iniciar() && ativar(&t);
+}
+
 // The database server stopped and started again while the counter sells: the next scan is not lost
 // (the connection made again at once, the code read once more) and the screen's foot says the
 // connection is back; the item is in the open sale's rows.
@@ -2194,15 +2208,11 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
     };
     {
         TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
-        t.pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
-        ASSERT_TRUE(t.Iniciar());
-        ASSERT_TRUE(ativar(&t));
-        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
-        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        Escanear(t, "301");
         ASSERT_EQ(linhas(), 1);
         ASSERT_TRUE(servidor.DerrubarEReligar()) << servidor.erro.toStdString();
-        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
-        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        Escanear(t, "301");
         EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
         EXPECT_EQ(t.Venda().Itens().size(), 2u);
         EXPECT_EQ(linhas(), 2);
@@ -2231,16 +2241,12 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
     };
     {
         TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
-        t.pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
-        ASSERT_TRUE(t.Iniciar());
-        ASSERT_TRUE(ativar(&t));
-        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
-        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        Escanear(t, "301");
         ASSERT_EQ(t.Venda().Itens().size(), 1u);
         // the row's insert carries the product's name: its answer is the one lost
         proxy.CortarRespostaCom("ACUCAR CORTADO");
-        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("306"));
-        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        Escanear(t, "306");
         EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(linhas(), 1);
         ASSERT_EQ(t.Venda().Itens().size(), 2u) << textosPG(caixas).join(u'|').toStdString();
@@ -2249,8 +2255,7 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
         EXPECT_EQ(t.Venda().Cabecalho().totais.total, MP("29.00"));
         EXPECT_EQ(t.EditCodigoProduto()->text(), QString());
         // the next scan goes on as usual
-        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("306"));
-        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        Escanear(t, "306");
         EXPECT_EQ(linhas(), 2);
         EXPECT_EQ(t.Venda().Itens().size(), 3u);
     }
