@@ -5,6 +5,10 @@
 #include "shell/ui/segundo_disparo.h"
 #include "platform/messagebox.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QThread>
@@ -74,6 +78,26 @@ bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
         funcoes::SegundoDisparo disparo(receptor, evento);
         if (disparo.recusado()) return true;
         const QEvent::Type t = evento->type();
+        // A menu opening (a menu bar's letter, a context menu) tells the focused field it lost the
+        // focus in the middle of the toolkit's opening of that menu: a field or a grid's cell whose
+        // leaving asks a question ran its loop there, the question closed the menu, and the toolkit
+        // went on with the menu it no longer had (the program died). The field hears of its leaving
+        // once that opening is done, from the event loop, unless the focus came back to it first.
+        static int saidaAdiada = 0;
+        if (t == QEvent::FocusOut && saidaAdiada == 0 && receptor->isWidgetType()) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::PopupFocusReason || motivo == Qt::MenuBarFocusReason) {
+                QPointer<QWidget> campo(static_cast<QWidget*>(receptor));
+                QTimer::singleShot(0, this, [this, campo, motivo] {
+                    if (!campo || QApplication::focusWidget() == campo) return;
+                    QFocusEvent saida(QEvent::FocusOut, motivo);
+                    ++saidaAdiada;
+                    notify(campo, &saida);
+                    --saidaAdiada;
+                });
+                return true;
+            }
+        }
         if (t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::FocusAboutToChange) {
             platform::NoticeAfterFocusChange depois;
             return QApplication::notify(receptor, evento);

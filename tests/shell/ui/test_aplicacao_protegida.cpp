@@ -8,11 +8,14 @@
 #include "platform/messagebox.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -207,4 +210,47 @@ TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDe
     EXPECT_FALSE(livreNoTrabalho);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
+}
+
+// A menu bar's letter pressed while a field whose leaving asks a question holds the focus: the
+// toolkit tells the field it lost the focus to the menu in the middle of opening it, the question's
+// loop closed the menu, and the toolkit went on with the menu it no longer had (the program died).
+// The field keeps the focus while the menu shows; its leaving is asked when the focus leaves it.
+TEST(AplicacaoProtegida, LetraDoMenuComUmCampoQuePerguntaAoSairNaoEncerraOPrograma)
+{
+    QMainWindow janela;
+    QMenu* menu = janela.menuBar()->addMenu(QStringLiteral("&Utilitários"));
+    menu->addAction(QStringLiteral("Calculadora"));
+    auto* centro = new QWidget;
+    auto* campo = new QLineEdit(centro);
+    auto* outro = new QLineEdit(centro);
+    auto* layout = new QVBoxLayout(centro);
+    layout->addWidget(campo);
+    layout->addWidget(outro);
+    janela.setCentralWidget(centro);
+    int perguntas = 0, aberturas = 0;
+    QObject::connect(menu, &QMenu::aboutToShow, &janela, [&] { ++aberturas; });
+    // the leaving's question, a real modal loop as a box's (answered at once)
+    QObject::connect(campo, &QLineEdit::editingFinished, &janela, [&] {
+        QDialog pergunta(&janela);
+        QTimer::singleShot(0, &pergunta, &QDialog::accept);
+        pergunta.exec();
+        ++perguntas;
+    });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    qt_handleKeyEvent(janela.windowHandle(), QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    qt_handleKeyEvent(janela.windowHandle(), QEvent::KeyRelease, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    qt_handleKeyEvent(janela.windowHandle(), QEvent::KeyPress, Qt::Key_U, Qt::AltModifier, QStringLiteral("u"));
+    qt_handleKeyEvent(janela.windowHandle(), QEvent::KeyRelease, Qt::Key_U, Qt::AltModifier, QStringLiteral("u"));
+    QCoreApplication::processEvents();
+    // the menu opened, and the field's leaving was asked once its opening was done
+    EXPECT_EQ(campo->text(), QStringLiteral("6"));
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_GE(perguntas, 1);
+    menu->hide();
 }
