@@ -17,6 +17,7 @@
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
@@ -290,6 +291,35 @@ TEST_F(Mesas, TransferMovesItemsAndAdvancesAsTheyStandInOneTransaction)
         EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(pk || ':' || numero_mesa, ',' ORDER BY pk) FROM mesa2")), antesT);
         EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList()) << destino;
     }
+}
+
+// The server took the commit and its answer never came: the advance and the transfer are found
+// done, told as done, and the clerk's second press registers or moves nothing again.
+TEST_F(Mesas, AnAdvanceOrATransferWhoseCommitsAnswerIsLostIsFoundDone)
+{
+    Servir(2, {QStringLiteral("5*101")});
+    Servir(4, {QStringLiteral("101"), QStringLiteral("102")});
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("mesas_proxy"), [&](QSqlDatabase db) {
+        const CabecalhoMesa lido = *LerCabecalho(db, 2);
+        proxy.CortarProximoCommit();
+        int l = 0;
+        EXPECT_NO_THROW(l = RegistrarAdiantamento(db, 2, Currency::fromInt(20), Currency::fromInt(10), 1, &lido));
+        EXPECT_GT(l, 0);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(lancamento::text, ',') FROM caimov1")), QString::number(l));
+
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(TransferirMesa(db, 4, 9));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(forma_pagto || ':' || valor, ' ' ORDER BY pk) FROM mesa3")),
+              QStringLiteral("0:20.00 1:10.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 9 AND codigo_produto IS NOT NULL")), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || status, ' ' ORDER BY numero) FROM mesa1 WHERE "
+                                   "numero IN (4, 9)")),
+              QStringLiteral("4:0 9:1"));
 }
 
 TEST_F(Mesas, ClearingIsRefusedWhileTheTableHasAdvances)

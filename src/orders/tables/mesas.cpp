@@ -84,6 +84,12 @@ CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
     return LerLinhaCabecalho(r.linhas[0]);
 }
 
+// The register's movement of that key is in the table.
+bool MovimentoGravado(QSqlDatabase db, int lancamento)
+{
+    return !QMesa(db, QStringLiteral("SELECT 1 FROM caimov1 WHERE lancamento = $1::integer"), {N(lancamento)}).vazio();
+}
+
 }  // namespace
 
 QString SqlTotaisMesa()
@@ -282,7 +288,10 @@ void TransferirMesa(QSqlDatabase db, int origem, int destino)
 {
     const QString ocupada = QStringLiteral("A  nova mesa Já Está Ocupada \r Escolha Outra mesa para Efetuar a Transferencia");
     if (origem == destino) throw EMesa(ocupada);
-    funcoes::EmTransacao(db, [&] {
+    // what the transfer moved, by key: a transfer whose commit's answer was lost is found done by it
+    QString movidos;
+    funcoes::EmTransacaoConferida(db, [&] {
+        movidos.clear();
         // both rows locked in number order, so two crossed transfers queue instead of deadlocking
         const auto r = QMesa(db,
                          QStringLiteral("SELECT numero, COALESCE(status, 0), (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa "
@@ -305,14 +314,32 @@ void TransferirMesa(QSqlDatabase db, int origem, int destino)
                          "sub_total = o.sub_total, total_dividido = o.total_dividido, total = o.total, status = o.status, "
                          "obs_mesa = o.obs_mesa FROM mesa1 o WHERE o.numero = $1::integer AND d.numero = $2::integer"),
           {N(origem), N(destino)});
-        QMesa(db, QStringLiteral("UPDATE mesa2 SET numero_mesa = $2::integer WHERE numero_mesa = $1::integer"),
-          {N(origem), N(destino)});
-        QMesa(db, QStringLiteral("UPDATE mesa3 SET numero_mesa = $2::integer WHERE numero_mesa = $1::integer"),
-          {N(origem), N(destino)});
+        const auto itens = QMesa(db,
+                                 QStringLiteral("WITH i AS (UPDATE mesa2 SET numero_mesa = $2::integer WHERE numero_mesa = "
+                                                "$1::integer RETURNING pk), a AS (UPDATE mesa3 SET numero_mesa = $2::integer "
+                                                "WHERE numero_mesa = $1::integer RETURNING pk) SELECT (SELECT "
+                                                "COALESCE(array_agg(pk), '{}') FROM i)::text, (SELECT COALESCE(array_agg(pk), "
+                                                "'{}') FROM a)::text"),
+                                 {N(origem), N(destino)});
+        movidos = T(itens.linhas[0][0]) + QLatin1Char('|') + T(itens.linhas[0][1]);
         QMesa(db,
           QStringLiteral("UPDATE mesa1 SET status = 0, codigo_vendedor = NULL, nome_vendedor = NULL, data = NULL, hora = "
                          "NULL, obs_mesa = NULL, comissao = 0, total = 0, sub_total = 0 WHERE numero = $1::integer"),
           {N(origem)});
+    }, [&] {
+        // the old table freed by a transfer (no date) and every moved row at the new one
+        const int barra = movidos.indexOf(QLatin1Char('|'));
+        if (barra < 0) return false;
+        const auto r = QMesa(db,
+                             QStringLiteral("SELECT (SELECT COALESCE(status, 0) = 0 AND data IS NULL FROM mesa1 WHERE numero = "
+                                            "$1::integer) AND NOT EXISTS (SELECT 1 FROM mesa2 WHERE pk = ANY($3::integer[]) "
+                                            "AND numero_mesa IS DISTINCT FROM $2::integer) AND NOT EXISTS (SELECT 1 FROM "
+                                            "mesa3 WHERE pk = ANY($4::integer[]) AND numero_mesa IS DISTINCT FROM "
+                                            "$2::integer) AND (SELECT count(*) FROM mesa2 WHERE pk = ANY($3::integer[])) + "
+                                            "(SELECT count(*) FROM mesa3 WHERE pk = ANY($4::integer[])) = "
+                                            "cardinality($3::integer[]) + cardinality($4::integer[])"),
+                             {N(origem), N(destino), movidos.left(barra), movidos.mid(barra + 1)});
+        return !r.vazio() && T(r.linhas[0][0]) == QLatin1String("t");
     });
 }
 
@@ -352,7 +379,9 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
     const int caixa = UFuncoesCaixa::NumeroCaixaAberto(db, estacao);
     if (caixa == 0) throw EMesa(UFuncoesCaixa::kCaixaNaoAberto);
     int lancamento = 0;
-    funcoes::EmTransacao(db, [&] {
+    // an advance whose commit's answer was lost is found by its movement, so a second press takes no money twice
+    funcoes::EmTransacaoConferida(db, [&] {
+        lancamento = 0;
         const CabecalhoMesa c = TravarMesa(db, numero);
         // every close, clearing and transfer stamps the header's date and time anew
         if (lido && (c.data != lido->data || c.hora != lido->hora))
@@ -373,7 +402,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
                          "$4::integer FROM (VALUES ($2::numeric, 0), ($3::numeric, 1)) x (v, f) WHERE v > 0"),
           {N(numero), M(dinheiro), M(cartao), N(lancamento)});
         QMesa(db, SqlTotaisMesa(), {N(numero)});
-    });
+    }, [&] { return lancamento > 0 && MovimentoGravado(db, lancamento); });
     return lancamento;
 }
 
