@@ -137,6 +137,39 @@ TEST(Balancas, ArquivosInteirosOuNenhum)
     EXPECT_EQ(b.size(), 74 + 2);
 }
 
+// The shelf life takes three positions of both files: one of four digits, or negative, would move
+// every field after it (the Toledo name, the recipe) and the scale would read another product.
+TEST(Balancas, ValidadeQueNaoCabeNaoGeraArquivo)
+{
+    struct Caso {
+        int validade;
+        bool cabe;
+    };
+    const Caso casos[] = {{0, true}, {999, true}, {1000, false}, {1095, false}, {-1, false}};
+    for (const Caso& c : casos)
+        for (bool toledo : {false, true}) {
+            QTemporaryDir tmp;
+            ProdutoBalanca p = produto(42, "MEL", "KG", "5");
+            p.validade = c.validade;
+            const std::vector<ProdutoBalanca> ps{produto(1, "ARROZ", "KG", "5"), p};
+            try {
+                if (toledo) ExportarToledo(ps, tmp.path(), QDate(2026, 12, 5), false);
+                else ExportarFilizola(ps, tmp.path(), QDate(2026, 12, 5));
+                EXPECT_TRUE(c.cabe) << c.validade << " aceita, toledo=" << toledo;
+                QFile f(tmp.filePath(toledo ? QStringLiteral("TXITENS.TXT") : QStringLiteral("CADTXT.TXT")));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                for (const QByteArray& l : f.readAll().split('\n'))
+                    if (!l.isEmpty()) EXPECT_EQ(l.size(), toledo ? 74 + 1 : 39 + 1) << l.toStdString();
+            } catch (const Exception& e) {
+                EXPECT_FALSE(c.cabe) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("42 - MEL: a validade (%1 dias) não cabe no arquivo da balança")
+                                                     .arg(c.validade)))
+                    << e.Message().toStdString();
+                EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+            }
+        }
+}
+
 // The three Filizola files are one set the scale's software reads together: one that cannot be
 // written (its name taken by a folder here) leaves the earlier set whole, none of it replaced.
 TEST(Balancas, ConjuntoFilizolaInteiroOuOAnterior)

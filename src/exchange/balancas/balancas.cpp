@@ -81,8 +81,8 @@ Linha linha(const ProdutoBalanca& p, Decimal preco, bool toledo)
     return l;
 }
 
-// A code or a price wider than its field would shift the line or make two products one: such
-// products are listed and nothing is written.
+// A code, a price or a shelf life wider than its field would shift the line or make two products
+// one: such products are listed and nothing is written.
 void conferirCabem(const std::vector<ProdutoBalanca>& ps, const std::function<Decimal(const ProdutoBalanca&)>& preco,
                    int larguraPreco)
 {
@@ -92,6 +92,11 @@ void conferirCabem(const std::vector<ProdutoBalanca>& ps, const std::function<De
             fora << QStringLiteral("%1 - %2: o código tem mais de 6 dígitos").arg(p.codigo).arg(p.nome.trimmed());
         else if (preco(p).isNegative() || centavos(preco(p)).size() > larguraPreco)
             fora << QStringLiteral("%1 - %2: o preço não cabe no arquivo da balança").arg(p.codigo).arg(p.nome.trimmed());
+        else if (p.validade < 0 || p.validade > 999)
+            fora << QStringLiteral("%1 - %2: a validade (%3 dias) não cabe no arquivo da balança")
+                        .arg(p.codigo)
+                        .arg(p.nome.trimmed())
+                        .arg(p.validade);
     }
     if (!fora.isEmpty())
         throw Exception(QStringLiteral("Nenhum arquivo foi gerado. Corrija estes produtos de balança (ou desmarque-os como "

@@ -50,9 +50,10 @@ QString PastaToledo();
 // The progress of a long export: the file being written, the product done, how many.
 using ProgressoBalanca = std::function<void(const QString& arquivo, int feitos, int total)>;
 
-// Writes the files into the folder (which must exist). A product whose code or price does not fit
-// its field is listed in the exception and no file is written; the files are written aside and
-// take their names only when all of them are whole. Raises Exception with the message to show.
+// Writes the files into the folder (which must exist). A product whose code, price or shelf life
+// does not fit its field is listed in the exception and no file is written; the files are written
+// aside and take their names only when all of them are whole. Raises Exception with the message
+// to show.
 void ExportarFilizola(const std::vector<ProdutoBalanca>& ps, const QString& pasta, const QDate& hoje,
                       const ProgressoBalanca& progresso = {});
 void ExportarToledo(const std::vector<ProdutoBalanca>& ps, const QString& pasta, const QDate& hoje, bool promocaoAmanha,
