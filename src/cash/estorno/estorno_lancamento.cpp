@@ -441,6 +441,17 @@ void estornarPagamento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
     estornarBancoEstorno(db, a.lancamento);
 }
 
+// The posting carries the reversal's mark.
+bool marcadoEstorno(QSqlDatabase db, const LancamentoAberto& a)
+{
+    const QString tabela = a.tipo == TipoEstorno::Pagamento ? QStringLiteral("pagamentos1") : QStringLiteral("caimov1");
+    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE lancamento = :pLanc AND estornado = "
+                                            "'S')")
+                                 .arg(tabela),
+                             {{QStringLiteral(":pLanc"), a.lancamento}}, db)
+        .toBool();
+}
+
 }  // namespace
 
 LancamentoAberto AbrirLancamento(QSqlDatabase db, TipoEstorno tipo, const QString& digitado, const QDate& hoje)
@@ -499,13 +510,16 @@ void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
     if (a.operacao == u'D') estoqueDoEstorno().Preparar(db);
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
     if (a.numeroCaixa > 0) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, a.numeroCaixa, true);
-    funcoes::EmTransacao(db, [&] {
+    // A reversal whose commit's answer was lost is read back by its mark: the guarded update lets one
+    // reversal alone set it, so the cashier is told it was done instead of trying again and being
+    // told it had been.
+    funcoes::EmTransacaoConferida(db, [&] {
         if (a.numeroCaixa > 0) registroAbertoEstorno(db, a.numeroCaixa);
         if (a.tipo == TipoEstorno::Pagamento)
             estornarPagamento(db, a, pedido);
         else
             estornarMovimento(db, a, pedido);
-    });
+    }, [&] { return marcadoEstorno(db, a); });
 }
 
 }  // namespace EstornoCaixa

@@ -71,7 +71,8 @@ struct PedidoEstorno {
 
 // Reverses the posting in one transaction; without the manager's release the station asks for,
 // EEstorno with the window's message and nothing written; EEstorno (nothing written) when it is no longer valid,
-// of another day, in a closed register, or what it gave can no longer be taken back.
+// of another day, in a closed register, or what it gave can no longer be taken back. A commit whose
+// answer was lost with the connection is read back by the posting's mark: done is reported done.
 void Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
 
 }  // namespace EstornoCaixa

@@ -14,6 +14,7 @@
 #include "products/estoque_estorno.h"
 #include "sales/maintenance/devolucao.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 
 #include <QSqlQuery>
@@ -459,6 +460,41 @@ protected:
     }
     QStringList conta() { return linhasEstorno(QStringLiteral("SELECT pago, valor FROM pagar WHERE documento = 303")); }
 };
+
+// The connection falls as a reversal's commit is answered, the server having committed it: the
+// reversal is read back by its mark and reported done, not failed (a receipt of accounts and a
+// payment batch); trying it again is refused as already reversed, and what it gave back is given once.
+TEST_F(EstornoPagamentoParteTeste, UmEstornoCujaRespostaDoCommitSePerdeEhDadoComoFeito)
+{
+    auto titulos = contaRec(1);
+    BaixarTotal(titulos[0]);
+    const int recebimento = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, titulos));
+    const int lote = pagar(Currency());
+    ASSERT_GT(recebimento, 0);
+    ASSERT_GT(lote, 0);
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams p = proxy.Parametros();
+    const QString nome = QStringLiteral("estorno_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &p);
+        int cortes = 0;
+        for (const auto& [lanc, tipo] : {std::pair{recebimento, TipoEstorno::Lancamento}, std::pair{lote, TipoEstorno::Pagamento}}) {
+            SCOPED_TRACE(lanc);
+            proxy.CortarProximoCommit();
+            EXPECT_EQ(recusaEstorno(pedidoEstorno(lanc, tipo), db), QString());
+            EXPECT_EQ(proxy.Cortes(), ++cortes);
+            EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+            EXPECT_EQ(recusaEstorno(pedidoEstorno(lanc, tipo), db), kJaEstornado);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT recebido, valor FROM receber WHERE lancamento = %1").arg(t1)),
+              QStringList{QStringLiteral("N|100.00")});
+    EXPECT_EQ(conta(), QStringList{QStringLiteral("N|100.00")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT estornado FROM caimov1 ORDER BY lancamento")),
+              (QStringList{QStringLiteral("S"), QStringLiteral("S")}));
+}
 
 // The later batch reversed first: each reversal gives back what its own batch paid, so the payable
 // ends as it began.
