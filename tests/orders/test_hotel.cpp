@@ -9,6 +9,7 @@
 #include "orders/hotel/reservas.h"
 #include "orders/tables/itens_mesa.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -389,6 +390,56 @@ TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
               QStringLiteral("0.00"));
     // the nights stay, their advance taken: cancelling now returns nothing
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas")), QStringLiteral("3:0.00"));
+}
+
+// The server took the commit and its answer never came: the stay's advance, a reservation paid in
+// advance and a room transfer are found done and told as done, so the clerk's second try takes no
+// money twice and is not refused over the work the first one did.
+TEST_F(Hotel, WritesWhoseCommitsAnswerIsLostAreFoundDone)
+{
+    const int q = quartos[0];
+    Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    orders::mesas::ItensMesa itens(Banco(), q, DestinoApartamento());
+    itens.Produto(itens.NovoItem(), QStringLiteral("101"));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("hotel_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        int a = 0;
+        EXPECT_NO_THROW(a = RegistrarAdiantamento(db, q, Currency::fromInt(40), FormaAdiantamento::Dinheiro, 1));
+        EXPECT_GT(a, 0);
+        EXPECT_EQ(proxy.Cortes(), 1);
+
+        for (const int adiantamento : {25, 0}) {
+            SCOPED_TRACE(adiantamento);
+            PedidoReserva p{quartos[1], 2, QStringLiteral("BETO"), QDate(2026, 4, 1 + adiantamento / 5),
+                            QDate(2026, 4, 3 + adiantamento / 5), Currency::fromInt(adiantamento),
+                            FormaAdiantamento::Cartao};
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            int noites = 0;
+            EXPECT_NO_THROW(noites = Reservar(db, p, 1));
+            EXPECT_EQ(noites, 2);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        }
+
+        const int cortes = proxy.Cortes();
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(TransferirApartamento(db, q, quartos[2]));
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(dinheiro || ':' || cartao, ' ' ORDER BY lancamento) FROM caimov1")),
+              QStringLiteral("40.00:0.00 0.00:25.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 2")),
+              QStringLiteral("25.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas WHERE numero_apartamento = %1").arg(quartos[1])), 4);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || COALESCE(codigo_cliente, 0) || ':' || "
+                                   "COALESCE(credito_cliente, 0), ' ' ORDER BY numero) FROM apartamentos1 WHERE numero IN "
+                                   "(%1, %2)")
+                        .arg(q)
+                        .arg(quartos[2])),
+              QStringLiteral("%1:0:0.00 %2:1:40.00").arg(q).arg(quartos[2]));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM apartamentos2 WHERE numero_apartamento = %1").arg(quartos[2])), 1);
 }
 
 }  // namespace teste_hotel

@@ -261,7 +261,9 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
     const int caixa = UFuncoesCaixa::NumeroCaixaAberto(db, funcoes::NumeroEstacao());
     if (caixa == 0) throw EHotel(UFuncoesCaixa::kCaixaNaoAberto);
     int lancamento = 0;
-    funcoes::EmTransacao(db, [&] {
+    // an advance whose commit's answer was lost is found by its movement, so a second press takes no money twice
+    funcoes::EmTransacaoConferida(db, [&] {
+        lancamento = 0;
         const auto r = QHotel(db,
                               QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente FROM apartamentos1 WHERE "
                                              "numero = $1::integer FOR UPDATE"),
@@ -282,7 +284,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
                QStringLiteral("UPDATE apartamentos1 SET credito_cliente = COALESCE(credito_cliente, 0) + $2::numeric "
                               "WHERE numero = $1::integer"),
                {N(numero), M(valor)});
-    });
+    }, [&] { return MovimentoGravado(db, lancamento); });
     return lancamento;
 }
 
@@ -291,14 +293,22 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino)
     const QString ocupado = QStringLiteral(
         "O novo Apartamento Já Está Ocupado \r Escolha Outro Apartamento para Efetuar a Transferencia");
     if (origem == destino) throw EHotel(ocupado);
-    funcoes::EmTransacao(db, [&] {
+    // the guest and the lines the transfer moved: one whose commit's answer was lost is found done by them
+    int hospede = 0;
+    QString linhas;
+    funcoes::EmTransacaoConferida(db, [&] {
+        linhas.clear();
         const auto r = QHotel(db,
-                              QStringLiteral("SELECT numero, COALESCE(status, 0) FROM apartamentos1 WHERE numero IN "
-                                             "($1::integer, $2::integer) ORDER BY numero FOR UPDATE"),
+                              QStringLiteral("SELECT numero, COALESCE(status, 0), COALESCE(codigo_cliente, 0) FROM "
+                                             "apartamentos1 WHERE numero IN ($1::integer, $2::integer) ORDER BY numero FOR "
+                                             "UPDATE"),
                               {N(origem), N(destino)});
         bool temOrigem = false, temDestino = false;
         for (const auto& l : r.linhas) {
-            if (I(l[0]) == origem) temOrigem = true;
+            if (I(l[0]) == origem) {
+                temOrigem = true;
+                hospede = I(l[2]);
+            }
             if (I(l[0]) == destino) {
                 temDestino = true;
                 if (I(l[1]) != kLivre) throw EHotel(ocupado);
@@ -315,13 +325,27 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino)
                    "o.credito_cliente, subtotal = o.subtotal, total = o.total, obsapartamento = o.obsapartamento FROM "
                    "apartamentos1 o WHERE o.numero = $1::integer AND d.numero = $2::integer"),
                {N(origem), N(destino)});
-        QHotel(db, QStringLiteral("UPDATE apartamentos2 SET numero_apartamento = $2::integer WHERE numero_apartamento = $1::integer"),
-               {N(origem), N(destino)});
+        const auto movidas = QHotel(db,
+                                    QStringLiteral("WITH m AS (UPDATE apartamentos2 SET numero_apartamento = $2::integer "
+                                                   "WHERE numero_apartamento = $1::integer RETURNING pk) SELECT "
+                                                   "COALESCE(array_agg(pk), '{}')::text FROM m"),
+                                    {N(origem), N(destino)});
+        linhas = T(movidas.linhas[0][0]);
         QHotel(db,
                QStringLiteral("UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "
                               "codigo_vendedor = NULL, nome_vendedor = NULL, codigo_cliente = NULL, nome_cliente = NULL, "
                               "credito_cliente = 0, subtotal = 0, status = 0, total = 0 WHERE numero = $1::integer"),
                {N(origem)});
+    }, [&] {
+        // the old room without its guest, the new one with him and every moved line
+        const auto r = QHotel(db,
+                              QStringLiteral("SELECT (SELECT codigo_cliente IS NULL AND COALESCE(status, 0) = 0 FROM "
+                                             "apartamentos1 WHERE numero = $1::integer) AND (SELECT COALESCE(codigo_cliente, "
+                                             "0) = $3::integer FROM apartamentos1 WHERE numero = $2::integer) AND (SELECT "
+                                             "count(*) FROM apartamentos2 WHERE pk = ANY($4::integer[]) AND "
+                                             "numero_apartamento = $2::integer) = cardinality($4::integer[])"),
+                              {N(origem), N(destino), N(hospede), linhas});
+        return !linhas.isEmpty() && !r.vazio() && T(r.linhas[0][0]) == QLatin1String("t");
     });
 }
 

@@ -36,8 +36,13 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                                         "da reserva."));
     }
     int noites = 0;
+    int lancamento = 0;
     try {
-        funcoes::EmTransacao(db, [&] {
+        // a reservation whose commit's answer was lost is found by its advance's movement or by its nights, so
+        // the clerk's second try is not refused as overlapping the nights the first one took
+        funcoes::EmTransacaoConferida(db, [&] {
+            noites = 0;
+            lancamento = 0;
             const auto apto = pgdireto::Executa(
                 db, QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {N(p.apartamento)});
             if (apto.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
@@ -66,8 +71,16 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                 m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
                 m.codigoCliente = p.cliente;
                 m.nomeCliente = p.nomeCliente.trimmed();
-                UFuncoesCaixa::LancarMovimento(db, m);
+                lancamento = UFuncoesCaixa::LancarMovimento(db, m);
             }
+        }, [&] {
+            if (adiantamento > Currency()) return MovimentoGravado(db, lancamento);
+            const auto r = pgdireto::Executa(db,
+                                             QStringLiteral("SELECT count(*) FROM reservas WHERE numero_apartamento = "
+                                                            "$1::integer AND codigo_cliente = $2::integer AND data_entrada = "
+                                                            "$3::date AND data_saida = $4::date"),
+                                             {N(p.apartamento), N(p.cliente), DiaReserva(p.de), DiaReserva(p.ate)});
+            return noites > 0 && I(r.linhas[0][0]) == noites;
         });
     } catch (const EDatabaseError& e) {
         // the night taken by another station at the same moment

@@ -84,12 +84,6 @@ CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
     return LerLinhaCabecalho(r.linhas[0]);
 }
 
-// The register's movement of that key is in the table.
-bool MovimentoGravado(QSqlDatabase db, int lancamento)
-{
-    return !QMesa(db, QStringLiteral("SELECT 1 FROM caimov1 WHERE lancamento = $1::integer"), {N(lancamento)}).vazio();
-}
-
 }  // namespace
 
 QString SqlTotaisMesa()
@@ -402,7 +396,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
                          "$4::integer FROM (VALUES ($2::numeric, 0), ($3::numeric, 1)) x (v, f) WHERE v > 0"),
           {N(numero), M(dinheiro), M(cartao), N(lancamento)});
         QMesa(db, SqlTotaisMesa(), {N(numero)});
-    }, [&] { return lancamento > 0 && MovimentoGravado(db, lancamento); });
+    }, [&] { return MovimentoGravado(db, lancamento); });
     return lancamento;
 }
 

@@ -38,4 +38,13 @@ inline std::vector<std::pair<int, QString>> CodigosNomes(QSqlDatabase db, const 
     return out;
 }
 
+// The register's movement of that key is in the table: an advance whose commit's answer was lost
+// is found by it.
+inline bool MovimentoGravado(QSqlDatabase db, int lancamento)
+{
+    return lancamento > 0 &&
+           !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM caimov1 WHERE lancamento = $1::integer"), {N(lancamento)})
+                .vazio();
+}
+
 }  // namespace orders::sqlv
