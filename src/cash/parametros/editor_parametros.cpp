@@ -261,12 +261,14 @@ void EditorParametros::gravarLinha(const QString& tabela)
         if (!parametros::Mudou(it.value(), l.original.value(c)) && !segredos_.count(chaveSegredo(tabela, c))) continue;
         colunas << c;
     }
+    Gravado& g = gravados_.emplace_back(Gravado{tabela, colunas, {}});
+    for (const QString& c : colunas) g.valores << valorDe(c);
     if (l.nova) {
         QStringList marcas{QStringLiteral(":pEst")};
         p.emplace_back(QStringLiteral(":pEst"), estacao_);
-        for (const QString& c : colunas) {
+        for (const QVariant& v : g.valores) {
             marcas << QStringLiteral(":p%1").arg(n);
-            p.emplace_back(QStringLiteral(":p%1").arg(n++), valorDe(c));
+            p.emplace_back(QStringLiteral(":p%1").arg(n++), v);
         }
         QStringList nomes{QStringLiteral("estacao")};
         for (const QString& c : colunas) nomes << ident(c);
@@ -277,9 +279,9 @@ void EditorParametros::gravarLinha(const QString& tabela)
     }
     if (colunas.isEmpty()) return;
     QStringList sets;
-    for (const QString& c : colunas) {
-        sets << QStringLiteral("%1 = :p%2").arg(ident(c)).arg(n);
-        p.emplace_back(QStringLiteral(":p%1").arg(n++), valorDe(c));
+    for (int i = 0; i < colunas.size(); ++i) {
+        sets << QStringLiteral("%1 = :p%2").arg(ident(colunas[i])).arg(n);
+        p.emplace_back(QStringLiteral(":p%1").arg(n++), g.valores[i]);
     }
     p.emplace_back(QStringLiteral(":wEst"), estacao_);
     QSqlQuery q(db_);
@@ -293,14 +295,32 @@ void EditorParametros::gravarLinha(const QString& tabela)
                             .arg(estacao_));
 }
 
+bool EditorParametros::gravacaoNoBanco() const
+{
+    // Each row the save wrote holds what it wrote (a secret: the very protected text).
+    for (const Gravado& g : gravados_) {
+        QString condicao = QStringLiteral("estacao = :wEst");
+        funcoes::Parametros p{{QStringLiteral(":wEst"), estacao_}};
+        for (int i = 0; i < g.colunas.size(); ++i) {
+            condicao += QStringLiteral(" AND %1 IS NOT DISTINCT FROM :p%2").arg(ident(g.colunas[i])).arg(i);
+            p.emplace_back(QStringLiteral(":p%1").arg(i), g.valores[i]);
+        }
+        if (!funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(g.tabela, condicao), p, db_)
+                 .toBool())
+            return false;
+    }
+    return true;
+}
+
 void EditorParametros::Confirmar()
 {
     aplicarRegras(QStringLiteral("parametros_venda"), QString());
-    funcoes::EmTransacao(db_, [&] {
+    funcoes::EmTransacaoConferida(db_, [&] {
+        gravados_.clear();
         antesDeGravar();
         for (const QString& t : tabelas()) gravarLinha(t);
         depoisDeGravar();
-    });
+    }, [&] { return gravacaoNoBanco(); });
     // Every reader of the station's parameters sees the saved rows.
     if (dm_ && dm_->Estacao() == estacao_) {
         std::set<QString> feitos;

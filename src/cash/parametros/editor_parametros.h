@@ -3,7 +3,7 @@
 // row of each page's table is read into a copy (a station without one sees the row the table's
 // defaults would give it); "Confirmar" writes every table's changed columns, or inserts the new
 // rows, in one transaction, then opens the station's parameter sets again so every reader sees
-// the change; "Cancelar" drops the copy. Secrets are shown masked, kept unless retyped and stored
+// the change (a commit whose answer was lost is read back by what it wrote); "Cancelar" drops the copy. Secrets are shown masked, kept unless retyped and stored
 // protected. The rules the forms keep between fields (exclusive choices, fields enabled by a box,
 // codes looked up) live here too.
 
@@ -80,6 +80,14 @@ protected:
     void aplicarRegras(const QString& tabela, const QString& coluna);
     QStringList tabelas() const;  // each once, in page order
     void gravarLinha(const QString& tabela);
+    // The columns the save wrote, with their values: a commit whose answer was lost is read back by them.
+    struct Gravado {
+        QString tabela;
+        QStringList colunas;
+        QVariantList valores;
+    };
+    bool gravacaoNoBanco() const;
+    std::vector<Gravado> gravados_;
 
     QSqlDatabase db_;
     int estacao_;

@@ -1,11 +1,13 @@
 // The station's settings pages on a real database: every binding of every page written and read
 // back in its encoding (insert of a new station, then update), the table's defaults for a new
 // station, cancel, the copy of station 1's cash settings with and without a row, secrets stored
-// protected and kept unless retyped, the rules between fields and the checkout stations' cycle.
+// protected and kept unless retyped, the rules between fields and the checkout stations' cycle, and
+// a save whose commit's answer was lost.
 #include "cash/apoio_caixa.h"
 #include "cash/parametros/editor_parametros.h"
 #include "platform/segredos.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 
 #include <set>
 
@@ -233,6 +235,38 @@ TEST_F(ParametrosTeste, EstacaoNovaGanhaTodasAsLinhasComOsPadroes)
     c.Confirmar();
     EXPECT_EQ(texto(QStringLiteral("parametros_caixa"), QStringLiteral("tipo_rec_parc"), 6), QStringLiteral("A"));
     EXPECT_EQ(texto(QStringLiteral("parametros_caixa"), QStringLiteral("estacao"), 6), QStringLiteral("6"));
+}
+
+// The connection falls as a save's commit is answered, the server having committed it: the save is
+// read back and reported done, not failed (a new station's rows, then a change and a secret), and
+// the editor goes on over the rows it wrote, so the next save changes them instead of adding them
+// again.
+TEST_F(ParametrosTeste, UmaGravacaoCujaRespostaDoCommitSePerdeEhDadaComoFeita)
+{
+    const QString cartao = QStringLiteral("parametros_cartao"), juro = QStringLiteral("visa_debito_juro");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("parametros_proxy"), [&](QSqlDatabase db) {
+        EditorMovimentacao e(db, 6);
+        e.Abrir();
+        EXPECT_EQ(e.Definir(cartao, juro, QStringLiteral("2.50")), QString());
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(e.Confirmar());
+        EXPECT_EQ(proxy.Cortes(), 1);
+        for (const Pagina& p : e.Paginas()) EXPECT_EQ(linhas(p.Tabela(), 6), 1) << (p.Tabela()).toStdString();
+        EXPECT_EQ(texto(cartao, juro, 6), QStringLiteral("2.50"));
+        EXPECT_FALSE(e.Nova(cartao));
+
+        EXPECT_EQ(e.Definir(cartao, juro, QStringLiteral("3.10")), QString());
+        e.Definir(QStringLiteral("parametros_spc"), QStringLiteral("senha_acesso"), QStringLiteral("spc-123"));
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(e.Confirmar());
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(texto(cartao, juro, 6), QStringLiteral("3.10"));
+        EXPECT_EQ(platform::Segredos::revelar(texto(QStringLiteral("parametros_spc"), QStringLiteral("senha_acesso"), 6)),
+                  QStringLiteral("spc-123"));
+        EXPECT_FALSE(e.Alterado());
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
 }
 
 TEST_F(ParametrosTeste, CancelarNaoMudaNada)
