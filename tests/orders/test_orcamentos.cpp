@@ -8,6 +8,7 @@
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -393,6 +394,54 @@ TEST_F(OrcamentoSemCaixas, PerguntasERecusasPeloInterlocutor)
     }
     EXPECT_EQ(Estoques(), finalizado);
     EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 3);  // the duplicate's lines
+}
+
+// The connection falls as the posting's, the reversal's and the finalisation's commit is answered,
+// the server having committed: each is found done and told so (not an error the clerk would try
+// again), the stock moved once; the finalisation tried again is refused as already done.
+TEST_F(OrcamentoSemCaixas, UmFechamentoCujaRespostaSePerdeValeUmaVez)
+{
+    Ajustes(1, true, true, true);
+    const QString inicial = Estoques();
+    digitar(1, kLinhas);
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("orcamento_cortado"), [&](QSqlDatabase db) {
+        platform::InterlocutorRoteiro quem;
+        proxy.CortarProximoCommit();
+        const ResultadoOrcamento r = Lancar(db, sessao(), cfg, nullptr, quem);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_TRUE(r.ok) << Falas(quem).join(u'|').toStdString();
+        EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("aviso:Orçamento nº %1 lançado com sucesso!").arg(r.numero)});
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos1")), 1);
+        EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 0);
+        const QString finalizado = Estoques();
+        EXPECT_NE(finalizado, inicial);
+        const QString lancado = QStringLiteral("SELECT lancado FROM orcamentos1 WHERE numero = %1").arg(r.numero);
+
+        quem.limpar();
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        EXPECT_TRUE(Estornar(db, r.numero, sessao(), cfg, quem).ok) << Falas(quem).join(u'|').toStdString();
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(Texto(lancado), QStringLiteral("N"));
+        EXPECT_EQ(Estoques(), inicial);
+
+        quem.limpar();
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        EXPECT_TRUE(Finalizar(db, r.numero, sessao(), cfg, nullptr, quem).ok);
+        EXPECT_EQ(proxy.Cortes(), 3);
+        EXPECT_EQ(Falas(quem), (QStringList{QStringLiteral("pergunta:Confima O Orçamento ?"),
+                                            QStringLiteral("alerta:Orçamento Finalizado Com Sucesso!")}));
+        EXPECT_EQ(Texto(lancado), QStringLiteral("S"));
+        EXPECT_EQ(Estoques(), finalizado);
+
+        quem.limpar();
+        EXPECT_FALSE(Finalizar(db, r.numero, sessao(), cfg, nullptr, quem).ok);
+        EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("alerta:Orçamento Já Foi Finalizado!")});
+        EXPECT_EQ(Estoques(), finalizado);
+    });
 }
 
 }  // namespace teste_orcamentos

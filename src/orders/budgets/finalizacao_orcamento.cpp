@@ -66,11 +66,14 @@ QString usuarioGerente()
 }
 
 // A finalisation or reversal in its transaction, the stock moved by the session's service; a refusal
-// found there in an "Alerta". The outcome goes into `res`; true when it went through.
-bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s, platform::Interlocutor& quem,
-            const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
+// found there in an "Alerta"; a commit whose answer was lost is found done by the budget standing in
+// the state `lancado` the closing gives. The outcome goes into `res`; true when it went through.
+bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s, const char* lancado,
+            platform::Interlocutor& quem, const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo)
 {
-    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, FormaFechamento{}, passo, quem);
+    FormaFechamento forma;
+    forma.gravado = [&] { return lerEstadoOrcamento(db, res.numero, false).lancado == QLatin1String(lancado); };
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, forma, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
     if (!f.ok) res.mensagem = f.mensagem;
@@ -99,7 +102,7 @@ ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento&
     }
     if (!quem.pergunta(QStringLiteral("Confima O Orçamento ?"))) return res;
     if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
-    if (!fechar(res, db, s, quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    if (!fechar(res, db, s, "S", quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
             const QString recusa = recusaDoEstado(lerEstadoOrcamento(db, numero, true));
             if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
             RetirarEstoque(db, servico, cfg, numero, s.hoje, LinhasSemEstoque(db, numero));
@@ -136,7 +139,7 @@ ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& 
         return res;
     }
     if (!quem.pergunta(QStringLiteral("Deseja Alterar o Orçamento?"))) return res;
-    fechar(res, db, s, quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    fechar(res, db, s, "N", quem, [&](UFuncoesProdutos::ServicoEstoque& servico) {
         const EstadoOrcamento e = lerEstadoOrcamento(db, numero, true);
         if (!e.existe) throw ERecusaDocumento(QStringLiteral("Selecione um registro!"));
         if (e.venda == QLatin1String("S")) throw ERecusaDocumento(vendido);

@@ -113,9 +113,16 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
                           ImpressaoOrcamento* impressao, platform::Interlocutor& quem)
 {
     ResultadoOrcamento res;
+    FormaFechamento forma{kTentativasOrcamento, false,
+                          QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ")};
+    // The header's number comes from the sequence: only this posting wrote that row.
+    forma.gravado = [&] {
+        return res.numero > 0 && !sqlv::Q(db, QStringLiteral("SELECT 1 FROM orcamentos1 WHERE numero = $1::integer"),
+                                          {QString::number(res.numero)})
+                                      .vazio();
+    };
     const ResultadoFechamento f = FecharNoBanco(
-        db, DescritorOrcamento(), s.estacao, {s.usuario, s.idUsuario, s.formulario},
-        {kTentativasOrcamento, false, QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ")},
+        db, DescritorOrcamento(), s.estacao, {s.usuario, s.idUsuario, s.formulario}, forma,
         [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
             passoOrcamento(s, "cabecalho");
             res.numero = inserirCabecalho(db, t, s, cfg);

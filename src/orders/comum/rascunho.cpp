@@ -118,6 +118,16 @@ Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& 
 
 namespace {
 
+// The transaction of a closing; with the desk's check, a commit whose answer was lost is looked for.
+template <typename Fn>
+void transacaoDoFechamento(QSqlDatabase db, const FormaFechamento& forma, Fn&& fn)
+{
+    if (forma.gravado)
+        funcoes::EmTransacaoConferida(db, fn, forma.gravado, forma.tentativas);
+    else
+        funcoes::EmTransacao(db, fn, forma.tentativas);
+}
+
 ResultadoFechamento fechar(const FormaFechamento& forma, platform::Interlocutor& quem,
                            const std::function<void(ResultadoFechamento&)>& corpo)
 {
@@ -146,13 +156,10 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const FormaFechamento& forma,
                                   platform::Interlocutor& quem)
 {
     return fechar(forma, quem, [&](ResultadoFechamento& f) {
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++f.tentativas;
-                passo();
-            },
-            forma.tentativas);
+        transacaoDoFechamento(db, forma, [&] {
+            ++f.tentativas;
+            passo();
+        });
     });
 }
 
@@ -163,13 +170,10 @@ ResultadoFechamento FecharNoBanco(QSqlDatabase db, const UFuncoesProdutos::Sessa
 {
     return fechar(forma, quem, [&](ResultadoFechamento& f) {
         UFuncoesProdutos::ServicoEstoque servico(db, sessao);
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++f.tentativas;
-                passo(servico);
-            },
-            forma.tentativas);
+        transacaoDoFechamento(db, forma, [&] {
+            ++f.tentativas;
+            passo(servico);
+        });
     });
 }
 

@@ -103,6 +103,9 @@ struct FormaFechamento {
     int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)
     bool recusaComoAviso = false;  // a refusal told as an "Aviso"; otherwise as an "Alerta"
     QString prefixoErro;           // put before an error's text
+    // Asked when the commit's answer was lost (the connection made again, outside any transaction):
+    // whether what the closing wrote is in the database. True: it went through, told as done.
+    std::function<bool()> gravado;
 };
 
 struct ResultadoFechamento {
@@ -111,7 +114,8 @@ struct ResultadoFechamento {
     QString mensagem;  // the refusal or the error shown; empty when it went through
 };
 
-// `passo` in one transaction retried up to forma.tentativas times, each try counted. An
+// `passo` in one transaction retried up to forma.tentativas times, each try counted (a commit whose
+// answer was lost is found done by forma.gravado, when the desk gives one). An
 // ERecusaDocumento is told to `quem` as the form says; any other failure as an error in the user's
 // words (funcoes::MensagemErroUsuario). Nothing is asked here: the questions and the manager's
 // release come before, the print and the success message after, from the caller.
