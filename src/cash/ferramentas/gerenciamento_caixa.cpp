@@ -61,15 +61,19 @@ ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int esta
     // the manager's release the window asks for, checked again where the register is reopened
     if (!gerente || !UFuncoesUsuarios::EhGerente(*gerente, db)) throw ECaixa(kSemGerenteReabertura);
     ResultadoReabertura r;
+    int aberto = 0;  // the register this reopening opened (0: it wrote nothing)
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
-    funcoes::EmTransacao(db, [&] {
+    // a reopening whose commit's answer was lost is read back by the register it opened
+    funcoes::EmTransacaoConferida(db, [&] {
         r = ResultadoReabertura{};
+        aberto = 0;
         recusarOutroAbertoGerenciamento(db, data, estacao);
         const DiaCaixa dia = lerDiaGerenciamento(db, data, estacao, true);
         switch (dia.situacao) {
         case SituacaoDia::Fechado:
             funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N' WHERE numero = :pNumero"),
                                 {{QStringLiteral(":pNumero"), dia.numero}}, db);
+            aberto = dia.numero;
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO log (data, estacao, operacao, codigo_usuario, nome_usuario) "
                                                "VALUES (:pAgora, :pEstacao, 'ABERTURA DE CAIXA PELO GERENCIADOR DE "
                                                "CAIXA', :pUsuario, :pNome)"),
@@ -87,14 +91,21 @@ ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int esta
             break;
         case SituacaoDia::SemAbertura:
             if (!abrirNovo) return;
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno) VALUES (:pData, 'N', "
-                                               ":pEstacao, 1)"),
-                                {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}}, db);
+            aberto = funcoes::ValorSQL(QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno) VALUES (:pData, "
+                                                      "'N', :pEstacao, 1) RETURNING numero"),
+                                       {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}}, db)
+                         .toInt();
             r.turno = 1;
             r.mensagens << QStringLiteral("Caixa Aberto com Sucesso!");
             break;
         }
         r.feito = true;
+    }, [&] {
+        return aberto == 0 ||
+               funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caixa WHERE numero = :pNumero AND fechado = "
+                                                "'N')"),
+                                 {{QStringLiteral(":pNumero"), aberto}}, db)
+                   .toBool();
     });
     if (!r.feito) return r;
     RelogioNegocio::DefinirDataForcada(data);
@@ -107,12 +118,21 @@ ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int esta
 void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao)
 {
     const funcoes::Parametros p{{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}};
-    funcoes::EmTransacao(db, [&] {
+    // a fix whose commit's answer was lost is read back: no row of the day is left on another shift
+    funcoes::EmTransacaoConferida(db, [&] {
         funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET turno = 1 WHERE data = :pData AND estacao = :pEstacao"), p, db);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET turno = 1 WHERE emissao = :pData AND estacao = :pEstacao"), p,
                             db);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov1 SET turno = 1 WHERE data = :pData AND estacao = :pEstacao"), p,
                             db);
+    }, [&] {
+        return !funcoes::ValorSQL(
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM caixa WHERE data = :pData AND estacao = :pEstacao AND turno "
+                                   "IS DISTINCT FROM 1) OR EXISTS (SELECT 1 FROM vendas1 WHERE emissao = :pData AND estacao "
+                                   "= :pEstacao AND turno IS DISTINCT FROM 1) OR EXISTS (SELECT 1 FROM caimov1 WHERE data = "
+                                   ":pData AND estacao = :pEstacao AND turno IS DISTINCT FROM 1)"),
+                    p, db)
+                    .toBool();
     });
 }
 

@@ -3,7 +3,9 @@
 // day's shifts. The reopening never touches the computer's clock: it sets the business clock's date
 // override and the main window's "reopened" flag, both cleared by the next closing. The register's
 // change (reopened, or opened afresh) and its log row are one transaction under the station's
-// opening lock, and a day is never reopened while another register of the station is open.
+// opening lock, and a day is never reopened while another register of the station is open. A
+// commit whose answer was lost with the connection is read back (the register reopened or opened,
+// the day's rows on shift 1) and reported done.
 
 #include "platform/acesso/controle_acesso.h"
 

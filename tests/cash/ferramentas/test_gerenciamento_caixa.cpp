@@ -1,10 +1,12 @@
 // The cash-day reopening and the shift fix on a real database: which register is reopened or
 // opened, the log row, the business day and the reopened flag (the computer's clock untouched), a
-// second open register refused by name, the closing clearing both, and the shift fix.
+// second open register refused by name, the closing clearing both, and the shift fix; each of them
+// with its commit's answer lost.
 #include "cash/apoio_caixa.h"
 #include "cash/ferramentas/gerenciamento_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/usuario_teste.h"
 
 using namespace cashtest;
@@ -129,6 +131,51 @@ TEST_F(GerenciamentoCaixaTeste, AjustaTurnosDoDiaDaEstacao)
                   QStringLiteral("1"))
             << t;
     EXPECT_EQ(valor(QStringLiteral("SELECT turno FROM caixa WHERE estacao = 2")).toInt(), 2);
+}
+
+// The connection falls as the commit is answered, the server having committed it: a closed day
+// reopened, a day without a register opened afresh and the shifts fixed are read back and reported
+// done, the business day and the shift set as after any reopening, the log row written once.
+TEST_F(GerenciamentoCaixaTeste, ReaberturaEAjusteCujaRespostaDoCommitSePerdeSaoDadosComoFeitos)
+{
+    const QDate ontem = kHoje.addDays(-1), semana = kHoje.addDays(-7);
+    const int fechado = registro(ontem, 2, "S");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerenciamento_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        ResultadoReabertura r;
+        EXPECT_NO_THROW(r = ReabrirDiaCaixa(db, ontem, 1, false, gerente, 7, QStringLiteral("gerente")));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.feito);
+        EXPECT_EQ(r.mensagens.value(0), QStringLiteral("Caixa Aberto com Sucesso!"));
+        EXPECT_EQ(vTurno, 2);
+        EXPECT_EQ(RelogioNegocio::Hoje(), ontem);
+        EXPECT_TRUE(host.reabriu);
+        EXPECT_EQ(valor(QStringLiteral("SELECT fechado FROM caixa WHERE numero = %1").arg(fechado)).toString(),
+                  QStringLiteral("N"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 1);
+        AposFechamento();
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), conexao());
+
+        proxy.CortarProximoCommit();
+        r = {};
+        EXPECT_NO_THROW(r = ReabrirDiaCaixa(db, semana, 1, true, gerente, 7, QStringLiteral("gerente")));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(r.feito);
+        EXPECT_EQ(vTurno, 1);
+        EXPECT_EQ(RelogioNegocio::Hoje(), semana);
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(turno || fechado, ',') FROM caixa WHERE data = :d"),
+                        {{QStringLiteral(":d"), semana}})
+                      .toString(),
+                  QStringLiteral("1N"));
+        AposFechamento();
+
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(AjustarTurnos(db, ontem, 1));
+        EXPECT_EQ(proxy.Cortes(), 3);
+        EXPECT_EQ(valor(QStringLiteral("SELECT turno FROM caixa WHERE numero = %1").arg(fechado)).toInt(), 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
 }
 
 // The reopening checks the manager's release itself: without a manager's checked session (none,
