@@ -722,6 +722,136 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
     janela->host = nullptr;
 }
 
+namespace {
+
+// A posted sale of today, two items of the given products, the newest of the sale list.
+int VendaLancadaDeHoje(int produtoA, int produtoB)
+{
+    const int numero =
+        funcoes::ValorSQL(QStringLiteral("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, sub_total, total, "
+                                         "nome_usuario, codigo_cliente, nome_cliente) VALUES (CURRENT_DATE, '10:00:00', 1, "
+                                         "'V', 'P', 'S', 9, 9, 'gerente', 0, 'CONSUMIDOR') RETURNING numero"),
+                          {}, banco())
+            .toInt();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                       "valor_total, devolvido, num_item) VALUES (%1, %2, 'SUCO DUPLICADO', 'UN', 3, 1, 3, "
+                                       "'N', 1), (%1, %3, 'BOLO DUPLICADO', 'UN', 6, 1, 6, 'N', 2)")
+                            .arg(numero)
+                            .arg(produtoA)
+                            .arg(produtoB),
+                        banco());
+    return numero;
+}
+
+// F10 and the letter of the options menu's entry, as the clerk types them where the window's focus is.
+void OpcaoDoMenu(QWidget* janela, char letra)
+{
+    // the offscreen platform leaves the last menu the active window after it closes
+    QApplication::setActiveWindow(janela->window());
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && (foco == janela || janela->isAncestorOf(foco)))
+        << (foco ? foco->metaObject()->className() : "sem foco");
+    QTimer::singleShot(0, [letra] {
+        if (QWidget* m = QApplication::activePopupWidget()) QTest::keyClick(m, letra);
+    });
+    QTest::keyClick(foco, Qt::Key_F10);
+    processa();
+}
+
+}  // namespace
+
+// Duplicating a posted sale from the sale list takes the station's work tables: refused while the
+// sale screen works on them, a sale kept there dropped only when the clerk says so, and then the
+// sale screen opens on the copy, its items numbered, with no question of a kept sale.
+TEST_F(Programa, DuplicarDaListaAbreATelaSemPerderAVendaGuardada)
+{
+    ProdutoComGtin(7707, "SUCO DUPLICADO", "3.00", "7891234567932");
+    ProdutoComGtin(7708, "BOLO DUPLICADO", "6.00", "7891234567949");
+    ProdutoComGtin(7709, "CHA EM ANDAMENTO", "2.00", "7891234567956");
+    HostLogoff host;
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
+    HostCaixaDoAcesso hostCaixa(uc);
+    UFuncoesCaixa::DefinirHost(&hostCaixa);
+    struct Fim {
+        shell::TFrmMenu& janela;
+        ~Fim()
+        {
+            FecharOQueAbriu(janela);
+            TelaVenda::DescartarVendaPendente(banco(), 1);
+            UFuncoesCaixa::DefinirHost(nullptr);
+            janela.host = nullptr;
+        }
+    } fim{*janela};
+    const int numero = VendaLancadaDeHoje(7707, 7708);
+    const auto lista = [this] {
+        QApplication::setActiveWindow(janela.get());
+        janela->Executar(QStringLiteral("ManutenoDeVendas1"));
+        processa();
+        return shell::FormAberto(QStringLiteral("TFrmManutencaoVendas"));
+    };
+    const QString pergunta = QStringLiteral("Deseja duplicar a venda de nº %1 selecionada?").arg(numero);
+    const auto textos = [this] {
+        QStringList t;
+        for (const auto& m : caixas.shown()) t << m.text;
+        return t;
+    };
+
+    // a sale on the screen with an item: the copy is refused, the sale stays as it was
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    processa();
+    ASSERT_NE(TelaAberta(), nullptr);
+    QTest::keyClicks(TelaAberta()->EditCodigoProduto(), QStringLiteral("7891234567956"));
+    QTest::keyClick(TelaAberta()->EditCodigoProduto(), Qt::Key_Return);
+    processa();
+    ASSERT_EQ(ItensDoProduto(7709), 1);
+    QWidget* l = lista();
+    ASSERT_NE(l, nullptr);
+    caixas.clear();
+    caixas.answer(true);
+    OpcaoDoMenu(l, 'D');
+    EXPECT_EQ(textos(), QStringList({pergunta, QStringLiteral("A tela de vendas está aberta nesta estação: conclua ou feche "
+                                                              "a venda em andamento antes de duplicar a venda.")}));
+    EXPECT_EQ(ItensDoProduto(7709), 1);
+    EXPECT_EQ(ItensDoProduto(7707), 0);
+
+    // the screen closed, its sale kept: "Não" keeps it and copies nothing
+    FecharOQueAbriu(*janela);
+    ASSERT_EQ(TelaAberta(), nullptr);
+    l = lista();
+    ASSERT_NE(l, nullptr);
+    caixas.clear();
+    caixas.answer(true);
+    caixas.answer(false);
+    OpcaoDoMenu(l, 'D');
+    ASSERT_EQ(textos().size(), 2) << textos().join(u'|').toStdString();
+    EXPECT_TRUE(textos()[1].startsWith(QStringLiteral("Existe uma venda em andamento nesta estação"))) << textos()[1].toStdString();
+    EXPECT_EQ(ItensDoProduto(7709), 1);
+    EXPECT_EQ(ItensDoProduto(7707), 0);
+    EXPECT_EQ(TelaAberta(), nullptr);
+
+    // "Sim": the kept sale is dropped, the copy made, and the screen opens on it without asking
+    caixas.clear();
+    caixas.answer(true);
+    caixas.answer(true);
+    OpcaoDoMenu(l, 'D');
+    QTest::qWait(20);
+    processa();
+    const QStringList ditos = textos();
+    ASSERT_EQ(ditos.size(), 3) << ditos.join(u'|').toStdString();
+    EXPECT_TRUE(ditos[2].startsWith(QStringLiteral("Venda de Nº %1 foi duplicada com sucesso!").arg(numero)))
+        << ditos[2].toStdString();
+    EXPECT_EQ(ItensDoProduto(7709), 0);
+    ASSERT_NE(TelaAberta(), nullptr);
+    EXPECT_TRUE(TelaAberta()->Iniciada());
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmManutencaoVendas")), nullptr);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo_produto || ':' || num_item, ',' ORDER BY num_item) "
+                                               "FROM tmpvendas2_1"),
+                                {}, banco())
+                  .toString(),
+              QStringLiteral("7707:1,7708:2"));
+    EXPECT_EQ(TelaAberta()->Venda().Itens().size(), 2u);
+}
+
 // The menu's keys act from every window before the focused box's own use of them: Ctrl+A from a box
 // of the manager's log, the price check, the budget and the cash supply brings the sale screen
 // forward with the scan typed right behind it in its code field (the box keeps its text), and a

@@ -1,6 +1,8 @@
 #include "sales/maintenance/lista_vendas.h"
 
 #include "reports/planilha.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/screen/venda_pendente.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,10 +144,46 @@ void AtualizarTotais(QSqlDatabase db, int numero)
                       {NLv(numero)});
 }
 
-ResultadoDuplicacao DuplicarVenda(QSqlDatabase db, int numero, int estacao, int numeroCaixa, AberturaTelaVenda& tela)
+ResultadoDuplicacao DuplicarVenda(QSqlDatabase db, int numero, int estacao, int numeroCaixa, AberturaTelaVenda& tela,
+                                  platform::Interlocutor& quem)
 {
+    const QString telaAberta = Lv("A tela de vendas está aberta nesta estação: conclua ou feche a venda em andamento "
+                                  "antes de duplicar a venda.");
+    if (tela.Aberta()) {
+        quem.alerta(telaAberta);
+        return {};
+    }
+    // Held for the whole hand-over, so that no other computer opens this station's screen between
+    // the copy and the screen that takes it; the screen's own hold is the same session's.
+    if (!ReservarEstacao(estacao, db)) {
+        quem.alerta(telaAberta);
+        return {};
+    }
+    struct Liberar {
+        QSqlDatabase db;
+        int estacao;
+        ~Liberar()
+        {
+            try {
+                LiberarEstacao(estacao, db);
+            } catch (const std::exception&) {
+                // the session that held it is gone, and the hold with it
+            }
+        }
+    } liberar{db, estacao};
+    if (TelaVenda::LerVendaPendente(db, estacao)) {
+        if (!quem.pergunta(Lv("Existe uma venda em andamento nesta estação, que será descartada para duplicar a venda "
+                              "de nº ") +
+                               NLv(numero) + Lv(". Deseja continuar?"),
+                           QString(), false))
+            return {};
+        if (!TelaVenda::DescartarVendaPendente(db, estacao, quem)) return {};
+    }
     ResultadoDuplicacao r = Duplicar(db, numero, estacao, numeroCaixa);
-    if (r.duplicada) tela.AbrirDuplicada();
+    if (r.duplicada) {
+        quem.aviso(r.mensagem);
+        tela.AbrirDuplicada();
+    }
     return r;
 }
 

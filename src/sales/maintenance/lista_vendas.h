@@ -5,6 +5,7 @@
 // refresh of an open sale, the duplicate command and the export of the period to a workbook.
 
 #include "sales/posting/duplicacao.h"
+#include "platform/interlocutor.h"
 #include "sales/print/registro.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
@@ -59,10 +60,18 @@ void AtualizarTotais(QSqlDatabase db, int numero);
 class AberturaTelaVenda {
 public:
     virtual ~AberturaTelaVenda() = default;
+    // whether this program has the sale screen open
+    virtual bool Aberta() const { return false; }
     virtual void AbrirDuplicada() {}
 };
 // "Deseja duplicar a venda de nº N selecionada?" asked by the caller; the copy, then the screen.
-ResultadoDuplicacao DuplicarVenda(QSqlDatabase db, int numero, int estacao, int numeroCaixa, AberturaTelaVenda& tela);
+// The copy takes the station's work tables, so it is refused while a sale screen works on them (in
+// this program or at another computer on the same station), and a sale kept there is dropped first
+// only when the clerk says so, with its trace, as the sale screen drops one (another user's kept
+// sale with a manager's release). A refusal is said to `quem` and leaves `mensagem` empty; the copy's
+// success is said to `quem` before the screen opens, its failure left to the caller in `mensagem`.
+ResultadoDuplicacao DuplicarVenda(QSqlDatabase db, int numero, int estacao, int numeroCaixa, AberturaTelaVenda& tela,
+                                  platform::Interlocutor& quem = platform::caixas());
 
 // The period's sales (every LANCADO) into "RELATORIO_DE_MANUTENCAO_VENDAS.xlsx" of the folder:
 // the title, 21 headings and a row per sale. The file's path, or empty with *erro.

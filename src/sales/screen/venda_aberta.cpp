@@ -199,10 +199,13 @@ bool VendaAberta::IniciarVenda(bool avisar)
         Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE codigo_produto IS NULL"));
         itens_.erase(vazio, itens_.end());
     }
-    if ((!itens_.empty() || !servicos_.empty()) && avisar && !descartarGuardada_ &&
-        interlocutor().pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))
+    if ((!itens_.empty() || !servicos_.empty()) &&
+        (tomarDuplicada_ ||
+         (avisar && !descartarGuardada_ &&
+          interlocutor().pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))))
         recuperada_ = true;
     descartarGuardada_ = false;
+    tomarDuplicada_ = false;
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
                                              "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "

@@ -210,6 +210,9 @@ public:
     // Starts a sale: takes up an unfinished one (asked when `avisar`, silently discarded otherwise)
     // or writes a new header. Returns whether a sale was taken up.
     bool IniciarVenda(bool avisar);
+    // The next IniciarVenda takes up the sale in the tables without asking: a posted sale the sale
+    // list copied there to be finished again.
+    void TomarDuplicada() { tomarDuplicada_ = true; }
     // Empties the open sale (a failure is shown; returns false).
     bool LimparVenda();
     // The items, services, grid and lot rows read again from the station's tables, and the totals:
@@ -422,6 +425,7 @@ private:
     bool recuperada_ = false;
     bool recuperando_ = false;
     bool descartarGuardada_ = false;  // another user's kept sale, its drop released by a manager
+    bool tomarDuplicada_ = false;
     ParametrosVendaTela par_;
     CabecalhoAberto cab_;
     QString cabGravado_;  // the header as last written

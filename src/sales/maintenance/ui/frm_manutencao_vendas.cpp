@@ -19,6 +19,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/funcoes_grade.h"
+#include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -49,7 +51,22 @@ namespace UFuncoesVendas {
 namespace {
 
 QString Fm(const char* t) { return QString::fromUtf8(t); }
-AberturaTelaVenda g_telaPadrao;
+// The program's sale screen, as the menu opens it: a child window without border filling the area,
+// opened on the copy (its `vVendaDuplicada`, read as it starts).
+struct TelaVendaDoPrograma : AberturaTelaVenda {
+    bool Aberta() const override { return shell::FormAberto(Fm("TFrmInclusaoVendas")) != nullptr; }
+    void AbrirDuplicada() override
+    {
+        shell::AbrirForm(Fm("TFrmInclusaoVendas"), shell::vUserControl(), Fm("Manutenção de Vendas - Botão duplicar"),
+                         [](QWidget* tela) {
+                             tela->setProperty("vVendaDuplicada", true);
+                             tela->setWindowFlag(Qt::FramelessWindowHint, true);
+                             tela->setWindowState(tela->windowState() | Qt::WindowMaximized);
+                             if (QMdiSubWindow* s = funcoes::JanelaMdiDe(tela)) s->showMaximized();
+                         });
+    }
+};
+TelaVendaDoPrograma g_telaPadrao;
 AberturaTelaVenda* g_tela = &g_telaPadrao;
 
 QShortcut* atalho(QWidget* w, const QKeySequence& k, std::function<void()> f)

@@ -375,6 +375,7 @@ void TFrmInclusaoVendas::LerOrigem()
     vNumeroMesa = inteiro("vNumeroMesa", vNumeroMesa);
     codigo_agenda = inteiro("codigo_agenda", codigo_agenda);
     numeroOrdemServico = inteiro("numeroOrdemServico", numeroOrdemServico);
+    if (const QVariant d = property("vVendaDuplicada"); d.isValid()) vVendaDuplicada = d.toBool();
     const QVariant tipo = property("tipoMesa");
     if (!tipo.isValid() || vNumeroMesa <= 0) return;
     // A room or a web order is named by its opener; a table otherwise, or a web order when the
@@ -415,6 +416,7 @@ bool TFrmInclusaoVendas::Iniciar()
     aplicarImagens(layout_.compacto ? LerImagensTela(db_, venda_->Estacao()) : ImagensTela{});
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
+    if (vVendaDuplicada) venda_->TomarDuplicada();
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
     montarModoFiscal();
     if (vNumeroMesa > 0) {

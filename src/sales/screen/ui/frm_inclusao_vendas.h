@@ -157,6 +157,8 @@ public:
     int vNumeroCondicional = 0;
     int codigo_agenda = 0;
     int numeroOrdemServico = 0;  // a service order to bring in once the sale has started
+    // Opened on a posted sale the sale list copied into the work tables: taken up without a question.
+    bool vVendaDuplicada = false;
     // SAT or NFC-e active on the station (the fiscal mode Ctrl+F offers).
     bool vSAT = false, vNFCe = false;
     // The payment command (the payment dialog and the posting); the screen's default shows the
