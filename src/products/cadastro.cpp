@@ -105,11 +105,16 @@ bool CodigoExiste(QSqlDatabase db, const QString& codigo)
                 .vazio();
 }
 
+void TravarCodigosProduto(QSqlDatabase db)
+{
+    pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr.produtos.codigo'))"));
+}
+
 qint64 GeraCodigoProduto(QSqlDatabase db)
 {
     if (funcoes::ProfundidadeTransacao(db) == 0)
         throw ECadastro(QStringLiteral("O código do produto é gerado dentro da gravação."));
-    pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr.produtos.codigo'))"));
+    TravarCodigosProduto(db);
     // the shop's numbering starts where its first code is (101, 1001…): a free number below it is
     // no gap, so the first free one from there on, and below it only when all above are taken
     const pgdireto::Resultado r = pgdireto::Executa(

@@ -70,6 +70,9 @@ Recusa VerificaJustificativa(const QString& justificativa);
 bool CodigoExiste(QSqlDatabase db, const QString& codigo);
 
 // Numbers taken inside the save's transaction, under a lock held until it ends.
+// The products' numbering lock: whoever writes a new product under a code of its own (an import)
+// takes it too, so it waits for a code being taken and finds that product saved.
+void TravarCodigosProduto(QSqlDatabase db);
 // The lowest free code below 99999 (gaps reused first); ECadastro when there is none.
 qint64 GeraCodigoProduto(QSqlDatabase db);
 // The four-letter counter after `atual` (empty: AAAA's successor); nullopt after ZZZZ.

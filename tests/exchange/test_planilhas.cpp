@@ -6,6 +6,7 @@
 #include "exchange/planilhas/importacao.h"
 #include "platform/exception.h"
 #include "platform/planilha/leitor_planilha.h"
+#include "products/cadastro.h"
 #include "shell/funcoes_sql.h"
 #include "ftp_standin.h"
 #include "support/leitura_zip.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -395,6 +397,56 @@ TEST_F(ImportacaoPlanilhas, DuasEstacoesOsMesmosCodigosNovosGravadosUmaVez)
     EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE codigo BETWEEN 880000 AND 880099 AND nome LIKE 'CONCORRENTE %'")),
               QString::number(porEstacao));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
+}
+
+// A product the registry is saving on another station under the next free code, while a sheet
+// brings that code as a new product: the import waits for the registry's numbering and then finds
+// the product saved, so the row updates it instead of failing on the repeated code.
+TEST_F(ImportacaoPlanilhas, ProdutoNovoEsperaONumeroDoCadastro)
+{
+    QSqlDatabase cadastro = qvrtest::openConnection(QStringLiteral("planilhas_cadastro"));
+    funcoes::AbreTransaction(cadastro, funcoes::Isolamento::LeituraConfirmada);
+    const qint64 codigo = cadastro::GeraCodigoProduto(cadastro);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo) VALUES (:pCod, 'DO CADASTRO', 'UN', true)"),
+                        {{QStringLiteral(":pCod"), codigo}}, cadastro);
+    QFile f(dir.filePath(QStringLiteral("produto.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("codigo;nome;un\r\n%1;da planilha;kg\r\n").arg(codigo).toUtf8());
+    f.close();
+    exchange::ResultadoImportacao r;
+    std::atomic<int> pid{0};
+    std::thread estacao([&] {
+        const QString nome = QStringLiteral("planilhas_importa");
+        {
+            QSqlDatabase c = qvrtest::openConnection(nome);
+            pid = funcoes::ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, c).toInt();
+            const LeitorPlanilha p = LeitorPlanilha::Abrir(f.fileName());
+            UFuncoesProdutos::Sessao s{QStringLiteral("MARIA"), 1, QStringLiteral("Importação e Exportação de Arquivos")};
+            r = exchange::ImportarProdutos(c, p, s);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    // the import waits on the registry's transaction before it is let go
+    bool esperando = false;
+    for (int i = 0; i < 400 && !esperando; ++i) {
+        if (pid != 0)
+            esperando = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = :pPid AND NOT granted"),
+                                          {{QStringLiteral(":pPid"), pid.load()}}, db)
+                            .toInt() > 0;
+        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(esperando);
+    funcoes::SalvaTransaction(cadastro);
+    estacao.join();
+    EXPECT_EQ(r.gravadas, 1);
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) || '|' || min(nome) || '|' || min(un) FROM produtos WHERE codigo = %1").arg(codigo))
+                  .toStdString(),
+              "1|DA PLANILHA|KG");
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos_estoque WHERE codigo_produto = :pCod"), {{QStringLiteral(":pCod"), codigo}}, db);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}}, db);
+    cadastro.close();
 }
 
 // The exported sheets as an outside reader finds them: headings bold, centred and bordered, the

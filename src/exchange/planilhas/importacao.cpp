@@ -2,6 +2,7 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "products/cadastro.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDate>
@@ -271,6 +272,9 @@ ResultadoImportacao ImportarProdutos(QSqlDatabase db, const platform::LeitorPlan
         bool ok = false;
         const qint64 cod = codigo.toLongLong(&ok);
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
+        // Under the registry's numbering lock: a code the registry is taking for a new product on
+        // another station meanwhile is found saved, and updated, instead of failing as repeated.
+        cadastro::TravarCodigosProduto(db);
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         funcoes::Executa(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
