@@ -28,6 +28,7 @@
 #include "sales/drafts/edicao_rascunho.h"
 #include "sales/drafts/situacao_cliente.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
@@ -1043,6 +1044,53 @@ TEST_F(Condicional, SemTelaTudoPassaPeloInterlocutor)
          {QStringLiteral("alerta:O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(n)}},
     });
     orders::AbridorDaVenda() = antes;
+}
+
+// The connection falls as the posting's, the reversal's and the posting again's commit is answered,
+// the server having committed: each is found done and told so, the goods moved once; the posting
+// again tried a second time is refused as already done.
+TEST_F(Condicional, UmFechamentoCujaRespostaSePerdeValeUmaVez)
+{
+    digitarCondicional(1, 0, {QStringLiteral("101:5:2")});
+    const QString inicial = Estoques();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("condicional_cortado"), [&](QSqlDatabase db) {
+        platform::InterlocutorRoteiro q;
+        proxy.CortarProximoCommit();
+        const ResultadoCondicional r = LancarCondicional(db, sessaoCond(), nullptr, q);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_TRUE(r.ok) << Falas(q).join(u'|').toStdString();
+        EXPECT_EQ(Falas(q), QStringList{QStringLiteral("aviso:Condicional Lançado Com Sucesso !")});
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional1")), 1);
+        EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 0);
+        const QString fora = QStringLiteral("101:95.00 102:50.00 201:10.00 202:10.00");
+        EXPECT_EQ(Estoques(), fora);
+        const ConfigCondicional cfg;
+        struct Caso {
+            const char* nome;
+            std::function<ResultadoCondicional()> acao;
+            QString fala, estoque;
+        };
+        const Caso casos[] = {
+            {"estorno", [&] { return Estornar(db, r.numero, sessaoCond(), cfg, q); },
+             QStringLiteral("aviso:Condicional Estornado Com Sucesso !"), inicial},
+            {"lançado novamente", [&] { return LancarNovamente(db, r.numero, sessaoCond(), cfg, q); },
+             QStringLiteral("aviso:Condicional lançado Com Sucesso !"), fora},
+        };
+        for (const Caso& c : casos) {
+            q.limpar();
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            EXPECT_TRUE(c.acao().ok) << c.nome;
+            EXPECT_EQ(proxy.Cortes(), cortes + 1) << c.nome;
+            EXPECT_EQ(Falas(q), QStringList{c.fala}) << c.nome;
+            EXPECT_EQ(Estoques(), c.estoque) << c.nome;
+        }
+        q.limpar();
+        EXPECT_FALSE(LancarNovamente(db, r.numero, sessaoCond(), cfg, q).ok);
+        EXPECT_EQ(Falas(q), QStringList{QStringLiteral("aviso:Condicional já lançado!")});
+        EXPECT_EQ(Estoques(), fora);
+    });
 }
 
 }  // namespace teste_condicionais

@@ -124,11 +124,14 @@ QString recusaLancarNovamente(const CabecalhoCondicional& c)
 
 // A reversal or posting again in its transaction, the stock moved by the session's service; a
 // refusal found there in an "Aviso". The outcome goes into `res`; true when it went through.
-bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional& s,
+// A commit whose answer was lost is found done by the conditional standing in the state `lancado`
+// the closing gives.
+bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional& s, const char* lancado,
             const std::function<void(UFuncoesProdutos::ServicoEstoque&)>& passo, platform::Interlocutor& quem)
 {
-    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario},
-                                                FormaFechamento{kTentativasCondicional, true}, passo, quem);
+    FormaFechamento forma{kTentativasCondicional, true};
+    forma.gravado = [&] { return lerCabecalhoCondicional(db, res.numero, false).lancado == QLatin1String(lancado); };
+    const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, forma, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
     if (!f.ok) res.mensagem = f.mensagem;
@@ -141,9 +144,11 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                                        platform::Interlocutor& quem)
 {
     ResultadoCondicional res;
+    FormaFechamento forma{kTentativasCondicional, false};
+    // The header's number comes from the sequence: only this posting wrote that row.
+    forma.gravado = [&] { return res.numero > 0 && lerCabecalhoCondicional(db, res.numero, false).existe; };
     const ResultadoFechamento f = FecharNoBanco(
-        db, DescritorCondicional(), s.estacao, {s.usuario, s.idUsuario, s.formulario},
-        FormaFechamento{kTentativasCondicional, false},
+        db, DescritorCondicional(), s.estacao, {s.usuario, s.idUsuario, s.formulario}, forma,
         [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
             sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
                                        "2)"),
@@ -254,7 +259,7 @@ ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicion
                                      QStringLiteral("Manutenção de Condicional - Estornar Condicional"),
                                      QStringLiteral("Botão Estornar"), db);
     }
-    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    if (!fechar(res, db, s, "N", [&](UFuncoesProdutos::ServicoEstoque& servico) {
             const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
             if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
             moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1, QStringLiteral("Estorno de Condicional"),
@@ -280,7 +285,7 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
         quem.aviso(res.mensagem);
         return res;
     }
-    if (!fechar(res, db, s, [&](UFuncoesProdutos::ServicoEstoque& servico) {
+    if (!fechar(res, db, s, "S", [&](UFuncoesProdutos::ServicoEstoque& servico) {
             const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
             const QString recusa = recusaLancarNovamente(c);
             if (!recusa.isEmpty()) throw ERecusaDocumento(recusa);
