@@ -352,7 +352,8 @@ QString EditorCaixa::ImportarDaEstacao1()
     Cancelar();
     const QString lista = ColunasImportadasCaixa().join(QStringLiteral(", "));
     bool copiado = false;
-    funcoes::EmTransacao(db_, [&] {
+    // a copy whose commit's answer was lost is read back: the station's row holds station 1's values
+    funcoes::EmTransacaoConferida(db_, [&] {
         // One copy of the station's row at a time: the insert below looks for the row first.
         funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('parametros_caixa'), :pEst)"),
                             {{QStringLiteral(":pEst"), estacao_}}, db_);
@@ -373,6 +374,18 @@ QString EditorCaixa::ImportarDaEstacao1()
                              .arg(lista),
                          {{QStringLiteral(":pEst"), estacao_}, {QStringLiteral(":pEst2"), estacao_}});
         copiado = i.next();
+    }, [&] {
+        QStringList daqui, do1;
+        for (const QString& c : ColunasImportadasCaixa()) {
+            daqui << QStringLiteral("a.") + c;
+            do1 << QStringLiteral("b.") + c;
+        }
+        return !copiado ||
+               funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM parametros_caixa a JOIN parametros_caixa b ON "
+                                                "b.estacao = 1 WHERE a.estacao = :wEst AND (%1) IS NOT DISTINCT FROM (%2))")
+                                     .arg(daqui.join(QStringLiteral(", ")), do1.join(QStringLiteral(", "))),
+                                 {{QStringLiteral(":wEst"), estacao_}}, db_)
+                   .toBool();
     });
     if (!copiado) return QStringLiteral("O caixa 1 não possui configurações para importar.");
     if (dm_ && dm_->Estacao() == estacao_)
@@ -448,11 +461,20 @@ void EditorPDV::Abandonar()
 
 bool EditorPDV::Excluir()
 {
+    const char* const tabelasPDV[] = {"parametros_pdv", "parametros_balanca_pdv", "parametros_sat_pdv"};
     try {
-        funcoes::EmTransacao(db_, [&] {
-            for (const char* t : {"parametros_pdv", "parametros_balanca_pdv", "parametros_sat_pdv"})
+        // a removal whose commit's answer was lost is read back: no row of the station is left
+        funcoes::EmTransacaoConferida(db_, [&] {
+            for (const char* t : tabelasPDV)
                 funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE estacao = :wEst").arg(QLatin1String(t)),
                                     {{QStringLiteral(":wEst"), estacao_}}, db_);
+        }, [&] {
+            for (const char* t : tabelasPDV)
+                if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE estacao = :wEst)").arg(QLatin1String(t)),
+                                      {{QStringLiteral(":wEst"), estacao_}}, db_)
+                        .toBool())
+                    return false;
+            return true;
         });
     } catch (const std::exception&) {
         return false;

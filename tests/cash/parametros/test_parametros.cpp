@@ -238,12 +238,16 @@ TEST_F(ParametrosTeste, EstacaoNovaGanhaTodasAsLinhasComOsPadroes)
 }
 
 // The connection falls as a save's commit is answered, the server having committed it: the save is
-// read back and reported done, not failed (a new station's rows, then a change and a secret), and
-// the editor goes on over the rows it wrote, so the next save changes them instead of adding them
-// again.
+// read back and reported done, not failed (a new station's rows, then a change and a secret; the
+// copy of station 1's cash settings; a checkout station's removal), and the editor goes on over the
+// rows it wrote, so the next save changes them instead of adding them again.
 TEST_F(ParametrosTeste, UmaGravacaoCujaRespostaDoCommitSePerdeEhDadaComoFeita)
 {
     const QString cartao = QStringLiteral("parametros_cartao"), juro = QStringLiteral("visa_debito_juro");
+    EditorCaixa um(conexao(), 1);
+    um.Abrir();
+    um.Definir(QStringLiteral("parametros_caixa"), QStringLiteral("mensagem1"), QStringLiteral("VOLTE SEMPRE"));
+    um.Confirmar();
     qvrtest::ProxyCommit proxy;
     proxy.ComConexao(QStringLiteral("parametros_proxy"), [&](QSqlDatabase db) {
         EditorMovimentacao e(db, 6);
@@ -266,6 +270,29 @@ TEST_F(ParametrosTeste, UmaGravacaoCujaRespostaDoCommitSePerdeEhDadaComoFeita)
                   QStringLiteral("spc-123"));
         EXPECT_FALSE(e.Alterado());
         EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+
+        // The copy of station 1's cash settings and a checkout station's removal, the same way.
+        EditorCaixa caixa(db, 6);
+        caixa.Abrir();
+        proxy.CortarProximoCommit();
+        QString copia = QStringLiteral("?");
+        EXPECT_NO_THROW(copia = caixa.ImportarDaEstacao1());
+        EXPECT_EQ(copia, QString());
+        EXPECT_EQ(proxy.Cortes(), 3);
+        EXPECT_EQ(linhas(QStringLiteral("parametros_caixa"), 6), 1);
+        for (const QString& c : ColunasImportadasCaixa())
+            EXPECT_EQ(texto(QStringLiteral("parametros_caixa"), c, 6), texto(QStringLiteral("parametros_caixa"), c, 1))
+                << (c).toStdString();
+        EXPECT_EQ(texto(QStringLiteral("parametros_caixa"), QStringLiteral("mensagem1"), 6), QStringLiteral("VOLTE SEMPRE"));
+
+        EditorPDV pdv(db);
+        const int nova = pdv.Incluir();
+        pdv.Confirmar();
+        proxy.CortarProximoCommit();
+        EXPECT_TRUE(pdv.Excluir());
+        EXPECT_EQ(proxy.Cortes(), 4);
+        for (const char* t : {"parametros_pdv", "parametros_balanca_pdv", "parametros_sat_pdv"})
+            EXPECT_EQ(linhas(QLatin1String(t), nova), 0) << t;
     });
 }
 
