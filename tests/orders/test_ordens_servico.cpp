@@ -19,6 +19,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -341,6 +342,39 @@ TEST_F(OrdemServico, ReabertaFinalizadaPorDuasEstacoesAoMesmoTempoAdiantaUmaVez)
                         .arg(caixa)),
               QStringLiteral("30.00|10.00"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1 WHERE numero = 70")), QStringLiteral("50.00|10.00"));
+}
+
+// The server took the commit and its answer never came: the new order and the reopened one's
+// raised advance are found posted and told as such, the typed order's tables already emptied, so
+// the clerk neither sees a failure nor posts the order or the advance again.
+TEST_F(OrdemServico, LancamentoCujaRespostaDoCommitSePerdeEAchadoLancado)
+{
+    const int caixa = abrirCaixa();
+    digitar(QStringLiteral("30"), QStringLiteral("0"), QString(), QStringLiteral("CONSUMIDOR"));
+    linhas();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("os_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        const ResultadoOs r = Lancar(db, sessao(), ConfigOs::Ler(db, 1));
+        EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, kMensagemEnviada);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero::text, ',') FROM os1")), QString::number(r.numero));
+
+        proxy.CortarProximoCommit();
+        const ResultadoFinalizacao f = FinalizarReaberta(db, r.numero, Currency::fromString(QStringLiteral("50")), Currency());
+        EXPECT_TRUE(f.ok) << f.mensagem.toStdString();
+        EXPECT_EQ(f.adiantado, Currency::fromString(QStringLiteral("20")));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(dinheiro::text, ',' ORDER BY lancamento) FROM caimov1 WHERE operacao "
+                                   "= 'A' AND numero = %1")
+                        .arg(caixa)),
+              QStringLiteral("30.00,20.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
+    const Rascunho t = TabelasOrdemServico(1);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.Linhas(Banco(), i), 0) << i;
 }
 
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)

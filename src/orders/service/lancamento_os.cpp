@@ -149,9 +149,12 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
         std::optional<UFuncoesCaixa::BloqueioCaixa> trava;
         if (cab->Adiantamento())
             trava.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, UFuncoesCaixa::vNumeroCaixa, true);
-        funcoes::EmTransacao(
+        // an order whose commit's answer was lost is found by its number, which only this posting took: it is
+        // told as posted (the typed order is gone from the work tables with it), never posted a second time
+        funcoes::EmTransacaoConferida(
             db,
             [&] {
+                res.numero = 0;
                 passo(s, "cabecalho");
                 res.numero = inserirCabecalho(db, t);
                 if (cab->Adiantamento()) {
@@ -174,6 +177,11 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
                 }
                 passo(s, "limpeza");
                 t.Limpar(db);
+            },
+            [&] {
+                return res.numero > 0 &&
+                       !sqlv::Q(db, QStringLiteral("SELECT 1 FROM os1 WHERE numero = $1::integer"), {sqlv::N(res.numero)})
+                            .vazio();
             },
             kTentativasOs);
     } catch (const std::exception& e) {

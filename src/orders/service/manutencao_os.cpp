@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
+#include "orders/tables/valores_sql.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 
@@ -114,8 +115,11 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
     try {
         std::optional<UFuncoesCaixa::BloqueioCaixa> trava;
         if (sobe) trava.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, UFuncoesCaixa::vNumeroCaixa, true);
-        funcoes::EmTransacao(db, [&] {
+        // a raised advance whose commit's answer was lost is found by its movement and told as done
+        int lancamento = 0;
+        funcoes::EmTransacaoConferida(db, [&] {
             res.adiantado = Currency();
+            lancamento = 0;
             const auto h = sqlv::Q(db,
                                    QStringLiteral("SELECT COALESCE(venda, 'N'), COALESCE(numero_venda, 0), "
                                                   "COALESCE(dinheiro, 0), COALESCE(cartao, 0) FROM os1 WHERE numero = "
@@ -135,14 +139,14 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
                 m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
                 m.valores[0] = dinheiro - d0;
                 m.valores[3] = cartao - c0;
-                UFuncoesCaixa::LancarMovimento(db, m);
+                lancamento = UFuncoesCaixa::LancarMovimento(db, m);
                 res.adiantado = (dinheiro - d0) + (cartao - c0);
             }
             sqlv::Q(db,
                     QStringLiteral("UPDATE os1 SET dinheiro = $2::numeric, cartao = $3::numeric WHERE numero = $1::integer"),
                     {sqlv::N(numero), dinheiro.roundTo(2).toString(2), cartao.roundTo(2).toString(2)});
             TotalizarOs(db, QStringLiteral("os1"), QStringLiteral("os2"), QStringLiteral("os3"), numero);
-        });
+        }, [&] { return orders::sqlv::MovimentoGravado(db, lancamento); });
     } catch (const std::exception& e) {
         res.adiantado = Currency();
         res.mensagem = funcoes::MensagemErroUsuario(e);
