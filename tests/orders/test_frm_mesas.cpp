@@ -589,4 +589,37 @@ TEST_F(TelaMesas, EstadoEscolhidoEPagamentoDesatualizado)
     }
 }
 
+// A window left open on a table whose order was charged at another station, and a new party served
+// there since: "Livre" chosen in the old window, Yes to "Deseja limpar a mesa ?", clears nothing of
+// the new order; the window says the table changed and shows it as it is now.
+TEST_F(TelaMesas, LimparDeUmaJanelaAntigaNaoApagaOPedidoNovo)
+{
+    Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, codigo_vendedor, nome_vendedor, comissao, sub_total, total) "
+                            "VALUES (6, CURRENT_DATE - 1, '19:00:00', 1, 1, 'JOAO', 10, 500, 550)"));
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, un, qtd, valor_un, valor_total) "
+                            "VALUES (6, 101, '101', 'CAFE', 'UN', 50, 10, 500)"));
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.direitoStatus = [] { return true; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 6, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.total->text(), QStringLiteral("550,00"));
+    // charged at another station (freed and stamped), then the next party's order taken there
+    Executar(QStringLiteral("DELETE FROM mesa2 WHERE numero_mesa = 6; UPDATE mesa1 SET status = 1, codigo_vendedor = 1, "
+                            "nome_vendedor = 'JOAO', sub_total = 20, total = 20, data = CURRENT_DATE, hora = CURRENT_TIME "
+                            "WHERE numero = 6; INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, "
+                            "un, qtd, valor_un, valor_total) VALUES (6, 102, '102', 'SUCO', 'UN', 2, 10, 20)"),
+             OutraEstacao());
+    caixas.answer(true);
+    f.status->setCurrentIndex(orders::mesas::kLivre);
+    emit f.status->activated(orders::mesas::kLivre);
+    EXPECT_EQ(caixas.last().text, kMsgAlteradaOutra);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || (SELECT string_agg(codigo_produto::text, ',') FROM mesa2 WHERE "
+                                   "numero_mesa = 6) || ':' || total FROM mesa1 WHERE numero = 6")),
+              QStringLiteral("1:102:20.00"));
+    EXPECT_EQ(f.total->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(f.grade->rowCount(), 1);
+}
+
 }  // namespace teste_frm_mesas

@@ -84,6 +84,14 @@ CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
     return LerLinhaCabecalho(r.linhas[0]);
 }
 
+// The table under its lock is still the opening the window read: every close, clearing and transfer
+// stamps the header's date and time anew.
+void ConferirAbertura(const CabecalhoMesa& travada, const CabecalhoMesa* lido)
+{
+    if (lido && (travada.data != lido->data || travada.hora != lido->hora))
+        throw EMesa(travada.status == kLivre ? kMsgFechadaOutra : kMsgAlteradaOutra);
+}
+
 }  // namespace
 
 QString SqlTotaisMesa()
@@ -261,10 +269,10 @@ ContagemMesa Contar(QSqlDatabase db, int numero)
     return c;
 }
 
-void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora)
+void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const CabecalhoMesa* lido)
 {
     funcoes::EmTransacao(db, [&] {
-        TravarMesa(db, numero);
+        ConferirAbertura(TravarMesa(db, numero), lido);
         const auto a = QMesa(db, QStringLiteral("SELECT COUNT(*) FROM mesa3 WHERE numero_mesa = $1::integer"), {N(numero)});
         if (I(a.linhas[0][0]) > 0)
             throw EMesa(QStringLiteral("A mesa tem adiantamentos registrados no caixa: ela só é liberada pela venda, "
@@ -377,9 +385,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
     funcoes::EmTransacaoConferida(db, [&] {
         lancamento = 0;
         const CabecalhoMesa c = TravarMesa(db, numero);
-        // every close, clearing and transfer stamps the header's date and time anew
-        if (lido && (c.data != lido->data || c.hora != lido->hora))
-            throw EMesa(c.status == kLivre ? kMsgFechadaOutra : kMsgAlteradaOutra);
+        ConferirAbertura(c, lido);
         if (c.total <= dinheiro + cartao)
             throw EMesa(QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
         UFuncoesCaixa::DadosMovimento m;

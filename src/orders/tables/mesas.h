@@ -101,8 +101,10 @@ struct ContagemMesa {
 ContagemMesa Contar(QSqlDatabase db, int numero);
 
 // "Livre" with items: the items deleted and the header reset, under the header's lock; refused while
-// the table has advances (their cash movements would lose their table).
-void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora);
+// the table has advances (their cash movements would lose their table). `lido`: the header the window
+// shows; a table closed or reopened elsewhere since is refused (kMsgFechadaOutra, kMsgAlteradaOutra),
+// so an old window never clears the next party's order.
+void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const CabecalhoMesa* lido = nullptr);
 
 // The order moves to a free table in one transaction: both headers locked in number order, the
 // items and advances moved as they stand (department, kind, price table, printed flag), the old

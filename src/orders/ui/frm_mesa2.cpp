@@ -357,7 +357,7 @@ void FrmMesa2::escolherEstado(int i)
             return;
         }
         try {
-            orders::mesas::LimparMesa(db_, numero_, s_.agora());
+            orders::mesas::LimparMesa(db_, numero_, s_.agora(), &cab_);
         } catch (const orders::mesas::EMesa& e) {
             funcoes::Aviso(e.Message());
         }
