@@ -1,6 +1,7 @@
 // The station's parameter module: a new station, an empty database, a failing copy, editing in
 // place and the configuration hook.
 #include "apoio.h"
+#include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
 
 #include "shell/principal/parametros/dmgerais.h"
@@ -143,4 +144,47 @@ TEST(TDMGerais, EstacaoDeVariasLojasAbreNaMenorLoja)
     apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 31"));
     apoio::sql(QStringLiteral("RESET enable_indexscan"));
     apoio::sql(QStringLiteral("RESET enable_bitmapscan"));
+}
+
+// Two programs of one new station starting together (the icon opened twice), or picking a store the
+// station has no row of: the second waits for the first's copy and finds it made, instead of
+// ending on the key of the row the first wrote.
+TEST(TDMGerais, DoisIniciosDaMesmaEstacaoNovaCopiamUmaVez)
+{
+    TDMGerais dm1;
+    dm1.DataModuleCreate(apoio::db(), 1);
+    ASSERT_TRUE(dm1.vQueryAtivas);
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja = 2"));
+    std::vector<QString> obrigatorias;
+    for (const char* t : kObrigatorias) obrigatorias.push_back(QLatin1String(t));
+
+    bool segundaAtiva = false;
+    size_t segundaCopiou = 99;
+    const QString falhaInicio = qvrtest::DuranteTransacao(
+        QStringLiteral("replica"), [&](QSqlDatabase db) { EXPECT_EQ(shell::ReplicarParametros(db, 41, obrigatorias).size(), 15u); },
+        [&](QSqlDatabase db) {
+            TDMGerais dm;
+            dm.DataModuleCreate(db, 41);
+            segundaAtiva = dm.vQueryAtivas;
+            segundaCopiou = dm.Replicadas().size();
+        });
+    EXPECT_TRUE(falhaInicio.isEmpty()) << falhaInicio.toStdString();
+    EXPECT_TRUE(segundaAtiva);
+    EXPECT_EQ(segundaCopiou, 0u);
+    for (const char* t : kObrigatorias) EXPECT_EQ(linhas(t, 41), 1) << t;
+
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (1, 2, 'LOJA DOIS')"));
+    int lojaSegunda = 0;
+    const QString falhaLoja = qvrtest::DuranteTransacao(
+        QStringLiteral("loja"), [&](QSqlDatabase db) { EXPECT_EQ(shell::GarantirParametrosNotaDaLoja(db, 41, 2), 2); },
+        [&](QSqlDatabase db) { lojaSegunda = shell::GarantirParametrosNotaDaLoja(db, 41, 2); });
+    EXPECT_TRUE(falhaLoja.isEmpty()) << falhaLoja.toStdString();
+    EXPECT_EQ(lojaSegunda, 2);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM parametros_nota WHERE estacao = 41 AND loja = 2")).toInt(), 1);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota WHERE estacao = 41 AND loja = 2"))
+                  .toString(),
+              QStringLiteral("LOJA DOIS"));
+
+    for (const char* t : kObrigatorias) apoio::sql(QStringLiteral("DELETE FROM %1 WHERE estacao = 41").arg(QLatin1String(t)));
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja = 2"));
 }

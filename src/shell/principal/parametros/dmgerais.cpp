@@ -303,8 +303,9 @@ void TDMGerais::DataModuleCreate(QSqlDatabase db, int estacao)
         std::vector<QString> tabelas;
         for (auto& c : conjuntos_)
             if (c->Obrigatorio()) tabelas.push_back(c->Tabela());
+        // Nothing copied may still mean the rows are there now: another program of this station,
+        // started at the same moment, copied them first. The sets are read again either way.
         replicadas_ = ReplicarParametros(db, estacao, tabelas);
-        if (replicadas_.empty()) return;
     }
 }
 
@@ -403,8 +404,9 @@ int GarantirParametrosNotaDaLoja(QSqlDatabase db, int estacao, int loja)
     if (!existe(daEstacao, {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}})) {
         QStringList cols, vals;
         ColunasParaCopia(db, QStringLiteral("parametros_nota"), QStringLiteral(":pE"), &cols, &vals);
+        // (another program of this station choosing the store at the same moment may write it first)
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (%1) SELECT %2 FROM parametros_nota "
-                                           "WHERE loja = :wL ORDER BY estacao LIMIT 1")
+                                           "WHERE loja = :wL ORDER BY estacao LIMIT 1 ON CONFLICT DO NOTHING")
                                 .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
                             {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":wL"), loja}}, db);
     }
