@@ -2,6 +2,7 @@
 // discount counted once, the row states, and the window's commands by keys.
 #include "orders/apoio_orders.h"
 #include "orders/sem_caixas.h"
+#include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/budgets/itens_orcamento.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "support/imprime_qstring.h"
+#include "support/testdb.h"
 
 #include <functional>
 
@@ -351,6 +353,58 @@ TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
         EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), c.linhas) << c.nome;
     }
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1")), 1);
+}
+
+// The dialog open on an open budget that another station then finalises, its stock taken: the
+// dialog changes nothing more (it says why and stops altering), so the reversal gives back exactly
+// what the finalisation took.
+TEST_F(ItensSemCaixas, NadaMudaDepoisQueOutraEstacaoFinalizou)
+{
+    Ajustes(1, true, true, false);
+    Executar(QStringLiteral("UPDATE parametros_orcamento SET liberar_alteracao = true WHERE estacao = 1; UPDATE orcamentos1 "
+                            "SET codigo_vendedor = 1, total_vista = 20 WHERE numero = 1"));
+    platform::InterlocutorRoteiro quem;
+    ItensOrcamento o(Banco(), 1, 1);
+    o.usarInterlocutor(quem);
+    const int pk = o.NovoItem();
+    ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
+    o.Quantidade(pk, Decimal::fromInt(2));
+    const int s = o.NovoServico();
+    ASSERT_TRUE(o.Servico(s, QStringLiteral("1")));
+    const QString inicial = Estoques();
+
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_estacao_itens"));
+    platform::InterlocutorRoteiro la;
+    SessaoOrcamento sessao;
+    sessao.estacao = 2;
+    sessao.hoje = kHojeOrders;
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    la.responder(true);
+    ASSERT_TRUE(Finalizar(outra, 1, sessao, cfg, nullptr, la).ok) << Falas(la).join(u'|').toStdString();
+    const QString finalizado = Estoques();
+    ASSERT_NE(finalizado, inicial);
+    const QString linhas = linhasGuardadas();
+    const QString servicos = QStringLiteral("SELECT string_agg(codigo_servico || ':' || qtd::numeric(14,3), ' ') FROM "
+                                            "orcamentos3 WHERE numero = 1");
+    const QString servicosAntes = Texto(servicos);
+
+    quem.limpar();
+    o.Quantidade(pk, Decimal::fromInt(5));
+    EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("alerta:O orçamento nº 1 foi finalizado em outra tela; seus produtos e "
+                                                      "serviços não podem mais ser alterados.")});
+    EXPECT_FALSE(o.Alteravel());
+    quem.limpar();
+    EXPECT_EQ(o.NovoItem(), 0);
+    o.QuantidadeServico(s, Decimal::fromInt(3));
+    EXPECT_FALSE(o.ExcluirItem(pk));
+    EXPECT_EQ(Falas(quem), QStringList());
+    EXPECT_EQ(linhasGuardadas(), linhas);
+    EXPECT_EQ(Texto(servicos), servicosAntes);
+    EXPECT_EQ(Estoques(), finalizado);
+
+    la.responder(true);
+    ASSERT_TRUE(Estornar(outra, 1, sessao, cfg, la).ok) << Falas(la).join(u'|').toStdString();
+    EXPECT_EQ(Estoques(), inicial);
 }
 
 }  // namespace teste_itens_orcamento

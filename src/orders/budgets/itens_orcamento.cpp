@@ -1,6 +1,7 @@
 #include "orders/budgets/itens_orcamento.h"
 
 #include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
 namespace orders::orcamentos {
@@ -10,6 +11,18 @@ namespace {
 namespace sqlv = UFuncoesVendas::sql;
 
 std::optional<QString> valorGuardado(Currency c) { return c.toString(2); }
+
+// Open and unsold, as the header stands now (under a shared lock when `travar`).
+bool abertoNoBanco(QSqlDatabase db, int numero, bool travar)
+{
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT COALESCE(lancado, ''), COALESCE(venda, '') FROM orcamentos1 WHERE numero = "
+                                          "$1::integer") +
+                               (travar ? QStringLiteral(" FOR SHARE") : QString()),
+                           {QString::number(numero)});
+    return !r.vazio() && sqlv::Txt(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("N") &&
+           sqlv::Txt(r.linhas[0][1]).trimmed().toUpper() == QLatin1String("N");
+}
 
 }  // namespace
 
@@ -24,11 +37,29 @@ ItensOrcamento::ItensOrcamento(QSqlDatabase db, int numero, int estacao, Escolha
     if (!liberar_) liberar_ = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
     const ConfigOrcamento cfg = ConfigOrcamento::Ler(db, estacao);
     modo_ = ModoArredondamento(cfg.modoArredondamento);
-    const auto r = sqlv::Q(db, QStringLiteral("SELECT COALESCE(lancado, ''), COALESCE(venda, '') FROM orcamentos1 WHERE numero = "
-                                              "$1::integer"),
-                           {QString::number(numero)});
-    alteravel_ = cfg.liberarAlteracao && !r.vazio() && sqlv::Txt(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("N") &&
-                 sqlv::Txt(r.linhas[0][1]).trimmed().toUpper() == QLatin1String("N");
+    alteravel_ = cfg.liberarAlteracao && abertoNoBanco(db, numero, false);
+}
+
+bool ItensOrcamento::alterar(const std::function<void()>& escrita)
+{
+    if (!alteravel_) return false;
+    // Lines changed once the budget was finalised would give back at its reversal what the
+    // finalisation never took: the header is held shared while they are written, so a finalisation
+    // or a sale elsewhere waits for the write, or has gone through and refuses it.
+    bool aberto = false;
+    funcoes::EmTransacao(
+        db_,
+        [&] {
+            aberto = abertoNoBanco(db_, numero_, true);
+            if (aberto) escrita();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    if (aberto) return true;
+    alteravel_ = false;
+    interlocutor().alerta(
+        QStringLiteral("O orçamento nº %1 foi finalizado em outra tela; seus produtos e serviços não podem mais ser alterados.")
+            .arg(numero_));
+    return false;
 }
 
 std::vector<ItemOrcamento> ItensOrcamento::Itens() const
@@ -72,34 +103,42 @@ void ItensOrcamento::gravar(const ItemOrcamento& l)
 
 int ItensOrcamento::NovoItem()
 {
-    if (!alteravel_) return 0;
-    return sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
-                             {QString::number(numero_)})
-                         .linhas[0][0]);
+    int pk = 0;
+    alterar([&] {
+        pk = sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                               {QString::number(numero_)})
+                           .linhas[0][0]);
+    });
+    return pk;
 }
 
 int ItensOrcamento::NovoServico()
 {
-    if (!alteravel_) return 0;
-    return sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
-                             {QString::number(numero_)})
-                         .linhas[0][0]);
+    int pk = 0;
+    alterar([&] {
+        pk = sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                               {QString::number(numero_)})
+                           .linhas[0][0]);
+    });
+    return pk;
 }
 
 bool ItensOrcamento::ExcluirItem(int pk)
 {
     if (!alteravel_ || pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos2 WHERE numero = $1::integer AND pk = $2::integer"),
-            {QString::number(numero_), QString::number(pk)});
-    return true;
+    return alterar([&] {
+        sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos2 WHERE numero = $1::integer AND pk = $2::integer"),
+                {QString::number(numero_), QString::number(pk)});
+    });
 }
 
 bool ItensOrcamento::ExcluirServico(int pk)
 {
     if (!alteravel_ || pk <= 0 || !interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = $1::integer AND pk = $2::integer"),
-            {QString::number(numero_), QString::number(pk)});
-    return true;
+    return alterar([&] {
+        sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = $1::integer AND pk = $2::integer"),
+                {QString::number(numero_), QString::number(pk)});
+    });
 }
 
 bool ItensOrcamento::Produto(int pk, const QString& texto)
@@ -114,7 +153,7 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
             c.push_back({"valor_total_vista", QStringLiteral("0")});
             c.push_back({"valor_total_prazo", QStringLiteral("0")});
         }
-        GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
+        alterar([&] { GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c); });
     };
     if (t.isEmpty()) {
         limpar(true);
@@ -138,7 +177,7 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
                                  {codigo});
     if (p.vazio()) {
         limpar(true);
-        interlocutor().alerta(QStringLiteral("Código não encontrado!"));
+        if (alteravel_) interlocutor().alerta(QStringLiteral("Código não encontrado!"));
         return false;
     }
     const auto& l = p.linhas[0];
@@ -161,11 +200,12 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
     std::vector<CampoRascunho> c{{"codigo_produto", codigo}, {"nome_produto", sqlv::Txt(l[0])}, {"un", sqlv::Txt(l[1])},
                                  {"custo_un", sqlv::Txt(l[2])}};
     if (!sqlv::Txt(l[5]).trimmed().isEmpty()) c.push_back({"aliquota", sqlv::Txt(l[5]).trimmed()});
-    GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
-    gravar(it);
-    return true;
+    return alterar([&] {
+        GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
+        gravar(it);
+    });
 }
 
 void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
@@ -175,7 +215,7 @@ void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
     it.qtd = q.value_or(Decimal());
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
-    gravar(it);
+    alterar([&] { gravar(it); });
 }
 
 void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
@@ -184,7 +224,7 @@ void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
     ItemOrcamento it = item(pk);
     it.vista = v.value_or(Decimal()).toCurrency();
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
-    gravar(it);
+    alterar([&] { gravar(it); });
 }
 
 void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
@@ -193,7 +233,7 @@ void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
     ItemOrcamento it = item(pk);
     it.prazo = p.value_or(Decimal()).toCurrency();
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
-    gravar(it);
+    alterar([&] { gravar(it); });
 }
 
 void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
@@ -208,12 +248,21 @@ void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
     it.prazo = orcamentos::PrecoPrazo(it.vista, it.juros);
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo) - Decimal::fromCurrency(it.desconto), modo_)) it.totalPrazo = *t;
-    gravar(it);
+    alterar([&] { gravar(it); });
 }
 
 bool ItensOrcamento::Servico(int pk, const QString& texto)
 {
-    return alteravel_ && ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_, interlocutor());
+    // What the line's rule says is told once the write is over, no box open under the lock.
+    platform::InterlocutorRoteiro depois;
+    bool ok = false;
+    if (!alterar([&] {
+            depois.limpar();
+            ok = ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_, depois);
+        }))
+        return false;
+    for (const QString& t : depois.textos(platform::Interlocutor::Tipo::Alerta)) interlocutor().alerta(t);
+    return ok;
 }
 
 void ItensOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
@@ -228,7 +277,7 @@ void ItensOrcamento::ValorServico(int pk, std::optional<Decimal> v)
 
 void ItensOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
 {
-    PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_);
+    alterar([&] { PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_); });
 }
 
 void ItensOrcamento::Fechar()

@@ -3,7 +3,8 @@
 // (every change written at once) only while the budget may still be altered (LIBERAR_ALTERACAO
 // and the budget open and unsold). Its pricing is the reduced one of this dialog: fixed product
 // prices or a price table, the margin over cost, the line totals by the station's rounding and
-// no discount in them except the instalment total of a margin change.
+// no discount in them except the instalment total of a margin change. A budget finalised or sold at
+// another station meanwhile takes no further change.
 
 #include "orders/budgets/edicao_orcamento.h"
 
@@ -52,6 +53,9 @@ public:
 
 private:
     ItemOrcamento item(int pk) const;
+    // `escrita` run while the budget is still open and unsold, read under its lock; otherwise the
+    // dialog stops altering it, says why, and false.
+    bool alterar(const std::function<void()>& escrita);
     void gravar(const ItemOrcamento& l);
     void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
 

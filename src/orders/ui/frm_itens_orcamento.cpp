@@ -64,6 +64,12 @@ FrmItensOrcamento::FrmItensOrcamento(orcamentos::ItensOrcamento& itens, bool exi
 
 void FrmItensOrcamento::Carregar()
 {
+    if (!itens_.Alteravel()) {  // finalised at another station meanwhile: only shown from now on
+        incluir->setEnabled(false);
+        excluir->setEnabled(false);
+        produtos->DefinirEditaveis({});
+        servicos->DefinirEditaveis({});
+    }
     const auto li = itens_.Itens();
     const auto moeda = [](Currency c) { return c.toStringBR(2, true); };
     produtos->Preencher(int(li.size()), [&](int r) { return li[size_t(r)].pk; }, [&](int r, int c) {
