@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -564,6 +565,75 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
                                       "vencimento) FROM caimov5"))
                   .toString(),
               QStringLiteral("1001:N,1002:S,1003:N"));
+}
+
+namespace {
+
+// Types `texto` to the window `atras` as the window system still hands it the keys once a dialog
+// has opened over it (before the window manager gives that dialog the focus); `ler` reads, from the
+// dialog, where the keys landed, and the dialog is then cancelled.
+void digitarAtras(QWidget* atras, const char* texto, const std::function<QString(QDialog&)>& ler, QString& lido)
+{
+    auto tentativas = std::make_shared<int>(0);
+    auto passo = std::make_shared<std::function<void()>>();
+    *passo = [=, &lido] {
+        QDialog* aberto = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d != atras && d->isVisible()) aberto = d;
+        if (!aberto) {
+            if (++*tentativas < 100) QTimer::singleShot(0, atras, *passo);
+            return;
+        }
+        for (const char* c = texto; *c; ++c) QTest::keyClick(atras->windowHandle(), *c);
+        lido = ler(*aberto);
+        aberto->reject();
+    };
+    QTimer::singleShot(0, atras, *passo);
+}
+
+}  // namespace
+
+// The cheque entry opens as the payment is confirmed, and the holder's name typed right behind the
+// key that confirmed it lands in "Titular"; the cheque data of an instalment opens by its button,
+// and what is typed right behind the click lands in its first field. Neither is dropped while the
+// window system still hands the keys to the payment.
+TEST_F(FormasRecebimento, TeclasDigitadasAoAbrirAsJanelasDeChequeChegamAElas)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET controlar_cartoes = 'S', pergunta_cheque_pre = 'S', "
+                                       "obriga_cadastro_cheque = 'N', repete_cheque_pre = 'N' WHERE estacao = 1"),
+                        conexaoRec());
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    f->baixar_total->click();
+    const Currency total = f->total_recebido->Valor();
+    QString titular, primeiro;
+    f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        teclas(d.cheque_pre, total.toStringBR(2, false).toLatin1().constData());
+        d.ListaParcelasCheque->setValue(1);
+        if (d.GridCheques->rowCount() != 1) return false;
+        digitarAtras(&d, "12", [](QDialog& c) {
+            auto* campo = qobject_cast<QLineEdit*>(c.focusWidget());
+            return campo ? campo->text() : QString();
+        }, primeiro);
+        qobject_cast<QPushButton*>(d.GridCheques->cellWidget(0, 2))->click();
+        digitarAtras(&d, "maria", [](QDialog& c) { return dynamic_cast<TFrmRecebimentoConta3&>(c).titular->text(); },
+                     titular);
+        d.ConfirmarClick();
+        d.reject();
+        return false;
+    };
+    f->fechar_conta->click();
+    EXPECT_EQ(primeiro, QStringLiteral("12"));
+    EXPECT_EQ(titular, QStringLiteral("MARIA"));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
 }
 
 // The customer's code and Enter: the cursor goes to "Abrir Conta", whose Enter opens the account.

@@ -417,7 +417,8 @@ bool TFrmRecebimentoConta2::CadastrarChequeParcela(int indice)
     if (indice < 0 || indice >= static_cast<int>(cheques_.Parcelas().size())) return false;
     GridCheques->setCurrentCell(indice, 1);
     TFrmRecebimentoConta5 janela(cheques_, indice, this);
-    const bool ok = funcoes::ExecutarModal(janela) == QDialog::Accepted;
+    // what is typed right behind the click reaches the cheque's fields
+    const bool ok = funcoes::ExecutarModalDigitado(janela) == QDialog::Accepted;
     mostrarParcelasCheque();
     return ok;
 }
@@ -477,6 +478,7 @@ bool TFrmRecebimentoConta2::confirmarCheques()
     if (pre <= Currency()) return true;
     if (perguntaChequePre_) {
         const QDate data = QDate::fromString(DataPre->text(), QStringLiteral("dd/MM/yyyy"));
+        // the holder typed right behind the key that confirmed the payment reaches the entry
         TFrmRecebimentoConta3 entrada(cheques_, cheque_pre->Valor(),
                                       data.isValid() || cheques_.Parcelas().empty() ? data
                                                                                    : cheques_.Parcelas().front().vencimento,
@@ -485,7 +487,7 @@ bool TFrmRecebimentoConta2::confirmarCheques()
                                       this);
         const bool confirmou = mostrarChequesDeclarados
                                    ? mostrarChequesDeclarados(entrada)
-                                   : funcoes::ExecutarModal(entrada) == QDialog::Accepted && entrada.Confirma;
+                                   : funcoes::ExecutarModalDigitado(entrada) == QDialog::Accepted && entrada.Confirma;
         if (!confirmou || !entrada.Confirma) return false;
         if (cheques_.TotalDeclarado().roundTo(2) != pre) {
             if (funcoes::Pergunta(kDiferencaChequesPre)) ConfirmarClick();
