@@ -5,8 +5,8 @@
 -- needs (reading and writing rows, taking numbers, calling routines), no change of the structure.
 -- Their own work tables (a station's sale, budget, order or draft tables, "tmp..._<station>",
 -- "os1_<station>", "temp<n>") stay theirs: the screens make, empty and drop them.
--- Stricter still: the audit trail (logs_gerente, auditoria, logexclusoesvenda, uclog and the audit
--- copies tab_<table>_audit) is only read and added to; the users and rights tables (UCTabUsers,
+-- Stricter still: the audit trail (log, the operations on posted sales and closed days, logs_gerente,
+-- auditoria, logexclusoesvenda, uclog and the audit copies tab_<table>_audit) is only read and added to; the users and rights tables (UCTabUsers,
 -- UCTabRights) are read and changed only through the security functions below, which run as the
 -- owner and check the acting user (a session opened with that user's password) and the right of the
 -- window that changes them; the sellers are written freely but for a seller's manager mark, user link
@@ -200,7 +200,7 @@ $f$;
 -- The audit trail: read and added to, never changed.
 CREATE OR REPLACE FUNCTION pg_temp.qvr_tabela_de_auditoria(p_nome name) RETURNS boolean
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT lower(p_nome) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog')
+    SELECT lower(p_nome) IN ('log', 'logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog')
            OR lower(p_nome) ~ '^tab_[a-z0-9_]+_audit$'
 $f$;
 DO $$

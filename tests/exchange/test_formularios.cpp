@@ -583,7 +583,8 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     // Another store, its emitter registered after the window opened: it receives without a
     // restart, the known code matched; the same file offered again is refused by Enter (No), and
     // taken again only when the desk says Yes, which is logged.
-    ExecuteSQL(QStringLiteral("delete from log; delete from parametros_nota where estacao = 77"), bancoForms());
+    qvrtest::comoAdministrador(QStringLiteral("delete from log"), bancoForms());
+    ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
     TFrmTransfereProdutos outra(bancoForms(), {QStringLiteral("JOSE"), 2, QStringLiteral("Transferencia de Produtos")}, QString());
     outra.setAttribute(Qt::WA_DeleteOnClose, false);
     outra.estacao = 77;

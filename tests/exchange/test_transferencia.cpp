@@ -169,7 +169,7 @@ TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
     EXPECT_EQ(denovo[1].codigoLocal, 0);
     denovo[1].codigoLocal = 500;
     // posted again only by an explicit choice, which is logged; by default nothing moves
-    ExecuteSQL(QStringLiteral("delete from log"), lojaB);
+    qvrtest::comoAdministrador(QStringLiteral("delete from log"), lojaB);
     EXPECT_THROW(ReceberTransferencia(estB, a, denovo, kHoje), ETransferencia);
     EXPECT_EQ(texto(lojaB, QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 500")), QStringLiteral("3.000"));
     EXPECT_EQ(ReceberTransferencia(estB, a, denovo, kHoje, Reimportacao{3, 1, QStringLiteral("MARIA")}), 2);

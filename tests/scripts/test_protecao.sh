@@ -102,8 +102,9 @@ dono=${QVR_TEST_PGUSER}_dono
     AND c.relname !~ '^((tmp[a-z0-9]*|os[0-9]+|osmec)_[0-9]+|temp[0-9]+)$'")" = 0 ] ||
   falha "sobraram tabelas da loja com as estações"
 adm -d "$banco" -c "INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
-  VALUES (1, 'A', 'teste', 'teste', 1); UPDATE vendedores SET login = 'caixa' WHERE codigo = 2" || exit 1
-antes=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+  VALUES (1, 'A', 'teste', 'teste', 1); UPDATE vendedores SET login = 'caixa' WHERE codigo = 2;
+  INSERT INTO log (estacao, operacao) VALUES (1, 'ESTORNO DA VENDA 1')" || exit 1
+antes=$(adm -d "$banco" -c "SELECT (SELECT count(*) || min(operacao) FROM log) || '/' || (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
 while IFS='|' read -r caso comando; do
   [ -n "$caso" ] || continue
   if [ "${comando#@}" != "$comando" ]; then
@@ -120,18 +121,22 @@ trocar a rotina de correção das sequências|CREATE OR REPLACE FUNCTION fncatua
 reiniciar uma sequência com ALTER|ALTER SEQUENCE inventario_pk_seq RESTART
 apagar a cópia de auditoria dos produtos|DELETE FROM tab_produtos_audit
 esvaziar a cópia de auditoria dos produtos|TRUNCATE tab_produtos_audit
+apagar do registro das operações o estorno de uma venda|DELETE FROM log
+mudar o registro das operações|UPDATE log SET operacao = 'NADA'
+esvaziar o registro das operações|TRUNCATE log
 trocar o login de um vendedor sem o direito|UPDATE vendedores SET login = 'chefe' WHERE codigo = 2
 apagar o banco de dados|@DROP DATABASE $banco WITH (FORCE)
 renomear o banco de dados|@ALTER DATABASE $banco RENAME TO ${banco}_x
 EOF2
-depois=$(adm -d "$banco" -c "SELECT (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
+depois=$(adm -d "$banco" -c "SELECT (SELECT count(*) || min(operacao) FROM log) || '/' || (SELECT count(*) FROM tab_produtos_audit)::text || '/' || (SELECT count(*) FROM pg_trigger WHERE tgrelid = 'produtos'::regclass) || '/' || (SELECT login FROM vendedores WHERE codigo = 2) || '/' || (SELECT count(*) FROM information_schema.columns WHERE table_name = 'vendas1')")
 [ -n "$antes" ] && [ "$antes" = "$depois" ] || falha "o banco mudou com as recusas: $antes -> $depois"
 [ "$(adm -d postgres -c "SELECT count(*) FROM pg_database WHERE datname = '$banco'")" = 1 ] || falha "o banco de dados sumiu"
 # what the program does keeps working
 loja -c "SELECT setval('inventario_pk_seq', 1, false); SELECT * FROM fncatualizasequecias();
   CREATE TABLE tmpvendas1_77 AS (SELECT * FROM vendas1 WHERE 1 = -1); ALTER TABLE tmpvendas1_77 ADD COLUMN x int;
   DROP TABLE tmpvendas1_77; INSERT INTO tab_produtos_audit (codigo, acao_audit, detalhe_audit, form_audit, id_usuario_audit)
-  VALUES (2, 'A', 'teste', 'teste', 1)" >/dev/null || falha "a estação não fez o que o programa faz"
+  VALUES (2, 'A', 'teste', 'teste', 1); INSERT INTO log (estacao, operacao) VALUES (1, 'REABERTURA')" >/dev/null ||
+  falha "a estação não fez o que o programa faz"
 # The trail of items removed from sales outlives the product it names: a product's new code, its
 # removal and a new product under the old code leave the trail as it was written.
 loja -c "INSERT INTO produtos (codigo, nome) VALUES (208, 'PRODUTO 208');

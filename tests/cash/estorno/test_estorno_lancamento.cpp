@@ -16,6 +16,7 @@
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
+#include "support/testdb.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -96,7 +97,8 @@ protected:
                            "produtos_estoque WHERE codigo_produto = 4242; DELETE FROM produtos WHERE codigo = 4242; "
                            "UPDATE parametros_caixa SET pedir_senha_estorno = 'N'"),
             conexaoRec());
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log; DELETE FROM credito_pdv"), conexaoRec());
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log"), conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM credito_pdv"), conexaoRec());
         limparRec();
         caixa = caixaAberto();
         clienteRec(1, "30,00");

@@ -24,7 +24,7 @@ protected:
         funcoes::vParametrosEstacao = QStringLiteral("1");
         relogio();
         limpar();
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log"), conexao());
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log"), conexao());
     }
     void TearDown() override
     {

@@ -27,7 +27,7 @@ protected:
         funcoes::vParametrosEstacao = QStringLiteral("1");
         relogio();
         limpar();
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log"), conexao());
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log"), conexao());
         DefinirHost(&host);
         vTurno = 0;
         gerente = qvrtest::GerenteDeTeste(conexao());

@@ -97,7 +97,8 @@ protected:
     }
     void SetUp() override
     {
-        exec(t("DELETE FROM log; DELETE FROM caimov1; DELETE FROM credito_pdv WHERE NOT EXISTS (SELECT 1 FROM vendas2 WHERE "
+        qvrtest::comoAdministrador(t("DELETE FROM log"), banco());
+        exec(t("DELETE FROM caimov1; DELETE FROM credito_pdv WHERE NOT EXISTS (SELECT 1 FROM vendas2 WHERE "
                "codigo_credito_pdv = credito_pdv.codigo); DELETE FROM caixa WHERE estacao = 1; UPDATE clientes SET "
                "credito_compra = 0 WHERE codigo IN (501, 502)"));
         caixa = val(t("INSERT INTO caixa (data, turno, fechado, estacao) VALUES (:d, 1, 'N', 1) RETURNING numero"),

@@ -74,7 +74,8 @@ public:
     }
     void SetUp() override
     {
-        execSrv(ts("DELETE FROM log; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM caixa WHERE estacao = 1; UPDATE "
+        qvrtest::comoAdministrador(ts("DELETE FROM log"), bancoSrv());
+        execSrv(ts("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM caixa WHERE estacao = 1; UPDATE "
                    "clientes SET credito_compra = 0 WHERE codigo = 601"));
         caixa = valSrv(ts("INSERT INTO caixa (data, turno, fechado, estacao) VALUES (:d, 1, 'N', 1) RETURNING numero"),
                        {{ts(":d"), kHojeSrv}})

@@ -2302,7 +2302,7 @@ TEST_F(PagamentoTeste, PendenteDescartadaCujaRespostaSePerdeValeUmaVez)
 {
     UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 4"), bancoPG());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log WHERE estacao = 4"), bancoPG());
     abrir(2);
     venda.reset();
     qvrtest::ProxyCommit proxy;

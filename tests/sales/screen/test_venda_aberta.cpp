@@ -1038,7 +1038,7 @@ TEST_F(VendaAbertaTeste, VendaRetomadaGuardaODescontoDoCabecalho)
 // trace: each item as a deleted item and one row of the log naming what was dropped.
 TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
     {
         platform::ScriptedMessageBox caixas;
@@ -1069,7 +1069,7 @@ TEST_F(VendaAbertaTeste, VendaPendenteNoLogoffPerguntadaEDescartadaPeloSeuUsuari
     } usuario;
     usuario.login = QStringLiteral("ADMIN");
     UFuncoesCaixa::DefinirHost(&usuario);
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
     EXPECT_FALSE(TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA));
     {
@@ -1129,7 +1129,7 @@ TEST_F(VendaAbertaTeste, VendaGuardadaSoDoSeuUsuario)
         QString UsuarioLogin() override { return login; }
     } usuario;
     UFuncoesCaixa::DefinirHost(&usuario);
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
     const auto como = [&](const char* login, int id) {
         usuario.login = QLatin1String(login);
         usuario.id = id;
