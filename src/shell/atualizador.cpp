@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
+#include "platform/travaarquivo.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
@@ -174,6 +175,14 @@ Resultado Verificacao::executar()
         return semAtualizacao(QStringLiteral("O programa está instalado em uma pasta sem permissão de gravação (")
                               + QFileInfo(a_.programa).absolutePath()
                               + QStringLiteral("); ele é atualizado pelo gerenciador de pacotes do sistema."));
+    // One check of the folder at a time, from its download to the swap: another program of the same
+    // folder (opened twice, or run by two users' sessions) would write the download's file between
+    // this one's check of the signature and its installing it.
+    TravaArquivo trava(dir + QStringLiteral("atualizacao.lock"));
+    if (!trava.Tomar())
+        return semAtualizacao(QStringLiteral("Outro programa desta pasta está instalando uma atualização agora; a versão "
+                                             "nova vale para este também no próximo início.")
+                              + kMantido);
 
     platform::RespostaDownload r = cliente_->head(c_.arquivoServidor);
     p_->fimTransferencia();

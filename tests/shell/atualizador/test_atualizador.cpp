@@ -410,6 +410,40 @@ TEST_F(Atualizador, RenomeacaoQueFalhaDeixaUmProgramaQueRoda)
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("1.2.8"));
 }
 
+// Two programs of one folder checking at the same moment (the program opened twice, or one folder
+// that two users' sessions run): the one that verified its download installs what it verified, not
+// what the other left in the download's file meanwhile (here a download cut short); the other
+// leaves the folder to it.
+TEST_F(Atualizador, DuasVerificacoesDaMesmaPastaInstalamOQueFoiVerificado)
+{
+    Servidor s;
+    publicar(s, "1.2.9");
+    Servidor cortado;
+    publicar(cortado, "1.2.9");
+    cortado.modelo.sendOnly = 10;
+    atualizacao::Ambiente a = ambiente();
+    Resultado daOutra = Resultado::Atualizada;
+    QString avisoDaOutra;
+    const auto versao = a.versaoDoPrograma;
+    a.versaoDoPrograma = [&](const QString& baixado) {
+        const QString lida = versao(baixado);
+        atualizacao::Verificacao outra(config(cortado), ambiente());
+        daOutra = outra.executar();
+        avisoDaOutra = outra.aviso();
+        return lida;
+    };
+    atualizacao::Verificacao v(config(s), a);
+    EXPECT_EQ(v.executar(), Resultado::Atualizada) << v.aviso().toStdString();
+    EXPECT_EQ(ler(prog), s.corpo);
+    EXPECT_EQ(ler(backup()), programa(QStringLiteral("1.2.8")));
+    EXPECT_EQ(daOutra, Resultado::SemAtualizacao);
+    EXPECT_TRUE(avisoDaOutra.contains(QStringLiteral("O programa instalado foi mantido"))) << avisoDaOutra.toStdString();
+    QProcess p;
+    p.start(prog, {QStringLiteral("--versao")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("1.2.9"));
+}
+
 TEST_F(Atualizador, EnderecoHttpENomeErradoSaoRecusados)
 {
     {
