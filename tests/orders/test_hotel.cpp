@@ -392,6 +392,37 @@ TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas")), QStringLiteral("3:0.00"));
 }
 
+// A stay window left open on a room whose stay was charged at another station (the room freed,
+// perhaps a new guest checked in there since): the advance typed in it is refused, no money goes
+// into the register and nothing lands on the room's new stay.
+TEST_F(Hotel, AdvanceTypedAfterTheStayClosedElsewhereIsRefused)
+{
+    const int q = quartos[0];
+    const std::pair<const char*, const char*> casos[] = {
+        {"NULL", "O apartamento foi fechado em outra estação: os dados foram lidos de novo, confira antes de incluir itens."},
+        {"2", "O apartamento foi alterado em outra estação: os dados foram lidos de novo, confira e repita a alteração."},
+    };
+    for (const auto& [novoHospede, mensagem] : casos) {
+        const Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+        Executar(QStringLiteral("UPDATE apartamentos1 SET status = CASE WHEN %2 IS NULL THEN 0 ELSE 1 END, codigo_cliente = "
+                                "%2, nome_cliente = NULL, data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME + "
+                                "interval '1 second', credito_cliente = 0, subtotal = 0, total = 0 WHERE numero = %1")
+                     .arg(q)
+                     .arg(QString::fromLatin1(novoHospede)));
+        const auto retrato = qvrtest::Retratar(Banco());
+        try {
+            RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1, &e);
+            ADD_FAILURE() << novoHospede << ": an advance taken on the room's next stay";
+        } catch (const EHotel& x) {
+            EXPECT_EQ(x.Message(), QString::fromUtf8(mensagem)) << novoHospede;
+        }
+        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList()) << novoHospede;
+    }
+    // the stay the window read is still there: taken
+    const Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    EXPECT_GT(RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1, &e), 0);
+}
+
 // The server took the commit and its answer never came: the stay's advance, a reservation paid in
 // advance and a room transfer are found done and told as done, so the clerk's second try takes no
 // money twice and is not refused over the work the first one did.

@@ -254,7 +254,7 @@ mesas::DestinoItens DestinoApartamento()
     return d;
 }
 
-int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno)
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno, const Estadia* lido)
 {
     valor = valor.roundTo(2);
     if (valor <= Currency()) throw EHotel(QStringLiteral("Informe o valor do adiantamento: ele deve ser maior que zero."));
@@ -265,10 +265,18 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
     funcoes::EmTransacaoConferida(db, [&] {
         lancamento = 0;
         const auto r = QHotel(db,
-                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente FROM apartamentos1 WHERE "
-                                             "numero = $1::integer FOR UPDATE"),
+                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, COALESCE(status, 0), "
+                                             "COALESCE(data_entrada::text, ''), COALESCE(to_char(hora_entrada, "
+                                             "'HH24:MI:SS'), '') FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"),
                               {N(numero)});
         if (r.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+        // the stay's check-in is stamped anew when its sale or a transfer frees the room
+        if (lido && (T(r.linhas[0][3]) != (lido->entrada.isValid() ? lido->entrada.toString(Qt::ISODate) : QString()) ||
+                     T(r.linhas[0][4]) != (lido->horaEntrada.isValid() ? lido->horaEntrada.toString(QStringLiteral("HH:mm:ss"))
+                                                                       : QString()))) {
+            const mesas::DestinoItens d = DestinoApartamento();
+            throw EHotel(I(r.linhas[0][2]) == kLivre ? d.recusaFechada : d.recusaAlterada);
+        }
         if (I(r.linhas[0][0]) <= 0) throw EHotel(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
         UFuncoesCaixa::DadosMovimento m;
         m.operacao = u'A';

@@ -94,8 +94,11 @@ mesas::DestinoItens DestinoApartamento();
 
 enum class FormaAdiantamento { Dinheiro = 0, Deposito = 1, Cartao = 2 };
 // The amount typed now, above 0, into the station's open register; the stay's credit raised by it in
-// the same transaction. The movement's key.
-int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno);
+// the same transaction. The movement's key. `lido`: the stay the window shows; one closed or moved
+// elsewhere since (its check-in stamped anew) is refused before any movement, so an old window never
+// puts money on the room's next stay.
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno,
+                          const Estadia* lido = nullptr);
 
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines
 // moved, the old room reset as the sale posting does.

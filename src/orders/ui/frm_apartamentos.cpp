@@ -586,7 +586,7 @@ void FrmEstadia::Adiantamento()
         const auto v = s_.perguntarAdiantamento();
         if (!v) return;
         try {
-            hotel::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+            hotel::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno, &e_);
             // registered: the amount is not there to be taken a second time
             adiantamento->DefinirValor(Currency());
         } catch (const std::exception& x) {
