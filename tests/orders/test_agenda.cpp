@@ -14,6 +14,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
@@ -405,6 +406,39 @@ TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
                                    "agenda WHERE codigo = %1")
                         .arg(dez)),
               QStringLiteral("-:-"));
+}
+
+// The connection falls as a booking's and a rebooking's commit is answered, the server having
+// committed: each is found done (not refused as another station's slot, nor as nothing to move),
+// and the appointment stands once, in its new slot.
+TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const auto slot = [](const char* hora) {
+        return Contar(QStringLiteral("SELECT codigo FROM agenda WHERE codigo_vendedor = 1 AND hora = '%1' AND data = "
+                                     "'2026-03-10'")
+                          .arg(QLatin1String(hora)));
+    };
+    const int dez = slot("10:00");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("agenda_cortada"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        bool ok = false;
+        EXPECT_NO_THROW(ok = DefinirCliente(db, dez, 1, kAutor, 0));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente FROM agenda WHERE codigo = %1").arg(dez)),
+                  QStringLiteral("1:ANA"));
+
+        proxy.CortarProximoCommit();
+        int novo = 0;
+        EXPECT_NO_THROW(novo = Remarcar(db, dez, kTerca, QTime(15, 0), 60, 1, kAutor));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(novo, slot("15:00"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(hora::text || ':' || nome_cliente, ',') FROM agenda WHERE "
+                                       "codigo_cliente IS NOT NULL")),
+                  QStringLiteral("15:00:00:ANA"));
+    });
 }
 
 // With no screen the appointment's products, its sale and its sheet tell and ask through the

@@ -228,10 +228,18 @@ bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor
 {
     if (mostrado) {
         bool ok = false;
-        funcoes::EmTransacao(db, [&] {
-            ConferirHorario(db, codigo, *mostrado, cliente);
-            ok = DefinirCliente(db, codigo, cliente, autor);
-        });
+        // A booking whose commit's answer was lost is found by the slot holding what it wrote; tried
+        // again, the view still shows the slot free and would take it for another station's.
+        funcoes::EmTransacaoConferida(
+            db,
+            [&] {
+                ConferirHorario(db, codigo, *mostrado, cliente);
+                ok = DefinirCliente(db, codigo, cliente, autor);
+            },
+            [&] {
+                const auto l = Linha(db, codigo);
+                return l && l->codigoCliente == (ok && cliente > 0 ? cliente : 0);
+            });
         return ok;
     }
     if (cliente <= 0) {
@@ -303,7 +311,15 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
     AbrirDia(db, origem->codigoVendedor, origem->nomeVendedor, data, intervalo, repeticoes);
     const QString hhmm = hora.toString(QStringLiteral("HH:mm"));
     int destino = 0;
-    funcoes::EmTransacao(db, [&] {
+    // A move whose commit's answer was lost is found by the appointment standing in the new slot and
+    // the old one free: tried again, the old slot would say it has nothing to move.
+    const auto movido = [&] {
+        const auto d = Linha(db, destino);
+        const auto o = Linha(db, codigo);
+        return d && o && d->codigoCliente == origem->codigoCliente && d->obs == QLatin1String("REMARCADO") &&
+               o->codigoCliente == 0;
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         const auto r = pgdireto::Executa(
             db,
             QStringLiteral("SELECT codigo, COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, '') FROM agenda WHERE "
@@ -348,7 +364,7 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
                           {N(codigo)});
         Auditar(db, codigo, autor, false);
         Auditar(db, destino, autor, false);
-    });
+    }, movido);
     return destino;
 }
 
