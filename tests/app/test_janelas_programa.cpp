@@ -724,13 +724,15 @@ TEST_F(Programa, VendaGuardadaDeOutroUsuarioNaoEncerraOPrograma)
 
 namespace {
 
-// A posted sale of today, two items of the given products, the newest of the sale list.
+// A posted sale of today that settled table 5, two items of the given products, the newest of the
+// sale list.
 int VendaLancadaDeHoje(int produtoA, int produtoB)
 {
     const int numero =
         funcoes::ValorSQL(QStringLiteral("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, sub_total, total, "
-                                         "nome_usuario, codigo_cliente, nome_cliente) VALUES (CURRENT_DATE, '10:00:00', 1, "
-                                         "'V', 'P', 'S', 9, 9, 'gerente', 0, 'CONSUMIDOR') RETURNING numero"),
+                                         "nome_usuario, codigo_cliente, nome_cliente, numero_mesa) VALUES (CURRENT_DATE, "
+                                         "'10:00:00', 1, 'V', 'P', 'S', 9, 9, 'gerente', 0, 'CONSUMIDOR', '5') RETURNING "
+                                         "numero"),
                           {}, banco())
             .toInt();
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
@@ -850,6 +852,11 @@ TEST_F(Programa, DuplicarDaListaAbreATelaSemPerderAVendaGuardada)
                   .toString(),
               QStringLiteral("7707:1,7708:2"));
     EXPECT_EQ(TelaAberta()->Venda().Itens().size(), 2u);
+    // a sale of the counter: the table its source settled is not settled again by it
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(numero_mesa), ''), '0') FROM tmpvendas1_1"), {},
+                                banco())
+                  .toString(),
+              QStringLiteral("0"));
 }
 
 // The menu's keys act from every window before the focused box's own use of them: Ctrl+A from a box

@@ -45,7 +45,10 @@ ResultadoDuplicacao Duplicar(QSqlDatabase db, int numero, int estacao, int numer
         QSet<QString> foraCab = Nomes("NUMERO, DOCUMENTO, EMISSAO, RECEBER, NOME_USUARIO, LANCADO, ESTACAO, "
                                       "NUMERO_PROTOCOLO, CREDITO_COMPRA_GERADO, HORA, XML_GERADO, POSSUI_NOTA, "
                                       "XML_TRANSMITIDO, XML_CANCELADO, PROTOCOLO_NFCE, CHAVE_NFCE, NUMERO_CFE, "
-                                      "CHAVE_CFE, CODIGO_AGENDA, USAR_CASHBACK, NUMERO_CAIXA, SEQUENCIA_DIA");
+                                      "CHAVE_CFE, CODIGO_AGENDA, USAR_CASHBACK, NUMERO_CAIXA, SEQUENCIA_DIA, "
+                                      // the table, room or web order the source settled: the copy
+                                      // is a sale of the counter, which must not settle it again
+                                      "NUMERO_MESA");
         QSet<QString> foraItens = Nomes(
             "PK, DEVOLVIDO, DATA_DEVOLUCAO, QTD_DEVOLVIDA, CREDITO_COMPRA_GERADO, ESTACAO, NUMERO_PEDIDO, "
             "NUMERO_ITEM_PEDIDO, CODIGO_CLIENTE_CREDITO_GERADO, ESTORNADO, DATA_ESTORNADO, NUM_ITEM, "

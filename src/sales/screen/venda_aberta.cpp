@@ -199,10 +199,21 @@ bool VendaAberta::IniciarVenda(bool avisar)
         Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE codigo_produto IS NULL"));
         itens_.erase(vazio, itens_.end());
     }
-    if ((!itens_.empty() || !servicos_.empty()) &&
-        (tomarDuplicada_ ||
-         (avisar && !descartarGuardada_ &&
-          interlocutor().pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))))
+    const bool guardada = !itens_.empty() || !servicos_.empty();
+    // A sale a table, a room or a web order opened holds copies of that origin's lines, which stay
+    // there until the sale made from its own window settles them: taken up here as an ordinary sale,
+    // it would be paid while the origin still holds its lines, to be paid again. It is dropped (its
+    // trace kept) and the origin left as it is, to be opened again.
+    const int origem = guardada && avisar && !descartarGuardada_ && !tomarDuplicada_ ? origemGuardada() : 0;
+    if (origem > 0)
+        interlocutor().alerta(QStringLiteral("A venda em aberto nesta estação veio da mesa, do apartamento ou do pedido "
+                                             "web nº %1, que continua com os seus itens: ela foi descartada. Para "
+                                             "finalizá-la, abra de novo a mesa, o apartamento ou o pedido.")
+                                  .arg(origem));
+    else if (guardada &&
+             (tomarDuplicada_ ||
+              (avisar && !descartarGuardada_ &&
+               interlocutor().pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))))
         recuperada_ = true;
     descartarGuardada_ = false;
     tomarDuplicada_ = false;
@@ -282,6 +293,13 @@ bool VendaAberta::IniciarVenda(bool avisar)
     }
     mudou();
     return recuperada_;
+}
+
+int VendaAberta::origemGuardada() const
+{
+    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(NULLIF(TRIM(numero_mesa), ''), '0') FROM ") + t_.vendas1 +
+                              QStringLiteral(" WHERE numero = 0 LIMIT 1"));
+    return r.vazio() ? 0 : TxtAberto(r.linhas[0][0]).toInt();
 }
 
 bool VendaAberta::VendedorDispensado() const

@@ -426,6 +426,8 @@ private:
     bool recuperando_ = false;
     bool descartarGuardada_ = false;  // another user's kept sale, its drop released by a manager
     bool tomarDuplicada_ = false;
+    // The table, room or web order the kept sale's header names (0: none).
+    int origemGuardada() const;
     ParametrosVendaTela par_;
     CabecalhoAberto cab_;
     QString cabGravado_;  // the header as last written

@@ -901,6 +901,42 @@ TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
               QStringLiteral("101:2.000:15.00:30.00:33"));
 }
 
+// A table's sale left on the station (the screen closed, the program stopped) is not taken up by an
+// ordinary sale screen, which would not settle the table: paid there, the table would still hold its
+// orders to be paid again. It is dropped with its trace; the table keeps its orders for its own window.
+TEST_F(VendaAbertaTeste, VendaDeMesaDeixadaNaoERetomadaComoVendaComum)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3;"
+                              "INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status) VALUES (14, 1, 0, 1);"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                              "excluido) VALUES (14, 101, 'CAFE', 'UN', 2, 4.50, 9.00, false)"),
+               bancoVA());
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(v, 14));
+        ASSERT_EQ(v.Itens().size(), 1u);
+        venda.reset();
+    }
+    platform::ScriptedMessageBox caixas;
+    caixas.answer(true);  // "recuperá-la?" would take it up
+    VendaAberta& v = abrir();
+    EXPECT_FALSE(v.VendaRecuperada());
+    EXPECT_TRUE(v.Itens().empty());
+    EXPECT_EQ(itensGravados(), QString());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A venda em aberto nesta estação veio da mesa, do apartamento "
+                                                             "ou do pedido web nº 14")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 14 AND NOT excluido")),
+              QStringLiteral("1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COUNT(*) FROM log WHERE estacao = 3 AND operacao LIKE 'VENDA ANTERIOR NÃO "
+                                     "FINALIZADA DESCARTADA%'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(numero_mesa), ''), '0') FROM tmpvendas1_3")),
+              QStringLiteral("0"));
+}
+
 TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
 {
     ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_perfil_fiscal_sat = 902 WHERE codigo = 101;"
