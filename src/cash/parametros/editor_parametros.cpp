@@ -278,6 +278,7 @@ void EditorParametros::gravarLinha(const QString& tabela)
         return;
     }
     if (colunas.isEmpty()) return;
+    conferirOriginal(tabela, colunas);
     QStringList sets;
     for (int i = 0; i < colunas.size(); ++i) {
         sets << QStringLiteral("%1 = :p%2").arg(ident(colunas[i])).arg(n);
@@ -293,6 +294,36 @@ void EditorParametros::gravarLinha(const QString& tabela)
                                        "os apagou. Abra os parâmetros de novo.")
                             .arg(tabela.toUpper())
                             .arg(estacao_));
+}
+
+void EditorParametros::conferirOriginal(const QString& tabela, const QStringList& colunas)
+{
+    QSqlQuery q(db_);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM %1 WHERE estacao = :wEst FOR UPDATE").arg(tabela),
+                     {{QStringLiteral(":wEst"), estacao_}});
+    if (!q.next())
+        throw Exception(QStringLiteral("Os parâmetros de %1 da estação %2 não foram encontrados para gravar: outra estação "
+                                       "os apagou. Abra os parâmetros de novo.")
+                            .arg(tabela.toUpper())
+                            .arg(estacao_));
+    // A field this save changes that another station saved since the row was read: writing it
+    // would overwrite that change unseen.
+    const QVariantMap agora = registroComoMapa(q.record(), nullptr);
+    const Linha& l = linhas_.at(tabela);
+    for (const QString& c : colunas) {
+        if (!parametros::Mudou(agora.value(c), l.original.value(c))) continue;
+        QString legenda = c;
+        for (const Pagina& p : paginas_)
+            if (p.Tabela() == tabela)
+                for (const Ligacao& g : p.campos)
+                    if (g.Coluna() == c) legenda = g.Legenda();
+        throw Exception(QStringLiteral("O campo \"%1\" dos parâmetros de %2 da estação %3 foi alterado em outra estação "
+                                       "depois que os parâmetros foram abertos; nada foi gravado. Abra os parâmetros de "
+                                       "novo para ver o que foi gravado.")
+                            .arg(legenda, tabela.toUpper())
+                            .arg(estacao_));
+    }
 }
 
 bool EditorParametros::gravacaoNoBanco() const

@@ -2,7 +2,8 @@
 // The settings forms' rules without their windows, over the pages of ligacoes.h: the station's
 // row of each page's table is read into a copy (a station without one sees the row the table's
 // defaults would give it); "Confirmar" writes every table's changed columns, or inserts the new
-// rows, in one transaction, then opens the station's parameter sets again so every reader sees
+// rows, in one transaction (a column another station saved since it was read is refused, never
+// overwritten unseen), then opens the station's parameter sets again so every reader sees
 // the change (a commit whose answer was lost is read back by what it wrote); "Cancelar" drops the copy. Secrets are shown masked, kept unless retyped and stored
 // protected. The rules the forms keep between fields (exclusive choices, fields enabled by a box,
 // codes looked up) live here too.
@@ -87,6 +88,9 @@ protected:
         QVariantList valores;
     };
     bool gravacaoNoBanco() const;
+    // The row locked again for the save; a column to be written that changed since it was read is
+    // refused by its caption (so is a row deleted meanwhile).
+    void conferirOriginal(const QString& tabela, const QStringList& colunas);
     std::vector<Gravado> gravados_;
 
     QSqlDatabase db_;

@@ -483,6 +483,47 @@ TEST_F(ParametrosTeste, EstacoesDoPDV)
     EXPECT_EQ(e.Estacoes(), (QList<int>{1, 5, 6}));
 }
 
+// Two stations editing one checkout station's settings: each save writes only the fields it
+// changed, so changes to different fields both stay; a field the other station changed since the
+// editor read the row is refused by its caption and nothing of that save is written, instead of the
+// other station's value being overwritten unseen.
+TEST_F(ParametrosTeste, DuasEstacoesNoMesmoPDV)
+{
+    const QString pdv = QStringLiteral("parametros_pdv"), balanca = QStringLiteral("parametros_balanca_pdv");
+    EditorPDV novo(conexao());
+    const int n = novo.Incluir();
+    novo.Confirmar();
+    EditorPDV a(conexao()), b(conexao());
+    a.Selecionar(n);
+    b.Selecionar(n);
+    EXPECT_EQ(a.Definir(pdv, QStringLiteral("porta"), QStringLiteral("02 - Compacta")), QString());
+    EXPECT_EQ(b.Definir(balanca, QStringLiteral("posicao_final_codigo"), 6), QString());
+    a.Confirmar();
+    b.Confirmar();
+    EXPECT_EQ(texto(pdv, QStringLiteral("porta"), n), QStringLiteral("02"));
+    EXPECT_EQ(texto(balanca, QStringLiteral("posicao_final_codigo"), n), QStringLiteral("6"));
+
+    EXPECT_EQ(a.Definir(pdv, QStringLiteral("porta"), QStringLiteral("01 - Normal")), QString());
+    EXPECT_EQ(b.Definir(pdv, QStringLiteral("porta"), QStringLiteral("03 - Compacta Negrito")), QString());
+    EXPECT_EQ(b.Definir(balanca, QStringLiteral("posicao_final_codigo"), 7), QString());
+    a.Confirmar();
+    const QString antes = retrato(pdv, n) + retrato(balanca, n);
+    try {
+        b.Confirmar();
+        ADD_FAILURE() << "gravado sobre a alteração da outra estação";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"Tamanho da Fonte\""))) << (e.Message()).toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("outra estação"))) << (e.Message()).toStdString();
+    }
+    EXPECT_EQ(retrato(pdv, n) + retrato(balanca, n), antes);
+    EXPECT_EQ(texto(pdv, QStringLiteral("porta"), n), QStringLiteral("01"));
+    // opened again, it shows what is stored and saves over it
+    b.Selecionar(n);
+    EXPECT_EQ(b.Definir(pdv, QStringLiteral("porta"), QStringLiteral("03 - Compacta Negrito")), QString());
+    b.Confirmar();
+    EXPECT_EQ(texto(pdv, QStringLiteral("porta"), n), QStringLiteral("03"));
+}
+
 // A whole number typed as 0 over a null column is a change: it is written (a null integer compares
 // equal to 0).
 TEST_F(ParametrosTeste, ZeroSobreColunaNulaEGravado)
