@@ -1093,4 +1093,31 @@ TEST_F(Condicional, UmFechamentoCujaRespostaSePerdeValeUmaVez)
     });
 }
 
+// The connection falls as a unit's return (and its undoing) is committed, the server having done
+// it: the step is found done and told so, so the unit scanned again is not returned twice.
+TEST_F(Condicional, DevolucaoCujaRespostaSePerdeDevolveUmaVez)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    const QString fora = Estoques();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("devolucao_cortada"), [&](QSqlDatabase db) {
+        platform::InterlocutorRoteiro q;
+        proxy.CortarRespostaCom("COMMIT");
+        const ResultadoDevolucao r = DevolverUnidade(db, n, QStringLiteral("101"), sessaoCond(), q);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.ok) << Falas(q).join(u'|').toStdString();
+        EXPECT_EQ(Falas(q), QStringList());
+        EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/0.00:N"));
+        EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:50.00 201:10.00 202:10.00"));
+
+        proxy.CortarRespostaCom("COMMIT");
+        const ResultadoDevolucao d = DesfazerDevolucao(db, n, pk(n, 101), sessaoCond(), q);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(d.ok) << Falas(q).join(u'|').toStdString();
+        EXPECT_EQ(Falas(q), QStringList());
+        EXPECT_EQ(saldos(n), QStringLiteral("101:0.00/0.00:N"));
+        EXPECT_EQ(Estoques(), fora);
+    });
+}
+
 }  // namespace teste_condicionais

@@ -49,9 +49,13 @@ void moverDevolucao(pgdireto::Lote& lote, const SessaoCondicional& s, qint64 cod
 // the line under their locks and writes the line, then the stock movement with COMMIT. `linha`
 // queues the first trip's statement; `estoque` reads its answer, queues the movement and gives the
 // step's outcome, or the refusal to say once the transaction is over (nothing written). Inside a
-// transaction the caller opened, the statements join it. Conflicts are tried again.
+// transaction the caller opened, the statements join it. Conflicts are tried again. The COMMIT
+// travels with the last trip: when that trip's answer is lost with the connection, the connection
+// is made again and `gravado` (what the step wrote, read by its own marks) says whether it is done,
+// so a unit scanned again is not returned twice.
 ResultadoDevolucao emDuasViagens(QSqlDatabase db, const std::function<void(pgdireto::Lote&)>& linha,
-                                 const std::function<ResultadoDevolucao(pgdireto::Lote&)>& estoque)
+                                 const std::function<ResultadoDevolucao(pgdireto::Lote&)>& estoque,
+                                 const std::function<bool()>& gravado)
 {
     const bool propria = funcoes::ProfundidadeTransacao(db) == 0;
     const auto desfazer = [&] {
@@ -71,7 +75,18 @@ ResultadoDevolucao emDuasViagens(QSqlDatabase db, const std::function<void(pgdir
             pgdireto::Lote segunda(db);
             ResultadoDevolucao r = estoque(segunda);
             if (propria) segunda.Adicionar(QStringLiteral("COMMIT"));
-            segunda.Enviar();
+            try {
+                segunda.Enviar();
+            } catch (const EDatabaseError&) {
+                if (!propria || !r.ok) throw;
+                desfazer();
+                bool feito = false;
+                try {
+                    feito = funcoes::ConexaoDeVolta(db) && gravado();
+                } catch (const std::exception&) {
+                }
+                if (!feito) throw;
+            }
             if (!r.mensagem.isEmpty()) throw ERecusaDevolucao(r.mensagem);
             return r;
         } catch (const ERecusaDevolucao&) {
@@ -120,10 +135,11 @@ const QString kDevolverUnidade = QStringLiteral(
     " e AS (SELECT pk, LEAST(saldo, 1) AS q FROM l WHERE saldo > 0 ORDER BY pk LIMIT 1),"
     " u AS (UPDATE condicional2 c SET qtd_devolvida = COALESCE(c.qtd_devolvida, 0) + e.q, devolvido = CASE WHEN"
     " COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - e.q - COALESCE(c.qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N'"
-    " END, data_devolucao = $4::timestamptz FROM e WHERE c.pk = e.pk RETURNING c.codigo_produto, e.q)"
+    " END, data_devolucao = $4::timestamptz FROM e WHERE c.pk = e.pk RETURNING c.codigo_produto, e.q, c.pk,"
+    " c.qtd_devolvida)"
     " SELECT (SELECT venda FROM h), (SELECT count(*) FROM l),"
     " (SELECT COALESCE(bool_or(upper(btrim(devolvido)) <> 'S'), false) FROM l), (SELECT codigo_produto FROM u),"
-    " (SELECT q FROM u), (SELECT estornado FROM h)");
+    " (SELECT q FROM u), (SELECT estornado FROM h), (SELECT pk FROM u), (SELECT qtd_devolvida FROM u)");
 
 // The clicked line's returns undone.
 const QString kDesfazerDevolucao = QStringLiteral(
@@ -147,16 +163,24 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
     if (texto.isEmpty()) return {};
     bool ehCodigo = false;
     const qint64 codigo = texto.toLongLong(&ehCodigo);
+    const QString quando = s.agora().toString(Qt::ISODateWithMs);
     const ResultadoDevolucao feito = executarDevolucao(db, [&] {
         std::vector<pgdireto::Valor> linha;
+        // the line the unit went to, holding the returned quantity and the moment this step wrote
+        const auto gravado = [&] {
+            return !sqlv::Q(db,
+                            QStringLiteral("SELECT 1 FROM condicional2 WHERE pk = $1::integer AND qtd_devolvida = "
+                                           "$2::numeric AND data_devolucao = $3::timestamptz"),
+                            {linha[6], linha[7], quando})
+                        .vazio();
+        };
         return emDuasViagens(
             db,
             [&](pgdireto::Lote& l) {
                 l.AdicionarPreparado(kDevolverUnidade,
                                      {QString::number(numero),
                                       ehCodigo ? pgdireto::Valor(QString::number(codigo)) : std::nullopt,
-                                      pgdireto::Valor(texto.toUpper()),
-                                      s.agora().toString(Qt::ISODateWithMs)},
+                                      pgdireto::Valor(texto.toUpper()), quando},
                                      [&](const pgdireto::Resultado& r) { linha = r.linhas.at(0); });
             },
             [&](pgdireto::Lote& l) {
@@ -179,7 +203,8 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
                 moverDevolucao(l, s, sqlv::Txt(linha[3]).toLongLong(), r.devolvido,
                                QStringLiteral("LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
                 return r;
-            });
+            },
+            gravado);
     }, quem);
     if (feito.ok) funcoes::ExecutarAudioConfirmacao(s.audioConfirmacao);
     return feito;
@@ -210,6 +235,13 @@ ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const 
                 moverDevolucao(l, s, sqlv::Txt(linha[1]).toLongLong(), -r.devolvido,
                                QStringLiteral("ESTORNO LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
                 return r;
+            },
+            [&] {  // the line's returns undone
+                return !sqlv::Q(db,
+                                QStringLiteral("SELECT 1 FROM condicional2 WHERE pk = $1::integer AND "
+                                               "COALESCE(qtd_devolvida, 0) = 0 AND data_devolucao IS NULL"),
+                                {QString::number(pk)})
+                            .vazio();
             });
     }, quem);
 }
