@@ -115,7 +115,13 @@ bool ControleAcesso::Preparar()
     QSqlQuery q(db_);
     executar(q, QStringLiteral("SELECT count(*) FROM UCTabUsers WHERE UCTypeRec = 'U'"));
     q.next();
-    if (q.value(0).toInt() > 0) return true;
+    if (q.value(0).toInt() > 0) {
+        // The first user exists (another station made it, or this one did and its answer was lost):
+        // the clear password this station was set up with has no use left.
+        if (Settings::contains(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")))
+            Settings::remove(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"));
+        return true;
+    }
     QString login = Settings::value(QStringLiteral("Acesso"), QStringLiteral("LoginInicial")).toString().trimmed();
     QString senha = Settings::value(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")).toString();
     if (login.isEmpty() || senha.isEmpty()) {

@@ -133,6 +133,15 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     EXPECT_EQ(QFileInfo(arquivo).size(), 0);
     uc.Logoff();
     platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial"));
+
+    // a second station set up with the first user's password starts once that user exists (made by
+    // another station, or by this one whose answer was lost): the password leaves its settings too
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"), QStringLiteral("admin"));
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("Inicial#42"));
+    ASSERT_TRUE(uc.Preparar());
+    EXPECT_FALSE(platform::Settings::contains(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uctyperec = 'U'")).toInt(), 1);
+    platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
 }
 
 TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
