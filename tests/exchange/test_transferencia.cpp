@@ -111,6 +111,37 @@ TEST_F(Transferencia, ArquivoByteAByte)
     }
 }
 
+// A file copied or written half-way ends inside its last line: a price or a GTIN cut short would be
+// read as another number, or find another product by its GTIN. Every product line ends by its "|",
+// so one that does not is refused, naming the line; a whole file without its last CR LF reads.
+TEST_F(Transferencia, ArquivoCortadoNoMeioDaLinhaRecusado)
+{
+    const QByteArray inteiro = ArquivoTransferencia(QStringLiteral("12.345.678/0001-90"), envio());
+    ASSERT_TRUE(inteiro.endsWith("|12,25|\r\n"));
+    EXPECT_EQ(LerArquivoTransferencia(inteiro.left(inteiro.size() - 2)).linhas.size(), 2u);
+    std::vector<LinhaTransferencia> comGtin = envio();
+    comGtin[1].gtin = QStringLiteral("7891234567895");
+    const QByteArray gtin = ArquivoTransferencia(QStringLiteral("12.345.678/0001-90"), comGtin);
+    struct Caso {
+        QByteArray bytes;
+        const char* onde;
+    };
+    const Caso casos[] = {
+        {inteiro.left(inteiro.size() - 4), "no preço"},        // "12,25" read as 12,2
+        {inteiro.left(inteiro.size() - 6), "antes da vírgula"},  // read as 12
+        {gtin.left(gtin.size() - 6), "no GTIN"},                // another product's GTIN
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.onde);
+        try {
+            LerArquivoTransferencia(c.bytes);
+            ADD_FAILURE() << "lido: " << c.bytes.right(20).toStdString();
+        } catch (const ETransferencia& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("A linha 5 do arquivo está incompleta"))) << e.Message().toStdString();
+        }
+    }
+}
+
 // A name holding a line break or a TAB is written on its own line: read back, the same lines.
 TEST_F(Transferencia, ControlesNoNomeNaoQuebramALinha)
 {

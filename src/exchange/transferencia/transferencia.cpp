@@ -89,6 +89,12 @@ ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
     for (int i = 2; i < entradas.size(); ++i) {
         const QStringList f = entradas[i].split(u'|');
         if (f.size() < 5) throw ETransferencia(QStringLiteral("A linha %1 do arquivo não tem os cinco campos.").arg(i + 2));
+        // every product line ends by its '|': one that does not was cut in its last field (a file
+        // written or copied half-way), whose price or GTIN would be read as another
+        if (f.size() < 6 || !f.last().trimmed().isEmpty())
+            throw ETransferencia(QStringLiteral("A linha %1 do arquivo está incompleta (não termina em \"|\"): o arquivo pode ter "
+                                                "sido gravado ou copiado pela metade. Peça à outra loja o arquivo inteiro.")
+                                     .arg(i + 2));
         LinhaTransferencia l;
         bool ok = false;
         l.codigo = f[0].trimmed().toLongLong(&ok);

@@ -68,7 +68,8 @@ struct ArquivoRecebido {
     std::vector<LinhaTransferencia> linhas;
     QString hash;  // SHA-256 of the bytes, hex
 };
-// ETransferencia naming the line when a code or a number does not convert.
+// ETransferencia naming the line when a code or a number does not convert, or when a product line
+// does not end by its '|' (a file written or copied half-way).
 ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes);
 QString HashArquivo(const QByteArray& bytes);
 
