@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -630,6 +631,38 @@ TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
     caixas.answer(true);
     EXPECT_TRUE(e.Excluir(kServicos, s));
     EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("40.00"));
+}
+
+// A reopened order sold at another station while its entry screen is still open: whatever the
+// screen writes next (a new line, a product, a quantity, a deletion, a header field, the totals) is
+// refused naming the sale, and the order keeps the lines and totals it was sold with.
+TEST_F(OrdemServico, ReabertaVendidaEmOutraEstacaoNaoMudaMais)
+{
+    ordemPostada("0", "0");
+    EdicaoOs e(Banco(), 1, 70);
+    const int produto = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(produto, QStringLiteral("101")));
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (901, 'S'); UPDATE os1 SET venda = 'S', "
+                            "numero_venda = 901 WHERE numero = 70"));
+    caixas.answer(true);
+    const auto antes = qvrtest::Retratar(Banco());
+    const std::pair<const char*, std::function<void()>> escritas[] = {
+        {"servico", [&] { e.IncluirServico(); }},
+        {"produto", [&] { e.DefinirProduto(produto, QStringLiteral("102")); }},
+        {"quantidade", [&] { e.DefinirQtdProduto(produto, Decimal::fromInt(3)); }},
+        {"exclusao", [&] { e.Excluir(kProdutos, produto); }},
+        {"cabecalho", [&] { e.GravarCabecalho(QStringLiteral("descricao_defeito"), QStringLiteral("OUTRO")); }},
+        {"totais", [&] { e.Totalizar(); }},
+    };
+    for (const auto& [nome, escrever] : escritas) {
+        try {
+            escrever();
+            ADD_FAILURE() << nome << ": written on a sold order";
+        } catch (const std::exception& x) {
+            EXPECT_EQ(QString::fromUtf8(x.what()), MensagemOrdemVendida(70, 901)) << nome;
+        }
+    }
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
 }
 
 class AreaGravada : public relatorios::Area {

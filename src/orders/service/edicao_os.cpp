@@ -55,6 +55,37 @@ EdicaoOs::EdicaoOs(QSqlDatabase db, int estacao, int numeroReaberto)
     }
 }
 
+// A reopened order is written while its header is held shared and still unsold: a sale at another
+// station waits for the write, or has gone through and refuses it, so the order keeps the lines and
+// totals it was sold with.
+void EdicaoOs::escrita(const std::function<void()>& fn)
+{
+    if (Nova()) {
+        fn();
+        return;
+    }
+    funcoes::EmTransacao(
+        db_,
+        [&] {
+            const auto h = sqlv::Q(db_,
+                                   QStringLiteral("SELECT COALESCE(venda, 'N'), COALESCE(numero_venda, 0) FROM os1 WHERE "
+                                                  "numero = $1::integer FOR SHARE"),
+                                   {sqlv::N(numero_)});
+            if (h.vazio()) throw ERascunho(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(numero_));
+            if (sqlv::Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("S"))
+                throw ERascunho(MensagemOrdemVendida(numero_, sqlv::Int(h.linhas[0][1])));
+            fn();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+}
+
+pgdireto::Resultado EdicaoOs::escrever(const QString& sql, const std::vector<pgdireto::Valor>& p)
+{
+    pgdireto::Resultado r;
+    escrita([&] { r = sqlv::Q(db_, sql, p); });
+    return r;
+}
+
 QString EdicaoOs::filtroNumero() const
 {
     return numero_ > 0 ? QStringLiteral(" AND numero = %1").arg(numero_) : QString();
@@ -67,7 +98,7 @@ void EdicaoOs::Iniciar(const InicioOs& i)
     const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
     funcoes::EmTransacao(db_, [&] {
         t.Limpar(db_);
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("INSERT INTO %1 (numero, nome_usuario, qtd_dias_validade_preco, lancado, venda, emissao, "
                                "hora_emissao, hora_agendada, data_agendada, codigo_situacao, tipo_atendimento, "
                                "cobrar_pelo_servico, descricao_defeito, euipamentos_cliente, codigo_vendedor, dinheiro, "
@@ -82,24 +113,24 @@ void EdicaoOs::Iniciar(const InicioOs& i)
 
 int EdicaoOs::IncluirProduto()
 {
-    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kProdutos)))
-                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+    const auto r = Nova() ? escrever(QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kProdutos)))
+                          : escrever(QStringLiteral("INSERT INTO os2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
                                     {sqlv::N(numero_)});
     return sqlv::Int(r.linhas.at(0).at(0));
 }
 
 int EdicaoOs::IncluirServico()
 {
-    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kServicos)))
-                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+    const auto r = Nova() ? escrever(QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kServicos)))
+                          : escrever(QStringLiteral("INSERT INTO os3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
                                     {sqlv::N(numero_)});
     return sqlv::Int(r.linhas.at(0).at(0));
 }
 
 int EdicaoOs::IncluirAnexo()
 {
-    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING pk").arg(Tabela(kAnexos)))
-                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os_anexos (numero) VALUES ($1::integer) RETURNING pk"),
+    const auto r = Nova() ? escrever(QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING pk").arg(Tabela(kAnexos)))
+                          : escrever(QStringLiteral("INSERT INTO os_anexos (numero) VALUES ($1::integer) RETURNING pk"),
                                     {sqlv::N(numero_)});
     return sqlv::Int(r.linhas.at(0).at(0));
 }
@@ -111,7 +142,7 @@ bool EdicaoOs::Excluir(TabelaOs tabela, int pk)
         return false;
     }
     if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(tabela), filtroNumero()), {sqlv::N(pk)});
+    escrever(QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(tabela), filtroNumero()), {sqlv::N(pk)});
     if (tabela == kProdutos || tabela == kServicos) Totalizar();
     return true;
 }
@@ -183,7 +214,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
             const int pkOrcamento = sqlv::Int(l[0]);
             if (sqlv::Txt(l[1]) != QLatin1String("K")) {
                 // the budget's own prices, quantity and totals
-                sqlv::Q(db_,
+                escrever(
                         QStringLiteral("INSERT INTO %1 (%2codigo_produto, codigo_string, pk_orcamentos2, numero_orcamentos1, "
                                        "nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
                                        "valor_total_prazo, custo_un) SELECT %3codigo_produto, codigo_produto::text, pk, "
@@ -197,11 +228,11 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
             // a kit is priced as its code typed, with the budget's quantity
             const int pk = IncluirProduto();
             if (!DefinirProduto(pk, sqlv::Txt(l[2]))) {
-                sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+                escrever(QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
                         {sqlv::N(pk)});
                 continue;
             }
-            sqlv::Q(db_,
+            escrever(
                     QStringLiteral("UPDATE %1 SET qtd = $2::numeric, pk_orcamentos2 = $3::integer, numero_orcamentos1 = "
                                    "$4::integer WHERE pk = $1::integer%2")
                         .arg(Tabela(kProdutos), filtroNumero()),
@@ -217,7 +248,7 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
             .at(0));
     if (servicos > 0 &&
         interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento))) {
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("INSERT INTO %1 (%2codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
                                "pk_orcamentos2, numero_orcamentos1) SELECT %3codigo_servico, nome_servico, valor_un, qtd, "
                                "valor_total, pk, numero FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS "
@@ -255,7 +286,7 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
     const auto r = UFuncoesGerais::PesquisarProdutos(db_, texto.trimmed().toUpper(), {}, false);
     const QString t = Tabela(kProdutos);
     if (!r.produto) {
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("UPDATE %1 SET codigo_produto = NULL, codigo_string = NULL, nome_produto = NULL, un = NULL, "
                                "valor_un_vista = 0, valor_un_prazo = 0, custo_un = NULL, aliquota = NULL, icms = NULL, "
                                "valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = $1::integer%2")
@@ -268,7 +299,7 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
     const UFuncoesGerais::ProdutoVenda& p = *r.produto;
     const Currency vista = p.precoVista.round(2, Decimal::Rounding::ABNT).toCurrency();
     const Currency prazo = p.precoPrazo.round(2, Decimal::Rounding::ABNT).toCurrency();
-    sqlv::Q(db_,
+    escrever(
             QStringLiteral("UPDATE %1 SET codigo_produto = $2::bigint, codigo_string = $3, nome_produto = $4, un = $5, "
                            "valor_un_vista = $6::numeric, valor_un_prazo = $7::numeric, custo_un = $8::numeric, aliquota = "
                            "COALESCE(NULLIF(TRIM($9), ''), aliquota), qtd = $10::numeric WHERE pk = $1::integer%2")
@@ -293,7 +324,7 @@ void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
     const auto tv = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
     const auto tp = TotalLinha(q, sqlv::Moeda(r.linhas[0][2]), cfg_.modoArredondamento);
     if (!tv || !tp) return;
-    sqlv::Q(db_,
+    escrever(
             QStringLiteral("UPDATE %1 SET valor_total_vista = CASE WHEN $2::boolean THEN $3::numeric ELSE "
                            "valor_total_vista END, valor_total_prazo = CASE WHEN $4::boolean THEN $5::numeric ELSE "
                            "valor_total_prazo END WHERE pk = $1::integer%2")
@@ -305,7 +336,7 @@ void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
 bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
 {
     const QString t = Tabela(kProdutos);
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(t, filtroNumero()),
+    escrever(QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(t, filtroNumero()),
             {sqlv::N(pk), txt(qtd)});
     recalcularProduto(pk, true, true);
     const auto e = sqlv::Q(db_,
@@ -319,7 +350,7 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
         if (estoque > Decimal() && qtd > estoque) {
             if (!interlocutor().pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"))) {
                 interlocutor().alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
-                sqlv::Q(db_,
+                escrever(
                         QStringLiteral("UPDATE %1 SET valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = "
                                        "$1::integer%2")
                             .arg(t, filtroNumero()),
@@ -329,7 +360,7 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
         } else if (!(estoque > Decimal())) {
             if (!interlocutor().pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?"))) {
                 interlocutor().alerta(QStringLiteral("Produto Sem Estoque!"));
-                sqlv::Q(db_,
+                escrever(
                         QStringLiteral("UPDATE %1 SET codigo_produto = NULL, codigo_string = NULL, nome_produto = NULL, un "
                                        "= NULL, valor_un_vista = 0, valor_un_prazo = 0, qtd = 0, valor_total_vista = NULL, "
                                        "valor_total_prazo = NULL WHERE pk = $1::integer%2")
@@ -345,7 +376,7 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
 
 void EdicaoOs::DefinirPrecoProduto(int pk, bool vista, Currency preco)
 {
-    sqlv::Q(db_,
+    escrever(
             QStringLiteral("UPDATE %1 SET %2 = $2::numeric WHERE pk = $1::integer%3")
                 .arg(Tabela(kProdutos), vista ? QStringLiteral("valor_un_vista") : QStringLiteral("valor_un_prazo"),
                      filtroNumero()),
@@ -357,19 +388,19 @@ void EdicaoOs::DefinirPrecoProduto(int pk, bool vista, Currency preco)
 
 void EdicaoOs::DefinirNomeProduto(int pk, const QString& nome)
 {
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_produto = $2 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+    escrever(QStringLiteral("UPDATE %1 SET nome_produto = $2 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
             {sqlv::N(pk), nome.left(100)});
 }
 
 void EdicaoOs::DefinirNomeServico(int pk, const QString& nome)
 {
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_servico = $2 WHERE pk = $1::integer%2").arg(Tabela(kServicos), filtroNumero()),
+    escrever(QStringLiteral("UPDATE %1 SET nome_servico = $2 WHERE pk = $1::integer%2").arg(Tabela(kServicos), filtroNumero()),
             {sqlv::N(pk), nome.left(100)});
 }
 
 void EdicaoOs::DefinirDescricaoAnexo(int pk, const QString& descricao)
 {
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET descricao = $2 WHERE pk = $1::integer%2").arg(Tabela(kAnexos), filtroNumero()),
+    escrever(QStringLiteral("UPDATE %1 SET descricao = $2 WHERE pk = $1::integer%2").arg(Tabela(kAnexos), filtroNumero()),
             {sqlv::N(pk), descricao.toUpper().left(200)});
 }
 
@@ -386,7 +417,7 @@ bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
                            : pgdireto::Resultado{};
     if (!r.vazio()) {
         const auto& l = r.linhas[0];
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("UPDATE %1 SET codigo_servico = $2::bigint, nome_servico = $3, valor_servico = $4::numeric, "
                                "aliquota_servico = $5%3 WHERE pk = $1::integer%2")
                     .arg(t, filtroNumero(), Nova() ? QStringLiteral(", abre_agenda_os = $6::boolean") : QString()),
@@ -395,7 +426,7 @@ bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
         recalcularServico(pk);
         ok = true;
     } else {
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("UPDATE %1 SET codigo_servico = NULL, nome_servico = NULL, valor_servico = NULL, "
                                "valor_total = NULL WHERE pk = $1::integer%2")
                     .arg(t, filtroNumero()),
@@ -419,7 +450,7 @@ void EdicaoOs::recalcularServico(int pk)
     const Decimal q = cfg_.qtdServico ? sqlv::Dec(r.linhas[0][0]) : Decimal::fromInt(1);
     const auto total = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
     if (!total) return;
-    sqlv::Q(db_,
+    escrever(
             QStringLiteral("UPDATE %1 SET qtd = $2::numeric, valor_total = $3::numeric WHERE pk = $1::integer%2")
                 .arg(t, filtroNumero()),
             {sqlv::N(pk), txt(q), txt(*total)});
@@ -427,7 +458,7 @@ void EdicaoOs::recalcularServico(int pk)
 
 void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
 {
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
+    escrever(QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
             {sqlv::N(pk), txt(qtd)});
     recalcularServico(pk);
     Totalizar();
@@ -435,7 +466,7 @@ void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
 
 void EdicaoOs::DefinirValorServico(int pk, Currency valor)
 {
-    sqlv::Q(db_,
+    escrever(
             QStringLiteral("UPDATE %1 SET valor_servico = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
             {sqlv::N(pk), txt(valor)});
     recalcularServico(pk);
@@ -475,13 +506,13 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
         return false;
     }
     if (Nova())
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("INSERT INTO %1 (codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES ($1::integer, $2, "
                                "$3::numeric, $4::integer)")
                     .arg(t),
                 {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk)});
     else
-        sqlv::Q(db_,
+        escrever(
                 QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES "
                                "($5::integer, $1::integer, $2, $3::numeric, $4::integer)"),
                 {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk), sqlv::N(numero_)});
@@ -491,7 +522,7 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
 bool EdicaoOs::RemoverMecanico(int pk)
 {
     if (!interlocutor().pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return false;
-    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kMecanicos), filtroNumero()), {sqlv::N(pk)});
+    escrever(QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kMecanicos), filtroNumero()), {sqlv::N(pk)});
     return true;
 }
 
@@ -512,11 +543,12 @@ bool EdicaoOs::Anexar(int pk, const QString& caminho)
         return false;
     }
     const QByteArray bytes = f.readAll();
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET arquivo = :a, nome_arquivo = :n WHERE pk = :pk%2").arg(Tabela(kAnexos), filtroNumero()),
-                        {{QStringLiteral(":a"), bytes},
-                         {QStringLiteral(":n"), QFileInfo(caminho).fileName().left(100)},
-                         {QStringLiteral(":pk"), pk}},
-                        db_);
+    escrita([&] {
+        funcoes::ExecuteSQL(
+            QStringLiteral("UPDATE %1 SET arquivo = :a, nome_arquivo = :n WHERE pk = :pk%2").arg(Tabela(kAnexos), filtroNumero()),
+            {{QStringLiteral(":a"), bytes}, {QStringLiteral(":n"), QFileInfo(caminho).fileName().left(100)}, {QStringLiteral(":pk"), pk}},
+            db_);
+    });
     return true;
 }
 
@@ -545,7 +577,7 @@ QString EdicaoOs::AbrirAnexo(int pk)
 
 void EdicaoOs::Totalizar()
 {
-    TotalizarOs(db_, Tabela(kCabecalho), Tabela(kProdutos), Tabela(kServicos), numero_);
+    escrita([&] { TotalizarOs(db_, Tabela(kCabecalho), Tabela(kProdutos), Tabela(kServicos), numero_); });
 }
 
 void EdicaoOs::GravarCabecalho(const QString& coluna, const std::optional<QString>& valor)
@@ -556,7 +588,7 @@ void EdicaoOs::GravarCabecalho(const QString& coluna, const std::optional<QStrin
         where = QStringLiteral(" WHERE numero = :n");
         p.emplace_back(QStringLiteral(":n"), numero_);
     }
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = :v%3").arg(Tabela(kCabecalho), coluna, where), p, db_);
+    escrita([&] { funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = :v%3").arg(Tabela(kCabecalho), coluna, where), p, db_); });
 }
 
 bool EdicaoOs::DefinirPlaca(const QString& texto) { return definirVeiculo(QStringLiteral("placa"), texto); }
@@ -780,7 +812,7 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
     const QString mec = Nova() ? QString() : QStringLiteral(" AND numero = %1").arg(numero_);
     for (const auto& [t, coluna] : {std::pair{kProdutos, "codigo_produto"}, std::pair{kServicos, "codigo_servico"},
                                     std::pair{kMecanicos, "codigo_mecanico"}})
-        sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
+        escrever(QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
     if (!Nova()) {
         const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second, interlocutor());
         if (numero) *numero = numero_;

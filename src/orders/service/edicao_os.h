@@ -11,6 +11,7 @@
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/interlocutor.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -137,6 +138,9 @@ private:
     void recalcularProduto(int pk, bool vista, bool prazo);
     void recalcularServico(int pk);
     QString filtroNumero() const;
+    // Every write of the order goes through these (a reopened one refused once sold elsewhere).
+    void escrita(const std::function<void()>& fn);
+    pgdireto::Resultado escrever(const QString& sql, const std::vector<pgdireto::Valor>& p = {});
 
     QSqlDatabase db_;
     int estacao_;
