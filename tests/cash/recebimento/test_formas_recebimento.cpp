@@ -276,6 +276,50 @@ TEST_F(FormasRecebimento, F6PesquisaOClientePeloNome)
     EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
 }
 
+// A letter typed into the customer's code is no code: it is swallowed, the code cleared and the
+// customer search opened, and the name typed right behind it is the search's; the customer chosen
+// fills the code and the name and the cursor goes to "Abrir Conta".
+TEST_F(FormasRecebimento, LetraNoCodigoAbreAPesquisaDoCliente)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pesquisa_rapida_recebimento = TRUE"), conexaoRec());
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    teclas(f->codigo_cliente, "7");
+    QString procurado;
+    int tentativas = 0;
+    std::function<void()> escolher = [&] {
+        shell::FrmPesquisa* p = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<shell::FrmPesquisa*>(w); d && d->isVisible()) p = d;
+        if (!p) {
+            if (++tentativas < 100) QTimer::singleShot(0, f, escolher);
+            return;
+        }
+        // the rest of the name, as the window system still hands it to the receipt window
+        for (char c : QByteArray("ARIA")) QTest::keyClick(f->windowHandle(), c);
+        procurado = p->Campo()->text();
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() == 0) {
+            p->reject();
+            return;
+        }
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    };
+    QTimer::singleShot(0, f, escolher);
+    QTest::keyClick(f->codigo_cliente, Qt::Key_M, Qt::ShiftModifier);
+    EXPECT_EQ(procurado, QStringLiteral("ARIA"));
+    EXPECT_EQ(f->codigo_cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(QApplication::focusWidget(), f->abrir_conta);
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+}
+
 TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas3; DELETE FROM vendas6; DELETE FROM vendas1 "

@@ -101,6 +101,7 @@ TFrmRecebimentoConta::TFrmRecebimentoConta(QSqlDatabase db, QWidget* parent) : Q
     codigo_cliente->setMaxLength(9);
     codigo_cliente->setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
     codigo_cliente->setValidator(new QIntValidator(0, 999999999, codigo_cliente));
+    codigo_cliente->installEventFilter(this);  // a letter there opens the customer search
     nome_cliente = new QLabel(this);
     codigo_vendedor = new QLineEdit(this);
     codigo_vendedor->setValidator(new QIntValidator(0, 999999999, codigo_vendedor));
@@ -216,7 +217,7 @@ void TFrmRecebimentoConta::CodigoClienteEditado()
     nome_cliente->setText(*nome);
 }
 
-void TFrmRecebimentoConta::PesquisarCliente()
+void TFrmRecebimentoConta::PesquisarCliente(bool digitada)
 {
     shell::ConfigPesquisa c;
     c.tabela = QStringLiteral("clientes");
@@ -235,7 +236,7 @@ void TFrmRecebimentoConta::PesquisarCliente()
                         QStringLiteral("Credito"), QStringLiteral("SPC")};
         c.colunaPesquisa = QStringLiteral("fantasia");
     }
-    const auto escolhido = shell::ExecutarPesquisa(db_, c, this);
+    const auto escolhido = shell::ExecutarPesquisa(db_, c, this, digitada);
     if (!escolhido) return;
     codigo_cliente->setText(escolhido->value(QStringLiteral("codigo")).toString());
     CodigoClienteEditado();
@@ -603,6 +604,24 @@ void TFrmRecebimentoConta::resetar()
     valor_baixar->clear();
     novo_vencimento->clear();
     codigo_cliente->setFocus();
+}
+
+bool TFrmRecebimentoConta::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == codigo_cliente && e->type() == QEvent::KeyPress && codigo_cliente->isEnabled()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        // digits, backspace and Esc are the code's; any other character is a name: the code is
+        // cleared and the search opens (the buttons' Alt letters stay theirs)
+        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            codigo_cliente->clear();
+            nome_cliente->clear();
+            PesquisarCliente(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)

@@ -77,12 +77,14 @@ public:
     void ImprimirExtratoClick();
     void OQueComprouClick();  // the sale behind the focused title
     void CodigoClienteEditado();
-    void PesquisarCliente();   // F6 on the customer code
+    // F6 on the customer code; digitada: opened by a letter typed there, the keys typed behind it are the search's
+    void PesquisarCliente(bool digitada = false);
     void PesquisarVendedor();  // F6 on the seller code
     void CodigoVendedorEditado();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool iniciaContas();
