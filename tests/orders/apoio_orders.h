@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace qvrtest::orders {
 
 inline const QDate kHojeOrders(2026, 3, 10);
@@ -31,5 +34,9 @@ void Escrever(class QLineEdit* e, const QString& t);
 // An order window's new line by keys: F2, the text typed in the cell it opens, Enter; false when no
 // cell took the focus.
 bool LinhaDigitada(class QWidget* janela, const QString& texto);
+// Keys typed to the window `atras` once a dialog has opened over it, as the window system still
+// hands them to it before the window manager gives the dialog the focus; `ler` then reads from the
+// dialog where they landed, and the dialog is cancelled.
+void TeclasAtras(class QWidget* atras, std::vector<int> teclas, std::function<void(class QDialog&)> ler);
 
 }  // namespace qvrtest::orders

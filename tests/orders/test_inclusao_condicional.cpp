@@ -11,6 +11,7 @@
 
 #include <QToolButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -394,6 +395,30 @@ TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)
     EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
     EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 1);
     EXPECT_FALSE(f.isVisible());
+}
+
+// F9 opens the products of a reversed conditional, and the F2 typed right behind it, while the
+// window system still hands the keys to the list, adds a line in the products instead of being
+// dropped.
+TEST_F(InclusaoCondicionalTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
+{
+    Executar(QStringLiteral(
+        "UPDATE parametros_condicional SET liberar_alteracao = true WHERE estacao = 1; "
+        "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, total, lancado, "
+        "venda, tipo) VALUES (905, '2026-03-10', 1, 'MARIA', 1, 'ANA', 20, 'N', 'N', 0); "
+        "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, qtd, valor_un, valor_total) VALUES "
+        "(905, 101, 'CAFE', 2, 10, 20)"));
+    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    int linhas = -1;
+    TeclasAtras(&f, {Qt::Key_F2}, [&](QDialog&) {
+        linhas = Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = 905"));
+    });
+    QTest::keyClick(f.lista, Qt::Key_F9);
+    EXPECT_EQ(linhas, 2);
 }
 
 // F6 finds a conditional by number and lists every conditional of its customer (a reversed one

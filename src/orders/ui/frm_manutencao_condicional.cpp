@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -174,7 +175,8 @@ void FrmManutencaoCondicional::Produtos()
         itens.usarInterlocutor(platform::caixas());
         FrmItensCondicional d(itens, mostrarPrazo_, this);
         d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
-        d.exec();
+        // opened by a key: what is typed right behind it is the products' own
+        funcoes::ExecutarModalDigitado(d);
     }
     Carregar();
     irPara(n);

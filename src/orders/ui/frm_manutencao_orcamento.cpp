@@ -5,6 +5,7 @@
 #include "orders/ui/frm_itens_orcamento.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -140,7 +141,8 @@ void FrmManutencaoOrcamentos::Produtos()
         itens.usarInterlocutor(platform::caixas());
         FrmItensOrcamento d(itens, itens.Parametros().exibirMl, itens.Parametros().campoCusto, this);
         d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
-        d.exec();
+        // opened by a key: what is typed right behind it is the products' own
+        funcoes::ExecutarModalDigitado(d);
     }
     orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get(), platform::caixas());
     Carregar();
