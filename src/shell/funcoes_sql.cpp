@@ -412,13 +412,21 @@ void SalvaTransaction(QSqlDatabase db)
 
 void CancelaTransaction(QSqlDatabase db)
 {
-    exigeAberta(db);
+    // A connection that fell inside the posting (the driver closes it): the server undid the posting,
+    // and its depth still goes back here, or the next posting on the connection opened again would
+    // join a transaction that is no more and never commit.
+    const bool aberta = db.isValid() && db.isOpen();
     std::unique_lock<std::mutex> lock(g_txMutex);
     EstadoTransacao& st = g_tx[db.connectionName()];
-    if (st.profundidade == 0) return;
+    if (st.profundidade == 0 || !db.isValid()) {
+        lock.unlock();
+        exigeAberta(db);
+        return;
+    }
     if (st.profundidade == 1) {
         st = EstadoTransacao{};
         lock.unlock();
+        if (!aberta) return;
         pgdireto::ObservarFronteira(QStringLiteral("ROLLBACK"));
         db.rollback();
         return;
@@ -429,7 +437,7 @@ void CancelaTransaction(QSqlDatabase db)
     const bool jaCondenada = st.condenada;
     st.condenada = true;
     lock.unlock();
-    if (!jaCondenada) {
+    if (!jaCondenada && aberta) {
         pgdireto::ObservarFronteira(QStringLiteral("ROLLBACK"));
         db.rollback();
         pgdireto::ObservarFronteira(QStringLiteral("BEGIN"));

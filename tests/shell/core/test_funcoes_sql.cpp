@@ -1,4 +1,5 @@
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "platform/pg/pgdireto.h"
 
@@ -191,6 +192,33 @@ TEST_F(FuncoesSql, InnerCancelRollsBackTheWholePosting)
                  }),
                  std::runtime_error);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 31")), 0);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+// The connection falls inside a posting (a statement's answer lost on the way): the posting fails,
+// and once the connection is opened again the next posting on it is a posting of its own, committed,
+// not a part of the one the server already undid.
+TEST_F(FuncoesSql, APostingWhoseConnectionFellLeavesNoneOpenBehind)
+{
+    qvrtest::ProxyCommit proxy;
+    qvrtest::DbParams p = bancoVazio();
+    p.host = proxy.Parametros().host;
+    p.port = proxy.Parametros().port;
+    const QString nome = QStringLiteral("sql_pela_rede");
+    {
+        QSqlDatabase rede = qvrtest::openConnection(nome, &p);
+        proxy.CortarRespostaCom("9104");
+        EXPECT_THROW(EmTransacao(rede, [&] { ValorSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (:c) RETURNING codigo"),
+                                                      {{QStringLiteral(":c"), 9104}}, rede); }),
+                     EDatabaseError);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_TRUE(ConexaoDeVolta(rede));
+        EXPECT_EQ(ProfundidadeTransacao(rede), 0);
+        EmTransacao(rede, [&] { ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (9105)"), rede); });
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (9104, 9105)")), 1);
+        rede.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 
