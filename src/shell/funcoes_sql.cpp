@@ -571,6 +571,22 @@ bool ConexaoDeVolta(QSqlDatabase db)
     return true;
 }
 
+QVariant InsereConferido(QSqlDatabase db, const QString& sql, const Parametros& parametros, const QString& tabela,
+                         const QString& chave)
+{
+    QVariant novo;
+    EmTransacaoConferida(
+        db, [&] { novo = ValorSQL(sql, parametros, db); },
+        [&] {
+            return novo.isValid() && !novo.isNull() &&
+                   ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pChaveNova").arg(tabela, chave),
+                            {{QStringLiteral(":pChaveNova"), novo}}, db)
+                       .isValid();
+        },
+        5, Isolamento::LeituraConfirmada);
+    return novo;
+}
+
 void PausaNovaTentativa(int tentativa)
 {
     const int teto = 20 * std::min(tentativa, 8);

@@ -235,6 +235,13 @@ void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tenta
     }
 }
 
+// One INSERT ... RETURNING the new row's key (program text), written so that a lost answer never
+// leaves it written twice by the clerk's second try: in a transaction of its own, and when the
+// commit's answer is lost the row is looked for by that key (`tabela`.`chave`, program text; a
+// sequence never hands a key twice, so the row found is this one). The key.
+QVariant InsereConferido(QSqlDatabase db, const QString& sql, const Parametros& parametros, const QString& tabela,
+                         const QString& chave);
+
 // What to do when an object the migration makes (an audit copy, a function, a table) is missing:
 // `objeto` names it ("A tabela de auditoria x"); a station never makes it itself.
 QString MensagemObjetoDaMigracaoFaltando(const QString& objeto);

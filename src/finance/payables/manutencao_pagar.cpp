@@ -136,11 +136,12 @@ std::vector<std::pair<QString, QVariant>> ContaConferida::Parametros() const
 int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta)
 {
     const ContaConferida c = ConferirNovaConta(db, conta, QStringLiteral("fornecedores"), QStringLiteral("fornecedor"));
-    return funcoes::ValorSQL(
+    return funcoes::InsereConferido(
+               db,
                QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, documento, emissao, vencimento, valor, "
                               "tmp_valor, pago, historico) VALUES (:pCod, :pNome, CAST(:pDoc AS integer), :pEmi, :pVen, "
                               "CAST(:pVal AS numeric), CAST(:pVal AS numeric), 'N', :pHist) RETURNING lancamento"),
-               c.Parametros(), db)
+               c.Parametros(), QStringLiteral("pagar"), QStringLiteral("lancamento"))
         .toInt();
 }
 

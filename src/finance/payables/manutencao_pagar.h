@@ -60,7 +60,8 @@ struct ContaConferida {
 ContaConferida ConferirNovaConta(QSqlDatabase db, const NovaConta& conta, const QString& tabela, const QString& rotulo);
 
 // Inserts an open payable whole, in one statement; EManutencaoRecusada naming the first field missing
-// or wrong (supplier, document, due date, a value above zero), nothing written. Its key.
+// or wrong (supplier, document, due date, a value above zero), nothing written. Its key; a payable
+// whose commit's answer was lost is found written, so the window's second Confirmar adds no other.
 int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta);
 
 // Writes one cell; the row's new version, nullopt when the row changed or went since it was read.

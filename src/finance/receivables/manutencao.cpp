@@ -100,11 +100,12 @@ int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta
         ManutencaoPagar::ConferirNovaConta(db, conta, QStringLiteral("clientes"), QStringLiteral("cliente"));
     auto p = c.Parametros();
     p.emplace_back(QStringLiteral(":pEst"), estacao);
-    return funcoes::ValorSQL(
+    return funcoes::InsereConferido(
+               db,
                QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, documento_vendas, emissao, vencimento, "
                               "valor, recebido, historico, estacao) VALUES (:pCod, :pNome, CAST(:pDoc AS integer), :pEmi, "
                               ":pVen, CAST(:pVal AS numeric), 'N', :pHist, :pEst) RETURNING lancamento"),
-               p, db)
+               p, QStringLiteral("receber"), QStringLiteral("lancamento"))
         .toInt();
 }
 

@@ -52,7 +52,7 @@ bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linh
 
 // Inserts an open receivable whole (customer, document, due date, value above zero, as a payable is
 // checked), in one statement; EManutencaoRecusada naming the first field missing or wrong, nothing
-// written. Its key.
+// written. Its key (one whose commit's answer was lost is found written, as a payable is).
 int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao);
 
 // Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount;

@@ -5,11 +5,13 @@
 #include "platform/interlocutor.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace ContasReceber;
@@ -143,6 +145,55 @@ TEST(ManutencaoReceber, ExclusaoQueEsperouORecebimentoDeOutraEstacaoERecusada)
     manutencao.join();
     EXPECT_EQ(recusa, QStringLiteral("O lançamento 1 (documento 10/1/2) está no recebimento 72 e não pode ser excluído."));
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber WHERE lancamento = 1")).toInt(), 1);
+}
+
+// A new account (the F2 window of either maintenance) whose answer is lost on the way: the server
+// wrote it, the clerk is told nothing or an error and confirms once more. Either way one account
+// stands, and the call that ends without error gives its key.
+TEST(ManutencaoReceber, NovaContaCujaRespostaSePerdeFicaUmaVez)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = 81; INSERT INTO clientes (codigo, nome) VALUES "
+                                       "(81, 'RITA PELA REDE'); DELETE FROM fornecedores WHERE codigo = 82; INSERT INTO "
+                                       "fornecedores (codigo, nome) VALUES (82, 'FORNECEDOR PELA REDE'); SELECT "
+                                       "setval(pg_get_serial_sequence('receber', 'lancamento'), 5000)"),
+                        conexaoManut());
+    struct Tipo {
+        const char* tabela;
+        const char* pessoa;
+        std::function<int(QSqlDatabase, const ManutencaoPagar::NovaConta&)> incluir;
+    };
+    const Tipo tipos[] = {
+        {"receber", "81", [](QSqlDatabase db, const ManutencaoPagar::NovaConta& c) { return IncluirContaReceber(db, c, 1); }},
+        {"pagar", "82", ManutencaoPagar::IncluirContaPagar}};
+    qvrtest::ProxyCommit proxy;
+    for (const Tipo& t : tipos)
+        for (const bool noCommit : {false, true}) {
+            SCOPED_TRACE(std::string(t.tabela) + (noCommit ? ": commit" : ": insert"));
+            const QString tabela = QString::fromLatin1(t.tabela);
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE historico = 'CONTA PELA REDE'").arg(tabela), conexaoManut());
+            const int cortesAntes = proxy.Cortes();
+            proxy.ComConexao(QStringLiteral("nova_conta_proxy"), [&](QSqlDatabase rede) {
+                ManutencaoPagar::NovaConta c{QString::fromLatin1(t.pessoa), QStringLiteral("321"), QDate(2026, 3, 1),
+                                             QDate(2026, 4, 1), QStringLiteral("75,40"), QStringLiteral("conta pela rede")};
+                if (noCommit) proxy.CortarProximoCommit();
+                else proxy.CortarRespostaCom("CONTA PELA REDE");
+                int chave = 0;
+                for (int tentativa = 0; tentativa < 2 && chave == 0; ++tentativa) {
+                    try {
+                        chave = t.incluir(rede, c);
+                    } catch (const std::exception&) {
+                        ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                    }
+                }
+                EXPECT_EQ(proxy.Cortes(), cortesAntes + 1);
+                EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM %1 WHERE historico = 'CONTA PELA REDE'").arg(tabela))
+                              .toInt(),
+                          1);
+                EXPECT_EQ(valorManut(QStringLiteral("SELECT lancamento FROM %1 WHERE historico = 'CONTA PELA REDE'").arg(tabela))
+                              .toInt(),
+                          chave);
+            });
+        }
 }
 
 // The customer's code typed in its cell: the name follows it; an unknown code writes nothing and is
