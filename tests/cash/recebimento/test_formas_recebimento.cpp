@@ -373,6 +373,38 @@ TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
     EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
 }
 
+// The window left open while the register is closed and the next one opened, brought forward by
+// the menu: the receipt goes into the register open now, not refused as "not open" for the closed one.
+TEST_F(FormasRecebimento, JanelaAbertaDeUmCaixaFechadoRecebeNoCaixaAbertoDepois)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    const int antigo = UFuncoesCaixa::vNumeroCaixa;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{QStringLiteral(":n"), antigo}},
+                        conexaoRec());
+    UFuncoesCaixa::vNumeroCaixa = caixaAberto();
+    menu.entradas.at(kMenuRecebimento)();
+    ASSERT_EQ(FrmRecebimentoConta, f);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    f->baixar_total->click();
+    f->mostrarPagamento = [](TFrmRecebimentoConta2& d) {
+        teclas(d.dinheiro, "103");
+        d.ConfirmarClick();
+        return d.Confirma;
+    };
+    caixas.answer(false);  // "Deseja imprimir o Recibo?"
+    f->fechar_conta->click();
+    for (const auto& m : caixas.shown()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("Recebimento não foi efetuado!")))
+        << m.text.toStdString();
+    EXPECT_NE(UFuncoesCaixa::vNumeroCaixa, antigo);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT string_agg(numero::text, ',') FROM caimov1")).toString(),
+              QString::number(UFuncoesCaixa::vNumeroCaixa));
+}
+
 // A station whose receipt printer prints no receipts ("01 - Padrão Windows"): the cashier who asks
 // for the receipt is told it was not printed and where to choose one, and is not asked to print it
 // "again"; "00 - Não Imprimir Recibo" asks nothing at all.

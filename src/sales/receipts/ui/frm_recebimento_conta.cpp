@@ -482,6 +482,8 @@ void TFrmRecebimentoConta::FecharContaClick()
     }
     PedidoRecebimento pedido;
     pedido.estacao = estacao;
+    // the register open now: the window may have stayed open over a closing and the next opening
+    numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
     pedido.numeroCaixa = numeroCaixa;
     pedido.turno = UFuncoesCaixa::vTurno;
     pedido.hoje = agora.date();
