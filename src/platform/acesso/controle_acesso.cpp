@@ -147,8 +147,13 @@ bool ControleAcesso::Preparar()
                     throw Exception(QStringLiteral("O primeiro usuário não foi criado: outro usuário já existe."));
             }
         } else {
-            const int id = SalvarUsuario(u);
-            DefinirSenha(id, senha, true);
+            // One statement with the password: a user whose answer is lost on the way still has one
+            // (a user without one could never log in, and no one could reset it).
+            QSqlQuery ins(db_);
+            executar(ins,
+                     QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin, UCPrivileged, UCTypeRec, UCPassword, "
+                                    "UCPASSEXPIRED, UCPassDate) VALUES (:nome, :login, TRUE, 'U', :s, 'Y', :d)"),
+                     {{":nome", u.nome}, {":login", login}, {":s", Senhas::gerar(senha)}, {":d", hoje()}});
         }
     } catch (const std::exception&) {
         // Another station made it at the same moment (the login is unique).

@@ -2,6 +2,7 @@
 // numbers and form opening, on PostgreSQL.
 #include "apoio.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/usuario_teste.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -142,6 +143,52 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     EXPECT_FALSE(platform::Settings::contains(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")));
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uctyperec = 'U'")).toInt(), 1);
     platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
+}
+
+// A new installation on a database the protection never reached (the users' table is the stations'
+// own): the first user whose writing's answer is lost on the way stands with the installation's
+// password, so the next start logs in with it, instead of a user without one that no one can enter
+// as and no administrator can reset.
+TEST(ControleAcesso, PrimeiroUsuarioComRespostaPerdidaEntraComASenhaDaInstalacao)
+{
+    const QString login = QStringLiteral("primeira-resposta");
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"), login);
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("Inicial#55"));
+    qvrtest::ProxyCommit proxy;
+    qvrtest::DbParams rede = proxy.Parametros();
+    rede.database = qvrtest::bancoVazio().database;
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("primeiro_usuario_rede"), &rede);
+        ControleAcesso::CriarTabelas(db);
+        ControleAcesso uc(db);
+        proxy.CortarRespostaCom(login.toStdString());
+        try {
+            uc.Preparar();
+        } catch (const std::exception&) {
+            // the connection fell under the start: the program ends and is started again
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("primeiro_usuario_rede"));
+    EXPECT_EQ(proxy.Cortes(), 1);
+
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("primeiro_usuario_direto"), &qvrtest::bancoVazio());
+    {
+        ControleAcesso uc(db);
+        ASSERT_TRUE(uc.Preparar());
+        EXPECT_EQ(uc.Entrar(login, QStringLiteral("Inicial#55")), ResultadoLogin::Aceito);
+        EXPECT_TRUE(uc.Atual().privilegiado);
+        EXPECT_TRUE(uc.TrocaSenhaObrigatoria());
+        uc.Logoff();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM uctabusers")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("primeiro_usuario_direto"));
+    platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
+    platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"));
 }
 
 TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
