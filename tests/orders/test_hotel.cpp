@@ -393,14 +393,19 @@ TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
 }
 
 // A stay window left open on a room whose stay was charged at another station (the room freed,
-// perhaps a new guest checked in there since): the advance typed in it is refused, no money goes
-// into the register and nothing lands on the room's new stay.
-TEST_F(Hotel, AdvanceTypedAfterTheStayClosedElsewhereIsRefused)
+// perhaps a new guest checked in there since): the advance typed in it and the transfer asked from
+// it are refused, no money goes into the register and the room's new stay stays where it is.
+TEST_F(Hotel, AdvanceOrTransferFromAWindowOfAStayClosedElsewhereIsRefused)
 {
     const int q = quartos[0];
     const std::pair<const char*, const char*> casos[] = {
         {"NULL", "O apartamento foi fechado em outra estação: os dados foram lidos de novo, confira antes de incluir itens."},
         {"2", "O apartamento foi alterado em outra estação: os dados foram lidos de novo, confira e repita a alteração."},
+    };
+    const std::pair<const char*, std::function<void(const Estadia&)>> escritas[] = {
+        {"adiantamento",
+         [&](const Estadia& e) { RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1, &e); }},
+        {"transferencia", [&](const Estadia& e) { TransferirApartamento(Banco(), q, quartos[2], &e); }},
     };
     for (const auto& [novoHospede, mensagem] : casos) {
         const Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
@@ -410,17 +415,24 @@ TEST_F(Hotel, AdvanceTypedAfterTheStayClosedElsewhereIsRefused)
                      .arg(q)
                      .arg(QString::fromLatin1(novoHospede)));
         const auto retrato = qvrtest::Retratar(Banco());
-        try {
-            RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1, &e);
-            ADD_FAILURE() << novoHospede << ": an advance taken on the room's next stay";
-        } catch (const EHotel& x) {
-            EXPECT_EQ(x.Message(), QString::fromUtf8(mensagem)) << novoHospede;
+        for (const auto& [nome, escrever] : escritas) {
+            try {
+                escrever(e);
+                ADD_FAILURE() << novoHospede << ": " << nome << " done on the room's next stay";
+            } catch (const EHotel& x) {
+                EXPECT_EQ(x.Message(), QString::fromUtf8(mensagem)) << novoHospede << nome;
+            }
         }
         EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList()) << novoHospede;
     }
-    // the stay the window read is still there: taken
+    // the stay the window read is still there: both taken
     const Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
     EXPECT_GT(RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1, &e), 0);
+    const Estadia depois = *LerEstadia(Banco(), q);
+    EXPECT_NO_THROW(TransferirApartamento(Banco(), q, quartos[2], &depois));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || credito_cliente FROM apartamentos1 WHERE numero = %1")
+                        .arg(quartos[2])),
+              QStringLiteral("1:100.00"));
 }
 
 // The server took the commit and its answer never came: the stay's advance, a reservation paid in

@@ -58,6 +58,22 @@ const QString kTotaisEstadia = QStringLiteral(
 
 Valor Dia(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
 
+// The check-in columns as the window's stay is compared with them, read under the room's lock.
+const QString kCheckin = QStringLiteral(
+    "COALESCE(status, 0), COALESCE(data_entrada::text, ''), COALESCE(to_char(hora_entrada, 'HH24:MI:SS'), '')");
+
+// The room locked is still the stay the window read (state, check-in date, check-in time as kCheckin
+// reads them): its check-in is stamped anew when its sale or a transfer frees the room.
+void ConferirCheckin(const Valor& status, const Valor& data, const Valor& hora, const Estadia* lido)
+{
+    if (!lido) return;
+    if (T(data) == (lido->entrada.isValid() ? lido->entrada.toString(Qt::ISODate) : QString()) &&
+        T(hora) == (lido->horaEntrada.isValid() ? lido->horaEntrada.toString(QStringLiteral("HH:mm:ss")) : QString()))
+        return;
+    const mesas::DestinoItens d = DestinoApartamento();
+    throw EHotel(I(status) == kLivre ? d.recusaFechada : d.recusaAlterada);
+}
+
 }  // namespace
 
 QString NomeStatus(int status)
@@ -265,18 +281,11 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
     funcoes::EmTransacaoConferida(db, [&] {
         lancamento = 0;
         const auto r = QHotel(db,
-                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, COALESCE(status, 0), "
-                                             "COALESCE(data_entrada::text, ''), COALESCE(to_char(hora_entrada, "
-                                             "'HH24:MI:SS'), '') FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"),
+                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, ") + kCheckin +
+                                  QStringLiteral(" FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"),
                               {N(numero)});
         if (r.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
-        // the stay's check-in is stamped anew when its sale or a transfer frees the room
-        if (lido && (T(r.linhas[0][3]) != (lido->entrada.isValid() ? lido->entrada.toString(Qt::ISODate) : QString()) ||
-                     T(r.linhas[0][4]) != (lido->horaEntrada.isValid() ? lido->horaEntrada.toString(QStringLiteral("HH:mm:ss"))
-                                                                       : QString()))) {
-            const mesas::DestinoItens d = DestinoApartamento();
-            throw EHotel(I(r.linhas[0][2]) == kLivre ? d.recusaFechada : d.recusaAlterada);
-        }
+        ConferirCheckin(r.linhas[0][2], r.linhas[0][3], r.linhas[0][4], lido);
         if (I(r.linhas[0][0]) <= 0) throw EHotel(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
         UFuncoesCaixa::DadosMovimento m;
         m.operacao = u'A';
@@ -296,7 +305,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
     return lancamento;
 }
 
-void TransferirApartamento(QSqlDatabase db, int origem, int destino)
+void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido)
 {
     const QString ocupado = QStringLiteral(
         "O novo Apartamento Já Está Ocupado \r Escolha Outro Apartamento para Efetuar a Transferencia");
@@ -307,19 +316,20 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino)
     funcoes::EmTransacaoConferida(db, [&] {
         linhas.clear();
         const auto r = QHotel(db,
-                              QStringLiteral("SELECT numero, COALESCE(status, 0), COALESCE(codigo_cliente, 0) FROM "
-                                             "apartamentos1 WHERE numero IN ($1::integer, $2::integer) ORDER BY numero FOR "
-                                             "UPDATE"),
+                              QStringLiteral("SELECT numero, COALESCE(codigo_cliente, 0), ") + kCheckin +
+                                  QStringLiteral(" FROM apartamentos1 WHERE numero IN ($1::integer, $2::integer) ORDER BY "
+                                                 "numero FOR UPDATE"),
                               {N(origem), N(destino)});
         bool temOrigem = false, temDestino = false;
         for (const auto& l : r.linhas) {
             if (I(l[0]) == origem) {
                 temOrigem = true;
-                hospede = I(l[2]);
+                hospede = I(l[1]);
+                ConferirCheckin(l[2], l[3], l[4], lido);
             }
             if (I(l[0]) == destino) {
                 temDestino = true;
-                if (I(l[1]) != kLivre) throw EHotel(ocupado);
+                if (I(l[2]) != kLivre) throw EHotel(ocupado);
             }
         }
         if (!temOrigem || !temDestino) throw EHotel(QStringLiteral("Apartamento não encontrado!"));

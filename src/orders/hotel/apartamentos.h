@@ -101,8 +101,9 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
                           const Estadia* lido = nullptr);
 
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines
-// moved, the old room reset as the sale posting does.
-void TransferirApartamento(QSqlDatabase db, int origem, int destino);
+// moved, the old room reset as the sale posting does. `lido`: the stay the window shows, refused as
+// the advance is when it was closed or moved elsewhere since.
+void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido = nullptr);
 
 // The stay window's closing rule.
 struct EntradaFechamento {

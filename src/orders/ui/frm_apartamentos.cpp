@@ -198,7 +198,7 @@ void FrmEstadia::completarServicos()
     if (!s_.pesquisarServico) s_.pesquisarServico = [this] { return orders::ui::PesquisarServico(db_, this); };
     if (!s_.transferir)
         s_.transferir = [this](int origem) {
-            FrmTransferenciaApartamento t(db_, origem, this);
+            FrmTransferenciaApartamento t(db_, origem, this, e_);
             return t.exec() == QDialog::Accepted ? t.Destino() : 0;
         };
     if (!s_.perguntarAdiantamento)

@@ -478,8 +478,9 @@ void FrmControleReservas::keyPressEvent(QKeyEvent* e)
 
 // ---- the transfer ----
 
-FrmTransferenciaApartamento::FrmTransferenciaApartamento(QSqlDatabase db, int origem, QWidget* parent)
-    : QDialog(parent), db_(db), origem_(origem)
+FrmTransferenciaApartamento::FrmTransferenciaApartamento(QSqlDatabase db, int origem, QWidget* parent,
+                                                         std::optional<hotel::Estadia> lido)
+    : QDialog(parent), db_(db), origem_(origem), lido_(std::move(lido))
 {
     setObjectName(QStringLiteral("FrmTransferenciaApartamento"));
     setWindowTitle(QStringLiteral("Transferir Apartamento"));
@@ -513,7 +514,7 @@ void FrmTransferenciaApartamento::Transferir()
     if (!funcoes::Pergunta(QStringLiteral("Transferir a hospedagem do apartamento %1 para o %2?").arg(origem_).arg(d)))
         return;
     try {
-        hotel::TransferirApartamento(db_, origem_, d);
+        hotel::TransferirApartamento(db_, origem_, d, lido_ ? &*lido_ : nullptr);
     } catch (const std::exception& x) {
         funcoes::Aviso(QString::fromUtf8(x.what()));
         return;

@@ -101,7 +101,9 @@ private:
 class FrmTransferenciaApartamento : public QDialog {
     Q_OBJECT
 public:
-    FrmTransferenciaApartamento(QSqlDatabase db, int origem, QWidget* parent = nullptr);
+    // `lido`: the stay the window asking for the move shows (refused when closed elsewhere since).
+    FrmTransferenciaApartamento(QSqlDatabase db, int origem, QWidget* parent = nullptr,
+                                std::optional<hotel::Estadia> lido = std::nullopt);
     void Transferir();
     int Destino() const { return destino_; }
 
@@ -110,6 +112,7 @@ public:
 private:
     QSqlDatabase db_;
     int origem_;
+    std::optional<hotel::Estadia> lido_;
     int destino_ = 0;
 };
 
