@@ -579,6 +579,18 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
     EXPECT_FALSE(f.CarregarClick());
     EXPECT_EQ(caixas.last().text, kMsgMesmoCnpj);
+    {
+        // another station of this store, whose parameters hold the CNPJ without its punctuation: the
+        // same store, refused all the same, nothing listed
+        TFrmTransfereProdutos irma(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
+                                   QStringLiteral("11111111000111"));
+        irma.setAttribute(Qt::WA_DeleteOnClose, false);
+        irma.escolherArquivoAbrir = f.escolherArquivoAbrir;
+        caixas.clear();
+        EXPECT_FALSE(irma.CarregarClick());
+        EXPECT_EQ(caixas.last().text, kMsgMesmoCnpj);
+        EXPECT_EQ(irma.recebimento->rowCount(), 0);
+    }
 
     // Another store, its emitter registered after the window opened: it receives without a
     // restart, the known code matched; the same file offered again is refused by Enter (No), and

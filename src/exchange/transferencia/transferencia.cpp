@@ -69,6 +69,19 @@ QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTran
     return Cp1252::encode(t);
 }
 
+bool MesmoCnpj(const QString& doArquivo, const QString& daLoja)
+{
+    // the letters stay: a CNPJ may hold them in its first twelve places
+    const auto semPontuacao = [](const QString& t) {
+        QString d;
+        for (QChar c : t.toUpper())
+            if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')) d += c;
+        return d;
+    };
+    const QString loja = semPontuacao(daLoja);
+    return !loja.isEmpty() && semPontuacao(doArquivo) == loja;
+}
+
 QString HashArquivo(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

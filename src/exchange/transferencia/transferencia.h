@@ -68,6 +68,9 @@ struct ArquivoRecebido {
     std::vector<LinhaTransferencia> linhas;
     QString hash;  // SHA-256 of the bytes, hex
 };
+// Whether a file's sender is this store: the CNPJs compared without their punctuation, so a station
+// whose parameters hold it with or without the dots, slash and dash knows its own store's file.
+bool MesmoCnpj(const QString& doArquivo, const QString& daLoja);
 // ETransferencia naming the line when a code or a number does not convert, or when a product line
 // does not end by its '|' (a file written or copied half-way).
 ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes);

@@ -312,7 +312,7 @@ bool TFrmTransfereProdutos::CarregarClick()
     }
     try {
         ArquivoRecebido a = LerArquivoTransferencia(f.readAll());
-        if (a.cnpj.trimmed() == cnpj_.trimmed()) {
+        if (MesmoCnpj(a.cnpj, cnpj_)) {
             funcoes::Alerta(kMsgMesmoCnpj);
             return false;
         }
