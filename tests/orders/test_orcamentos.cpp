@@ -322,6 +322,34 @@ TEST_F(Orcamento, SegundaTelaDaEstacaoERecusada)
     EXPECT_TRUE(TabelasOrcamento(2).Reservar(outra));
     t.Liberar(Banco());
     EXPECT_TRUE(t.Reservar(outra));
+    t.Liberar(outra);
+    TabelasOrcamento(2).Liberar(outra);
+}
+
+// A duplicate while another screen of the station types a budget there is refused, the typed
+// budget kept; a screen of the same session that holds the draft does not stop it, and keeps it.
+TEST_F(Orcamento, DuplicarNaoApagaOOrcamentoQueOutraTelaDigita)
+{
+    digitar(3, kLinhas);
+    const int n = Lancar(Banco(), sessao(3), ConfigOrcamento::Ler(Banco(), 3)).numero;
+    ASSERT_GT(n, 0);
+    digitar(3, QStringLiteral("(102, 'ACUCAR', 'KG', 1, 5, 5, 6, 6, 'P', 0, 0)"), false);
+    const Rascunho t = TabelasOrcamento(3);
+    const QString digitado = QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM %1").arg(t.Nome(kItens));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_tela_duplicar"));
+    ASSERT_TRUE(t.Reservar(outra));
+    platform::InterlocutorRoteiro quem;
+    EXPECT_FALSE(Duplicar(Banco(), n, sessao(3), quem).ok);
+    EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("alerta:A inclusão de orçamento desta estação já está aberta em outra tela.")});
+    EXPECT_EQ(Texto(digitado), QStringLiteral("102"));
+    t.Liberar(outra);
+
+    ASSERT_TRUE(t.Reservar(Banco()));
+    quem.limpar();
+    EXPECT_TRUE(Duplicar(Banco(), n, sessao(3), quem).ok) << Falas(quem).join(u'|').toStdString();
+    EXPECT_EQ(Texto(digitado), QStringLiteral("101,201,202"));
+    EXPECT_FALSE(t.Reservar(outra)) << "the screen of this session still holds the draft";
+    t.Liberar(Banco());
 }
 
 TEST_F(Orcamento, OrcamentosAbertosDoClienteParaAImportacao)

@@ -6,6 +6,8 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace orders {
@@ -93,6 +95,20 @@ Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& 
     const QString n = QString::number(numero);
     try {
         const Rascunho t = tabelas();
+        // Another screen typing a document of this station would lose it under the copy; a screen
+        // of this session that holds the draft keeps it (the hold is taken once more, then let go).
+        if (!t.Reservar(db)) {
+            res.mensagem = t.MensagemOcupado();
+            quem.alerta(res.mensagem);
+            return res;
+        }
+        const auto liberar = qScopeGuard([&] {
+            try {
+                t.Liberar(db);
+            } catch (const std::exception&) {
+                // the hold goes with a connection that fell
+            }
+        });
         funcoes::EmTransacao(
             db,
             [&] {

@@ -85,7 +85,8 @@ struct Duplicacao {
 // retried up to `tentativas` times. `copiar` runs the copies, naming in `tabela` the table it is
 // copying (an error names it; it starts as `primeira`). What is told: "<Documento> de Nº n foi
 // duplicado com sucesso!\rAgora finalize o <documento> para concluir." or "Ocorreu um erro no
-// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>", to `quem`.
+// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>", to `quem`; refused, nothing
+// copied, while another screen holds the station's draft (MensagemOcupado).
 Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
                               const QString& documento, const QString& primeira, int tentativas,
                               const std::function<void(const Rascunho&, QString& tabela)>& copiar,
