@@ -49,18 +49,38 @@ funcoes::Parametros parametrosDaChave(const Cheque& c)
 QString nomeDoCheque(const Cheque& c) { return QStringLiteral("O cheque Nº %1").arg(c.numeroCheque); }
 
 // Moves the origin row from the state shown to the other one; refused by name when it is not there.
+// A move whose commit's answer was lost is found made (the row in the state asked, of that date), so
+// the clerk is not told it failed, nor, trying again, that another station made it.
 void mudarBaixa(QSqlDatabase db, const Cheque& c, bool baixar, const QDate& data)
 {
     funcoes::Parametros p = parametrosDaChave(c);
     p.emplace_back(QStringLiteral(":pBaixa"), baixar ? QStringLiteral("S") : QStringLiteral("N"));
     p.emplace_back(QStringLiteral(":pData"), baixar ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate)));
-    QSqlQuery q(db);
-    funcoes::Executa(q,
-                     QStringLiteral("UPDATE ") + tabelaDoCheque(c.origem) +
-                         QStringLiteral(" SET baixa = :pBaixa, data_baixa = :pData WHERE ") + chaveDoCheque(c.origem) +
-                         (baixar ? QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S'") : QStringLiteral(" AND baixa = 'S'")),
-                     p);
-    if (q.numRowsAffected() == 1) return;
+    int movidas = 0;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            QSqlQuery q(db);
+            funcoes::Executa(q,
+                             QStringLiteral("UPDATE ") + tabelaDoCheque(c.origem) +
+                                 QStringLiteral(" SET baixa = :pBaixa, data_baixa = :pData WHERE ") + chaveDoCheque(c.origem) +
+                                 (baixar ? QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S'") : QStringLiteral(" AND baixa = 'S'")),
+                             p);
+            movidas = q.numRowsAffected();
+        },
+        [&] {
+            funcoes::Parametros k = parametrosDaChave(c);
+            if (baixar) k.emplace_back(QStringLiteral(":pData"), data);
+            return movidas == 1 &&
+                   funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) + QStringLiteral(" WHERE ") +
+                                         chaveDoCheque(c.origem) +
+                                         (baixar ? QStringLiteral(" AND baixa = 'S' AND data_baixa = :pData")
+                                                 : QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S' AND data_baixa IS NULL")),
+                                     k, db)
+                       .isValid();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    if (movidas == 1) return;
     const QVariant existe = funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) +
                                                   QStringLiteral(" WHERE ") + chaveDoCheque(c.origem),
                                               parametrosDaChave(c), db);
@@ -175,10 +195,12 @@ int GravarCheque(QSqlDatabase db, Cheque& c)
     }
     const QString valores = sets.join(QStringLiteral(", "));
     if (c.pk <= 0) {
-        c.pk = funcoes::ValorSQL(QStringLiteral("INSERT INTO cheque (") + cols.join(QStringLiteral(", ")) +
-                                     QStringLiteral(", baixa) VALUES (") + marcas.join(QStringLiteral(", ")) +
-                                     QStringLiteral(", 'N') RETURNING pk"),
-                                 p, db)
+        // a cheque whose commit's answer was lost is found by its key: confirmed again it would stand twice
+        c.pk = funcoes::InsereConferido(db,
+                                        QStringLiteral("INSERT INTO cheque (") + cols.join(QStringLiteral(", ")) +
+                                            QStringLiteral(", baixa) VALUES (") + marcas.join(QStringLiteral(", ")) +
+                                            QStringLiteral(", 'N') RETURNING pk"),
+                                        p, QStringLiteral("cheque"), QStringLiteral("pk"))
                    .toInt();
         return c.pk;
     }

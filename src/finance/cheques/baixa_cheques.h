@@ -3,7 +3,9 @@
 // from their three origins (a sale's, a receipt's, registered by hand) into one list kept in
 // memory, and each settlement or reversal written straight to the origin row by its key, only while
 // that row is still in the state shown (a cheque settled or reversed at another station is refused
-// by name). Only a hand-registered cheque not settled may be corrected or deleted.
+// by name). Only a hand-registered cheque not settled may be corrected or deleted. A settlement,
+// reversal or new cheque whose commit's answer was lost is found written, so it is neither told as
+// failed nor made twice.
 
 #include "platform/currency.h"
 #include "platform/exception.h"

@@ -4,6 +4,7 @@
 // refusals of registering, correcting and deleting.
 #include "finance/cheques/baixa_cheques.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +96,52 @@ TEST(BaixaCheques, RegisterCorrectDelete)
     EXPECT_EQ(textoCheque(QStringLiteral("SELECT valor::text FROM cheque WHERE pk = %1").arg(pk)), "46.00");
     ExcluirCheque(bancoCheque(), c);
     EXPECT_EQ(textoCheque(QStringLiteral("SELECT COUNT(*) FROM cheque WHERE pk = %1").arg(pk)), "0");
+}
+
+// The answer to a settlement, a reversal or a new cheque lost on the way, the statement's own or its
+// commit's: what the desk tells the clerk is what the database holds. Told done, it is done (once,
+// for a new cheque); told failed, nothing was written, so trying again does it once.
+TEST(BaixaCheques, RespostaPerdidaDizOQueOBancoGuardou)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const char* acao : {"baixa", "estorno", "cadastro"})
+        for (const bool noCommit : {false, true}) {
+            SCOPED_TRACE(std::string(acao) + (noCommit ? ": commit" : ": instrução"));
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE pk = 7391 OR titular = 'TITULAR PELA REDE'; "
+                                               "INSERT INTO cheque (pk, vencimento, valor, numero_cheque, baixa, data_baixa) "
+                                               "VALUES (7391, '2026-04-15', 33.00, 41, '%1', %2)")
+                                    .arg(qstrcmp(acao, "estorno") == 0 ? "S" : "N",
+                                         qstrcmp(acao, "estorno") == 0 ? "'2026-04-16'" : "NULL"),
+                                bancoCheque());
+            const int cortes = proxy.Cortes();
+            proxy.ComConexao(QStringLiteral("cheques_proxy"), [&](QSqlDatabase rede) {
+                Cheque c = *acharCheque(CarregarPeriodo(rede, QDate(2026, 4, 15), QDate(2026, 4, 15)), Origem::Cadastro, 41);
+                if (qstrcmp(acao, "cadastro") == 0) {
+                    c = Cheque();
+                    c.vencimento = QDate(2026, 4, 30);
+                    c.titular = QStringLiteral("TITULAR PELA REDE");
+                }
+                if (noCommit) proxy.CortarProximoCommit();
+                else proxy.CortarRespostaCom(qstrcmp(acao, "baixa") == 0 ? "2026-04-22"
+                                             : qstrcmp(acao, "estorno") == 0 ? "7391" : "TITULAR PELA REDE");
+                bool feito = true;
+                try {
+                    if (qstrcmp(acao, "baixa") == 0) Baixar(rede, c, QDate(2026, 4, 22));
+                    else if (qstrcmp(acao, "estorno") == 0) Estornar(rede, c);
+                    else GravarCheque(rede, c);
+                } catch (const std::exception&) {
+                    feito = false;
+                }
+                EXPECT_EQ(proxy.Cortes(), cortes + 1);
+                const QString estado = textoCheque(QStringLiteral("SELECT baixa || COALESCE(data_baixa::text, '-') FROM cheque WHERE pk = 7391"));
+                const int novos = textoCheque(QStringLiteral("SELECT count(*) FROM cheque WHERE titular = 'TITULAR PELA REDE'")).toInt();
+                if (qstrcmp(acao, "baixa") == 0) EXPECT_EQ(estado, feito ? "S2026-04-22" : "N-");
+                else if (qstrcmp(acao, "estorno") == 0) EXPECT_EQ(estado, feito ? "N-" : "S2026-04-16");
+                else {
+                    EXPECT_EQ(novos, feito ? 1 : 0);
+                    if (feito) EXPECT_EQ(textoCheque(QStringLiteral("SELECT pk FROM cheque WHERE titular = 'TITULAR PELA REDE'")).toInt(), c.pk);
+                }
+                EXPECT_EQ(feito, noCommit) << "a lost statement's answer inside the transaction writes nothing";
+            });
+        }
 }
