@@ -392,6 +392,31 @@ TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas")), QStringLiteral("3:0.00"));
 }
 
+// The check-in of a reservation whose commit's answer was lost: found done and told as taken up,
+// the guest's credit moved to the stay once.
+TEST_F(Hotel, ReservationTakenUpWhoseCommitsAnswerIsLostIsFoundDone)
+{
+    const int q = quartos[2];
+    PedidoReserva p{q, 1, QStringLiteral("ANA"), QDate(2026, 3, 10), QDate(2026, 3, 13), Currency::fromInt(100),
+                    FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), p, 1), 3);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("hotel_checkin_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        bool ocupou = false;
+        EXPECT_NO_THROW(ocupou = OcuparReserva(db, q, QDate(2026, 3, 11)));
+        EXPECT_TRUE(ocupou);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || codigo_cliente || ':' || credito_cliente FROM apartamentos1 "
+                                   "WHERE numero = %1")
+                        .arg(q)),
+              QStringLiteral("1:1:100.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")),
+              QStringLiteral("0.00"));
+}
+
 // A stay window left open on a room whose stay was charged at another station (the room freed,
 // perhaps a new guest checked in there since): the advance typed in it and the transfer asked from
 // it are refused, no money goes into the register and the room's new stay stays where it is.

@@ -178,7 +178,10 @@ Estadia RecalcularEstadia(QSqlDatabase db, int numero)
 bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite)
 {
     bool ocupou = false;
-    funcoes::EmTransacao(db, [&] {
+    // the guest and check-in taken up: a take-up whose commit's answer was lost is found by them in the room
+    Valor hospede, entrada;
+    funcoes::EmTransacaoConferida(db, [&] {
+        ocupou = false;
         const auto quarto = QHotel(db,
                                    QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM apartamentos1 WHERE numero = "
                                                   "$1::integer FOR UPDATE"),
@@ -220,7 +223,16 @@ bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite)
                               "$6::numeric WHERE a.numero = $1::integer"),
                {N(numero), cliente, r[1], r[2], r[3], M(levado)});
         QHotel(db, kTotaisEstadia, {N(numero)});
+        hospede = cliente;
+        entrada = r[2];
         ocupou = true;
+    }, [&] {
+        if (!ocupou) return false;
+        const auto q = QHotel(db,
+                              QStringLiteral("SELECT 1 FROM apartamentos1 WHERE numero = $1::integer AND status = 1 AND "
+                                             "codigo_cliente = $2::integer AND data_entrada = $3::date"),
+                              {N(numero), hospede, entrada});
+        return !q.vazio();
     });
     return ocupou;
 }
