@@ -272,14 +272,21 @@ ResultadoImportacao ImportarProdutos(QSqlDatabase db, const platform::LeitorPlan
         bool ok = false;
         const qint64 cod = codigo.toLongLong(&ok);
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
-        // Under the registry's numbering lock: a code the registry is taking for a new product on
-        // another station meanwhile is found saved, and updated, instead of failing as repeated.
-        cadastro::TravarCodigosProduto(db);
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        funcoes::Executa(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
-                         {{QStringLiteral(":pCod"), cod}});
-        const bool existe = q.next();
+        const auto procurar = [&] {
+            funcoes::Executa(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
+                             {{QStringLiteral(":pCod"), cod}});
+            return q.next();
+        };
+        bool existe = procurar();
+        // A new code waits on the registry's numbering lock, taken while this row holds no product
+        // locked: a code the registry is taking for a new product on another station meanwhile is
+        // then found saved, and updated, instead of failing as repeated.
+        if (!existe) {
+            cadastro::TravarCodigosProduto(db);
+            existe = procurar();
+        }
         const Decimal visto = existe ? Decimal::fromString(q.value(0).toString()) : Decimal();
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
