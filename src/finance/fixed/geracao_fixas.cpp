@@ -34,7 +34,14 @@ int Gerar(QSqlDatabase db, const TipoFixa& tipo, const QDate& hoje, std::vector<
 {
     int inseridos = 0;
     std::vector<qint64> novas;
-    funcoes::EmTransacao(db, [&] {
+    const auto gravada = [&] {
+        return novas.empty() ||
+               funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE lancamento = ANY(CAST(:pChaves AS BIGINT[]))")
+                                     .arg(tipo.destino),
+                                 {{QStringLiteral(":pChaves"), funcoes::ListaInteiros(novas)}}, db)
+                       .toLongLong() == qint64(novas.size());
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         inseridos = 0;
         novas.clear();
         funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('geracao_fixas'), hashtext(:pTipo))"),
@@ -55,7 +62,7 @@ int Gerar(QSqlDatabase db, const TipoFixa& tipo, const QDate& hoje, std::vector<
                     ++inseridos;
                     novas.push_back(*chave);
                 }
-    });
+    }, gravada);
     if (chaves) *chaves = std::move(novas);
     return inseridos;
 }
@@ -189,7 +196,7 @@ std::optional<qint64> incluirReceita(QSqlDatabase db, const QVariantMap& item, c
 
 const TipoFixa& DespesasFixas()
 {
-    static const TipoFixa t{QStringLiteral("despesasfixas"),
+    static const TipoFixa t{QStringLiteral("despesasfixas"), QStringLiteral("pagar"),
                             QStringLiteral("SELECT * FROM despesasfixas WHERE ativo = 'S' AND ocultar = 'N' ORDER BY id"),
                             vencimentoDespesa, incluirDespesa};
     return t;
@@ -197,7 +204,7 @@ const TipoFixa& DespesasFixas()
 
 const TipoFixa& ReceitasFixas()
 {
-    static const TipoFixa t{QStringLiteral("receitasfixas"),
+    static const TipoFixa t{QStringLiteral("receitasfixas"), QStringLiteral("receber"),
                             QStringLiteral("SELECT rf.*, (SELECT max(r.vencimento) FROM receber r WHERE r.id_receitafixa = "
                                            "rf.id) AS ultimo_vencimento FROM receitasfixas rf WHERE rf.ativo = 'S' ORDER BY rf.id"),
                             vencimentosReceita, incluirReceita};

@@ -33,6 +33,7 @@ QDate DiaExato(int dia, int ano, int mes, const QString& item);
 // A kind of fixed item.
 struct TipoFixa {
     QString nome;           // the advisory lock's key and the messages' subject
+    QString destino;        // the table the rows go to, keyed by lancamento (program text)
     QString consultaAtivos; // the active items, in key order (program text)
     // The due dates the run of `hoje` charges the item, in order; empty: nothing this month.
     // EGeracao for an item whose dates cannot be worked out.
@@ -44,7 +45,9 @@ struct TipoFixa {
 };
 
 // Runs the generation of the kind for the month of `hoje`; how many rows were inserted. The keys of
-// the rows inserted, in order, go to `chaves` when given.
+// the rows inserted, in order, go to `chaves` when given. A run whose commit's answer was lost is
+// found written by those keys and counted as done (its rows, and charges, are not lost to the next
+// run, which finds them there and inserts nothing).
 int Gerar(QSqlDatabase db, const TipoFixa& tipo, const QDate& hoje, std::vector<qint64>* chaves = nullptr);
 
 // Fixed expenses into payables: monthly, or once a year in `mes` when `anual`; up to the end month

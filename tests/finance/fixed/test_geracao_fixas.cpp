@@ -11,6 +11,7 @@
 #include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QLineEdit>
@@ -184,4 +185,21 @@ TEST_F(GeracaoFixasTeste, CodigoLidoDeBarrasNoCodigoDaDespesaNaoEncontrado)
     EXPECT_FALSE(f.Controlador().Editando()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
     EXPECT_EQ(textoFixas(QStringLiteral("SELECT string_agg(codigo_despesa || ' ' || nome_despesa, ',') FROM despesasfixas")),
               QStringLiteral("40 ALUGUEL"));
+}
+
+// The transfer's commit reaches the server but its answer is lost: told done, not as an error.
+TEST_F(GeracaoFixasTeste, TransferenciaCujoCommitSePerdeEDitaFeita)
+{
+    despesa("10");
+    despesa("20");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("despesas_proxy"), [&](QSqlDatabase rede) {
+        platform::InterlocutorRoteiro quem;
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        EXPECT_EQ(TransferirDespesasFixas(rede, QDate(2025, 7, 1), quem), 2);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(quem.textos().back(), kLancado);
+    });
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("2"));
 }

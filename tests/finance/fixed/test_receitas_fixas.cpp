@@ -14,6 +14,7 @@
 #include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -356,4 +357,26 @@ TEST_F(ReceitasFixasTeste, TransferenciaPerguntaAQuemAChamou)
         EXPECT_EQ(quem.falas()[0].tipo, platform::Interlocutor::Tipo::Pergunta);
     }
     EXPECT_TRUE(saida.visualizados.empty());
+}
+
+// The transfer's commit reaches the server but its answer is lost: the run is told done with its
+// count and its charges are printed, instead of an error and, at the clerk's next run, "nothing to
+// transfer" with the charges of the receivables written never printed.
+TEST_F(ReceitasFixasTeste, TransferenciaCujoCommitSePerdeImprimeAsCobrancas)
+{
+    receita(1, 10);
+    receita(1, 20);
+    report::HostSaidaRoteiro saida;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("receitas_proxy"), [&](QSqlDatabase rede) {
+        platform::InterlocutorRoteiro quem;
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        EXPECT_EQ(TransferirReceitasFixas(rede, d(25, 3, 2025), quem).size(), 2u);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(quem.textos().back(), QStringLiteral("Receitas Fixas Lançadas com Sucesso!!!\r\nQTD Lançados.: 2"));
+    });
+    EXPECT_EQ(vencimentosGerados(), QStringLiteral("10/03/2025 20/03/2025"));
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_EQ(saida.visualizados[0].textos().filter(QStringLiteral("DESCRIÇÃO DOS SERVIÇOS")).size(), 2);
 }
