@@ -392,6 +392,38 @@ TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas")), QStringLiteral("3:0.00"));
 }
 
+// A reservation cancelled with its advance given back, the commit's answer lost on the way: found
+// cancelled and its credit told as given back once; cancelled again (the dialog of a second station)
+// nothing is removed and no credit is told as given back.
+TEST_F(Hotel, ReservationCancelledTwiceOrWithItsAnswerLostGivesTheCreditBackOnce)
+{
+    const int q = quartos[1];
+    PedidoReserva p{q, 1, QStringLiteral("ANA"), QDate(2026, 4, 10), QDate(2026, 4, 12), Currency::fromInt(100),
+                    FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+    const Reserva r = *ReservaDaNoite(Banco(), q, QDate(2026, 4, 11));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("hotel_cancela_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        int noites = 0;
+        Currency estornado;
+        EXPECT_NO_THROW(noites = CancelarReserva(db, r, true, &estornado));
+        EXPECT_EQ(noites, 2);
+        EXPECT_EQ(estornado, Currency::fromInt(100));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")),
+              QStringLiteral("0.00"));
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 100 WHERE codigo = 1"));
+    Currency estornado = Currency::fromInt(1);
+    EXPECT_EQ(CancelarReserva(Banco(), r, true, &estornado), 0);
+    EXPECT_EQ(estornado, Currency());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")),
+              QStringLiteral("100.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 0);
+}
+
 // The check-in of a reservation whose commit's answer was lost: found done and told as taken up,
 // the guest's credit moved to the stay once.
 TEST_F(Hotel, ReservationTakenUpWhoseCommitsAnswerIsLostIsFoundDone)

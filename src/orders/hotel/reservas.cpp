@@ -113,10 +113,14 @@ bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, c
                 .vazio();
 }
 
-int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito)
+int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Currency* estornado)
 {
     int noites = 0;
-    funcoes::EmTransacao(db, [&] {
+    Currency devolvido;
+    // a cancellation whose commit's answer was lost is found by its nights being gone
+    funcoes::EmTransacaoConferida(db, [&] {
+        noites = 0;
+        devolvido = Currency();
         const auto d = pgdireto::Executa(db,
                                          QStringLiteral("DELETE FROM reservas WHERE numero_apartamento = $1::integer AND "
                                                         "codigo_cliente = $2::integer AND data_entrada = $3::date AND "
@@ -125,12 +129,25 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito)
         noites = static_cast<int>(d.linhas.size());
         // the advance as the reservation recorded it, once for all its nights
         const Currency credito = d.vazio() ? Currency() : C(d.linhas[0][0]);
-        if (estornarCredito && credito > Currency())
-            pgdireto::Executa(db,
-                              QStringLiteral("UPDATE clientes SET credito_compra = GREATEST(COALESCE(credito_compra, 0) - "
-                                             "$2::numeric, 0) WHERE codigo = $1::integer"),
-                              {N(r.cliente), M(credito)});
+        if (estornarCredito && credito > Currency()) {
+            const auto c = pgdireto::Executa(db,
+                                             QStringLiteral("WITH o AS (SELECT codigo, LEAST(GREATEST(COALESCE(credito_compra, "
+                                                            "0), 0), $2::numeric) AS m FROM clientes WHERE codigo = "
+                                                            "$1::integer FOR UPDATE) UPDATE clientes SET credito_compra = "
+                                                            "GREATEST(COALESCE(clientes.credito_compra, 0) - $2::numeric, 0) "
+                                                            "FROM o WHERE clientes.codigo = o.codigo RETURNING o.m"),
+                                             {N(r.cliente), M(credito)});
+            if (!c.vazio()) devolvido = C(c.linhas[0][0]);
+        }
+    }, [&] {
+        return noites > 0 && pgdireto::Executa(db,
+                                               QStringLiteral("SELECT 1 FROM reservas WHERE numero_apartamento = $1::integer "
+                                                              "AND codigo_cliente = $2::integer AND data_entrada = $3::date "
+                                                              "AND data_saida = $4::date LIMIT 1"),
+                                               {N(r.apartamento), N(r.cliente), DiaReserva(r.de), DiaReserva(r.ate)})
+                                 .vazio();
     });
+    if (estornado) *estornado = devolvido;
     return noites;
 }
 

@@ -44,8 +44,9 @@ std::optional<Reserva> ReservaDaNoite(QSqlDatabase db, int apartamento, const QD
 bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, const QDate& ate);
 
 // Removes the reservation's nights; with estornarCredito, its advance comes off the guest's credit
-// (never below 0). The nights removed.
-int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito);
+// (never below 0). The nights removed (0: cancelled elsewhere already); *estornado: the credit
+// actually taken off.
+int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Currency* estornado = nullptr);
 
 // ---- the calendar ----
 struct QuartoCalendario {

@@ -304,13 +304,22 @@ void FrmReservaApartamento::ExcluirReserva()
     const bool estornar =
         reserva_->credito > Currency() &&
         funcoes::Pergunta(QStringLiteral("Estornar o adiantamento de %1 do crédito do hóspede?").arg(reserva_->credito.toStringBR()));
+    int noites = 0;
+    Currency estornado;
     try {
-        hotel::CancelarReserva(db_, *reserva_, estornar);
+        noites = hotel::CancelarReserva(db_, *reserva_, estornar, &estornado);
     } catch (const std::exception& x) {
         funcoes::Aviso(QString::fromUtf8(x.what()));
         return;
     }
-    if (estornar) funcoes::Aviso(QStringLiteral("O Valor de Adiantamento foi Extornado da conta do Hospede Selecionado!"));
+    if (noites == 0) {
+        // another station's dialog got there first: nothing removed here, no credit given back
+        funcoes::Aviso(QStringLiteral("A reserva já havia sido cancelada em outra estação."));
+        accept();
+        return;
+    }
+    if (estornado > Currency())
+        funcoes::Aviso(QStringLiteral("O Valor de Adiantamento foi Extornado da conta do Hospede Selecionado!"));
     funcoes::Aviso(QStringLiteral("Reserva Cancelada com Sucesso!"));
     accept();
 }
