@@ -438,6 +438,22 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(hora::text || ':' || nome_cliente, ',') FROM agenda WHERE "
                                        "codigo_cliente IS NOT NULL")),
                   QStringLiteral("15:00:00:ANA"));
+
+        // the block toggled once (not lifted again by a second try), a note, a new row made once
+        const int onze = slot("11:00");
+        const int linhas = ContarDia(1, kTerca);
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(AlternarBloqueio(db, onze, kAutor));
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(GravarCampos(db, onze, {{"obs", QStringLiteral("FERIAS")}, {"codigo_status", std::nullopt}}, kAutor));
+        proxy.CortarProximoCommit();
+        int nova = 0;
+        EXPECT_NO_THROW(nova = NovaLinha(db, 1, QStringLiteral("JOAO"), kTerca, kAutor));
+        EXPECT_EQ(proxy.Cortes(), 5);
+        EXPECT_EQ(Linha(Banco(), onze)->nomeCliente, kBloqueado);
+        EXPECT_EQ(Linha(Banco(), onze)->obs, QStringLiteral("FERIAS"));
+        EXPECT_GT(nova, 0);
+        EXPECT_EQ(ContarDia(1, kTerca), linhas + 1);
     });
 }
 

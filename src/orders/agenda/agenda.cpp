@@ -167,33 +167,52 @@ std::optional<LinhaAgenda> Linha(QSqlDatabase db, int codigo)
 int NovaLinha(QSqlDatabase db, int vendedor, const QString& nomeVendedor, const QDate& data, const Autor& autor)
 {
     int codigo = 0;
-    funcoes::EmTransacao(db, [&] {
-        const auto r = pgdireto::Executa(db,
-                                         QStringLiteral("INSERT INTO agenda (codigo_vendedor, nome_vendedor, data, hora) "
-                                                        "VALUES ($1::integer, $2, $3::date, '00:00') RETURNING codigo, ") + AvisoDaLinha(),
-                                         {Chave(vendedor), Txt(nomeVendedor.left(45)), DiaAgenda(data)});
-        codigo = I(r.linhas[0][0]);
-        Auditar(db, codigo, autor, true);
-    });
+    // a row whose commit's answer was lost is found by its code: a second one is never added
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            const auto r = pgdireto::Executa(db,
+                                             QStringLiteral("INSERT INTO agenda (codigo_vendedor, nome_vendedor, data, hora) "
+                                                            "VALUES ($1::integer, $2, $3::date, '00:00') RETURNING codigo, ") +
+                                                 AvisoDaLinha(),
+                                             {Chave(vendedor), Txt(nomeVendedor.left(45)), DiaAgenda(data)});
+            codigo = I(r.linhas[0][0]);
+            Auditar(db, codigo, autor, true);
+        },
+        [&] { return Linha(db, codigo).has_value(); });
     return codigo;
 }
 
 void GravarCampos(QSqlDatabase db, int codigo, const std::vector<CampoAgenda>& campos, const Autor& autor)
 {
     if (campos.empty()) return;
-    QStringList sets;
+    QStringList sets, iguais;
     std::vector<Valor> p{N(codigo)};
     for (const auto& [coluna, valor] : campos) {
         const QString c = QString::fromLatin1(coluna);
         if (!funcoes::IdentificadorValido(c)) throw EAgenda(QStringLiteral("Coluna inválida: %1").arg(c));
         p.push_back(valor);
         sets << QStringLiteral("%1 = $%2").arg(c).arg(p.size());
+        iguais << QStringLiteral("%1 IS NOT DISTINCT FROM $%2").arg(c).arg(p.size());
     }
-    funcoes::EmTransacao(db, [&] {
-        const auto r = pgdireto::Executa(db, QStringLiteral("UPDATE agenda SET %1 WHERE codigo = $1::integer RETURNING %2").arg(sets.join(u','), AvisoDaLinha()), p);
-        if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
-        Auditar(db, codigo, autor, false);
-    });
+    // A change whose commit's answer was lost is found by the row holding what it wrote: tried again,
+    // a toggle (the block) would undo itself.
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            const auto r = pgdireto::Executa(
+                db, QStringLiteral("UPDATE agenda SET %1 WHERE codigo = $1::integer RETURNING %2").arg(sets.join(u','), AvisoDaLinha()),
+                p);
+            if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+            Auditar(db, codigo, autor, false);
+        },
+        [&] {
+            return !pgdireto::Executa(db,
+                                      QStringLiteral("SELECT 1 FROM agenda WHERE codigo = $1::integer AND %1")
+                                          .arg(iguais.join(QStringLiteral(" AND "))),
+                                      p)
+                        .vazio();
+        });
 }
 
 namespace {
