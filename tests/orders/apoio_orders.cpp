@@ -99,25 +99,6 @@ bool LinhaDigitada(QWidget* janela, const QString& texto)
     return true;
 }
 
-void TeclasAtras(QWidget* atras, std::vector<int> teclas, std::function<void(QDialog&)> ler)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto passo = std::make_shared<std::function<void()>>();
-    *passo = [=] {
-        QDialog* aberto = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d != atras && d->isVisible()) aberto = d;
-        if (!aberto) {
-            if (++*tentativas < 100) QTimer::singleShot(0, atras, *passo);
-            return;
-        }
-        for (const int k : teclas) QTest::keyClick(atras->windowHandle(), Qt::Key(k));
-        ler(*aberto);
-        aberto->reject();
-    };
-    QTimer::singleShot(0, atras, *passo);
-}
-
 void Escrever(QLineEdit* e, const QString& t)
 {
     e->setFocus();

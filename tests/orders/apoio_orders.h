@@ -2,6 +2,8 @@
 // The database of the order desks' tests: products (two plain ones and two kits), a customer, a
 // seller, a service and the stations' settings, set up again before each test.
 
+#include "support/teclas_atras.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -34,9 +36,7 @@ void Escrever(class QLineEdit* e, const QString& t);
 // An order window's new line by keys: F2, the text typed in the cell it opens, Enter; false when no
 // cell took the focus.
 bool LinhaDigitada(class QWidget* janela, const QString& texto);
-// Keys typed to the window `atras` once a dialog has opened over it, as the window system still
-// hands them to it before the window manager gives the dialog the focus; `ler` then reads from the
-// dialog where they landed, and the dialog is cancelled.
-void TeclasAtras(class QWidget* atras, std::vector<int> teclas, std::function<void(class QDialog&)> ler);
+// Keys typed to a window behind a dialog that opened over it (support/teclas_atras.h).
+using qvrtest::TeclasAtras;
 
 }  // namespace qvrtest::orders

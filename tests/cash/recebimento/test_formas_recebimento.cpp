@@ -24,6 +24,7 @@
 #include "platform/rawprinter.h"
 #include "shell/funcoes_ambiente.h"
 #include "support/imprime_qstring.h"
+#include "support/teclas_atras.h"
 
 #include <QApplication>
 #include <QDir>
@@ -643,32 +644,6 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
               QStringLiteral("1001:N,1002:S,1003:N"));
 }
 
-namespace {
-
-// Types `texto` to the window `atras` as the window system still hands it the keys once a dialog
-// has opened over it (before the window manager gives that dialog the focus); `ler` reads, from the
-// dialog, where the keys landed, and the dialog is then cancelled.
-void digitarAtras(QWidget* atras, const char* texto, const std::function<QString(QDialog&)>& ler, QString& lido)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto passo = std::make_shared<std::function<void()>>();
-    *passo = [=, &lido] {
-        QDialog* aberto = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d != atras && d->isVisible()) aberto = d;
-        if (!aberto) {
-            if (++*tentativas < 100) QTimer::singleShot(0, atras, *passo);
-            return;
-        }
-        for (const char* c = texto; *c; ++c) QTest::keyClick(atras->windowHandle(), *c);
-        lido = ler(*aberto);
-        aberto->reject();
-    };
-    QTimer::singleShot(0, atras, *passo);
-}
-
-}  // namespace
-
 // The cheque entry opens as the payment is confirmed, and the holder's name typed right behind the
 // key that confirmed it lands in "Titular"; the cheque data of an instalment opens by its button,
 // and what is typed right behind the click lands in its first field. Neither is dropped while the
@@ -695,13 +670,13 @@ TEST_F(FormasRecebimento, TeclasDigitadasAoAbrirAsJanelasDeChequeChegamAElas)
         teclas(d.cheque_pre, total.toStringBR(2, false).toLatin1().constData());
         d.ListaParcelasCheque->setValue(1);
         if (d.GridCheques->rowCount() != 1) return false;
-        digitarAtras(&d, "12", [](QDialog& c) {
+        qvrtest::TeclasAtras(&d, {Qt::Key_1, Qt::Key_2}, [&](QDialog& c) {
             auto* campo = qobject_cast<QLineEdit*>(c.focusWidget());
-            return campo ? campo->text() : QString();
-        }, primeiro);
+            primeiro = campo ? campo->text() : QString();
+        });
         qobject_cast<QPushButton*>(d.GridCheques->cellWidget(0, 2))->click();
-        digitarAtras(&d, "maria", [](QDialog& c) { return dynamic_cast<TFrmRecebimentoConta3&>(c).titular->text(); },
-                     titular);
+        qvrtest::TeclasAtras(&d, {Qt::Key_M, Qt::Key_A, Qt::Key_R, Qt::Key_I, Qt::Key_A},
+                             [&](QDialog& c) { titular = dynamic_cast<TFrmRecebimentoConta3&>(c).titular->text(); });
         d.ConfirmarClick();
         d.reject();
         return false;
