@@ -14,6 +14,7 @@
 #include "orders/ui/frm_visitas.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -248,6 +249,38 @@ TEST_F(Otica, VisitasFiltrosCombinadosEExcluirNaCarregada)
     Visita sumiu = *carregada;
     EXPECT_EQ(GravarVisita(Banco(), sumiu), 0);
     EXPECT_EQ(caixas.last().text, QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(a));
+}
+
+// A new visit whose answer was lost on the way is told as saved exactly when it was written, and
+// then given its number: saving it again never records the visit twice.
+TEST_F(Otica, VisitaCujaRespostaSePerdeEDitaGravadaSoQuandoFoi)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool noCommit : {false, true}) {
+        SCOPED_TRACE(noCommit);
+        Executar(QStringLiteral("DELETE FROM ficha_visita"));
+        Visita v;
+        v.codigoCliente = 1;
+        v.codigoVendedor = 1;
+        v.dataChamada = QDate(2026, 3, 2);
+        proxy.ComConexao(QStringLiteral("visita_proxy"), [&](QSqlDatabase db) {
+            const int cortes = proxy.Cortes();
+            if (noCommit) proxy.CortarProximoCommit();
+            else proxy.CortarRespostaCom("2026-03-02");
+            int n = 0;
+            try {
+                n = GravarVisita(db, v);
+            } catch (const std::exception&) {
+                n = -1;
+            }
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM ficha_visita")), n > 0 ? 1 : 0);
+            if (noCommit) {
+                EXPECT_GT(n, 0);
+                EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero::text, ',') FROM ficha_visita")), QString::number(n));
+            }
+        });
+    }
 }
 
 TEST_F(Otica, VisitasLancadoNomesEUltimaCompraAteODia)

@@ -121,12 +121,21 @@ int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem)
         }
         return v.numero;
     }
-    const auto r = sqlv::Q(db, QStringLiteral("INSERT INTO ficha_visita (codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
-                                              "data_chamada, hora_chamada, ultima_compra, lancado) SELECT $1::integer, $2, "
-                                              "$3::integer, $4, $5::date, $6::time, $7::date, $9 WHERE $8::integer = 0 "
-                                              "RETURNING numero"),
-                           p);
-    return r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
+    // in a transaction of its own, so that a visit whose commit's answer was lost is found by its number
+    // instead of being told failed and saved a second time
+    int numero = 0;
+    funcoes::EmTransacaoConferida(db, [&] {
+        const auto r = sqlv::Q(db, QStringLiteral("INSERT INTO ficha_visita (codigo_cliente, nome_cliente, codigo_vendedor, "
+                                                  "nome_vendedor, data_chamada, hora_chamada, ultima_compra, lancado) SELECT "
+                                                  "$1::integer, $2, $3::integer, $4, $5::date, $6::time, $7::date, $9 WHERE "
+                                                  "$8::integer = 0 RETURNING numero"),
+                               p);
+        numero = r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
+    }, [&] {
+        return numero > 0 &&
+               !sqlv::Q(db, QStringLiteral("SELECT 1 FROM ficha_visita WHERE numero = $1::integer"), {sqlv::N(numero)}).vazio();
+    });
+    return numero;
 }
 
 bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem)
