@@ -137,6 +137,53 @@ TEST(Janelas, EnterNoUsuarioENaNovaSenhaSegueParaOCampoSeguinte)
     EXPECT_TRUE(platform::ControleAcesso(apoio::db()).VerificaUsuario(QStringLiteral("janelas_enter"), QStringLiteral("Escolhida#7")));
 }
 
+// A user who must choose a new password at the login, whose new one the server refuses (or whose
+// answer is lost): the user is told, asked again, and, giving up, is not let in with the old one.
+TEST(Janelas, TrocaObrigatoriaQueFalhaNaoDeixaEntrar)
+{
+    platform::ScriptedMessageBox caixas;
+    platform::ControleAcesso c(apoio::db());
+    uc();
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("janelas_troca"), QStringLiteral("senha-troca"), false, {}, true);
+    qvrtest::comoAdministrador(QStringLiteral("CREATE FUNCTION recusa_senha() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                              "'senha recusada pelo servidor'; END $$ LANGUAGE plpgsql; CREATE TRIGGER "
+                                              "recusa_senha BEFORE INSERT OR UPDATE ON uctabsenhas FOR EACH ROW EXECUTE "
+                                              "FUNCTION recusa_senha()"),
+                               apoio::db());
+    int trocas = 0;
+    QTimer passo;
+    passo.setInterval(20);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        if (auto* f = qobject_cast<FrmLogin*>(d)) {
+            f->EdtLogin()->setText(QStringLiteral("janelas_troca"));
+            f->EdtSenha()->setText(QStringLiteral("senha-troca"));
+            f->Confirmar();
+        } else if (d->objectName() == QLatin1String("FrmTrocaSenha")) {
+            if (++trocas == 1) {
+                d->findChild<QLineEdit*>(QStringLiteral("EdtNovaSenha"))->setText(QStringLiteral("Escolhida#8"));
+                d->findChild<QLineEdit*>(QStringLiteral("EdtConfirmaSenha"))->setText(QStringLiteral("Escolhida#8"));
+                static_cast<QDialog*>(d)->accept();
+            } else {
+                static_cast<QDialog*>(d)->reject();
+            }
+        }
+    });
+    passo.start();
+    bool entrou = true;
+    EXPECT_NO_THROW(entrou = ExecutarLogin(c));
+    passo.stop();
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER recusa_senha ON uctabsenhas; DROP FUNCTION recusa_senha()"),
+                               apoio::db());
+    EXPECT_FALSE(entrou);
+    EXPECT_FALSE(c.Logado());
+    EXPECT_EQ(trocas, 2);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.shown().front().text.contains(QStringLiteral("senha recusada pelo servidor"))) << caixas.shown().front().text.toStdString();
+    EXPECT_TRUE(platform::ControleAcesso(apoio::db()).VerificaUsuario(QStringLiteral("janelas_troca"), QStringLiteral("senha-troca")));
+}
+
 TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)
 {
     platform::ControleAcesso c(apoio::db());

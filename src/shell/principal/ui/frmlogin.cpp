@@ -149,7 +149,14 @@ bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent
             funcoes::Alerta(QStringLiteral("As senhas digitadas não conferem."));
             continue;
         }
-        uc.TrocarSenha(nova->text());
+        try {
+            uc.TrocarSenha(nova->text());
+        } catch (const std::exception& e) {
+            // not chosen: asked again, and a forced change given up logs the user out (the login
+            // never lets one in with the password that had to change)
+            funcoes::Erro(QStringLiteral("A senha não foi trocada.\r") + funcoes::MensagemErroUsuario(e));
+            continue;
+        }
         return true;
     }
 }
