@@ -42,7 +42,8 @@ namespace {
 // dialog is shown unblocking, and this filter gives it what is meant for the windows under it.
 class TeclasDoDialogo : public QObject {
 public:
-    explicit TeclasDoDialogo(QDialog& d) : dialogo_(&d)
+    // sobre: the modal window it was opened over (its loop runs under the dialog's), or none
+    TeclasDoDialogo(QDialog& d, QWidget* sobre) : dialogo_(&d), sobre_(sobre)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &d && w->isVisible()) abaixo_.insert(w);
@@ -67,7 +68,7 @@ public:
         if (!w || !abaixo_.contains(w->window())) return false;
         // a modal window or a menu above everything is Qt's to handle
         QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && modal != dialogo_) || QApplication::activePopupWidget()) return false;
+        if ((modal && modal != dialogo_ && modal != sobre_) || QApplication::activePopupWidget()) return false;
         if (mouse) return true;
         // the opener's shortcuts do not fire behind the dialog: the key is the dialog's
         if (t == QEvent::ShortcutOverride) {
@@ -98,8 +99,18 @@ public:
 
 private:
     QPointer<QDialog> dialogo_;
+    QPointer<QWidget> sobre_;
     QSet<QWidget*> abaixo_;
 };
+
+// A dialog whose parents lead to the modal window: Qt does not block it shown unblocking over that
+// window, as it blocks any other.
+bool AbertoDe(const QDialog& dialogo, const QWidget* modal)
+{
+    for (const QWidget* p = dialogo.parentWidget(); p; p = p->parentWidget())
+        if (p == modal) return true;
+    return false;
+}
 
 struct TeclaGuardada {
     QEvent::Type tipo;
@@ -280,14 +291,18 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
     if (gExecutarModal) return gExecutarModal(dialogo);
     GuardarTeclasDeJanelaFechada();
     platform::ExclusaoAdiada adiada{dialogo.parentWidget(), QApplication::activeWindow(), QApplication::focusWidget()};
-    // opened over a modal window, it is modal the usual way: nothing under that one takes keys
-    if (QApplication::activeModalWidget() || (prender && dialogo.parentWidget())) {
+    // Opened from a modal window (the window a list runs modal, and what that one opens), it is run
+    // as over the main window: that window's keys typed as it opens are its own, and Qt, which would
+    // drop them for a window a second modal loop blocks, never sees the dialog as modal. One opened
+    // over a modal window it does not belong to is modal the usual way.
+    QWidget* sobre = QApplication::activeModalWidget();
+    if ((sobre && !AbertoDe(dialogo, sobre)) || (prender && dialogo.parentWidget())) {
         // modal before it shows: a dialog already on screen when exec() makes it modal is never
         // entered as the modal window
         if (prender) dialogo.setWindowModality(Qt::ApplicationModal);
         return dialogo.exec();
     }
-    TeclasDoDialogo teclas(dialogo);
+    TeclasDoDialogo teclas(dialogo, sobre);
     DialogoDigitadoAberto aberto;
     QPointer<QWidget> opener(QApplication::activeWindow());
     qApp->installEventFilter(&teclas);

@@ -18,7 +18,8 @@ int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 // the windows open before it as exec() does, except that the keys the window system still hands
 // those windows as it opens (typed right behind the key that opened it, before the window manager
 // gives it the focus) reach it instead of being dropped; clicks on those windows are ignored while
-// it shows. gExecutarModal, when set, runs it instead.
+// it shows. So it is too when opened from a modal window (a window the list runs modal, a dialog of
+// that one), as long as its parent leads to that window. gExecutarModal, when set, runs it instead.
 // prender: the dialog is also the application's modal window as Qt knows it (QApplication::
 // activeModalWidget), as a lock screen must be; a dialog with a parent is then run by exec().
 int ExecutarModalDigitado(QDialog& dialogo, bool prender = false);

@@ -19,6 +19,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
+#include "support/balconista.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -613,6 +614,129 @@ TEST(FormulariosManutencao, SizeAndLotLinesAddedAndDeletedOnAnOpenSale)
     EXPECT_EQ(linhas("SELECT count(*) FROM vendas_lote WHERE vendas2_pk = :p", soro), f("1"));
 }
 
+namespace {
+
+// A sale not posted with one item sold by size and colour (8831 BLUSA); its number and the item's key.
+std::pair<int, qint64> vendaComGrade(QSqlDatabase db)
+{
+    funcoes::ExecuteSQL(f("INSERT INTO cores (codigo, nome) VALUES (33, 'VINHO') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO tamanhos (codigo, nome) VALUES (41, 'M'), (42, 'G') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8831, 'BLUSA', 'UN', true, 10) "
+                          "ON CONFLICT (codigo) DO UPDATE SET estoque = 10"),
+                        db);
+    const QStringList venda =
+        funcoes::ValorSQL(f("WITH v AS (INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                            "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'N', 1, 'DANI', 30, 30) RETURNING "
+                            "numero) INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                            "desconto, grade) SELECT numero, 8831, 'BLUSA', 'UN', 10, 3, 30, 0, 'S' FROM v RETURNING numero "
+                            "|| '|' || pk"),
+                          {{f(":d"), kDiaForm}}, db)
+            .toString()
+            .split(u'|');
+    if (venda.size() != 2) return {0, 0};
+    const int n = venda[0].toInt();
+    const qint64 pk = venda[1].toLongLong();
+    return {n, pk};
+}
+
+QString linhasGrade(QSqlDatabase db, qint64 pk)
+{
+    return rowsTexto(db, f("SELECT codigo_tamanho || '|' || codigo_cor || '|' || qtd FROM vendas_grade WHERE vendas2_pk = :p "
+                           "ORDER BY pk"),
+                     {{f(":p"), pk}});
+}
+
+}  // namespace
+
+// F8 on the list and, typed right behind it as the items window opens, F5 and the size line: F2,
+// the size, the colour, the quantity, F7 saves, Esc and Esc close the size and the items windows.
+// The line is written, nothing is left open, and the list is still there: neither Esc reached it.
+TEST(FormulariosManutencao, KeysTypedAsTheListOpensTheItemsReachThem)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    platform::ScriptedMessageBox caixas;
+    const auto [n, pk] = vendaComGrade(db);
+    TFrmManutencaoVendas lista(db, 1);
+    lista.ListarVenda(n);
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    ASSERT_TRUE(lista.acaoProdutos->isEnabled());
+    qvrtest::Balconista balconista(lista.windowHandle(), f("F8 F5 F2 G Return VINHO Return 2 F7 Esc Esc"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(linhasGrade(db, pk), f("42|33|2"));
+    EXPECT_TRUE(lista.isVisible());
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// The items window run modal by a loop of its own (as a window a bare exec() opens): F5 and the
+// size line typed right behind it reach the size dialog, which Qt would otherwise block them from;
+// the second Esc closes the items window.
+TEST(FormulariosManutencao, KeysTypedAsAModalItemsWindowOpensItsSizeReachIt)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const auto [n, pk] = vendaComGrade(db);
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    bool digitado = false;
+    QStringList abertas;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitForWindowActive(&itens)) return itens.reject();
+        qvrtest::Balconista balconista(itens.windowHandle(), f("F5 F2 G Return VINHO Return 2 F7 Esc Esc"));
+        digitado = balconista.Digitar();
+        abertas = balconista.abertasAoFim;
+        if (itens.isVisible()) {
+            abertas << itens.windowTitle();
+            itens.reject();
+        }
+    });
+    itens.exec();
+    EXPECT_TRUE(digitado);
+    EXPECT_EQ(abertas, QStringList());
+    EXPECT_EQ(linhasGrade(db, pk), f("42|33|2"));
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// Enter and Esc pressed over and over as the list's windows open and close, typed ahead as fast as
+// the queue hands them: Enter and F8 open the items, Alt+P the payment, F5 the size over the items,
+// and each Esc closes the window in front, never the list behind it. Nothing is written, nothing is
+// left open, the list is still there; the last Esc, with nothing over it, closes it.
+TEST(FormulariosManutencao, EnterAndEscAgainAndAgainAsTheListsWindowsOpenAndClose)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    platform::ScriptedMessageBox caixas;
+    const auto [n, pk] = vendaComGrade(db);
+    const auto venda = [&, n = n] {
+        return rowsTexto(db, f("SELECT v1.total || '|' || v1.lancado || '|' || v2.codigo_produto || '|' || v2.qtd FROM vendas1 v1 "
+                               "JOIN vendas2 v2 USING (numero) WHERE numero = :n"),
+                         {{f(":n"), n}});
+    };
+    const QString antes = venda();
+    TFrmManutencaoVendas lista(db, 1);
+    lista.ListarVenda(n);
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    qvrtest::Balconista balconista(lista.windowHandle(),
+                          f("Return Esc Return Esc F8 Esc Alt+P Esc Return F5 Esc Esc Return Esc Return F5 Esc Esc "
+                            "Alt+P Esc Return Esc Return Esc"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_TRUE(lista.isVisible());
+    EXPECT_EQ(venda(), antes);
+    EXPECT_EQ(linhasGrade(db, pk), QString());
+    qvrtest::Balconista ultimo(lista.windowHandle(), f("Esc"));
+    ASSERT_TRUE(ultimo.Digitar());
+    EXPECT_FALSE(lista.isVisible());
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // The services dialog of a posted sale: nothing changes before a seller is chosen, an unknown code
 // is refused, and closing with every service finished asks for the seller.
 TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
@@ -921,7 +1045,9 @@ TEST(FormulariosManutencao, PaymentDialogChequeHolder)
     d.gradeCheques->setCurrentIndex(d.modeloCheques->index(1, 0));
     bool visto = false;
     QTimer::singleShot(0, [&] {
-        auto* h = qobject_cast<PagamentoVenda::TFrmInclusaoVendas3*>(QApplication::activeModalWidget());
+        PagamentoVenda::TFrmInclusaoVendas3* h = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<PagamentoVenda::TFrmInclusaoVendas3*>(w); c && c->isVisible()) h = c;
         if (!h) return;
         visto = true;
         h->Campo(f("TITULAR"))->setText(f("JOSE DA SILVA"));

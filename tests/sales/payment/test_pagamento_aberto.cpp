@@ -39,6 +39,7 @@
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/sem_caixas.h"
+#include "support/balconista.h"
 #include "support/testdb.h"
 #include "support/venda/cluster_duravel.h"
 #include "support/usuario_teste.h"
@@ -2585,7 +2586,11 @@ TEST_F(PagamentoTeste, MultiplasFormasDePagamento)
               QStringLiteral("1:1:60.00 3:3:40.00"));
 }
 
-// A pre-dated cheque's value typed over its cell: the others share the rest.
+// A pre-dated cheque's value typed over its cell: the others share the rest. Enter on a cheque then
+// opens its holder, and what the cashier types right behind the key is the holder's: the
+// clearing-house code, then Esc, which closes it keeping the code (its questions on the customer's
+// data answered as they come). Space on "Multiplas formas de pagamento" and Esc right behind it
+// open and close the several forms alike. The payment stays open under them.
 TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
 {
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4"), bancoPG());
@@ -2613,6 +2618,24 @@ TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
     EXPECT_EQ(soma, MP("100")) << valores.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(d.GradeCheques()->item(0, 1)->text(), QStringLiteral("40,00"));
     EXPECT_TRUE(caixas.shown().empty());
+
+    d.GradeCheques()->setCurrentCell(0, 0);
+    qvrtest::Balconista cheque(d.windowHandle(), QStringLiteral("Return 18 Esc"));
+    ASSERT_TRUE(cheque.Digitar());
+    EXPECT_EQ(cheque.abertasAoFim, QStringList());
+    EXPECT_EQ(p.Cheques().front().comp, 18);
+    ASSERT_TRUE(d.isVisible());
+    ASSERT_TRUE(d.MultiplasFormas()->isEnabled());
+    d.MultiplasFormas()->setFocus();
+    qvrtest::Balconista formas(d.windowHandle(), QStringLiteral("Space Esc"));
+    ASSERT_TRUE(formas.Digitar());
+    EXPECT_EQ(formas.abertasAoFim, QStringList());
+    EXPECT_TRUE(d.isVisible());
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"),
+                                   QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Cliente que entregou o "
+                                                  "Cheque?")}));
     d.RetornarClick();
 }
 

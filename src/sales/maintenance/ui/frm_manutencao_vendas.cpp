@@ -412,7 +412,7 @@ void TFrmManutencaoVendas3::CadastrarChequeClick()
     const int i = gradeCheques->currentIndex().isValid() ? gradeCheques->currentIndex().row() : -1;
     if (!pag_.Editavel() || i < 0 || i >= int(pag_.Cheques().size())) return;
     PagamentoVenda::TFrmInclusaoVendas3 d(pag_, i, this);
-    d.exec();
+    funcoes::ExecutarModalDigitado(d);
     mostrar();
 }
 
@@ -632,7 +632,8 @@ void TFrmManutencaoVendas4::PesquisarServico()
     c.colunas = Fm("nome, codigo, valor, aliquota");
     c.descricoes = {Fm("Nome "), Fm("Código"), Fm("Valor"), Fm("Aliquota")};
     c.titulo = Fm("Pesquisa De Serviços");
-    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    // opened by F6: the name typed right behind the key is searched
+    const auto r = shell::ExecutarPesquisa(db_, c, this, true);
     if (!r) return;
     const ResultadoServico res = DefinirServico(db_, contexto_.numero, pk, r->value(Fm("codigo")).toString());
     if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
@@ -648,7 +649,7 @@ void TFrmManutencaoVendas4::PesquisarVendedor()
     c.colunaPesquisa = Fm("nome");
     c.colunas = Fm("nome, codigo");
     c.titulo = Fm("Pesquisa De Vendedores");
-    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    const auto r = shell::ExecutarPesquisa(db_, c, this, true);
     if (!r) return;
     codigoVendedor->setText(r->value(Fm("codigo")).toString());
     VendedorDigitado();
@@ -1170,7 +1171,8 @@ void TFrmManutencaoVendas2::DevolucaoClick()
     // a mark made in the grid or the lot and size dialogs is offered
     if (const auto m = marcas_.itens.find(pk); m != marcas_.itens.end())
         pergunta.setTextValue(m->second.toCurrency().toStringBR(2, false));
-    if (funcoes::ExecutarModal(pergunta) != QDialog::Accepted) return;
+    // opened by F7: the quantity typed right behind the key is its own
+    if (funcoes::ExecutarModalDigitado(pergunta) != QDialog::Accepted) return;
     const auto q = funcoes::LerValorDigitado(pergunta.textValue(), 4);
     if (!q) {
         funcoes::Alerta(Fm("Valor informado não é valido!"));
@@ -1462,7 +1464,7 @@ void TFrmManutencaoVendas::ObservacoesClick()
     if (auto* confirmar = botoes->itemAt(0) ? qobject_cast<QPushButton*>(botoes->itemAt(0)->widget()) : nullptr)
         confirmar->setEnabled(c.editarObservacoes);
     form->addRow(botoes);
-    if (funcoes::ExecutarModal(d) != QDialog::Accepted || !c.editarObservacoes) return;
+    if (funcoes::ExecutarModalDigitado(d) != QDialog::Accepted || !c.editarObservacoes) return;
     GravarObservacoes(db_, int(r->Inteiro(Fm("numero"))),
                       {campos[0]->text(), campos[1]->text(), campos[2]->text(), campos[3]->text()});
     Carregar();
@@ -1519,7 +1521,8 @@ void TFrmManutencaoVendas::ProdutosClick()
     const int n = int(r->Inteiro(Fm("numero")));
     TFrmManutencaoVendas2 f(db_, n, estacao_, UFuncoesCaixa::Host().UsuarioNome(), this);
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
-    funcoes::ExecutarModal(f);
+    // opened by F8 or Enter: what the clerk types right behind the key is the window's
+    funcoes::ExecutarModalDigitado(f);
     AtualizarTotais(db_, n);
     Carregar();
 }
@@ -1531,7 +1534,7 @@ void TFrmManutencaoVendas::PagamentosClick()
     auto p = PagamentoLancado::Abrir(db_, int(r->Inteiro(Fm("numero"))), estacao_);
     if (!p) return;
     TFrmManutencaoVendas3 d(std::move(*p), this);
-    funcoes::ExecutarModal(d);
+    funcoes::ExecutarModalDigitado(d);
     Carregar();
 }
 
@@ -1545,7 +1548,7 @@ void TFrmManutencaoVendas::ServicosClick()
     ContextoServicos c{n, estacao_, 0, {}, int(r->Inteiro(Fm("codigo_cliente"))), r->Texto(Fm("nome_cliente"))};
     TFrmManutencaoVendas4 f(db_, c, comSituacao, this);
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
-    funcoes::ExecutarModal(f);
+    funcoes::ExecutarModalDigitado(f);
     if (comSituacao) {
         AtendenteJanela atendente(this, db_);
         const ResultadoEntrega e = ConcluirServicos(db_, f.Contexto(), atendente);

@@ -514,7 +514,7 @@ void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
 {
     if (indice < 0 || indice >= int(pag_.Cheques().size())) return;
     TFrmInclusaoVendas3 d(pag_, indice, this);
-    d.exec();
+    funcoes::ExecutarModalDigitado(d);
     atualizar();
 }
 
@@ -524,7 +524,7 @@ void TFrmInclusaoVendas2::MultiplasFormasClick()
     lerCampos();
     TFrmInclusaoFormasPagamentos d(pag_, this);
     if (abrirDialogo) abrirDialogo(d);
-    else d.exec();
+    else funcoes::ExecutarModalDigitado(d);
     atualizar();
 }
 

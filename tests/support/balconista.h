@@ -1,0 +1,89 @@
+#pragma once
+// A clerk at a window test who types ahead of what the keys open.
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QKeySequence>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <functional>
+
+namespace qvrtest {
+
+// A clerk who types ahead: the keys wait in the window system's queue and reach the window that had
+// the focus when they were typed (the window manager has not yet handed it to what a key opened),
+// one each turn of whatever loop runs, a window a key opens running its own. Once all are typed,
+// the dialogs they opened and left open are noted and closed, so that a fault fails and does not
+// hang (those open before are the test's to judge).
+// "F8 F5 G Return VINHO Alt+P": a function key, Return, Esc, Tab, Backspace, Space or a combination
+// with '+' is that key; any other word is typed letter by letter.
+class Balconista {
+public:
+    Balconista(QWindow* janela, const QString& teclas) : janela_(janela)
+    {
+        static const QRegularExpression nomeada(QStringLiteral("^(F[0-9]+|Return|Esc|Tab|Backspace|Space|.+\\+.+)$"));
+        for (const QString& t : teclas.split(u' ', Qt::SkipEmptyParts)) {
+            if (nomeada.match(t).hasMatch()) {
+                const QKeyCombination k = QKeySequence::fromString(t, QKeySequence::PortableText)[0];
+                fila_.push_back([this, k] { QTest::keyClick(janela_, k.key(), k.keyboardModifiers()); });
+            } else {
+                for (QChar c : t) fila_.push_back([this, c] { QTest::keyClick(janela_, c.toLatin1()); });
+            }
+        }
+    }
+
+    // Types everything, closes what is left open; false when the keys did not end within the wait.
+    bool Digitar(int esperaMs = 20000)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) antes_ << w;
+        QTimer::singleShot(0, [this] { passo(); });
+        QElapsedTimer t;
+        t.start();
+        while (!terminou_ && t.elapsed() < esperaMs) QTest::qWait(10);
+        if (!terminou_) fechar();
+        return terminou_;
+    }
+
+    QStringList abertasAoFim;   // the dialogs the keys opened and left open
+
+private:
+    void passo()
+    {
+        if (fila_.empty()) {
+            fechar();
+            terminou_ = true;
+            return;
+        }
+        auto tecla = fila_.front();
+        fila_.pop_front();
+        // the next key comes even while the window this one opens runs its loop
+        QTimer::singleShot(0, [this] { passo(); });
+        tecla();
+    }
+
+    void fechar()
+    {
+        for (int volta = 0; volta < 5; ++volta)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !antes_.contains(d)) {
+                    if (volta == 0) abertasAoFim << d->windowTitle();
+                    d->done(QDialog::Rejected);
+                }
+    }
+
+    QPointer<QWindow> janela_;
+    std::deque<std::function<void()>> fila_;
+    QList<QPointer<QWidget>> antes_;
+    bool terminou_ = false;
+};
+
+}  // namespace qvrtest
