@@ -5,6 +5,7 @@
 #include "platform/cp1252.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -207,6 +208,47 @@ TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
     EXPECT_EQ(texto(lojaB, QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 500")), QStringLiteral("6.000"));
     EXPECT_EQ(texto(lojaB, QStringLiteral("select estacao || ':' || operacao || ':' || nome_usuario from log")),
               QStringLiteral("3:TRANSFERENCIA DE PRODUTOS IMPORTADA DE NOVO: ARQUIVO JA IMPORTADO NA TRANSFERENCIA 1, AGORA 2:MARIA"));
+}
+
+// The connection falls as a send's or a receive's commit is answered, the server having committed
+// it: each is told done with its number (the send's file in place), never as failed with nothing
+// changed, so the desk does not post it a second time.
+TEST_F(Transferencia, EnvioERecebimentoCujaRespostaDoCommitSePerdeSaoDadosComoFeitos)
+{
+    qvrtest::ProxyCommit proxy;
+    const QString arquivo = tmp.filePath(QStringLiteral("resposta_perdida.txt"));
+    const auto estoques = [] {
+        return texto(lojaA, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3), ',' order by codigo) from "
+                                           "produtos"))
+            .toStdString();
+    };
+    proxy.ComConexao(QStringLiteral("transf_proxy"), [&](QSqlDatabase db) {
+        int n = 0;
+        {
+            UFuncoesProdutos::ServicoEstoque est(db, sessao());
+            proxy.CortarProximoCommit();
+            EXPECT_NO_THROW(n = EnviarTransferencia(est, QStringLiteral("11.111.111/0001-11"), envio(), arquivo, kHoje));
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(n, 1);
+        EXPECT_TRUE(QFile::exists(arquivo));
+        EXPECT_EQ(estoques(), "1=7.500,2=1.000");
+        EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos where tipo = 'S'")), QStringLiteral("2"));
+
+        const ArquivoRecebido a = LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("22.222.222/0001-22"), envio()));
+        std::vector<LinhaTransferencia> linhas = a.linhas;
+        for (LinhaTransferencia& l : linhas) l.codigoLocal = l.codigo;
+        {
+            UFuncoesProdutos::ServicoEstoque est(db, sessao());
+            proxy.CortarProximoCommit();
+            EXPECT_NO_THROW(n = ReceberTransferencia(est, a, linhas, kHoje));
+        }
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(estoques(), "1=10.000,2=4.000");
+        EXPECT_TRUE(ArquivoJaImportado(lojaA, a.hash).has_value());
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
 }
 
 // Two stations of store B receive one file at the same moment: both are let in together (their

@@ -23,13 +23,14 @@ int proximoNumero(QSqlDatabase db)
     return funcoes::ValorSQL(QStringLiteral("select coalesce(max(numero), 0) + 1 from transfere_produtos"), {}, db).toInt();
 }
 
-void inserirLinha(QSqlDatabase db, int numero, const QDate& hoje, const QString& tipo, qint64 codigo, const QString& nome,
-                  const LinhaTransferencia& l, const QString& hash)
+// The row's key: a number of the table's sequence, which no other posting ever gets.
+qint64 inserirLinha(QSqlDatabase db, int numero, const QDate& hoje, const QString& tipo, qint64 codigo, const QString& nome,
+                    const LinhaTransferencia& l, const QString& hash)
 {
-    funcoes::ExecuteSQL(
+    return funcoes::ValorSQL(
         QStringLiteral("insert into transfere_produtos (numero, data, tipo, codigo_produto, nome_produto, custo, preco_vista, "
                        "qtd_transferida, hash_arquivo) values (:pNum, :pData, :pTipo, :pCod, :pNome, CAST(:pCusto AS NUMERIC), "
-                       "CAST(:pPreco AS NUMERIC), CAST(:pQtd AS NUMERIC), :pHash)"),
+                       "CAST(:pPreco AS NUMERIC), CAST(:pQtd AS NUMERIC), :pHash) returning codigo"),
         {{QStringLiteral(":pNum"), numero},
          {QStringLiteral(":pData"), hoje},
          {QStringLiteral(":pTipo"), tipo},
@@ -39,7 +40,18 @@ void inserirLinha(QSqlDatabase db, int numero, const QDate& hoje, const QString&
          {QStringLiteral(":pPreco"), l.precoVista.toString()},
          {QStringLiteral(":pQtd"), l.qtd.toString()},
          {QStringLiteral(":pHash"), hash.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hash)}},
-        db);
+        db)
+        .toLongLong();
+}
+
+// Whether the posting whose first row got this key is in the database: read after a commit whose
+// answer was lost, on the connection made again. The key is the posting's own, never the number,
+// which another station takes when the posting was not committed.
+bool linhaGravada(QSqlDatabase db, qint64 chave)
+{
+    return chave > 0 && funcoes::ValorSQL(QStringLiteral("select exists (select 1 from transfere_produtos where codigo = :pCod)"),
+                                          {{QStringLiteral(":pCod"), chave}}, db)
+                            .toBool();
 }
 
 Decimal numero(const QString& t, int linha, const char* campo)
@@ -199,9 +211,13 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     }
     QSqlDatabase db = estoque.Banco();
     int n = 0;
+    qint64 primeira = 0;
     try {
-        funcoes::EmTransacao(db, [&] {
+        // a send whose commit's answer was lost is read back by its first row: the goods left, and
+        // its file goes in place as after any send
+        funcoes::EmTransacaoConferida(db, [&] {
             n = proximoNumero(db);
+            primeira = 0;
             for (size_t i = 0; i < linhas.size(); ++i) {
                 const LinhaTransferencia& l = linhas[i];
                 UFuncoesProdutos::Movimento m;
@@ -211,10 +227,11 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
                 m.cupom = n;
                 m.ultimaSaida = hoje;
                 estoque.Movimentar(m);
-                inserirLinha(db, n, hoje, QStringLiteral("S"), l.codigo, l.nome, l, QString());
+                const qint64 chave = inserirLinha(db, n, hoje, QStringLiteral("S"), l.codigo, l.nome, l, QString());
+                if (primeira == 0) primeira = chave;
                 if (aposLinha) aposLinha(static_cast<int>(i));
             }
-        });
+        }, [&] { return linhaGravada(db, primeira); });
     } catch (...) {
         f.cancelWriting();
         throw;
@@ -254,8 +271,11 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
         if (l.codigoLocal <= 0) throw ETransferencia(kMsgPreenchaProdutos);
     QSqlDatabase db = estoque.Banco();
     int n = 0;
-    funcoes::EmTransacao(db, [&] {
+    qint64 primeira = 0;
+    // a receive whose commit's answer was lost is read back by its first row, not told as failed
+    funcoes::EmTransacaoConferida(db, [&] {
         n = proximoNumero(db);
+        primeira = 0;
         const auto hashDe = [&](const LinhaTransferencia& l) { return l.hashArquivo.isEmpty() ? arquivo.hash : l.hashArquivo; };
         QStringList hashes;
         for (const LinhaTransferencia& l : linhas)
@@ -292,9 +312,11 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
                                 {{QStringLiteral(":pCusto"), l.custo.toString()}, {QStringLiteral(":pCod"), l.codigoLocal}}, db);
             funcoes::ExecuteSQL(QStringLiteral("update produtos set vincula_transfere = :pLocal where codigo = :pCod"),
                                 {{QStringLiteral(":pLocal"), l.codigoLocal}, {QStringLiteral(":pCod"), l.codigo}}, db);
-            inserirLinha(db, n, hoje, QStringLiteral("E"), l.codigoLocal, l.nomeLocal.isEmpty() ? r.nome : l.nomeLocal, l, hashDe(l));
+            const qint64 chave =
+                inserirLinha(db, n, hoje, QStringLiteral("E"), l.codigoLocal, l.nomeLocal.isEmpty() ? r.nome : l.nomeLocal, l, hashDe(l));
+            if (primeira == 0) primeira = chave;
         }
-    });
+    }, [&] { return linhaGravada(db, primeira); });
     return n;
 }
 

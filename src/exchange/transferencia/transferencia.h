@@ -6,8 +6,9 @@
 // the field after the cash price (empty when it has none), which readers of the five fields skip. A send and a receive are each one local transaction: the transfer
 // number is the highest + 1 taken under an advisory lock, stock moves through the stock service
 // (with its history), and the rows are written. A send's file is written under a temporary name
-// and renamed only after the commit (deleted on a rollback). A receive stores the file's SHA-256,
-// so the same file again is recognised before anything is posted.
+// and renamed only after the commit (deleted on a rollback). A commit whose answer was lost is read
+// back by the posting's first row and told done. A receive stores the file's SHA-256, so the same
+// file again is recognised before anything is posted.
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
