@@ -454,6 +454,16 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         EXPECT_EQ(Linha(Banco(), onze)->obs, QStringLiteral("FERIAS"));
         EXPECT_GT(nova, 0);
         EXPECT_EQ(ContarDia(1, kTerca), linhas + 1);
+
+        // the appointment repeated on the next two Tuesdays, once
+        const auto alvos = AlvosRepeticao(db, novo, kTerca.addDays(14));
+        ASSERT_EQ(alvos.size(), 2u);
+        proxy.CortarProximoCommit();
+        int escritas = 0;
+        EXPECT_NO_THROW(escritas = Repetir(db, novo, alvos, kAutor));
+        EXPECT_EQ(proxy.Cortes(), 6);
+        EXPECT_EQ(escritas, 2);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM agenda WHERE codigo_cliente = 1")), 3);
     });
 }
 

@@ -450,8 +450,20 @@ int Repetir(QSqlDatabase db, int codigo, const std::vector<AlvoRepeticao>& alvos
         "responsavel, codigo_tipo_servico, codigo_studio, codigo_modelo, nome_modelo, status, tipo_servico, "
         "codigo_parceiro, nome_parceiro");
     int escritas = 0;
-    funcoes::EmTransacao(db, [&] {
+    QStringList escritos;  // the rows written, which hold the row's appointment once committed
+    // A repetition whose commit's answer was lost is found by its rows: tried again, it would ask to
+    // replace the copies it made itself.
+    const auto gravado = [&] {
+        const auto r = pgdireto::Executa(db,
+                                         QStringLiteral("SELECT count(*) FROM agenda d, agenda o WHERE o.codigo = $1::integer "
+                                                        "AND d.codigo = ANY ($2::integer[]) AND d.codigo_cliente IS NOT "
+                                                        "DISTINCT FROM o.codigo_cliente AND d.hora IS NOT DISTINCT FROM o.hora"),
+                                         {N(codigo), QLatin1Char('{') + escritos.join(u',') + QLatin1Char('}')});
+        return I(r.linhas[0][0]) == int(escritos.size());
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         escritas = 0;
+        escritos.clear();
         for (const AlvoRepeticao& a : alvos) {
             const bool ocupado = a.codigoExistente > 0 && !a.clienteExistente.isEmpty();
             if (ocupado && !a.substituir) continue;
@@ -474,9 +486,10 @@ int Repetir(QSqlDatabase db, int codigo, const std::vector<AlvoRepeticao>& alvos
                 alvo = I(r.linhas[0][0]);
             }
             Auditar(db, alvo, autor, !ocupado);
+            escritos << QString::number(alvo);
             ++escritas;
         }
-    });
+    }, gravado);
     return escritas;
 }
 
