@@ -109,6 +109,17 @@ protected:
         tituloRec(1, 501, "2/2", "50,00", -20);
         RegistrarMenuRecebimento(menu, [] { return conexaoRec(); });
     }
+    // The window opened by the menu, shown and in front as the cashier has it (null when none opened).
+    TFrmRecebimentoConta* abrirNaFrente()
+    {
+        menu.entradas.at(kMenuRecebimento)();
+        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        if (!f) return nullptr;
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -284,12 +295,8 @@ TEST_F(FormasRecebimento, LetraNoCodigoAbreAPesquisaDoCliente)
 {
     funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pesquisa_rapida_recebimento = TRUE"), conexaoRec());
     platform::ScriptedMessageBox caixas;
-    menu.entradas.at(kMenuRecebimento)();
-    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    TFrmRecebimentoConta* f = abrirNaFrente();
     ASSERT_NE(f, nullptr);
-    f->show();
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     teclas(f->codigo_cliente, "7");
     QString procurado;
     int tentativas = 0;
@@ -691,12 +698,8 @@ TEST_F(FormasRecebimento, TeclasDigitadasAoAbrirAsJanelasDeChequeChegamAElas)
 TEST_F(FormasRecebimento, EnterDepoisDoClienteVaiParaAbrirConta)
 {
     platform::ScriptedMessageBox caixas;
-    menu.entradas.at(kMenuRecebimento)();
-    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    TFrmRecebimentoConta* f = abrirNaFrente();
     ASSERT_NE(f, nullptr);
-    f->show();
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     teclas(f->codigo_cliente, "1");
     QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
     EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
