@@ -224,6 +224,13 @@ public:
 
     // ---- items ----
     ResultadoItem IncluirProduto(const QString& texto);
+    // A kit whose lines were being written when IncluirProduto failed (the connection fell): its
+    // name and how many lines it has; taken once. Nothing when the last inclusion ended.
+    struct KitInterrompido {
+        QString nome;
+        int linhas = 0;
+    };
+    std::optional<KitInterrompido> TomarKitInterrompido() { return std::exchange(kitEmCurso_, std::nullopt); }
     ResultadoItem AlterarQuantidade(ModoItem modo, int linhaOuNumero, Decimal qtd);
     ResultadoItem AlterarValorUnitario(ModoItem modo, int linhaOuNumero, Decimal valorUn);
     ResultadoItem AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total);
@@ -426,6 +433,7 @@ private:
     bool recuperando_ = false;
     bool descartarGuardada_ = false;  // another user's kept sale, its drop released by a manager
     bool tomarDuplicada_ = false;
+    std::optional<KitInterrompido> kitEmCurso_;
     // The table, room or web order the kept sale's header names (0: none).
     int origemGuardada() const;
     ParametrosVendaTela par_;

@@ -188,6 +188,10 @@ ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
         return res;
     }
     const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    // each line is written alone (its own questions come between them): a fall among them leaves
+    // part of the kit written, which the screen tells once the connection is back
+    kitEmCurso_.reset();
+    if (linhas.size() > 1) kitEmCurso_ = KitInterrompido{p.nome, int(linhas.size())};
     for (const ProdutoVenda& c : linhas) {
         std::optional<ItemAberto> it = configurar(c, etiqueta && linhas.size() == 1);
         if (!it) continue;  // a weight of 0: nothing entered
@@ -219,6 +223,7 @@ ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
         if (p.origem == UFuncoesGerais::OrigemProduto::BarrasGrade && itens_[size_t(linha)].grade)
             IncluirGrade(linha, p.tamanhoGrade, p.corGrade, 1);
     }
+    kitEmCurso_.reset();
     mudou();
     return res;
 }

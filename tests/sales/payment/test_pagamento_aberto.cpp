@@ -175,7 +175,7 @@ protected:
                        "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM vendas_cashback; DELETE FROM "
                        "cashback_config; DELETE FROM caimov_formas_pagamentos; DELETE "
                        "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
-                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
+                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM produtos_kit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
                        "DELETE FROM caixa; DELETE FROM parcelas;"
                        "INSERT INTO clientes (codigo, nome, pontos, credito_compra, limite) VALUES (1, 'CONSUMIDOR', 0, "
                        "0, 0), (2, 'ANA', 0, 0, 0);"
@@ -2259,6 +2259,50 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
         Escanear(t, "306");
         EXPECT_EQ(linhas(), 2);
         EXPECT_EQ(t.Venda().Itens().size(), 3u);
+    }
+    EXPECT_EQ(programa.encerrou, 0);
+}
+
+// A kit's lines are written one by one: the connection falling after the second of three leaves two
+// in the sale, which the screen shows as they stand and tells the cashier, once, instead of showing
+// part of the kit as the whole scan.
+TEST_F(PagamentoTeste, KitCortadoPelaQuedaEAvisado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, tipo) VALUES (308, 'CESTA DA QUEDA', 'UN', 100, 0, true, 9, 9, "
+                              "1, 'N', 'K'), (309, 'LEITE DA QUEDA', 'UN', 100, 0, true, 3, 3, 1, 'N', 'P'), (310, 'PAO DA "
+                              "QUEDA', 'UN', 100, 0, true, 3, 3, 1, 'N', 'P'), (311, 'MEL DA QUEDA', 'UN', 100, 0, true, "
+                              "3, 3, 1, 'N', 'P');"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, preco_vista, preco_prazo, "
+                              "custo) VALUES (308, 309, 1, 3, 3, 1), (308, 310, 1, 3, 3, 1), (308, 311, 1, 3, 3, 1)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    ProgramaDaTela programa;
+    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
+    TBancoDados* banco = programa.banco.get();
+    {
+        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
+        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        caixas.clear();
+        proxy.CortarRespostaCom("PAO DA QUEDA");
+        Escanear(t, "308");
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM tmpvendas2_4"), {},
+                           bancoPG())
+                      .toString(),
+                  QStringLiteral("309,310"));
+        ASSERT_EQ(t.Venda().Itens().size(), 2u);
+        const QStringList ditos = textosPG(caixas);
+        ASSERT_EQ(ditos.size(), 1) << ditos.join(u'|').toStdString();
+        EXPECT_EQ(ditos[0], QStringLiteral("A conexão com o servidor caiu durante a inclusão do kit CESTA DA QUEDA: "
+                                           "entraram 2 dos seus 3 itens. Confira os itens da venda e inclua os que "
+                                           "faltaram."));
+        // the next scan goes on as usual, with no word
+        caixas.clear();
+        Escanear(t, "311");
+        EXPECT_EQ(t.Venda().Itens().size(), 3u);
+        EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
     }
     EXPECT_EQ(programa.encerrou, 0);
 }

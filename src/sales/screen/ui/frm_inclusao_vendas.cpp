@@ -646,9 +646,21 @@ void TFrmInclusaoVendas::IncluirCodigo()
                                   : TBancoDados::Retomada::Viva;
         if (retomada == TBancoDados::Retomada::Reaberta) {
             try {
+                const auto kit = venda_->TomarKitInterrompido();
                 venda_->RecarregarDasTabelas();
-                if (venda_->Itens().size() > antes) grade_->selectRow(int(venda_->Itens().size()) - 1);
-                else incluir();
+                const size_t entraram = venda_->Itens().size() > antes ? venda_->Itens().size() - antes : 0;
+                if (entraram > 0) {
+                    grade_->selectRow(int(venda_->Itens().size()) - 1);
+                    if (kit && entraram < size_t(kit->linhas))
+                        funcoes::Alerta(QStringLiteral("A conexão com o servidor caiu durante a inclusão do kit %1: "
+                                                       "entraram %2 dos seus %3 itens. Confira os itens da venda e "
+                                                       "inclua os que faltaram.")
+                                            .arg(kit->nome.trimmed())
+                                            .arg(entraram)
+                                            .arg(kit->linhas));
+                } else {
+                    incluir();
+                }
             } catch (const std::exception& e2) {
                 funcoes::Erro(funcoes::MensagemErroUsuario(e2));
             }
