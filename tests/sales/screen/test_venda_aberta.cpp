@@ -906,8 +906,8 @@ TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
 // orders to be paid again. It is dropped with its trace; the table keeps its orders for its own window.
 TEST_F(VendaAbertaTeste, VendaDeMesaDeixadaNaoERetomadaComoVendaComum)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3;"
-                              "INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status) VALUES (14, 1, 0, 1);"
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status) VALUES (14, 1, 0, 1);"
                               "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
                               "excluido) VALUES (14, 101, 'CAFE', 'UN', 2, 4.50, 9.00, false)"),
                bancoVA());
