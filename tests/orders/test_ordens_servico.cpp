@@ -643,7 +643,7 @@ TEST_F(OrdemServico, ReabertaVendidaEmOutraEstacaoNaoMudaMais)
     const int produto = e.IncluirProduto();
     ASSERT_TRUE(e.DefinirProduto(produto, QStringLiteral("101")));
     Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (901, 'S'); UPDATE os1 SET venda = 'S', "
-                            "numero_venda = 901 WHERE numero = 70"));
+                            "numero_venda = 901, codigo_cliente = 1, codigo_vendedor = 1 WHERE numero = 70"));
     caixas.answer(true);
     const auto antes = qvrtest::Retratar(Banco());
     const std::pair<const char*, std::function<void()>> escritas[] = {
@@ -662,6 +662,10 @@ TEST_F(OrdemServico, ReabertaVendidaEmOutraEstacaoNaoMudaMais)
             EXPECT_EQ(QString::fromUtf8(x.what()), MensagemOrdemVendida(70, 901)) << nome;
         }
     }
+    // its finish is refused the same way, told to the screen
+    int n = 0;
+    EXPECT_EQ(e.Finalizar({}, sessao(), &n), EdicaoOs::Fim::Recusado);
+    EXPECT_EQ(caixas.last().text, MensagemOrdemVendida(70, 901));
     EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
 }
 

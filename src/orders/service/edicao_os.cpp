@@ -810,9 +810,15 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
     }
     if (!(adiant.first > Currency() || adiant.second > Currency())) adiant = {Currency(), Currency()};
     const QString mec = Nova() ? QString() : QStringLiteral(" AND numero = %1").arg(numero_);
-    for (const auto& [t, coluna] : {std::pair{kProdutos, "codigo_produto"}, std::pair{kServicos, "codigo_servico"},
-                                    std::pair{kMecanicos, "codigo_mecanico"}})
-        escrever(QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
+    try {
+        for (const auto& [t, coluna] : {std::pair{kProdutos, "codigo_produto"}, std::pair{kServicos, "codigo_servico"},
+                                        std::pair{kMecanicos, "codigo_mecanico"}})
+            escrever(QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
+    } catch (const ERascunho& e) {
+        // a reopened order sold elsewhere meanwhile: its finish is refused as its writes are
+        interlocutor().erro(e.Message());
+        return Fim::Recusado;
+    }
     if (!Nova()) {
         const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second, interlocutor());
         if (numero) *numero = numero_;
