@@ -41,7 +41,7 @@ QString NomeTitulo(const TituloMarcado& t)
 
 Currency ValorDaLinha(const TituloMarcado& t) { return t.marca == u'P' ? t.parcial : t.atual.valor; }
 
-void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos)
+void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos, int codigoCliente)
 {
     std::vector<const TituloMarcado*> ordem;
     for (const auto& t : titulos)
@@ -54,7 +54,7 @@ void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
                      QStringLiteral("SELECT lancamento, recebido, valor, vencimento, data_parc, "
-                                    "COALESCE(valor_t_parc, 0), COALESCE(tmp_valor2, 0) FROM receber WHERE lancamento "
+                                    "COALESCE(valor_t_parc, 0), COALESCE(tmp_valor2, 0), codigo_cliente FROM receber WHERE lancamento "
                                     "= ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
                      {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
     size_t i = 0;
@@ -69,6 +69,11 @@ void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos)
         if (q.value(1).toString().trimmed() != QLatin1String("N"))
             throw ETituloAlterado(
                 QStringLiteral("O título %1 já foi recebido em outro caixa. Abra a conta novamente.").arg(NomeTitulo(t)));
+        // moved to another customer in the maintenance since the account was opened
+        if (codigoCliente > 0 && (q.value(7).isNull() || q.value(7).toInt() != codigoCliente))
+            throw ETituloAlterado(QStringLiteral("O título %1 passou para outro cliente desde que a conta foi aberta. Abra a "
+                                                 "conta novamente.")
+                                      .arg(NomeTitulo(t)));
         const bool igual = moedaDaBaixa(q.value(2)) == t.figuras.valor &&
                            mesmaDataBaixa(q.value(3), t.figuras.vencimento) &&
                            mesmaDataBaixa(q.value(4), t.figuras.dataParc) && moedaDaBaixa(q.value(5)) == t.valorTParc &&

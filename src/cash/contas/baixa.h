@@ -39,8 +39,8 @@ struct TituloMarcado {
 QString NomeTitulo(const TituloMarcado& t);
 
 // Locks the marked titles (FOR UPDATE, key order) and checks each is still open with the figures
-// shown; ETituloAlterado naming the first that is not.
-void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos);
+// shown and, with codigoCliente, still the customer's; ETituloAlterado naming the first that is not.
+void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos, int codigoCliente = 0);
 
 // The cash line a settle writes under the receipt's header.
 struct LinhaRecebimento {

@@ -296,7 +296,7 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
     // a receipt whose commit's answer was lost is read back by its header, which only it wrote
     funcoes::EmTransacaoConferida(db, [&] {
         UFuncoesCaixa::registroAberto(db, r.numeroCaixa, r.estacao, QStringLiteral("FOR SHARE"));
-        Financeiro::TravarTitulos(db, r.titulos);
+        Financeiro::TravarTitulos(db, r.titulos, r.codigoCliente);
         travarCliente(db, r.codigoCliente);
         lancamento = inserirCabecalho(db, r, credito, somas);
         if (r.controlarCartoes) {

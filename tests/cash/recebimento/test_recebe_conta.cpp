@@ -230,6 +230,28 @@ TEST_F(RecebeContaTeste, CreditoUsadoEmOutroCaixaNesseMeioTempoERecusado)
     EXPECT_EQ(tabelasMudadas(antes), QStringList());
 }
 
+// A title moved to another customer in the receivables maintenance while this customer's account
+// is open at the counter: the receipt is refused by the title's name and nothing is written, instead
+// of this customer's receipt settling the other customer's title.
+TEST_F(RecebeContaTeste, TituloPassadoParaOutroClienteNesseMeioTempoERecusado)
+{
+    clienteRec(2);
+    auto conta = contaRec(1);
+    BaixarTotal(conta[0]);
+    BaixarTotal(conta[1]);
+    const auto pedido = pedidoRec(caixa, 1, conta);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET codigo_cliente = 2 WHERE lancamento = %1").arg(t2), conexaoRec());
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    try {
+        RecebeConta(conexaoRec(), pedido);
+        ADD_FAILURE() << "recebido o título de outro cliente";
+    } catch (const Financeiro::ETituloAlterado& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Documento 501/2/2"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("outro cliente"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(tabelasMudadas(antes), QStringList());
+}
+
 TEST_F(RecebeContaTeste, CartoesEChequesConformeControlarCartoes)
 {
     for (bool controlar : {true, false}) {
