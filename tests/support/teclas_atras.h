@@ -18,7 +18,8 @@ namespace qvrtest {
 
 // Once a dialog other than `atras` shows, `teclas` are typed to `atras`'s window; `ler` then reads
 // from the dialog where they landed, and the dialog is cancelled. Call it before the action that
-// opens the dialog.
+// opens the dialog, or just after a mnemonic, whose button clicks a moment later (it waits up to two
+// seconds for the dialog).
 inline void TeclasAtras(QWidget* atras, std::vector<int> teclas, std::function<void(QDialog&)> ler)
 {
     auto tentativas = std::make_shared<int>(0);
@@ -28,7 +29,7 @@ inline void TeclasAtras(QWidget* atras, std::vector<int> teclas, std::function<v
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d != atras && d->isVisible()) aberto = d;
         if (!aberto) {
-            if (++*tentativas < 100) QTimer::singleShot(0, atras, *passo);
+            if (++*tentativas < 200) QTimer::singleShot(10, atras, *passo);
             return;
         }
         for (const int k : teclas) QTest::keyClick(atras->windowHandle(), Qt::Key(k));

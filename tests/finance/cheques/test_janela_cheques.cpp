@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "support/teclas_atras.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -32,6 +33,14 @@ void digitar(QDateEdit* d, const char* digitos)
     d->setFocus();
     d->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(d, QString::fromLatin1(digitos));
+}
+
+// The cheque entry on screen, if any.
+QDialog* entradaAberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1String("EntradaCheque")) return d;
+    return nullptr;
 }
 
 }  // namespace
@@ -183,8 +192,8 @@ TEST(JanelaCheques, IncluirDigitandoTodosOsCampos)
     for (const auto& [campo, texto] : digitados) esperado << QString::fromLatin1(campo);
     bool aberta = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != QLatin1String("EntradaCheque")) return;
+        QDialog* d = entradaAberta();
+        if (!d) return;
         aberta = true;
         QApplication::setActiveWindow(d);
         // the entry opens on its first field; each Enter hands the cursor on
@@ -215,4 +224,25 @@ TEST(JanelaCheques, IncluirDigitandoTodosOsCampos)
               QStringLiteral("18|341|1234|5|98765|6|AB|7|150.25|2027-08-02|ITAU|MARIA SOUZA|(11)3333-4444|(11)99999-8888|"
                              "12345678909|JOAO|PRE-DATADO"));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7777"), db);
+}
+
+// The serie typed right behind Alt+I, while the window system still hands the keys to the desk,
+// lands in the entry's first field instead of being dropped.
+TEST(JanelaCheques, TeclasDigitadasAoAbrirAEntradaChegamAEla)
+{
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 8, 2); });
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QString lido = QStringLiteral("(não abriu)");
+    QTest::keyClick(janela.windowHandle(), Qt::Key_I, Qt::AltModifier);
+    // the mnemonic clicks its button a moment later
+    qvrtest::TeclasAtras(&janela, {Qt::Key_1, Qt::Key_8}, [&](QDialog& d) {
+        auto* campo = qobject_cast<QLineEdit*>(d.focusWidget());
+        lido = campo ? campo->objectName() + u'=' + campo->text() : QStringLiteral("(sem campo)");
+    });
+    QTest::qWaitFor([&] { return lido != QStringLiteral("(não abriu)"); }, 2000);
+    EXPECT_EQ(lido, QStringLiteral("comp=18"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cheque WHERE comp = 18"), {}, bancoJanelaCheque()).toInt(), 0);
 }

@@ -14,6 +14,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/teclas_atras.h"
 #include "support/testdb.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
@@ -128,6 +129,33 @@ TEST_F(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
     caixas.answer(true);
     f.excluir->click();
     EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("1"));
+}
+
+// F2 in either maintenance, and the customer's or supplier's code typed right behind it while the
+// window system still hands the keys to the maintenance: they land in the new account's first field
+// instead of being dropped; given up, nothing is written.
+TEST_F(FormasReceber, TeclasDigitadasAoAbrirANovaContaChegamAEla)
+{
+    fixtureFormasReceber();
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber receber(conexaoFormasReceber());
+    ManutencaoPagar::TFrmManutencaoContasPagar pagar(conexaoFormasReceber());
+    const std::pair<QWidget*, const char*> janelas[] = {{&receber, "receber"}, {&pagar, "pagar"}};
+    for (const auto& [janela, tabela] : janelas) {
+        SCOPED_TRACE(tabela);
+        const QString antes = texto(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)).toLatin1().constData());
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        QString lido = QStringLiteral("(não abriu)");
+        qvrtest::TeclasAtras(janela, {Qt::Key_1, Qt::Key_2}, [&](QDialog& d) {
+            lido = dynamic_cast<ManutencaoPagar::TFrmNovaConta&>(d).Pessoa->text();
+        });
+        QTest::keyClick(janela, Qt::Key_F2);
+        EXPECT_EQ(lido, QStringLiteral("12"));
+        EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)).toLatin1().constData()), antes);
+        janela->hide();
+    }
 }
 
 // F2 as a user types it on a shop's first day: a customer not registered is refused naming where to

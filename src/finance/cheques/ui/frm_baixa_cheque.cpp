@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -328,7 +329,8 @@ bool TFrmBaixaCheque::editar(Cheque& c)
     });
     connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     comp->setFocus();
-    if (d.exec() != QDialog::Accepted) return false;
+    // opened by Alt+I or Alt+A: what is typed right behind the key reaches the entry
+    if (funcoes::ExecutarModalDigitado(d) != QDialog::Accepted) return false;
     c = lido;
     return true;
 }

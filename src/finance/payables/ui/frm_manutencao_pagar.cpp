@@ -311,7 +311,8 @@ void TFrmManutencaoContasPagar::IncluirClick()
     // Written only whole, by its own window: a row the grid would fill cell by cell could be left
     // holding only its number.
     TFrmNovaContaPagar d(db_, this);
-    if (funcoes::ExecutarModal(d) != QDialog::Accepted || d.Lancamento() == 0) return;
+    // opened by F2: the supplier or customer typed right behind the key reaches its field
+    if (funcoes::ExecutarModalDigitado(d) != QDialog::Accepted || d.Lancamento() == 0) return;
     AbrirPeriodo(d.Lancamento());
     Focar(d.Lancamento(), 1);
     GridPagar->setFocus();

@@ -174,7 +174,8 @@ void TFrmManutencaoContasReceber::IncluirClick()
                                           return IncluirContaReceber(db, c, estacao);
                                       }},
                                      this);
-    if (funcoes::ExecutarModal(d) != QDialog::Accepted || d.Lancamento() == 0) return;
+    // opened by F2: the supplier or customer typed right behind the key reaches its field
+    if (funcoes::ExecutarModalDigitado(d) != QDialog::Accepted || d.Lancamento() == 0) return;
     const int lanc = d.Lancamento();
     AbrirQuery();
     for (int r = 0; r < modelo->rowCount(); ++r)
