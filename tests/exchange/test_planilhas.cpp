@@ -399,6 +399,51 @@ TEST_F(ImportacaoPlanilhas, DuasEstacoesOsMesmosCodigosNovosGravadosUmaVez)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
 }
 
+// Another station's posting holds a customer of the sheet (an NF-e import updating it) and then
+// takes the registry's next code for a new one: the sheet's row waits for that customer without
+// holding the numbering, so neither is refused as a deadlock and the row updates the customer.
+TEST_F(ImportacaoPlanilhas, ClienteSeguradoPorOutraEstacaoSemImpasse)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = 9550"), {}, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa) VALUES (9550, 'ANTES', 'F')"), {}, db);
+    QFile f(dir.filePath(QStringLiteral("cliente.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("codigo;nome\r\n9550;DA PLANILHA\r\n");
+    f.close();
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("planilhas_outra_estacao"));
+    funcoes::AbreTransaction(outra, funcoes::Isolamento::LeituraConfirmada);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET fantasia = 'DA NOTA' WHERE codigo = 9550"), {}, outra);
+    exchange::ResultadoImportacao r;
+    std::atomic<bool> fim{false};
+    std::thread estacao([&] {
+        const QString nome = QStringLiteral("planilhas_importa_cliente");
+        {
+            QSqlDatabase c = qvrtest::openConnection(nome);
+            r = exchange::ImportarClientes(c, LeitorPlanilha::Abrir(f.fileName()));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        fim = true;
+    });
+    EXPECT_TRUE(qvrtest::EsperaBloqueio(db, 1, QString(), [&] { return fim.load(); }));
+    bool impasse = false;
+    try {
+        funcoes::ProximoCodigoTabela(QStringLiteral("clientes"), QStringLiteral("codigo"), outra);
+        funcoes::SalvaTransaction(outra);
+    } catch (const std::exception& e) {
+        impasse = true;
+        ADD_FAILURE() << e.what();
+        funcoes::CancelaTransaction(outra);
+    }
+    estacao.join();
+    EXPECT_FALSE(impasse);
+    EXPECT_EQ(r.gravadas, 1);
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT nome || '|' || coalesce(fantasia, '') FROM clientes WHERE codigo = 9550")).toStdString(),
+              "DA PLANILHA|");
+    outra.close();
+}
+
 // A product the registry is saving on another station under the next free code, while a sheet
 // brings that code as a new product: the import waits for the registry's numbering and then finds
 // the product saved, so the row updates it instead of failing on the repeated code.

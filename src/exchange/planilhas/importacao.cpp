@@ -229,12 +229,21 @@ ResultadoImportacao ImportarClientes(QSqlDatabase db, const platform::LeitorPlan
         const qint64 lido = codigo.toLongLong(&ok);
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
         // The row keeps the sheet's code, new or not: the same sheet imported again updates the
-        // customers it made. Under the registry's numbering lock, so two stations importing one code
-        // at once write it once (the later row winning) and a station taking the next code waits.
-        funcoes::TravarCodigosTabela(QStringLiteral("clientes"), db);
+        // customers it made. A code not found waits on the registry's numbering lock, so two stations
+        // importing one code at once write it once (the later row winning) and a station taking the
+        // next code waits; the lock is taken while the row holds no customer locked, so a posting
+        // that holds one of the sheet's customers and then takes a new code is never met crosswise.
         QSqlQuery q(db);
-        funcoes::Executa(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"), {{QStringLiteral(":pCod"), lido}});
-        const bool existe = q.next();
+        const auto procurar = [&] {
+            funcoes::Executa(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"),
+                             {{QStringLiteral(":pCod"), lido}});
+            return q.next();
+        };
+        bool existe = procurar();
+        if (!existe) {
+            funcoes::TravarCodigosTabela(QStringLiteral("clientes"), db);
+            existe = procurar();
+        }
         const qint64 cod = lido;
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
