@@ -247,6 +247,36 @@ TEST(Inicio, ConferenciaDeProdutosNaPartidaEAoMeioDia)
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL, produtos_online = false"));
 }
 
+// The noon check comes while no one is logged in (the login screen after a log-off): the window
+// is not opened behind it for whoever logs in next; it opens once someone is in.
+TEST(Inicio, ConferenciaDoMeioDiaEsperaAlguemEntrar)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    Contador c;
+    c.registrar(QStringLiteral("TFrmConfereEntrada"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = '10.0.0.9', produtos_online = true WHERE "
+                              "estacao = 1"));
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("inicio-meio-dia"), QStringLiteral("senha-meio-dia"), true);
+    platform::ControleAcesso uc(apoio::db());
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    TFrmMenu m(uc, &dm);
+    m.PermiteFecharSemPerguntar = true;
+    m.FormShow();
+    ASSERT_TRUE(m.TimerConfereProdutos()->isActive());
+    m.TimerConfereProdutosTimer();
+    EXPECT_EQ(c.abertas[QStringLiteral("TFrmConfereEntrada")], 0);
+    EXPECT_TRUE(m.TimerConfereProdutos()->isActive());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("inicio-meio-dia"), QStringLiteral("senha-meio-dia")), platform::ResultadoLogin::Aceito);
+    m.TimerConfereProdutosTimer();
+    EXPECT_EQ(c.abertas[QStringLiteral("TFrmConfereEntrada")], 1);
+    EXPECT_FALSE(m.TimerConfereProdutos()->isActive());
+    FecharForm(QStringLiteral("TFrmConfereEntrada"));
+    uc.Logoff();
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL, produtos_online = false"));
+}
+
 TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
 {
     base();

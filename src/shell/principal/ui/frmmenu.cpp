@@ -662,6 +662,9 @@ void TFrmMenu::IniciaNovidadesTimer()
 
 void TFrmMenu::TimerConfereProdutosTimer()
 {
+    // No one is in (the login after a log-off): the check waits, its timer still running, for the
+    // user who logs in, instead of opening behind the login for whoever comes.
+    if (!uc_.Logado()) return;
     timerConfere_->stop();
     for (const char* n : {"LBConfereProdutos", "LBVerificarTransferencia"})
         if (QWidget* w = painel_->findChild<QWidget*>(QLatin1String(n))) w->show();
