@@ -449,7 +449,9 @@ TEST_F(InclusaoCondicionalTeste, ManutencaoPesquisaPorClienteERelatorioDeVendedo
     EXPECT_EQ(numeros(), QStringLiteral("901 903"));
     QString titulo;
     QTimer::singleShot(0, [&] {
-        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        shell::FrmPesquisa* p = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<shell::FrmPesquisa*>(w); d && d->isVisible()) p = d;
         if (!p) return;
         titulo = p->windowTitle();
         QTest::keyClicks(p->Campo(), QStringLiteral("902"));

@@ -9,12 +9,14 @@
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -196,6 +198,23 @@ TEST_F(ManutencaoOrcamentoTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
     caixas.answer(false);  // "Deseja lancar esse Orcamento?" as the products close
     QTest::keyClick(f.lista, Qt::Key_F8);
     EXPECT_EQ(linhas, 2);
+}
+
+// F6 opens the search of budgets, and the number typed right behind it lands in its field.
+TEST_F(ManutencaoOrcamentoTeste, NumeroDigitadoAoAbrirAPesquisaChegaAEla)
+{
+    SessaoOrcamento s;
+    s.estacao = 1;
+    s.hoje = kHojeOrders;
+    orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QString digitado = QStringLiteral("-");
+    TeclasAtras(&f, {Qt::Key_3}, [&](QDialog& d) {
+        if (auto* p = qobject_cast<shell::FrmPesquisa*>(&d)) digitado = p->Campo()->text();
+    });
+    QTest::keyClick(f.lista, Qt::Key_F6);
+    EXPECT_EQ(digitado, QStringLiteral("3"));
 }
 
 // Ctrl+I as a user sends it (to whatever holds the focus), after a print whose own window (the

@@ -174,7 +174,7 @@ void FrmAgenda::completarServicos()
                             QStringLiteral("Telefone")};
             c.filtro = QStringLiteral("1 = 1");
             c.titulo = QStringLiteral("Pesquisa De Clientes");
-            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            const auto r = shell::ExecutarPesquisa(db_, c, this, true);
             return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
         };
     if (!s_.pesquisarParceiro)
@@ -187,7 +187,7 @@ void FrmAgenda::completarServicos()
             c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
             c.filtro = QStringLiteral("1 = 1");
             c.titulo = QStringLiteral("Pesquisa De Parceiros");
-            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            const auto r = shell::ExecutarPesquisa(db_, c, this, true);
             return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
         };
     if (!s_.abrirProdutos)

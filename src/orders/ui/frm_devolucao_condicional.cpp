@@ -158,7 +158,7 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
             c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade"), QStringLiteral("Estado")};
             c.filtro = QStringLiteral("ATIVO = TRUE");
             c.titulo = QStringLiteral("Pesquisa De Clientes");
-            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            const auto r = shell::ExecutarPesquisa(db_, c, this, true);
             if (!r) return std::nullopt;
             return r->value(QStringLiteral("codigo")).toString();
         };

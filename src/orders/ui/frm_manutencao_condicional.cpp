@@ -152,7 +152,7 @@ void FrmManutencaoCondicional::Imprimir()
 
 void FrmManutencaoCondicional::Pesquisar()
 {
-    const auto r = shell::ExecutarPesquisa(db_, condicionais::PesquisaCondicionais(), this);
+    const auto r = shell::ExecutarPesquisa(db_, condicionais::PesquisaCondicionais(), this, true);
     if (!r) return;
     const int n = r->value(QStringLiteral("numero")).toInt();
     const QString cliente = r->value(QStringLiteral("codigo_cliente")).toString().trimmed();

@@ -164,7 +164,7 @@ void FrmManutencaoOrcamentos::Pesquisar()
                     QStringLiteral("Número Venda")};
     c.filtro = QStringLiteral("1 = 1");
     c.titulo = QStringLiteral("Pesquisa De Orçamentos");
-    if (const auto r = shell::ExecutarPesquisa(db_, c, this)) IrPara(r->value(QStringLiteral("numero")).toInt());
+    if (const auto r = shell::ExecutarPesquisa(db_, c, this, true)) IrPara(r->value(QStringLiteral("numero")).toInt());
 }
 
 bool FrmManutencaoOrcamentos::Tecla(QKeyEvent* e)

@@ -195,7 +195,8 @@ namespace {
 
 std::optional<QString> escolhidoRascunho(QSqlDatabase db, const shell::ConfigPesquisa& c, QWidget* pai)
 {
-    const auto r = shell::ExecutarPesquisa(db, c, pai);
+    // opened by F6 or a button: what is typed right behind it is the search's own
+    const auto r = shell::ExecutarPesquisa(db, c, pai, true);
     if (!r) return std::nullopt;
     return r->value(QStringLiteral("codigo")).toString();
 }
