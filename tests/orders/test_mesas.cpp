@@ -293,12 +293,13 @@ TEST_F(Mesas, TransferMovesItemsAndAdvancesAsTheyStandInOneTransaction)
     }
 }
 
-// The server took the commit and its answer never came: the advance and the transfer are found
-// done, told as done, and the clerk's second press registers or moves nothing again.
-TEST_F(Mesas, AnAdvanceOrATransferWhoseCommitsAnswerIsLostIsFoundDone)
+// The server took the commit and its answer never came: the advance, the transfer and the clearing
+// are found done, told as done, and the clerk's second press registers or moves nothing again.
+TEST_F(Mesas, AnAdvanceATransferOrAClearingWhoseCommitsAnswerIsLostIsFoundDone)
 {
     Servir(2, {QStringLiteral("5*101")});
     Servir(4, {QStringLiteral("101"), QStringLiteral("102")});
+    Servir(7, {QStringLiteral("101")});
     qvrtest::ProxyCommit proxy;
     proxy.ComConexao(QStringLiteral("mesas_proxy"), [&](QSqlDatabase db) {
         const CabecalhoMesa lido = *LerCabecalho(db, 2);
@@ -312,8 +313,16 @@ TEST_F(Mesas, AnAdvanceOrATransferWhoseCommitsAnswerIsLostIsFoundDone)
         proxy.CortarProximoCommit();
         EXPECT_NO_THROW(TransferirMesa(db, 4, 9));
         EXPECT_EQ(proxy.Cortes(), 2);
+
+        const CabecalhoMesa limpa = *LerCabecalho(db, 7);
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(LimparMesa(db, 7, kAgora.addSecs(60), &limpa));
+        EXPECT_EQ(proxy.Cortes(), 3);
         EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
     });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7) FROM mesa1 "
+                                   "WHERE numero = 7")),
+              QStringLiteral("0:0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(forma_pagto || ':' || valor, ' ' ORDER BY pk) FROM mesa3")),
               QStringLiteral("0:20.00 1:10.00"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 9 AND codigo_produto IS NOT NULL")), 2);

@@ -271,7 +271,9 @@ ContagemMesa Contar(QSqlDatabase db, int numero)
 
 void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const CabecalhoMesa* lido)
 {
-    funcoes::EmTransacao(db, [&] {
+    const QString dia = agora.date().toString(Qt::ISODate), hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    // a clearing whose commit's answer was lost is found by the table free and empty under its stamp
+    funcoes::EmTransacaoConferida(db, [&] {
         ConferirAbertura(TravarMesa(db, numero), lido);
         const auto a = QMesa(db, QStringLiteral("SELECT COUNT(*) FROM mesa3 WHERE numero_mesa = $1::integer"), {N(numero)});
         if (I(a.linhas[0][0]) > 0)
@@ -282,7 +284,14 @@ void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const Cabec
           QStringLiteral("UPDATE mesa1 SET total_pessoas = 0, codigo_vendedor = NULL, nome_vendedor = NULL, comissao = "
                          "0, sub_total = 0, total = 0, status = 0, data = $2::date, hora = $3::time WHERE numero = "
                          "$1::integer"),
-          {N(numero), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss"))});
+          {N(numero), dia, hora});
+    }, [&] {
+        return !QMesa(db,
+                      QStringLiteral("SELECT 1 FROM mesa1 m WHERE numero = $1::integer AND COALESCE(status, 0) = 0 AND data = "
+                                     "$2::date AND hora = $3::time AND NOT EXISTS (SELECT 1 FROM mesa2 WHERE numero_mesa = "
+                                     "m.numero)"),
+                      {N(numero), dia, hora})
+                    .vazio();
     });
 }
 
