@@ -13,18 +13,35 @@ std::optional<LinhaGravada> GravarCelulaVersao(QSqlDatabase db, const QString& t
                                                const QString& sets, const QVariant& valor, const QString& chave,
                                                const QString& de)
 {
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // The row comes back as written (a name looked up or a flag set back changes other columns too).
-    funcoes::Executa(q,
-                     QStringLiteral("UPDATE %1 SET %2%4 WHERE %1.%3 = :pLanc AND md5(%1::text) = :pVersao "
-                                    "RETURNING md5(%1::text) AS versao_linha, %1.*")
-                         .arg(tabela, sets, chave, de.isEmpty() ? QString() : QStringLiteral(" FROM ") + de),
-                     {{QStringLiteral(":pValor"), valor},
-                      {QStringLiteral(":pLanc"), linha.lancamento},
-                      {QStringLiteral(":pVersao"), linha.versao}});
-    if (!q.next()) return std::nullopt;
-    return LinhaGravada{q.value(0).toString(), q.record()};
+    // A write whose commit's answer was lost is found by the version it gave the row, so the clerk
+    // is not told it failed and, typing it again, that another station changed the row.
+    std::optional<LinhaGravada> gravada;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            gravada.reset();
+            QSqlQuery q(db);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            // The row comes back as written (a name looked up or a flag set back changes other columns too).
+            funcoes::Executa(q,
+                             QStringLiteral("UPDATE %1 SET %2%4 WHERE %1.%3 = :pLanc AND md5(%1::text) = :pVersao "
+                                            "RETURNING md5(%1::text) AS versao_linha, %1.*")
+                                 .arg(tabela, sets, chave, de.isEmpty() ? QString() : QStringLiteral(" FROM ") + de),
+                             {{QStringLiteral(":pValor"), valor},
+                              {QStringLiteral(":pLanc"), linha.lancamento},
+                              {QStringLiteral(":pVersao"), linha.versao}});
+            if (q.next()) gravada = LinhaGravada{q.value(0).toString(), q.record()};
+        },
+        [&] {
+            return gravada && funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pLanc AND md5(%1::text) = :pVersao")
+                                                    .arg(tabela, chave),
+                                                {{QStringLiteral(":pLanc"), linha.lancamento},
+                                                 {QStringLiteral(":pVersao"), gravada->versao}},
+                                                db)
+                                  .isValid();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    return gravada;
 }
 
 ModeloGradeVersao::ModeloGradeVersao(QSqlDatabase db, QString tabela, std::vector<ColunaGrade> colunas, QObject* parent,

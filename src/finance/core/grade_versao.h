@@ -1,7 +1,8 @@
 #pragma once
 // The finance maintenance grids: a table's rows in an editable grid where a cell is written at once,
 // and only over the row as the user saw it (the md5 of its text as read). A row changed or gone
-// since is never overwritten: the write finds nothing, the grid says so and is read again. Paid or
+// since is never overwritten: the write finds nothing, the grid says so and is read again; a write
+// whose commit's answer was lost is found by the version it gave the row and told done. Paid or
 // received rows show on green, the others on orange (bold black text on both).
 
 #include "platform/exception.h"

@@ -196,6 +196,43 @@ TEST(ManutencaoReceber, NovaContaCujaRespostaSePerdeFicaUmaVez)
         }
 }
 
+// A cell whose answer is lost on the way, the statement's own or its commit's: what the grid is told
+// is what the row holds (told written, it is; told failed, it is not, and typed again it is written
+// over the row as listed, not refused as changed at another station).
+TEST(ManutencaoReceber, CelulaCujaRespostaSePerdeDizOQueALinhaGuarda)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool noCommit : {false, true}) {
+        SCOPED_TRACE(noCommit ? "commit" : "instrução");
+        fixtureManut();
+        auto linhas = listar(std::nullopt, std::nullopt, FiltroReceber::Todas);
+        ASSERT_EQ(linhas.size(), 3u);
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("celula_proxy"), [&](QSqlDatabase rede) {
+            if (noCommit) proxy.CortarProximoCommit();
+            else proxy.CortarRespostaCom("HISTORICO PELA REDE");
+            std::optional<Financeiro::LinhaGravada> nova;
+            bool falhou = false;
+            try {
+                nova = GravarCelula(rede, linhas[0], QStringLiteral("historico"), QStringLiteral("HISTORICO PELA REDE"));
+            } catch (const std::exception&) {
+                falhou = true;
+            }
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            const QString gravado = valorManut(QStringLiteral("SELECT COALESCE(historico, '-') FROM receber WHERE lancamento = 1")).toString();
+            EXPECT_EQ(gravado, falhou ? QStringLiteral("-") : QStringLiteral("HISTORICO PELA REDE"));
+            EXPECT_EQ(falhou, !noCommit);
+            if (!falhou) {
+                ASSERT_TRUE(nova);
+                EXPECT_EQ(nova->versao, valorManut(QStringLiteral("SELECT md5(receber::text) FROM receber WHERE lancamento = 1")).toString());
+                return;
+            }
+            ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+            EXPECT_TRUE(GravarCelula(rede, linhas[0], QStringLiteral("historico"), QStringLiteral("HISTORICO PELA REDE")));
+        });
+    }
+}
+
 // The customer's code typed in its cell: the name follows it; an unknown code writes nothing and is
 // named; a blank code clears both.
 TEST(ManutencaoReceber, CodigoDoClienteLevaONome)
