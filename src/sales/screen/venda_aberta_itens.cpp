@@ -653,7 +653,13 @@ bool VendaAberta::IncluirServico(int codigo)
     sv.valor = MoedaLida(r.linhas[0][1]);
     sv.custo = MoedaLida(r.linhas[0][2]);
     servicos_.push_back(sv);
-    gravarServico(servicos_.back());
+    try {
+        gravarServico(servicos_.back());
+    } catch (...) {
+        // not on screen without its row: a row whose answer was lost is found by reading the rows again
+        if (!servicos_.empty() && servicos_.back().pk == 0) servicos_.pop_back();
+        throw;
+    }
     return true;
 }
 

@@ -2263,6 +2263,39 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
     EXPECT_EQ(programa.encerrou, 0);
 }
 
+// A service typed whose row the server wrote but whose answer never came back: the connection made
+// again, the screen shows the services its rows hold, one row for the one code typed.
+TEST_F(PagamentoTeste, ServicoCujaRespostaSePerdeEntraUmaVez)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (917, 'LAVAGEM CORTADA', 25) ON CONFLICT "
+                              "(codigo) DO UPDATE SET nome = 'LAVAGEM CORTADA', valor = 25"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    ProgramaDaTela programa;
+    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
+    TBancoDados* banco = programa.banco.get();
+    const auto linhas = [&] {
+        return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas6_4 WHERE codigo_servico = 917"), {}, bancoPG()).toInt();
+    };
+    {
+        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
+        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        caixas.clear();
+        proxy.CortarRespostaCom("LAVAGEM CORTADA");
+        QTest::keyClicks(t.CodigoServico(), QStringLiteral("917"));
+        QTest::keyClick(t.CodigoServico(), Qt::Key_Return);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(linhas(), 1);
+        ASSERT_EQ(t.Venda().Servicos().size(), 1u) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_GT(t.Venda().Servicos()[0].pk, 0);
+        EXPECT_EQ(t.Venda().Cabecalho().totais.total, MP("25.00"));
+        EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
+    }
+    EXPECT_EQ(programa.encerrou, 0);
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+}
+
 // A kit's lines are written one by one: the connection falling after the second of three leaves two
 // in the sale, which the screen shows as they stand and tells the cashier, once, instead of showing
 // part of the kit as the whole scan.

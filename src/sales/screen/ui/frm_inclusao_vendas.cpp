@@ -620,6 +620,25 @@ void TFrmInclusaoVendas::ExcluirItemAtual()
         liberacao.Descartar();  // nothing removed: the release released nothing
 }
 
+bool TFrmInclusaoVendas::retomarAposQueda(const std::exception& e)
+{
+    QString fora;
+    const auto retomada = BancoDados && BancoDados->Conexao().connectionName() == db_.connectionName()
+                              ? BancoDados->RetomarConexao(&fora)
+                              : TBancoDados::Retomada::Viva;
+    if (retomada == TBancoDados::Retomada::Reaberta) {
+        try {
+            venda_->RecarregarDasTabelas();
+            return true;
+        } catch (const std::exception& e2) {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e2));
+            return false;
+        }
+    }
+    funcoes::Erro(retomada == TBancoDados::Retomada::Fora ? fora : funcoes::MensagemErroUsuario(e));
+    return false;
+}
+
 void TFrmInclusaoVendas::IncluirCodigo()
 {
     const QString texto = codigo_->text().trimmed();
@@ -640,14 +659,9 @@ void TFrmInclusaoVendas::IncluirCodigo()
         // again at once and the code read once more, so that the scan is not lost; but a row
         // the server wrote before its answer was lost is already the scan: the sale is shown as
         // its rows hold it, and the code read again only when no row came of it
-        QString fora;
-        const auto retomada = BancoDados && BancoDados->Conexao().connectionName() == db_.connectionName()
-                                  ? BancoDados->RetomarConexao(&fora)
-                                  : TBancoDados::Retomada::Viva;
-        if (retomada == TBancoDados::Retomada::Reaberta) {
+        const auto kit = venda_->TomarKitInterrompido();
+        if (retomarAposQueda(e)) {
             try {
-                const auto kit = venda_->TomarKitInterrompido();
-                venda_->RecarregarDasTabelas();
                 const size_t entraram = venda_->Itens().size() > antes ? venda_->Itens().size() - antes : 0;
                 if (entraram > 0) {
                     grade_->selectRow(int(venda_->Itens().size()) - 1);
@@ -664,10 +678,6 @@ void TFrmInclusaoVendas::IncluirCodigo()
             } catch (const std::exception& e2) {
                 funcoes::Erro(funcoes::MensagemErroUsuario(e2));
             }
-        } else if (retomada == TBancoDados::Retomada::Fora) {
-            funcoes::Erro(fora);
-        } else {
-            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
     }
     // A lot item's quantity is its lots': the lot page opens on it with its first lot chosen and

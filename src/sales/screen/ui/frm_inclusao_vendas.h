@@ -234,6 +234,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // After a statement failed: the connection made again when it had fallen (the program's own), and
+    // the sale read again from its rows, as a write whose answer was lost may or may not have
+    // happened. False (after saying why) when the server is still out of reach or the failure was
+    // another.
+    bool retomarAposQueda(const std::exception& e);
     // The constructor's steps, panel by panel in the order the screen is made (which is the order
     // Tab walks), then the answers wired to the fields.
     void montarImagens(QVBoxLayout* raiz);

@@ -536,7 +536,22 @@ void TFrmInclusaoVendas::ligarPaginas()
     connect(codigoServico_, &QLineEdit::returnPressed, this, [this] {
         const QString t = codigoServico_->text().trimmed();
         codigoServico_->clear();
-        if (!t.isEmpty()) venda_->IncluirServico(t.toInt());
+        if (!t.isEmpty()) {
+            const size_t antes = venda_->Servicos().size();
+            try {
+                venda_->IncluirServico(t.toInt());
+            } catch (const std::exception& e) {
+                // as a scan's: the service's row may have been written before the answer was lost,
+                // so the sale is shown as its rows hold it and the code read again only without it
+                if (retomarAposQueda(e) && venda_->Servicos().size() <= antes) {
+                    try {
+                        venda_->IncluirServico(t.toInt());
+                    } catch (const std::exception& e2) {
+                        funcoes::Erro(funcoes::MensagemErroUsuario(e2));
+                    }
+                }
+            }
+        }
         carregarServicos();
         Atualizar();
     });
