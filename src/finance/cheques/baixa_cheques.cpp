@@ -217,10 +217,23 @@ void ExcluirCheque(QSqlDatabase db, const Cheque& c)
 {
     if (c.origem != Origem::Cadastro) throw ECheque(QStringLiteral("Só os cheques cadastrados podem ser excluídos."));
     if (c.baixado) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("DELETE FROM cheque WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
-                     {{QStringLiteral(":pPk"), c.pk}});
-    if (q.numRowsAffected() != 1) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
+    const auto existe = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM cheque WHERE pk = :pPk"), {{QStringLiteral(":pPk"), c.pk}}, db)
+            .isValid();
+    };
+    // a delete whose commit's answer was lost finds the cheque gone: done, as a cheque deleted
+    // meanwhile is; only one still there, settled, is refused
+    int excluidos = 0;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            QSqlQuery q(db);
+            funcoes::Executa(q, QStringLiteral("DELETE FROM cheque WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
+                             {{QStringLiteral(":pPk"), c.pk}});
+            excluidos = q.numRowsAffected();
+        },
+        [&] { return !existe(); }, 5, funcoes::Isolamento::LeituraConfirmada);
+    if (excluidos != 1 && existe()) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
 }
 
 shell::ConfigPesquisa PesquisaCheques()

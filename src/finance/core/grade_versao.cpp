@@ -44,6 +44,13 @@ std::optional<LinhaGravada> GravarCelulaVersao(QSqlDatabase db, const QString& t
     return gravada;
 }
 
+bool LinhaExcluida(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& chaveValor)
+{
+    return !funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pChave").arg(tabela, chave),
+                              {{QStringLiteral(":pChave"), chaveValor}}, db)
+                .isValid();
+}
+
 ModeloGradeVersao::ModeloGradeVersao(QSqlDatabase db, QString tabela, std::vector<ColunaGrade> colunas, QObject* parent,
                                      QString chave)
     : QAbstractTableModel(parent), db_(db), tabela_(std::move(tabela)), chave_(std::move(chave)), colunas_(std::move(colunas))

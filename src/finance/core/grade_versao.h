@@ -48,6 +48,10 @@ std::optional<LinhaGravada> GravarCelulaVersao(QSqlDatabase db, const QString& t
                                                const QString& chave = QStringLiteral("lancamento"),
                                                const QString& de = {});
 
+// After a delete whose commit's answer was lost: whether the row of `tabela` (program text) whose
+// key column `chave` holds `chaveValor` is gone, so the delete is told done, not failed.
+bool LinhaExcluida(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& chaveValor);
+
 enum class TipoColunaGrade { Texto, Data, Valor, Inteiro };
 struct ColunaGrade {
     const char* titulo;

@@ -58,7 +58,7 @@ std::optional<Financeiro::LinhaGravada> GravarNome(QSqlDatabase db, const TipoCa
 
 void ExcluirCategoria(QSqlDatabase db, const TipoCategoria& t, int codigo)
 {
-    funcoes::EmTransacao(db, [&] {
+    funcoes::EmTransacaoConferida(db, [&] {
         // The row held first, so no use can be added before the delete.
         funcoes::ExecuteSQL(QStringLiteral("SELECT 1 FROM %1 WHERE codigo = :pCod FOR UPDATE").arg(t.tabela),
                             {{QStringLiteral(":pCod"), codigo}}, db);
@@ -73,7 +73,7 @@ void ExcluirCategoria(QSqlDatabase db, const TipoCategoria& t, int codigo)
                 QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(usos.join(QStringLiteral(", "))));
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE codigo = :pCod").arg(t.tabela),
                             {{QStringLiteral(":pCod"), codigo}}, db);
-    });
+    }, [&] { return Financeiro::LinhaExcluida(db, t.tabela, QStringLiteral("codigo"), codigo); });
 }
 
 }  // namespace Categorias

@@ -230,11 +230,14 @@ std::optional<QString> MotivoNaoExcluir(QSqlDatabase db, int lancamento) { retur
 
 void ExcluirPagar(QSqlDatabase db, int lancamento)
 {
-    funcoes::EmTransacao(db, [&] {
-        if (const auto motivo = motivoPagar(db, lancamento, true)) throw Financeiro::EManutencaoRecusada(*motivo);
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE lancamento = :wN"),
-                            {{QStringLiteral(":wN"), lancamento}}, db);
-    });
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            if (const auto motivo = motivoPagar(db, lancamento, true)) throw Financeiro::EManutencaoRecusada(*motivo);
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE lancamento = :wN"),
+                                {{QStringLiteral(":wN"), lancamento}}, db);
+        },
+        [&] { return Financeiro::LinhaExcluida(db, QStringLiteral("pagar"), QStringLiteral("lancamento"), lancamento); });
 }
 
 }  // namespace ManutencaoPagar

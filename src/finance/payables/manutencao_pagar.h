@@ -74,7 +74,9 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
 // The reason the payable may not be deleted (the payment or goods receipt that names it), if any.
 std::optional<QString> MotivoNaoExcluir(QSqlDatabase db, int lancamento);
 
-// Deletes the payable, the reason checked again with the row locked; EManutencaoRecusada with it.
+// Deletes the payable, the reason checked again with the row locked; EManutencaoRecusada with it. A
+// delete whose commit's answer was lost is found done (the row gone), as those of a receivable and
+// a category are.
 void ExcluirPagar(QSqlDatabase db, int lancamento);
 
 }  // namespace ManutencaoPagar

@@ -138,7 +138,7 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Linh
 
 void ExcluirReceber(QSqlDatabase db, int lancamento)
 {
-    funcoes::EmTransacao(db, [&] {
+    funcoes::EmTransacaoConferida(db, [&] {
         QSqlQuery q(db);
         funcoes::Executa(q,
                          QStringLiteral("SELECT r.documento_vendas, r.abc, (SELECT c1.lancamento FROM caimov2 c2 JOIN "
@@ -160,7 +160,7 @@ void ExcluirReceber(QSqlDatabase db, int lancamento)
                                                  .arg(q.value(3).toString()));
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber WHERE lancamento = :pLanc"),
                             {{QStringLiteral(":pLanc"), lancamento}}, db);
-    });
+    }, [&] { return Financeiro::LinhaExcluida(db, QStringLiteral("receber"), QStringLiteral("lancamento"), lancamento); });
 }
 
 }  // namespace ContasReceber

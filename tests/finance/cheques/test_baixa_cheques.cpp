@@ -98,13 +98,13 @@ TEST(BaixaCheques, RegisterCorrectDelete)
     EXPECT_EQ(textoCheque(QStringLiteral("SELECT COUNT(*) FROM cheque WHERE pk = %1").arg(pk)), "0");
 }
 
-// The answer to a settlement, a reversal or a new cheque lost on the way, the statement's own or its
+// The answer to a settlement, a reversal, a new cheque or a delete lost on the way, the statement's own or its
 // commit's: what the desk tells the clerk is what the database holds. Told done, it is done (once,
 // for a new cheque); told failed, nothing was written, so trying again does it once.
 TEST(BaixaCheques, RespostaPerdidaDizOQueOBancoGuardou)
 {
     qvrtest::ProxyCommit proxy;
-    for (const char* acao : {"baixa", "estorno", "cadastro"})
+    for (const char* acao : {"baixa", "estorno", "cadastro", "exclusao"})
         for (const bool noCommit : {false, true}) {
             SCOPED_TRACE(std::string(acao) + (noCommit ? ": commit" : ": instrução"));
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE pk = 7391 OR titular = 'TITULAR PELA REDE'; "
@@ -122,12 +122,14 @@ TEST(BaixaCheques, RespostaPerdidaDizOQueOBancoGuardou)
                     c.titular = QStringLiteral("TITULAR PELA REDE");
                 }
                 if (noCommit) proxy.CortarProximoCommit();
-                else proxy.CortarRespostaCom(qstrcmp(acao, "baixa") == 0 ? "2026-04-22"
-                                             : qstrcmp(acao, "estorno") == 0 ? "7391" : "TITULAR PELA REDE");
+                else proxy.CortarRespostaCom(qstrcmp(acao, "baixa") == 0  ? "2026-04-22"
+                                             : qstrcmp(acao, "cadastro") == 0 ? "TITULAR PELA REDE"
+                                                                               : "7391");
                 bool feito = true;
                 try {
                     if (qstrcmp(acao, "baixa") == 0) Baixar(rede, c, QDate(2026, 4, 22));
                     else if (qstrcmp(acao, "estorno") == 0) Estornar(rede, c);
+                    else if (qstrcmp(acao, "exclusao") == 0) ExcluirCheque(rede, c);
                     else GravarCheque(rede, c);
                 } catch (const std::exception&) {
                     feito = false;
@@ -137,6 +139,7 @@ TEST(BaixaCheques, RespostaPerdidaDizOQueOBancoGuardou)
                 const int novos = textoCheque(QStringLiteral("SELECT count(*) FROM cheque WHERE titular = 'TITULAR PELA REDE'")).toInt();
                 if (qstrcmp(acao, "baixa") == 0) EXPECT_EQ(estado, feito ? "S2026-04-22" : "N-");
                 else if (qstrcmp(acao, "estorno") == 0) EXPECT_EQ(estado, feito ? "N-" : "S2026-04-16");
+                else if (qstrcmp(acao, "exclusao") == 0) EXPECT_EQ(estado, feito ? "" : "N-");
                 else {
                     EXPECT_EQ(novos, feito ? 1 : 0);
                     if (feito) EXPECT_EQ(textoCheque(QStringLiteral("SELECT pk FROM cheque WHERE titular = 'TITULAR PELA REDE'")).toInt(), c.pk);

@@ -1,6 +1,7 @@
 // The receivables maintenance on a real database: the listing by period and state, a cell written
 // only over the row as read, "Recebido" back to 'N', and deletes refused while a receipt or a live
 // bank slip names the receivable.
+#include "finance/payables/categorias.h"
 #include "finance/receivables/manutencao.h"
 #include "platform/interlocutor.h"
 #include "shell/funcoes_sql.h"
@@ -230,6 +231,42 @@ TEST(ManutencaoReceber, CelulaCujaRespostaSePerdeDizOQueALinhaGuarda)
             ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
             EXPECT_TRUE(GravarCelula(rede, linhas[0], QStringLiteral("historico"), QStringLiteral("HISTORICO PELA REDE")));
         });
+    }
+}
+
+// A delete whose commit's answer is lost (a receivable, a payable, an expense category): the row is
+// gone and the delete is told done, not failed.
+TEST(ManutencaoReceber, ExclusaoCujoCommitSePerdeEDitaFeita)
+{
+    fixtureManut();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE lancamento = 9301; INSERT INTO pagar (lancamento, valor, pago) "
+                                       "VALUES (9301, 10, 'N'); DELETE FROM despesas WHERE codigo = 9302; INSERT INTO despesas "
+                                       "(codigo, nome) VALUES (9302, 'SEM USO')"),
+                        conexaoManut());
+    struct Caso {
+        const char* tabela;
+        const char* chave;
+        int valor;
+        std::function<void(QSqlDatabase)> excluir;
+    };
+    const Caso casos[] = {
+        {"receber", "lancamento", 1, [](QSqlDatabase db) { ExcluirReceber(db, 1); }},
+        {"pagar", "lancamento", 9301, [](QSqlDatabase db) { ManutencaoPagar::ExcluirPagar(db, 9301); }},
+        {"despesas", "codigo", 9302, [](QSqlDatabase db) { Categorias::ExcluirCategoria(db, Categorias::Despesas(), 9302); }}};
+    qvrtest::ProxyCommit proxy;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("exclusao_proxy"), [&](QSqlDatabase rede) {
+            proxy.CortarProximoCommit();
+            EXPECT_NO_THROW(c.excluir(rede));
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        });
+        EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
+                                 .arg(QLatin1String(c.tabela), QLatin1String(c.chave))
+                                 .arg(c.valor))
+                      .toInt(),
+                  0);
     }
 }
 
