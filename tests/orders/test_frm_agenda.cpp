@@ -456,4 +456,36 @@ TEST(TelaAgenda, DropDownsSearchesProductsAndSale)
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM tab_servicos_agenda")), QStringLiteral("0"));
 }
 
+// The block asked from what the view shows: another station blocked a slot this view still shows
+// free, and blocking it here leaves it blocked instead of lifting the mark; a slot it booked
+// meanwhile is not blocked over its booking, and the view says who holds it.
+TEST(TelaAgenda, BlockFromAViewNotReadAgainUndoesNothing)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral("DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmAgenda::Servicos s;
+    s.intervalo = 60;
+    s.repeticoes = 1;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    orders::ui::FrmAgenda f(Banco(), s);
+    f.data->setSelectedDate(kDiaTela);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.grade->rowCount(), 24);
+    const int doze = f.CodigoDaLinha(5), treze = f.CodigoDaLinha(6);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("agenda_bloqueio_outra"));
+    orders::agenda::AlternarBloqueio(outra, doze, s.autor);
+    f.Bloquear(5);
+    EXPECT_EQ(orders::agenda::Linha(Banco(), doze)->nomeCliente, orders::agenda::kBloqueado);
+    orders::agenda::DefinirCliente(outra, treze, 1, s.autor, 0);
+    f.Bloquear(6);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente FROM agenda WHERE codigo = %1").arg(treze)),
+              QStringLiteral("1:ANA"));
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O horário das 13:00 já está agendado para ANA por outra estação: escolha outro horário."));
+    EXPECT_EQ(f.grade->item(6, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("ANA"));
+}
+
 }  // namespace teste_frm_agenda

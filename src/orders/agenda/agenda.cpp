@@ -299,6 +299,25 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor)
     GravarCampos(db, codigo, {{"nome_cliente", l->nomeCliente == kBloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
 }
 
+void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor, bool mostradoBloqueado)
+{
+    funcoes::EmTransacao(db, [&] {
+        const auto r = pgdireto::Executa(db,
+                                         QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), hora "
+                                                        "FROM agenda WHERE codigo = $1::integer FOR UPDATE"),
+                                         {N(codigo)});
+        if (r.vazio()) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+        const int cliente = I(r.linhas[0][0]);
+        const bool bloqueado = T(r.linhas[0][1]) == kBloqueado;
+        if (bloqueado != mostradoBloqueado) return;  // already as asked: a toggle now would undo it
+        if (!bloqueado && cliente > 0)
+            throw EAgenda(QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.")
+                              .arg(HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm")),
+                                   Ocupante(T(r.linhas[0][1]), cliente)));
+        GravarCampos(db, codigo, {{"nome_cliente", bloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
+    });
+}
+
 QString PerguntaSubstituirCliente(const LinhaAgenda& l)
 {
     return QStringLiteral("O horário das %1 está agendado para %2. Substituir?")

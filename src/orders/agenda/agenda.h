@@ -92,6 +92,10 @@ bool DefinirParceiro(QSqlDatabase db, int codigo, int parceiro, const Autor& aut
 // The block mark toggles; the rescheduled mark replaces the note and sets the status that
 // `tab_status_agenda` names for a rescheduling (its first "Remarcado…" by code; none: unchanged).
 void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor);
+// The block asked from what the station's view showed (`mostradoBloqueado`: the slot shown blocked,
+// so the mark is lifted; else it is set), under the row's lock: a slot already as asked is left so
+// (another station did the same), one booked meanwhile is refused naming who holds it (EAgenda).
+void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor, bool mostradoBloqueado);
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor);
 // Rebooking: the appointment moves to its seller's slot at that date and time (the day made when it
 // has none yet), the first free row of that time; both rows locked in code order; the new slot

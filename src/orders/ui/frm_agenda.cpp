@@ -568,7 +568,13 @@ void FrmAgenda::Bloquear(int linha)
             funcoes::Aviso(QStringLiteral("Este horário já tem um agendamento: limpe o cliente antes de bloqueá-lo."));
             return;
         }
-        agenda::AlternarBloqueio(db_, c, s_.autor);
+        try {
+            agenda::AlternarBloqueio(db_, c, s_.autor, l.nomeCliente == agenda::kBloqueado);
+        } catch (const agenda::EAgenda& e) {
+            funcoes::Aviso(QString::fromUtf8(e.what()));
+        } catch (const std::exception& e) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        }
         Carregar();
     }
 }
