@@ -131,6 +131,9 @@ public:
         box.setWindowTitle(r.caption);
         QString text = r.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        // A message carries what files, rows and peers hold (a product's name, a gateway's refusal):
+        // shown as written, never as markup drawn or a link that would open a file of the station.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (r.kind) {
         case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;

@@ -35,6 +35,8 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -775,6 +777,50 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     EXPECT_EQ(caixas.last().text, kMsgListaRecarregada);
     EXPECT_EQ(gateway.requests().size(), pedidos);
     capturaExchange(&f, "exchange_sms");
+}
+
+// The gateway's refusal is shown as the gateway wrote it: a markup in its text is neither drawn
+// nor a link the clerk could follow to open a file of the station.
+TEST_F(Formularios, SmsRecusaDoGatewayMostradaComoTexto)
+{
+    qvrtest::HttpsStandin gateway{exchange_teste::SemTls()};
+    gateway.start();
+    const QString recusa = QStringLiteral("Saldo <b>insuficiente</b>: <a href=\"file:///bin/sh\">recarregue</a>");
+    gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>N</ind_sucesso><msg_retorno>Saldo &lt;b&gt;insuficiente&lt;/b&gt;: "
+                                     "&lt;a href=\"file:///bin/sh\"&gt;recarregue&lt;/a&gt;</msg_retorno></retorno>"});
+    ContaSMS conta;
+    conta.endereco = QString::fromStdString(gateway.baseUrl());
+    conta.usuario = QStringLiteral("u");
+    conta.senha = QStringLiteral("p");
+    conta.codigo = QStringLiteral("1");
+    TFrmSMS f(bancoForms(), [conta] { return conta; });
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    QTest::keyClicks(f.mensagem, QStringLiteral("Oi"));
+    QTest::mouseClick(f.celular, Qt::LeftButton, {}, QPoint(f.celular->width() - 5, f.celular->height() / 2));
+    QTest::keyClicks(f.celular, QStringLiteral("17991234567"));
+    platform::MessageBoxHost* anterior = platform::messageBoxHost();
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    int formato = -1;
+    QString mostrado;
+    QTimer relogio;
+    relogio.setInterval(15);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        if (const auto* l = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            formato = int(l->textFormat());
+            mostrado = l->text();
+        }
+        caixa->accept();
+    });
+    relogio.start();
+    EXPECT_FALSE(f.Button1Click());
+    relogio.stop();
+    platform::setMessageBoxHost(anterior);
+    EXPECT_EQ(formato, int(Qt::PlainText));
+    EXPECT_EQ(mostrado, recusa);
+    ExecuteSQL(QStringLiteral("delete from smsenviados"), bancoForms());
 }
 
 TEST_F(Formularios, PlanoDeFundoCriaALinhaDaEstacao)
