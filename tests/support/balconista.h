@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QKeySequence>
 #include <QPointer>
@@ -24,14 +25,18 @@ namespace qvrtest {
 // the dialogs they opened and left open are noted and closed, so that a fault fails and does not
 // hang (those open before are the test's to judge).
 // "F8 F5 G Return VINHO Alt+P": a function key, Return, Esc, Tab, Backspace, Space or a combination
-// with '+' is that key; any other word is typed letter by letter.
+// with '+' is that key; "~100" waits 100 ms before the next key or the end (a clerk's pace over a
+// menu that flashes its choice, or a button a letter presses, which clicks a moment later); any other
+// word is typed letter by letter.
 class Balconista {
 public:
     Balconista(QWindow* janela, const QString& teclas) : janela_(janela)
     {
         static const QRegularExpression nomeada(QStringLiteral("^(F[0-9]+|Return|Esc|Tab|Backspace|Space|.+\\+.+)$"));
         for (const QString& t : teclas.split(u' ', Qt::SkipEmptyParts)) {
-            if (nomeada.match(t).hasMatch()) {
+            if (t.startsWith(u'~')) {
+                pausas_[fila_.size()] = t.mid(1).toInt();
+            } else if (nomeada.match(t).hasMatch()) {
                 const QKeyCombination k = QKeySequence::fromString(t, QKeySequence::PortableText)[0];
                 fila_.push_back([this, k] { QTest::keyClick(janela_, k.key(), k.keyboardModifiers()); });
             } else {
@@ -65,8 +70,9 @@ private:
         }
         auto tecla = fila_.front();
         fila_.pop_front();
+        ++digitadas_;
         // the next key comes even while the window this one opens runs its loop
-        QTimer::singleShot(0, [this] { passo(); });
+        QTimer::singleShot(pausas_.value(digitadas_), [this] { passo(); });
         tecla();
     }
 
@@ -83,6 +89,8 @@ private:
     QPointer<QWindow> janela_;
     std::deque<std::function<void()>> fila_;
     QList<QPointer<QWidget>> antes_;
+    QHash<qsizetype, int> pausas_;   // before the key of that rank, ms
+    qsizetype digitadas_ = 0;
     bool terminou_ = false;
 };
 

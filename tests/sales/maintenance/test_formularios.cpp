@@ -1422,6 +1422,12 @@ TEST(FormulariosManutencao, ListSearchesByCustomerProductAndSale)
     pesquisar('v', nenhuma, QString::number(semResposta), f("Lançamento"));
     EXPECT_EQ(nenhuma.linhas, 0);
     EXPECT_EQ(numeros(), QStringList{QString::number(helena2)});
+    // as the clerk types, ahead of the windows: F6, the menu's letter, then the product's name, F6
+    // to search and Alt+C to choose, before the search window has the focus
+    qvrtest::Balconista balconista(lista.windowHandle(), f("F6 p ~100 GRAMPEADOR F6 Alt+C ~200"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(numeros(), QStringList{QString::number(otavio)});
     for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
 }
 

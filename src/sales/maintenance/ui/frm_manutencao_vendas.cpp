@@ -1345,22 +1345,25 @@ void TFrmManutencaoVendas::mostrar(std::vector<Registro> linhas)
     grade->setFocus();
 }
 
+// The searches of F6's menu are chosen by a key: what is typed right behind the menu's letter is
+// searched.
 void TFrmManutencaoVendas::PesquisarClientes()
 {
-    const qint64 c = UFuncoesGerais::PesquisarCliente(UFuncoesGerais::TTipoPesquisa::wPesquisaDados,
-                                                      UFuncoesGerais::DialogoPesquisa(db_, this));
+    const qint64 c = UFuncoesGerais::PesquisarCliente(
+        UFuncoesGerais::TTipoPesquisa::wPesquisaDados,
+        [this](const shell::ConfigPesquisa& config) { return shell::ExecutarPesquisa(db_, config, this, true); });
     if (c > 0) mostrar(VendasCliente(db_, int(c), std::pair(ini->date(), fim->date())));
 }
 
 void TFrmManutencaoVendas::PesquisarProdutos()
 {
-    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaProdutosVendidos(), this);
+    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaProdutosVendidos(), this, true);
     if (r) ListarVenda(r->value(Fm("numero")).toInt());
 }
 
 void TFrmManutencaoVendas::PesquisarVendas()
 {
-    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaVendas(), this);
+    const auto r = shell::ExecutarPesquisa(db_, ConfigPesquisaVendas(), this, true);
     if (r) ListarVenda(r->value(Fm("numero")).toInt());
 }
 
