@@ -44,6 +44,7 @@ const QString kSemEstoqueEstorno =
     QStringLiteral("O estoque não está disponível para estornar a devolução; nada foi estornado.");
 
 EstoqueEstorno* estoqueEstorno = nullptr;
+DesfazerAdiantamento desfazerAdiantamento;
 
 EstoqueEstorno& estoqueDoEstorno()
 {
@@ -342,13 +343,23 @@ void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
                        "AND COALESCE(numero, 0) = :pNumero AND COALESCE(lancamento_pagamento, 0) < 1 RETURNING operacao, "
                        "COALESCE(codigo_cliente, 0) AS codigo_cliente, COALESCE(credito_compra, 0) AS credito_compra, "
                        "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, COALESCE(total, 0) AS total, "
-                       "numero_venda_produto"),
+                       "numero_venda_produto, COALESCE(numero_venda, 0) AS numero_venda"),
         {{QStringLiteral(":pLanc"), a.lancamento}, {QStringLiteral(":pHoje"), pedido.hoje},
          {QStringLiteral(":pNumero"), a.numeroCaixa}});
     if (!mov.existe) recusarMarcaEstorno(db, TipoEstorno::Lancamento, a.lancamento, pedido.hoje);
     if (mov.texto("operacao") == QLatin1String("D")) {
         estornarDevolucao(db, mov, pedido);
         return;
+    }
+    if (mov.texto("operacao") == QLatin1String("A")) {
+        // an advance a sale already took is part of that sale's payment: the register would lose it
+        // while the sale stays paid
+        if (mov.inteiro("numero_venda") > 0)
+            throw EEstorno(QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado "
+                                          "sozinho.")
+                               .arg(mov.inteiro("numero_venda")));
+        if (desfazerAdiantamento)
+            if (const QString recusa = desfazerAdiantamento(db, a.lancamento); !recusa.isEmpty()) throw EEstorno(recusa);
     }
     travarTitulosEstorno(db, a.lancamento);
     restaurarTitulosEstorno(db, a.lancamento);
@@ -499,6 +510,7 @@ bool PedeSenhaEstorno(QSqlDatabase db, int estacao)
 }
 
 void DefinirEstoqueEstorno(EstoqueEstorno* estoque) { estoqueEstorno = estoque; }
+void DefinirDesfazerAdiantamento(DesfazerAdiantamento desfazer) { desfazerAdiantamento = std::move(desfazer); }
 
 void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
 {

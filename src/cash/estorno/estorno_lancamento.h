@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace EstornoCaixa {
@@ -54,6 +55,14 @@ LancamentoAberto AbrirLancamento(QSqlDatabase db, TipoEstorno tipo, const QStrin
 
 // The station's settings ask for a manager's release before a reversal.
 bool PedeSenhaEstorno(QSqlDatabase db, int estacao);
+
+// What the reversal of an advance ('A') undoes at the desk that took it: the register knows no desk.
+// The program hands it as it starts (src/app: the tables' advance lines, found by the movement), the
+// tests that reverse advances too; it runs inside the reversal's transaction and returns why the
+// desk cannot give the advance back now (empty: given back), which refuses the reversal with that
+// message, nothing written. Without one, an advance gets its mark alone.
+using DesfazerAdiantamento = std::function<QString(QSqlDatabase db, int lancamento)>;
+void DefinirDesfazerAdiantamento(DesfazerAdiantamento desfazer);
 
 struct PedidoEstorno {
     TipoEstorno tipo = TipoEstorno::Lancamento;

@@ -415,6 +415,24 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
     return lancamento;
 }
 
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
+{
+    const auto mesas = QMesa(db,
+                             QStringLiteral("SELECT DISTINCT numero_mesa FROM mesa3 WHERE lanc_caimov1 = $1::integer ORDER "
+                                            "BY numero_mesa"),
+                             {N(lancamento)});
+    for (const auto& l : mesas.linhas) {
+        const CabecalhoMesa c = TravarMesa(db, I(l[0]));
+        if (c.status == kAguardandoPagamento)
+            return QStringLiteral("O adiantamento é da mesa nº %1, que está aguardando pagamento: conclua ou cancele a "
+                                  "venda da mesa antes de estorná-lo.")
+                .arg(I(l[0]));
+    }
+    QMesa(db, QStringLiteral("DELETE FROM mesa3 WHERE lanc_caimov1 = $1::integer"), {N(lancamento)});
+    for (const auto& l : mesas.linhas) QMesa(db, SqlTotaisMesa(), {N(I(l[0]))});
+    return {};
+}
+
 std::vector<AdiantamentoMesa> Adiantamentos(QSqlDatabase db, int numero)
 {
     std::vector<AdiantamentoMesa> out;

@@ -132,6 +132,12 @@ FechamentoJanela RegraFechamento(int status, bool temItens, int codigoVendedor);
 int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno,
                           const CabecalhoMesa* lido = nullptr);
 
+// The advance of the register's movement `lancamento` taken back from the table that holds it (its
+// lines removed, the totals made again), inside the caller's transaction: the reversal of that
+// movement at the register. Refused (its message) while the table waits for its payment, when a sale
+// screen may hold its total less the advance. Nothing to do for a movement no table holds.
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
+
 struct AdiantamentoMesa {
     int pk = 0;
     int formaPagto = 0;  // 0 "Dinheiro", 1 "Cartão"
