@@ -2,6 +2,7 @@
 // with captures for an outside look when QVR_CAPTURAS is set.
 #include "apoio.h"
 #include "support/usuario_teste.h"
+#include "support/proxy_commit.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -209,6 +210,32 @@ TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)
         EXPECT_EQ(LoginAutomatico(novo, p), k.esperado) << k.ativo;
         EXPECT_EQ(novo.TentativasFalhas(), 0);
     }
+    p.Definir(QStringLiteral("AUTOLOGIN"), false);
+    p.Post();
+}
+
+// The automatic login at the start whose answer is lost on the way (the connection fell): the
+// program goes on to the login dialog, where the failure is told, instead of ending without a word.
+TEST(Janelas, LoginAutomaticoComRespostaPerdidaVaiAoDialogo)
+{
+    uc();
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    auto& p = dm.ParametrosNFE();
+    p.Definir(QStringLiteral("AUTOLOGIN"), true);
+    p.Definir(QStringLiteral("AUTOLOGIN_USERLOGIN"), QStringLiteral("janelas"));
+    p.Definir(QStringLiteral("AUTOLOGIN_USERSENHA"), platform::Segredos::proteger(QStringLiteral("senha-janelas")));
+    p.Post();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("autologin_proxy"), [&](QSqlDatabase rede) {
+        platform::ControleAcesso c(rede);
+        proxy.CortarRespostaCom("janelas");
+        bool entrou = true;
+        EXPECT_NO_THROW(entrou = LoginAutomatico(c, p));
+        EXPECT_FALSE(entrou);
+        EXPECT_FALSE(c.Logado());
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
     p.Definir(QStringLiteral("AUTOLOGIN"), false);
     p.Post();
 }

@@ -171,9 +171,16 @@ bool LoginAutomatico(platform::ControleAcesso& uc, const ConjuntoParametros& p)
         return false;
     }
     // A failed automatic try does not count against the user's three at the dialog.
-    platform::ControleAcesso tentativa(uc.Conexao());
-    if (!tentativa.VerificaUsuario(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha)) return false;
-    return uc.Entrar(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha) == platform::ResultadoLogin::Aceito;
+    try {
+        platform::ControleAcesso tentativa(uc.Conexao());
+        if (!tentativa.VerificaUsuario(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha)) return false;
+        return uc.Entrar(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha) == platform::ResultadoLogin::Aceito;
+    } catch (const std::exception&) {
+        // (a connection fallen at the start): the dialog follows, where the failure is told and the
+        // user tries again
+        if (uc.Logado()) uc.Logoff();
+        return false;
+    }
 }
 
 bool ExecutarLogin(platform::ControleAcesso& uc, QWidget* parent)
