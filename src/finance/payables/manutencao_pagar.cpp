@@ -145,6 +145,10 @@ int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta)
         .toInt();
 }
 
+namespace {
+std::optional<QString> pagamentoQueNomeia(QSqlDatabase db, int lancamento);
+}  // namespace
+
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
                                     const QVariant& valor)
 {
@@ -183,8 +187,15 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
         codigo = &n;
         sets += QStringLiteral(", %1 = nome_codigo.nome").arg(QLatin1String(n.nome));
     }
-    if (QLatin1String(c->nome) == QLatin1String("pago") && valor.toString() != QLatin1String("S"))
+    if (QLatin1String(c->nome) == QLatin1String("pago") && valor.toString() != QLatin1String("S")) {
+        // Paid by the cash or a batch, the payable is reopened by reversing that payment: set open here,
+        // it would stand open beside the payment, to be paid again.
+        if (const auto pagamento = pagamentoQueNomeia(db, linha.lancamento))
+            throw Financeiro::EManutencaoRecusada(QStringLiteral("A conta %1 foi paga pelo %2: para reabri-la, estorne esse pagamento.")
+                                                      .arg(linha.lancamento)
+                                                      .arg(*pagamento));
         sets += QStringLiteral(", data_pagto = NULL, valor_pago = NULL");
+    }
     if (!codigo) return Financeiro::GravarCelulaVersao(db, QStringLiteral("pagar"), linha, sets, valor);
     auto gravada = Financeiro::GravarCelulaVersao(
         db, QStringLiteral("pagar"), linha, sets, valorGravado, QStringLiteral("lancamento"),
@@ -200,7 +211,12 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
 
 namespace {
 
-std::optional<QString> motivoPagar(QSqlDatabase db, int lancamento, bool travar)
+// What names the payable: a valid cash payment, a valid batch, a goods receipt (each null when none).
+struct VinculosPagar {
+    QVariant pagamento, lote, entrada;
+};
+
+std::optional<VinculosPagar> vinculosPagar(QSqlDatabase db, int lancamento, bool travar)
 {
     QSqlQuery q(db);
     funcoes::Executa(
@@ -214,13 +230,27 @@ std::optional<QString> motivoPagar(QSqlDatabase db, int lancamento, bool travar)
             (travar ? QStringLiteral(" FOR UPDATE") : QString()),
         {{QStringLiteral(":wN"), lancamento}});
     if (!q.next()) return std::nullopt;
-    if (!q.value(0).isNull())
-        return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lançamento : ") + q.value(0).toString();
-    if (!q.value(1).isNull())
-        return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lote : ") + q.value(1).toString();
-    if (!q.value(2).isNull())
-        return QStringLiteral("Está conta esta vinculada há uma entrada de produtos de  nº Entrada: ") +
-               q.value(2).toString();
+    return VinculosPagar{q.value(0), q.value(1), q.value(2)};
+}
+
+std::optional<QString> motivoPagar(QSqlDatabase db, int lancamento, bool travar)
+{
+    const auto v = vinculosPagar(db, lancamento, travar);
+    if (!v) return std::nullopt;
+    if (!v->pagamento.isNull())
+        return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lançamento : ") + v->pagamento.toString();
+    if (!v->lote.isNull()) return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lote : ") + v->lote.toString();
+    if (!v->entrada.isNull())
+        return QStringLiteral("Está conta esta vinculada há uma entrada de produtos de  nº Entrada: ") + v->entrada.toString();
+    return std::nullopt;
+}
+
+std::optional<QString> pagamentoQueNomeia(QSqlDatabase db, int lancamento)
+{
+    const auto v = vinculosPagar(db, lancamento, false);
+    if (!v) return std::nullopt;
+    if (!v->pagamento.isNull()) return QStringLiteral("caixa (lançamento %1)").arg(v->pagamento.toString());
+    if (!v->lote.isNull()) return QStringLiteral("pagamento de contas (lote %1)").arg(v->lote.toString());
     return std::nullopt;
 }
 

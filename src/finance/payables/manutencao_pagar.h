@@ -67,7 +67,8 @@ int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta);
 // Writes one cell; the row's new version, nullopt when the row changed or went since it was read.
 // A supplier or expense code no row has: EManutencaoRecusada(kCodigoNaoEncontrado), nothing written;
 // a name typed in a code column stands for the one row it names. The supplier, the document, the due
-// date and the value cannot be emptied (refused naming the column).
+// date and the value cannot be emptied (refused naming the column). "Pago" back to 'N' is refused
+// while a valid cash payment or batch pays the payable (that payment is reversed instead).
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
                                     const QVariant& valor);
 

@@ -114,8 +114,21 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Linh
     const ColunaManutencao* c = colunaManutencao(coluna);
     if (!c) throw EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
-    if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N"))
+    if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N")) {
+        // Received at the counter, the title is reopened by reversing that receipt there: set open
+        // here, it would stand open beside the cash's receipt, to be received again and counted twice.
+        // (A receipt made after the row was listed changed its version and is refused by the write.)
+        const QVariant recebimento = funcoes::ValorSQL(
+            QStringLiteral("SELECT c1.lancamento FROM caimov2 c2 JOIN caimov1 c1 ON c1.lancamento = c2.lancamento WHERE "
+                           "c2.lanc_receber = :pLanc AND COALESCE(c1.estornado, 'N') <> 'S' ORDER BY c1.lancamento LIMIT 1"),
+            {{QStringLiteral(":pLanc"), linha.lancamento}}, db);
+        if (recebimento.isValid())
+            throw EManutencaoRecusada(QStringLiteral("O lançamento %1 foi recebido no caixa (recebimento %2): para reabri-lo, "
+                                                     "estorne o recebimento no caixa.")
+                                          .arg(linha.lancamento)
+                                          .arg(recebimento.toString()));
         sets += QStringLiteral(", data_recebimento = NULL, valor_recebido = NULL");
+    }
     if (QLatin1String(c->nome) != QLatin1String("codigo_cliente"))
         return Financeiro::GravarCelulaVersao(db, QStringLiteral("receber"), linha, sets, valor);
     // The customer's name follows its code: a blank code clears both, an unknown one writes nothing.

@@ -234,6 +234,71 @@ TEST(ManutencaoReceber, CelulaCujaRespostaSePerdeDizOQueALinhaGuarda)
     }
 }
 
+// A title received at the counter, or a payable paid by the cash or a batch, is not set open by hand
+// in the maintenance (it would stand open beside its receipt or payment, to be received or paid
+// again): refused naming that receipt or payment, nothing written; once it is reversed, or when only
+// a goods receipt names the payable, the hand's 'N' is written.
+TEST(ManutencaoReceber, ReabrirAMaoSoSemRecebimentoOuPagamentoValido)
+{
+    fixtureManut();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagamentos2; DELETE FROM pagamentos1; DELETE FROM entrad1 WHERE numero = 9390; "
+                                       "DELETE FROM pagar WHERE lancamento BETWEEN 9381 AND 9383; "
+                                       "INSERT INTO caimov1 (lancamento, operacao, estornado) VALUES (80, 'R', 'N'), (81, 'G', 'N'); "
+                                       "INSERT INTO caimov2 (lancamento, lanc_receber) VALUES (80, 2); "
+                                       "INSERT INTO caimov2 (lancamento, lanc_pagar) VALUES (81, 9381); "
+                                       "INSERT INTO pagamentos1 (lancamento, data, total, estornado) VALUES (82, '2026-03-20', 40, 'N'); "
+                                       "INSERT INTO pagamentos2 (lancamento, lanc_pagar, valor, tipo_rec_parc) VALUES (82, 9382, 40, 'T'); "
+                                       "INSERT INTO pagar (lancamento, codigo_fornecedor, documento, vencimento, valor, pago, data_pagto, "
+                                       "valor_pago) VALUES (9381, 1, 1, '2026-03-10', 30, 'S', '2026-03-20', 30), (9382, 1, 2, "
+                                       "'2026-03-10', 40, 'S', '2026-03-20', 40), (9383, 1, 3, '2026-03-10', 50, 'S', '2026-03-20', 50); "
+                                       "INSERT INTO entrad1 (numero, pagar) VALUES (9390, 9383)"),
+                        conexaoManut());
+    const auto linhaDe = [](const char* tabela, int lancamento) {
+        return LinhaManutencao{lancamento, valorManut(QStringLiteral("SELECT md5(%1::text) FROM %1 WHERE lancamento = %2")
+                                                          .arg(QLatin1String(tabela))
+                                                          .arg(lancamento))
+                                               .toString()};
+    };
+    struct Caso {
+        const char* tabela;
+        int lancamento;
+        const char* coluna;
+        const char* recusa;  // nullptr: written
+        const char* estorno; // the reversal that frees it
+    };
+    const Caso casos[] = {
+        {"receber", 2, "recebido", "recebimento 80", "UPDATE caimov1 SET estornado = 'S' WHERE lancamento = 80"},
+        {"pagar", 9381, "pago", "caixa (lançamento 81)", "UPDATE caimov1 SET estornado = 'S' WHERE lancamento = 81"},
+        {"pagar", 9382, "pago", "lote 82", "UPDATE pagamentos1 SET estornado = 'S' WHERE lancamento = 82"},
+        {"pagar", 9383, "pago", nullptr, nullptr}};
+    const auto gravar = [](const Caso& c, const LinhaManutencao& l) {
+        return QLatin1String(c.tabela) == QLatin1String("receber")
+                   ? GravarCelula(conexaoManut(), l, QString::fromLatin1(c.coluna), QStringLiteral("N"))
+                   : ManutencaoPagar::GravarCelula(conexaoManut(), l, QString::fromLatin1(c.coluna), QStringLiteral("N"));
+    };
+    const auto estado = [](const Caso& c) {
+        return valorManut(QStringLiteral("SELECT %1 FROM %2 WHERE lancamento = %3")
+                              .arg(QLatin1String(c.coluna), QLatin1String(c.tabela))
+                              .arg(c.lancamento))
+            .toString();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lancamento);
+        if (c.recusa) {
+            try {
+                gravar(c, linhaDe(c.tabela, c.lancamento));
+                ADD_FAILURE() << "aceito";
+            } catch (const EManutencaoRecusada& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.recusa))) << e.what();
+            }
+            EXPECT_EQ(estado(c), QStringLiteral("S"));
+            funcoes::ExecuteSQL(QString::fromLatin1(c.estorno), conexaoManut());
+        }
+        EXPECT_TRUE(gravar(c, linhaDe(c.tabela, c.lancamento)));
+        EXPECT_EQ(estado(c), QStringLiteral("N"));
+    }
+}
+
 // A delete whose commit's answer is lost (a receivable, a payable, an expense category): the row is
 // gone and the delete is told done, not failed.
 TEST(ManutencaoReceber, ExclusaoCujoCommitSePerdeEDitaFeita)
