@@ -66,6 +66,17 @@ namespace {
 
 QSqlDatabase bancoForms() { return QSqlDatabase::database(QStringLiteral("forms")); }
 
+// The station's SMS account at the gateway's stand-in.
+ContaSMS contaDoGateway(const qvrtest::HttpsStandin& gateway)
+{
+    ContaSMS conta;
+    conta.endereco = QString::fromStdString(gateway.baseUrl());
+    conta.usuario = QStringLiteral("u");
+    conta.senha = QStringLiteral("p");
+    conta.codigo = QStringLiteral("1");
+    return conta;
+}
+
 void capturaExchange(QWidget* w, const char* nome)
 {
     const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
@@ -714,11 +725,7 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     qvrtest::HttpsStandin gateway{exchange_teste::SemTls()};
     gateway.start();
     gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>S</ind_sucesso><msg_retorno/></retorno>"});
-    ContaSMS conta;
-    conta.endereco = QString::fromStdString(gateway.baseUrl());
-    conta.usuario = QStringLiteral("u");
-    conta.senha = QStringLiteral("p");
-    conta.codigo = QStringLiteral("1");
+    const ContaSMS conta = contaDoGateway(gateway);
     TFrmSMS f(bancoForms(), [conta] { return conta; });
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     f.show();
@@ -788,11 +795,7 @@ TEST_F(Formularios, SmsRecusaDoGatewayMostradaComoTexto)
     const QString recusa = QStringLiteral("Saldo <b>insuficiente</b>: <a href=\"file:///bin/sh\">recarregue</a>");
     gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>N</ind_sucesso><msg_retorno>Saldo &lt;b&gt;insuficiente&lt;/b&gt;: "
                                      "&lt;a href=\"file:///bin/sh\"&gt;recarregue&lt;/a&gt;</msg_retorno></retorno>"});
-    ContaSMS conta;
-    conta.endereco = QString::fromStdString(gateway.baseUrl());
-    conta.usuario = QStringLiteral("u");
-    conta.senha = QStringLiteral("p");
-    conta.codigo = QStringLiteral("1");
+    const ContaSMS conta = contaDoGateway(gateway);
     TFrmSMS f(bancoForms(), [conta] { return conta; });
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     f.show();
