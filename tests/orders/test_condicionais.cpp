@@ -883,6 +883,14 @@ TEST_F(Condicional, ProdutosNaoMudamDepoisQueOutraEstacaoLancou)
     EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2)::text FROM condicional2 WHERE numero = %1").arg(n)), QStringLiteral("5.00"));
 }
 
+// The notes' dialog in front.
+QWidget* dialogoObservacoes()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmManutencaoVendasObs") && w->isVisible()) return w;
+    return nullptr;
+}
+
 // Ctrl+O's notes: changed while the conditional is not posted, only read once it is.
 TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
 {
@@ -902,7 +910,7 @@ TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
     // The dialog of a posted one: lines and "Confirmar" disabled, nothing confirmed.
     bool desabilitados = false;
     QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
+        QWidget* w = dialogoObservacoes();
         ASSERT_TRUE(w);
         auto* linha = w->findChild<QLineEdit*>(QStringLiteral("obs1"));
         auto* confirmar = w->findChild<QPushButton*>(QStringLiteral("Confirmar"));
@@ -914,7 +922,7 @@ TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
     EXPECT_TRUE(desabilitados);
     // Typed: Enter goes from line to line and closes nothing; "Confirmar" takes the four.
     QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
+        QWidget* w = dialogoObservacoes();
         ASSERT_TRUE(w);
         for (int i = 1; i <= 2; ++i) {
             auto* linha = w->findChild<QLineEdit*>(QStringLiteral("obs%1").arg(i));

@@ -421,6 +421,28 @@ TEST_F(InclusaoCondicionalTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
     EXPECT_EQ(linhas, 2);
 }
 
+// Ctrl+O opens the notes of a reversed conditional, and what is typed right behind it lands in
+// their first line instead of being dropped.
+TEST_F(InclusaoCondicionalTeste, NotaDigitadaAoAbrirAsObservacoesChegaAElas)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, total, lancado, "
+        "venda, tipo) VALUES (906, '2026-03-10', 1, 'MARIA', 1, 'ANA', 20, 'N', 'N', 0); "
+        "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, qtd, valor_un, valor_total) VALUES "
+        "(906, 101, 'CAFE', 2, 10, 20)"));
+    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    QString nota = QStringLiteral("-");
+    TeclasAtras(&f, {Qt::Key_O, Qt::Key_K}, [&](QDialog& d) {
+        if (auto* l = d.findChild<QLineEdit*>(QStringLiteral("obs1"))) nota = l->text();
+    });
+    QTest::keyClick(f.lista, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(nota, QStringLiteral("ok"));
+}
+
 // F6 finds a conditional by number and lists every conditional of its customer (a reversed one
 // without lines and outside the period among them) until the filter changes; after a reprint the
 // outsourced sellers' report is offered only when the parameters ask, with the customer and the

@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -355,7 +356,8 @@ bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura)
     QObject::connect(confirmar, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(cancelar, &QPushButton::clicked, &d, &QDialog::reject);
     v->addLayout(botoes);
-    const bool confirmado = d.exec() == QDialog::Accepted;
+    // opened by a key (Ctrl+O): the notes typed right behind it are its own
+    const bool confirmado = funcoes::ExecutarModalDigitado(d) == QDialog::Accepted;
     for (int i = 0; i < 4; ++i) obs[i] = campos[i]->text();
     return confirmado && !somenteLeitura;
 }
