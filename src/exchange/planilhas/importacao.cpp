@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace exchange {
 
 namespace {
@@ -161,6 +163,21 @@ void gravar(QSqlDatabase db, const char* tabela, bool existe, const QVariant& co
                  p);
 }
 
+// The row of the sheet's code, locked, on `q`. A code not found waits on the registry's numbering
+// lock (`travar`) and is looked for again: the lock is taken while the row holds no record locked,
+// so a posting that holds one of the sheet's records and then takes a new code never meets it
+// crosswise, and a code another station wrote meanwhile is found.
+bool linhaDoCodigo(QSqlQuery& q, const QString& sql, qint64 codigo, const std::function<void()>& travar)
+{
+    const auto procurar = [&] {
+        funcoes::Executa(q, sql, {{QStringLiteral(":pCod"), codigo}});
+        return q.next();
+    };
+    if (procurar()) return true;
+    travar();
+    return procurar();
+}
+
 // Each row in its own transaction; a failure rolls that row back and is listed.
 template <class Linha>
 ResultadoImportacao cadaLinha(QSqlDatabase db, const platform::LeitorPlanilha& planilha, const ProgressoImportacao& progresso, Linha linha)
@@ -229,21 +246,12 @@ ResultadoImportacao ImportarClientes(QSqlDatabase db, const platform::LeitorPlan
         const qint64 lido = codigo.toLongLong(&ok);
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
         // The row keeps the sheet's code, new or not: the same sheet imported again updates the
-        // customers it made. A code not found waits on the registry's numbering lock, so two stations
-        // importing one code at once write it once (the later row winning) and a station taking the
-        // next code waits; the lock is taken while the row holds no customer locked, so a posting
-        // that holds one of the sheet's customers and then takes a new code is never met crosswise.
+        // customers it made. Under the registry's numbering lock when new, so two stations importing
+        // one code at once write it once (the later row winning) and a station taking the next code
+        // waits.
         QSqlQuery q(db);
-        const auto procurar = [&] {
-            funcoes::Executa(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"),
-                             {{QStringLiteral(":pCod"), lido}});
-            return q.next();
-        };
-        bool existe = procurar();
-        if (!existe) {
-            funcoes::TravarCodigosTabela(QStringLiteral("clientes"), db);
-            existe = procurar();
-        }
+        const bool existe = linhaDoCodigo(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"), lido,
+                                          [&] { funcoes::TravarCodigosTabela(QStringLiteral("clientes"), db); });
         const qint64 cod = lido;
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
@@ -283,19 +291,11 @@ ResultadoImportacao ImportarProdutos(QSqlDatabase db, const platform::LeitorPlan
         if (!ok) throw ErroLinha(QStringLiteral("o código \"%1\" não é um número").arg(codigo));
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        const auto procurar = [&] {
-            funcoes::Executa(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
-                             {{QStringLiteral(":pCod"), cod}});
-            return q.next();
-        };
-        bool existe = procurar();
-        // A new code waits on the registry's numbering lock, taken while this row holds no product
-        // locked: a code the registry is taking for a new product on another station meanwhile is
-        // then found saved, and updated, instead of failing as repeated.
-        if (!existe) {
-            cadastro::TravarCodigosProduto(db);
-            existe = procurar();
-        }
+        // a code the registry is taking for a new product on another station meanwhile is found
+        // saved, and updated, instead of failing as repeated
+        const bool existe =
+            linhaDoCodigo(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
+                          cod, [&] { cadastro::TravarCodigosProduto(db); });
         const Decimal visto = existe ? Decimal::fromString(q.value(0).toString()) : Decimal();
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
