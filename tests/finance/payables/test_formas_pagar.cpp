@@ -14,6 +14,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
+#include "support/teclas_atras.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -184,6 +185,31 @@ TEST_F(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
     EXPECT_EQ(textoPagar("SELECT saldo_atual::text FROM contas WHERE codigo = 1"), QStringLiteral("940.00"));
     EXPECT_EQ(textoPagar("SELECT outros::text || '|' || total::text FROM caimov1"), QStringLiteral("60.00|60.00"));
     EXPECT_EQ(textoPagar("SELECT count(*) FROM caimov2"), QStringLiteral("2"));
+}
+
+// "Efetuar o pagamento?" answered and the cash typed right behind the answer, while the window
+// system still hands the keys to the payment window: the amount lands in the dialog's cash, which
+// holds the cursor as it opens, instead of being dropped; given up, nothing is paid.
+TEST_F(FormasPagar, DinheiroDigitadoAoAbrirOPagamentoChegaAEle)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    TFrmPagamentoContas f(conexaoFormasPagar());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    digitar(f.codigo_fornecedor, "7");
+    f.abrir_conta->click();
+    f.Focar(0);
+    f.BaixarTotalClick();
+    QString dinheiro = QStringLiteral("(não abriu)");
+    qvrtest::TeclasAtras(&f, {Qt::Key_1, Qt::Key_0, Qt::Key_0}, [&](QDialog& d) {
+        dinheiro = dynamic_cast<TFrmPagamentoContas2&>(d).dinheiro->Valor().toString(2);
+    });
+    caixas.answer(true);  // "Efetuar o pagamento?"
+    f.fechar_conta->click();
+    EXPECT_EQ(dinheiro, QStringLiteral("100.00"));
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagamentos1"), QStringLiteral("0"));
 }
 
 TEST_F(FormasPagar, RecusaNoDialogoNaoEscreveNada)

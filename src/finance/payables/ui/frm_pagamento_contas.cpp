@@ -1,4 +1,5 @@
 #include "finance/payables/ui/frm_pagamento_contas.h"
+#include "shell/ui/modal.h"
 
 #include "cash/contexto_caixa.h"
 #include "finance/payables/ui/frm_pagamento_contas2.h"
@@ -83,7 +84,8 @@ TFrmPagamentoContas::TFrmPagamentoContas(QSqlDatabase db, QWidget* parent) : QWi
     setObjectName(QStringLiteral("FrmPagamentoContas"));
     setWindowTitle(QStringLiteral("Pagamento de Contas"));
     setWindowState(windowState() | Qt::WindowMaximized);  // a maximised child of the main window
-    mostrarPagamento = [](TFrmPagamentoContas2& d) { return d.exec() == QDialog::Accepted; };
+    // opened as "Efetuar o pagamento?" is answered: the cash typed right behind the answer reaches it
+    mostrarPagamento = [](TFrmPagamentoContas2& d) { return funcoes::ExecutarModalDigitado(d) == QDialog::Accepted; };
 
     auto* principal = new QWidget(this);
     auto* cab = new QGridLayout;
