@@ -52,6 +52,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
 
 
 namespace teste_condicionais {
@@ -889,6 +890,49 @@ QWidget* dialogoObservacoes()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("FrmManutencaoVendasObs") && w->isVisible()) return w;
     return nullptr;
+}
+
+// Answers Yes to every question after running `antes` (what another station does while the clerk
+// reads the question), and keeps what it was told.
+class InterlocutorDemorado : public platform::Interlocutor {
+public:
+    std::function<void()> antes;
+    QStringList ditos;
+    void erro(const QString& t) override { ditos << QStringLiteral("erro:") + t; }
+    void aviso(const QString& t, const QString& = QString()) override { ditos << QStringLiteral("aviso:") + t; }
+    void alerta(const QString& t, const QString& = QString()) override { ditos << QStringLiteral("alerta:") + t; }
+    bool pergunta(const QString&, const QString& = QString(), bool = true) override
+    {
+        if (antes) std::exchange(antes, nullptr)();
+        return true;
+    }
+};
+
+// The dialog asks about a quantity above the stock while another station posts the conditional
+// again: the answer given, the line is not changed after that posting, so the reversal gives back
+// exactly what went out.
+TEST_F(Condicional, ProdutosNaoMudamQuandoOutraEstacaoLancaDuranteAPergunta)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
+                            "liberar_alteracao) VALUES (1, true)"));
+    const QString inicial = Estoques();
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    InterlocutorDemorado quem;
+    itens.usarInterlocutor(quem);
+    ASSERT_TRUE(itens.Editavel());
+    bool lancado = false;
+    quem.antes = [&] { lancado = LancarNovamente(Banco(), n, sessaoCond(2), ConfigCondicional()).ok; };
+    EXPECT_FALSE(itens.Quantidade(pk(n, 101), Decimal::fromInt(500)));
+    EXPECT_TRUE(lancado);
+    EXPECT_EQ(quem.ditos, QStringList{QStringLiteral("alerta:O condicional nº %1 foi lançado em outra tela; seus produtos não "
+                                                     "podem mais ser alterados.")
+                                          .arg(n)});
+    EXPECT_FALSE(itens.Editavel());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2)::text FROM condicional2 WHERE numero = %1").arg(n)), QStringLiteral("5.00"));
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    EXPECT_EQ(Estoques(), inicial);
 }
 
 // Ctrl+O's notes: changed while the conditional is not posted, only read once it is.

@@ -45,6 +45,15 @@ ItensCondicional::ItensCondicional(QSqlDatabase db, int numero, SessaoCondiciona
     const ParametrosInclusaoCondicional p = ParametrosInclusaoCondicional::Ler(db_, sessao_.estacao);
     linhas_.DefinirRegras(regrasManutencao(p, sessao_.estacao));
     editavel_ = p.liberarAlteracao && lancadoDe(db_, numero_) == QLatin1String("N");
+    // Every write checks the header, held shared, once the questions are answered: a posting
+    // elsewhere meanwhile waits for the write or, done, refuses it.
+    linhas_.DefinirGuarda([this] {
+        const auto r = sqlv::Q(db_,
+                               QStringLiteral("SELECT COALESCE(lancado, '') FROM condicional1 WHERE numero = $1::integer FOR "
+                                              "SHARE"),
+                               {QString::number(numero_)});
+        if (r.vazio() || sqlv::Txt(r.linhas[0][0]).trimmed().toUpper() != QLatin1String("N")) throw ELinhasFechadas(recusa());
+    });
     incluirAutomatico_ = p.incluirAutomatico;
     colunaPesquisa_ = p.colunaPesquisa;
 }
@@ -78,41 +87,76 @@ bool ItensCondicional::QtdVendida(int pk, std::optional<Decimal> q)
     return AlterarQtdVendida(db_, numero_, pk, q.value_or(Decimal()), sessao_, interlocutor());
 }
 
+QString ItensCondicional::recusa() const
+{
+    return QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(numero_);
+}
+
 bool ItensCondicional::aindaAberto() const
 {
     if (!editavel_) return false;
     // Lines changed after a posting would give back at its reversal what the posting never took.
     if (lancadoDe(db_, numero_) == QLatin1String("N")) return true;
-    interlocutor().alerta(
-        QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(numero_));
+    interlocutor().alerta(recusa());
     return false;
 }
 
-int ItensCondicional::NovoItem() { return aindaAberto() ? linhas_.NovoItem() : 0; }
+template <typename Passo>
+bool ItensCondicional::alterar(Passo&& passo)
+{
+    if (!aindaAberto()) return false;
+    try {
+        return passo();
+    } catch (const ELinhasFechadas& e) {
+        editavel_ = false;
+        interlocutor().alerta(e.Message());
+        return false;
+    }
+}
 
-bool ItensCondicional::Excluir(int pk) { return aindaAberto() && linhas_.Excluir(pk); }
+int ItensCondicional::NovoItem()
+{
+    int pk = 0;
+    alterar([&] { return (pk = linhas_.NovoItem()) > 0; });
+    return pk;
+}
+
+bool ItensCondicional::Excluir(int pk)
+{
+    return alterar([&] { return linhas_.Excluir(pk); });
+}
 
 bool ItensCondicional::Produto(int pk, const QString& texto)
 {
     repetidoRecusado_ = false;
-    if (!aindaAberto()) return false;
-    const bool ok = linhas_.Produto(pk, texto);
-    repetidoRecusado_ = linhas_.RepetidoRecusado();
-    return ok;
+    return alterar([&] {
+        const bool ok = linhas_.Produto(pk, texto);
+        repetidoRecusado_ = linhas_.RepetidoRecusado();
+        return ok;
+    });
 }
 
-bool ItensCondicional::Quantidade(int pk, std::optional<Decimal> q) { return aindaAberto() && linhas_.Quantidade(pk, q); }
+bool ItensCondicional::Quantidade(int pk, std::optional<Decimal> q)
+{
+    return alterar([&] { return linhas_.Quantidade(pk, q); });
+}
 
 bool ItensCondicional::Preco(int pk, std::optional<Decimal> v)
 {
-    if (!aindaAberto()) return false;
-    linhas_.Preco(pk, v, false);
-    return true;
+    return alterar([&] {
+        linhas_.Preco(pk, v, false);
+        return true;
+    });
 }
 
 void ItensCondicional::Fechar()
 {
-    if (editavel_ && lancadoDe(db_, numero_) == QLatin1String("N")) linhas_.RemoverVazias();
+    if (!editavel_ || lancadoDe(db_, numero_) != QLatin1String("N")) return;
+    try {
+        linhas_.RemoverVazias();
+    } catch (const ELinhasFechadas&) {
+        // posted meanwhile: its empty lines are the posting's to drop
+    }
 }
 
 }  // namespace orders::condicionais

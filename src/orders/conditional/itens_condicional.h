@@ -60,6 +60,11 @@ public:
 
 private:
     bool aindaAberto() const;  // false (said) when it was posted since the dialog opened
+    QString recusa() const;    // what is said then
+    // A change of the lines: refused (said, and the dialog stops altering) when the conditional was
+    // posted elsewhere, before it or while its questions waited.
+    template <typename Passo>
+    bool alterar(Passo&& passo);
 
     QSqlDatabase db_;
     int numero_;

@@ -84,20 +84,45 @@ std::optional<ItemCondicional> LinhasCondicional::linha(int pk) const
     return ItemCondicionalDaLinha(r.linhas[0]);
 }
 
+void LinhasCondicional::escrever(const std::function<void()>& escrita)
+{
+    if (!guarda_) {
+        escrita();
+        return;
+    }
+    funcoes::EmTransacao(
+        db_,
+        [&] {
+            guarda_();
+            escrita();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+}
+
+void LinhasCondicional::gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos)
+{
+    escrever([&] { GravarCampos(db_, tabela, pk, campos); });
+}
+
 int LinhasCondicional::NovoItem()
 {
-    const auto r = alvo_.numero > 0
-                       ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (numero, qtd, devolvido) VALUES ($1::integer, $2::numeric, 'N') RETURNING pk")
-                                          .arg(alvo_.itens),
-                                 {QString::number(alvo_.numero), r_.qtdNovaLinha})
-                       : sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES ($1::numeric) RETURNING pk").arg(alvo_.itens),
-                                 {r_.qtdNovaLinha});
+    pgdireto::Resultado r;
+    escrever([&] {
+        r = alvo_.numero > 0
+                ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (numero, qtd, devolvido) VALUES ($1::integer, $2::numeric, 'N') RETURNING pk")
+                                   .arg(alvo_.itens),
+                          {QString::number(alvo_.numero), r_.qtdNovaLinha})
+                : sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES ($1::numeric) RETURNING pk").arg(alvo_.itens),
+                          {r_.qtdNovaLinha});
+    });
     return sqlv::Int(r.linhas[0][0]);
 }
 
 void LinhasCondicional::apagar(int pk)
 {
-    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(alvo_.itens, onde(" AND")), {QString::number(pk)});
+    escrever([&] {
+        sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(alvo_.itens, onde(" AND")), {QString::number(pk)});
+    });
 }
 
 bool LinhasCondicional::Excluir(int pk)
@@ -110,12 +135,12 @@ bool LinhasCondicional::Excluir(int pk)
 
 void LinhasCondicional::RemoverVazias()
 {
-    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE codigo_produto IS NULL%2").arg(alvo_.itens, onde(" AND")));
+    escrever([&] { sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE codigo_produto IS NULL%2").arg(alvo_.itens, onde(" AND"))); });
 }
 
 void LinhasCondicional::limparLinha(int pk)
 {
-    GravarCampos(db_, alvo_.itens, pk,
+    gravar(alvo_.itens, pk,
                  {{"codigo_produto", std::nullopt}, {"codigo_string", std::nullopt}, {"nome_produto", std::nullopt},
                   {"un", std::nullopt}, {"valor_un", QStringLiteral("0")}, {"custo_un", std::nullopt}, {"aliquota", std::nullopt}});
 }
@@ -128,7 +153,7 @@ void LinhasCondicional::gravarTotais(const ItemCondicional& l)
     if (r_.mostrarPrazo)
         if (const auto t = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valorPrazo), modo))
             c.push_back({"valor_total_prazo", t->toString(2)});
-    GravarCampos(db_, alvo_.itens, l.pk, c);
+    gravar(alvo_.itens, l.pk, c);
 }
 
 ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna)
@@ -151,6 +176,8 @@ bool LinhasCondicional::Produto(int pk, const QString& texto)
     repetidoRecusado_ = false;
     try {
         return produtoDigitado(pk, texto);
+    } catch (const ELinhasFechadas&) {
+        throw;
     } catch (const std::exception& e) {
         // the line stays as it was: the clerk types the item again
         interlocutor().erro(QStringLiteral("Ocorreu um erro, inclua o item  novamente!!! \r") + funcoes::MensagemErroUsuario(e));
@@ -186,7 +213,7 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
     const auto& l = r.linhas[0];
     const QString usaTabela = r_.tabelasDePreco ? sqlv::Txt(l[10]).trimmed().toUpper() : QString();
     if (r_.avisarSemEstoque && !(sqlv::Dec(l[7]) > Decimal()) && !interlocutor().pergunta(r_.perguntaSemEstoque)) {
-        GravarCampos(db_, itens, pk, {{"codigo_string", std::nullopt}});
+        gravar(itens, pk, {{"codigo_string", std::nullopt}});
         return false;
     }
     funcoes::ExecutarAudioConfirmacao(r_.audioConfirmacao);
@@ -245,7 +272,7 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
                                  {"valor_un_prazo", it.valorPrazo.toString(4)}};
     if (!sqlv::Txt(l[6]).trimmed().isEmpty()) c.push_back({"aliquota", sqlv::Txt(l[6]).trimmed()});
     c.insert(c.end(), extra.begin(), extra.end());
-    GravarCampos(db_, itens, pk, c);
+    gravar(itens, pk, c);
     gravarTotais(it);
     Totalizar();
     return true;
@@ -267,7 +294,7 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
                                                  interlocutor()))
         return false;
     it->qtd = nova;
-    GravarCampos(db_, alvo_.itens, pk, {{"qtd", nova.toShortString()}});
+    gravar(alvo_.itens, pk, {{"qtd", nova.toShortString()}});
     gravarTotais(*it);
     Totalizar();
     return true;
@@ -284,20 +311,22 @@ void LinhasCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
     // Only the matching line total follows.
     if (const auto t = orcamentos::R(it->qtd * Decimal::fromCurrency(preco), modo))
         c.push_back({prazo ? "valor_total_prazo" : "valor_total", t->toString(2)});
-    GravarCampos(db_, alvo_.itens, pk, c);
+    gravar(alvo_.itens, pk, c);
     Totalizar();
 }
 
 void LinhasCondicional::NomeProduto(int pk, const QString& nome)
 {
-    GravarCampos(db_, alvo_.itens, pk, {{"nome_produto", TextoOuNulo(nome)}});
+    gravar(alvo_.itens, pk, {{"nome_produto", TextoOuNulo(nome)}});
 }
 
 void LinhasCondicional::Totalizar()
 {
-    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET total = s.total, total_prazo = s.total_prazo FROM (SELECT SUM(COALESCE(valor_total, 0)) "
-                                "AS total, SUM(COALESCE(valor_total_prazo, 0)) AS total_prazo FROM %2%3) s%4")
-                     .arg(alvo_.cabecalho, alvo_.itens, onde(" WHERE"), onde(" WHERE")));
+    escrever([&] {
+        sqlv::Q(db_, QStringLiteral("UPDATE %1 SET total = s.total, total_prazo = s.total_prazo FROM (SELECT SUM(COALESCE(valor_total, "
+                                    "0)) AS total, SUM(COALESCE(valor_total_prazo, 0)) AS total_prazo FROM %2%3) s%4")
+                         .arg(alvo_.cabecalho, alvo_.itens, onde(" WHERE"), onde(" WHERE")));
+    });
 }
 
 }  // namespace orders::condicionais

@@ -6,6 +6,7 @@
 // the lines. What differs between the two desks is said by RegrasLinhasCondicional. Questions go
 // through the interlocutor the desk gives; the price-table picker is injected.
 
+#include "platform/exception.h"
 #include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,6 +78,13 @@ struct ColunasPesquisaProduto {
 };
 ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna);
 
+// Thrown by a guard (LinhasCondicional::DefinirGuarda) when the lines may no longer change; its text
+// says why.
+class ELinhasFechadas : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class LinhasCondicional {
 public:
     LinhasCondicional(QSqlDatabase db, AlvoLinhasCondicional alvo, RegrasLinhasCondicional regras,
@@ -83,6 +92,10 @@ public:
 
     const RegrasLinhasCondicional& Regras() const { return r_; }
     void DefinirRegras(RegrasLinhasCondicional r) { r_ = std::move(r); }
+    // Run in each write's transaction before the write (questions are all asked by then); it throws
+    // ELinhasFechadas when the lines may no longer change, which ends the step with nothing of that
+    // write done. None: the writes go as they are.
+    void DefinirGuarda(std::function<void()> guarda) { guarda_ = std::move(guarda); }
     // Whom the unit tells its refusals and asks its questions (the program's boxes unless given).
     void usarInterlocutor(platform::Interlocutor& i) { quem_ = &i; }
     platform::Interlocutor& interlocutor() const { return *quem_; }
@@ -113,8 +126,11 @@ private:
     void apagar(int pk);
     void limparLinha(int pk);
     void gravarTotais(const ItemCondicional& l);
+    void escrever(const std::function<void()>& escrita);
+    void gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 
     QSqlDatabase db_;
+    std::function<void()> guarda_;
     AlvoLinhasCondicional alvo_;
     RegrasLinhasCondicional r_;
     EscolhaTabelaPreco escolher_;
