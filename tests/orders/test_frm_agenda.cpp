@@ -36,6 +36,15 @@ bool EsperarAgenda(F cond)
     return cond();
 }
 
+// The window on the test's day, shown: its 24 slots.
+void MostrarDia(orders::ui::FrmAgenda& f)
+{
+    f.data->setSelectedDate(kDiaTela);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.grade->rowCount(), 24);
+}
+
 void Digitar(QTableWidget* g, int linha, int coluna, const QString& texto)
 {
     g->setCurrentCell(linha, coluna);
@@ -207,10 +216,7 @@ TEST(TelaAgenda, AnotherStationsBookingIsSeenWithoutARefusal)
     orders::ui::FrmAgenda::Servicos s;
     s.autor = {7, QStringLiteral("Agenda de Compromissos")};
     orders::ui::FrmAgenda f(Banco(), s);
-    f.data->setSelectedDate(kDiaTela);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    ASSERT_EQ(f.grade->rowCount(), 24);
+    MostrarDia(f);
     const QString nome = QStringLiteral("agenda_vista_outra");
     {
         QSqlDatabase outra = qvrtest::openConnection(nome);
@@ -466,14 +472,9 @@ TEST(TelaAgenda, BlockFromAViewNotReadAgainUndoesNothing)
     Executar(QStringLiteral("DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"));
     platform::ScriptedMessageBox caixas;
     orders::ui::FrmAgenda::Servicos s;
-    s.intervalo = 60;
-    s.repeticoes = 1;
     s.autor = {7, QStringLiteral("Agenda de Compromissos")};
     orders::ui::FrmAgenda f(Banco(), s);
-    f.data->setSelectedDate(kDiaTela);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    ASSERT_EQ(f.grade->rowCount(), 24);
+    MostrarDia(f);
     const int doze = f.CodigoDaLinha(5), treze = f.CodigoDaLinha(6);
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("agenda_bloqueio_outra"));
     orders::agenda::AlternarBloqueio(outra, doze, s.autor);

@@ -397,10 +397,10 @@ TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
-// F9 opens the products of a reversed conditional, and the F2 typed right behind it, while the
-// window system still hands the keys to the list, adds a line in the products instead of being
-// dropped.
-TEST_F(InclusaoCondicionalTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
+// The windows the list opens by a key take what is typed right behind it, while the window system
+// still hands the keys to the list: the notes of a reversed conditional (Ctrl+O) their first line,
+// its products (F9) the F2 that adds a line.
+TEST_F(InclusaoCondicionalTeste, TeclasDigitadasAoAbrirAsJanelasChegamAElas)
 {
     Executar(QStringLiteral(
         "UPDATE parametros_condicional SET liberar_alteracao = true WHERE estacao = 1; "
@@ -413,34 +413,19 @@ TEST_F(InclusaoCondicionalTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     ASSERT_EQ(f.lista->rowCount(), 1);
-    int linhas = -1;
-    TeclasAtras(&f, {Qt::Key_F2}, [&](QDialog&) {
-        linhas = Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = 905"));
-    });
-    QTest::keyClick(f.lista, Qt::Key_F9);
-    EXPECT_EQ(linhas, 2);
-}
-
-// Ctrl+O opens the notes of a reversed conditional, and what is typed right behind it lands in
-// their first line instead of being dropped.
-TEST_F(InclusaoCondicionalTeste, NotaDigitadaAoAbrirAsObservacoesChegaAElas)
-{
-    Executar(QStringLiteral(
-        "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, total, lancado, "
-        "venda, tipo) VALUES (906, '2026-03-10', 1, 'MARIA', 1, 'ANA', 20, 'N', 'N', 0); "
-        "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, qtd, valor_un, valor_total) VALUES "
-        "(906, 101, 'CAFE', 2, 10, 20)"));
-    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
-    f.impressao = std::make_unique<ImpressaoCondicional>();
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    ASSERT_EQ(f.lista->rowCount(), 1);
     QString nota = QStringLiteral("-");
     TeclasAtras(&f, {Qt::Key_O, Qt::Key_K}, [&](QDialog& d) {
         if (auto* l = d.findChild<QLineEdit*>(QStringLiteral("obs1"))) nota = l->text();
     });
     QTest::keyClick(f.lista, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(nota, QStringLiteral("ok"));
+
+    int linhas = -1;
+    TeclasAtras(&f, {Qt::Key_F2}, [&](QDialog&) {
+        linhas = Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = 905"));
+    });
+    QTest::keyClick(f.lista, Qt::Key_F9);
+    EXPECT_EQ(linhas, 2);
 }
 
 // F6 finds a conditional by number and lists every conditional of its customer (a reversed one

@@ -177,32 +177,13 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
-// F8 opens the products of an open budget, and the F2 typed right behind it, while the window
-// system still hands the keys to the list, adds a line in the products instead of being dropped.
-TEST_F(ManutencaoOrcamentoTeste, TeclasDigitadasAoAbrirOsProdutosChegamAEles)
+// The windows the list opens by a key take what is typed right behind it, while the window system
+// still hands the keys to the list: the number typed behind F6 lands in the search's field, and the
+// F2 typed behind F8 adds a line in the products of an open budget.
+TEST_F(ManutencaoOrcamentoTeste, TeclasDigitadasAoAbrirAsJanelasChegamAElas)
 {
     Executar(QStringLiteral("UPDATE parametros_orcamento SET liberar_alteracao = true WHERE estacao = 1; UPDATE orcamentos1 "
                             "SET lancado = 'N' WHERE numero = 1"));
-    SessaoOrcamento s;
-    s.estacao = 1;
-    s.hoje = kHojeOrders;
-    orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.lista->setCurrentCell(0, 0);
-    ASSERT_EQ(f.Atual()->numero, 1);
-    int linhas = -1;
-    TeclasAtras(&f, {Qt::Key_F2}, [&](QDialog&) {
-        linhas = Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1"));
-    });
-    caixas.answer(false);  // "Deseja lancar esse Orcamento?" as the products close
-    QTest::keyClick(f.lista, Qt::Key_F8);
-    EXPECT_EQ(linhas, 2);
-}
-
-// F6 opens the search of budgets, and the number typed right behind it lands in its field.
-TEST_F(ManutencaoOrcamentoTeste, NumeroDigitadoAoAbrirAPesquisaChegaAEla)
-{
     SessaoOrcamento s;
     s.estacao = 1;
     s.hoje = kHojeOrders;
@@ -215,6 +196,16 @@ TEST_F(ManutencaoOrcamentoTeste, NumeroDigitadoAoAbrirAPesquisaChegaAEla)
     });
     QTest::keyClick(f.lista, Qt::Key_F6);
     EXPECT_EQ(digitado, QStringLiteral("3"));
+
+    f.lista->setCurrentCell(0, 0);
+    ASSERT_EQ(f.Atual()->numero, 1);
+    int linhas = -1;
+    TeclasAtras(&f, {Qt::Key_F2}, [&](QDialog&) {
+        linhas = Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1"));
+    });
+    caixas.answer(false);  // "Deseja lancar esse Orcamento?" as the products close
+    QTest::keyClick(f.lista, Qt::Key_F8);
+    EXPECT_EQ(linhas, 2);
 }
 
 // Ctrl+I as a user sends it (to whatever holds the focus), after a print whose own window (the

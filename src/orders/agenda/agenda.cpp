@@ -224,21 +224,36 @@ QString Ocupante(const QString& nomeCliente, int codigoCliente)
     return QStringLiteral("agendado para %1").arg(nomeCliente.isEmpty() ? QString::number(codigoCliente) : nomeCliente);
 }
 
-// The slot as the view showed it, read again under its row lock: a booking or a block since is
-// refused (a slot freed since may still be booked; clearing what the view showed clears a block).
-void ConferirHorario(QSqlDatabase db, int codigo, int mostrado, int cliente)
+// A slot as it stands, read under its row lock.
+struct HorarioTravado {
+    int cliente = 0;
+    QString nome;
+    QString hora;  // "HH:mm"
+
+    QString Recusa() const  // taken by another station
+    {
+        return QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.").arg(hora, Ocupante(nome, cliente));
+    }
+};
+
+HorarioTravado TravarHorario(QSqlDatabase db, int codigo)
 {
     const auto r = pgdireto::Executa(db,
                                      QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), hora "
                                                     "FROM agenda WHERE codigo = $1::integer FOR UPDATE"),
                                      {N(codigo)});
     if (r.vazio()) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
-    const int atual = I(r.linhas[0][0]);
-    const QString nome = T(r.linhas[0][1]);
-    if (atual == mostrado && (nome != kBloqueado || mostrado != 0 || cliente <= 0)) return;
-    if (atual == 0 && nome != kBloqueado) return;  // freed meanwhile: still free to book
-    throw EAgenda(QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.")
-                      .arg(HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm")), Ocupante(nome, atual)));
+    return {I(r.linhas[0][0]), T(r.linhas[0][1]), HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm"))};
+}
+
+// The slot as the view showed it, read again under its row lock: a booking or a block since is
+// refused (a slot freed since may still be booked; clearing what the view showed clears a block).
+void ConferirHorario(QSqlDatabase db, int codigo, int mostrado, int cliente)
+{
+    const HorarioTravado h = TravarHorario(db, codigo);
+    if (h.cliente == mostrado && (h.nome != kBloqueado || mostrado != 0 || cliente <= 0)) return;
+    if (h.cliente == 0 && h.nome != kBloqueado) return;  // freed meanwhile: still free to book
+    throw EAgenda(h.Recusa());
 }
 
 }  // namespace
@@ -302,18 +317,10 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor)
 void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor, bool mostradoBloqueado)
 {
     funcoes::EmTransacao(db, [&] {
-        const auto r = pgdireto::Executa(db,
-                                         QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), hora "
-                                                        "FROM agenda WHERE codigo = $1::integer FOR UPDATE"),
-                                         {N(codigo)});
-        if (r.vazio()) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
-        const int cliente = I(r.linhas[0][0]);
-        const bool bloqueado = T(r.linhas[0][1]) == kBloqueado;
+        const HorarioTravado h = TravarHorario(db, codigo);
+        const bool bloqueado = h.nome == kBloqueado;
         if (bloqueado != mostradoBloqueado) return;  // already as asked: a toggle now would undo it
-        if (!bloqueado && cliente > 0)
-            throw EAgenda(QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.")
-                              .arg(HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm")),
-                                   Ocupante(T(r.linhas[0][1]), cliente)));
+        if (!bloqueado && h.cliente > 0) throw EAgenda(h.Recusa());
         GravarCampos(db, codigo, {{"nome_cliente", bloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
     });
 }

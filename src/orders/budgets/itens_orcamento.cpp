@@ -101,27 +101,20 @@ void ItensOrcamento::gravar(const ItemOrcamento& l)
                   {"valor_total_prazo", valorGuardado(l.totalPrazo)}});
 }
 
-int ItensOrcamento::NovoItem()
+int ItensOrcamento::novaLinha(const QString& tabela)
 {
     int pk = 0;
     alterar([&] {
-        pk = sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+        pk = sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk").arg(tabela),
                                {QString::number(numero_)})
                            .linhas[0][0]);
     });
     return pk;
 }
 
-int ItensOrcamento::NovoServico()
-{
-    int pk = 0;
-    alterar([&] {
-        pk = sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
-                               {QString::number(numero_)})
-                           .linhas[0][0]);
-    });
-    return pk;
-}
+int ItensOrcamento::NovoItem() { return novaLinha(QStringLiteral("orcamentos2")); }
+
+int ItensOrcamento::NovoServico() { return novaLinha(QStringLiteral("orcamentos3")); }
 
 bool ItensOrcamento::ExcluirItem(int pk)
 {

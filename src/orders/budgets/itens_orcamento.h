@@ -56,6 +56,7 @@ private:
     // `escrita` run while the budget is still open and unsold, read under its lock; otherwise the
     // dialog stops altering it, says why, and false.
     bool alterar(const std::function<void()>& escrita);
+    int novaLinha(const QString& tabela);  // "orcamentos2" or "orcamentos3", the program's own names
     void gravar(const ItemOrcamento& l);
     void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
 
