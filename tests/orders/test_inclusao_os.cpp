@@ -14,6 +14,8 @@
 #include "shell/principal/acesso/formularios.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/pesquisa/pesquisa.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "support/teclas_atras.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -489,6 +491,25 @@ TEST_F(TelasOs, PesquisasPorF6)
 // the vehicle search (only with the vehicle box); a customer chosen, by the search or typed, opens
 // the vehicle search of that customer; a product picked from the search starts a new line and the
 // search opens again until it is closed.
+// The search the entry screen opens by F6 takes what is typed right behind the key: the customer's
+// digits land in the search's field.
+TEST_F(TelasOs, DigitosAtrasDoF6ChegamAPesquisa)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.AbrirOrdem(0);
+    f.codigo_cliente->setFocus();
+    QString digitado = QStringLiteral("-");
+    qvrtest::TeclasAtras(&f, {Qt::Key_3}, [&](QDialog& d) {
+        if (auto* p = qobject_cast<shell::FrmPesquisa*>(&d)) digitado = p->Campo()->text();
+    });
+    QTest::keyClick(f.codigo_cliente, Qt::Key_F6);
+    EXPECT_EQ(digitado, QStringLiteral("3"));
+}
+
 TEST_F(TelasOs, PesquisasAbertasPelosParametros)
 {
     Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, modelo, codigo_cliente) VALUES (41, 'BBB2222', 'UNO', 1); "

@@ -503,7 +503,7 @@ bool FrmInclusaoOS::PesquisarVeiculo(bool porPlaca)
     std::optional<QString> v;
     if (pesquisar) {
         v = pesquisar(c);
-    } else if (const auto r = shell::ExecutarPesquisa(db_, c, this)) {
+    } else if (const auto r = shell::ExecutarPesquisa(db_, c, this, true)) {
         v = r->value(c.chave).toString();
     }
     if (!v) return false;
@@ -692,7 +692,7 @@ void FrmInclusaoOS::Pesquisar()
 {
     const auto olhar = [this](const shell::ConfigPesquisa& c) -> std::optional<QString> {
         if (pesquisar) return pesquisar(c);
-        const auto r = shell::ExecutarPesquisa(db_, c, this);
+        const auto r = shell::ExecutarPesquisa(db_, c, this, true);
         if (!r) return std::nullopt;
         return r->value(c.chave).toString();
     };
