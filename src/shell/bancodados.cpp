@@ -673,7 +673,11 @@ int TBancoDados::geraSequencia(QSqlDatabase db, const QString& tabela, const QSt
 
 void TBancoDados::GeraSaldoCashBackLiberado()
 {
-    QSqlDatabase db = Conexao();
+    GeraSaldoCashBackLiberado(Conexao());
+}
+
+void TBancoDados::GeraSaldoCashBackLiberado(QSqlDatabase db)
+{
     const QString pendentes = QStringLiteral(
         "SELECT VC.NUMERO, VC.PK_VENDAS2, VC.CODIGO_CASHBACK, V1.CODIGO_CLIENTE, VC.VALOR_GERAR_TOTAL "
         "FROM VENDAS_CASHBACK AS VC INNER JOIN VENDAS1 AS V1 ON V1.NUMERO = VC.NUMERO "

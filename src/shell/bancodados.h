@@ -145,6 +145,8 @@ public:
     // table (the highest of every row + 1), under a lock of its own kept until the transaction ends.
     static int GeraSequencia(QSqlDatabase db, const QString& tabela, const QString& coluna, std::optional<int> loja);
     void GeraSaldoCashBackLiberado();
+    // The same on a connection the caller holds (the main window runs it as it is shown).
+    static void GeraSaldoCashBackLiberado(QSqlDatabase db);
 
     static const std::vector<GrupoFormaPagamento>& QueryGruposFormasPagamentos();
     static const std::vector<::FormaPagamento>& QueryFormasPagamentos();

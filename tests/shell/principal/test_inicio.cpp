@@ -277,6 +277,38 @@ TEST(Inicio, ConferenciaDoMeioDiaEsperaAlguemEntrar)
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL, produtos_online = false"));
 }
 
+// The start releases the customers' cashback whose waiting days have passed, once: the next start
+// (or another station's, at the same moment) finds nothing left to credit.
+TEST(Inicio, PartidaLiberaOCashbackVencidoUmaVez)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    const QString limpar = QStringLiteral(
+        "DELETE FROM saldo_cashback WHERE codigo_cliente = 9071; DELETE FROM vendas_cashback WHERE numero IN (907101, 907102); "
+        "DELETE FROM vendas1 WHERE numero IN (907101, 907102);");
+    // (the sale's items, products and cashback programme are beside the point: their references are not checked)
+    qvrtest::comoAdministrador(QStringLiteral("SET session_replication_role = replica; ") + limpar +
+                                   QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, lancado) VALUES "
+                                                  "(907101, CURRENT_DATE - 10, 9071, 'S'), (907102, CURRENT_DATE, 9071, 'S'); "
+                                                  "INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, dias_liberar, "
+                                                  "valor_gerar_total) VALUES (907101, 1, 1, 5, 2.50), (907102, 2, 1, 5, 7)"),
+                               apoio::db());
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    for (int i = 0; i < 2; ++i) {
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.FormShow();
+    }
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM saldo_cashback WHERE codigo_cliente = 9071")).toInt(), 1);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT saldo::text FROM saldo_cashback WHERE codigo_cliente = 9071")).toString(),
+              QStringLiteral("2.50"));
+    EXPECT_TRUE(apoio::valor(QStringLiteral("SELECT gerado FROM vendas_cashback WHERE numero = 907101")).toBool());
+    EXPECT_FALSE(apoio::valor(QStringLiteral("SELECT gerado FROM vendas_cashback WHERE numero = 907102")).toBool());
+    qvrtest::comoAdministrador(QStringLiteral("SET session_replication_role = replica; ") + limpar, apoio::db());
+}
+
 TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
 {
     base();

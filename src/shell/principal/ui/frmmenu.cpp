@@ -12,6 +12,7 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/teclas_menu.h"
+#include "shell/bancodados.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
@@ -613,6 +614,12 @@ void TFrmMenu::FormShow()
     }
     try {
         GeraPosicaoEstoqueAtualMes(dm_->Conexao(), QDate::currentDate());
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+    // the customers' cashback whose waiting days have passed, credited to their balances
+    try {
+        TBancoDados::GeraSaldoCashBackLiberado(dm_->Conexao());
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
