@@ -417,6 +417,26 @@ TEST(RelatoriosVendasCurva, LinhasDaFixture)
     EXPECT_FALSE(rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia).variante);
 }
 
+// The services' profit curve: a service's cost is per unit, as the products' is, so a service sold
+// twice costs twice its unit cost.
+TEST(RelatoriosVendasCurva, LucroDosServicosPelaQuantidade)
+{
+    const QDate dia(2025, 9, 15);
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome, custo) VALUES (9801, 'FIXTURE CURVA SERVICO', 10), "
+                            "(9802, 'FIXTURE CURVA SERVICO 2', 4)"));
+    inserirVenda(900801, dia, "P", "S", "80.00");
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, custo, qtd, valor_total) VALUES "
+                            "(900801, 9801, 'FIXTURE CURVA SERVICO', 25, 10, 2, 50), (900801, 9802, 'FIXTURE CURVA SERVICO 2', 10, 4, 3, 30)"));
+    const QString d = dia.toString(QStringLiteral("dd/MM/yyyy"));
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), d, d, {{QStringLiteral("opcoes"), QStringLiteral("6")}});
+    ASSERT_FALSE(e.vazio());
+    // 50,00 less 2 x 10,00 and 30,00 less 3 x 4,00: 30,00 and 18,00 of 48,00
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("codigo"), 9801, QStringLiteral("lucro_total"))), QStringLiteral("30,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("codigo"), 9802, QStringLiteral("lucro_total"))), QStringLiteral("18,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("codigo"), 9801, QStringLiteral("participacao"))), QStringLiteral("62,50"));
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("codigo"), 9802, QStringLiteral("participacao"))), QStringLiteral("37,50"));
+}
+
 // The two exclusion marks sit in the box "Não aparecer no Relatório": without its caption "Clientes
 // Consumidor" ticked read as "show the consumer" while it leaves customer 1 out.
 TEST(RelatoriosVendasCurva, MarcasNaCaixaNaoAparecer)

@@ -50,11 +50,12 @@ QString produtosVendidosCurva(bool lucro)
            + lancadaVenda() + itemValido() + QStringLiteral(" GROUP BY v2.codigo_produto");
 }
 
+// A service's cost is per unit, as a product's is: the line costs its quantity times it.
 QString servicosVendidosCurva(bool lucro)
 {
     return QStringLiteral("SELECT v6.codigo_servico AS codigo, SUM(v6.qtd) AS qtd, SUM(v6.valor_total) AS valor, %1 AS resultado "
                           "FROM vendas6 v6 JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.emissao BETWEEN :De AND :Ate ")
-               .arg(lucro ? QStringLiteral("SUM(v6.valor_total) - SUM(COALESCE(v6.custo, 0))") : QStringLiteral("SUM(v6.valor_total)"))
+               .arg(lucro ? QStringLiteral("SUM(v6.valor_total) - SUM(v6.qtd * COALESCE(v6.custo, 0))") : QStringLiteral("SUM(v6.valor_total)"))
            + lancadaVenda() + QStringLiteral(" GROUP BY v6.codigo_servico");
 }
 
