@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "shell/ui/editor_valor.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QToolButton>
@@ -110,6 +111,32 @@ TEST_F(InclusaoOrcamentoTeste, RecuperaOuDescartaOQueARascunhoGuardava)
     InclusaoOrcamento b(qvrtest::openConnection(QStringLiteral("orders_segunda_tela")), sessaoInclusao());
     EXPECT_FALSE(b.Abrir());
     EXPECT_EQ(caixas.last().text, TabelasOrcamento(1).MensagemOcupado());
+}
+
+// The connection falls as the typed budget is posted, the server having committed: the posting is
+// told done and the screen, on the connection made again, still holds the station's draft, so a
+// second screen of the station is refused as before.
+TEST_F(InclusaoOrcamentoTeste, ATelaSegueComARascunhoDepoisDaConexaoRefeita)
+{
+    SessaoOrcamento s = sessaoInclusao();
+    s.estacao = 3;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("inclusao_cortada"), [&](QSqlDatabase db) {
+        InclusaoOrcamento e(db, s);
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar(false);
+        ASSERT_TRUE(e.Vendedor(QStringLiteral("1")));
+        ASSERT_TRUE(e.Cliente(QStringLiteral("1")));
+        ASSERT_TRUE(e.Produto(e.NovoItem(), QStringLiteral("101")));
+        caixas.answer(true);  // "Confima O Orçamento ?"
+        proxy.CortarProximoCommit();
+        EXPECT_EQ(e.Finalizar(), Fechamento::Lancado) << caixas.last().text.toStdString();
+        EXPECT_EQ(proxy.Cortes(), 1);
+        InclusaoOrcamento outra(qvrtest::openConnection(QStringLiteral("orders_tela_apos_corte")), s);
+        EXPECT_FALSE(outra.Abrir());
+        EXPECT_EQ(caixas.last().text, TabelasOrcamento(3).MensagemOcupado());
+        e.Fechar();
+    });
 }
 
 TEST_F(InclusaoOrcamentoTeste, LinhasPrecificadasEExatasAteOLancamento)

@@ -118,15 +118,15 @@ InclusaoOrcamento::InclusaoOrcamento(QSqlDatabase db, SessaoOrcamento sessao, Se
 bool InclusaoOrcamento::Abrir()
 {
     t_.CriarTabelas(db_);
-    reservado_ = t_.Reservar(db_);
-    if (!reservado_) interlocutor().alerta(t_.MensagemOcupado());
-    return reservado_;
+    reserva_ = ReservarNaSessao(db_, t_);
+    if (reserva_ == 0) interlocutor().alerta(t_.MensagemOcupado());
+    return reserva_ != 0;
 }
 
 void InclusaoOrcamento::Fechar()
 {
-    if (reservado_) t_.Liberar(db_);
-    reservado_ = false;
+    SoltarDaSessao(db_, t_, reserva_);
+    reserva_ = 0;
 }
 
 bool InclusaoOrcamento::Iniciar(bool perguntar)

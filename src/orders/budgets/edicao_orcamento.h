@@ -172,7 +172,7 @@ private:
     Arredondamento modo_;
     UFuncoesProdutos::Configuracao produtos_;  // the unit-of-measure rule's settings
     bool duplicado_ = false;
-    bool reservado_ = false;
+    int reserva_ = 0;  // the station's draft held (ReservarNaSessao)
     int face_ = 0;
     platform::Interlocutor* quem_ = &platform::caixas();
 };

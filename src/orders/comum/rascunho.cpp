@@ -79,6 +79,19 @@ QString Rascunho::MensagemOcupado() const
     return QStringLiteral("A inclusão de %1 desta estação já está aberta em outra tela.").arg(descritor_->documento);
 }
 
+int ReservarNaSessao(QSqlDatabase db, const Rascunho& tabelas)
+{
+    if (!tabelas.Reservar(db)) return 0;
+    return funcoes::RegistrarRestauracaoSessao(db.connectionName(), [tabelas](QSqlDatabase d) { tabelas.Reservar(d); });
+}
+
+void SoltarDaSessao(QSqlDatabase db, const Rascunho& tabelas, int reserva)
+{
+    if (reserva == 0) return;
+    funcoes::RemoverRestauracaoSessao(reserva);
+    tabelas.Liberar(db);
+}
+
 bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas)
 {
     tabelas.Limpar(db);

@@ -71,6 +71,12 @@ private:
     QStringList nomes_;
 };
 
+// Reservar for a screen that stays open: the hold is taken again on the connection made again after
+// a loss (it goes with the lost session). 0 when another screen holds the draft; otherwise the
+// number SoltarDaSessao takes.
+int ReservarNaSessao(QSqlDatabase db, const Rascunho& tabelas);
+void SoltarDaSessao(QSqlDatabase db, const Rascunho& tabelas, int reserva);
+
 // "Limpar tabelas": every work table of the desk emptied; true.
 bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas);
 

@@ -102,7 +102,7 @@ private:
     Rascunho t_;
     LinhasCondicional linhas_;
     bool duplicado_ = false;
-    bool reservado_ = false;
+    int reserva_ = 0;  // the station's draft held (ReservarNaSessao)
     int face_ = 0;
     QString endereco_;
     platform::Interlocutor* quem_ = &platform::caixas();
