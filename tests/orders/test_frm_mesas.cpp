@@ -75,6 +75,15 @@ protected:
     }
     void TearDown() override { UFuncoesCaixa::RelogioNegocio::DefinirFonte({}); }
 
+    // Table 6 holding yesterday evening's order of 550,00.
+    static void PedidoDeOntem()
+    {
+        Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, codigo_vendedor, nome_vendedor, comissao, "
+                                "sub_total, total) VALUES (6, CURRENT_DATE - 1, '19:00:00', 1, 1, 'JOAO', 10, 500, 550); "
+                                "INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, un, qtd, "
+                                "valor_un, valor_total) VALUES (6, 101, '101', 'CAFE', 'UN', 50, 10, 500)"));
+    }
+
     platform::ScriptedMessageBox caixas;
 };
 
@@ -413,10 +422,7 @@ TEST_F(TelaMesas, OpeningTakesTheRegistersSellerAndStartsALine)
 // table as it is now; a line typed after that, on the table now seen free, is taken.
 TEST_F(TelaMesas, ItemDeUmaJanelaAntigaRecusadoQuandoAMesaFoiFechadaEmOutraEstacao)
 {
-    Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, codigo_vendedor, nome_vendedor, comissao, sub_total, total) "
-                            "VALUES (6, CURRENT_DATE - 1, '19:00:00', 1, 1, 'JOAO', 10, 500, 550)"));
-    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, un, qtd, valor_un, valor_total) "
-                            "VALUES (6, 101, '101', 'CAFE', 'UN', 50, 10, 500)"));
+    PedidoDeOntem();
     orders::ui::FrmMesa2::Servicos s;
     s.agora = [] { return kAgoraTela; };
     orders::ui::FrmMesa2 f(Banco(), 1, 6, s);
@@ -594,10 +600,7 @@ TEST_F(TelaMesas, EstadoEscolhidoEPagamentoDesatualizado)
 // the new order; the window says the table changed and shows it as it is now.
 TEST_F(TelaMesas, LimparDeUmaJanelaAntigaNaoApagaOPedidoNovo)
 {
-    Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, codigo_vendedor, nome_vendedor, comissao, sub_total, total) "
-                            "VALUES (6, CURRENT_DATE - 1, '19:00:00', 1, 1, 'JOAO', 10, 500, 550)"));
-    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, nome_produto, un, qtd, valor_un, valor_total) "
-                            "VALUES (6, 101, '101', 'CAFE', 'UN', 50, 10, 500)"));
+    PedidoDeOntem();
     orders::ui::FrmMesa2::Servicos s;
     s.agora = [] { return kAgoraTela; };
     s.direitoStatus = [] { return true; };
