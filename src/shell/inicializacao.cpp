@@ -3,6 +3,7 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/saida.h"
 
@@ -56,18 +57,27 @@ int Executar(const QStringList& args, PassosInicializacao& passos, const QString
     passos.criarModulosDados(*banco);
 
     bool janela = false;
-    if (!vAtualizarEstrutura)
-        janela = passos.criarJanelaPrincipal(*banco);
+    bool janelaFalhou = false;
+    if (!vAtualizarEstrutura) {
+        try {
+            janela = passos.criarJanelaPrincipal(*banco);
+        } catch (const std::exception& e) {
+            // (the connection fell under the login, say): told, and the start ends with what was
+            // built freed, instead of the run-time library's end without a word
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+            janelaFalhou = true;
+        }
+    }
 
     funcoes::vImpressoraPadrao = funcoes::GetImpressoraPadrao();
 
-    const int status = janela ? passos.lacoMensagens() : passos.statusEstrutura();
+    const int status = janela ? passos.lacoMensagens() : janelaFalhou ? saida::kBanco : passos.statusEstrutura();
 
     // Shut-down, in the reverse order of creation. The windows the last steps of the loop closed
     // (the exit's own close of every window) are freed first: each holds the connection until then,
     // and a connection removed while still held is left half closed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (janela) passos.liberarJanelaPrincipal();
+    if (janela || janelaFalhou) passos.liberarJanelaPrincipal();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     passos.liberarModulosDados();
     banco.reset();

@@ -486,6 +486,27 @@ TEST_F(BancoDadosDb, StartUpPaths)
     EXPECT_EQ(modulos, 2);
 }
 
+// The main window's creation failing on the database (the connection fell under the login): the
+// error is told, what was built is freed, and the process ends with the database's status, instead
+// of the run-time library's abort without a word.
+TEST_F(BancoDadosDb, JanelaPrincipalQueFalhaNaCriacaoDizOErro)
+{
+    platform::ScriptedMessageBox& msgs = mensagens_;
+    int laco = 0, liberados = 0;
+    PassosInicializacao passos;
+    passos.configurarBanco = [](TBancoDados& b) { b.Encerrar = [](int) {}; };
+    passos.criarJanelaPrincipal = [](TBancoDados&) -> bool { throw EDatabaseError(QStringLiteral("conexão perdida na entrada")); };
+    passos.liberarModulosDados = [&] { ++liberados; };
+    passos.lacoMensagens = [&] { ++laco; return 0; };
+    int status = -1;
+    EXPECT_NO_THROW(status = inicializacao::Executar({"qvr"}, passos, dir_.path()));
+    EXPECT_EQ(status, saida::kBanco);
+    EXPECT_EQ(laco, 0);
+    EXPECT_EQ(liberados, 1);
+    ASSERT_EQ(msgs.count(), 1);
+    EXPECT_TRUE(msgs.last().text.contains("conexão perdida na entrada")) << msgs.last().text.toStdString();
+}
+
 // What the toolkit says while the exit runs, kept by the test that installs it.
 QStringList* g_avisos = nullptr;
 void guardarAviso(QtMsgType, const QMessageLogContext&, const QString& texto)
