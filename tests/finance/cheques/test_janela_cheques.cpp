@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "support/pesquisa_aberta.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 
@@ -97,7 +98,7 @@ TEST(JanelaCheques, F6PesquisaPeloNumeroEBaixa)
     ASSERT_EQ(janela.grade->rowCount(), 3);
     QString titulo;
     QTimer::singleShot(0, [&] {
-        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        auto* p = qvrtest::PesquisaAberta();
         if (!p) return;
         titulo = p->windowTitle();
         QTest::keyClicks(p->Campo(), QStringLiteral("5552"));
@@ -245,4 +246,22 @@ TEST(JanelaCheques, TeclasDigitadasAoAbrirAEntradaChegamAEla)
     QTest::qWaitFor([&] { return lido != QStringLiteral("(não abriu)"); }, 2000);
     EXPECT_EQ(lido, QStringLiteral("comp=18"));
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cheque WHERE comp = 18"), {}, bancoJanelaCheque()).toInt(), 0);
+}
+
+// F6 and the cheque's number typed right behind it, while the window system still hands the keys to
+// the desk: the number lands in the search's field.
+TEST(JanelaCheques, NumeroDigitadoAoAbrirAPesquisaChegaAEla)
+{
+    platform::ScriptedMessageBox caixas;
+    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 8, 2); });
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QString lido = QStringLiteral("(não abriu)");
+    qvrtest::TeclasAtras(&janela, {Qt::Key_4, Qt::Key_2}, [&](QDialog& d) {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(&d);
+        lido = p ? p->Campo()->text() : QStringLiteral("(outra janela)");
+    });
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_EQ(lido, QStringLiteral("42"));
 }

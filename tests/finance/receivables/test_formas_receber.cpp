@@ -14,6 +14,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/pesquisa_aberta.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -154,6 +155,49 @@ TEST_F(FormasReceber, TeclasDigitadasAoAbrirANovaContaChegamAEla)
         QTest::keyClick(janela, Qt::Key_F2);
         EXPECT_EQ(lido, QStringLiteral("12"));
         EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)).toLatin1().constData()), antes);
+        janela->hide();
+    }
+}
+
+// F6 in either maintenance (its search of accounts) and in the new account's person (its search of
+// customers or suppliers), and the name typed right behind the key while the window system still
+// hands the keys to the window it was pressed in: the name lands in the search's field.
+TEST_F(FormasReceber, TeclasDigitadasAoAbrirAsPesquisasChegamAElas)
+{
+    fixtureFormasReceber();
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber receber(conexaoFormasReceber());
+    ManutencaoPagar::TFrmManutencaoContasPagar pagar(conexaoFormasReceber());
+    const auto pesquisaDigitada = [](QWidget* janela, const std::function<void()>& abrir) {
+        QString lido = QStringLiteral("(não abriu)");
+        qvrtest::TeclasAtras(janela, {Qt::Key_M, Qt::Key_A}, [&](QDialog& d) {
+            auto* p = qobject_cast<shell::FrmPesquisa*>(&d);
+            lido = p ? p->Campo()->text() : QStringLiteral("(outra janela)");
+        });
+        abrir();
+        return lido;
+    };
+    for (QWidget* janela : {static_cast<QWidget*>(&receber), static_cast<QWidget*>(&pagar)}) {
+        SCOPED_TRACE(janela->objectName().toStdString());
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_EQ(pesquisaDigitada(janela, [&] { QTest::keyClick(janela, Qt::Key_F6); }).toUpper(), QStringLiteral("MA"));
+        // F2, then F6 in the new account's first field
+        QString naNovaConta = QStringLiteral("(não abriu)");
+        funcoes::gExecutarModal = [&](QDialog& d) {
+            funcoes::gExecutarModal = nullptr;
+            auto& n = dynamic_cast<ManutencaoPagar::TFrmNovaConta&>(d);
+            n.show();
+            QApplication::setActiveWindow(&n);
+            if (!QTest::qWaitForWindowActive(&n)) return int(QDialog::Rejected);
+            n.Pessoa->setFocus();
+            naNovaConta = pesquisaDigitada(&n, [&] { QTest::keyClick(n.Pessoa, Qt::Key_F6); });
+            return int(QDialog::Rejected);
+        };
+        QTest::keyClick(janela, Qt::Key_F2);
+        funcoes::gExecutarModal = nullptr;
+        EXPECT_EQ(naNovaConta.toUpper(), QStringLiteral("MA"));
         janela->hide();
     }
 }
@@ -352,7 +396,7 @@ TEST_F(FormasReceber, PesquisaPorClienteEProdutosDaVenda)
     EXPECT_EQ(f.modelo->rowCount(), 2) << "the open receivables of the week";
     QString tituloPesquisa;
     QTimer::singleShot(0, [&] {
-        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        auto* p = qvrtest::PesquisaAberta();
         if (!p) return;
         tituloPesquisa = p->windowTitle();
         QTest::keyClicks(p->Campo(), QStringLiteral("3"));
@@ -412,7 +456,7 @@ TEST_F(FormasReceber, PesquisaPorClienteEProdutosDaVenda)
     QApplication::processEvents();
     QString tituloClientes;
     QTimer::singleShot(0, [&] {
-        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        auto* p = qvrtest::PesquisaAberta();
         if (!p) return;
         tituloClientes = p->windowTitle();
         QTest::keyClicks(p->Campo(), QStringLiteral("JOSE"));

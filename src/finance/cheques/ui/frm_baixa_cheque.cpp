@@ -165,7 +165,8 @@ void TFrmBaixaCheque::EstornoClick()
 
 void TFrmBaixaCheque::PesquisarClick()
 {
-    const auto r = shell::ExecutarPesquisa(db_, PesquisaCheques(), this);
+    // opened by F6: the number typed right behind the key is the search's own
+    const auto r = shell::ExecutarPesquisa(db_, PesquisaCheques(), this, true);
     if (!r) return;
     numeroPesquisado_ = r->value(QStringLiteral("numero_cheque")).toInt();
     Carregar();

@@ -352,7 +352,8 @@ void TFrmManutencaoContasPagar::PesquisarClick()
                     QStringLiteral("Código Despesa"), QStringLiteral("Despesa")};
     c.colunaPesquisa = QStringLiteral("nome_fornecedor");
     c.nome = QStringLiteral("FrmManutencaoContasPagar");
-    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    // opened by F6: what is typed right behind the key is the search's own
+    const auto r = shell::ExecutarPesquisa(db_, c, this, true);
     if (!r) return;
     AbrirFornecedor(r->value(QStringLiteral("codigo_fornecedor")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
 }

@@ -17,7 +17,8 @@ std::optional<QSqlRecord> PesquisarCodigo(QSqlDatabase db, const QString& tabela
     c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
     c.colunaPesquisa = colunaNome;
     c.nome = nomeLayout;
-    return shell::ExecutarPesquisa(db, c, pai);
+    // opened by F6 in a code or by its button: the name typed right behind is the search's own
+    return shell::ExecutarPesquisa(db, c, pai, true);
 }
 
 }  // namespace PagamentoContas

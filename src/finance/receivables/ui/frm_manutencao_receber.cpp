@@ -239,7 +239,8 @@ void TFrmManutencaoContasReceber::PesquisarClick()
                     QStringLiteral("Data Recebimento"), QStringLiteral("Valor Recebido"), QStringLiteral("Histórico")};
     c.colunaPesquisa = QStringLiteral("lancamento");
     c.nome = QStringLiteral("FrmManutencaoContasReceber");
-    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    // opened by F6: what is typed right behind the key is the search's own
+    const auto r = shell::ExecutarPesquisa(db_, c, this, true);
     if (!r) return;
     AbrirCliente(r->value(QStringLiteral("codigo_cliente")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
 }
