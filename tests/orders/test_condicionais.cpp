@@ -493,6 +493,14 @@ TEST_F(Condicional, QtdVendidaSoComOGerenteEDentroDoSaldo)
     EXPECT_TRUE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(4), sessaoCond()));
     EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/4.00:N"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM logs_gerente WHERE acao = 'Alteração QTD Vendida'")), 2);
+    // the connection falls as a new value's commit is answered: found written, told as done
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("qtd_vendida_cortada"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        EXPECT_TRUE(AlterarQtdVendida(db, n, linha, Decimal::fromInt(3), sessaoCond())) << caixas.last().text.toStdString();
+        EXPECT_EQ(proxy.Cortes(), 1);
+    });
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/3.00:N"));
     UFuncoesUsuarios::DialogoGerente() = nullptr;
 }
 

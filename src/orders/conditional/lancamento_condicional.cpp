@@ -315,7 +315,15 @@ bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const
                                  UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
                                  QStringLiteral("Manutenção De Condicional - Produtos"),
                                  QStringLiteral("Alteração QTD Vendida"), db);
-    return FecharNoBanco(db, FormaFechamento{kTentativasCondicional, false}, [&] {
+    FormaFechamento forma{kTentativasCondicional, false};
+    // a value whose commit's answer was lost is found on the line: no second release, no second log
+    forma.gravado = [&] {
+        return !sqlv::Q(db,
+                        QStringLiteral("SELECT 1 FROM condicional2 WHERE pk = $1::integer AND qtd_vendida = $2::numeric"),
+                        {QString::number(pk), valor.toShortString()})
+                    .vazio();
+    };
+    return FecharNoBanco(db, forma, [&] {
         const auto l = sqlv::Q(db,
                                QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
                                               "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
