@@ -77,11 +77,11 @@ void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& coluna
         }
         if (c.soma) {
             const QColor corTotal = c.corTotal.isValid() ? c.corTotal : c.cor;
-            Item& total = rod.total(QStringLiteral("total_") + n, QRectF(x, mm(1), w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
+            Item& total = rod.total(QStringLiteral("total_") + n, QRectF(x, mm(1), w - mm(1), h), c.agregado, c.expressao, c.mascaraTotal,
                                     Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
             if (corTotal.isValid()) total.cor = corTotal;
             if (grupoRod) {
-                Item& grupo = grupoRod->total(QStringLiteral("grupo_") + n, QRectF(x, 0, w - mm(1), h), Agregado::Soma, c.expressao,
+                Item& grupo = grupoRod->total(QStringLiteral("grupo_") + n, QRectF(x, 0, w - mm(1), h), c.agregado, c.expressao,
                                               c.mascaraTotal, Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
                 if (corTotal.isValid()) grupo.cor = corTotal;
             }

@@ -25,6 +25,7 @@ struct ColunaRelatorio {
     report::Alinhamento alinhamento = report::Alinhamento::Esquerda;
     QString mascara;            // "#,##0.00"
     bool soma = false;          // summed in the body footer (and in group footers)
+    report::Agregado agregado = report::Agregado::Soma;  // what the footers of a `soma` column print: the sum or the average
     QString mascaraTotal = QStringLiteral("#,##0.00");
     QColor cor;                 // the cells' colour (invalid: black)
     QColor corTotal;            // the sums' colour (invalid: the cells')

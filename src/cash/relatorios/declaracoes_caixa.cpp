@@ -318,9 +318,11 @@ Declaracao Vendas()
                  dinheiroCaixa("Desc.", "desconto", 16),
                  dinheiroCaixa("Total", "total", 20),
                  ColunaRelatorio(QStringLiteral("Vendedor"), QStringLiteral("nome_vendedor"), 30),
-                 ColunaRelatorio(QStringLiteral("P.  M."), QStringLiteral("prazo_medio"), 10, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("P.  M."), QStringLiteral("prazo_medio"), 10, Alinhamento::Direita, {}, true),
                  dinheiroCaixa("Diferença", "diferenca", 18),
                  dinheiroCaixa("Devolução", "devolucao", 18)};
+    // the footer gives the average term of the sales listed, beside the money's sums
+    v.colunas[10].agregado = report::Agregado::Media;
     v.legendaTotais = QStringLiteral("Total");
     v.rotulosPlanilha = {QStringLiteral("NÚMERO VENDA"),   QStringLiteral("VENDEDOR"),           QStringLiteral("CÓDIGO"),
                          QStringLiteral("CLIENTE"),        QStringLiteral("CPF DO CLIENTE"),     QStringLiteral("EMISSÃO"),

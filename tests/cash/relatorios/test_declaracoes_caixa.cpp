@@ -352,6 +352,27 @@ TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)
     EXPECT_TRUE(folha.contains(QStringLiteral("<v>46083</v>")));  // 02/03/2026 as a day number
 }
 
+// The sales report's footer: the money summed, the average term averaged over the sales listed
+// (two cash sales without instalments and one of 45 days: 15).
+TEST_F(DeclaracoesCaixaTeste, VendasRodapeComPrazoMedio)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}));
+    ASSERT_EQ(e.dados.front()->quantidade(), 3);
+    const report::Documento doc = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste")));
+    std::map<QString, QString> rodape;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item.startsWith(QLatin1String("total_col"))) rodape[pr.item] = pr.texto;
+    int prazo = -1, total = -1;
+    for (int i = 0; i < int(d.variantes.front().colunas.size()); ++i) {
+        if (d.variantes.front().colunas[size_t(i)].expressao == QLatin1String("prazo_medio")) prazo = i;
+        if (d.variantes.front().colunas[size_t(i)].expressao == QLatin1String("total")) total = i;
+    }
+    EXPECT_EQ(rodape[QStringLiteral("total_col%1").arg(prazo)], QStringLiteral("15,00"));
+    EXPECT_EQ(rodape[QStringLiteral("total_col%1").arg(total)], QStringLiteral("695,00"));
+}
+
 TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
 {
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalCaixa"));
