@@ -528,6 +528,53 @@ TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
     EXPECT_EQ(Moeda(valor(s("SELECT total FROM caimov1 WHERE operacao = 'U'"))), R("100"));
 }
 
+// A code scanned into an amount, or amounts whose sum no money column holds: the field is named
+// before anything is posted (the server's refusal never reaches the cashier), what was typed stays,
+// and the largest amount a column holds is posted as typed.
+TEST_F(Formas, AnAmountNoColumnHoldsIsNamedBeforeThePosting)
+{
+    platform::ScriptedMessageBox caixas;
+    ASSERT_GT(abrir("10"), 0);
+    menu.clicar(kMenuSuprimento);
+    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
+    TFrmMovimentoCaixa* suprimento = FrmSuprimentoCaixa;
+    struct Caso {
+        const char* dinheiro;
+        const char* chequeBom;
+        const char* mensagem;  // nullptr: posted
+    } casos[] = {
+        {"1154030042732", "", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
+        {"1.000.000.000.000,00", "", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
+        {"5", "7890123456789", "Valor acima do permitido em \"Cheque-Bom\" (até 999.999.999.999,99) !"},
+        {"600.000.000.000,00", "400.000.000.000,00", "Valor acima do permitido em \"Total\" (até 999.999.999.999,99) !"},
+        {"999.999.999.999,99", "", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dinheiro);
+        ASSERT_EQ(focado(suprimento), suprimento->valores[0]);
+        QTest::keyClicks(QApplication::focusWidget(), s(c.dinheiro));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), s(c.chequeBom));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const int antes = valor(s("SELECT COUNT(*) FROM caimov1 WHERE operacao = 'U'")).toInt();
+        caixas.clear();
+        // the button's letter presses it as a click does, a moment later
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        for (int i = 0; i < 50 && caixas.shown().empty(); ++i) QTest::qWait(20);
+        ASSERT_FALSE(caixas.shown().empty());
+        if (!c.mensagem) {
+            EXPECT_EQ(caixas.last().text, s("Suprimento efetuada com sucesso!"));
+            EXPECT_EQ(Moeda(valor(s("SELECT total FROM caimov1 WHERE operacao = 'U'"))), R("999999999999.99"));
+            continue;
+        }
+        EXPECT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.last().text, s(c.mensagem));
+        EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE operacao = 'U'")).toInt(), antes);
+        EXPECT_EQ(suprimento->valores[0]->Valor(), funcoes::LerValorDigitado(s(c.dinheiro)).value_or(Currency())) << "what was typed stays";
+        suprimento->Iniciar();
+    }
+}
+
 TEST_F(Formas, AStationWithoutADrawerIsTold)
 {
     EXPECT_TRUE(EstacaoTemGaveta(conexao()));

@@ -64,6 +64,7 @@ TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase
         });
     }
     total = new CampoValor(QStringLiteral("total"), this, true);
+    total->DefinirRotulo(QStringLiteral("Total"));
     formulario()->addRow(QStringLiteral("Total"), total);
     historico = new QLineEdit(this);
     historico->setObjectName(QStringLiteral("historico"));
@@ -168,6 +169,12 @@ void TFrmMovimentoCaixa::CodigoEditado()
 void TFrmMovimentoCaixa::ConfirmarClick()
 {
     if (!funcoes::ConferirValores(valores)) return;
+    // each amount fits its column, their sum may not
+    if (!total->Valido()) {
+        funcoes::Alerta(total->MensagemInvalido());
+        valores[0]->setFocus();
+        return;
+    }
     if (total->Valor().roundTo(2) <= Currency()) {
         funcoes::Alerta(QStringLiteral("Valor inválido !"));
         valores[0]->setFocus();

@@ -102,7 +102,19 @@ Currency EditorValor::Valor() const
     return LerValorDigitado(text(), Currency::kScale, true).value_or(Currency());
 }
 
-bool EditorValor::Valido() const { return LerValorDigitado(text(), Currency::kScale, negativo_).has_value(); }
+namespace {
+
+// The widest money column holds twelve figures before the comma: a larger amount (a code scanned
+// into the field) could never be written, and the server's refusal would reach the clerk raw.
+bool AcimaDoMaior(Currency v) { return v.abs() >= Currency::fromInt(1'000'000'000'000); }
+
+}  // namespace
+
+bool EditorValor::Valido() const
+{
+    const std::optional<Currency> v = LerValorDigitado(text(), Currency::kScale, negativo_);
+    return v && !AcimaDoMaior(*v);
+}
 
 void EditorValor::DefinirValor(Currency v)
 {
@@ -116,6 +128,8 @@ void EditorValor::DefinirValor(Currency v)
 
 QString EditorValor::MensagemInvalido() const
 {
+    if (const std::optional<Currency> v = LerValorDigitado(text(), Currency::kScale, negativo_); v && AcimaDoMaior(*v))
+        return QStringLiteral("Valor acima do permitido em \"%1\" (até 999.999.999.999,99) !").arg(Rotulo());
     return QStringLiteral("Valor inválido em \"%1\" !").arg(Rotulo());
 }
 

@@ -32,6 +32,7 @@ public:
 
     // The amount shown; zero when the text is empty or not an amount (see Valido()).
     Currency Valor() const;
+    // an amount, and one a money column can hold (below a trillion)
     bool Valido() const;
     void DefinirValor(Currency v);
     int Casas() const { return casas_; }
@@ -40,7 +41,8 @@ public:
     // The caption that names the field in messages (the form's label).
     void DefinirRotulo(const QString& rotulo) { rotulo_ = rotulo; }
     QString Rotulo() const { return rotulo_.isEmpty() ? objectName() : rotulo_; }
-    QString MensagemInvalido() const;  // "Valor inválido em \"Dinheiro\" !"
+    // "Valor inválido em \"Dinheiro\" !", or the limit named for an amount above it
+    QString MensagemInvalido() const;
 
 signals:
     void valorAlterado();
