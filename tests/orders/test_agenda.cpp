@@ -447,9 +447,12 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         proxy.CortarProximoCommit();
         EXPECT_NO_THROW(GravarCampos(db, onze, {{"obs", QStringLiteral("FERIAS")}, {"codigo_status", std::nullopt}}, kAutor));
         proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(MarcarRemarcado(db, slot("12:00"), kAutor));
+        EXPECT_EQ(Linha(Banco(), slot("12:00"))->obs, QStringLiteral("REMARCADO"));
+        proxy.CortarProximoCommit();
         int nova = 0;
         EXPECT_NO_THROW(nova = NovaLinha(db, 1, QStringLiteral("JOAO"), kTerca, kAutor));
-        EXPECT_EQ(proxy.Cortes(), 5);
+        EXPECT_EQ(proxy.Cortes(), 6);
         EXPECT_EQ(Linha(Banco(), onze)->nomeCliente, kBloqueado);
         EXPECT_EQ(Linha(Banco(), onze)->obs, QStringLiteral("FERIAS"));
         EXPECT_GT(nova, 0);
@@ -461,7 +464,7 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         proxy.CortarProximoCommit();
         int escritas = 0;
         EXPECT_NO_THROW(escritas = Repetir(db, novo, alvos, kAutor));
-        EXPECT_EQ(proxy.Cortes(), 6);
+        EXPECT_EQ(proxy.Cortes(), 7);
         EXPECT_EQ(escritas, 2);
         EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM agenda WHERE codigo_cliente = 1")), 3);
     });

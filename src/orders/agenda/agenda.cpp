@@ -333,15 +333,22 @@ QString PerguntaSubstituirCliente(const LinhaAgenda& l)
 
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor)
 {
-    funcoes::EmTransacao(db, [&] {
-        const auto r = pgdireto::Executa(db,
-                                         QStringLiteral("UPDATE agenda SET obs = 'REMARCADO', codigo_status = %1 WHERE codigo = "
-                                                        "$1::integer RETURNING %2")
-                                             .arg(StatusRemarcado(QStringLiteral("codigo_status")), AvisoDaLinha()),
-                                         {N(codigo)});
-        if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
-        Auditar(db, codigo, autor, false);
-    });
+    // a mark whose commit's answer was lost is found on the row
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            const auto r = pgdireto::Executa(db,
+                                             QStringLiteral("UPDATE agenda SET obs = 'REMARCADO', codigo_status = %1 WHERE codigo "
+                                                            "= $1::integer RETURNING %2")
+                                                 .arg(StatusRemarcado(QStringLiteral("codigo_status")), AvisoDaLinha()),
+                                             {N(codigo)});
+            if (r.afetadas == 0) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+            Auditar(db, codigo, autor, false);
+        },
+        [&] {
+            const auto l = Linha(db, codigo);
+            return l && l->obs == QLatin1String("REMARCADO");
+        });
 }
 
 int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
