@@ -159,6 +159,28 @@ TEST_F(FormasReceber, TeclasDigitadasAoAbrirANovaContaChegamAEla)
     }
 }
 
+// F9 and Esc right behind it, while the window system still hands the keys to the maintenance: the
+// Esc closes the sale's products, and the maintenance stays open.
+TEST_F(FormasReceber, EscDigitadoAoAbrirOsProdutosFechaOsProdutos)
+{
+    fixtureFormasReceber();
+    exec("UPDATE receber SET documento = 1");
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber f(conexaoFormasReceber());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_GT(f.modelo->rowCount(), 0);
+    f.GridReceber->setCurrentIndex(f.modelo->index(0, 0));
+    QString produtos = QStringLiteral("(não abriu)");
+    qvrtest::TeclasAtras(&f, {Qt::Key_Escape}, [&](QDialog& d) {
+        produtos = d.isVisible() ? QStringLiteral("aberta") : QStringLiteral("fechada");
+    });
+    QTest::keyClick(&f, Qt::Key_F9);
+    EXPECT_EQ(produtos, QStringLiteral("fechada"));
+    EXPECT_TRUE(f.isVisible());
+}
+
 // F6 in either maintenance (its search of accounts) and in the new account's person (its search of
 // customers or suppliers), and the name typed right behind the key while the window system still
 // hands the keys to the window it was pressed in: the name lands in the search's field.

@@ -295,7 +295,8 @@ void TFrmManutencaoContasReceber::ProdutosClick()
     const auto venda = VendaDoReceber(db_, lanc);
     if (!venda) return;
     TFrmManutencaoContasReceber2 janela(ProdutosDaVenda(db_, *venda), modelo->Valor(linha, "nome_cliente").toString(), this);
-    funcoes::ExecutarModal(janela);
+    // opened by F9: the Esc typed right behind the key closes it, not the maintenance behind
+    funcoes::ExecutarModalDigitado(janela);
 }
 
 void TFrmManutencaoContasReceber::keyPressEvent(QKeyEvent* e)
