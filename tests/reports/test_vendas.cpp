@@ -1021,7 +1021,27 @@ TEST(RelatoriosVendasGrupoSubgrupo, GruposSubgruposETotais)
     EXPECT_EQ(*gerados.total, gerados.detalhes);
     EXPECT_EQ(*gerados.total, decimalSQL(QStringLiteral("SELECT SUM(s) FROM (SELECT SUM(x.valor_total) - ROUND(SUM(x.qtd * x.custo_un), 2) AS s FROM vendas2 x "
                                                         "JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
-                                                        "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql + QStringLiteral(" GROUP BY x.codigo_produto) t")));
+                                                        "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql + QStringLiteral(" GROUP BY x.numero, x.codigo_produto) t")));
+}
+
+// A product's cost is the sum of its cost in each sale, each to the cent: three sales of one unit
+// costing 0,33333 cost 0,99 (not the 1,00 of the whole rounded once), and leave 2,01 of 3,00.
+TEST(RelatoriosVendasGrupoSubgrupo, CustoDeCadaVendaAoCentavo)
+{
+    prepararGrupoSubgrupo();
+    executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, preco_vista, estoque, grupo, subgrupo) VALUES "
+                            "(9006, 'FIXTURE 9006', 'UN', 0.33333, 1, 10, 'GRUPO A', 'SUB 1')"));
+    for (int n : {900096, 900097, 900098}) {
+        inserirVenda(n, QDate(2025, 10, 20), "P", "S", "1.00");
+        inserirItem(n, 9006, "1", "1", "0", "1.00", "0.33333");
+    }
+    const Execucao e = rodar(kGrupoSubgrupo, QStringLiteral("20/10/2025"), QStringLiteral("20/10/2025"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(e.dados.front()->valor(0, QStringLiteral("custo"))), QStringLiteral("0,99"));
+    EXPECT_EQ(dinheiro(e.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("2,01"));
+    const report::Documento doc = paginas(e);
+    EXPECT_EQ(*somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("custo"))).total, Decimal::fromString(QStringLiteral("0.99")));
+    EXPECT_EQ(*somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("lucro"))).total, Decimal::fromString(QStringLiteral("2.01")));
 }
 
 TEST(RelatoriosVendasGrupoSubgrupo, LucroDaVenda)

@@ -3,7 +3,8 @@
 // the posted items of the period (a pair whose items were all returned keeps its headings) with
 // the products counted under it, so no work table is needed and two stations never meet. The
 // value is gross (the line's value plus its discount); the profit is the line's value less the
-// cost the item was sold at (`custo_un`), the discount taken off once.
+// cost the item was sold at (`custo_un`), the discount taken off once; a product's cost is its
+// cost in each sale to the cent, summed.
 #include "declaracoes_vendas.h"
 #include "fragmentos_vendas.h"
 
@@ -34,12 +35,14 @@ QString sqlGrupoSubgrupo()
                           "c.valor_total, c.lucro FROM (SELECT DISTINCT p.grupo, p.subgrupo, COALESCE(p.grupo, '') AS nome_grupo, "
                           "COALESCE(p.subgrupo, '') AS nome_subgrupo, COALESCE(p.grupo, '') || ' / ' || COALESCE(p.subgrupo, '') AS chave_subgrupo ")
            + itensGrupo(false)
-           + QStringLiteral(") t LEFT JOIN (SELECT p.grupo, p.subgrupo, v2.codigo_produto, p.nome, p.un, SUM(v2.qtd) AS qtd, "
+           + QStringLiteral(") t LEFT JOIN (SELECT s.grupo, s.subgrupo, s.codigo_produto, s.nome, s.un, SUM(s.qtd) AS qtd, SUM(s.custo) AS custo, "
+                            "SUM(s.valor_total) AS valor_total, SUM(s.valor) - SUM(s.custo) AS lucro "
+                            "FROM (SELECT p.grupo, p.subgrupo, v2.codigo_produto, p.nome, p.un, SUM(v2.qtd) AS qtd, "
                             "ROUND(SUM(v2.qtd * COALESCE(v2.custo_un, 0)), 2) AS custo, "
-                            "SUM(COALESCE(v2.valor_total, 0) + COALESCE(v2.desconto, 0)) AS valor_total, "
-                            "SUM(COALESCE(v2.valor_total, 0)) - ROUND(SUM(v2.qtd * COALESCE(v2.custo_un, 0)), 2) AS lucro ")
+                            "SUM(COALESCE(v2.valor_total, 0) + COALESCE(v2.desconto, 0)) AS valor_total, SUM(COALESCE(v2.valor_total, 0)) AS valor ")
            + itensGrupo(true)
-           + QStringLiteral("GROUP BY p.grupo, p.subgrupo, v2.codigo_produto, p.nome, p.un) c "
+           + QStringLiteral("GROUP BY p.grupo, p.subgrupo, v2.codigo_produto, p.nome, p.un, v1.numero) s "
+                            "GROUP BY s.grupo, s.subgrupo, s.codigo_produto, s.nome, s.un) c "
                             "ON c.grupo IS NOT DISTINCT FROM t.grupo AND c.subgrupo IS NOT DISTINCT FROM t.subgrupo "
                             "ORDER BY t.grupo IS NULL, t.grupo, t.subgrupo IS NULL, t.subgrupo {ordem}, c.codigo_produto");
 }
