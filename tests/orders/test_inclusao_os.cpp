@@ -510,6 +510,30 @@ TEST_F(TelasOs, DigitosAtrasDoF6ChegamAPesquisa)
     EXPECT_EQ(digitado, QStringLiteral("3"));
 }
 
+// Alt+F asks the advance: the amount typed right behind the key lands in its cash field.
+TEST_F(TelasOs, AdiantamentoDigitadoAtrasDoAltF)
+{
+    abrirCaixa();
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.AbrirOrdem(0);
+    f.Edicao().DefinirVendedor(QStringLiteral("1"));
+    f.Edicao().DefinirCliente(QStringLiteral("1"));
+    f.Carregar();
+    caixas.clear();
+    caixas.answer(false);  // "Confirma a Ordem de Serviço?"
+    f.produtos->setFocus();
+    QString digitado = QStringLiteral("-");
+    qvrtest::TeclasAtras(&f, {Qt::Key_4, Qt::Key_0}, [&](QDialog& d) {
+        if (auto* p = qobject_cast<orders::ui::FrmPgtoOS*>(&d)) digitado = p->dinheiro->text();
+    });
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(digitado.startsWith(QStringLiteral("40"))) << digitado.toStdString();
+}
+
 TEST_F(TelasOs, PesquisasAbertasPelosParametros)
 {
     Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, modelo, codigo_cliente) VALUES (41, 'BBB2222', 'UNO', 1); "

@@ -52,6 +52,8 @@ FrmPgtoOS::FrmPgtoOS(Currency d, Currency c, QWidget* parent) : QDialog(parent)
         valores_.reset();
         reject();
     });
+    // the cash amount takes the keys from the start, also those typed as the dialog opens
+    dinheiro->setFocus();
 }
 
 FrmAlteraStatusOS::FrmAlteraStatusOS(QSqlDatabase db, int numeroOS, QWidget* parent) : QDialog(parent), db_(db), numero_(numeroOS)

@@ -12,6 +12,7 @@
 #include "platform/decimal.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/ui/janela_mdi.h"
@@ -831,7 +832,8 @@ void FrmInclusaoOS::finalizar()
     if (servicos->Editando()) servicos->ConfirmarEdicao();
     const auto pergunta = adiantamento ? adiantamento : EdicaoOs::PerguntaAdiantamento([this](Currency d, Currency c) {
         FrmPgtoOS p(d, c, this);
-        p.exec();
+        // opened by Alt+F: the amount typed right behind it is the dialog's
+        funcoes::ExecutarModalDigitado(p);
         return p.Valores();
     });
     int n = 0;
