@@ -392,7 +392,8 @@ Declaracao ResumoVendas()
     v.mensagemSemRegistros = QStringLiteral("Nenhum Registro encontrado");
     // The items' figures join the day's sales by their day. A day whose items cost nothing has no
     // markup (left empty); each day's markup is divided by the days listed, so the column's sum is
-    // their average. An item's value is stored net of its discount.
+    // their average. An item's value is stored net of its discount. The profit is taken from the
+    // cost as it stands and rounded once (the cost printed beside it is rounded on its own).
     v.consultas = {ConsultaDecl{
         QStringLiteral("resumo"),
         QStringLiteral(
@@ -402,9 +403,10 @@ Declaracao ResumoVendas()
             "SUM(COALESCE(cheque_pre, 0)) AS cheque_pre, SUM(COALESCE(cartao, 0)) AS cartao, SUM(COALESCE(vale_compra, 0)) AS "
             "vale_compra, SUM(COALESCE(ticket, 0)) AS pix FROM vendas1 WHERE lancado = 'S' AND emissao BETWEEN :pDe AND :pAte "
             "{caixa} GROUP BY emissao), i AS (SELECT v1.emissao, ROUND(SUM(v2.custo_un * v2.qtd), 2) AS custo, "
+            "SUM(v2.custo_un * v2.qtd) AS custo_exato, "
             "ROUND(SUM(COALESCE(v2.valor_total, 0)), 2) AS receita FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE "
             "v1.lancado = 'S' AND v1.emissao BETWEEN :pDe AND :pAte {caixa|v1.} GROUP BY v1.emissao) SELECT d.*, "
-            "COALESCE(i.custo, 0) AS custo, COALESCE(i.receita, 0) AS receita, ROUND(COALESCE(i.receita, 0) - COALESCE(i.custo, "
+            "COALESCE(i.custo, 0) AS custo, COALESCE(i.receita, 0) AS receita, ROUND(COALESCE(i.receita, 0) - COALESCE(i.custo_exato, "
             "0), 2) AS lucro, CASE WHEN COALESCE(i.custo, 0) = 0 THEN NULL ELSE ROUND(ROUND((i.receita - i.custo) * 100 / "
             "i.custo, 2) / COUNT(*) OVER (), 4) END AS lucro_porcentagem FROM d LEFT JOIN i ON i.emissao = d.emissao ORDER BY "
             "d.emissao")}};

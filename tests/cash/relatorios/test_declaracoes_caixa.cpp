@@ -373,6 +373,26 @@ TEST_F(DeclaracoesCaixaTeste, VendasRodapeComPrazoMedio)
     EXPECT_EQ(rodape[QStringLiteral("total_col%1").arg(total)], QStringLiteral("695,00"));
 }
 
+// The summary's profit is the items' value less their cost as it stands, rounded once: a cost of
+// 0,125 prints 0,13 and leaves 0,88 of 1,00 (not 1,00 less the rounded 0,13). The day's rows are
+// the caller's transaction's, undone after.
+TEST_F(DeclaracoesCaixaTeste, ResumoLucroDoCustoExato)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioResumoVendas"));
+    QSqlDatabase db = conexao();
+    ASSERT_TRUE(db.transaction());
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, np, lancado, total, dinheiro, estacao) VALUES "
+                                   "(7101, '2026-07-15', 'V', 'P', 'S', 1, 1, 1)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, custo_un, devolvido) "
+                                   "VALUES (7101, 'MEIO CENTAVO', 1, 1, 0, 1, 0.125, 'N')"));
+    Execucao e = executarDeclaracao(d, db, valores(d, {}, "15/07/2026", "15/07/2026"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    const auto& l = *e.dados.front();
+    EXPECT_EQ(l.valor(0, QStringLiteral("custo")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.13")));
+    EXPECT_EQ(l.valor(0, QStringLiteral("lucro")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.88")));
+    db.rollback();
+}
+
 TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
 {
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalCaixa"));
