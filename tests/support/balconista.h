@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -71,8 +72,10 @@ private:
         auto tecla = fila_.front();
         fila_.pop_front();
         ++digitadas_;
-        // the next key comes even while the window this one opens runs its loop
-        QTimer::singleShot(pausas_.value(digitadas_), [this] { passo(); });
+        // the next key comes even while the window this one opens runs its loop, and after what the
+        // program posted itself in handling this one (a cell's commit), as the window system's next
+        // event does
+        QTimer::singleShot(std::max(1, pausas_.value(digitadas_)), [this] { passo(); });
         tecla();
     }
 

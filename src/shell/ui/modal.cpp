@@ -308,7 +308,21 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
     qApp->installEventFilter(&teclas);
     QPointer<QDialog> d(&dialogo);
     QEventLoop laco;
-    QObject::connect(&dialogo, &QDialog::finished, &laco, &QEventLoop::quit);
+    // The window it was opened from takes the keys again, as after exec(): its shortcuts work at
+    // once. So from the moment the dialog closes: the keys typed right behind the one that closed
+    // it are handled before its loop ends, and an action key among them was lost for a window not
+    // yet active again (the Esc after it then closed that window).
+    const auto devolver = [&opener, &d] {
+        if (opener && opener != d && opener->isVisible() &&
+            (!QApplication::activeWindow() || QApplication::activeWindow() == d)) {
+            opener->activateWindow();
+            QApplication::setActiveWindow(opener);
+        }
+    };
+    QObject::connect(&dialogo, &QDialog::finished, &laco, [&laco, &devolver] {
+        devolver();
+        laco.quit();
+    });
     QObject::connect(&dialogo, &QObject::destroyed, &laco, &QEventLoop::quit);
     // Window modal without a parent: Qt counts it as the modal window and blocks none of the
     // windows under it (whose keys it would drop); the filter above keeps them from the user.
@@ -320,12 +334,7 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
     dialogo.activateWindow();
     if (dialogo.isVisible()) laco.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(&teclas);
-    // the window it was opened from takes the keys again, as after exec(): its shortcuts work at once
-    if (opener && opener != d && opener->isVisible() &&
-        (!QApplication::activeWindow() || QApplication::activeWindow() == d)) {
-        opener->activateWindow();
-        QApplication::setActiveWindow(opener);
-    }
+    devolver();
     return d ? d->result() : QDialog::Rejected;
 }
 

@@ -616,8 +616,9 @@ TEST(FormulariosManutencao, SizeAndLotLinesAddedAndDeletedOnAnOpenSale)
 
 namespace {
 
-// A sale not posted with one item sold by size and colour (8831 BLUSA); its number and the item's key.
-std::pair<int, qint64> vendaComGrade(QSqlDatabase db)
+// A sale not posted of the day with one item sold by size and colour (8831 BLUSA); its number and the
+// item's key.
+std::pair<int, qint64> vendaComGrade(QSqlDatabase db, const QDate& dia = kDiaForm)
 {
     funcoes::ExecuteSQL(f("INSERT INTO cores (codigo, nome) VALUES (33, 'VINHO') ON CONFLICT DO NOTHING; "
                           "INSERT INTO tamanhos (codigo, nome) VALUES (41, 'M'), (42, 'G') ON CONFLICT DO NOTHING; "
@@ -630,7 +631,7 @@ std::pair<int, qint64> vendaComGrade(QSqlDatabase db)
                             "numero) INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
                             "desconto, grade) SELECT numero, 8831, 'BLUSA', 'UN', 10, 3, 30, 0, 'S' FROM v RETURNING numero "
                             "|| '|' || pk"),
-                          {{f(":d"), kDiaForm}}, db)
+                          {{f(":d"), dia}}, db)
             .toString()
             .split(u'|');
     if (venda.size() != 2) return {0, 0};
@@ -703,15 +704,18 @@ TEST(FormulariosManutencao, KeysTypedAsAModalItemsWindowOpensItsSizeReachIt)
 
 // Enter and Esc pressed over and over as the list's windows open and close, typed ahead as fast as
 // the queue hands them: Enter and F8 open the items, Alt+P the payment, F5 the size over the items,
-// and each Esc closes the window in front, never the list behind it. Nothing is written, nothing is
-// left open, the list is still there; the last Esc, with nothing over it, closes it.
+// and each Esc closes the window in front, never the list behind it (a key right behind the Esc that
+// closed a window finds the list in front again: F8 and Alt+P there are the list's). Nothing is
+// written, nothing is left open, the list is still there; the last Esc, with nothing over it, closes it.
 TEST(FormulariosManutencao, EnterAndEscAgainAndAgainAsTheListsWindowsOpenAndClose)
 {
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
     UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
     platform::ScriptedMessageBox caixas;
-    const auto [n, pk] = vendaComGrade(db);
+    // the list read again as each window closes shows this day alone: the sale stays the current one
+    const QDate dia = kDiaForm.addDays(-5);
+    const auto [n, pk] = vendaComGrade(db, dia);
     const auto venda = [&, n = n] {
         return rowsTexto(db, f("SELECT v1.total || '|' || v1.lancado || '|' || v2.codigo_produto || '|' || v2.qtd FROM vendas1 v1 "
                                "JOIN vendas2 v2 USING (numero) WHERE numero = :n"),
@@ -719,7 +723,9 @@ TEST(FormulariosManutencao, EnterAndEscAgainAndAgainAsTheListsWindowsOpenAndClos
     };
     const QString antes = venda();
     TFrmManutencaoVendas lista(db, 1);
-    lista.ListarVenda(n);
+    lista.ini->setDate(dia);
+    lista.fim->setDate(dia);
+    ASSERT_EQ(lista.modelo->rowCount(), 1);
     lista.show();
     QApplication::setActiveWindow(&lista);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
@@ -1201,8 +1207,9 @@ TEST(FormulariosManutencao, ItemLineValueAndEditableCellsByMode)
 
 // An item of a sale not posted corrected in the items window as the clerk types: an inactive code
 // refused and back into the code, a reference resolved to its product at the sale's price, the
-// quantity with the line value truncated, the look-up's pick, the price table chosen or missing, the
-// kit hints; a row left without product is deleted on closing, and a posted sale takes nothing.
+// quantity with the line value truncated, the look-up's pick, the price table chosen (also by the Esc
+// typed right behind the code) or missing, the kit hints; a row left without product is deleted on
+// closing, and a posted sale takes nothing.
 TEST(FormulariosManutencao, ItemOfAnOpenSaleCorrectedByCodeLookUpAndPriceTable)
 {
     QSqlDatabase db = bancoForm();
@@ -1319,6 +1326,17 @@ TEST(FormulariosManutencao, ItemOfAnOpenSaleCorrectedByCodeLookUpAndPriceTable)
     celula(pk, 0);
     digitar(f("8845"));
     EXPECT_EQ(caixas.last().text, f("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+    EXPECT_EQ(linhaItem(db, pk), f("-|-|-|0.00|10.000|0.00|-|-"));
+    // the code, its Enter and the Esc that picks the table's row, typed ahead of the picker
+    celula(pk, 0);
+    qvrtest::Balconista balconista(janela, f("8844 Return Esc"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_TRUE(itens.isVisible());
+    EXPECT_EQ(linhaItem(db, pk), f("8844|RESMA|PC|4.50|10.000|45.00|20.00|-"));
+    // left without a product again, for the closing below
+    celula(pk, 0);
+    digitar(f("8845"));
     EXPECT_EQ(linhaItem(db, pk), f("-|-|-|0.00|10.000|0.00|-|-"));
     // the kits' hints
     EXPECT_EQ(itens.modelo->data(itens.modelo->index(linha(kit), 1), Qt::ToolTipRole).toString(),

@@ -217,7 +217,8 @@ std::optional<std::pair<int, QString>> AtendenteJanela::OutroCliente()
 std::optional<PrecoTabela> AtendenteJanela::EscolherTabelaPreco(const pesquisa::Consulta& c)
 {
     TFrmTabelaPrecos t(db_, c, janela_);
-    funcoes::ExecutarModal(t);
+    // opened by the Enter that ends a code: the Esc that picks the row may be typed right behind it
+    funcoes::ExecutarModalDigitado(t);
     const int linha = t.LinhaAtual();
     if (!t.Confirma || linha < 0) return std::nullopt;
     const auto* m = t.TabelaPrecos();
