@@ -81,6 +81,16 @@ SessaoOs sessaoTela()
     return s;
 }
 
+// The dialog of that kind on screen: the entry screen runs the ones a key opens without making them
+// Qt's modal window, so that the keys typed behind the key reach them.
+template <class Dialogo>
+Dialogo* Aberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Dialogo*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
 void digitarNaCelula(const QString& texto)
 {
     QWidget* editor = QApplication::focusWidget();
@@ -137,7 +147,7 @@ TEST_F(TelasOs, EntradaPorTeclas)
     EXPECT_EQ(f.produtos->rowCount(), 1);
     // Shift+F3: the notes, kept on "Confirmar"
     QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(QApplication::activeModalWidget());
+        auto* d = Aberta<orders::ui::FrmInclusaoOSObservacoes>();
         ASSERT_NE(d, nullptr);
         d->avaliacao->setPlainText(QStringLiteral("TROCAR VELA"));
         d->confirmar->click();
@@ -510,6 +520,24 @@ TEST_F(TelasOs, DigitosAtrasDoF6ChegamAPesquisa)
     EXPECT_EQ(digitado, QStringLiteral("3"));
 }
 
+// Shift+F3 opens the notes: the technician's text typed right behind the key lands in the first one.
+TEST_F(TelasOs, NotaDigitadaAtrasDoShiftF3)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.AbrirOrdem(0);
+    f.produtos->setFocus();
+    QString digitado = QStringLiteral("-");
+    qvrtest::TeclasAtras(&f, {Qt::Key_O, Qt::Key_K}, [&](QDialog& d) {
+        if (auto* n = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(&d)) digitado = n->avaliacao->toPlainText();
+    });
+    QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(digitado.toUpper(), QStringLiteral("OK"));
+}
+
 // Alt+F asks the advance: the amount typed right behind the key lands in its cash field.
 TEST_F(TelasOs, AdiantamentoDigitadoAtrasDoAltF)
 {
@@ -662,7 +690,7 @@ TEST_F(TelasOs, ClienteCartaoFaceStatusEOpcoes)
     QTRY_VERIFY(f.opcoes->isVisible());
     bool notas = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(QApplication::activeModalWidget());
+        auto* d = Aberta<orders::ui::FrmInclusaoOSObservacoes>();
         notas = d != nullptr;
         if (d) d->reject();
     });

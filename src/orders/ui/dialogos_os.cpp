@@ -162,6 +162,8 @@ FrmInclusaoOSObservacoes::FrmInclusaoOSObservacoes(servico::EdicaoOs& edicao, QW
     resposta = new QPlainTextEdit(this);
     resposta->setObjectName(QStringLiteral("resposta_cliente"));
     resposta->setPlainText(cab.count(QStringLiteral("resposta_cliente")) ? cab.at(QStringLiteral("resposta_cliente")) : QString());
+    // the technician's evaluation takes the keys from the start, also those typed as the dialog opens
+    avaliacao->setFocus();
     v->addWidget(new QLabel(QStringLiteral("Avaliação Técnica"), this));
     v->addWidget(avaliacao);
     v->addWidget(new QLabel(QStringLiteral("Resposta Cliente"), this));

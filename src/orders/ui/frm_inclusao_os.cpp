@@ -816,7 +816,8 @@ void FrmInclusaoOS::dicaPesquisa()
 void FrmInclusaoOS::Observacoes()
 {
     FrmInclusaoOSObservacoes d(*edicao_, this);
-    d.exec();
+    // opened by Shift+F3: the notes typed right behind it are the dialog's
+    funcoes::ExecutarModalDigitado(d);
     Carregar();
 }
 
