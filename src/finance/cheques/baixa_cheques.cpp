@@ -98,13 +98,13 @@ std::vector<Cheque> CarregarPeriodo(QSqlDatabase db, const QDate& de, const QDat
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
                      QStringLiteral("SELECT * FROM (SELECT 'V' AS tipo, pk, numero, ") + kColunasCheque +
-                         QStringLiteral(" FROM vendas5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'C', "
+                         QStringLiteral(", NULL AS versao FROM vendas5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'C', "
                                         "pk, lancamento, ") +
                          kColunasCheque +
-                         QStringLiteral(" FROM caimov5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'O', pk, "
+                         QStringLiteral(", NULL FROM caimov5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'O', pk, "
                                         "NULL, ") +
                          kColunasCheque +
-                         QStringLiteral(" FROM cheque WHERE vencimento BETWEEN :pDe AND :pAte) c ORDER BY numero NULLS "
+                         QStringLiteral(", md5(cheque::text) FROM cheque WHERE vencimento BETWEEN :pDe AND :pAte) c ORDER BY numero NULLS "
                                         "LAST, vencimento, tipo, pk"),
                      {{QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}});
     std::vector<Cheque> r;
@@ -123,6 +123,7 @@ std::vector<Cheque> CarregarPeriodo(QSqlDatabase db, const QDate& de, const QDat
         for (int i = 0; i < 11; ++i) *textos[i] = q.value(13 + i).toString();
         c.baixado = q.value(24).toBool();
         c.dataBaixa = q.value(25).toDate();
+        c.versao = q.value(26).toString();
         r.push_back(c);
     }
     return r;
@@ -205,12 +206,37 @@ int GravarCheque(QSqlDatabase db, Cheque& c)
         return c.pk;
     }
     p.emplace_back(QStringLiteral(":pPk"), c.pk);
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("UPDATE cheque SET ") + valores +
-                            QStringLiteral(" WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
-                     p);
-    if (q.numRowsAffected() != 1) throw ECheque(QStringLiteral("Impossivel Alterar - Cheque já Baixado"));
-    return c.pk;
+    // written only over the cheque as the desk read it: a correction made at another station since
+    // is not overwritten unseen
+    p.emplace_back(QStringLiteral(":pVersao"), c.versao);
+    // and one whose commit's answer was lost is found by the version it gave the row
+    QString nova;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            nova = funcoes::ValorSQL(QStringLiteral("UPDATE cheque SET ") + valores +
+                                         QStringLiteral(" WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S' AND (COALESCE(CAST(:pVersao "
+                                                        "AS TEXT), '') = '' OR md5(cheque::text) = :pVersao) RETURNING md5(cheque::text)"),
+                                     p, db)
+                       .toString();
+        },
+        [&] {
+            return !nova.isEmpty() &&
+                   funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM cheque WHERE pk = :pPk AND md5(cheque::text) = :pVersao"),
+                                     {{QStringLiteral(":pPk"), c.pk}, {QStringLiteral(":pVersao"), nova}}, db)
+                       .isValid();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    if (!nova.isEmpty()) {
+        c.versao = nova;
+        return c.pk;
+    }
+    const QVariant baixa = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(baixa, 'N') FROM cheque WHERE pk = :pPk"),
+                                             {{QStringLiteral(":pPk"), c.pk}}, db);
+    if (!baixa.isValid()) throw ECheque(nomeDoCheque(c) + QStringLiteral(" não existe mais; carregue o período novamente."));
+    if (baixa.toString() == QLatin1String("S")) throw ECheque(QStringLiteral("Impossivel Alterar - Cheque já Baixado"));
+    throw ECheque(nomeDoCheque(c) + QStringLiteral(" foi alterado em outra estação desde que o período foi carregado; "
+                                                   "carregue o período novamente."));
 }
 
 void ExcluirCheque(QSqlDatabase db, const Cheque& c)

@@ -37,6 +37,7 @@ struct Cheque {
         telefoneCliente, celularCliente, obs;
     bool baixado = false;
     QDate dataBaixa;
+    QString versao;  // a hand-registered cheque's row as read (its md5), which a correction is written over
 };
 
 // The cheques due in the period (inclusive), by origin number and due date, hand-registered last.
@@ -55,7 +56,8 @@ void Baixar(QSqlDatabase db, Cheque& c, const QDate& hoje);
 void Estornar(QSqlDatabase db, Cheque& c);
 
 // Registers a cheque by hand (c.pk 0) or corrects one; its key. ECheque "Preencha o Vencimento!"
-// without a date, "Impossivel Alterar - Cheque já Baixado" for a settled one.
+// without a date, "Impossivel Alterar - Cheque já Baixado" for a settled one; a correction of a
+// cheque changed at another station since it was read is refused by name, nothing written.
 int GravarCheque(QSqlDatabase db, Cheque& c);
 // Deletes a hand-registered cheque; ECheque "Impossivel Excluir - Cheque já Baixado!" when settled.
 void ExcluirCheque(QSqlDatabase db, const Cheque& c);

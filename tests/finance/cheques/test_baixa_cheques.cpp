@@ -148,3 +148,38 @@ TEST(BaixaCheques, RespostaPerdidaDizOQueOBancoGuardou)
             });
         }
 }
+
+// A hand-registered cheque corrected at another station after the desk read the period: the desk's
+// correction over the old picture is refused by name and the other station's stays; read again, the
+// correction is written. A correction whose commit's answer is lost is told done, and typed again
+// over the new picture it is written, not refused.
+TEST(BaixaCheques, CorrecaoSoSobreOChequeComoFoiLido)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE pk = 7392; INSERT INTO cheque (pk, vencimento, valor, numero_cheque, "
+                                       "baixa, titular) VALUES (7392, '2026-04-18', 33.00, 52, 'N', 'ANA')"),
+                        bancoCheque());
+    Cheque lido = *acharCheque(CarregarPeriodo(bancoCheque(), QDate(2026, 4, 18), QDate(2026, 4, 18)), Origem::Cadastro, 52);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE cheque SET valor = 35.00 WHERE pk = 7392"), bancoCheque());
+    Cheque desk = lido;
+    desk.titular = QStringLiteral("ANA LUCIA");
+    try {
+        GravarCheque(bancoCheque(), desk);
+        ADD_FAILURE() << "aceito";
+    } catch (const ECheque& e) {
+        EXPECT_EQ(e.Message(), "O cheque Nº 52 foi alterado em outra estação desde que o período foi carregado; carregue o período "
+                               "novamente.");
+    }
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT titular || ':' || valor FROM cheque WHERE pk = 7392")), "ANA:35.00");
+    desk = *acharCheque(CarregarPeriodo(bancoCheque(), QDate(2026, 4, 18), QDate(2026, 4, 18)), Origem::Cadastro, 52);
+    desk.titular = QStringLiteral("ANA LUCIA");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("correcao_proxy"), [&](QSqlDatabase rede) {
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(GravarCheque(rede, desk));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        desk.obs = QStringLiteral("segunda");
+        EXPECT_NO_THROW(GravarCheque(rede, desk));
+    });
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT titular || ':' || valor || ':' || obs FROM cheque WHERE pk = 7392")),
+              "ANA LUCIA:35.00:SEGUNDA");
+}
