@@ -821,6 +821,22 @@ TEST(FormulariosManutencao, ServicesDialogAddsAndDeletesOnAnOpenSale)
     d.ExcluirClick();
     EXPECT_EQ(caixas.last().text, f("Deseja realmente excluir este registro?"));
     EXPECT_EQ(d.modelo->rowCount(), 0);
+    // F6 on a new row's code and the name typed right behind it, the search's F6 and Alt+C, all
+    // before the search window has the focus: the service found comes in
+    d.IncluirClick();
+    ASSERT_EQ(d.modelo->rowCount(), 1);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.grade->setFocus();
+    d.grade->setCurrentIndex(d.modelo->index(0, 0));
+    qvrtest::Balconista balconista(d.windowHandle(), f("F6 AJUSTE F6 Alt+C ~200"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT servico || ':' || valor_total FROM vendas6 WHERE numero = :n"), {{f(":n"), n}}, db)
+                  .toString(),
+              f("AJUSTE:25.00"));
+    d.hide();
 }
 
 // The list's reversal asks the manager when the station says so; the release is logged by the
