@@ -8,6 +8,8 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
+#include "finance/reports/outras_despesas.h"
+#include "support/proxy_commit.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -111,4 +113,34 @@ TEST(OutrasDespesasLista, IncluirAlterarExcluir)
     f.pagas->button(0)->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Preencha o Período"));
     executar(QStringLiteral("DELETE FROM outras_despesas WHERE data BETWEEN '2024-02-01' AND '2024-02-29'"));
+}
+
+// A new expense whose answer is lost on the way, the statement's own or its commit's: told written,
+// it stands once with the key given; told failed, nothing stands, so typing it again writes it once.
+TEST(OutrasDespesasLista, InclusaoCujaRespostaSePerdeDizOQueOBancoGuardou)
+{
+    prepararDeclarados();
+    qvrtest::ProxyCommit proxy;
+    for (const bool noCommit : {false, true}) {
+        SCOPED_TRACE(noCommit ? "commit" : "instrução");
+        executar(QStringLiteral("DELETE FROM outras_despesas WHERE descricao_despesa = 'DESPESA PELA REDE'"));
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("outras_despesas_proxy"), [&](QSqlDatabase rede) {
+            if (noCommit) proxy.CortarProximoCommit();
+            else proxy.CortarRespostaCom("DESPESA PELA REDE");
+            qint64 id = 0;
+            try {
+                id = relatorios_financeiro::incluirOutraDespesa(
+                    rede, {{QStringLiteral("descricao_despesa"), QStringLiteral("despesa pela rede")}});
+            } catch (const std::exception&) {
+            }
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_EQ(id != 0, noCommit);
+            EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM outras_despesas WHERE descricao_despesa = "
+                                                       "'DESPESA PELA REDE'"),
+                                        {}, bancoDeclarados())
+                          .toInt(),
+                      noCommit ? 1 : 0);
+        });
+    }
 }

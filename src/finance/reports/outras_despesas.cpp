@@ -44,14 +44,16 @@ qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitad
 {
     relatorios::LinhaLida g = despesaGravada(digitada);
     if (!g.contains(QStringLiteral("valor"))) g[QStringLiteral("valor")] = QStringLiteral("0.00");
-    return funcoes::ValorSQL(QStringLiteral("INSERT INTO outras_despesas (data, data_vencimento, valor, descricao_despesa, pago) "
+    // one whose commit's answer was lost is found by its key: typed again it would stand twice
+    return funcoes::InsereConferido(db,
+                             QStringLiteral("INSERT INTO outras_despesas (data, data_vencimento, valor, descricao_despesa, pago) "
                                             "VALUES (:pData, :pVenc, :pValor, :pDesc, :pPago) RETURNING id"),
                              {{QStringLiteral(":pData"), g.value(QStringLiteral("data"), QVariant(QMetaType(QMetaType::QDate)))},
                               {QStringLiteral(":pVenc"), g.value(QStringLiteral("data_vencimento"), QVariant(QMetaType(QMetaType::QDate)))},
                               {QStringLiteral(":pValor"), g.value(QStringLiteral("valor"))},
                               {QStringLiteral(":pDesc"), g.value(QStringLiteral("descricao_despesa"), QVariant(QMetaType(QMetaType::QString)))},
                               {QStringLiteral(":pPago"), g.value(QStringLiteral("pago"), QStringLiteral("N"))}},
-                             db)
+                             QStringLiteral("outras_despesas"), QStringLiteral("id"))
         .toLongLong();
 }
 
