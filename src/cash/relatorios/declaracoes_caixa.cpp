@@ -103,11 +103,13 @@ Declaracao ChequesPre()
     VarianteDecl v;
     v.titulo = QStringLiteral("Relatório Cheques Pré");
     v.papel = report::Papel::a4(false);
-    // A cheque of a reversed cash movement is no longer the store's.
+    // A cheque of a reversed cash movement is no longer the store's, nor one of a sale that is not
+    // posted (never, or reversed).
     v.consultas = {ConsultaDecl{
         QStringLiteral("cheques"),
         QStringLiteral("SELECT x.* FROM (SELECT 'V' AS tipo, v5.numero, ") + colunasCheque("v5") +
-            QStringLiteral(" FROM vendas5 v5 UNION ALL SELECT 'C', c5.lancamento, ") + colunasCheque("c5") +
+            QStringLiteral(" FROM vendas5 v5 WHERE NOT EXISTS (SELECT 1 FROM vendas1 v1 WHERE v1.numero = v5.numero AND "
+                           "COALESCE(v1.lancado, 'N') <> 'S') UNION ALL SELECT 'C', c5.lancamento, ") + colunasCheque("c5") +
             QStringLiteral(" FROM caimov5 c5 WHERE NOT EXISTS (SELECT 1 FROM caimov1 c1 WHERE c1.lancamento = c5.lancamento AND "
                            "c1.estornado = 'S') UNION ALL SELECT 'O', NULL, ") +
             colunasCheque("ch") +

@@ -393,6 +393,24 @@ TEST_F(DeclaracoesCaixaTeste, ResumoLucroDoCustoExato)
     db.rollback();
 }
 
+// A reversed sale's cheque is no longer the store's, as a reversed movement's is not: its sale
+// left posted, it is in no total (rows of the caller's transaction, undone after).
+TEST_F(DeclaracoesCaixaTeste, ChequesPreSemOsDaVendaEstornada)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoChequePre"));
+    QSqlDatabase db = conexao();
+    ASSERT_TRUE(db.transaction());
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cheque_pre) VALUES "
+                                   "(7201, '2026-03-02', 'V', 'N', 40, 40), (7202, '2026-03-02', 'V', 'E', 25, 25)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES "
+                                   "(7201, '2026-03-06', 40, 21, 'CARLOS', 'N'), (7202, '2026-03-06', 25, 22, 'CARLOS', 'N')"));
+    Execucao e = executarDeclaracao(d, db, valores(d, {{QStringLiteral("baixa"), QStringLiteral("T")}}));
+    auto s = somas(e, "valor", "nome_cliente");
+    EXPECT_FALSE(s.contains(QStringLiteral("CARLOS")));
+    EXPECT_EQ(s[QString()], R("180.00"));
+    db.rollback();
+}
+
 TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
 {
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalCaixa"));
