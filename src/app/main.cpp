@@ -18,6 +18,7 @@
 #include "cash/ui/menu_caixa.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
+#include "shell/atualizador.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/inicializacao.h"
@@ -425,6 +426,15 @@ int main(int argc, char** argv)
                 janela->close();
             });
             return true;
+        }
+        // the start's scheduled update check, as the main window is made (on its days and hours):
+        // an update installed starts the new program, and this start ends before the login
+        {
+            bool atualizado = false;
+            TAtualizador atualizador = TAtualizador::DaJanelaPrincipal();
+            atualizador.encerrar = [&atualizado] { return atualizado = true; };
+            atualizador.ExecutarNaPartida();
+            if (atualizado) return false;
         }
         if (!shell::LoginAutomatico(*acesso, dmGerais->ParametrosNFE()) && !shell::ExecutarLogin(*acesso, janela.get()))
             return false;

@@ -363,6 +363,16 @@ bool TAtualizador::Execute(bool forcaAtualizacao)
     return true;
 }
 
+bool TAtualizador::ExecutarNaPartida()
+{
+    if (URLArquivoServidor.trimmed().isEmpty()) {
+        if (!QFile::exists(arquivoIni()))
+            GravaIni(relogio().date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        return false;
+    }
+    return Execute(false);
+}
+
 Resultado TAtualizador::VerificaAtualizacao(bool forcaAtualizacao)
 {
     atualizacao::Configuracao c;

@@ -154,6 +154,10 @@ public:
 
     // Scheduled (false) or forced (true) check. Returns whether a check window was opened.
     bool Execute(bool forcaAtualizacao);
+    // The start's scheduled check (the main window's creation): Execute(false), except that an
+    // installation given no update address has no server to ask: its start goes on without the
+    // component's warning, which the forced check of the menu still shows.
+    bool ExecutarNaPartida();
     atualizacao::Resultado VerificaAtualizacao(bool forcaAtualizacao);
     void GravaIni(const QString& texto) const;
     static QString GetBuildInfo();

@@ -234,6 +234,32 @@ TEST_F(Atualizador, AgendaNumaSextaNaoAbreJanelaEForcadaAbre)
     EXPECT_EQ(janelas, 1);
 }
 
+// The start's check: on its days and hours it opens the window as the scheduled check does; an
+// installation with no update address starts without a word (its ini file made all the same).
+TEST_F(Atualizador, PartidaVerificaNoHorarioESemEnderecoNaoAvisa)
+{
+    TAtualizador a;
+    a.relogio = [] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); };  // a Thursday
+    int janelas = 0;
+    a.mostrarJanela = [&](const atualizacao::Configuracao&, bool* ja) {
+        ++janelas;
+        *ja = true;
+        return Resultado::SemAtualizacao;
+    };
+    QFile::remove(a.arquivoIni());
+    EXPECT_FALSE(a.ExecutarNaPartida());
+    EXPECT_EQ(janelas, 0);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(ler(a.arquivoIni()).contains("Data=16/12/2026")) << ler(a.arquivoIni()).toStdString();
+    a.URLArquivoServidor = QStringLiteral("https://127.0.0.1:1/dist/qvr");
+    EXPECT_TRUE(a.ExecutarNaPartida());
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(caixas.count(), 0);  // the scheduled check tells no "already up to date"
+    a.relogio = [] { return QDateTime(QDate(2026, 12, 17), QTime(17, 0)); };
+    EXPECT_FALSE(a.ExecutarNaPartida());
+    EXPECT_EQ(janelas, 1);
+}
+
 TEST_F(Atualizador, ConfiguracaoDaJanelaPrincipal)
 {
     platform::Settings::setValue(QStringLiteral("Atualizador"), QStringLiteral("URLArquivoServidor"),
