@@ -39,6 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/esperas.h"
 
 namespace teste_inclusao_os {
@@ -497,71 +500,65 @@ TEST_F(TelasOs, PesquisasPorF6)
     Capturar(&f, "os_pesquisas");
 }
 
+// The windows the entry screen opens by a key take what is typed right behind it: the customer's
+// digits behind F6 land in the search's field, the technician's text behind Shift+F3 in the notes,
+// the advance behind Alt+F in its cash field.
+TEST_F(TelasOs, TeclasDigitadasAtrasDaTeclaChegamAJanelaQueElaAbre)
+{
+    abrirCaixa();
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+        std::vector<int> atras;
+        std::function<QString(QDialog&)> ler;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"F6", Qt::Key_F6, Qt::NoModifier, {Qt::Key_3},
+         [](QDialog& d) {
+             auto* p = qobject_cast<shell::FrmPesquisa*>(&d);
+             return p ? p->Campo()->text() : QString();
+         },
+         "3"},
+        {"Shift+F3", Qt::Key_F3, Qt::ShiftModifier, {Qt::Key_O, Qt::Key_K},
+         [](QDialog& d) {
+             auto* n = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(&d);
+             return n ? n->avaliacao->toPlainText().toUpper() : QString();
+         },
+         "OK"},
+        {"Alt+F", Qt::Key_F, Qt::AltModifier, {Qt::Key_4, Qt::Key_0},
+         [](QDialog& d) {
+             auto* p = qobject_cast<orders::ui::FrmPgtoOS*>(&d);
+             return p ? p->dinheiro->text().left(2) : QString();
+         },
+         "40"},
+    };
+    for (const Caso& c : casos) {
+        FrmInclusaoOS f(Banco(), sessaoTela());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.AbrirOrdem(0);
+        f.Edicao().DefinirVendedor(QStringLiteral("1"));
+        f.Edicao().DefinirCliente(QStringLiteral("1"));
+        f.Carregar();
+        caixas.clear();
+        caixas.answer(false);  // "Confirma a Ordem de Serviço?"
+        QWidget* foco = c.tecla == Qt::Key_F6 ? static_cast<QWidget*>(f.codigo_cliente) : f.produtos;
+        foco->setFocus();
+        QString digitado = QStringLiteral("-");
+        qvrtest::TeclasAtras(&f, c.atras, [&](QDialog& d) { digitado = c.ler(d); });
+        QTest::keyClick(foco, c.tecla, c.modificador);
+        EXPECT_EQ(digitado, QString::fromLatin1(c.esperado)) << c.nome;
+    }
+}
+
 // The three searches the order's parameters open by themselves, each off and on: a new order opens
 // the vehicle search (only with the vehicle box); a customer chosen, by the search or typed, opens
 // the vehicle search of that customer; a product picked from the search starts a new line and the
 // search opens again until it is closed.
-// The search the entry screen opens by F6 takes what is typed right behind the key: the customer's
-// digits land in the search's field.
-TEST_F(TelasOs, DigitosAtrasDoF6ChegamAPesquisa)
-{
-    FrmInclusaoOS f(Banco(), sessaoTela());
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.AbrirOrdem(0);
-    f.codigo_cliente->setFocus();
-    QString digitado = QStringLiteral("-");
-    qvrtest::TeclasAtras(&f, {Qt::Key_3}, [&](QDialog& d) {
-        if (auto* p = qobject_cast<shell::FrmPesquisa*>(&d)) digitado = p->Campo()->text();
-    });
-    QTest::keyClick(f.codigo_cliente, Qt::Key_F6);
-    EXPECT_EQ(digitado, QStringLiteral("3"));
-}
-
-// Shift+F3 opens the notes: the technician's text typed right behind the key lands in the first one.
-TEST_F(TelasOs, NotaDigitadaAtrasDoShiftF3)
-{
-    FrmInclusaoOS f(Banco(), sessaoTela());
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.AbrirOrdem(0);
-    f.produtos->setFocus();
-    QString digitado = QStringLiteral("-");
-    qvrtest::TeclasAtras(&f, {Qt::Key_O, Qt::Key_K}, [&](QDialog& d) {
-        if (auto* n = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(&d)) digitado = n->avaliacao->toPlainText();
-    });
-    QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(digitado.toUpper(), QStringLiteral("OK"));
-}
-
-// Alt+F asks the advance: the amount typed right behind the key lands in its cash field.
-TEST_F(TelasOs, AdiantamentoDigitadoAtrasDoAltF)
-{
-    abrirCaixa();
-    FrmInclusaoOS f(Banco(), sessaoTela());
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.AbrirOrdem(0);
-    f.Edicao().DefinirVendedor(QStringLiteral("1"));
-    f.Edicao().DefinirCliente(QStringLiteral("1"));
-    f.Carregar();
-    caixas.clear();
-    caixas.answer(false);  // "Confirma a Ordem de Serviço?"
-    f.produtos->setFocus();
-    QString digitado = QStringLiteral("-");
-    qvrtest::TeclasAtras(&f, {Qt::Key_4, Qt::Key_0}, [&](QDialog& d) {
-        if (auto* p = qobject_cast<orders::ui::FrmPgtoOS*>(&d)) digitado = p->dinheiro->text();
-    });
-    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(digitado.startsWith(QStringLiteral("40"))) << digitado.toStdString();
-}
-
 TEST_F(TelasOs, PesquisasAbertasPelosParametros)
 {
     Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, modelo, codigo_cliente) VALUES (41, 'BBB2222', 'UNO', 1); "
