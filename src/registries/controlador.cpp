@@ -30,7 +30,9 @@ bool iguais(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-void erroGeral(platform::Interlocutor& quem, const Exception& e) { quem.erro(e.Message()); }
+// the database's refusal in the clerk's words (with its technical detail), as the program's own
+// error box tells a failure; a message of ours as it stands
+void erroGeral(platform::Interlocutor& quem, const Exception& e) { quem.erro(funcoes::MensagemErroUsuario(e)); }
 
 // One page of a listing: `quantas` rows from the `inicio`-th.
 ConsultaPesquisa paginaDaListagem(const ConsultaPesquisa& listagem, int inicio, int quantas)
@@ -535,7 +537,7 @@ bool ControladorRegistro::Salvar()
         return false;
     } catch (const Exception& e) {
         if (decl_.mensagemFalhaGravacao.isEmpty()) erroGeral(interlocutor(), e);
-        else interlocutor().erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + e.Message());
+        else interlocutor().erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + funcoes::MensagemErroUsuario(e));
         return false;
     }
     QVariantMap linha = lerLinha(chave);

@@ -176,6 +176,30 @@ TEST_F(CadastroCfopFiscal, PairsCopyTheProfilesAndGoWithADeletedProfile)
     EXPECT_EQ(conta(pares), 0);
 }
 
+// A pair naming a profile that does not exist is refused by the database: the refusal is told in
+// the clerk's words with its technical detail, never as the server's raw text, and nothing is saved.
+TEST_F(CadastroCfopFiscal, APairOfAMissingProfileIsRefusedInTheClerksWords)
+{
+    if (conta(QStringLiteral("select count(*) from cfop where cfop = 1102")) == 0)
+        sql(QStringLiteral("insert into cfop (cfop, descricao) values (1102, 'COMPRA')"));
+    const QVariant entrada = perfil(1102);
+    const int ausente = conta(QStringLiteral("select coalesce(max(codigo), 0) + 1000 from configuracao_cfop"));
+    const int antes = conta(QStringLiteral("select count(*) from conversao_cfop"));
+    ControladorRegistro c(fiscalconfig::ConverteCfop(), db());
+    c.Abrir();
+    c.Incluir();
+    c.SetValor(QStringLiteral("codigo_cfop"), QString::number(ausente));
+    c.SetValor(QStringLiteral("codigo_cfop_entrada"), entrada);
+    mensagens();
+    EXPECT_FALSE(c.Salvar());
+    const QStringList ditas = mensagens();
+    ASSERT_EQ(ditas.size(), 1) << ditas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ditas.front().startsWith(QStringLiteral("O registro está ligado a outros registros (ou a um que não existe) e "
+                                                        "não pode ser gravado assim.\r\rDetalhe técnico: ")))
+        << ditas.front().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from conversao_cfop")), antes);
+}
+
 // The code refused on saving a CFOP, and the unknown CFOP typed in a profile, are told to the
 // interlocutor the declaration was given, as notices; no box is raised.
 TEST_F(CadastroCfopFiscal, RecusasDitasAQuemADeclaracaoRecebeu)
