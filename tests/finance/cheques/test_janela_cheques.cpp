@@ -227,41 +227,40 @@ TEST(JanelaCheques, IncluirDigitandoTodosOsCampos)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7777"), db);
 }
 
-// The serie typed right behind Alt+I, while the window system still hands the keys to the desk,
-// lands in the entry's first field instead of being dropped.
-TEST(JanelaCheques, TeclasDigitadasAoAbrirAEntradaChegamAEla)
+// The keys typed right behind the key that opens a window of the desk, while the window system still
+// hands them to the desk, land in that window instead of being dropped: the entry's first field
+// after Alt+I (whose button clicks a moment later), the search's field after F6. Nothing is saved.
+TEST(JanelaCheques, TeclasDigitadasAoAbrirSuasJanelasChegamAElas)
 {
-    platform::ScriptedMessageBox caixas;
-    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 8, 2); });
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-    QString lido = QStringLiteral("(não abriu)");
-    QTest::keyClick(janela.windowHandle(), Qt::Key_I, Qt::AltModifier);
-    // the mnemonic clicks its button a moment later
-    qvrtest::TeclasAtras(&janela, {Qt::Key_1, Qt::Key_8}, [&](QDialog& d) {
-        auto* campo = qobject_cast<QLineEdit*>(d.focusWidget());
-        lido = campo ? campo->objectName() + u'=' + campo->text() : QStringLiteral("(sem campo)");
-    });
-    QTest::qWaitFor([&] { return lido != QStringLiteral("(não abriu)"); }, 2000);
-    EXPECT_EQ(lido, QStringLiteral("comp=18"));
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+        std::vector<int> digitadas;
+        QString esperado;
+    };
+    const Caso casos[] = {{Qt::Key_I, Qt::AltModifier, {Qt::Key_1, Qt::Key_8}, QStringLiteral("comp=18")},
+                          {Qt::Key_F6, Qt::NoModifier, {Qt::Key_4, Qt::Key_2}, QStringLiteral("pesquisa=42")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esperado.toStdString());
+        platform::ScriptedMessageBox caixas;
+        Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 8, 2); });
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        QString lido = QStringLiteral("(não abriu)");
+        const auto ler = [&](QDialog& d) {
+            if (auto* p = qobject_cast<shell::FrmPesquisa*>(&d)) {
+                lido = QStringLiteral("pesquisa=") + p->Campo()->text();
+                return;
+            }
+            auto* campo = qobject_cast<QLineEdit*>(d.focusWidget());
+            lido = campo ? campo->objectName() + u'=' + campo->text() : QStringLiteral("(sem campo)");
+        };
+        if (c.modificador == Qt::NoModifier) qvrtest::TeclasAtras(&janela, c.digitadas, ler);
+        QTest::keyClick(janela.windowHandle(), c.tecla, c.modificador);
+        if (c.modificador != Qt::NoModifier) qvrtest::TeclasAtras(&janela, c.digitadas, ler);
+        QTest::qWaitFor([&] { return lido != QStringLiteral("(não abriu)"); }, 2000);
+        EXPECT_EQ(lido, c.esperado);
+    }
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cheque WHERE comp = 18"), {}, bancoJanelaCheque()).toInt(), 0);
-}
-
-// F6 and the cheque's number typed right behind it, while the window system still hands the keys to
-// the desk: the number lands in the search's field.
-TEST(JanelaCheques, NumeroDigitadoAoAbrirAPesquisaChegaAEla)
-{
-    platform::ScriptedMessageBox caixas;
-    Cheques::TFrmBaixaCheque janela(bancoJanelaCheque(), [] { return QDate(2027, 8, 2); });
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-    QString lido = QStringLiteral("(não abriu)");
-    qvrtest::TeclasAtras(&janela, {Qt::Key_4, Qt::Key_2}, [&](QDialog& d) {
-        auto* p = qobject_cast<shell::FrmPesquisa*>(&d);
-        lido = p ? p->Campo()->text() : QStringLiteral("(outra janela)");
-    });
-    QTest::keyClick(&janela, Qt::Key_F6);
-    EXPECT_EQ(lido, QStringLiteral("42"));
 }
