@@ -119,6 +119,18 @@ ValoresFiltros valores(const Declaracao& d, std::map<QString, QString> filtros =
 }
 
 // A column summed per value of another, as exact amounts ("" for the whole).
+// Runs a declaration over the fixture and some rows of its own, written in a transaction undone
+// once the rows are read, so the other cases never see them.
+Execucao executarComLinhas(const Declaracao& d, const ValoresFiltros& v, std::initializer_list<const char*> linhas)
+{
+    QSqlDatabase db = conexao();
+    EXPECT_TRUE(db.transaction());
+    for (const char* l : linhas) executarNoCaixa(QString::fromUtf8(l));
+    Execucao e = executarDeclaracao(d, db, v);
+    db.rollback();
+    return e;
+}
+
 std::map<QString, Currency> somas(const Execucao& e, const char* campo, const char* grupo = nullptr)
 {
     std::map<QString, Currency> r;
@@ -374,41 +386,34 @@ TEST_F(DeclaracoesCaixaTeste, VendasRodapeComPrazoMedio)
 }
 
 // The summary's profit is the items' value less their cost as it stands, rounded once: a cost of
-// 0,125 prints 0,13 and leaves 0,88 of 1,00 (not 1,00 less the rounded 0,13). The day's rows are
-// the caller's transaction's, undone after.
+// 0,125 prints 0,13 and leaves 0,88 of 1,00 (not 1,00 less the rounded 0,13).
 TEST_F(DeclaracoesCaixaTeste, ResumoLucroDoCustoExato)
 {
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioResumoVendas"));
-    QSqlDatabase db = conexao();
-    ASSERT_TRUE(db.transaction());
-    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, np, lancado, total, dinheiro, estacao) VALUES "
-                                   "(7101, '2026-07-15', 'V', 'P', 'S', 1, 1, 1)"));
-    executarNoCaixa(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, custo_un, devolvido) "
-                                   "VALUES (7101, 'MEIO CENTAVO', 1, 1, 0, 1, 0.125, 'N')"));
-    Execucao e = executarDeclaracao(d, db, valores(d, {}, "15/07/2026", "15/07/2026"));
+    Execucao e = executarComLinhas(d, valores(d, {}, "15/07/2026", "15/07/2026"),
+                                   {"INSERT INTO vendas1 (numero, emissao, tipo, np, lancado, total, dinheiro, estacao) VALUES "
+                                    "(7101, '2026-07-15', 'V', 'P', 'S', 1, 1, 1)",
+                                    "INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, custo_un, devolvido) "
+                                    "VALUES (7101, 'MEIO CENTAVO', 1, 1, 0, 1, 0.125, 'N')"});
     ASSERT_EQ(e.dados.front()->quantidade(), 1);
     const auto& l = *e.dados.front();
     EXPECT_EQ(l.valor(0, QStringLiteral("custo")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.13")));
     EXPECT_EQ(l.valor(0, QStringLiteral("lucro")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.88")));
-    db.rollback();
 }
 
 // A reversed sale's cheque is no longer the store's, as a reversed movement's is not: its sale
-// left posted, it is in no total (rows of the caller's transaction, undone after).
+// left posted, it is in no total.
 TEST_F(DeclaracoesCaixaTeste, ChequesPreSemOsDaVendaEstornada)
 {
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoChequePre"));
-    QSqlDatabase db = conexao();
-    ASSERT_TRUE(db.transaction());
-    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cheque_pre) VALUES "
-                                   "(7201, '2026-03-02', 'V', 'N', 40, 40), (7202, '2026-03-02', 'V', 'E', 25, 25)"));
-    executarNoCaixa(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES "
-                                   "(7201, '2026-03-06', 40, 21, 'CARLOS', 'N'), (7202, '2026-03-06', 25, 22, 'CARLOS', 'N')"));
-    Execucao e = executarDeclaracao(d, db, valores(d, {{QStringLiteral("baixa"), QStringLiteral("T")}}));
+    Execucao e = executarComLinhas(d, valores(d, {{QStringLiteral("baixa"), QStringLiteral("T")}}),
+                                   {"INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cheque_pre) VALUES "
+                                    "(7201, '2026-03-02', 'V', 'N', 40, 40), (7202, '2026-03-02', 'V', 'E', 25, 25)",
+                                    "INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES "
+                                    "(7201, '2026-03-06', 40, 21, 'CARLOS', 'N'), (7202, '2026-03-06', 25, 22, 'CARLOS', 'N')"});
     auto s = somas(e, "valor", "nome_cliente");
     EXPECT_FALSE(s.contains(QStringLiteral("CARLOS")));
     EXPECT_EQ(s[QString()], R("180.00"));
-    db.rollback();
 }
 
 TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
