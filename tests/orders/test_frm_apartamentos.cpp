@@ -10,6 +10,7 @@
 #include "orders/ui/frm_reservas.h"
 #include "platform/messagebox.h"
 #include "shell/ui/editor_valor.h"
+#include "support/teclas_atras.h"
 #include "support/testdb.h"
 
 #include <QTimeEdit>
@@ -333,6 +334,38 @@ TEST(TelaQuartos, ReservationCalendarDialogAndTransfer)
 }  // namespace teste_frm_apartamentos
 
 namespace teste_frm_apartamentos {
+
+// F8 of a stay opens the transfer: the arrow typed right behind the key picks the next free room
+// in its list instead of being dropped.
+TEST(TelaQuartos, TransferChoiceTypedBehindF8)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    CadastrarApartamento(Banco(), QStringLiteral("LUXO"), {});
+    CadastrarApartamento(Banco(), QStringLiteral("SIMPLES"), {});
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
+                            "codigo_cliente = 1, nome_cliente = 'ANA' WHERE numero = %1")
+                 .arg(a));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmEstadia f(Banco(), a, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    int escolhido = -1;
+    qvrtest::TeclasAtras(&f, {Qt::Key_Down}, [&](QDialog& d) {
+        if (auto* t = qobject_cast<orders::ui::FrmTransferenciaApartamento*>(&d)) escolhido = t->destino->currentIndex();
+    });
+    QTest::keyClick(&f, Qt::Key_F8);
+    EXPECT_EQ(escolhido, 1);
+    EXPECT_EQ(f.TransferidoPara(), 0);
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
 
 // The reservation's dates typed as digits, day by day; "Reservado" one colour on the map and in the
 // calendar's legend.

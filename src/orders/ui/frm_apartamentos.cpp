@@ -10,6 +10,7 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
 #include "platform/data_digitada.h"
+#include "shell/ui/modal.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/principal/acesso/formularios.h"
@@ -199,7 +200,8 @@ void FrmEstadia::completarServicos()
     if (!s_.transferir)
         s_.transferir = [this](int origem) {
             FrmTransferenciaApartamento t(db_, origem, this, e_);
-            return t.exec() == QDialog::Accepted ? t.Destino() : 0;
+            // opened by F8: the choice typed right behind it is the dialog's
+            return funcoes::ExecutarModalDigitado(t) == QDialog::Accepted ? t.Destino() : 0;
         };
     if (!s_.perguntarAdiantamento)
         s_.perguntarAdiantamento = [this]() -> std::optional<std::pair<Currency, hotel::FormaAdiantamento>> {

@@ -511,6 +511,8 @@ FrmTransferenciaApartamento::FrmTransferenciaApartamento(QSqlDatabase db, int or
     raiz->addRow(botoes);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(transferir, &QPushButton::clicked, this, &FrmTransferenciaApartamento::Transferir);
+    // the room's choice takes the keys from the start, also those typed as the dialog opens
+    destino->setFocus();
 }
 
 void FrmTransferenciaApartamento::Transferir()
