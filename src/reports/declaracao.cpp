@@ -320,10 +320,14 @@ QStringList itensLista(const Declaracao& d, const FiltroDecl& f, QSqlDatabase db
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
 {
     auto obrigatorios = [&](bool antes) -> std::optional<Recusa> {
-        for (const FiltroDecl& f : d.filtros)
-            if (!f.mensagemVazio.isEmpty() && f.antesDoPeriodo == antes && filtroAtivo(d, f, v)
-                && v.valores.value(f.nome).trimmed().isEmpty())
+        for (const FiltroDecl& f : d.filtros) {
+            if (f.mensagemVazio.isEmpty() || f.antesDoPeriodo != antes || !filtroAtivo(d, f, v)) continue;
+            const QString valor = v.valores.value(f.nome).trimmed();
+            if (valor.isEmpty()) return Recusa{f.mensagemVazio, f.nome};
+            // out of its range the server would refuse the statement built with it (a month 13)
+            if (f.tipo == TipoFiltro::Inteiro && f.maximo > 0 && (valor.toLongLong() < f.minimo || valor.toLongLong() > f.maximo))
                 return Recusa{f.mensagemVazio, f.nome};
+        }
         return std::nullopt;
     };
     if (auto r = obrigatorios(true)) return r;

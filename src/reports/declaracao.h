@@ -44,6 +44,10 @@ struct FiltroDecl {
     std::vector<OpcaoFiltro> opcoes;
     int padrao = 0;                 // options: the default item; marks: 1 ticked
     QString padraoTexto;            // integers: the default text
+    // integers: the values that mean something (a month); one outside them is refused as an empty
+    // required one is (maximo 0: any the field takes)
+    int minimo = 0;
+    int maximo = 0;
     QString mensagemVazio;          // required: the message when empty (the focus goes to the filter)
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");

@@ -1166,7 +1166,14 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
                  {{{"tipo", "B"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, nullptr},
                  {{{"tipo", "Q"}, {"mes", "9"}, {"ano", "2025"}, {"de", ""}, {"ate", "30/09/2025"}}, "de"},
                  {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", ""}}, "ate"},
-                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr}};
+                 {{{"tipo", "Q"}, {"mes", ""}, {"ano", ""}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr},
+                 // a month or year no date has (a code scanned into the month), refused before the statement
+                 {{{"tipo", "A"}, {"mes", "883766"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, "mes"},
+                 {{{"tipo", "B"}, {"mes", "13"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, "mes"},
+                 {{{"tipo", "A"}, {"mes", "0"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, "mes"},
+                 {{{"tipo", "A"}, {"mes", "12"}, {"ano", "0"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 {{{"tipo", "A"}, {"mes", "12"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, nullptr},
+                 {{{"tipo", "Q"}, {"mes", "883766"}, {"ano", "0"}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr}};
     for (const auto& k : datas) {
         relatorios::ValoresFiltros v = relatorios::valoresPadrao(*notificacoes, kHojeGestao);
         for (auto i = k.valores.cbegin(); i != k.valores.cend(); ++i) v.valores[i.key()] = i.value();

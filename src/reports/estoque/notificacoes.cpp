@@ -134,6 +134,11 @@ Declaracao Notificacoes()
         r.filtros[i].habilitadoPor = QStringLiteral("tipo");
         r.filtros[i].habilitadoEm = i <= 2 ? QStringList{QStringLiteral("A"), QStringLiteral("B")} : QStringList{QStringLiteral("Q")};
     }
+    // the month and year make the first day of the month
+    r.filtros[1].minimo = 1;
+    r.filtros[1].maximo = 12;
+    r.filtros[2].minimo = 1;
+    r.filtros[2].maximo = 999999;
     r.aoAbrir = [](Declaracao& d) {
         const QDate hoje = QDate::currentDate();
         d.filtros[1].padraoTexto = QString::number(hoje.month());
