@@ -59,6 +59,9 @@ registries::RegistroDeclaracao CadastroDespesasFixas()
                 CampoFixa("mes", "Mês", Editor::Inteiro),
                 CampoFixa("historico", "Histórico", Editor::Memo)};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("codigo_despesa");
+    // The payables a transfer generated name the expense: its delete is refused naming them, not by
+    // the schema's reference with a message about a save.
+    d.dependentes = {{QStringLiteral("pagar"), QStringLiteral("id_despesafixa"), QStringLiteral("contas a pagar")}};
     d.aoIncluir = [](ControladorRegistro& c) {
         c.SetValor(QStringLiteral("ativo"), QStringLiteral("S"));
         c.SetValor(QStringLiteral("ocultar"), QStringLiteral("N"));

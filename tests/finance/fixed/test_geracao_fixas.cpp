@@ -203,3 +203,35 @@ TEST_F(GeracaoFixasTeste, TransferenciaCujoCommitSePerdeEDitaFeita)
     });
     EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("2"));
 }
+
+// A fixed expense whose payables a transfer generated is not deleted: refused naming them, the
+// expense and its payables kept; one never transferred is deleted.
+TEST_F(GeracaoFixasTeste, ExclusaoRecusadaComContasGeradas)
+{
+    const int gerada = despesa("10");
+    ASSERT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 7, 1)), 1);
+    const int livre = despesa("12", false, 0, "", "N");
+    platform::InterlocutorRoteiro quem;
+    registries::ControladorRegistro c(CadastroDespesasFixas(), conexaoFixas());
+    c.usarInterlocutor(quem);
+    c.Abrir();
+    ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("nome_despesa")), QStringLiteral("ALUGUEL")));
+    const auto irPara = [&c](int id) {
+        for (int i = 0; i < c.Linhas(); ++i)
+            if (c.Linha(i).value(QStringLiteral("id")).toInt() == id) {
+                c.IrPara(i);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_EQ(c.Linhas(), 2);
+    ASSERT_TRUE(irPara(gerada));
+    quem.responder(true);
+    EXPECT_FALSE(c.Excluir());
+    EXPECT_EQ(quem.textos().back(), QStringLiteral("Não é possível excluir este registro: ele está em contas a pagar."));
+    ASSERT_TRUE(irPara(livre));
+    quem.responder(true);
+    EXPECT_TRUE(c.Excluir());
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT string_agg(id::text, ',') FROM despesasfixas")), QString::number(gerada));
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("1"));
+}
