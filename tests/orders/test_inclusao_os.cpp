@@ -502,10 +502,14 @@ TEST_F(TelasOs, PesquisasPorF6)
 
 // The windows the entry screen opens by a key take what is typed right behind it: the customer's
 // digits behind F6 land in the search's field, the technician's text behind Shift+F3 in the notes,
-// the advance behind Alt+F in its cash field.
+// the arrow behind F5 moves in the budgets offered, the advance behind Alt+F lands in its cash field.
 TEST_F(TelasOs, TeclasDigitadasAtrasDaTeclaChegamAJanelaQueElaAbre)
 {
     abrirCaixa();
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero IN (601, 602); DELETE FROM orcamentos1 WHERE numero IN (601, 602);"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, lancado, venda, emissao, qtd_dias_validade_precos) "
+        "VALUES (601, 1, 'ANA', 'S', 'N', '2026-03-10', 7), (602, 1, 'ANA', 'S', 'N', '2026-03-10', 7)"));
     struct Caso {
         const char* nome;
         Qt::Key tecla;
@@ -527,6 +531,12 @@ TEST_F(TelasOs, TeclasDigitadasAtrasDaTeclaChegamAJanelaQueElaAbre)
              return n ? n->avaliacao->toPlainText().toUpper() : QString();
          },
          "OK"},
+        {"F5", Qt::Key_F5, Qt::NoModifier, {Qt::Key_Down},
+         [](QDialog& d) {
+             auto* p = qobject_cast<TelaVenda::TFrmPesquisaOrOsCo*>(&d);
+             return p ? QString::number(p->GridTmp()->currentRow()) : QString();
+         },
+         "1"},
         {"Alt+F", Qt::Key_F, Qt::AltModifier, {Qt::Key_4, Qt::Key_0},
          [](QDialog& d) {
              auto* p = qobject_cast<orders::ui::FrmPgtoOS*>(&d);

@@ -680,7 +680,9 @@ void FrmInclusaoOS::ImportarOrcamento()
     if (escolherOrcamento) {
         escolhido = escolherOrcamento(d);
     } else {
-        d.exec();
+        // opened by F5: the arrows and Enter typed right behind it move in the budgets offered
+        d.GridTmp()->setFocus();
+        funcoes::ExecutarModalDigitado(d);
         escolhido = d.fechou ? d.Escolhido() : 0;
     }
     if (escolhido <= 0) return;
