@@ -85,7 +85,7 @@ void prepararReceber()
     inserirItem(970001, 9001, "2", "50", "0", "100.00", "4");
     inserirItem(970002, 9001, "3", "40", "0", "120.00", "4");
     inserirItem(970002, 9002, "1", "50", "0", "50.00", "2");
-    inserirItem(970002, 9003, "1", "30", "5.00", "30.00", "3", "S");  // returned: 25,00 net of its discount
+    inserirItem(970002, 9003, "1", "30", "5.00", "25.00", "3", "S");  // returned: 25,00, net of its discount
     inserirItem(970003, 9001, "1", "50", "0", "50.00", "4");
     executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, qtd, valor_total) VALUES (970001, 9701, 'SERVICO RECEBER', 1, 40.00)"));
     // the open receivables: 7, 8, 10 and 11 days late (100,00, 100,80, 103,00, 103,10), one of
@@ -496,9 +496,9 @@ TEST(RelatoriosReceber, ComissoesDeVendedores)
         const char* total;
         const char* comissao;
     };
-    for (const Caso& c : std::vector<Caso>{{{{"Produtos", "S"}, {"Servicos", "S"}, {"vendedor", "9701"}}, "390.00", "22.50"},
+    for (const Caso& c : std::vector<Caso>{{{{"Produtos", "S"}, {"Servicos", "S"}, {"vendedor", "9701"}}, "385.00", "22.25"},
                                            {{{"Servicos", "S"}}, "40.00", "5.00"},
-                                           {{{"Produtos", "S"}, {"tipo", "C"}, {"cliente", "9701"}}, "350.00", "17.50"}}) {
+                                           {{{"Produtos", "S"}, {"tipo", "C"}, {"cliente", "9701"}}, "345.00", "17.25"}}) {
         const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioComissoes"), c.filtros);
         ASSERT_TRUE(e.variante);
         if (c.filtros.value(QStringLiteral("tipo")) == QLatin1String("C"))
@@ -721,4 +721,20 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
         EXPECT_EQ(r->mensagem, QString::fromUtf8(k.mensagem));
         EXPECT_EQ(r->foco, QString::fromLatin1(k.foco));
     }
+}
+
+// "Validar Estornos Fiscais": a returned item's value is its line value, which the sale stores net
+// of the line's discount; the discount is not taken off it a second time. A sale of 100,00 whose
+// item of 30,00 less 5,00 came back counts 75,00.
+TEST(RelatoriosReceber, ComissaoSemODescontoDuasVezesNaDevolucao)
+{
+    prepararReceber();
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao, comissao_prazo) VALUES (9703, 'VEND DEVOLUCAO', 5, 3)"));
+    inserirVenda(970021, QDate(2024, 6, 20), "P", "S", "100.00", false, 9701, 9703);
+    executar(QStringLiteral("UPDATE vendas1 SET documento = numero WHERE numero = 970021"));
+    inserirItem(970021, 9001, "1", "75", "0", "75.00", "4");
+    inserirItem(970021, 9003, "1", "30", "5.00", "25.00", "3", "S");
+    const Execucao v = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminado"), {{"codigo", "9703"}, {"validaestornos", "S"}},
+                                    QStringLiteral("01/06/2024"), QStringLiteral("30/06/2024"));
+    EXPECT_EQ(colunaReceber(v, "total"), QStringList{QStringLiteral("75.00")});
 }
