@@ -1509,7 +1509,8 @@ TEST(FormulariosManutencao, ReturnCreditForAnotherCustomerThroughTheCustomerSear
 }
 
 // The notes of a sale changed by another station after the list was read: the notes window opens
-// on what the sale holds now, so the clerk's line is written beside the other station's, not over it.
+// on what the sale holds now, so the clerk's line is written beside the other station's, not over it;
+// a note typed ahead of the window, as its command opens it, is its own.
 TEST(FormulariosManutencao, NotesChangedByAnotherStationSinceTheListWasRead)
 {
     QSqlDatabase db = bancoForm();
@@ -1548,5 +1549,16 @@ TEST(FormulariosManutencao, NotesChangedByAnotherStationSinceTheListWasRead)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT obs1 || '|' || obs2 || '|' || obs3 FROM vendas1 WHERE numero = :n"), {{f(":n"), n}}, db)
                   .toString(),
               f("ENTREGAR|LIGAR ANTES DAS 10H|TROCAR LENTE"));
+    // the fourth note typed right behind the command, confirmed by Alt+C, before the notes window
+    // has the focus
+    QApplication::setActiveWindow(&lista);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.grade->setFocus();
+    QTimer::singleShot(0, &lista, [&lista] { lista.acaoObservacoes->trigger(); });
+    qvrtest::Balconista balconista(lista.windowHandle(), f("Tab Tab Tab ADIADO Alt+C ~200"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT obs3 || '|' || obs4 FROM vendas1 WHERE numero = :n"), {{f(":n"), n}}, db).toString(),
+              f("TROCAR LENTE|ADIADO"));
     for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
 }
