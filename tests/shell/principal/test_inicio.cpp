@@ -518,3 +518,44 @@ TEST(Inicio, ProtecaoDeTelaSaiPorTeclaOuCliqueEAbreSobreAJanelaDoTopo)
     visualizacao.hide();
     EXPECT_EQ(JanelaParaBloqueio(&principal), &principal);
 }
+
+// The home panel goes away while a form is open, in the area or in a window of its own, and comes
+// back once the last one is closed.
+TEST(Inicio, PainelInicialVoltaQuandoAUltimaJanelaFecha)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    Formularios().Registrar(QStringLiteral("TFrmPainelA"), [] { return Aberta{new QWidget, true}; });
+    Formularios().Registrar(QStringLiteral("TFrmPainelB"), [] { return Aberta{new QWidget, true}; });
+    Formularios().Registrar(QStringLiteral("TFrmPainelProprio"), [] { return Aberta{new QWidget, false}; });
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    TFrmMenu m(ucInicio(), &dm);
+    m.PermiteFecharSemPerguntar = true;
+    m.show();
+    auto assentar = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    };
+    ASSERT_FALSE(m.GBPrincipal()->isHidden());
+    ASSERT_TRUE(AbrirForm(QStringLiteral("TFrmPainelA"), &ucInicio(), QStringLiteral("A")));
+    ASSERT_TRUE(AbrirForm(QStringLiteral("TFrmPainelB"), &ucInicio(), QStringLiteral("B")));
+    assentar();
+    EXPECT_TRUE(m.GBPrincipal()->isHidden());
+    FecharForm(QStringLiteral("TFrmPainelA"));
+    assentar();
+    EXPECT_TRUE(m.GBPrincipal()->isHidden()) << "another window is still open";
+    FecharForm(QStringLiteral("TFrmPainelB"));
+    assentar();
+    EXPECT_FALSE(m.GBPrincipal()->isHidden());
+    // a form in a window of its own keeps it away as well, until it is closed
+    ASSERT_TRUE(AbrirForm(QStringLiteral("TFrmPainelProprio"), &ucInicio(), QStringLiteral("Própria")));
+    assentar();
+    EXPECT_TRUE(m.GBPrincipal()->isHidden());
+    FecharForm(QStringLiteral("TFrmPainelProprio"));
+    assentar();
+    EXPECT_FALSE(m.GBPrincipal()->isHidden());
+    EXPECT_EQ(caixas.count(), 0);
+}

@@ -115,6 +115,7 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
         if (!legenda.isEmpty() || w->windowTitle().isEmpty()) w->setWindowTitle(TiraEcomercial(legenda));
         w->setProperty("qvr_filho", filho);
         g_abertos[classe] = w;
+        QObject::connect(w, &QObject::destroyed, [] { g_hospede->FormFechado(); });
         if (uc) uc->Log(TiraEcomercial(legenda), 1);
     } else {
         filho = w->property("qvr_filho").toBool();
@@ -141,6 +142,13 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
         w->activateWindow();
     }
     return true;
+}
+
+bool HaFormAberto()
+{
+    for (const auto& [c, w] : g_abertos)
+        if (w) return true;
+    return false;
 }
 
 bool VerificaFormCriado(const QString& nome)

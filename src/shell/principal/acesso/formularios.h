@@ -43,6 +43,8 @@ public:
     virtual ~HospedeFormularios() = default;
     virtual void MostrarFilho(QWidget* w) { w->show(); }
     virtual void OcultarPainelInicial() {}
+    // A form opened here is gone (closed and freed): the home panel may be due again.
+    virtual void FormFechado() {}
 };
 
 RegistroFormularios& Formularios();
@@ -66,6 +68,8 @@ void FecharForm(const QString& classe);
 // Closes every form opened here (its child window, or its own window); each is asked as its close
 // asks (unsaved work). False when one refused, which stays open with those not yet asked.
 bool FecharFormsAbertos();
+// A form opened here is still open (in the main window's area or in a window of its own).
+bool HaFormAberto();
 // A form with that object name is open.
 bool VerificaFormCriado(const QString& nome);
 // The placeholder's text.

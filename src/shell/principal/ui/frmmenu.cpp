@@ -66,9 +66,26 @@ public:
     explicit Hospede(TFrmMenu* m) : m_(m) {}
     void MostrarFilho(QWidget* w) override { funcoes::MostrarNaAreaMdi(m_->Area(), w); }
     void OcultarPainelInicial() override { m_->GBPrincipal()->hide(); }
+    void FormFechado() override { m_->PedirPainelInicial(); }
 
 private:
     TFrmMenu* m_;
+};
+
+// A child window added to the area or gone from it (one opened by the menu, the day's birthdays).
+class VigiaJanelasDaArea : public QObject {
+public:
+    VigiaJanelasDaArea(QObject* pai, std::function<void()> aoMudar) : QObject(pai), aoMudar_(std::move(aoMudar)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved) aoMudar_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> aoMudar_;
 };
 
 
@@ -121,6 +138,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     montarPainel();
+    vigiaArea_ = new VigiaJanelasDaArea(this, [this] { PedirPainelInicial(); });
+    area_->viewport()->installEventFilter(vigiaArea_);
     montarMenu();
     ligarTeclasDoMenu();
     montarBarra();
@@ -765,8 +784,28 @@ void TFrmMenu::AbrirContato(const QString& coluna, const QString& padrao)
     if (EnderecoWeb(endereco)) QDesktopServices::openUrl(QUrl(endereco.trimmed()));
 }
 
+void TFrmMenu::PedirPainelInicial()
+{
+    // after the change is over: a window being freed is still in the area's list
+    if (!painelPedido_) {
+        painelPedido_ = true;
+        QTimer::singleShot(0, this, [this] {
+            painelPedido_ = false;
+            AtualizarPainelInicial();
+        });
+    }
+}
+
+void TFrmMenu::AtualizarPainelInicial()
+{
+    // The background (the checks, the contact buttons, the transmission notice) comes back once the
+    // last window is closed, and stays away while any is open.
+    painel_->setVisible(area_->subWindowList().isEmpty() && !HaFormAberto());
+}
+
 TFrmMenu::~TFrmMenu()
 {
+    area_->viewport()->removeEventFilter(vigiaArea_);
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
     DefinirHospede(nullptr);
 }

@@ -72,6 +72,10 @@ public:
     QWidget* Botao(const QString& nome) const;
     QMenu* PopupMenu1() const { return popup_; }
     QWidget* GBPrincipal() const { return painel_; }
+    // The home panel shows exactly while no form is open, in the area or in a window of its own:
+    // looked at again once the change that asked is over.
+    void PedirPainelInicial();
+    void AtualizarPainelInicial();
     QComboBox* seleciona_empresa() const { return empresas_; }
     QString TextoStatus(int painel) const;
     // Rewrites a panel of the status bar (1: the user, station and shift the cash opening shows).
@@ -158,6 +162,8 @@ private:
     TDMGerais* dm_;
     QMdiArea* area_;
     QWidget* painel_;
+    QObject* vigiaArea_ = nullptr;
+    bool painelPedido_ = false;
     QMenu* popup_;
     QToolBar* barra_;
     QComboBox* empresas_;
