@@ -171,7 +171,8 @@ public:
         c.filtro = cfg.filtro;
         c.titulo = cfg.titulo;
         c.descricoes = cfg.legendas;
-        const auto r = shell::ExecutarPesquisa(conexao_(), c, QApplication::activeWindow());
+        // opened by F6 in a code or by its button: what is typed right behind is the search's own
+        const auto r = shell::ExecutarPesquisa(conexao_(), c, QApplication::activeWindow(), true);
         if (!r) return std::nullopt;
         QVariantMap m;
         for (int i = 0; i < r->count(); ++i) m[r->fieldName(i).toLower()] = r->value(i);

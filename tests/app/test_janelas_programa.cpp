@@ -4,6 +4,7 @@
 // confirm button reachable (at 1366x768, read whole without scrolling). PNGs go to QVR_CAPTURAS.
 #include "app/programa_teste.h"
 #include "app/formularios_programa.h"
+#include "support/teclas_atras.h"
 #include "support/usuario_teste.h"
 #include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -21,6 +22,7 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_pendente.h"
 #include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
@@ -857,6 +859,31 @@ TEST_F(Programa, DuplicarDaListaAbreATelaSemPerderAVendaGuardada)
                                 banco())
                   .toString(),
               QStringLiteral("0"));
+}
+
+// F6 in a report's code filter and the name typed right behind it, while the window system still
+// hands the keys to the report: the name is the look-up's own.
+TEST_F(Programa, PesquisaDoFiltroDoRelatorioRecebeONomeDigitadoAtras)
+{
+    funcoes::gExecutarModal = nullptr;  // the look-up shows, as at a shop
+    HostLogoff host;
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
+    janela->Executar(QStringLiteral("RelatorioLucroVendedor"));
+    processa();
+    QWidget* relatorio = shell::FormAberto(QStringLiteral("TFrmLucroVendedor"));
+    ASSERT_NE(relatorio, nullptr);
+    auto* codigo = relatorio->findChild<QLineEdit*>(QStringLiteral("vendedor"));
+    ASSERT_NE(codigo, nullptr);
+    codigo->setFocus();
+    processa();
+    QString lido = QStringLiteral("(não abriu)");
+    qvrtest::TeclasAtras(relatorio->window(), {Qt::Key_A, Qt::Key_N, Qt::Key_A}, [&](QDialog& d) {
+        lido = dynamic_cast<shell::FrmPesquisa&>(d).Campo()->text();
+    });
+    QTest::keyClick(codigo, Qt::Key_F6);
+    EXPECT_EQ(lido.toUpper(), QStringLiteral("ANA"));
+    FecharOQueAbriu(*janela);
+    janela->host = nullptr;
 }
 
 // The menu's keys act from every window before the focused box's own use of them: Ctrl+A from a box
