@@ -2223,6 +2223,28 @@ TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
     EXPECT_EQ(servidor.encerrou, 0);
 }
 
+// The sale screen on the program's connection module over the relay that loses an answer, as at a
+// shop whose network drops; the boxes it shows are kept.
+struct TelaSobreORele {
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    ProgramaDaTela programa;
+    std::unique_ptr<TelaVenda::TFrmInclusaoVendas> tela;
+
+    bool Abrir()
+    {
+        if (!programa.Abrir(proxy.Parametros())) return false;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(programa.banco->Conexao());
+        return AbrirTelaSemPagar(*tela);
+    }
+    // closed, and whether the program was asked to end meanwhile
+    bool Fechar()
+    {
+        tela.reset();
+        return programa.encerrou == 0;
+    }
+};
+
 // A scan whose row the server wrote but whose answer never came back (the connection cut right
 // after): the connection made again, the screen shows the sale as its rows hold it and reads the
 // code again only when the row is not there, so one scan is one item, on screen and in the rows.
@@ -2232,17 +2254,15 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
                               "preco_prazo, custo, balanca) VALUES (306, 'ACUCAR CORTADO', 'UN', 100, 0, true, 4.00, "
                               "4.00, 2, 'N')"),
                bancoPG());
-    platform::ScriptedMessageBox caixas;
-    qvrtest::ProxyCommit proxy;
-    ProgramaDaTela programa;
-    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
-    TBancoDados* banco = programa.banco.get();
+    TelaSobreORele r;
+    ASSERT_TRUE(r.Abrir());
     const auto linhas = [&] {
         return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4 WHERE codigo_produto = 306"), {}, bancoPG()).toInt();
     };
     {
-        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
-        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        TelaVenda::TFrmInclusaoVendas& t = *r.tela;
+        auto& proxy = r.proxy;
+        auto& caixas = r.caixas;
         Escanear(t, "301");
         ASSERT_EQ(t.Venda().Itens().size(), 1u);
         // the row's insert carries the product's name: its answer is the one lost
@@ -2260,7 +2280,7 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
         EXPECT_EQ(linhas(), 2);
         EXPECT_EQ(t.Venda().Itens().size(), 3u);
     }
-    EXPECT_EQ(programa.encerrou, 0);
+    EXPECT_TRUE(r.Fechar());
 }
 
 // A service typed whose row the server wrote but whose answer never came back: the connection made
@@ -2270,17 +2290,15 @@ TEST_F(PagamentoTeste, ServicoCujaRespostaSePerdeEntraUmaVez)
     ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (917, 'LAVAGEM CORTADA', 25) ON CONFLICT "
                               "(codigo) DO UPDATE SET nome = 'LAVAGEM CORTADA', valor = 25"),
                bancoPG());
-    platform::ScriptedMessageBox caixas;
-    qvrtest::ProxyCommit proxy;
-    ProgramaDaTela programa;
-    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
-    TBancoDados* banco = programa.banco.get();
+    TelaSobreORele r;
+    ASSERT_TRUE(r.Abrir());
     const auto linhas = [&] {
         return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas6_4 WHERE codigo_servico = 917"), {}, bancoPG()).toInt();
     };
     {
-        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
-        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        TelaVenda::TFrmInclusaoVendas& t = *r.tela;
+        auto& proxy = r.proxy;
+        auto& caixas = r.caixas;
         caixas.clear();
         proxy.CortarRespostaCom("LAVAGEM CORTADA");
         QTest::keyClicks(t.CodigoServico(), QStringLiteral("917"));
@@ -2292,7 +2310,7 @@ TEST_F(PagamentoTeste, ServicoCujaRespostaSePerdeEntraUmaVez)
         EXPECT_EQ(t.Venda().Cabecalho().totais.total, MP("25.00"));
         EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
     }
-    EXPECT_EQ(programa.encerrou, 0);
+    EXPECT_TRUE(r.Fechar());
     UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
 }
 
@@ -2309,14 +2327,12 @@ TEST_F(PagamentoTeste, KitCortadoPelaQuedaEAvisado)
                               "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, preco_vista, preco_prazo, "
                               "custo) VALUES (308, 309, 1, 3, 3, 1), (308, 310, 1, 3, 3, 1), (308, 311, 1, 3, 3, 1)"),
                bancoPG());
-    platform::ScriptedMessageBox caixas;
-    qvrtest::ProxyCommit proxy;
-    ProgramaDaTela programa;
-    ASSERT_TRUE(programa.Abrir(proxy.Parametros()));
-    TBancoDados* banco = programa.banco.get();
+    TelaSobreORele r;
+    ASSERT_TRUE(r.Abrir());
     {
-        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
-        ASSERT_TRUE(AbrirTelaSemPagar(t));
+        TelaVenda::TFrmInclusaoVendas& t = *r.tela;
+        auto& proxy = r.proxy;
+        auto& caixas = r.caixas;
         caixas.clear();
         proxy.CortarRespostaCom("PAO DA QUEDA");
         Escanear(t, "308");
@@ -2337,7 +2353,7 @@ TEST_F(PagamentoTeste, KitCortadoPelaQuedaEAvisado)
         EXPECT_EQ(t.Venda().Itens().size(), 3u);
         EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
     }
-    EXPECT_EQ(programa.encerrou, 0);
+    EXPECT_TRUE(r.Fechar());
 }
 
 // An item removed, or the whole sale given up (Alt+F3), whose commit's answer is lost: the
