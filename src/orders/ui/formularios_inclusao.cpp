@@ -9,8 +9,11 @@
 #include "platform/acesso/controle_acesso.h"
 #include "products/estoque.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/modal.h"
 
 #include <QTimer>
+
+#include <memory>
 
 namespace orders::ui {
 
@@ -32,6 +35,22 @@ Sessao sessaoInclusao(int estacao, const QString& formulario)
     return s;
 }
 
+// The entry window starts (its work tables made, a kept document asked about) once it shows, from
+// the event loop: the keys typed as it opens (a scan right behind the menu's key) wait for that
+// start and then reach the field it gives the focus, instead of a window whose work tables are not
+// made yet on the station's first opening.
+template <class Form>
+void IniciarAoMostrar(Form* f, const char* duplicar)
+{
+    auto espera = std::make_shared<funcoes::SegurarTeclas>(f);
+    QTimer::singleShot(0, f, [f, duplicar, espera]() mutable {
+        f->Edicao().DefinirDuplicado(f->property(duplicar).toBool());
+        const bool iniciada = f->Iniciar();
+        espera.reset();
+        if (!iniciada) f->close();
+    });
+}
+
 }  // namespace
 
 void RegistrarFormulariosInclusao(std::function<QSqlDatabase()> conexao, int estacao)
@@ -40,10 +59,7 @@ void RegistrarFormulariosInclusao(std::function<QSqlDatabase()> conexao, int est
         auto* f = new FrmInclusaoOrcamentos(
             conexao(), sessaoInclusao<orcamentos::SessaoOrcamento>(estacao, QStringLiteral("Inclusão de Orçamento")));
         // The duplicate of the maintenance list sets this before the window shows.
-        QTimer::singleShot(0, f, [f] {
-            f->Edicao().DefinirDuplicado(f->property("vDuplicarOrc").toBool());
-            if (!f->Iniciar()) f->close();
-        });
+        IniciarAoMostrar(f, "vDuplicarOrc");
         return shell::Aberta{f, true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoOrcamentos"), [conexao, estacao] {
@@ -62,10 +78,7 @@ void RegistrarFormulariosInclusao(std::function<QSqlDatabase()> conexao, int est
     shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoCondicional"), [conexao, estacao] {
         auto* f = new FrmInclusaoCondicional(
             conexao(), sessaoInclusao<condicionais::SessaoCondicional>(estacao, QStringLiteral("Inclusão De Condicional")));
-        QTimer::singleShot(0, f, [f] {
-            f->Edicao().DefinirDuplicado(f->property("vDuplicarCond").toBool());
-            if (!f->Iniciar()) f->close();
-        });
+        IniciarAoMostrar(f, "vDuplicarCond");
         return shell::Aberta{f, true};
     });
 }
