@@ -7,6 +7,7 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -558,4 +559,20 @@ TEST(Inicio, PainelInicialVoltaQuandoAUltimaJanelaFecha)
     assentar();
     EXPECT_FALSE(m.GBPrincipal()->isHidden());
     EXPECT_EQ(caixas.count(), 0);
+}
+
+// The title names the program's version from the start, and the database server once the user is in.
+TEST(Inicio, TituloComVersaoEServidor)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    TFrmMenu m(ucInicio(), &dm);
+    m.PermiteFecharSemPerguntar = true;
+    const QString versao = QStringLiteral("QVR - Quorvel - Versão: ") + funcoes::GetBuildInfo();
+    EXPECT_FALSE(funcoes::GetBuildInfo().isEmpty());
+    EXPECT_EQ(m.windowTitle(), versao);
+    m.FormShow();
+    EXPECT_EQ(m.windowTitle(), versao + QStringLiteral(" - Servidor: ") + apoio::db().hostName());
 }

@@ -794,3 +794,51 @@ TEST(FrmMenu, AvisoDaBarraNaoCobreONomeDaEmpresa)
     }
     menu.PermiteFecharSemPerguntar = true;
 }
+
+// The store chosen when the program closed is the one it starts on next time, while it is still
+// listed; a store no longer listed (or none kept) starts on the first.
+TEST(FrmMenu, LojaEscolhidaVoltaNaProximaPartida)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja <> 1"));
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (1, 2, 'LOJA DOIS')"));
+    const QString grupo = QStringLiteral("QVR - Principal"), chave = QStringLiteral("seleciona_empresa");
+    platform::Settings::remove(grupo, chave);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    auto partida = [&](TFrmMenu& m) {
+        m.PermiteFecharSemPerguntar = true;
+        m.show();
+        EXPECT_TRUE(m.ListaEmpresas());
+    };
+    int primeira = 0;
+    {
+        TFrmMenu m(uc, &dm);
+        partida(m);
+        primeira = m.seleciona_empresa()->itemData(0).toInt();
+        EXPECT_EQ(m.RetornaEmpresaSelecionada(), primeira);
+        const int outra = primeira == 1 ? 2 : 1;
+        m.seleciona_empresa()->setCurrentIndex(m.seleciona_empresa()->findData(outra));
+        EXPECT_TRUE(m.close());
+        EXPECT_EQ(platform::Settings::value(grupo, chave).toInt(), outra);
+    }
+    {
+        TFrmMenu m(uc, &dm);
+        partida(m);
+        const int outra = primeira == 1 ? 2 : 1;
+        EXPECT_EQ(m.RetornaEmpresaSelecionada(), outra);
+        EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("loja")), outra);
+    }
+    platform::Settings::setValue(grupo, chave, 99);
+    {
+        TFrmMenu m(uc, &dm);
+        partida(m);
+        EXPECT_EQ(m.RetornaEmpresaSelecionada(), primeira);
+    }
+    platform::Settings::remove(grupo, chave);
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja <> 1"));
+    EXPECT_EQ(caixas.count(), 0);
+}

@@ -4,6 +4,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "platform/data_digitada.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
@@ -60,6 +61,9 @@
 
 namespace shell {
 namespace {
+
+// What the main window keeps between runs for the user (the store last chosen).
+const QString kArmazenamentoPrincipal = QStringLiteral("QVR - Principal");
 
 class Hospede : public HospedeFormularios {
 public:
@@ -124,7 +128,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     : QMainWindow(parent), uc_(uc), dm_(dm)
 {
     setObjectName(QStringLiteral("FrmMenu"));
-    setWindowTitle(QStringLiteral("QVR - Quorvel"));
+    setWindowTitle(TituloComVersao());
     area_ = new QMdiArea(this);
     // a child window closed gives the place back to the one used before it (the desk an entry form
     // came from), not to the first one opened
@@ -610,9 +614,13 @@ void TFrmMenu::ProtecaoTelaExecute()
     }
 }
 
+QString TFrmMenu::TituloComVersao() { return QStringLiteral("QVR - Quorvel - Versão: ") + funcoes::GetBuildInfo(); }
+
 void TFrmMenu::FormShow()
 {
     if (!dm_) return;
+    // which database this station works on, beside the program's version
+    setWindowTitle(TituloComVersao() + QStringLiteral(" - Servidor: ") + dm_->Conexao().hostName());
     AjustarMecanico();
     AjustarPosicaoRedesSociais();
     if (dm_->Procurar(QStringLiteral("ParametrosBackup")))
@@ -1061,8 +1069,11 @@ bool TFrmMenu::ListaEmpresas()
         return false;
     }
     empresas_->show();
+    // the store this user worked on when the program last closed, while it is still listed
+    bool ok = false;
+    const int guardada = platform::Settings::value(kArmazenamentoPrincipal, QStringLiteral("seleciona_empresa")).toInt(&ok);
+    empresas_->setCurrentIndex(ok ? std::max(0, empresas_->findData(guardada)) : 0);
     b.unblock();
-    empresas_->setCurrentIndex(0);
     trocarEmpresa();
     return true;
 }
@@ -1152,6 +1163,9 @@ void TFrmMenu::closeEvent(QCloseEvent* e)
         // The program ends all the same; the user learns the backup did not finish.
         funcoes::Erro(QString::fromUtf8(ex.what()));
     }
+    if (!empresas_->isHidden() && empresas_->currentIndex() >= 0)
+        platform::Settings::setValue(kArmazenamentoPrincipal, QStringLiteral("seleciona_empresa"),
+                                     empresas_->currentData().toInt());
     e->accept();
 }
 

@@ -120,6 +120,8 @@ public:
     // What the window does once the user is in: the monthly stock snapshot, the SNGPC warning of a
     // pharmacy, the timers.
     void FormShow();
+    // The window's title: the program's name and version (FormShow adds the database server's host).
+    static QString TituloComVersao();
     QString AvisoTransmissao() const;
 
     bool PermiteFecharSemPerguntar = false;
