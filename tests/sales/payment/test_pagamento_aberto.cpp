@@ -4472,3 +4472,106 @@ TEST_F(PagamentoTeste, CodigoAtrasDoCtrlAEsperaAPerguntaDaVendaGuardada)
     vigia.stop();
     t->close();
 }
+
+// A scan that raises a box (an expiry or stock question, whose default is "Sim", or a notice) with
+// the next scan typed right behind it, while the box is in front, through the window system: to the
+// box once it has the keys, or to the main window the window manager has not taken them from yet.
+// The next scan's Enter answers no question the cashier never read, its code is not lost nor typed
+// twice: the question waits for the cashier's answer, and the code then enters once.
+TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controle_vencimento_simples = true, "
+                              "permitir_produto_sem_estoque = 'S' WHERE estacao = 4; "
+                              "UPDATE parametros_produtos SET avisar_produto_sem_estoque = 'S' WHERE estacao = 4; "
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, data_vencimento) VALUES "
+                              "(303, 'LEITE', 'UN', 1000, 0, true, 5.00, 5.00, 2, 'N', DATE '2026-03-10' + 10), "
+                              "(304, 'IOGURTE', 'UN', 1000, 0, true, 3.00, 3.00, 1, 'N', DATE '2026-03-10' - 2), "
+                              "(305, 'OVOS', 'UN', 0, -1, true, 9.00, 9.00, 4, 'N', NULL)"),
+               bancoPG());
+    struct Caso {
+        const char* lido;      // the scan that raises the box
+        const char* caixa;     // its text
+        bool naCaixa;          // the next scan's keys reach the box (else the main window)
+        Qt::Key resposta;      // the cashier's answer once the scan is typed (none for a notice)
+        const char* itens;     // the sale's items at the end
+    };
+    const Caso casos[] = {
+        {"303", "Faltam 10 Dias para o vencimento do produto, Deseja prosseguir?", true, Qt::Key_N, "302"},
+        {"304", "Este produto venceu dia 08/03/2026, Deseja prosseguir?", true, Qt::Key_S, "304|302"},
+        {"305", "Produto Sem Estoque. Deseja Continuar?", true, Qt::Key_S, "305|302"},
+        {"999", "Código não encontrado!", true, Qt::Key_unknown, "302"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lido) + (c.naCaixa ? " at the box" : " at the main window"));
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        QMainWindow principal;
+        auto* mdi = new QMdiArea;
+        principal.setCentralWidget(mdi);
+        principal.resize(1366, 768);
+        ASSERT_TRUE(ativar(&principal));
+        QPointer<TelaVenda::TFrmInclusaoVendas> t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        funcoes::MostrarNaAreaMdi(mdi, t);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t->Venda().Itens().empty());
+        QWindow* janela = principal.windowHandle();
+        const auto ler = [](QWindow* w, const char* codigo) {
+            for (const char* k = codigo; *k; ++k) QTest::keyClick(w, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::NoModifier);
+            QTest::keyClick(w, Qt::Key_Return);
+        };
+        QString texto;
+        bool respondidaPeloCodigo = false;
+        int tentativas = 0;
+        std::function<void()> rajada = [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa) {
+                if (++tentativas < 200) QTimer::singleShot(1, &principal, rajada);
+                return;
+            }
+            texto = caixa->text();
+            // the window manager has handed the box the keys
+            if (c.naCaixa) EXPECT_TRUE(QTest::qWaitForWindowActive(caixa));
+            ler(c.naCaixa ? caixa->windowHandle() : janela, "302");
+            QApplication::processEvents();
+            if (c.resposta == Qt::Key_unknown) return;
+            respondidaPeloCodigo = !caixa->isVisible();
+            if (caixa->isVisible()) QTest::keyClick(caixa->windowHandle(), c.resposta);
+            if (caixa->isVisible()) caixa->done(0);  // a fault fails below and does not hang
+        };
+        QTimer::singleShot(0, &principal, rajada);
+        // any other box is a fault: recorded and closed; so is the box left up (a fault fails below
+        // and does not hang)
+        QStringList outras;
+        QTimer vigia;
+        int voltas = 0;
+        QObject::connect(&vigia, &QTimer::timeout, &principal, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa) return;
+            if (caixa->text() == QString::fromUtf8(c.caixa) && ++voltas < 150) return;
+            outras << caixa->text();
+            caixa->done(0);
+        });
+        vigia.start(20);
+        ler(janela, c.lido);
+        const QStringList esperados = QString::fromLatin1(c.itens).split(QLatin1Char('|'));
+        QTest::qWaitFor([&] { return t && t->Venda().Itens().size() >= size_t(esperados.size()); }, 2000);
+        QTest::qWait(30);
+        vigia.stop();
+        ASSERT_FALSE(t.isNull());
+        EXPECT_EQ(texto, QString::fromUtf8(c.caixa));
+        EXPECT_FALSE(respondidaPeloCodigo) << "the next scan's keys answered the question";
+        QStringList itens;
+        for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
+        EXPECT_EQ(itens, esperados);
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto::text, '|' ORDER BY pk) FROM tmpvendas2_4")),
+                  QString::fromLatin1(c.itens));
+        EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
+        EXPECT_TRUE(outras.isEmpty()) << outras.join(QLatin1Char('|')).toStdString();
+        t->close();
+    }
+}

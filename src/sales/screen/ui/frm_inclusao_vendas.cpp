@@ -644,6 +644,10 @@ void TFrmInclusaoVendas::IncluirCodigo()
     const QString texto = codigo_->text().trimmed();
     codigo_->clear();
     if (texto.isEmpty()) return;
+    // A scanner reads the next code while a question of this one is in front (an expiry, a stock,
+    // both "Sim" by default): that code, its Enter included, answers nothing and waits, and goes
+    // into the code once the cashier has answered and the item is in.
+    funcoes::SegurarTeclas segurar(window());
     int linhaLote = -1;
     const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
