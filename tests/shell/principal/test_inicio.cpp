@@ -7,6 +7,8 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -14,8 +16,11 @@
 #include "shell/principal/ui/frmbloqueio.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmsenhasngpc.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -575,4 +580,43 @@ TEST(Inicio, TituloComVersaoEServidor)
     EXPECT_EQ(m.windowTitle(), versao);
     m.FormShow();
     EXPECT_EQ(m.windowTitle(), versao + QStringLiteral(" - Servidor: ") + apoio::db().hostName());
+}
+
+// A pharmacy's background notice counts to the next transmission: opening the inventory sets it a
+// week ahead, and the notice says so at once instead of the overdue day it read at the start.
+TEST(Inicio, AberturaDoInventarioAtualizaOAvisoDoSngpc)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    platform::Settings::setValue(QStringLiteral("Geral"), QStringLiteral("RamoAtividade"), 4);
+    apoio::sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+    apoio::sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, data_validacao, proxima_data_transmissao, mensagem) "
+                              "VALUES (current_date - 8, current_date - 8, current_date - 8, current_date - 1, 'ANTERIOR')"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'F', senha_inventario = '%1' WHERE estacao = 1")
+                   .arg(platform::Segredos::proteger(QStringLiteral("farma123"))));
+    {
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.FormShow();
+        EXPECT_EQ(m.AvisoTransmissao(), QStringLiteral("A Transmissão do SNGPC precisa ser feita imediatamente!"));
+        caixas.answer(true);
+        caixas.answer(true);
+        QTimer::singleShot(0, &m, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TFrmSenhaSNGPC*>(w); f && f->isVisible()) {
+                    f->Senha()->setText(QStringLiteral("farma123"));
+                    QMetaObject::invokeMethod(f->findChild<QDialogButtonBox*>(), "accepted");
+                }
+        });
+        m.Executar(QStringLiteral("AbrirInventrio1"));
+        ASSERT_EQ(apoio::valor(QStringLiteral("SELECT situacao_inventario FROM parametros_nota WHERE estacao = 1")).toString(),
+                  QStringLiteral("A"));
+        EXPECT_EQ(m.AvisoTransmissao(), QStringLiteral("Faltam 7 dias para transmissão do SNGPC!"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Operação Efetuada com sucesso!"));
+    }
+    apoio::sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET situacao_inventario = NULL, senha_inventario = NULL WHERE estacao = 1"));
+    platform::Settings::setValue(QStringLiteral("Geral"), QStringLiteral("RamoAtividade"), 1);
 }

@@ -421,6 +421,8 @@ void TFrmMenu::registrarComandosDoEstoque()
         }
         AbrirInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), QDate::currentDate());
         dm_->ParametrosNFE().Abrir(dm_->Conexao(), dm_->Estacao());
+        // the opening sets the next transmission's day: the background's notice counts to it
+        aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
         funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
     };
     comandos[QStringLiteral("FecharInventrio1")] = [this, senhaSngpc] {
