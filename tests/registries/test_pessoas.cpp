@@ -394,6 +394,12 @@ TEST_F(Pessoas, PrescriptionTelephoneByLookUpOrByCodeAndTheCatalogCapsTheEditor)
                                {QStringLiteral("telefone"), QStringLiteral("(11) 3333-4444")}, {QStringLiteral("bairro"), QStringLiteral("CENTRO")}});
     EXPECT_EQ(c.Texto(QStringLiteral("telefone")), QStringLiteral("(11) 3333-4444"));
     EXPECT_EQ(c.FocoPedido(), QStringLiteral("codigo_medico"));
+    // a barcode read into the customer's code is no customer's: said as an unknown code, the server not asked
+    mensagens();
+    c.SetValor(QStringLiteral("codigo_cliente"), QStringLiteral("7891234567895"));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_TRUE(c.Texto(QStringLiteral("codigo_cliente")).isEmpty());
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("codigo_cliente"));
     c.SetValor(QStringLiteral("codigo_cliente"), QVariant());
     EXPECT_TRUE(c.Texto(QStringLiteral("nome")).isEmpty());
     EXPECT_EQ(c.Texto(QStringLiteral("bairro")), QStringLiteral("CENTRO"));  // kept

@@ -81,6 +81,9 @@ CampoDeclarado CampoNumero(const QString& coluna, const QString& rotulo, Editor 
 QString NomePorCodigo(const QString& sql, const QVariant& codigo, QSqlDatabase db);
 // A code typed as text: the whole number, or nothing when it is not one.
 std::optional<qint64> CodigoDigitado(const QVariant& texto);
+// The code typed when it can be a linked registry's code (an integer column): a longer figure (a
+// barcode read into the field) is no row's code, and the server would refuse the look-up itself.
+std::optional<qint64> CodigoDeRegistroDigitado(const QVariant& texto);
 
 // The save check of a row tied to a row of another registry by a list (a breed to its species, a
 // subgroup to its group): the list first, then the name, each with its warning; then the chosen

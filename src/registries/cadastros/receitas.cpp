@@ -28,7 +28,7 @@ void conferirClienteReceita(ControladorRegistro& c)
         c.SetValor(QStringLiteral("nome"), QVariant());
         return;
     }
-    const std::optional<qint64> codigo = CodigoDigitado(texto);
+    const std::optional<qint64> codigo = CodigoDeRegistroDigitado(texto);
     QSqlQuery q(c.Banco());
     if (codigo)
         funcoes::Executa(q, QStringLiteral("select nome, telefone, bairro from clientes where codigo = :nCod"),

@@ -63,6 +63,13 @@ std::optional<qint64> CodigoDigitado(const QVariant& texto)
     return v;
 }
 
+std::optional<qint64> CodigoDeRegistroDigitado(const QVariant& texto)
+{
+    const std::optional<qint64> codigo = CodigoDigitado(texto);
+    if (!codigo || *codigo < std::numeric_limits<int>::min() || *codigo > std::numeric_limits<int>::max()) return std::nullopt;
+    return codigo;
+}
+
 VerificacaoCodigo Verificacao(const QString& colunaCodigo, const QString& colunaNome, const QString& sql,
                               const QString& textoVazio)
 {
@@ -86,11 +93,8 @@ bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v)
         nome(v.textoVazio);
         return false;
     }
-    // the linked registries' codes are integers: a longer figure (a barcode read into the field) is
-    // no row's code, and the server would refuse the look-up itself
-    const std::optional<qint64> codigo = CodigoDigitado(texto);
-    const bool cabe = codigo && *codigo >= std::numeric_limits<int>::min() && *codigo <= std::numeric_limits<int>::max();
-    const QVariant achado = cabe ? funcoes::ValorSQL(v.sql, {{QStringLiteral(":nCod"), *codigo}}, c.Banco()) : QVariant();
+    const std::optional<qint64> codigo = CodigoDeRegistroDigitado(texto);
+    const QVariant achado = codigo ? funcoes::ValorSQL(v.sql, {{QStringLiteral(":nCod"), *codigo}}, c.Banco()) : QVariant();
     if (!achado.isValid()) {
         c.SetValor(v.colunaCodigo, v.codigoAoFalhar);
         nome(v.textoVazio);

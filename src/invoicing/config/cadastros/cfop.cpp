@@ -74,7 +74,7 @@ void escolherCfopPerfil(ControladorRegistro& c, platform::Interlocutor& quem)
 void escolherPerfilConversao(ControladorRegistro& c, const QString& sufixo)
 {
     const QVariant codigo = c.Valor(QStringLiteral("codigo_cfop") + sufixo);
-    const auto n = registries::CodigoDigitado(codigo);
+    const auto n = registries::CodigoDeRegistroDigitado(codigo);
     const auto linhas = n ? registries::LerLinhas({QStringLiteral("select cfop, descricao_cfop from configuracao_cfop where codigo = :nCod"),
                                                    {{QStringLiteral(":nCod"), *n}}},
                                                   c.Banco())

@@ -188,6 +188,10 @@ TEST_F(CadastroCfopFiscal, APairOfAMissingProfileIsRefusedInTheClerksWords)
     ControladorRegistro c(fiscalconfig::ConverteCfop(), db());
     c.Abrir();
     c.Incluir();
+    // a barcode read into the profile's code is no profile: nothing is taken from it
+    c.SetValor(QStringLiteral("codigo_cfop"), QStringLiteral("7891234567895"));
+    EXPECT_TRUE(c.Texto(QStringLiteral("cfop")).isEmpty());
+    EXPECT_TRUE(c.Texto(QStringLiteral("descricao_cfop")).isEmpty());
     c.SetValor(QStringLiteral("codigo_cfop"), QString::number(ausente));
     c.SetValor(QStringLiteral("codigo_cfop_entrada"), entrada);
     mensagens();
