@@ -861,6 +861,23 @@ TEST_F(Programa, DuplicarDaListaAbreATelaSemPerderAVendaGuardada)
               QStringLiteral("0"));
 }
 
+// The main window's clock keeps the sale screen's clock, the one its compact layout shows.
+TEST_F(Programa, RelogioDaJanelaPrincipalNaTelaDeVendas)
+{
+    HostLogoff host;
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    processa();
+    ASSERT_NE(TelaAberta(), nullptr);
+    auto* hora = TelaAberta()->findChild<QLabel*>(QStringLiteral("vLabelAtualizarHora"));
+    ASSERT_NE(hora, nullptr);
+    janela->PassoRelogio(QDateTime(QDate::currentDate(), QTime(10, 11, 12)));
+    EXPECT_EQ(hora->text(), QStringLiteral("10:11:12"));
+    FecharOQueAbriu(*janela);
+    TelaVenda::DescartarVendaPendente(banco(), 1);
+    janela->host = nullptr;
+}
+
 // F6 in a report's code filter and the name typed right behind it, while the window system still
 // hands the keys to the report: the name is the look-up's own.
 TEST_F(Programa, PesquisaDoFiltroDoRelatorioRecebeONomeDigitadoAtras)

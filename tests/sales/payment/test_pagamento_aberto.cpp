@@ -4153,6 +4153,13 @@ TEST_F(PagamentoTeste, ImagensDoLayoutCompacto)
         const QBrush fundo = t->palette().brush(t->backgroundRole());
         EXPECT_EQ(!fundo.texture().isNull(), c.compacto);
         if (c.compacto) EXPECT_EQ(fundo.texture().toImage().pixelColor(5, 5), QColor(Qt::darkCyan));
+        // the sale's date and the clock stand where the hidden document's date was
+        for (const char* nome : {"LBEmissaoPDV", "vLabelAtualizarHora"}) {
+            ASSERT_NE(figura(nome), nullptr) << nome;
+            EXPECT_EQ(figura(nome)->isVisible(), c.compacto) << nome;
+        }
+        EXPECT_EQ(figura("LBEmissaoPDV")->text(),
+                  t->Venda().Cabecalho().emissao.toString(QStringLiteral("dd/MM/yyyy")));
         sub->close();
         QCoreApplication::processEvents();
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());

@@ -318,6 +318,8 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     paginas_->setTabVisible(PaginaServicos, l.visivel(AlvoLayout::Pagina, QStringLiteral("Servicos")));
     modelo_->totalEditavel = l.totalEditavel;
     if (l.compacto) grade_->setWordWrap(true);
+    emissaoPdv_->setVisible(l.compacto);
+    relogioPdv_->setVisible(l.compacto);
     modelo_->Recarregar();
 }
 
@@ -524,6 +526,7 @@ void TFrmInclusaoVendas::Atualizar()
 {
     modelo_->Recarregar();
     const CabecalhoAberto& c = venda_->Cabecalho();
+    emissaoPdv_->setText(c.emissao.toString(QStringLiteral("dd/MM/yyyy")));
     cliente_->setText(c.nomeCliente);
     vendedor_->setText(c.nomeVendedor);
     if (!codigoCliente_->hasFocus()) codigoCliente_->setText(c.codigoCliente > 0 ? QString::number(c.codigoCliente) : QString());

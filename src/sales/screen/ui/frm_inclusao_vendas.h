@@ -300,6 +300,8 @@ private:
     QDateEdit* dataPrescricao_ = nullptr;
     QButtonGroup* np_ = nullptr;
     QLabel* lancamento_ = nullptr;
+    QLabel* emissaoPdv_ = nullptr;  // the compact layout's sale date and clock
+    QLabel* relogioPdv_ = nullptr;
     QWidget* painelFarmacia_ = nullptr;
     // The compact layout's pictures: the left banner and the logo, the centre banner.
     QWidget* painelImagens_ = nullptr;

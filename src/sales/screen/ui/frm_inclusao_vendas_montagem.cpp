@@ -226,6 +226,17 @@ void TFrmInclusaoVendas::montarLinhaVendedor(QVBoxLayout* raiz)
     lancamento_->setObjectName(QStringLiteral("LBLancamento"));
     cab2->addWidget(lancamento_);
     cab2->addWidget(tipo_);
+    // The compact layout hides the document and its date: the sale's date and the clock, which the
+    // main window's clock keeps at the time, stand in the row instead, in the sale type's font.
+    emissaoPdv_ = new QLabel(this);
+    emissaoPdv_->setObjectName(QStringLiteral("LBEmissaoPDV"));
+    relogioPdv_ = new QLabel(this);
+    relogioPdv_->setObjectName(QStringLiteral("vLabelAtualizarHora"));
+    for (QLabel* l : {emissaoPdv_, relogioPdv_}) {
+        l->setFont(tipo_->font());
+        l->hide();
+        cab2->addWidget(l);
+    }
     raiz->addLayout(cab2);
     // The programme's doctor on a row of its own (a pharmacy shows it).
     raiz->addWidget(painelFarmacia_);

@@ -1117,6 +1117,10 @@ void TFrmMenu::PassoRelogio(const QDateTime& t)
         !timerConfere_->isActive())
         timerConfere_->start();
     status_[3]->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
+    // the sale screen's clock, where its layout shows one
+    if (QWidget* tela = FormAberto(QStringLiteral("TFrmInclusaoVendas")))
+        if (auto* hora = tela->findChild<QLabel*>(QStringLiteral("vLabelAtualizarHora")))
+            hora->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
     const QDate d = t.date();
     status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(funcoes::MesExtenso(d.month())).arg(d.year()));
     // The fiscal-device label: the probe's text is read and stored back under its lock.
