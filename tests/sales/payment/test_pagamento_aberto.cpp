@@ -4494,6 +4494,9 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controle_vencimento_simples = true, "
                               "permitir_produto_sem_estoque = 'S' WHERE estacao = 4; "
                               "UPDATE parametros_produtos SET avisar_produto_sem_estoque = 'S' WHERE estacao = 4; "
+                              "UPDATE parametros_venda SET bloquear_cliente = 'N' WHERE estacao = 4; "
+                              "INSERT INTO clientes (codigo, nome, pontos, credito_compra, limite, credito) VALUES "
+                              "(7, 'CARLOS', 0, 0, 0, 'N'); "
                               "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
                               "preco_prazo, custo, balanca, data_vencimento) VALUES "
                               "(303, 'LEITE', 'UN', 1000, 0, true, 5.00, 5.00, 2, 'N', DATE '2026-03-10' + 10), "
@@ -4506,12 +4509,14 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
         bool naCaixa;          // the next scan's keys reach the box (else the main window)
         Qt::Key resposta;      // the cashier's answer once the scan is typed (none for a notice)
         const char* itens;     // the sale's items at the end
+        int cliente = 0;       // the scan is a customer's card read into the customer's code
     };
     const Caso casos[] = {
         {"303", "Faltam 10 Dias para o vencimento do produto, Deseja prosseguir?", true, Qt::Key_N, "302"},
         {"304", "Este produto venceu dia 08/03/2026, Deseja prosseguir?", true, Qt::Key_S, "304|302"},
         {"305", "Produto Sem Estoque. Deseja Continuar?", true, Qt::Key_S, "305|302"},
         {"999", "Código não encontrado!", true, Qt::Key_unknown, "302"},
+        {"7", "Cliente Com Situação Irregular, Deseja Continuar?", true, Qt::Key_S, "302", 7},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.lido) + (c.naCaixa ? " at the box" : " at the main window"));
@@ -4564,6 +4569,10 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
             caixa->done(0);
         });
         vigia.start(20);
+        if (c.cliente > 0) {
+            t->CodigoCliente()->setFocus();
+            t->CodigoCliente()->clear();
+        }
         ler(janela, c.lido);
         const QStringList esperados = QString::fromLatin1(c.itens).split(QLatin1Char('|'));
         QTest::qWaitFor([&] { return t && t->Venda().Itens().size() >= size_t(esperados.size()); }, 2000);
@@ -4579,6 +4588,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
                   QString::fromLatin1(c.itens));
         EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
         EXPECT_TRUE(outras.isEmpty()) << outras.join(QLatin1Char('|')).toStdString();
+        if (c.cliente > 0) EXPECT_EQ(t->Venda().Cabecalho().codigoCliente, c.cliente);
         t->close();
     }
 }

@@ -647,6 +647,9 @@ void TFrmInclusaoVendas::ligarCabecalho()
     connect(codigoCliente_, &QLineEdit::returnPressed, this, [this] {
         if (cabecalhoEmCurso_) return;
         cabecalhoEmCurso_ = true;
+        // a product scanned right behind a customer's card while the question of the customer's
+        // standing is in front answers nothing and waits for the field the answer leads to
+        funcoes::SegurarTeclas segurar(window());
         if (!venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigoCliente_->clear();
         else if (venda_->Parametros().ramoAtividade == 5 && !painelVeiculo_->isHidden()) placa_->setFocus();
         else codigo_->setFocus();
