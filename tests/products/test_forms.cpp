@@ -86,6 +86,26 @@ protected:
     }
 };
 
+// A barcode read into the cost, then a margin typed: the prices worked out of them are beyond any
+// money, and the typing goes on (no failure); the next cost and margin typed work the prices out again.
+TEST_F(Formularios, CustoForaDaMoedaNaoParaOsCalculos)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    tecla(f.ChavePesquisa, Qt::Key_F2);
+    ASSERT_TRUE(f.EmEdicao());
+    digitar(linha(f, "custo"), QStringLiteral("7891234567895"));
+    tecla(linha(f, "custo"), Qt::Key_Return);
+    digitar(linha(f, "ml"), QStringLiteral("20097"));
+    EXPECT_TRUE(f.EmEdicao());
+    for (const char* c : {"custo", "ml"}) linha(f, c)->clear();
+    digitar(linha(f, "ml"), QStringLiteral("30"));
+    digitar(linha(f, "custo"), QStringLiteral("10"));
+    tecla(linha(f, "custo"), Qt::Key_Return);
+    EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13,00"));
+}
+
 TEST_F(Formularios, CadastroComoUmUsuarioNovo)
 {
     platform::ScriptedMessageBox caixas;

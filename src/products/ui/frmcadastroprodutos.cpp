@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 // The typed codes checked on leaving their field, and by a save pressed before it was left.
@@ -1235,7 +1237,15 @@ QString TFrmCadastroProdutos::textoDoValor(const QString& coluna, const QVariant
     if (!d || valor.isNull()) return {};
     if (d->tipo == Tipo::Numero) {
         const Decimal n = Decimal::fromString(valor.toString());
-        if (auto* v = qobject_cast<funcoes::EditorValor*>(Campo(coluna))) return n.toCurrency().toStringBR(v->Casas(), true);
+        if (auto* v = qobject_cast<funcoes::EditorValor*>(Campo(coluna))) {
+            // a price worked out of a cost or margin no money holds (a barcode read into the cost) is
+            // shown as it came, for the save to name its field, rather than failing the typing
+            try {
+                return n.toCurrency().toStringBR(v->Casas(), true);
+            } catch (const std::overflow_error&) {
+                return n.toStringBR(v->Casas());
+            }
+        }
         if (qstrcmp(d->coluna, "estoque") == 0 && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
             return n.toStringBR(m_param.casasDecimais);
         return texto(n);
@@ -1676,7 +1686,12 @@ void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
                      decimalDoCampo(QStringLiteral("preco_vista")), decimalDoCampo(QStringLiteral("juros")),
                      decimalDoCampo(QStringLiteral("preco_prazo")), decimalDoCampo(QStringLiteral("preco_sugerido"))};
     const precos::Precos n = precos::Recalcula(p, *e, m_param.calcularMl);
-    m_recalculando = true;
+    // set back however the writing ends: left on, no price would follow the fields again
+    struct Recalculando {
+        bool& em;
+        explicit Recalculando(bool& e) : em(e) { em = true; }
+        ~Recalculando() { em = false; }
+    } recalculando(m_recalculando);
     const auto por = [this, campo](const char* c, Decimal antes, Decimal depois) {
         if (antes != depois && campo != QLatin1String(c)) Definir(QString::fromLatin1(c), depois.toShortString());
     };
@@ -1685,7 +1700,6 @@ void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
     por("juros", p.juros, n.juros);
     por("preco_prazo", p.precoPrazo, n.precoPrazo);
     por("preco_sugerido", p.precoSugerido, n.precoSugerido);
-    m_recalculando = false;
 }
 
 void TFrmCadastroProdutos::alternaLinha(EdicaoLinha& e, bool aberta, bool inclusao)
