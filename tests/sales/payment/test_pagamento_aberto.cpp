@@ -131,6 +131,20 @@ bool ativar(QWidget* w)
     return QTest::qWaitForWindowActive(w);
 }
 
+// The sale screen opened in the area of a main window that takes the keys, as the menu opens it
+// (freed when closed); none when the window never takes them.
+QPointer<TelaVenda::TFrmInclusaoVendas> telaNaArea(QMainWindow& principal)
+{
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    if (!ativar(&principal)) return nullptr;
+    QPointer<TelaVenda::TFrmInclusaoVendas> t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    return t;
+}
+
 // A picture of a window for the manual, when the run asks for them.
 void capturar(QWidget* w, const QString& nome)
 {
@@ -3853,13 +3867,8 @@ TEST_F(PagamentoTeste, FocoDocumentoPrecoDoServicoEConsultaSpc)
                    bancoPG());
         platform::ScriptedMessageBox caixas;
         QMainWindow principal;
-        auto* mdi = new QMdiArea;
-        principal.setCentralWidget(mdi);
-        principal.resize(1366, 768);
-        ASSERT_TRUE(ativar(&principal));
-        QPointer<TelaVenda::TFrmInclusaoVendas> t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
-        t->setAttribute(Qt::WA_DeleteOnClose);
-        funcoes::MostrarNaAreaMdi(mdi, t);
+        QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+        ASSERT_FALSE(t.isNull());
         // typed as the screen opens
         QWidget* alvo = QApplication::focusWidget();
         ASSERT_NE(alvo, nullptr);
@@ -4522,13 +4531,8 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
         SCOPED_TRACE(std::string(c.lido) + (c.naCaixa ? " at the box" : " at the main window"));
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
         QMainWindow principal;
-        auto* mdi = new QMdiArea;
-        principal.setCentralWidget(mdi);
-        principal.resize(1366, 768);
-        ASSERT_TRUE(ativar(&principal));
-        QPointer<TelaVenda::TFrmInclusaoVendas> t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
-        t->setAttribute(Qt::WA_DeleteOnClose);
-        funcoes::MostrarNaAreaMdi(mdi, t);
+        QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+        ASSERT_FALSE(t.isNull());
         QCoreApplication::processEvents();
         ASSERT_TRUE(t->Venda().Itens().empty());
         QWindow* janela = principal.windowHandle();
