@@ -348,8 +348,7 @@ bool TAtualizador::Execute(bool forcaAtualizacao)
 {
     if (!forcaAtualizacao) {
         const QDateTime agora = relogio();
-        if (!QFile::exists(arquivoIni()))
-            GravaIni(agora.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        criarIniSeFaltar(agora);
         if (!Ativo)
             return false;
         if (URLArquivoServidor.trimmed().isEmpty()) {
@@ -363,11 +362,15 @@ bool TAtualizador::Execute(bool forcaAtualizacao)
     return true;
 }
 
+void TAtualizador::criarIniSeFaltar(const QDateTime& agora) const
+{
+    if (!QFile::exists(arquivoIni())) GravaIni(agora.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 bool TAtualizador::ExecutarNaPartida()
 {
     if (URLArquivoServidor.trimmed().isEmpty()) {
-        if (!QFile::exists(arquivoIni()))
-            GravaIni(relogio().date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        criarIniSeFaltar(relogio());
         return false;
     }
     return Execute(false);

@@ -165,4 +165,8 @@ public:
     QString programaEmUso() const;
     QString pastaPrograma() const;
     QString arquivoIni() const;
+
+private:
+    // "atualizacoes.ini" made with yesterday's date when the folder has none (a scheduled check's first step)
+    void criarIniSeFaltar(const QDateTime& agora) const;
 };
