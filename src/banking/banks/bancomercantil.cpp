@@ -74,7 +74,7 @@ QList<RegistroCnab> cabecalho400Mercantil()
         Fixo(77, 18, QStringLiteral("389BANCO MERCANTIL")),
         Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaMercantil(c.execucao.Agora()); }),
         Brancos(101, 281), Fixo(382, 8, QStringLiteral("01600   ")),
-        Numerico(390, 5, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }),
+        Numerico(390, 5, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Fixo(395, 6, QStringLiteral("000001")),
     })};
 }

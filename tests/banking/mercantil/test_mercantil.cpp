@@ -124,6 +124,29 @@ TEST(MercantilRemessa, RecordsOfTheScript)
     EXPECT_EQ(Pos(obtido[1], 157, 4), "0901");  // instruction "9" is 09
 }
 
+// The header carries the remittance number in five digits: the last that fits is written whole, the
+// next is refused (its first five digits would name an earlier remittance, which the bank refuses or
+// takes for it).
+TEST(MercantilRemessa, RemittanceNumberPastFiveDigitsIsRefused)
+{
+    {
+        MercantilCenario s;
+        titulosDaTabelaMercantil(s.boleto);
+        const QStringList linhas = Cp1252::decode(s.boleto.MontarRemessa(99999)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(linhas.isEmpty());
+        EXPECT_EQ(Pos(linhas[0], 390, 5), "99999");
+    }
+    MercantilCenario s;
+    titulosDaTabelaMercantil(s.boleto);
+    try {
+        s.boleto.MontarRemessa(123456);
+        ADD_FAILURE() << "remittance 123456 written in five digits";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("número da remessa"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("123456"))) << e.Message().toStdString();
+    }
+}
+
 TEST(MercantilCodigos, CommandsBothWays)
 {
     MercantilCenario s;
