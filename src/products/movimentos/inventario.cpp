@@ -28,12 +28,14 @@ int Inventario::Programar(const QString& descricao, const QDateTime& programado)
 {
     if (descricao.trimmed().isEmpty()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Informe uma descrição."));
     if (!programado.isValid()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Informe a data da programação."));
-    return funcoes::ValorSQL(QStringLiteral("INSERT INTO tab_programacao_inventario (descricao, data_programado, id_status, "
-                                            "id_usuario) VALUES (:pD, :pP, 1, :pU) RETURNING id"),
-                             {{QStringLiteral(":pD"), descricao.toUpper().left(45)},
-                              {QStringLiteral(":pP"), programado},
-                              {QStringLiteral(":pU"), m_sessao.idUsuario}},
-                             m_db)
+    // a commit whose answer was lost is found by the new count's number, not scheduled twice
+    return funcoes::InsereConferido(m_db,
+                                    QStringLiteral("INSERT INTO tab_programacao_inventario (descricao, data_programado, "
+                                                   "id_status, id_usuario) VALUES (:pD, :pP, 1, :pU) RETURNING id"),
+                                    {{QStringLiteral(":pD"), descricao.toUpper().left(45)},
+                                     {QStringLiteral(":pP"), programado},
+                                     {QStringLiteral(":pU"), m_sessao.idUsuario}},
+                                    QStringLiteral("tab_programacao_inventario"), QStringLiteral("id"))
         .toInt();
 }
 
@@ -90,18 +92,40 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
     }
     try {
         const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
-        funcoes::EmTransacao(m_db, [&] {
-            travar(contagem);
-            const pgdireto::Resultado r = pgdireto::Executa(
-                m_db,
-                QStringLiteral("INSERT INTO tab_programacao_inventario_itens (id_programacao_inventario, id, codigo_produto, "
-                               "qtd, data, id_usuario) SELECT $1::integer, COALESCE(MAX(id), 0) + 1, $2::bigint, $3::numeric, "
-                               "$4::timestamp, $5::integer FROM tab_programacao_inventario_itens WHERE "
-                               "id_programacao_inventario = $1::integer RETURNING id"),
-                {QString::number(contagem), QString::number(e.codigo), qtd.toShortString(),
-                 momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), QString::number(m_sessao.idUsuario)});
-            e.id = r.linhas.at(0).at(0)->toInt();
-        });
+        const std::vector<pgdireto::Valor> valores{QString::number(contagem), QString::number(e.codigo),
+                                                   qtd.toShortString(),
+                                                   momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                                                   QString::number(m_sessao.idUsuario)};
+        // A commit whose answer was lost is looked for by the entry's number and all it holds (another
+        // counter may have taken the same number had this one not been written): found, it is counted,
+        // and the counter does not scan the product again to count it twice.
+        funcoes::EmTransacaoConferida(
+            m_db,
+            [&] {
+                e.id = 0;
+                travar(contagem);
+                const pgdireto::Resultado r = pgdireto::Executa(
+                    m_db,
+                    QStringLiteral("INSERT INTO tab_programacao_inventario_itens (id_programacao_inventario, id, "
+                                   "codigo_produto, qtd, data, id_usuario) SELECT $1::integer, COALESCE(MAX(id), 0) + 1, "
+                                   "$2::bigint, $3::numeric, $4::timestamp, $5::integer FROM "
+                                   "tab_programacao_inventario_itens WHERE id_programacao_inventario = $1::integer "
+                                   "RETURNING id"),
+                    valores);
+                e.id = r.linhas.at(0).at(0)->toInt();
+            },
+            [&] {
+                std::vector<pgdireto::Valor> chave = valores;
+                chave.push_back(QString::number(e.id));
+                return e.id > 0 &&
+                       !pgdireto::Executa(m_db,
+                                          QStringLiteral("SELECT 1 FROM tab_programacao_inventario_itens WHERE "
+                                                         "id_programacao_inventario = $1::integer AND id = $6::integer AND "
+                                                         "codigo_produto = $2::bigint AND qtd = $3::numeric AND data = "
+                                                         "$4::timestamp AND id_usuario = $5::integer"),
+                                          chave)
+                            .vazio();
+            });
         e.gravada = true;
     } catch (const std::exception& ex) {
         e.mensagem = QStringLiteral("Ocorreu um erro ao processar o produto, tente  novamente!!!\r\n") +
@@ -125,9 +149,12 @@ void Inventario::ExcluirItem(int contagem, int id)
 int Inventario::Finalizar(int contagem)
 {
     int n = 0;
+    QString descricao;
     const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
-    funcoes::EmTransacao(m_db, [&] {
-        const QString descricao = travar(contagem);
+    // A commit whose answer was lost is found done by the count's finished state and its history
+    // rows (a count is finished once), and told done with as many products.
+    funcoes::EmTransacaoConferida(m_db, [&] {
+        descricao = travar(contagem);
         const pgdireto::Resultado r = pgdireto::Executa(
             m_db,
             QStringLiteral("SELECT codigo_produto, SUM(qtd) FROM tab_programacao_inventario_itens WHERE "
@@ -140,6 +167,15 @@ int Inventario::Finalizar(int contagem)
         n = servico.DefinirContagem(contados, Motivo(contagem, descricao), Detalhe(contagem));
         pgdireto::Executa(m_db, QStringLiteral("UPDATE tab_programacao_inventario SET id_status = 3 WHERE id = $1::integer"),
                           {QString::number(contagem)});
+    }, [&] {
+        const pgdireto::Resultado r = pgdireto::Executa(
+            m_db,
+            QStringLiteral("SELECT (SELECT count(*) FROM produtos_estoque WHERE motivo = $2) FROM "
+                           "tab_programacao_inventario WHERE id = $1::integer AND id_status = 3"),
+            {QString::number(contagem), Motivo(contagem, descricao)});
+        if (r.vazio()) return false;
+        n = r.linhas[0][0]->toInt();
+        return true;
     });
     return n;
 }

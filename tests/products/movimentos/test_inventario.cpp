@@ -2,6 +2,7 @@
 #include "base_movimentos.h"
 #include "products/movimentos/inventario.h"
 #include "support/durante_transacao.h"
+#include "support/proxy_commit.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -148,6 +149,48 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
     // Every stored entry is in the stock: nothing counted was lost.
     EXPECT_EQ(decimal("SELECT sum(estoque) FROM produtos").toShortString(), QString::number(gravadas.load()));
     EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), gravadas.load());
+}
+
+// The connection falls as a schedule's or an entry's commit is answered, the server having committed it: the entry is
+// read back and told counted, so the counter does not scan the product again and count it twice. A
+// finalisation whose answer is lost is found finished.
+TEST_F(Contagem, EntradaCujaRespostaDoCommitSePerdeEContadaUmaVez)
+{
+    produto(2, QStringLiteral("4"));
+    movimentos::Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("inventario_proxy"), [&](QSqlDatabase db) {
+        movimentos::Inventario outro(db, sessao());
+        // a count scheduled whose answer is lost stands once, under the number given
+        proxy.CortarProximoCommit();
+        int programada = 0;
+        EXPECT_NO_THROW(programada = programar(outro));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_programacao_inventario WHERE id <> %1").arg(id)), 1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT max(id) FROM tab_programacao_inventario")), programada);
+        const QDateTime agora = QDateTime::currentDateTime();
+        proxy.CortarProximoCommit();
+        const EntradaInventario e = outro.Lancar(id, QStringLiteral("2"), Decimal::fromString(QStringLiteral("3.5")), agora);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(e.gravada) << e.mensagem.toStdString();
+        EXPECT_TRUE(e.mensagem.isEmpty()) << e.mensagem.toStdString();
+        EXPECT_EQ(e.id, 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+        // the next scan is an entry of its own, after the one read back
+        const EntradaInventario f = outro.Lancar(id, QStringLiteral("2"), Decimal::fromInt(1), agora.addSecs(1));
+        EXPECT_TRUE(f.gravada) << f.mensagem.toStdString();
+        EXPECT_EQ(f.id, 2);
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_programacao_inventario_itens")), 2);
+        // the finalisation's answer lost as well: found finished, with its product
+        proxy.CortarProximoCommit();
+        int n = 0;
+        EXPECT_NO_THROW(n = outro.Finalizar(id));
+        EXPECT_EQ(proxy.Cortes(), 3);
+        EXPECT_EQ(n, 1);
+    });
+    EXPECT_EQ(estoque(2), QStringLiteral("4.5"));
+    EXPECT_THROW(inv.Finalizar(id), UFuncoesProdutos::EEstoque);
 }
 
 // A sale at another station holds a counted product when the count is finished: the finalisation
