@@ -4,6 +4,7 @@
 #include "platform/nome_conexao.h"
 #include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
+#include "platform/travaarquivo.h"
 #include "shell/confianca.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -245,7 +246,16 @@ ConfiguracaoConexao TBancoDados::LerConfiguracao(const QStringList& args, const 
     if (criouArquivo) *criouArquivo = false;
 
     QString motivo;
-    const EstadoBdIni estado = examinarBdIni(arquivoBdIni, &motivo);
+    EstadoBdIni estado = examinarBdIni(arquivoBdIni, &motivo);
+    // Two programs starting together on one damaged file repair it one at a time, and the second finds
+    // it whole: repairing it again would put the first one's repaired file over the damaged copy it kept.
+    // A holder that does not let go in time does not keep this start from going on.
+    std::optional<TravaArquivo> reparo;
+    if (estado != EstadoBdIni::Ok) {
+        reparo.emplace(arquivoBdIni + QStringLiteral(".lock"));
+        reparo->Tomar(10000);
+        estado = examinarBdIni(arquivoBdIni, &motivo);
+    }
     if (estado != EstadoBdIni::Ok) {
         const QString marca = QFileInfo(arquivoBdIni).absolutePath() + u'/' + QLatin1String(kArquivoEmbutido);
         if (reescreverDoEmbutido(arquivoBdIni, marca, estado, motivo, c)) {

@@ -2,6 +2,7 @@
 // a BD.ini lost or damaged, the messages of a failed connection and the password of -pw.
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "platform/travaarquivo.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -264,6 +266,38 @@ TEST_F(Inicio, BdIniIsWrittenAgainFromTheEmbeddedCopyOrNamed)
                                                                  << mensagens_.last().text.toStdString();
         EXPECT_EQ(le(bdIni()), r.conteudo);  // left as it was for the user to see
     }
+}
+
+// A second program meeting the damaged file while the first one repairs it (holding the repair's
+// lock, the damaged file already put aside) finds it repaired: the damaged copy stays the damaged file.
+TEST_F(Inicio, TwoProgramsRepairingOneBdIniKeepTheDamagedCopy)
+{
+    const qvrtest::DbParams& p = qvrtest::bancoVazio();
+    grava(dir_.filePath("pg-embutido"), (textoBdIni(p, p.port) + "Pasta=/var/lib/qvr/pgdata\r\n").toUtf8());
+    const QByteArray danificado("[Outra]\r\nIP Servidor=10.9.9.9\r\n");
+    const QByteArray reparado = textoBdIni(p, p.port).toUtf8();
+    QFile::remove(bdIni() + ".danificado");
+    grava(bdIni(), danificado);
+
+    auto primeiro = std::make_unique<TravaArquivo>(bdIni() + ".lock");
+    ASSERT_TRUE(primeiro->Tomar());
+    ConfiguracaoConexao segundo;
+    std::unique_ptr<QThread> t(QThread::create([&] { segundo = TBancoDados::LerConfiguracao({"qvr"}, bdIni(), nullptr); }));
+    t->start();
+    t->wait(500);
+    // the first program's repair, as it goes on under its lock
+    QFile::remove(bdIni() + ".danificado");
+    ASSERT_TRUE(QFile::rename(bdIni(), bdIni() + ".danificado"));
+    grava(bdIni(), reparado);
+    primeiro.reset();
+    ASSERT_TRUE(t->wait(20000));
+
+    EXPECT_EQ(le(bdIni() + ".danificado"), danificado);
+    EXPECT_EQ(le(bdIni()), reparado);
+    EXPECT_TRUE(segundo.problema.isEmpty()) << segundo.problema.toStdString();
+    EXPECT_TRUE(segundo.aviso.isEmpty()) << segundo.aviso.toStdString();
+    EXPECT_EQ(segundo.banco, p.database);
+    EXPECT_FALSE(QFile::exists(bdIni() + ".lock"));
 }
 
 TEST_F(Inicio, ConnectionMessagesNameTheCause)
