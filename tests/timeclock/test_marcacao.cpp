@@ -5,6 +5,7 @@
 #include "support/durante_transacao.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
+#include "timeclock/regras/cadastros_ponto.h"
 #include "timeclock/regras/manutencao.h"
 #include "timeclock/regras/marcacao.h"
 
@@ -215,6 +216,21 @@ TEST_F(PontoMarcacao, DuasEstacoesAoMesmoTempo)
     EXPECT_EQ(bater("08:00:00"), ResultadoPonto::OutraEstacao);
     EXPECT_EQ(mensagens().last(), QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
     EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:05|00:00:00|08:00:05|00:00:00|CARLA PONTO")});
+}
+
+// Two stations opening the clock's settings on an empty table: one row, made by the first; the second
+// waits for it and finds it (a second row could come first for the readers once the first is saved).
+TEST_F(PontoMarcacao, ParametrosAbertosEmDuasEstacoesFazemUmaLinha)
+{
+    sql(QStringLiteral("delete from parametros_ponto"));
+    bool primeira = false, segunda = true;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("ponto_parametros"), [&](QSqlDatabase db) { primeira = ponto::GarantirParametrosPonto(db); },
+        [&](QSqlDatabase db) { segunda = ponto::GarantirParametrosPonto(db); });
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_TRUE(primeira);
+    EXPECT_FALSE(segunda);
+    EXPECT_EQ(linhas(QStringLiteral("select minutos_carencia from parametros_ponto")), QStringList{QStringLiteral("0")});
 }
 
 // The server commits the punch but its answer is lost on the way: the punch is read back and

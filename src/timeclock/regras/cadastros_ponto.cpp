@@ -175,9 +175,20 @@ std::optional<QString> NomeFuncionario(QSqlDatabase db, int codigo)
 
 bool GarantirParametrosPonto(QSqlDatabase db)
 {
-    return pgdireto::Executa(db, QStringLiteral("insert into parametros_ponto (minutos_carencia) select '0' "
-                                                "where not exists (select 1 from parametros_ponto)"))
-               .afetadas > 0;
+    // The table has no key to refuse a second row, and its readers take whichever row comes first (a
+    // saved row may come after another once saved): two stations opening the settings on an empty
+    // table make the row one at a time, the second one's look taken after the first one's commit.
+    bool criou = false;
+    funcoes::EmTransacao(
+        db,
+        [&] {
+            funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('parametros_ponto'))"), {}, db);
+            criou = pgdireto::Executa(db, QStringLiteral("insert into parametros_ponto (minutos_carencia) select '0' "
+                                                         "where not exists (select 1 from parametros_ponto)"))
+                        .afetadas > 0;
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    return criou;
 }
 
 QString ConsultaParametrosPonto() { return QStringLiteral("SELECT * FROM PARAMETROS_PONTO LIMIT 1"); }
