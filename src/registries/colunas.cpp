@@ -44,7 +44,7 @@ QList<ColunaInfo> LerColunas(const QString& tabela, QSqlDatabase db)
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("SELECT column_name, data_type, COALESCE(character_maximum_length, 0), "
-                                    "COALESCE(column_default, '') FROM information_schema.columns "
+                                    "COALESCE(column_default, ''), is_nullable = 'NO' FROM information_schema.columns "
                                     "WHERE table_schema = ANY (current_schemas(false)) AND table_name = lower(:pTAB) "
                                     "ORDER BY ordinal_position"),
                      {{QStringLiteral(":pTAB"), tabela.trimmed()}});
@@ -60,6 +60,7 @@ QList<ColunaInfo> LerColunas(const QString& tabela, QSqlDatabase db)
         c.dataSemHora = c.tipoSql == QLatin1String("date");
         c.logico = c.tipoSql == QLatin1String("boolean");
         c.binario = c.tipoSql == QLatin1String("bytea");
+        c.obrigatoria = q.value(4).toBool() && q.value(3).toString().isEmpty();
         colunas.append(c);
     }
     if (colunas.isEmpty())

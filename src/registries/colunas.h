@@ -24,6 +24,7 @@ struct ColunaInfo {
     bool dataSemHora = false;  // a plain date (not a timestamp)
     bool logico = false;     // boolean
     bool binario = false;    // bytea
+    bool obrigatoria = false;  // NOT NULL with no default: a row without it is refused
 };
 
 // The kind of a catalog data type. Character columns with a length are text; unbounded or very

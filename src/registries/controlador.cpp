@@ -1,6 +1,7 @@
 #include "registries/controlador.h"
 
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -437,11 +438,23 @@ std::optional<Recusa> ControladorRegistro::conferirValores() const
 {
     static const QRegularExpression inteiro(QStringLiteral("^-?\\d{1,18}$"));
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    const auto rotuloDe = [this](const ColunaInfo& c) {
+        const CampoDeclarado* f = decl_.campo(c.nome);
+        return f && !f->rotulo.trimmed().isEmpty() ? f->rotulo.trimmed() : LegendaColuna(c.nome);
+    };
+    // a field the clerk fills whose column the row cannot be without: named, instead of the
+    // database refusing the row
+    for (const CampoDeclarado& f : decl_.campos) {
+        const ColunaInfo* c = Coluna(f.coluna);
+        if (!c || !c->obrigatoria || f.somenteLeitura || f.editor == Editor::Rotulo || f.editor == Editor::Imagem) continue;
+        if (c->nome == decl_.chave && !decl_.chaveDigitada) continue;
+        if (vazio(buffer_.value(c->nome)))
+            return Recusa{QStringLiteral("Preencha o campo %1 antes de gravar!").arg(rotuloDe(*c)), c->nome};
+    }
     for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
         const ColunaInfo* c = Coluna(it.key());
         if (!c || vazio(it.value())) continue;
-        const CampoDeclarado* f = decl_.campo(c->nome);
-        const QString rotulo = f && !f->rotulo.isEmpty() ? f->rotulo : LegendaColuna(c->nome);
+        const QString rotulo = rotuloDe(*c);
         const QString t = it.value().toString().trimmed();
         if (c->tipo == TipoCampo::Inteiro && it.value().typeId() == QMetaType::QString && !inteiro.match(t).hasMatch())
             return Recusa{QStringLiteral("O campo %1 aceita somente números inteiros!").arg(rotulo), c->nome};
@@ -450,6 +463,11 @@ std::optional<Recusa> ControladorRegistro::conferirValores() const
         if (c->tipo == TipoCampo::Texto && c->tamanho > 0 && it.value().toString().size() > c->tamanho)
             return Recusa{QStringLiteral("O campo %1 aceita no máximo %2 caracteres!").arg(rotulo).arg(c->tamanho),
                           c->nome};
+        // a figure over the column's digits (a code scanned into a number): the database would refuse the row
+        if ((c->tipo == TipoCampo::Inteiro || c->tipo == TipoCampo::Numero) && alterados_.contains(c->nome))
+            if (const QString fora = funcoes::ConferirLimite(funcoes::LimiteDe(db_, decl_.tabela, c->nome), it.value(), rotulo);
+                !fora.isEmpty())
+                return Recusa{fora, c->nome};
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <limits>
 #include <mutex>
 
 namespace funcoes {
@@ -27,12 +28,15 @@ LimiteColuna limiteDoTipo(const QString& tipo, int tamanho, int precisao, int es
     } else if (tipo == QLatin1String("smallint")) {
         l.tipo = LimiteColuna::Tipo::Inteiro;
         l.digitos = 4;
+        l.maior = std::numeric_limits<qint16>::max();
     } else if (tipo == QLatin1String("integer")) {
         l.tipo = LimiteColuna::Tipo::Inteiro;
         l.digitos = 9;
+        l.maior = std::numeric_limits<qint32>::max();
     } else if (tipo == QLatin1String("bigint")) {
         l.tipo = LimiteColuna::Tipo::Inteiro;
         l.digitos = 18;
+        l.maior = std::numeric_limits<qint64>::max();
     } else if (tipo == QLatin1String("numeric")) {
         l.tipo = escala > 0 ? LimiteColuna::Tipo::Decimal : LimiteColuna::Tipo::Inteiro;
         l.digitos = precisao > 0 ? precisao - escala : 0;
@@ -101,7 +105,9 @@ QString ConferirLimite(const LimiteColuna& limite, const QVariant& valor, const 
             return QStringLiteral("O campo \"%1\" aceita somente números.").arg(rotulo);
         QString semZeros = inteira;
         while (semZeros.size() > 1 && semZeros.startsWith(u'0')) semZeros.remove(0, 1);
-        if (limite.digitos > 0 && semZeros.size() > limite.digitos)
+        const bool ateOMaior = limite.maior > 0 && semZeros.size() == limite.digitos + 1 &&
+                               semZeros.toULongLong() <= quint64(limite.maior);
+        if (limite.digitos > 0 && semZeros.size() > limite.digitos && !ateOMaior)
             return QStringLiteral("O campo \"%1\" comporta no máximo %2 dígitos%3.")
                 .arg(rotulo)
                 .arg(limite.digitos)

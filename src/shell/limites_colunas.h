@@ -19,6 +19,8 @@ struct LimiteColuna {
     int tamanho = 0;  // a text's characters (0: unlimited)
     int digitos = 0;  // a number's digits before the decimal point (0: unlimited)
     int escala = 0;   // a decimal's digits after the point
+    // a binary integer's largest value: one more digit than `digitos` still fits up to it
+    qint64 maior = 0;
     bool Numerico() const { return tipo == Tipo::Inteiro || tipo == Tipo::Decimal; }
 };
 

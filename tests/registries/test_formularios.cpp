@@ -477,6 +477,39 @@ TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
     EXPECT_EQ(valor(QStringLiteral("SELECT comissao FROM cobradores WHERE nome = 'COBRADOR DO PONTO'")).toString(), QStringLiteral("1.65"));
 }
 
+// A code scanned into the commission, saved: the clerk is told which field holds too long a
+// figure, the form stays in its inclusion with what was typed, and the figure mended is saved.
+TEST_F(Formularios, AFigureTooLongIsNamedAndTheTypingKept)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroCobradores"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    tecla(f, Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    auto* nome = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome")));
+    auto* comissao = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("comissao")));
+    ASSERT_TRUE(nome && comissao);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("COBRADOR LIDO"));
+    comissao->setFocus();
+    QTest::keyClicks(comissao, QStringLiteral("7891234567895"));
+    tecla(f, Qt::Key_F7);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("O campo \"% Comissão\" comporta no máximo 12 dígitos antes da vírgula.")});
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(comissao->text(), QStringLiteral("7891234567895"));
+    EXPECT_EQ(nome->text(), QStringLiteral("COBRADOR LIDO"));
+    EXPECT_EQ(QApplication::focusWidget(), comissao);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE nome = 'COBRADOR LIDO'")), 0);
+    comissao->selectAll();
+    QTest::keyClicks(comissao, QStringLiteral("5"));
+    tecla(f, Qt::Key_F7);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT comissao::text FROM cobradores WHERE nome = 'COBRADOR LIDO'")).toString(), QStringLiteral("5.00"));
+}
+
 // Inside the main window (here a window holding the form and a field after it), a save or an
 // abandon closes the field that had the focus: the focus stays in the form, so F2 still answers.
 TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)

@@ -349,6 +349,52 @@ TEST_F(Mecanismo, ValuesAreCheckedAgainstTheirColumns)
     EXPECT_EQ(c.Texto(QStringLiteral("crm")), QStringLiteral("1234"));
 }
 
+// A figure over what its column holds (a code scanned into a number) is refused before the save,
+// naming the field by its caption; what was typed stays, and the largest figure that fits is saved.
+TEST_F(Mecanismo, AFigureOverItsColumnIsNamedBeforeTheSave)
+{
+    struct Caso {
+        std::function<RegistroDeclaracao()> registro;
+        const char* coluna;
+        const char* demais;
+        const char* cabe;
+        QString fala;
+    };
+    const Caso casos[] = {
+        {CadastroMedico, "crm", "7891234567895", "2147483647", QStringLiteral("O campo \"CRM\" comporta no máximo 9 dígitos.")},
+        {CadastroMedico, "rms", "2147483648", "-5", QStringLiteral("O campo \"RMS\" comporta no máximo 9 dígitos.")},
+        {CadastroCobradores, "comissao", "7891234567895", "999999999999.99",
+         QStringLiteral("O campo \"% Comissão\" comporta no máximo 12 dígitos antes da vírgula.")},
+    };
+    for (const Caso& k : casos) {
+        const QString coluna = QString::fromLatin1(k.coluna);
+        SCOPED_TRACE(k.coluna);
+        ControladorRegistro c(k.registro(), db());
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("nome"), QStringLiteral("FIGURA LONGA"));
+        c.SetValor(coluna, QString::fromLatin1(k.demais));
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_EQ(mensagens(), QStringList{k.fala});
+        EXPECT_EQ(c.FocoPedido(), coluna);
+        EXPECT_EQ(c.EstadoAtual(), Estado::Incluindo);
+        EXPECT_EQ(c.Texto(coluna), QString::fromLatin1(k.demais));
+        EXPECT_EQ(c.Texto(QStringLiteral("nome")), QStringLiteral("FIGURA LONGA"));
+        const QString linhas = QStringLiteral("SELECT count(*) FROM %1 WHERE nome = 'FIGURA LONGA'").arg(c.Declaracao().tabela);
+        EXPECT_EQ(conta(linhas), 0);
+        c.SetValor(coluna, QString::fromLatin1(k.cabe));
+        EXPECT_TRUE(c.Salvar()) << mensagens().join(u'|').toStdString();
+        EXPECT_EQ(conta(linhas), 1);
+        // a change is checked the same way
+        ASSERT_TRUE(c.Alterar());
+        c.SetValor(coluna, QString::fromLatin1(k.demais));
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_EQ(mensagens(), QStringList{k.fala});
+        c.Abandonar();
+        sql(QStringLiteral("DELETE FROM %1 WHERE nome = 'FIGURA LONGA'").arg(c.Declaracao().tabela));
+    }
+}
+
 // A customer or a seller with sales, receivables, orders or appointments is not deleted: the
 // refusal names what holds it, and nothing goes (the appointment and order keys would have taken
 // their rows with it). Without dependants the record is deleted.

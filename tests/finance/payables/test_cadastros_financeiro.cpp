@@ -312,3 +312,51 @@ TEST_F(CadastrosFinanceiroTeste, AlteracaoRecusadaDitaAQuemADeclaracaoRecebeu)
         EXPECT_EQ(caixas.count(), 0);
     }
 }
+
+// An entry the database could not hold (no account or no date, a figure over its column) is
+// refused before the save, naming the field to fix; what was typed stays and, mended, is saved.
+TEST_F(CadastrosFinanceiroTeste, LancamentoQueOBancoRecusariaDizOCampoAntesDeGravar)
+{
+    struct Caso {
+        const char* coluna;
+        QVariant errado, certo;
+        QString fala;
+    };
+    const QDate d(2026, 4, 1);
+    const Caso casos[] = {
+        {"codigo_conta", QVariant(), 1, QStringLiteral("Preencha o campo Código Conta antes de gravar!")},
+        {"data_cheque", QVariant(), d, QStringLiteral("Preencha o campo DATA antes de gravar!")},
+        {"cheque", QStringLiteral("7891234567895"), QStringLiteral("2147483647"),
+         QStringLiteral("O campo \"Cheque\" comporta no máximo 9 dígitos.")},
+        {"valor", QStringLiteral("7891234567895"), QStringLiteral("10"),
+         QStringLiteral("O campo \"Valor\" comporta no máximo 12 dígitos antes da vírgula.")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.coluna);
+        const QString coluna = QString::fromLatin1(k.coluna);
+        platform::InterlocutorRoteiro quem;
+        ControladorRegistro c(LancamentoBanco(), conexaoCadFin());
+        c.usarInterlocutor(quem);
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("codigo_conta"), 1);
+        c.SetValor(QStringLiteral("data_cheque"), d);
+        c.SetValor(QStringLiteral("valor"), QStringLiteral("10"));
+        c.SetValor(QStringLiteral("historico"), QStringLiteral("TARIFA"));
+        c.SetValor(coluna, k.errado);
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), std::vector<QString>{k.fala});
+        EXPECT_EQ(c.FocoPedido(), coluna);
+        EXPECT_EQ(c.EstadoAtual(), registries::Estado::Incluindo);
+        EXPECT_EQ(c.Texto(QStringLiteral("historico")), QStringLiteral("TARIFA"));
+        EXPECT_EQ(c.Valor(coluna), k.errado);
+        EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco")), QStringLiteral("0"));
+        EXPECT_EQ(caixas.count(), 0);
+        c.SetValor(coluna, k.certo);
+        if (coluna == QLatin1String("codigo_conta")) EXPECT_EQ(c.Texto(QStringLiteral("nome_conta")), QStringLiteral("CONTA MOVIMENTO"));
+        EXPECT_TRUE(c.Salvar()) << quem.textos(platform::Interlocutor::Tipo::Erro).size();
+        EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco WHERE historico = 'TARIFA'")),
+                  QStringLiteral("1"));
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM lancamentos_banco"), conexaoCadFin());
+    }
+}
