@@ -543,9 +543,12 @@ std::unique_ptr<report::Relatorio> montarDaVariante(const Execucao& e, const QSt
     r->setParametro(QStringLiteral("pObs"), e.obs);
     for (auto it = e.parametros.begin(); it != e.parametros.end(); ++it) r->setParametro(it.key(), it.value());
     const double h = mm(o.alturaLinhaMm);
+    if (var.somasSoNosGrupos)
+        for (Item& i : r->banda(QStringLiteral("totais"))->itens())
+            if (i.nome.startsWith(QLatin1String("total_"))) i.visivel = false;
     if (!var.linhasRodape.empty()) {
         Banda* tot = r->banda(QStringLiteral("totais"));
-        double y = tot->altura;
+        double y = var.somasSoNosGrupos ? mm(1) : tot->altura;
         int i = 0;
         for (const auto& [legenda, parametro] : var.linhasRodape) {
             if (!r->temParametro(parametro)) r->declararParametro(parametro);

@@ -157,6 +157,8 @@ struct VarianteDecl {
     QString legendaTotalGrupo;            // "TOTAL DO CLIENTE " beside each group's sums
     // Lines under the footer's sums: a caption and a parameter the run sets ("Total de Dizimo: ", "dizimo").
     std::vector<std::pair<QString, QString>> linhasRodape;
+    // The columns' sums print after each group only: the body footer is those lines alone.
+    bool somasSoNosGrupos = false;
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns

@@ -175,11 +175,13 @@ struct SomasImpressas {
     Decimal detalhes;             // every detail value printed
     std::optional<Decimal> total; // the body footer
     int gruposConferidos = 0;
+    std::vector<Decimal> grupos;  // each group footer printed
 };
 
 // Walks the pages: the detail values of the column summed, each group footer compared with the
-// details since the previous one, the body footer read.
-inline SomasImpressas somasDaColuna(const report::Documento& doc, int coluna)
+// details since the previous one (unless `conferirGrupos` is false: a column whose figures carry
+// fractions of a cent sums them whole, not as printed), the body footer read.
+inline SomasImpressas somasDaColuna(const report::Documento& doc, int coluna, bool conferirGrupos = true)
 {
     SomasImpressas s;
     Decimal grupo;
@@ -193,7 +195,8 @@ inline SomasImpressas somasDaColuna(const report::Documento& doc, int coluna)
                 s.detalhes += v;
                 grupo += v;
             } else if (pr.item == rodGrupo) {
-                EXPECT_EQ(numeroImpresso(pr.texto), grupo) << "rodapé de grupo da coluna " << coluna;
+                s.grupos.push_back(numeroImpresso(pr.texto));
+                if (conferirGrupos) EXPECT_EQ(numeroImpresso(pr.texto), grupo) << "rodapé de grupo da coluna " << coluna;
                 grupo = Decimal();
                 ++s.gruposConferidos;
             } else if (pr.item == tot) {

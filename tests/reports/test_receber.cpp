@@ -428,6 +428,56 @@ TEST(RelatoriosReceber, ContasRecebidasECobradores)
     EXPECT_EQ(totalReceber(um, "valor"), decReceber("400.00"));
 }
 
+// Where the rule gives a commission as its rate makes it (the collector's on each instalment, the
+// seller's current rate on a sale stored without one, the partner's earnings), the line keeps its
+// fraction of a cent and the sums add the exact figures: two of 0,005 make 0,01, not the 0,02 of
+// each rounded first. The rows are the test's transaction's, undone after.
+TEST(RelatoriosReceber, ComissoesDaTaxaSomadasInteiras)
+{
+    prepararReceber();
+    QSqlDatabase db = bancoDeclarados();
+    ASSERT_TRUE(db.transaction());
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao, comissao_prazo) VALUES (9711, 'VEND FRACAO', 0.5, 0.5)"));
+    executar(QStringLiteral("INSERT INTO cobradores (codigo, nome, comissao) VALUES (9711, 'COBRADOR FRACAO', 1)"));
+    executar(QStringLiteral("INSERT INTO clientes (codigo, nome, codigo_cobrador) VALUES (9711, 'CLIENTE FRACAO', 9711)"));
+    executar(QStringLiteral("INSERT INTO receber (lancamento, codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido) "
+                            "VALUES (97111, 9711, 'CLIENTE FRACAO', '2031-05-01', '2031-05-10', 97111, 'A', 0.50, 'N'), "
+                            "(97112, 9711, 'CLIENTE FRACAO', '2031-05-01', '2031-05-11', 97111, 'B', 0.50, 'N')"));
+    for (int n : {971101, 971102}) {
+        inserirVenda(n, QDate(2031, 5, 2), "P", "S", "1.00", false, 9711, 9711);
+        inserirItem(n, 9001, "1", "1", "0", "1.00", "0");
+    }
+    executar(QStringLiteral("UPDATE vendas1 SET valor_comissao = 0, valor_comissao_prazo = 0 WHERE numero IN (971101, 971102)"));
+    const QString de = QStringLiteral("01/05/2031"), ate = QStringLiteral("31/05/2031");
+    const Decimal meioCentavo = decReceber("0.005"), umCentavo = decReceber("0.01");
+    const auto linhas = [](const Execucao& e, const char* campo) {
+        std::vector<Decimal> r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) r.push_back(e.dados.front()->valor(i, QString::fromLatin1(campo)).value<Decimal>());
+        return r;
+    };
+    // the collector: 1 % of two instalments of 0,50, the collector's sum and the whole
+    const Execucao cobrador = rodarDeclarado(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCobrador"), de, ate, {{"codigo", "9711"}}, kHojeReceber);
+    EXPECT_EQ(linhas(cobrador, "comissao"), (std::vector<Decimal>{meioCentavo, meioCentavo}));
+    const SomasImpressas c = somasDaColuna(paginasDeclaradas(cobrador), colunaDe(*cobrador.variante, QStringLiteral("comissao")), false);
+    EXPECT_EQ(c.grupos, std::vector<Decimal>{umCentavo});
+    EXPECT_EQ(c.total, umCentavo);
+    // the seller's current cash rate of 0,5 % on two cash sales of 1,00 stored without commission
+    const Execucao vendedor = rodarDeclarado(QStringLiteral("TFrmRelatorioComissoesDescriminado"), de, ate, {{"codigo", "9711"}}, kHojeReceber);
+    EXPECT_EQ(linhas(vendedor, "valor_comissao"), (std::vector<Decimal>{meioCentavo, meioCentavo}));
+    for (const char* campo : {"valor_comissao", "total_comissoes"})
+        EXPECT_EQ(somasDaColuna(paginasDeclaradas(vendedor), colunaDe(*vendedor.variante, QString::fromLatin1(campo)), false).total, umCentavo)
+            << campo;
+    // the partner's earnings at 0,5 % of the same sales
+    const Execucao parceiro = rodarDeclarado(QStringLiteral("TFrmRelatorioVendedoresTercerizados"), de, ate,
+                                             {{"btnEdtCodVendedor", "9711"}, {"comissao", "0,5"}}, kHojeReceber);
+    ASSERT_TRUE(parceiro.variante);
+    EXPECT_EQ(linhas(parceiro, "lucro"), (std::vector<Decimal>{meioCentavo, meioCentavo}));
+    ModeloGrade m;
+    m.definir(parceiro.dados.front(), parceiro.variante->grade);
+    EXPECT_EQ(m.rodape(4), QStringLiteral("R$: 0,01"));
+    db.rollback();
+}
+
 TEST(RelatoriosReceber, ExtratosComJurosDiarios)
 {
     // 3 % a month is 0,1 % a day from the day after the due date

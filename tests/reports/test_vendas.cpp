@@ -5,6 +5,7 @@
 #include "apoio_declarados.h"
 
 #include "reports/formdeclarado.h"
+#include "reports/grade.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
@@ -156,7 +157,8 @@ TEST(RelatoriosVendasFalhas, LinhasDaFixture)
     QStringList numeros;
     for (int i = 0; i < sat.dados.front()->quantidade(); ++i) numeros << sat.dados.front()->valor(i, QStringLiteral("numero")).toString();
     EXPECT_EQ(numeros, (QStringList{QStringLiteral("900002"), QStringLiteral("900003")}));
-    // best-selling: posted sales only, returned and reversed items out; profit over the item's cost
+    // best-selling: posted sales only, returned and reversed items out; profit over the product's
+    // cost of today, so a new cost changes the profit of the sales already made
     const Execucao lucro = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), de, ate,
                                  {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("qtd"), QStringLiteral("5")}});
     ASSERT_EQ(lucro.dados.front()->quantidade(), 1);  // 9001 alone: 9002 returned, 9003 reversed, 9004 never posted
@@ -164,7 +166,14 @@ TEST(RelatoriosVendasFalhas, LinhasDaFixture)
     executar(QStringLiteral("UPDATE produtos SET custo = 9 WHERE codigo = 9001"));
     const Execucao depois = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), de, ate,
                                   {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("qtd"), QStringLiteral("5")}});
-    EXPECT_EQ(dinheiro(depois.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("82,00"));  // 138,00 - 56,00
+    EXPECT_EQ(dinheiro(depois.dados.front()->valor(0, QStringLiteral("custo_total"))), QStringLiteral("126,00"));  // 14 x 9,00
+    EXPECT_EQ(dinheiro(depois.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("12,00"));          // 138,00 - 126,00
+    // a cost of a fraction of a cent is weighed whole: 14 x 4,00125 costs 56,0175, printed 56,02
+    executar(QStringLiteral("UPDATE produtos SET custo = 4.00125 WHERE codigo = 9001"));
+    const Execucao fracao = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), de, ate,
+                                  {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("qtd"), QStringLiteral("5")}});
+    EXPECT_EQ(fracao.dados.front()->valor(0, QStringLiteral("custo_total")).value<Decimal>(), Decimal::fromString(QStringLiteral("56.0175")));
+    EXPECT_EQ(fracao.dados.front()->valor(0, QStringLiteral("lucro")).value<Decimal>(), Decimal::fromString(QStringLiteral("81.9825")));
     executar(QStringLiteral("UPDATE produtos SET custo = 4 WHERE codigo = 9001"));
     // by customer: the name of a quote and a semicolon is printed as it stands, the tables intact
     const Execucao cliente = rodar(QStringLiteral("TFrmRelatorioProdutosVendidosCliente"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("901")}});
@@ -651,6 +660,35 @@ TEST(RelatoriosVendasComissoes, ParcelasEMedico)
     const SomasImpressas s = somasDaColuna(paginas(semMeses), colunaDe(*semMeses.variante, QStringLiteral("total")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, Decimal::fromInt(500));
+}
+
+// The commission on each instalment received is its rate's share, kept whole on the line: two of
+// 0,005 make 0,01 in the seller's sum and in the grid's (not the 0,02 of each rounded first). The
+// rows are the test's transaction's, undone after.
+TEST(RelatoriosVendasComissoes, ParcelasSomadasInteiras)
+{
+    prepararDeclarados();
+    QSqlDatabase db = bancoDeclarados();
+    ASSERT_TRUE(db.transaction());
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (913, 'VEND MEIO CENTAVO', 0.5)"));
+    inserirVenda(900043, QDate(2025, 10, 2), "P", "S", "2.00", false, 901, 913);
+    executar(QStringLiteral("UPDATE vendas1 SET nome_vendedor = 'VEND MEIO CENTAVO' WHERE numero = 900043"));
+    for (const char* parcela : {"A", "B"})
+        executar(QStringLiteral("INSERT INTO receber (documento, emissao, data_recebimento, abc, valor, valor_recebido, recebido, codigo_cliente, "
+                                "nome_cliente) VALUES (900043, '2025-10-02', '2025-10-03', :abc, 1, 1, 'S', 901, 'X')"),
+                 {{":abc", QString::fromLatin1(parcela)}});
+    const QString dia = QStringLiteral("02/10/2025");
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioComissaoParcelasRecebidas"), dia, dia, {{QStringLiteral("vendedor"), QStringLiteral("913")}});
+    ASSERT_EQ(e.dados.front()->quantidade(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(e.dados.front()->valor(i, QStringLiteral("porc")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.005")));
+    relatorios::ModeloGrade m;
+    m.definir(e.dados.front(), e.variante->grade, e.variante->campoGrupo);
+    const int coluna = int(e.variante->grade.size()) - 1;
+    ASSERT_EQ(m.rowCount(), 3);
+    ASSERT_TRUE(m.ehRodapeGrupo(2));
+    EXPECT_TRUE(m.data(m.index(2, coluna), Qt::DisplayRole).toString().contains(QStringLiteral("0,01")));
+    EXPECT_EQ(m.rodape(coluna), QStringLiteral("0,01"));
+    db.rollback();
 }
 
 TEST(RelatoriosVendasDizimo, ContasFeitasAMao)
@@ -1357,11 +1395,20 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     // per posted sale: its total less the cost of its items, against the rule on the generated sales
     const QString vendas = QStringLiteral(" FROM vendas1 v1 WHERE v1.lancado = 'S' AND EXISTS (SELECT 1 FROM vendas2 x WHERE x.numero = v1.numero) AND ")
                            + kPeriodoGeradoSql;
-    const QString custo = QStringLiteral("(SELECT ROUND(SUM(x.custo_un * x.qtd), 2) FROM vendas2 x WHERE x.numero = v1.numero)");
+    const QString custo = QStringLiteral("(SELECT SUM(x.custo_un * x.qtd) FROM vendas2 x WHERE x.numero = v1.numero)");
     const Execucao gerado = rodar(classe, kDeGerado, kAteGerado);
-    provar(gerado, {{QStringLiteral("total"), QStringLiteral("SELECT SUM(v1.total)") + vendas},
-                    {QStringLiteral("custo"), QStringLiteral("SELECT SUM(") + custo + QStringLiteral(")") + vendas},
-                    {QStringLiteral("lucro"), QStringLiteral("SELECT SUM(v1.total - ") + custo + QStringLiteral(")") + vendas}});
+    const QString reais = QStringLiteral("R$ #,##0.00");
+    const QStringList textosGerado = paginas(gerado).textos();
+    for (const auto& [legenda, parametro, sql] : std::vector<std::tuple<const char*, const char*, QString>>{
+             {"Total de Vendas: ", "totalVendas", QStringLiteral("SELECT SUM(v1.total)") + vendas},
+             {"Total de Custos: ", "totalCustosVendas", QStringLiteral("SELECT SUM(") + custo + QStringLiteral(")") + vendas},
+             {"Total de Lucro: ", "totalLucroVendas", QStringLiteral("SELECT SUM(v1.total - ") + custo + QStringLiteral(")") + vendas}}) {
+        const QString esperado = report::formatarNumero(QVariant::fromValue(decimalSQL(sql)), reais);
+        EXPECT_EQ(gerado.parametros.value(QString::fromLatin1(parametro)), esperado) << parametro;
+        EXPECT_TRUE(textosGerado.contains(QString::fromUtf8(legenda))) << legenda;
+        EXPECT_TRUE(textosGerado.contains(esperado)) << parametro;
+    }
+    EXPECT_FALSE(textosGerado.contains(QStringLiteral("Totais:")));
     const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
     const Execucao junho = rodar(classe, de, ate);
     EXPECT_FALSE(valorNaLinha(junho, QStringLiteral("numero"), 900005, QStringLiteral("total")).isValid());  // never posted
@@ -1370,22 +1417,53 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     // services only: no sale line, zero totals
     const Execucao servicos = rodar(classe, de, ate, {{QStringLiteral("filtro"), QStringLiteral("S")}});
     EXPECT_TRUE(servicos.vazio());
-    EXPECT_TRUE(paginas(servicos).textos().contains(QStringLiteral("R$ 0,00")));
-    // per day: products and services in their sections, each day summed, both kinds under the sums
+    EXPECT_EQ(paginas(servicos).textos().count(QStringLiteral("R$ 0,00")), 3);
+    // per day: products and services in their sections, each day summed, each kind and both under the sums
     const Execucao dias = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}});
     const report::Documento doc = paginas(dias);
     const SomasImpressas lucroServicos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_servicos")));
     EXPECT_EQ(lucroServicos.gruposConferidos, 3);  // products on the 10th and 11th, services on the 10th
-    EXPECT_EQ(*lucroServicos.total, Decimal::fromInt(30));  // 2 x 15,00 at no cost
-    const SomasImpressas lucroProdutos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_produtos")));
-    EXPECT_EQ(*lucroProdutos.total, decimalSQL(QStringLiteral("SELECT SUM(x.valor_total - x.custo_un * x.qtd) FROM vendas2 x JOIN vendas1 v1 ON "
-                                                             "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'")));
-    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), dinheiro(QVariant::fromValue(*lucroProdutos.total + *lucroServicos.total)));
+    EXPECT_FALSE(lucroServicos.total);             // the end has its captioned lines instead
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucroServicos")), QStringLiteral("30,00"));  // 2 x 15,00 at no cost
+    const Decimal lucroProdutos = decimalSQL(QStringLiteral("SELECT SUM(x.valor_total - x.custo_un * x.qtd) FROM vendas2 x JOIN vendas1 v1 ON "
+                                                            "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'"));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucroProdutos")), dinheiro(QVariant::fromValue(lucroProdutos)));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), dinheiro(QVariant::fromValue(lucroProdutos + Decimal::fromInt(30))));
+    for (const char* legenda : {"Total de Custos Produtos: ", "Total de Lucro Produtos:", "Total de Custos Serviços: ", "Total de Lucro Serviços: ",
+                                "Total de Custos ", "Total de Lucro"})
+        EXPECT_TRUE(doc.textos().contains(QString::fromUtf8(legenda))) << legenda;
+    EXPECT_FALSE(doc.textos().contains(QStringLiteral("Totais:")));
     EXPECT_TRUE(doc.textos().contains(QStringLiteral("P R O D U T O S   10/06/2025")));
     EXPECT_TRUE(doc.textos().contains(QStringLiteral("S E R V I Ç O S   10/06/2025")));
-    EXPECT_TRUE(doc.textos().contains(QStringLiteral("Total de Lucro")));
     const Execucao soProdutos = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}, {QStringLiteral("filtro"), QStringLiteral("P")}});
     EXPECT_FALSE(valorNaLinha(soProdutos, QStringLiteral("ordem"), 2, QStringLiteral("nome")).isValid());
+}
+
+// A sale's cost is its items' cost as it stands, not rounded sale by sale: two sales of 1,00 whose
+// item costs half a cent cost 0,01 together and leave 1,99 (each rounded first: 0,02 and 1,98);
+// the day's products cost as much.
+TEST(RelatoriosVendasBalanco, CustoExatoAteOsTotais)
+{
+    prepararProdutosPor();
+    const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
+    for (const auto& [numero, produto] : {std::pair{900181, 9001}, std::pair{900182, 9002}}) {
+        inserirVenda(numero, QDate(2025, 12, 8), "P", "S", "1.00");
+        inserirItem(numero, produto, "1", "1", "0", "1.00", "0.005");
+    }
+    const QString dia = QStringLiteral("08/12/2025");
+    const Execucao vendas = rodar(classe, dia, dia);
+    ASSERT_EQ(vendas.dados.front()->quantidade(), 2);
+    EXPECT_EQ(vendas.dados.front()->valor(0, QStringLiteral("custo")).value<Decimal>(), Decimal::fromString(QStringLiteral("0.005")));
+    EXPECT_EQ(vendas.parametros.value(QStringLiteral("totalVendas")), QStringLiteral("R$ 2,00"));
+    EXPECT_EQ(vendas.parametros.value(QStringLiteral("totalCustosVendas")), QStringLiteral("R$ 0,01"));
+    EXPECT_EQ(vendas.parametros.value(QStringLiteral("totalLucroVendas")), QStringLiteral("R$ 1,99"));
+    const Execucao dias = rodar(classe, dia, dia, {{QStringLiteral("tipo"), QStringLiteral("S")}});
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalCustosProdutos")), QStringLiteral("0,01"));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucroProdutos")), QStringLiteral("1,99"));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalCustos")), QStringLiteral("0,01"));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), QStringLiteral("1,99"));
+    const QStringList textos = paginas(dias).textos();
+    EXPECT_EQ(textos.count(QStringLiteral("0,01")), 5);  // the two lines, the day's sum, the products' and both kinds' sums
 }
 
 TEST(RelatoriosVendasProdutosPor, CodigosDigitadosNoFormulario)

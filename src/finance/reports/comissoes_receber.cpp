@@ -2,8 +2,9 @@
 // (products at the seller's rate, services at the service's), the one stored on each sale with the
 // seller's current rate where none was stored, on sales whose first instalment was received, and
 // summed per seller. The collectors': a percentage of each late receipt (each receipt counts, two
-// equal ones of a customer on a day too). The partners': the sales a partner brought. Every amount
-// is rounded once to the cent on the server.
+// equal ones of a customer on a day too). The partners': the sales a partner brought. An amount is
+// rounded to the cent on the line only where the rule says so (a sold item's commission, a late
+// receipt's); the others are kept as the rate gives them and summed whole.
 #include "declaracoes_financeiro.h"
 
 using relatorios::ColunaGrade;
@@ -144,10 +145,10 @@ Declaracao ComissoesDescriminado()
         QStringLiteral("SELECT s.*, COALESCE(s.valor_comissao, 0) + COALESCE(s.valor_comissao_prazo, 0) AS total_comissoes FROM ("
                        "SELECT v1.numero, v1.np, v1.documento, v1.emissao, v1.tipo, COALESCE(v1.total, 0) AS total, v1.codigo_cliente, v1.nome_cliente, "
                        "CASE WHEN v1.tipo = 'V' THEN CASE WHEN COALESCE(v1.valor_comissao, 0) > 0 THEN v1.valor_comissao "
-                       "WHEN COALESCE(v1.valor_comissao, 0) = 0 THEN ROUND(COALESCE(ve.comissao, 0) * COALESCE(v1.total, 0) / 100, 2) END END "
+                       "WHEN COALESCE(v1.valor_comissao, 0) = 0 THEN COALESCE(ve.comissao, 0) * COALESCE(v1.total, 0) / 100 END END "
                        "AS valor_comissao, "
                        "CASE WHEN v1.tipo = 'P' THEN CASE WHEN COALESCE(v1.valor_comissao_prazo, 0) > 0 THEN v1.valor_comissao_prazo "
-                       "WHEN COALESCE(v1.valor_comissao_prazo, 0) = 0 THEN ROUND(COALESCE(ve.comissao_prazo, 0) * COALESCE(v1.total, 0) / 100, 2) END END "
+                       "WHEN COALESCE(v1.valor_comissao_prazo, 0) = 0 THEN COALESCE(ve.comissao_prazo, 0) * COALESCE(v1.total, 0) / 100 END END "
                        "AS valor_comissao_prazo "
                        "FROM vendas1 v1 LEFT JOIN vendedores ve ON ve.codigo = v1.codigo_vendedor "
                        "WHERE v1.lancado = 'S' AND v1.codigo_vendedor = :wCOD AND v1.emissao BETWEEN :pDe AND :pAte) s "
@@ -299,7 +300,7 @@ Declaracao VendedoresTercerizados()
     v.consultas = {ConsultaDecl{
         QStringLiteral("parceiro"),
         QStringLiteral("SELECT v1.numero, SUM(v2.qtd) AS qtd, v1.emissao, COALESCE(v1.total, 0) AS total, v1.codigo_cliente, "
-                       "ROUND(COALESCE(v1.total, 0) * CAST(:wPORC AS NUMERIC) / 100, 2) AS lucro, v1.comissao "
+                       "COALESCE(v1.total, 0) / 100 * CAST(:wPORC AS NUMERIC) AS lucro, v1.comissao "
                        "FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero "
                        "WHERE v1.lancado = 'S' AND v1.codigo_cliente = :wCOD AND v1.emissao BETWEEN :pDe AND :pAte "
                        "GROUP BY v1.numero, v1.emissao, v1.total, v1.codigo_cliente, v1.comissao ORDER BY v1.emissao, v1.numero")}};

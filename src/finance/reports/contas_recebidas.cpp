@@ -108,10 +108,11 @@ Declaracao ContasPorCobrador()
                  relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cobrador"),
                                           relatorios::pesquisaDe(QStringLiteral("cobradores"), QStringLiteral("Pesquisa De Cobradores")),
                                           QStringLiteral(" AND co.codigo = :pCod "), QStringLiteral(":pCod"))};
-    // one row per instalment: the commission on its nominal value, to the cent
+    // one row per instalment: the commission on its nominal value as the rate gives it, never
+    // rounded on the line, so the collector's total is the sum of the exact figures
     const QString selecao = QStringLiteral(
         "SELECT r.lancamento, r.documento, r.emissao, r.vencimento, r.abc, COALESCE(r.valor, 0) AS valor, r.nome_cliente, co.nome AS nome_cobrador, "
-        "ROUND(COALESCE(co.comissao, 0) * COALESCE(r.valor, 0) / 100, 2) AS comissao "
+        "COALESCE(co.comissao, 0) / 100 * COALESCE(r.valor, 0) AS comissao "
         "FROM receber r JOIN clientes c ON c.codigo = r.codigo_cliente JOIN cobradores co ON co.codigo = c.codigo_cobrador "
         "WHERE 1 = 1 {codigo} {contas} ORDER BY co.nome, co.codigo, r.emissao, r.lancamento");
     for (const auto& [valor, legenda] : std::vector<std::pair<const char*, const char*>>{{"A", "A Receber"}, {"R", "Recebidas"}, {"T", "Todas"}}) {

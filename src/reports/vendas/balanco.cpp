@@ -1,6 +1,8 @@
 // The sales balance of a period over the costs stored on the items: per posted sale (its total
 // less the cost of its items), or per day and product and service. "Filtrar por" keeps the
 // products, the services or both: one fragment serves both statements, each naming its own part.
+// A cost is the sum of quantity times unit cost as it stands, never rounded on a line: the
+// footer's sums are of the exact figures, each rounded once when printed.
 #include "declaracoes_vendas.h"
 #include "fragmentos_vendas.h"
 
@@ -16,7 +18,43 @@ namespace relatorios_vendas {
 
 namespace {
 
-const QString kCustoItens = QStringLiteral("ROUND(COALESCE(SUM(v2.custo_un * v2.qtd), 0), 2)");
+const QString kCustoItens = QStringLiteral("COALESCE(SUM(v2.custo_un * v2.qtd), 0)");
+
+// The footer's sums: a caption and the parameter that carries the sum of a field.
+struct SomaRodape {
+    const char* legenda;
+    const char* parametro;
+    const char* campo;
+};
+constexpr SomaRodape kSomasPorVenda[] = {{"Total de Vendas: ", "totalVendas", "total"},
+                                         {"Total de Custos: ", "totalCustosVendas", "custo"},
+                                         {"Total de Lucro: ", "totalLucroVendas", "lucro"}};
+constexpr SomaRodape kSomasPorDia[] = {{"Total de Custos Produtos: ", "totalCustosProdutos", "custo_produtos"},
+                                       {"Total de Lucro Produtos:", "totalLucroProdutos", "lucro_produtos"},
+                                       {"Total de Custos Serviços: ", "totalCustosServicos", "custo_servicos"},
+                                       {"Total de Lucro Serviços: ", "totalLucroServicos", "lucro_servicos"},
+                                       {"Total de Custos ", "totalCustos", "custo"},
+                                       {"Total de Lucro", "totalLucro", "lucro"}};
+
+template <std::size_t N>
+std::vector<std::pair<QString, QString>> linhasDasSomas(const SomaRodape (&somas)[N])
+{
+    std::vector<std::pair<QString, QString>> linhas;
+    for (const SomaRodape& s : somas) linhas.emplace_back(QString::fromUtf8(s.legenda), QString::fromLatin1(s.parametro));
+    return linhas;
+}
+
+template <std::size_t N>
+void somarNoRodape(relatorios::Execucao& e, const SomaRodape (&somas)[N], const QString& mascara)
+{
+    const report::VisaoDados* linhas = e.dados.empty() ? nullptr : e.dados.front().get();
+    for (const SomaRodape& s : somas) {
+        const QString campo = QString::fromLatin1(s.campo);
+        Decimal soma;
+        for (int i = 0; linhas && i < linhas->quantidade(); ++i) soma += linhas->valor(i, campo).value<Decimal>();
+        e.parametros[QString::fromLatin1(s.parametro)] = report::formatarNumero(QVariant::fromValue(soma), mascara);
+    }
+}
 
 }  // namespace
 
@@ -50,11 +88,10 @@ Declaracao BalancoVendas()
     const QString totalMascara = QStringLiteral("R$ #,##0.00");
     detalhado.colunas = {ColunaRelatorio(QStringLiteral("Numero Venda"), QStringLiteral("numero"), 30, Alinhamento::Direita),
                          ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 30),
-                         ColunaRelatorio(QStringLiteral("Total Venda"), QStringLiteral("total"), 40, Alinhamento::Direita, d, true),
-                         ColunaRelatorio(QStringLiteral("Total de Custos"), QStringLiteral("custo"), 40, Alinhamento::Direita, d, true),
-                         ColunaRelatorio(QStringLiteral("Lucro Líquido"), QStringLiteral("lucro"), 40, Alinhamento::Direita, d, true)};
-    for (ColunaRelatorio& c : detalhado.colunas) c.mascaraTotal = totalMascara;
-    detalhado.legendaTotais = QStringLiteral("Totais:");
+                         ColunaRelatorio(QStringLiteral("Total Venda"), QStringLiteral("total"), 40, Alinhamento::Direita, d),
+                         ColunaRelatorio(QStringLiteral("Total de Custos"), QStringLiteral("custo"), 40, Alinhamento::Direita, d),
+                         ColunaRelatorio(QStringLiteral("Lucro Líquido"), QStringLiteral("lucro"), 40, Alinhamento::Direita, d)};
+    detalhado.linhasRodape = linhasDasSomas(kSomasPorVenda);
 
     // per day: the products' section, then the services', each summed in its own columns
     VarianteDecl simples;
@@ -73,8 +110,8 @@ Declaracao BalancoVendas()
                 .arg(kCustoItens)
             + lancadaVenda()
             + QStringLiteral(" {filtro|p} GROUP BY v1.emissao, v2.codigo_produto, v2.nome_produto UNION ALL "
-                             "SELECT 2, v1.emissao, CAST(v6.codigo_servico AS BIGINT), v6.servico, ROUND(COALESCE(SUM(v6.custo * v6.qtd), 0), 2), "
-                             "COALESCE(SUM(v6.valor_total), 0) - ROUND(COALESCE(SUM(v6.custo * v6.qtd), 0), 2) "
+                             "SELECT 2, v1.emissao, CAST(v6.codigo_servico AS BIGINT), v6.servico, COALESCE(SUM(v6.custo * v6.qtd), 0), "
+                             "COALESCE(SUM(v6.valor_total), 0) - COALESCE(SUM(v6.custo * v6.qtd), 0) "
                              "FROM vendas6 v6 JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.emissao BETWEEN :pDe AND :pAte ")
             + lancadaVenda()
             + QStringLiteral(" {filtro|s} GROUP BY v1.emissao, v6.codigo_servico, v6.servico) t ORDER BY t.ordem, t.emissao, t.codigo, t.nome")}};
@@ -86,21 +123,15 @@ Declaracao BalancoVendas()
                        ColunaRelatorio(QStringLiteral("Lucro Produtos"), QStringLiteral("lucro_produtos"), 24, Alinhamento::Direita, d, true),
                        ColunaRelatorio(QStringLiteral("Custos Serviços"), QStringLiteral("custo_servicos"), 24, Alinhamento::Direita, d, true),
                        ColunaRelatorio(QStringLiteral("Lucro Serviços"), QStringLiteral("lucro_servicos"), 24, Alinhamento::Direita, d, true)};
-    simples.legendaTotais = QStringLiteral("Totais:");
-    simples.linhasRodape = {{QStringLiteral("Total de Custos "), QStringLiteral("totalCustos")},
-                            {QStringLiteral("Total de Lucro"), QStringLiteral("totalLucro")}};
+    // the days' sums under each day; at the end each kind's sums and products plus services
+    simples.somasSoNosGrupos = true;
+    simples.linhasRodape = linhasDasSomas(kSomasPorDia);
     r.variantes = {detalhado, simples};
-    // products plus services under the sums
-    r.depoisConsultar = [](relatorios::Execucao& e, QSqlDatabase) {
-        if (e.dados.empty() || !e.dados.front() || !e.dados.front()->campos().contains(QStringLiteral("custo_servicos"))) return;
-        Decimal custo, lucro;
-        const auto& linhas = *e.dados.front();
-        for (int i = 0; i < linhas.quantidade(); ++i) {
-            custo += linhas.valor(i, QStringLiteral("custo")).value<Decimal>();
-            lucro += linhas.valor(i, QStringLiteral("lucro")).value<Decimal>();
-        }
-        e.parametros[QStringLiteral("totalCustos")] = report::formatarNumero(QVariant::fromValue(custo), dinheiroMascara());
-        e.parametros[QStringLiteral("totalLucro")] = report::formatarNumero(QVariant::fromValue(lucro), dinheiroMascara());
+    r.depoisConsultar = [totalMascara](relatorios::Execucao& e, QSqlDatabase) {
+        if (e.variante && e.variante->somasSoNosGrupos)
+            somarNoRodape(e, kSomasPorDia, dinheiroMascara());
+        else
+            somarNoRodape(e, kSomasPorVenda, totalMascara);
     };
     return r;
 }

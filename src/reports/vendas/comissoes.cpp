@@ -29,11 +29,11 @@ Declaracao ComissaoParcelasRecebidas()
     r.filtros = {relatorios::filtroCodigo(QStringLiteral("vendedor"), QStringLiteral("Vendedor"), p, QStringLiteral(" AND v1.codigo_vendedor = :wCOD "),
                                           QStringLiteral(":wCOD"))};
     VarianteDecl v;
-    // filtered by the receivable's issue date; the commission to the cent
+    // filtered by the receivable's issue date; the commission as the rate gives it, summed whole
     v.consultas = {ConsultaDecl{
         QStringLiteral("parcelas"),
         QStringLiteral("SELECT v1.codigo_vendedor, v1.nome_vendedor, r.documento, r.emissao, r.data_recebimento, r.abc, r.valor, r.valor_recebido, "
-                       "COALESCE(ve.comissao, 0) AS comissao, ROUND(COALESCE(r.valor_recebido, 0) / 100 * COALESCE(ve.comissao, 0), 2) AS porc "
+                       "COALESCE(ve.comissao, 0) AS comissao, COALESCE(r.valor_recebido, 0) / 100 * COALESCE(ve.comissao, 0) AS porc "
                        "FROM receber r JOIN vendas1 v1 ON r.documento = v1.numero JOIN vendedores ve ON ve.codigo = v1.codigo_vendedor "
                        "WHERE r.recebido = 'S' AND r.emissao BETWEEN :pDe AND :pAte {vendedor} "
                        "ORDER BY v1.nome_vendedor, v1.codigo_vendedor, r.documento, r.abc")}};

@@ -1,6 +1,6 @@
 // The best-selling products and the products sold by one seller or one customer. Every list
-// counts posted sales and items neither returned nor reversed; profit is over the cost the item
-// was sold at (`custo_un`), not the product's cost of today.
+// counts posted sales and items neither returned nor reversed. The most profitable list weighs
+// the quantity sold at the product's cost of today: a new cost changes the profit of past sales.
 #include "declaracoes_vendas.h"
 #include "fragmentos_vendas.h"
 
@@ -115,10 +115,10 @@ Declaracao ProdutosMaisVendidos()
         QStringLiteral("lucrativos"),
         QStringLiteral("SELECT v2.codigo_produto, v2.nome_produto, COUNT(*) AS qtd_vendas, MAX(p.estoque) AS estoque, SUM(v2.qtd) AS qtd, "
                        "ROUND(SUM(v2.valor_un) / COUNT(*), 2) AS valor_un, SUM(v2.valor_total) AS valor_total, "
-                       "ROUND(SUM(v2.qtd * COALESCE(v2.custo_un, 0)), 2) AS custo_total, "
-                       "SUM(v2.valor_total) - ROUND(SUM(v2.qtd * COALESCE(v2.custo_un, 0)), 2) AS lucro")
+                       "COALESCE(p.custo, 0) * SUM(v2.qtd) AS custo_total, "
+                       "SUM(v2.valor_total) - COALESCE(p.custo, 0) * SUM(v2.qtd) AS lucro")
             + itensContados()
-            + QStringLiteral(" GROUP BY v2.codigo_produto, v2.nome_produto ORDER BY lucro DESC, v2.codigo_produto LIMIT :wQTD")}};
+            + QStringLiteral(" GROUP BY v2.codigo_produto, v2.nome_produto, p.custo ORDER BY lucro DESC, v2.codigo_produto LIMIT :wQTD")}};
     lucrativos.colunas = {ColunaRelatorio(QStringLiteral("Cód. Produto"), QStringLiteral("codigo_produto"), 20, Alinhamento::Direita),
                           ColunaRelatorio(QStringLiteral("Nome   Produto"), QStringLiteral("nome_produto"), 50),
                           ColunaRelatorio(QStringLiteral("Estoque/"), QStringLiteral("estoque"), 18, Alinhamento::Direita, q, true),
