@@ -100,7 +100,7 @@ bool consultas(QSqlDatabase db, const QString& base)
     const fiscalconfig::ConfiguradorNFCe conf = [&a](RIDOzNFe& c) { a.configurar(c); };
     int atualizadas = 0, viagensGravacao = 0;
     AtualizacaoXMLNFCe() = [&](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) {
-        std::optional<QString> r;
+        std::optional<XmlAtualizado> r;
         viagensGravacao += qvrbench::ViagensDe(escrita, [&] { r = envioxml::AtualizaXMLNFCe(escrita, linha, nota, conf); });
         if (r) ++atualizadas;
         return r;

@@ -19,28 +19,33 @@ QString chaveDoXml(const QString& xml)
     return p < 0 ? QString() : xml.mid(p + 7, 44);
 }
 
+// What the authority's answer gives the sale: each column set is written, the others left.
+struct GravacaoVenda {
+    std::optional<QString> transmitido, protocolo, cancelado;
+    QString situacao;  // of the number's row
+};
+
 // The sale's columns and the number's row change together or not at all.
-void gravarNaVenda(QSqlDatabase db, int numero, const QString& chave, const QString& coluna, const QString& xml,
-                   const std::optional<QString>& protocolo, const QString& situacao)
+void gravarNaVenda(QSqlDatabase db, int numero, const QString& chave, const GravacaoVenda& g)
 {
     pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
     try {
-        if (coluna == QLatin1String("xml_transmitido"))
+        if (g.transmitido)
             pgdireto::Executa(db,
                               QStringLiteral("UPDATE vendas1 SET xml_transmitido = $1, protocolo_nfce = COALESCE($2, "
                                              "protocolo_nfce) WHERE numero = $3::integer"),
-                              {xml, protocolo, QString::number(numero)});
-        else
+                              {*g.transmitido, g.protocolo, QString::number(numero)});
+        if (g.cancelado)
             pgdireto::Executa(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $1 WHERE numero = $2::integer"),
-                              {xml, QString::number(numero)});
+                              {*g.cancelado, QString::number(numero)});
         if (!chave.isEmpty()) {
             const auto r = pgdireto::Executa(
                 db, QStringLiteral("SELECT id FROM nfce_documentos WHERE chave = $1 FOR UPDATE"), {chave});
             if (!r.vazio() && r.linhas[0][0]) {
                 VendaFiscal::DadosDocumentoNFCe d;
-                if (coluna == QLatin1String("xml_transmitido")) d.protocolo = protocolo;
-                d.xmlRetorno = xml;
-                VendaFiscal::AtualizarDocumentoNFCe(db, r.linhas[0][0]->toInt(), situacao, d);
+                if (g.transmitido) d.protocolo = g.protocolo;
+                d.xmlRetorno = g.cancelado ? g.cancelado : g.transmitido;
+                VendaFiscal::AtualizarDocumentoNFCe(db, r.linhas[0][0]->toInt(), g.situacao, d);
             }
         }
         pgdireto::Executa(db, QStringLiteral("COMMIT"));
@@ -51,6 +56,36 @@ void gravarNaVenda(QSqlDatabase db, int numero, const QString& chave, const QStr
         }
         throw;
     }
+}
+
+bool eventoDeCancelamento(const TRetEventoNFe& e)
+{
+    return e.InfEvento.tpEvento == teCancelamento || e.InfEvento.tpEvento == teCancSubst;
+}
+
+// A note this row holds as generated or transmitted that the authority holds cancelled (cancelled at
+// another station whose answer was lost, or outside the program): its authorised copy kept when the
+// row had none, its event stored and the number's row cancelled. The event, empty when the answer
+// carried none (nothing then is written: the next consult may bring it).
+QString gravarCanceladaNaAutoridade(QSqlDatabase db, const QSqlRecord& linha, const ConsultaNFCe& c, const QString& chave)
+{
+    const QString evento = c.xmlEvento.trimmed();
+    if (evento.isEmpty()) return {};
+    GravacaoVenda g;
+    if (c.autorizada && !c.xmlAutorizado.trimmed().isEmpty() && texto(linha, "xml_transmitido").isEmpty()) {
+        g.transmitido = c.xmlAutorizado;
+        g.protocolo = c.protocolo;
+    }
+    g.cancelado = evento;
+    g.situacao = VendaFiscal::kNFCeCancelado;
+    gravarNaVenda(db, linha.value(QStringLiteral("numero")).toInt(), chave, g);
+    return evento;
+}
+
+QString semEventoDeCancelamento(const QSqlRecord& linha, const QString& oQueFazer)
+{
+    return QStringLiteral("NFC-e %1: cancelada na SEFAZ, mas a consulta não trouxe o evento do cancelamento; %2")
+        .arg(texto(linha, "numero_cfe"), oQueFazer);
 }
 
 }  // namespace
@@ -76,8 +111,12 @@ ConsultaNFCe ConsultarNFCe(const QString& xml, const fiscalconfig::ConfiguradorN
     r.protocolo = nProt;
     if (nfe.NotasFiscais().Count() > 0) r.xmlAutorizado = QString::fromUtf8(nfe.NotasFiscais()[0].XMLOriginal());
     if (r.cancelada) r.protocoloCancelamento = c.Protocolo;
-    if (!cc.Retorno().procEventoNFe.empty() && cc.Retorno().procEventoNFe.front())
-        r.xmlEvento = QString::fromUtf8(cc.Retorno().procEventoNFe.front()->XML);
+    // a correction letter may come before the cancellation: the cancellation is the note's event
+    for (const auto& e : cc.Retorno().procEventoNFe)
+        if (e && (r.xmlEvento.isEmpty() || eventoDeCancelamento(*e))) {
+            r.xmlEvento = QString::fromUtf8(e->XML);
+            if (eventoDeCancelamento(*e)) break;
+        }
     return r;
 }
 
@@ -88,9 +127,10 @@ QString XmlParaConsulta(const QSqlRecord& linha)
     return gerado.isEmpty() ? texto(linha, "xml_transmitido") : gerado;
 }
 
-std::optional<QString> AtualizaXMLNFCe(QSqlDatabase db, const QSqlRecord& linha, QString* nota,
-                                       const fiscalconfig::ConfiguradorNFCe& configurar)
+std::optional<UFuncoesGerais::XmlAtualizado> AtualizaXMLNFCe(QSqlDatabase db, const QSqlRecord& linha, QString* nota,
+                                                             const fiscalconfig::ConfiguradorNFCe& configurar)
 {
+    using UFuncoesGerais::XmlAtualizado;
     const QString status = texto(linha, "status");
     const int numero = linha.value(QStringLiteral("numero")).toInt();
     const QString xml = XmlParaConsulta(linha);
@@ -103,15 +143,19 @@ std::optional<QString> AtualizaXMLNFCe(QSqlDatabase db, const QSqlRecord& linha,
         if (status == QLatin1String("CANCELADA")) {
             if (!c.cancelada || c.xmlEvento.trimmed().isEmpty() || c.xmlEvento.trimmed() == texto(linha, "xml_cancelado"))
                 return std::nullopt;
-            gravarNaVenda(db, numero, chave, QStringLiteral("xml_cancelado"), c.xmlEvento, std::nullopt,
-                          VendaFiscal::kNFCeCancelado);
-            return c.xmlEvento;  // archived as stored
+            gravarNaVenda(db, numero, chave, GravacaoVenda{{}, {}, c.xmlEvento, VendaFiscal::kNFCeCancelado});
+            return XmlAtualizado{c.xmlEvento, {}};  // archived as stored
+        }
+        if (c.cancelada) {
+            const QString evento = gravarCanceladaNaAutoridade(db, linha, c, chave);
+            if (evento.isEmpty() && nota)
+                *nota = semEventoDeCancelamento(linha, QStringLiteral("não foi arquivada (consulte-a de novo na tela das NFC-e)."));
+            return XmlAtualizado{evento, QStringLiteral("CANCELADA")};
         }
         if (!c.autorizada || c.xmlAutorizado.trimmed().isEmpty() || c.xmlAutorizado.trimmed() == texto(linha, "xml_transmitido"))
             return std::nullopt;
-        gravarNaVenda(db, numero, chave, QStringLiteral("xml_transmitido"), c.xmlAutorizado, c.protocolo,
-                      VendaFiscal::kNFCeFechado);
-        return c.xmlAutorizado;
+        gravarNaVenda(db, numero, chave, GravacaoVenda{c.xmlAutorizado, c.protocolo, {}, VendaFiscal::kNFCeFechado});
+        return XmlAtualizado{c.xmlAutorizado, {}};
     } catch (const std::exception& e) {
         if (nota)
             *nota = QStringLiteral("NFC-e %1: consulta não realizada, enviada a cópia armazenada (%2)")
@@ -130,11 +174,12 @@ QString ConsultarLinhaNFCe(QSqlDatabase db, const QSqlRecord& linha, const fisca
     const QString chave = chaveDoXml(xml);
     if (status == QLatin1String("CANCELADA")) {
         if (c.cancelada && !c.protocoloCancelamento.isEmpty() && !c.xmlEvento.isEmpty())
-            gravarNaVenda(db, numero, chave, QStringLiteral("xml_cancelado"), c.xmlEvento, std::nullopt,
-                          VendaFiscal::kNFCeCancelado);
+            gravarNaVenda(db, numero, chave, GravacaoVenda{{}, {}, c.xmlEvento, VendaFiscal::kNFCeCancelado});
+    } else if (c.cancelada) {
+        if (gravarCanceladaNaAutoridade(db, linha, c, chave).isEmpty())
+            return semEventoDeCancelamento(linha, QStringLiteral("consulte-a de novo."));
     } else if (c.autorizada && !c.xmlAutorizado.isEmpty()) {
-        gravarNaVenda(db, numero, chave, QStringLiteral("xml_transmitido"), c.xmlAutorizado, c.protocolo,
-                      VendaFiscal::kNFCeFechado);
+        gravarNaVenda(db, numero, chave, GravacaoVenda{c.xmlAutorizado, c.protocolo, {}, VendaFiscal::kNFCeFechado});
     }
     return {};
 }

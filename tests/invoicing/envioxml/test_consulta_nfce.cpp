@@ -79,10 +79,11 @@ TEST_F(ConsultaNFCeEnvio, AGeneratedRowTakesTheAuthorisedXmlAndProtocol)
     // the monthly refresh: a stored copy without the protocol is replaced, an equal one is left
     funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_transmitido = xml_gerado WHERE numero = 701"), dbConsulta());
     QString nota;
-    const std::optional<QString> novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf);
+    const auto novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf);
     ASSERT_TRUE(novo.has_value()) << nota.toStdString();
-    EXPECT_TRUE(novo->contains(QStringLiteral("<nfeProc")));
-    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 701")).toString(), *novo);
+    EXPECT_TRUE(novo->xml.contains(QStringLiteral("<nfeProc")));
+    EXPECT_EQ(novo->status, QString());
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 701")).toString(), novo->xml);
     EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf).has_value());
     // an authority that cannot be reached: the stored copy goes, noted
     aut->stop();
@@ -115,10 +116,10 @@ TEST_F(ConsultaNFCeEnvio, ACancelledRowTakesTheAuthoritysEvent)
         return valorConsulta(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE numero = 3002 AND modelo = 65")).toString();
     };
     QString nota;
-    const std::optional<QString> novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3002), &nota, conf);
+    const auto novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3002), &nota, conf);
     ASSERT_TRUE(novo.has_value()) << nota.toStdString();
-    EXPECT_TRUE(novo->contains(QStringLiteral("110111"))) << novo->left(200).toStdString();
-    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), *novo);
+    EXPECT_TRUE(novo->xml.contains(QStringLiteral("110111"))) << novo->xml.left(200).toStdString();
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), novo->xml);
     EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
     EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3002), &nota, conf).has_value());
 
@@ -128,6 +129,59 @@ TEST_F(ConsultaNFCeEnvio, ACancelledRowTakesTheAuthoritysEvent)
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'FECHADO' WHERE numero = 3002 AND modelo = 65"),
                         dbConsulta());
     EXPECT_EQ(envioxml::ConsultarLinhaNFCe(dbConsulta(), linha(3002), conf), QString());
-    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), *novo);
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), novo->xml);
+    EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
+}
+
+// A note stored here as transmitted (its cancellation's answer lost at the register, or cancelled
+// outside the program) that the authority holds cancelled: the monthly refresh stores the event, cancels
+// the number's row and gives the row back as cancelled, so it is archived with its event and never as
+// a valid note; the row consult of the form does the same.
+TEST_F(ConsultaNFCeEnvio, ATransmittedRowTheAuthorityHoldsCancelledTakesItsEvent)
+{
+    QByteArray assinado;
+    const QString chave = autorizar(3003, &assinado);
+    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = 703"), dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}}, dbConsulta());
+    const auto transmitida = [&] {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = NULL WHERE numero = 703"), dbConsulta());
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'FECHADO' WHERE numero = 3003 AND modelo = 65"),
+                            dbConsulta());
+        return linha(3003);
+    };
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
+                                       "xml_transmitido) VALUES (703, 'N', 3003, CURRENT_DATE, 1, 'S', :x, :x2)"),
+                        {{QStringLiteral(":x"), QString::fromUtf8(assinado)}, {QStringLiteral(":x2"), QString::fromUtf8(assinado)}},
+                        dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, chave, numero_venda, situacao) "
+                                       "VALUES (substr(:c, 7, 14), 65, 1, 3003, :c2, 703, 'FECHADO')"),
+                        {{QStringLiteral(":c"), chave}, {QStringLiteral(":c2"), chave}}, dbConsulta());
+    const fiscalconfig::ConfiguradorNFCe conf = [this](RIDOzNFe& c) { this->configurar(c); };
+    const auto cancelado = [] {
+        return valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 703")).toString();
+    };
+    const auto situacao = [] {
+        return valorConsulta(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE numero = 3003 AND modelo = 65")).toString();
+    };
+    QSqlRecord l = transmitida();
+    ASSERT_EQ(l.value(QStringLiteral("status")).toString(), QStringLiteral("TRANSMITIDA"));
+    QString nota;
+    const auto novo = envioxml::AtualizaXMLNFCe(dbConsulta(), l, &nota, conf);
+    ASSERT_TRUE(novo.has_value()) << nota.toStdString();
+    EXPECT_EQ(novo->status, QStringLiteral("CANCELADA"));
+    EXPECT_TRUE(novo->xml.contains(QStringLiteral("110111"))) << novo->xml.left(200).toStdString();
+    EXPECT_FALSE(novo->xml.contains(QStringLiteral("<nfeProc")));
+    EXPECT_EQ(cancelado(), novo->xml);
+    EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
+    EXPECT_EQ(linha(3003).value(QStringLiteral("status")).toString(), QStringLiteral("CANCELADA"));
+    // listed again, it is a cancelled row whose event is stored: nothing more
+    EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3003), &nota, conf).has_value());
+
+    // the row consult of the form
+    l = transmitida();
+    ASSERT_EQ(l.value(QStringLiteral("status")).toString(), QStringLiteral("TRANSMITIDA"));
+    EXPECT_EQ(envioxml::ConsultarLinhaNFCe(dbConsulta(), l, conf), QString());
+    EXPECT_EQ(cancelado(), novo->xml);
     EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
 }

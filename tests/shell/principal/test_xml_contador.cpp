@@ -357,21 +357,30 @@ TEST(XmlContador, TheAuthoritysNewerCopyIsArchivedAndStored)
     limparDezembro();
     apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido, "
                               "xml_cancelado) VALUES (92011, 'N', 9230, '2030-12-10', 1, 'S', '<nfeProc>antigo</nfeProc>', NULL), "
-                              "(92012, 'N', 9231, '2030-12-11', 1, 'S', '<nfeProc>31</nfeProc>', NULL)"));
+                              "(92012, 'N', 9231, '2030-12-11', 1, 'S', '<nfeProc>31</nfeProc>', NULL), "
+                              "(92013, 'N', 9232, '2030-12-12', 1, 'S', '<nfeProc>32</nfeProc>', NULL), "
+                              "(92014, 'N', 9233, '2030-12-13', 1, 'S', '<nfeProc>33</nfeProc>', NULL)"));
     // the refresh writes through its own connection while the walk still reads
     int consultas = 0;
-    AtualizacaoXMLNFCe() = [&](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) -> std::optional<QString> {
+    AtualizacaoXMLNFCe() = [&](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) -> std::optional<XmlAtualizado> {
         ++consultas;
-        if (linha.value(QStringLiteral("numero_cfe")).toInt() == 9231) {
+        const int n = linha.value(QStringLiteral("numero_cfe")).toInt();
+        if (n == 9231) {
             *nota = QStringLiteral("sem resposta");
             return std::nullopt;
+        }
+        // cancelled at the authority: with its event, and without one (left out, noted)
+        if (n == 9232) return XmlAtualizado{QStringLiteral("<procEventoNFe>32</procEventoNFe>"), QStringLiteral("CANCELADA")};
+        if (n == 9233) {
+            *nota = QStringLiteral("cancelada sem evento");
+            return XmlAtualizado{QString(), QStringLiteral("CANCELADA")};
         }
         QSqlQuery q(escrita);
         q.prepare(QStringLiteral("UPDATE vendas1 SET xml_transmitido = :x WHERE numero = :n"));
         q.bindValue(QStringLiteral(":x"), QStringLiteral("<nfeProc>novo</nfeProc>"));
         q.bindValue(QStringLiteral(":n"), linha.value(QStringLiteral("numero")));
         EXPECT_TRUE(q.exec());
-        return QStringLiteral("<nfeProc>novo</nfeProc>");
+        return XmlAtualizado{QStringLiteral("<nfeProc>novo</nfeProc>"), {}};
     };
     QTemporaryDir base;
     QString anexo;
@@ -382,9 +391,15 @@ TEST(XmlContador, TheAuthoritysNewerCopyIsArchivedAndStored)
     EXPECT_TRUE(GeraArquivosXML(apoio::db(), 3, 0, {QDate(2030, 12, 1), QDate(2030, 12, 31)}, QStringLiteral("c@x.com"),
                                 base.path(), enviar));
     AtualizacaoXMLNFCe() = nullptr;
-    EXPECT_EQ(consultas, 2);
+    EXPECT_EQ(consultas, 4);
     EXPECT_EQ(lerNoZip(anexo, QStringLiteral("CFe-9230.xml")), QByteArray("<nfeProc>novo</nfeProc>"));
     EXPECT_EQ(lerNoZip(anexo, QStringLiteral("CFe-9231.xml")), QByteArray("<nfeProc>31</nfeProc>"));  // the stored copy
+    // the note the authority holds cancelled goes as its cancellation, never as a valid note
+    const QStringList nomes = nomesNoZip(anexo);
+    EXPECT_FALSE(nomes.contains(QStringLiteral("CFe-9232.xml"))) << nomes.join(u' ').toStdString();
+    EXPECT_EQ(lerNoZip(anexo, QStringLiteral("CFeCancelado-9232.xml")), QByteArray("<procEventoNFe>32</procEventoNFe>"));
+    EXPECT_FALSE(nomes.contains(QStringLiteral("CFe-9233.xml"))) << nomes.join(u' ').toStdString();
+    EXPECT_FALSE(nomes.contains(QStringLiteral("CFeCancelado-9233.xml"))) << nomes.join(u' ').toStdString();
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 92011")).toString(),
               QStringLiteral("<nfeProc>novo</nfeProc>"));
     limparDezembro();

@@ -8,6 +8,8 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -200,22 +202,34 @@ int ArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
                 const std::function<void(const ArquivoXml&)>& arquivo)
 {
     int linhas = 0;
+    const auto aplica = [](const RegraArquivoXml& regra, const QSqlRecord& r) {
+        for (const CondicaoXml& c : regra.quando)
+            if (!vale(c, r)) return false;
+        return true;
+    };
     while (q.next()) {
-        const QSqlRecord r = q.record();
+        QSqlRecord r = q.record();
         if (plano.linha && !plano.linha(r)) continue;
         ++linhas;
+        // The authority is asked once a row, before its rules are chosen: what it holds may move the
+        // row to another rule (a note transmitted here and cancelled there is archived as cancelled).
+        std::optional<XmlAtualizado> novo;
+        if (plano.atualizar &&
+            std::any_of(plano.regras.begin(), plano.regras.end(),
+                        [&](const RegraArquivoXml& regra) { return regra.atualizar && aplica(regra, r); })) {
+            novo = plano.atualizar(r, nullptr);
+            if (novo && !novo->status.isEmpty()) r.setValue(QStringLiteral("status"), novo->status);
+        }
         for (const RegraArquivoXml& regra : plano.regras) {
-            bool ok = true;
-            for (const CondicaoXml& c : regra.quando) ok = ok && vale(c, r);
-            if (!ok) continue;
+            if (!aplica(regra, r)) continue;
             ArquivoXml a;
             a.pasta = ExpandirModeloXml(regra.pasta, r, tag);
             a.nome = NomeArquivoSeguro(ExpandirModeloXml(regra.nome, r, tag));
             a.cancelada = regra.cancelada;
             if (a.nome.isEmpty()) continue;
-            std::optional<QString> novo;
-            if (regra.atualizar && plano.atualizar) novo = plano.atualizar(r, nullptr);
-            a.conteudo = novo ? novo->trimmed().toUtf8() : valorTexto(r, regra.conteudo).trimmed().toUtf8();
+            const bool daAutoridade = regra.atualizar && novo;
+            if (daAutoridade && !novo->status.isEmpty() && novo->xml.trimmed().isEmpty()) continue;
+            a.conteudo = daAutoridade ? novo->xml.trimmed().toUtf8() : valorTexto(r, regra.conteudo).trimmed().toUtf8();
             if (a.conteudo.isEmpty() && !regra.origem.isEmpty()) {
                 a.origem = QDir(ExpandirModeloXml(regra.origem, r, tag)).filePath(a.nome);
                 a.ausente = !QFileInfo::exists(a.origem);
@@ -253,7 +267,7 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
     if (plano.atualizar)
         p.atualizar = [&](const QSqlRecord& r, QString* nota) {
             QString n;
-            std::optional<QString> x = plano.atualizar(r, &n);
+            std::optional<XmlAtualizado> x = plano.atualizar(r, &n);
             if (!n.isEmpty()) e.notas << n;
             if (nota) *nota = n;
             return x;

@@ -53,9 +53,18 @@ struct RegraArquivoXml {
     bool atualizar = false;  // the authority may hold a newer copy: ask the plan's refresh first
 };
 
-// The authority's newer copy of a listed NFC-e (written to the sale by the refresh itself), or none:
-// then the stored copy goes. `nota` receives why a consult failed.
-using AtualizadorXml = std::function<std::optional<QString>(const QSqlRecord& linha, QString* nota)>;
+// The authority's newer copy of a listed NFC-e, written to the sale by the refresh itself: the XML
+// archived instead of the stored column, and the status the row has now when the authority's is not
+// the listed one (a note listed as transmitted that the authority holds cancelled goes by the
+// cancelled row's rule, with its event; an empty XML then leaves the row's file out, the note says
+// why).
+struct XmlAtualizado {
+    QString xml;
+    QString status;  // empty: as listed
+};
+// The refresh of a listed row, or none: then the stored copy goes. `nota` receives why a consult
+// failed or a row was left out.
+using AtualizadorXml = std::function<std::optional<XmlAtualizado>(const QSqlRecord& linha, QString* nota)>;
 
 struct PlanoArquivosXml {
     std::vector<RegraArquivoXml> regras;
@@ -134,7 +143,8 @@ EnviarArquivoXml EnviarPorEmail(QSqlDatabase db);
 // The NFC-e refresh the monthly run asks before archiving a transmitted or cancelled NFC-e: given the
 // connection its writes go through and the listed row. The fiscal desks set it when the program
 // starts; unset, the stored copies go.
-using AtualizacaoNFCe = std::function<std::optional<QString>(QSqlDatabase escrita, const QSqlRecord& linha, QString* nota)>;
+using AtualizacaoNFCe =
+    std::function<std::optional<XmlAtualizado>(QSqlDatabase escrita, const QSqlRecord& linha, QString* nota)>;
 AtualizacaoNFCe& AtualizacaoXMLNFCe();
 
 // Writes the kind's files into the base folder (the program's "Envio" folder when empty), packs them
