@@ -235,6 +235,29 @@ void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tenta
     }
 }
 
+// EmTransacaoConferida for a posting that leaves no key of its own to look for (a bulk update, a
+// settlement over many rows): its transaction's number, taken inside it, is asked for when the
+// commit's answer is lost, and the server says whether that transaction committed.
+template <typename Fn>
+void EmTransacaoConferidaPeloNumero(QSqlDatabase db, Fn&& fn, int tentativas = 5,
+                                    Isolamento isolamento = Isolamento::Serializavel)
+{
+    QString transacao;
+    EmTransacaoConferida(
+        db,
+        [&] {
+            transacao = ValorSQL(QStringLiteral("SELECT txid_current()"), {}, db).toString();
+            fn();
+        },
+        [&] {
+            return !transacao.isEmpty() &&
+                   ValorSQL(QStringLiteral("SELECT txid_status(CAST(:pTx AS bigint))"), {{QStringLiteral(":pTx"), transacao}},
+                            db)
+                           .toString() == QLatin1String("committed");
+        },
+        tentativas, isolamento);
+}
+
 // One INSERT ... RETURNING the new row's key (program text), written so that a lost answer never
 // leaves it written twice by the clerk's second try: in a transaction of its own, and when the
 // commit's answer is lost the row is looked for by that key (`tabela`.`chave`, program text; a

@@ -422,16 +422,8 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
     // The commit's answer lost on the way (the server committed, the connection fell): the
     // settlement's own transaction is asked for by its number, so the clerk is told what the file
     // settled rather than an error, and a second import finds those titles received.
-    QString transacao;
-    const auto gravada = [&] {
-        return !transacao.isEmpty() &&
-               funcoes::ValorSQL(QStringLiteral("SELECT txid_status(CAST(:pTx AS bigint))"),
-                                 {{QStringLiteral(":pTx"), transacao}}, m_db)
-                       .toString() == QLatin1String("committed");
-    };
-    funcoes::EmTransacaoConferida(m_db, [&] {
+    funcoes::EmTransacaoConferidaPeloNumero(m_db, [&] {
         res = ResultadoRetorno();
-        transacao = funcoes::ValorSQL(QStringLiteral("SELECT txid_current()"), {}, m_db).toString();
         // The titles that settle and the receivables they name, all locked at once in key order.
         std::vector<const RIDOzTitulo*> pagos;
         std::vector<qint64> numeros;
@@ -520,7 +512,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         // every one was read open under its row lock above, so each is settled
         Financeiro::LiquidarPeloBanco(m_db, liquidar);
         res.baixadas = static_cast<int>(liquidar.size());
-    }, gravada);
+    });
     res.avisos = m_boleto->AvisosRetorno();
     return res;
 }

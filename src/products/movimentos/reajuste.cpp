@@ -26,7 +26,9 @@ int AplicarReajuste(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, Tip
                                   : QStringLiteral("(preco_vista %1 $1::numeric)").arg(sinal);
     UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     int n = 0;
-    funcoes::EmTransacao(db, [&] {
+    // its commit's answer lost, the update is asked for by its transaction's number and told done:
+    // applied again, it would raise every price twice
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         const pgdireto::Resultado t = pgdireto::Executa(
             db, QStringLiteral("SELECT codigo FROM produtos ORDER BY codigo FOR UPDATE"));
         std::vector<qint64> codigos;

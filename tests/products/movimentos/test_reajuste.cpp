@@ -1,6 +1,7 @@
 // The price update and the list of price changes read from the audit copies.
 #include "base_movimentos.h"
 #include "products/movimentos/reajuste.h"
+#include "support/proxy_commit.h"
 
 using namespace movimentos;
 using namespace movimentos_teste;
@@ -54,6 +55,26 @@ TEST_F(Reajuste, ReajustesComoTabela)
         EXPECT_EQ(contar("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 1"), 1);
     }
     EXPECT_EQ(FormatoValorReajuste(TipoReajuste::Valor, DirecaoReajuste::Descontar), QStringLiteral("-, R$ ,0.00;-, R$ ,0.00"));
+}
+
+// The connection falls as the update's commit is answered, the server having committed it: the
+// update is told done with its products, so the clerk does not apply it again and raise every price
+// twice.
+TEST_F(Reajuste, ReajusteCujaRespostaDoCommitSePerdeEDadoComoFeito)
+{
+    precos(1, "20", "5");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("reajuste_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        int n = 0;
+        EXPECT_NO_THROW(n = AplicarReajuste(db, sessao(), TipoReajuste::Percentual, DirecaoReajuste::Acrescentar,
+                                            Decimal::fromInt(10)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    });
+    EXPECT_EQ(preco(1, "preco_vista"), QStringLiteral("22"));
+    EXPECT_EQ(preco(1, "preco_prazo"), QStringLiteral("23.1"));
 }
 
 TEST_F(Reajuste, PrecoNegativoEValorVazioRecusados)
