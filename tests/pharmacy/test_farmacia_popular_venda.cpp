@@ -327,6 +327,53 @@ TEST_F(VendaFP, CpfDigitadoEnviado)
     }
 }
 
+// The sale's request asked again (its answer lost on the way, or F1 pressed once more) goes with the
+// code the programme already holds it by, not as a second request; another patient's is a new one.
+TEST_F(VendaFP, SolicitacaoPedidaDeNovoLevaOMesmoCodigo)
+{
+    struct Caso {
+        const char* nome;
+        int perdidas;        // answers of the first request lost
+        bool primeiraAceita; // what the first press tells
+    } casos[] = {{"resposta perdida", 1, false}, {"pedida de novo", 0, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::ScriptedMessageBox caixas;
+        TelaVenda::VendaAberta& v = abrir();
+        receita(v, {"7891234567895"});
+        const size_t antes = servico.chamadas().size();
+        servico.perderRespostas(c.perdidas);
+        EXPECT_EQ(SolicitarFPVenda(v, contexto()), c.primeiraAceita);
+        ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+        const auto chamadas = servico.chamadas();
+        ASSERT_EQ(chamadas.size(), antes + 2);
+        const QString codigo = chamadas[antes].in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+        EXPECT_FALSE(codigo.isEmpty());
+        EXPECT_EQ(chamadas[antes + 1].in0.texto(QStringLiteral("coSolicitacaoFarmacia")), codigo);
+        EXPECT_EQ(textoFP(QStringLiteral("SELECT co_solicitacao || '|' || aceita FROM farmacia_popular_solicitacao WHERE estacao = 94")),
+                  codigo + QStringLiteral("|S"));
+
+        // another patient typed on the sale: a request of its own
+        ASSERT_TRUE(v.DefinirCpfCnpj(QStringLiteral("529.982.247-25")));
+        ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+        const QString outro = servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+        EXPECT_NE(outro, codigo);
+        EXPECT_EQ(textoFP(QStringLiteral("SELECT co_solicitacao FROM farmacia_popular_solicitacao WHERE estacao = 94")), outro);
+
+        // confirmed with the sale, the next sale's request is a new one
+        ASSERT_TRUE(ConfirmarFPVenda(v, 4400, contexto()));
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+        TelaVenda::VendaAberta& nova = abrir();
+        receita(nova, {"7891234567895"});
+        ASSERT_TRUE(SolicitarFPVenda(nova, contexto())) << caixas.last().text.toStdString();
+        const QString proxima = servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+        EXPECT_NE(proxima, codigo);
+        EXPECT_NE(proxima, outro);
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+        sqlFP(QStringLiteral("DELETE FROM farmacia_popular_solicitacao; DELETE FROM farmacia_popular"));
+    }
+}
+
 // A medicine goes by its EAN (its code when it has none); one without the programme's price is
 // refused by name, nothing sent at 0,00.
 TEST_F(VendaFP, CodigoDeBarrasEPrecoDoPrograma)

@@ -141,7 +141,8 @@ QString ProximoCodigoSolicitacao(QSqlDatabase db, int loja)
     return codigo;
 }
 
-void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje)
+void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje,
+               const std::function<void(const Solicitacao&)>& enviando)
 {
     const CredenciaisFP cred = LerCredenciais(db, s.estacao, s.loja, s.codigoVendedor);
     const QString cpf = sem(s.cpfPaciente, "./-").trimmed();
@@ -169,6 +170,7 @@ void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate&
                                 .texto(QStringLiteral("nuCpf"), cpf)
                                 .texto(QStringLiteral("nuCrm"), s.crm.trimmed())
                                 .texto(QStringLiteral("sgUfCrm"), s.ufCrm.trimmed());
+    if (enviando) enviando(s);
     const ObjetoFP r = cliente.Chamar(QStringLiteral("executarSolicitacao"), pedido, cred);
     conferirResposta(r, s);
     QStringList texto;

@@ -13,6 +13,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
 namespace farmacia::popular {
 
 // The prescription date's checks, both told when both fail (empty; more than 180 days old).
@@ -63,7 +65,10 @@ QStringList RecusasSolicitacao(const Solicitacao& s, const QDate& hoje);
 // unreachable service is EServicoFPIndisponivel; a refusal of the service leaves autorizada false
 // with its text; an answer for another request (its code, or another medicine at an item's place)
 // is EServicoFP and authorises nothing.
-void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje);
+// `enviando`, when set, is told the request (its code taken) right before it goes: whatever
+// happens to its answer, the programme may hold it from then on.
+void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje,
+               const std::function<void(const Solicitacao&)>& enviando = {});
 
 struct Confirmacao {
     bool confirmada = false;

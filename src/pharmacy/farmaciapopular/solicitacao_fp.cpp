@@ -6,15 +6,26 @@
 
 namespace farmacia::popular {
 
-void GuardarSolicitacao(QSqlDatabase db, const Solicitacao& s)
+namespace {
+
+QString soDigitos(const QString& cpf)
+{
+    QString d;
+    for (QChar c : cpf)
+        if (c.isDigit()) d += c;
+    return d;
+}
+
+void guardar(QSqlDatabase db, const Solicitacao& s, bool aceita)
 {
     funcoes::ExecuteSQL(
         QStringLiteral("INSERT INTO farmacia_popular_solicitacao (estacao, loja, codigo_vendedor, cpf_paciente, co_solicitacao, "
-                       "nu_autorizacao, status_solicitacao) VALUES (:pE, :pL, :pV, :pC, :pS, :pA, :pT) ON CONFLICT (estacao) DO "
-                       "UPDATE SET loja = EXCLUDED.loja, codigo_vendedor = EXCLUDED.codigo_vendedor, cpf_paciente = "
+                       "nu_autorizacao, status_solicitacao, aceita) VALUES (:pE, :pL, :pV, :pC, :pS, :pA, :pT, :pK) ON CONFLICT "
+                       "(estacao) DO UPDATE SET loja = EXCLUDED.loja, codigo_vendedor = EXCLUDED.codigo_vendedor, cpf_paciente = "
                        "EXCLUDED.cpf_paciente, co_solicitacao = EXCLUDED.co_solicitacao, nu_autorizacao = EXCLUDED.nu_autorizacao, "
-                       "status_solicitacao = EXCLUDED.status_solicitacao"),
-        {{QStringLiteral(":pE"), s.estacao},
+                       "status_solicitacao = EXCLUDED.status_solicitacao, aceita = EXCLUDED.aceita"),
+        {{QStringLiteral(":pK"), aceita ? QStringLiteral("S") : QStringLiteral("N")},
+         {QStringLiteral(":pE"), s.estacao},
          {QStringLiteral(":pL"), s.loja},
          {QStringLiteral(":pV"), s.codigoVendedor},
          {QStringLiteral(":pC"), s.cpfPaciente.left(14)},
@@ -22,6 +33,29 @@ void GuardarSolicitacao(QSqlDatabase db, const Solicitacao& s)
          {QStringLiteral(":pA"), s.nuAutorizacao},
          {QStringLiteral(":pT"), s.statusSolicitacao.left(250)}},
         db);
+}
+
+}  // namespace
+
+void GuardarSolicitacao(QSqlDatabase db, const Solicitacao& s) { guardar(db, s, true); }
+
+void GuardarSolicitacaoEnviada(QSqlDatabase db, const Solicitacao& s)
+{
+    Solicitacao enviada = s;
+    enviada.nuAutorizacao.clear();
+    enviada.statusSolicitacao.clear();
+    guardar(db, enviada, false);
+}
+
+QString CodigoSolicitacaoEmCurso(QSqlDatabase db, int estacao, int loja, const QString& cpfPaciente)
+{
+    const QString cpf = soDigitos(cpfPaciente);
+    if (cpf.isEmpty()) return {};
+    return funcoes::ValorSQL(QStringLiteral("SELECT co_solicitacao FROM farmacia_popular_solicitacao WHERE estacao = :pE AND loja = :pL "
+                                            "AND regexp_replace(COALESCE(cpf_paciente, ''), '[^0-9]', '', 'g') = :pC"),
+                             {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":pL"), loja}, {QStringLiteral(":pC"), cpf}}, db)
+        .toString()
+        .trimmed();
 }
 
 void EsquecerSolicitacao(QSqlDatabase db, int estacao)
@@ -34,7 +68,7 @@ std::optional<Solicitacao> SolicitacaoGuardada(QSqlDatabase db, int estacao)
 {
     QSqlQuery q(db);
     funcoes::Executa(q, QStringLiteral("SELECT loja, codigo_vendedor, cpf_paciente, co_solicitacao, nu_autorizacao, status_solicitacao "
-                                       "FROM farmacia_popular_solicitacao WHERE estacao = :pE"),
+                                       "FROM farmacia_popular_solicitacao WHERE estacao = :pE AND COALESCE(aceita, 'S') = 'S'"),
                      {{QStringLiteral(":pE"), estacao}});
     if (!q.next()) return std::nullopt;
     Solicitacao s;

@@ -14,8 +14,15 @@ namespace farmacia::popular {
 
 // The accepted request of the station, kept until the sale's confirmation.
 void GuardarSolicitacao(QSqlDatabase db, const Solicitacao& s);
+// The station's request as it goes, its answer not known yet: kept (not accepted) so that asking
+// again takes up its code.
+void GuardarSolicitacaoEnviada(QSqlDatabase db, const Solicitacao& s);
+// The code of the station's request kept for this patient (sent, or accepted and not yet confirmed),
+// "" when none: the sale's request asked again goes with the code the programme already knows it by,
+// so it is never held twice under two codes.
+QString CodigoSolicitacaoEmCurso(QSqlDatabase db, int estacao, int loja, const QString& cpfPaciente);
 void EsquecerSolicitacao(QSqlDatabase db, int estacao);
-// The request kept for the station (autorizada), or none.
+// The accepted request kept for the station (autorizada), or none.
 std::optional<Solicitacao> SolicitacaoGuardada(QSqlDatabase db, int estacao);
 
 // The customer's CPF as registered ("" when none).

@@ -125,7 +125,9 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
     }
     try {
         auto cliente = c.cliente(db, s.estacao, s.loja);
-        popular::Solicitar(db, *cliente, s, c.hoje());
+        // asked again (its answer lost, or pressed once more), the sale's request keeps its code
+        s.coSolicitacao = popular::CodigoSolicitacaoEmCurso(db, s.estacao, s.loja, s.cpfPaciente);
+        popular::Solicitar(db, *cliente, s, c.hoje(), [db](const popular::Solicitacao& e) { popular::GuardarSolicitacaoEnviada(db, e); });
     } catch (const popular::EServicoFPIndisponivel& e) {
         // the sale need not wait for the service: its items may go outside the programme
         funcoes::Alerta(e.Message());

@@ -27,6 +27,7 @@ void StandinFP::codigoEstorno(const QString& c) { std::lock_guard l(trava_); est
 void StandinFP::cupomVinculado(const QString& c) { std::lock_guard l(trava_); cupom_ = c; }
 void StandinFP::numeroAutorizacao(const QString& c) { std::lock_guard l(trava_); autorizacao_ = c; }
 void StandinFP::falhar(bool s) { std::lock_guard l(trava_); falhar_ = s; }
+void StandinFP::perderRespostas(int n) { std::lock_guard l(trava_); perder_ = n; }
 void StandinFP::outraSolicitacao(const QString& c) { std::lock_guard l(trava_); outraSolicitacao_ = c; }
 void StandinFP::medicamentosTrocados(bool s) { std::lock_guard l(trava_); trocados_ = s; }
 std::vector<ChamadaFP> StandinFP::chamadas() const { std::lock_guard l(trava_); return chamadas_; }
@@ -48,6 +49,12 @@ StandinReply StandinFP::atender(const StandinRequest& r)
     std::lock_guard l(trava_);
     chamadas_.push_back({c.first, c.second.first, c.second.second, r.body});
     if (falhar_) return falha("servico indisponivel");
+    if (perder_ > 0) {
+        --perder_;
+        StandinReply perdida;
+        perdida.action = StandinReply::Action::CloseSilently;
+        return perdida;
+    }
     const ObjetoFP& in0 = c.second.first;
     const ObjetoFP& in1 = c.second.second;
     const QString solicitacao =

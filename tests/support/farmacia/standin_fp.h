@@ -39,6 +39,9 @@ public:
     void cupomVinculado(const QString& cupom);
     void numeroAutorizacao(const QString& numero);
     void falhar(bool sim);  // every call answers a SOAP fault
+    // The next `n` calls are taken (recorded, and for the programme done) and their answers lost:
+    // the connection is closed without one.
+    void perderRespostas(int n);
     // Answers as if meant for another request: the request's and the confirmation's answers carry
     // this request code (empty: the one asked), and the request's medicines come in reverse order.
     void outraSolicitacao(const QString& codigo);
@@ -58,6 +61,7 @@ private:
     QString cupom_ = QStringLiteral("FARMACIA POPULAR@  AUTORIZACAO 0000123@ OBRIGADO");
     QString autorizacao_ = QStringLiteral("0000123");
     bool falhar_ = false;
+    int perder_ = 0;
     QString outraSolicitacao_;
     bool trocados_ = false;
     std::vector<ChamadaFP> chamadas_;
