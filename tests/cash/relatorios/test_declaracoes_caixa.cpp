@@ -636,6 +636,64 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("120,00"));
 }
 
+// November, station 4, from the 2nd to the 6th: at the edges a cash sale of the day before (its
+// money outside the period) and one of the last day with change, a receipt of the first day; a sale
+// never posted, a reversed receipt and a reversed withdrawal count nowhere but among the reversed;
+// the openings of the first day and of the 4th. Both larger movement reports list and sum the same
+// rows, each by its own rules for the openings.
+TEST_F(DeclaracoesCaixaTeste, MovimentosNasBordasDoPeriodoSemOsEstornados)
+{
+    executarNoCaixa(QStringLiteral(
+        "INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, troco, estacao, turno, codigo_cliente, "
+        "nome_cliente) VALUES (11001, 11001, '2026-11-01', 'V', 'S', 50, 50, 0, 4, 1, 1, 'ANTES'), (11002, 11002, '2026-11-06', 'V', "
+        "'S', 25, 30, 5, 4, 1, 1, 'ULTIMO DIA'), (11003, 11003, '2026-11-03', 'V', 'N', 40, 40, 0, 4, 1, 1, 'NUNCA LANCADA'), "
+        "(11005, 11005, '2026-10-20', 'P', 'S', 90, 0, 0, 4, 1, 1, 'A PRAZO')"));
+    executarNoCaixa(QStringLiteral("INSERT INTO receber (lancamento, documento, codigo_cliente, valor, recebido) VALUES (11001, 11001, 1, 50, "
+                                   "'S'), (11002, 11002, 1, 25, 'S'), (11003, 11003, 1, 40, 'S'), (11004, 11005, 1, 90, 'S')"));
+    executarNoCaixa(QStringLiteral(
+        "INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_despesa, nome_despesa, total, "
+        "dinheiro, estornado, estacao, turno) VALUES (11101, 1, '2026-11-02', 'R', 1, 'PRIMEIRO DIA', NULL, NULL, 20, 20, 'N', 4, 1), "
+        "(11102, 1, '2026-11-03', 'R', 1, 'ESTORNADO', NULL, NULL, 70, 70, 'S', 4, 1), (11103, 1, '2026-11-06', 'G', NULL, NULL, 7, "
+        "'LUZ', 8, 8, 'N', 4, 1), (11104, 1, '2026-11-04', 'G', NULL, NULL, 7, 'LUZ', 10, 10, 'S', 4, 1)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) VALUES (11101, 11005, 20, 11004), "
+                                   "(11102, 11005, 70, 11004)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) VALUES ('2026-11-02', "
+                                   "1, 'S', 4, 100, 100), ('2026-11-04', 1, 'S', 4, 50, 50)"));
+    const auto linhas = [](const Execucao& e, const char* secao, const char* chave) {
+        QStringList r;
+        const auto& l = *e.dados.front();
+        for (int i = 0; i < l.quantidade(); ++i)
+            r << l.valor(i, QString::fromLatin1(secao)).toString() + u'/' + l.valor(i, QString::fromLatin1(chave)).toString() + u'/' +
+                     Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2);
+        return r;
+    };
+    const std::map<QString, QString> caixa{{QStringLiteral("caixa"), QStringLiteral("4")}};
+    // the detailed one: the last day's sale less its change, the first day's receipt of an older
+    // credit sale, the withdrawal;
+    // the cash of both openings of the period, less the change and the withdrawal
+    const Declaracao& detalhado = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
+    Execucao d = executarDeclaracao(detalhado, conexao(), valores(detalhado, caixa, "02/11/2026", "06/11/2026"));
+    EXPECT_EQ(linhas(d, "secao", "lancamento"), (QStringList{QStringLiteral("VENDAS / RECEBIMENTOS/11002/25.00"),
+                                                             QStringLiteral("VENDAS / RECEBIMENTOS/11101/20.00"),
+                                                             QStringLiteral("SANGRIAS/11103/8.00")}));
+    EXPECT_EQ(d.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("187,00"));  // 30 + 20 + 150 - 5 - 8
+    EXPECT_EQ(d.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("8,00"));
+    EXPECT_EQ(d.parametros.value(QStringLiteral("t_troco")), QStringLiteral("5,00"));
+    EXPECT_EQ(d.parametros.value(QStringLiteral("pTOTAL")), QStringLiteral("187,00"));
+    // the simple one: the same rows in its lists, the reversed ones apart; the first day's opening only
+    const Declaracao& simples = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa3"));
+    Execucao s = executarDeclaracao(simples, conexao(), valores(simples, caixa, "02/11/2026", "06/11/2026"));
+    EXPECT_EQ(linhas(s, "secao", "lanc"), (QStringList{QStringLiteral("VENDAS/11002/25.00"), QStringLiteral("RECEBIMENTOS/11101/20.00"),
+                                                       QStringLiteral("SANGRIAS/11103/8.00"), QStringLiteral("ESTORNADOS/11102/70.00"),
+                                                       QStringLiteral("ESTORNADOS/11104/10.00")}));
+    EXPECT_EQ(s.parametros.value(QStringLiteral("t_abertura")), QStringLiteral("100,00"));
+    EXPECT_EQ(s.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("137,00"));  // 30 + 20 + 100 - 5 - 8
+    EXPECT_EQ(s.parametros.value(QStringLiteral("t_vista")), QStringLiteral("25,00"));
+    EXPECT_EQ(s.parametros.value(QStringLiteral("t_recebido")), QStringLiteral("20,00"));
+    EXPECT_EQ(s.parametros.value(QStringLiteral("t_movimentacao")), QStringLiteral("45,00"));
+    EXPECT_EQ(s.parametros.value(QStringLiteral("pTOTAL")), QStringLiteral("137,00"));
+}
+
 TEST_F(DeclaracoesCaixaTeste, LegendasDoMovimentoDetalhadoInteiras)
 {
     // Every column caption of the detailed movement is printed whole in its column, none cut.
