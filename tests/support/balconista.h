@@ -60,11 +60,13 @@ public:
     }
 
     QStringList abertasAoFim;   // the dialogs the keys opened and left open
+    std::function<void()> antesDeFechar;   // once all are typed, before those dialogs are closed
 
 private:
     void passo()
     {
         if (fila_.empty()) {
+            if (antesDeFechar) antesDeFechar();
             fechar();
             terminou_ = true;
             return;

@@ -38,6 +38,25 @@ int ExecutarModal(QDialog& dialogo)
 
 namespace {
 
+// The field of a window that takes the keys typed at the windows under it while the window manager
+// has not yet handed it the focus: what the window manager is about to do is done (the window
+// active, its field focused: an amount field selects its text).
+QWidget* CampoQueRecebe(QWidget& janela)
+{
+    if (QApplication::activeWindow() != &janela) {
+        janela.raise();
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+    }
+    if (QWidget* f = janela.focusWidget()) return f;
+    for (QWidget* w = janela.nextInFocusChain(); w && w != &janela; w = w->nextInFocusChain())
+        if (janela.isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    return janela.focusWidget() ? janela.focusWidget() : &janela;
+}
+
 // Qt drops the input of a window that a modal dialog blocks before anything can see it; so the
 // dialog is shown unblocking, and this filter gives it what is meant for the windows under it.
 class TeclasDoDialogo : public QObject {
@@ -75,22 +94,7 @@ public:
             e->accept();
             return true;
         }
-        if (QApplication::activeWindow() != dialogo_) {
-            // what the window manager is about to do: the field that takes the keys gets its
-            // focus (an amount field selects its text), then the key
-            dialogo_->raise();
-            dialogo_->activateWindow();
-            QApplication::setActiveWindow(dialogo_);
-        }
-        QWidget* alvo = dialogo_->focusWidget();
-        if (!alvo) {
-            for (QWidget* w = dialogo_->nextInFocusChain(); w && w != dialogo_; w = w->nextInFocusChain())
-                if (dialogo_->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                    w->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            alvo = dialogo_->focusWidget() ? dialogo_->focusWidget() : dialogo_.data();
-        }
+        QWidget* alvo = CampoQueRecebe(*dialogo_);
         const auto* k = static_cast<QKeyEvent*>(e);
         QKeyEvent copia(t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
         QApplication::sendEvent(alvo, &copia);
@@ -142,6 +146,11 @@ public:
     }
 
     void segurar(QWidget* w) { segurados_.append(w); }
+    void mostrarModal(QWidget* w)
+    {
+        abertas_.removeAll(nullptr);
+        if (!abertas_.contains(w)) abertas_.append(w);
+    }
     void soltar(QWidget* w)
     {
         segurados_.removeOne(w);
@@ -156,6 +165,17 @@ public:
             if (!fila_.empty()) timer_.start();
             return false;
         }
+        if (!abertas_.isEmpty() && e->spontaneous() && o->isWidgetType() && modalSobre(static_cast<QWidget*>(o))) {
+            // the windows a window shown modal without a loop leaves unblocked (MostrarModalDigitado)
+            // take no click and are not closed by the window system while it shows
+            if (t == QEvent::Close) {
+                e->ignore();
+                return true;
+            }
+            if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
+                t == QEvent::Wheel || t == QEvent::ContextMenu)
+                return true;
+        }
         if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) || !e->spontaneous())
             return false;
         auto* w = qobject_cast<QWidget*>(o);
@@ -165,6 +185,19 @@ public:
         // Esc or Enter), used up there, not one for the window under it
         QWidget* janela = w->window();
         const bool fechada = janela->windowType() != Qt::Popup && !janela->isVisible() && janela->windowHandle() != nullptr;
+        // A key typed at a window under one shown modal without a loop of its own (right behind the
+        // key that showed it, before the window manager gives it the focus): kept, in order, for the
+        // shown window's field, where it is delivered as typed there (its buttons' letters too); the
+        // window under it sees nothing of it, its shortcuts neither.
+        if (modalSobre(w)) {
+            e->accept();
+            if (t != QEvent::ShortcutOverride) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()), k->timestamp()});
+                timer_.start();
+            }
+            return true;
+        }
         if (entregando_) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
             if (fechada || segurado(w) || perguntaSobreSegurada(w)) {
@@ -228,10 +261,30 @@ private:
     // A key that writes text: a figure or a letter of a code typed or scanned.
     static bool escreveTexto(const QEvent* e) { return platform::EscreveTexto(*static_cast<const QKeyEvent*>(e)); }
 
+    // The window shown modal without a loop (MostrarModalDigitado) that blocks w's window, while it
+    // is the modal window in front; none for its own windows and the dialogs it opens.
+    QWidget* modalSobre(const QWidget* w) const
+    {
+        if (!w) return nullptr;
+        const QWidget* janela = w->window();
+        if (janela->windowType() == Qt::Popup || QApplication::activePopupWidget()) return nullptr;
+        for (const QPointer<QWidget>& a : abertas_) {
+            if (!a || !a->isVisible() || a->windowModality() != Qt::ApplicationModal ||
+                QApplication::activeModalWidget() != a)
+                continue;
+            bool dela = false;
+            for (const QWidget* p = janela; p && !dela; p = p->parentWidget()) dela = p == a;
+            if (!dela) return a;
+        }
+        return nullptr;
+    }
+
     // The field that takes the keys now: in a window on screen and not held.
     QWidget* destino() const
     {
         QWidget* f = QApplication::focusWidget();
+        // the window shown modal in front of the focus takes them as the window manager will
+        if (QWidget* a = modalSobre(f)) f = CampoQueRecebe(*a);
         if (!f) {
             // a modal box or dialog the window manager has not activated yet is where keys go
             QWidget* a = QApplication::activeModalWidget();
@@ -267,6 +320,7 @@ private:
 
     std::deque<TeclaGuardada> fila_;
     QList<QPointer<QWidget>> segurados_;
+    QList<QPointer<QWidget>> abertas_;   // shown modal without a loop
     QTimer timer_;
     bool entregando_ = false;
     bool devolvida_ = false;
@@ -284,6 +338,24 @@ SegurarTeclas::SegurarTeclas(QWidget* janela) : janela_(janela)
 SegurarTeclas::~SegurarTeclas()
 {
     if (GuardaTeclas* g = GuardaTeclas::instancia()) g->soltar(janela_);
+}
+
+void MostrarModalDigitado(QWidget& janela)
+{
+    if (janela.parentWidget() || janela.isVisible()) {
+        // a window of another: Qt's modality, which blocks its windows (and drops their keys)
+        janela.setWindowModality(Qt::ApplicationModal);
+        janela.show();
+        return;
+    }
+    GuardaTeclas::instancia()->mostrarModal(&janela);
+    // Shown window modal without a parent: Qt counts it as the modal window and blocks none of the
+    // windows under it, whose keys it would drop; the keeper of keys hands them to it and keeps
+    // clicks and closes from those windows. Application modal from then on, as it is asked for: a
+    // modal window shown over it later has Qt block everything else for good.
+    janela.setWindowModality(Qt::WindowModal);
+    janela.show();
+    janela.setWindowModality(Qt::ApplicationModal);
 }
 
 int ExecutarModalDigitado(QDialog& dialogo, bool prender)

@@ -24,6 +24,12 @@ int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 // activeModalWidget), as a lock screen must be; a dialog with a parent is then run by exec().
 int ExecutarModalDigitado(QDialog& dialogo, bool prender = false);
 
+// A window the counter opens by a key and shows modal to the application without a loop of its own
+// (shown, its caller going on): the keys the window system still hands the windows it blocks (typed
+// right behind its key, before the window manager gives it the focus), which Qt drops, are kept in
+// order and given to its focused field once it shows, as if typed there.
+void MostrarModalDigitado(QWidget& janela);
+
 // Keys the window system still hands a window that has just closed (a box answered by the first
 // key of a scan, a dialog confirmed, the rest of the scan right behind), and keys for a window that
 // holds them while it resets (SegurarTeclas), are kept in order and given to the field that holds the

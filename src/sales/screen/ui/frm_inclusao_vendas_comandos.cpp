@@ -86,8 +86,8 @@ public:
     void MostrarForm(QWidget* form) override
     {
         form->setAttribute(Qt::WA_DeleteOnClose);
-        form->setWindowModality(Qt::ApplicationModal);
-        form->show();
+        // the amounts typed right behind the command's key are the form's
+        funcoes::MostrarModalDigitado(*form);
     }
 };
 

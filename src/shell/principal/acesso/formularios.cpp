@@ -1,6 +1,8 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/janela_mdi.h"
 
+#include "shell/ui/modal.h"
+
 #include <QMdiSubWindow>
 
 #include "platform/acesso/controle_acesso.h"
@@ -127,12 +129,12 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
     if (modal) {
         if (auto* d = qobject_cast<QDialog*>(w)) {
             d->setAttribute(Qt::WA_DeleteOnClose, false);
-            const bool ok = d->exec() == QDialog::Accepted;
+            // opened by a key: what is typed right behind it is its own
+            const bool ok = funcoes::ExecutarModalDigitado(*d) == QDialog::Accepted;
             delete d;
             return ok;
         }
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
+        funcoes::MostrarModalDigitado(*w);
         return true;
     }
     if (filho) g_hospede->MostrarFilho(w);
