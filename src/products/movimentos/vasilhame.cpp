@@ -51,7 +51,9 @@ int GerarVoucherVasilhame(QSqlDatabase db, const std::vector<ItemVasilhame>& ite
         if (i.qtd > 0) validos.push_back(i);
     if (validos.empty()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Nenhum vasilhame informado!"));
     int numero = 0;
-    funcoes::EmTransacao(db, [&] {
+    // its commit's answer lost, the voucher is asked for by its transaction's number and told made,
+    // to be printed, instead of made again under another number while the first stays unprinted
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         numero = numerador(db);
         for (const ItemVasilhame& i : validos)
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vasilhame (codigo, codigo_vasilhame, nome_vasilhame, qtd_vasilhame) "

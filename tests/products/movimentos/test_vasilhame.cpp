@@ -4,6 +4,7 @@
 #include "platform/interlocutor.h"
 #include "products/movimentos/vasilhame.h"
 #include "shell/bancodados.h"
+#include "support/proxy_commit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,6 +81,26 @@ TEST_F(Vasilhames, VoucherGravadoEImpresso)
         "1 - GARRAFA 600ML -                            3\r\n" +
         "12 - BOTIJAO DE GAS DE TREZE QUILOS COM  -    12\r\n" + regra + "\r\n\r\n" + QByteArray("\x1B\x6D", 2);
     EXPECT_EQ(todos, esperado) << todos.toStdString();
+}
+
+// The connection falls as the voucher's commit is answered, the server having committed it: the
+// voucher is told made under its number, to be printed, instead of failed and made again under another
+// number while the first stays redeemable unprinted.
+TEST_F(Vasilhames, VoucherCujaRespostaDoCommitSePerdeEDadoComoFeito)
+{
+    TBancoDados m({QStringLiteral("qvr")}, dir_.path());
+    ASSERT_TRUE(m.Conectar(nullptr));
+    m.Timer()->stop();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("vasilhame_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        int n = 0;
+        EXPECT_NO_THROW(n = GerarVoucherVasilhame(db, {{1, QStringLiteral("GARRAFA"), 2}}, numerador(m)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM vasilhame WHERE codigo = %1").arg(n)), 1);
+    });
+    EXPECT_EQ(contar("SELECT count(*) FROM vasilhame"), 1);
 }
 
 TEST_F(Vasilhames, DuasEstacoesNuncaRepetemONumero)
