@@ -39,9 +39,9 @@
 #include "invoicing/nfse/ui/frmgerenciarnfse.h"
 #include "invoicing/sat/ui/frmconsultarcfesat.h"
 #include "invoicing/sat/ui/frmconsultastatussat.h"
+#include "orders/comum/adiantamentos.h"
 #include "orders/comum/imagens_loja.h"
 #include "orders/hotel/relatorio_hospedagem.h"
-#include "orders/tables/mesas.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_agenda.h"
@@ -150,7 +150,7 @@ void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QS
     UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
     RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
     EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
-    EstornoCaixa::DefinirDesfazerAdiantamento(&orders::mesas::DesfazerAdiantamento);
+    EstornoCaixa::DefinirDesfazerAdiantamento(&orders::DesfazerAdiantamento);
     EstornoCaixa::RegistrarMenuEstorno(menu, conexao);
 }
 

@@ -5,6 +5,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/estorno_adiantamento.h"
 #include "orders/hotel/apartamentos.h"
 #include "orders/hotel/reservas.h"
 #include "orders/ui/frm_apartamentos.h"
@@ -231,6 +232,31 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM reservas")), QStringLiteral("0"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || credito_cliente FROM apartamentos1")), QStringLiteral("0:0.00"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
+}
+
+// Two advances at the desk, one reversed at the register before the check-out: the sale deducts
+// only the other, and takes it, so the register refuses to reverse it on its own afterwards.
+TEST_F(EstadiaPaga, StayAdvanceReversedBeforeTheSaleIsChargedAndOneTheSaleTookStays)
+{
+    platform::ScriptedMessageBox caixas;
+    const int caixa = AbrirCaixa();
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    const int devolvido = RegistrarAdiantamento(Banco(), quarto, Currency::fromInt(50), FormaAdiantamento::Dinheiro, 1);
+    const int levado = RegistrarAdiantamento(Banco(), quarto, Currency::fromInt(30), FormaAdiantamento::Cartao, 1);
+    EXPECT_EQ(EstornarAdiantamento(devolvido), QString());
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_cliente::text FROM apartamentos1")), QStringLiteral("30.00"));
+
+    Currency aPagar;
+    const int venda = PagarQuarto(&aPagar).numero;
+    // the reversed movement stays as it was; the one the sale deducted names it
+    const QString marcas = QStringLiteral("%1:S:0 %2:N:%3").arg(devolvido).arg(levado).arg(venda);
+    EXPECT_EQ(aPagar, Currency::fromInt(382)) << Textos(caixas).toStdString();
+    ASSERT_EQ(Texto(QStringLiteral("SELECT string_agg(lancamento || ':' || estornado || ':' || COALESCE(numero_venda, 0), "
+                                   "' ' ORDER BY lancamento) FROM caimov1 WHERE numero = %1 AND operacao = 'A'")
+                        .arg(caixa)),
+              marcas);
+    EXPECT_EQ(EstornarAdiantamento(levado),
+              QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado sozinho.").arg(venda));
 }
 
 }  // namespace teste_estadia_paga

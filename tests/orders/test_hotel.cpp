@@ -4,6 +4,7 @@
 // a room transfer and the lodging report beside a table's sale of the same number.
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/estorno_adiantamento.h"
 #include "orders/hotel/apartamentos.h"
 #include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/hotel/reservas.h"
@@ -540,6 +541,30 @@ TEST_F(Hotel, WritesWhoseCommitsAnswerIsLostAreFoundDone)
                         .arg(quartos[2])),
               QStringLiteral("%1:0:0.00 %2:1:40.00").arg(q).arg(quartos[2]));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM apartamentos2 WHERE numero_apartamento = %1").arg(quartos[2])), 1);
+}
+
+// An advance reversed at the register leaves the stay, which owes it again, also after the stay
+// moved to another room; one the room no longer holds is refused, nothing written.
+TEST_F(Hotel, AdvanceReversedAtTheRegisterLeavesTheStayItFollowed)
+{
+    const int q = quartos[0], outro = quartos[1];
+    Hospedar(q, kDia10, QDate(2026, 3, 12), "100.00");
+    const int a = RegistrarAdiantamento(Banco(), q, Currency::fromInt(40), FormaAdiantamento::Dinheiro, 1);
+    const int b = RegistrarAdiantamento(Banco(), q, Currency::fromInt(25), FormaAdiantamento::Cartao, 1);
+    TransferirApartamento(Banco(), q, outro);
+    const auto credito = [&](int numero) {
+        return Texto(QStringLiteral("SELECT COALESCE(credito_cliente, 0)::text FROM apartamentos1 WHERE numero = %1").arg(numero));
+    };
+    ASSERT_EQ(credito(outro), QStringLiteral("65.00"));
+
+    EXPECT_EQ(EstornarAdiantamento(a), QString());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = %1").arg(a)), QStringLiteral("S"));
+    EXPECT_EQ(credito(outro), QStringLiteral("25.00"));
+    EXPECT_EQ(credito(q), QStringLiteral("0.00"));
+
+    Executar(QStringLiteral("UPDATE apartamentos1 SET credito_cliente = 10 WHERE numero = %1").arg(outro));
+    EXPECT_EQ(EstornarAdiantamento(b),
+              QStringLiteral("O apartamento nº %1 não tem mais este adiantamento: nada foi estornado.").arg(outro));
 }
 
 }  // namespace teste_hotel

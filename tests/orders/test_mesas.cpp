@@ -4,9 +4,9 @@
 // department tickets claimed once (golden bytes) and put back when their job fails, the closing bill,
 // the item entry's pricing cases and the table's sale posted.
 #include "cash/contexto_caixa.h"
-#include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/estorno_adiantamento.h"
 #include "orders/sem_caixas.h"
 #include "orders/tables/comandas_mesa.h"
 #include "orders/tables/itens_mesa.h"
@@ -206,38 +206,15 @@ TEST_F(Mesas, AdiantamentoEstornadoNoCaixaSaiDaMesa)
     Servir(3, {QStringLiteral("5*101")});
     Executar(QStringLiteral("UPDATE mesa1 SET comissao = 0 WHERE numero = 3"));
     RecalcularTotais(Banco(), 3);
-    EstornoCaixa::DefinirDesfazerAdiantamento(&DesfazerAdiantamento);
-    struct Fim {
-        ~Fim() { EstornoCaixa::DefinirDesfazerAdiantamento(nullptr); }
-    } fim;
-    const auto estornar = [](int lancamento) {
-        EstornoCaixa::PedidoEstorno p;
-        p.lancamento = lancamento;
-        p.hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
-        p.login = QStringLiteral("ana");
-        p.nomeUsuario = QStringLiteral("ana Caixa: 1 Turno: 1");
-        EstornoCaixa::Estornar(Banco(), p);
-    };
-    const auto recusa = [&](int lancamento) {
-        const auto retrato = qvrtest::Retratar(Banco());
-        QString m;
-        try {
-            estornar(lancamento);
-        } catch (const EstornoCaixa::EEstorno& e) {
-            m = e.Message();
-        }
-        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList());
-        return m;
-    };
     const int l = RegistrarAdiantamento(Banco(), 3, Currency::fromInt(20), Currency(), 1);
     ASSERT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 3")), QStringLiteral("30.00"));
 
     Executar(QStringLiteral("UPDATE mesa1 SET status = 2 WHERE numero = 3"));
-    EXPECT_EQ(recusa(l), QStringLiteral("O adiantamento é da mesa nº 3, que está aguardando pagamento: conclua ou cancele "
+    EXPECT_EQ(EstornarAdiantamento(l), QStringLiteral("O adiantamento é da mesa nº 3, que está aguardando pagamento: conclua ou cancele "
                                         "a venda da mesa antes de estorná-lo."));
     Executar(QStringLiteral("UPDATE mesa1 SET status = 1 WHERE numero = 3"));
 
-    estornar(l);
+    EXPECT_EQ(EstornarAdiantamento(l), QString());
     EXPECT_EQ(Texto(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = %1").arg(l)), QStringLiteral("S"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM mesa3 WHERE numero_mesa = 3")), QStringLiteral("0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM mesa1 WHERE numero = 3")), QStringLiteral("50.00"));
@@ -245,7 +222,7 @@ TEST_F(Mesas, AdiantamentoEstornadoNoCaixaSaiDaMesa)
     // one a sale took is that sale's payment
     const int m = RegistrarAdiantamento(Banco(), 3, Currency::fromInt(10), Currency(), 1);
     Executar(QStringLiteral("UPDATE caimov1 SET numero_venda = 987 WHERE lancamento = %1").arg(m));
-    EXPECT_EQ(recusa(m), QStringLiteral("Este adiantamento já foi levado pela venda nº 987 e não pode ser estornado sozinho."));
+    EXPECT_EQ(EstornarAdiantamento(m), QStringLiteral("Este adiantamento já foi levado pela venda nº 987 e não pode ser estornado sozinho."));
     Executar(QStringLiteral("DELETE FROM mesa3 WHERE numero_mesa = 3; DELETE FROM caimov1 WHERE lancamento = %1").arg(m));
     RecalcularTotais(Banco(), 3);
 }

@@ -4,6 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/estorno_adiantamento.h"
 #include "orders/sem_caixas.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/service/edicao_os.h"
@@ -376,6 +377,41 @@ TEST_F(OrdemServico, LancamentoCujaRespostaDoCommitSePerdeEAchadoLancado)
     EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
     const Rascunho t = TabelasOrdemServico(1);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.Linhas(Banco(), i), 0) << i;
+}
+
+// An advance reversed at the register leaves the order it was taken for, by the movement's own cash
+// and card (the posting's as a reopened order's rise); an order holding less, or sold since (its
+// sale deducted the advance), is refused, nothing written.
+TEST_F(OrdemServico, AdiantamentoEstornadoNoCaixaSaiDaOrdem)
+{
+    const int caixa = abrirCaixa();
+    digitar(QStringLiteral("30"), QStringLiteral("12.5"), QString(), QStringLiteral("CONSUMIDOR"));
+    const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    ASSERT_TRUE(FinalizarReaberta(Banco(), r.numero, Currency::fromInt(50), Currency::fromInt(20)).ok);
+    const QStringList movimentos =
+        Texto(QStringLiteral("SELECT string_agg(lancamento::text, ' ' ORDER BY lancamento) FROM caimov1 WHERE operacao = "
+                             "'A' AND numero = %1")
+                  .arg(caixa))
+            .split(u' ');
+    ASSERT_EQ(movimentos.size(), 2);
+    const auto adiantamento = [] { return Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1")); };
+
+    EXPECT_EQ(EstornarAdiantamento(movimentos[0].toInt()), QString());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = %1").arg(movimentos[0])),
+              QStringLiteral("S"));
+    EXPECT_EQ(adiantamento(), QStringLiteral("20.00|7.50"));
+
+    Executar(QStringLiteral("UPDATE os1 SET cartao = 5"));
+    EXPECT_EQ(EstornarAdiantamento(movimentos[1].toInt()),
+              QStringLiteral("A ordem de serviço nº %1 não tem mais este adiantamento: nada foi estornado.").arg(r.numero));
+    Executar(QStringLiteral("UPDATE os1 SET cartao = 7.5; INSERT INTO vendas1 (numero, lancado) VALUES (900, 'S'); UPDATE "
+                            "os1 SET venda = 'S', numero_venda = 900"));
+    EXPECT_EQ(EstornarAdiantamento(movimentos[1].toInt()),
+              QStringLiteral("O adiantamento é da ordem de serviço nº %1, já vendida na venda nº 900, que o descontou: ele "
+                             "não pode ser estornado sozinho.")
+                  .arg(r.numero));
+    EXPECT_EQ(adiantamento(), QStringLiteral("20.00|7.50"));
 }
 
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)

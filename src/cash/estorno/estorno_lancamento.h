@@ -57,7 +57,7 @@ LancamentoAberto AbrirLancamento(QSqlDatabase db, TipoEstorno tipo, const QStrin
 bool PedeSenhaEstorno(QSqlDatabase db, int estacao);
 
 // What the reversal of an advance ('A') undoes at the desk that took it: the register knows no desk.
-// The program hands it as it starts (src/app: the tables' advance lines, found by the movement), the
+// The program hands it as it starts (src/app: the table, room or workshop order the movement names), the
 // tests that reverse advances too; it runs inside the reversal's transaction and returns why the
 // desk cannot give the advance back now (empty: given back), which refuses the reversal with that
 // message, nothing written. Without one, an advance gets its mark alone.

@@ -309,12 +309,33 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
         m.codigoCliente = I(r.linhas[0][0]);
         m.nomeCliente = T(r.linhas[0][1]);
         lancamento = UFuncoesCaixa::LancarMovimento(db, m);
+        VincularMovimento(db, lancamento, QStringLiteral("numero_apartamento"), numero);
         QHotel(db,
                QStringLiteral("UPDATE apartamentos1 SET credito_cliente = COALESCE(credito_cliente, 0) + $2::numeric "
                               "WHERE numero = $1::integer"),
                {N(numero), M(valor)});
     }, [&] { return MovimentoGravado(db, lancamento); });
     return lancamento;
+}
+
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
+{
+    const auto m = QHotel(db,
+                          QStringLiteral("SELECT numero_apartamento, COALESCE(dinheiro, 0) + COALESCE(cheque_bom, 0) + "
+                                         "COALESCE(cheque_pre, 0) + COALESCE(cartao, 0) + COALESCE(ticket, 0) + "
+                                         "COALESCE(outros, 0) FROM caimov1 WHERE lancamento = $1::integer AND "
+                                         "numero_apartamento IS NOT NULL"),
+                          {N(lancamento)});
+    if (m.vazio()) return {};
+    const int numero = I(m.linhas[0][0]);
+    const auto r = QHotel(db,
+                          QStringLiteral("UPDATE apartamentos1 SET credito_cliente = credito_cliente - $2::numeric WHERE "
+                                         "numero = $1::integer AND COALESCE(credito_cliente, 0) >= $2::numeric RETURNING "
+                                         "numero"),
+                          {N(numero), m.linhas[0][1]});
+    if (r.vazio())
+        return QStringLiteral("O apartamento nº %1 não tem mais este adiantamento: nada foi estornado.").arg(numero);
+    return {};
 }
 
 void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido)
@@ -361,6 +382,11 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estad
                                                    "COALESCE(array_agg(pk), '{}')::text FROM m"),
                                     {N(origem), N(destino)});
         linhas = T(movidas.linhas[0][0]);
+        // the advances the stay still holds go with it: their reversal takes them back from the new room
+        QHotel(db,
+               QStringLiteral("UPDATE caimov1 SET numero_apartamento = $2::integer WHERE numero_apartamento = $1::integer "
+                              "AND operacao = 'A' AND numero_venda IS NULL AND COALESCE(estornado, 'N') = 'N'"),
+               {N(origem), N(destino)});
         QHotel(db,
                QStringLiteral("UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "
                               "codigo_vendedor = NULL, nome_vendedor = NULL, codigo_cliente = NULL, nome_cliente = NULL, "

@@ -100,6 +100,13 @@ enum class FormaAdiantamento { Dinheiro = 0, Deposito = 1, Cartao = 2 };
 int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno,
                           const Estadia* lido = nullptr);
 
+// The advance of the register's movement `lancamento` taken back from the room whose stay holds it
+// (its credit lowered by the movement's amount), inside the caller's transaction: the reversal of
+// that movement at the register. A stay's advances follow it to another room; the room's sale, which
+// deducts them, marks their movements with the sale, whose reversal the register then refuses. Refused
+// (its message) when the room no longer holds that much. Nothing to do for a movement no room holds.
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
+
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines
 // moved, the old room reset as the sale posting does. `lido`: the stay the window shows, refused as
 // the advance is when it was closed or moved elsewhere since.

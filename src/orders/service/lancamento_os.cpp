@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
+#include "orders/tables/valores_sql.h"
 #include "registries/cadastros/veiculos.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
@@ -66,7 +67,7 @@ int inserirCabecalho(QSqlDatabase db, const Rascunho& t)
     return sqlv::Int(r.linhas[0][0]);
 }
 
-void lancarAdiantamento(QSqlDatabase db, const CabecalhoTrabalho& c)
+void lancarAdiantamento(QSqlDatabase db, const CabecalhoTrabalho& c, int numero)
 {
     UFuncoesCaixa::DadosMovimento m;
     m.operacao = u'A';
@@ -79,7 +80,7 @@ void lancarAdiantamento(QSqlDatabase db, const CabecalhoTrabalho& c)
     m.total = c.dinheiro + c.cartao;
     m.codigoCliente = c.veiculo.codigoCliente;
     m.nomeCliente = c.veiculo.nomeCliente;
-    UFuncoesCaixa::LancarMovimento(db, m);
+    orders::sqlv::VincularMovimento(db, UFuncoesCaixa::LancarMovimento(db, m), QStringLiteral("numero_os"), numero);
 }
 
 void inserirProdutos(QSqlDatabase db, const Rascunho& t, int numero)
@@ -159,7 +160,7 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
                 res.numero = inserirCabecalho(db, t);
                 if (cab->Adiantamento()) {
                     passo(s, "adiantamento");
-                    lancarAdiantamento(db, *cab);
+                    lancarAdiantamento(db, *cab, res.numero);
                 }
                 passo(s, "produtos");
                 inserirProdutos(db, t, res.numero);

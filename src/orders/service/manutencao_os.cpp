@@ -140,6 +140,7 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
                 m.valores[0] = dinheiro - d0;
                 m.valores[3] = cartao - c0;
                 lancamento = UFuncoesCaixa::LancarMovimento(db, m);
+                orders::sqlv::VincularMovimento(db, lancamento, QStringLiteral("numero_os"), numero);
                 res.adiantado = (dinheiro - d0) + (cartao - c0);
             }
             sqlv::Q(db,
@@ -155,6 +156,35 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
     }
     res.ok = true;
     return res;
+}
+
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
+{
+    const auto m = sqlv::Q(db,
+                           QStringLiteral("SELECT numero_os, COALESCE(dinheiro, 0), COALESCE(cartao, 0) FROM caimov1 WHERE "
+                                          "lancamento = $1::integer AND numero_os IS NOT NULL"),
+                           {sqlv::N(lancamento)});
+    if (m.vazio()) return {};
+    const int numero = sqlv::Int(m.linhas[0][0]);
+    const Currency dinheiro = sqlv::Moeda(m.linhas[0][1]), cartao = sqlv::Moeda(m.linhas[0][2]);
+    const auto h = sqlv::Q(db,
+                           QStringLiteral("SELECT COALESCE(venda, 'N'), COALESCE(numero_venda, 0), COALESCE(dinheiro, 0), "
+                                          "COALESCE(cartao, 0) FROM os1 WHERE numero = $1::integer FOR UPDATE"),
+                           {sqlv::N(numero)});
+    if (h.vazio()) return {};
+    const auto& l = h.linhas[0];
+    if (sqlv::Txt(l[0]).trimmed().toUpper() == QLatin1String("S"))
+        return QStringLiteral("O adiantamento é da ordem de serviço nº %1, já vendida na venda nº %2, que o descontou: "
+                              "ele não pode ser estornado sozinho.")
+            .arg(numero)
+            .arg(sqlv::Int(l[1]));
+    if (sqlv::Moeda(l[2]) < dinheiro || sqlv::Moeda(l[3]) < cartao)
+        return QStringLiteral("A ordem de serviço nº %1 não tem mais este adiantamento: nada foi estornado.").arg(numero);
+    sqlv::Q(db,
+            QStringLiteral("UPDATE os1 SET dinheiro = COALESCE(dinheiro, 0) - $2::numeric, cartao = COALESCE(cartao, 0) - "
+                           "$3::numeric WHERE numero = $1::integer"),
+            {sqlv::N(numero), dinheiro.roundTo(2).toString(2), cartao.roundTo(2).toString(2)});
+    return {};
 }
 
 }  // namespace orders::servico

@@ -47,6 +47,13 @@ struct ResultadoFinalizacao {
 ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao,
                                        platform::Interlocutor& quem = platform::caixas());
 
+// The advance of the register's movement `lancamento` taken back from the workshop order it was
+// taken for (its cash and card lowered by the movement's), inside the caller's transaction: the
+// reversal of that movement at the register. Refused (its message) when the order was sold, whose
+// sale deducted the advance, or no longer holds that much. Nothing to do for a movement no order
+// holds.
+QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
+
 // The maintenance list: the orders emitted in the period (a date left empty: none when "Todos" is
 // chosen, as the list keeps its rows then), of one status (0: any), of one customer or vehicle.
 struct LinhaOs {

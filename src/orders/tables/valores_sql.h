@@ -47,4 +47,13 @@ inline bool MovimentoGravado(QSqlDatabase db, int lancamento)
                 .vazio();
 }
 
+// The advance movement `lancamento` named by the document that holds it (caimov1's `coluna`, a
+// column the program names: numero_os, numero_apartamento), so that its reversal at the register
+// finds the document to take it back from.
+inline void VincularMovimento(QSqlDatabase db, int lancamento, const QString& coluna, int numero)
+{
+    pgdireto::Executa(db, QStringLiteral("UPDATE caimov1 SET %1 = $2::integer WHERE lancamento = $1::integer").arg(coluna),
+                      {N(lancamento), N(numero)});
+}
+
 }  // namespace orders::sqlv

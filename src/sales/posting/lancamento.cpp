@@ -1326,7 +1326,8 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
         // The lines the sale loaded (keys up to pedido.ultimoItemMesa; -1: all of them) are settled.
         // Consumption written after the loading stays with the room, kept occupied with its guest
         // and totals from those lines; its stay's lodging was just paid and is not billed again.
-        // With nothing later the room is freed as before.
+        // With nothing later the room is freed as before. The stay's advances, deducted by the sale,
+        // are marked with it: the register reverses them no more on their own.
         const QString todas = N(std::numeric_limits<int>::max());
         const auto r = Q(
             s,
@@ -1350,10 +1351,12 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 QStringLiteral(" = $5::text) RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE "
                 "numero_apartamento = $1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS "
                 "(SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
-                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
+                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)), c AS (UPDATE caimov1 SET numero_venda = "
+                "$6::integer WHERE numero_apartamento = $1::integer AND operacao = 'A' AND numero_venda IS NULL AND "
+                "COALESCE(estornado, 'N') = 'N' AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
             // the business day, as every date of the posting (a reopened cash day included)
             {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             RelogioNegocio::Hoje().toString(Qt::ISODate), pedido.estadiaApartamento});
+             RelogioNegocio::Hoje().toString(Qt::ISODate), pedido.estadiaApartamento, N(s.numero)});
         if (r.vazio())
             RecusarOrigemMesa(s, QStringLiteral("apartamentos1"), m,
                               QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda."),
