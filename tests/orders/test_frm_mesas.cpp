@@ -14,7 +14,9 @@
 #include "platform/rawprinter.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
+#include "support/balconista.h"
 #include "support/testdb.h"
+#include "shell/principal/acesso/formularios.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -219,6 +221,34 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(f.Pagar());
     EXPECT_FALSE(f.isVisible());
+}
+
+// The table's order window opened from the map's search box takes what the waiter types right
+// behind the number's Enter: F2 and the line's code reach its grid and the order is the table's.
+TEST_F(TelaMesas, PedidoDigitadoAtrasDaPesquisaChegaAJanelaDaMesa)
+{
+    orders::ui::RegistrarFormularioMesas([] { return Banco(); }, 1);
+    shell::Aberta a = shell::Formularios().Criar(QStringLiteral("TFrmMesas"));
+    std::unique_ptr<QWidget> mapa(a.widget);
+    auto* f = qobject_cast<orders::ui::FrmMesas*>(mapa.get());
+    ASSERT_NE(f, nullptr);
+    f->resize(700, 500);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->pesquisar->setFocus();
+    QString linha;
+    qvrtest::Balconista garcom(f->windowHandle(), QStringLiteral("4 Return F2 3*101 Return"));
+    garcom.antesDeFechar = [&] {
+        Esperar([&] {
+            linha = Texto(QStringLiteral("SELECT codigo_produto || ':' || qtd::int FROM mesa2 WHERE numero_mesa = 4 AND "
+                                         "codigo_produto IS NOT NULL"));
+            return !linha.isEmpty();
+        });
+    };
+    ASSERT_TRUE(garcom.Digitar());
+    EXPECT_EQ(linha, QStringLiteral("101:3"));
+    f->hide();
 }
 
 // A waiter's order by the keyboard: F2 pressed in the quantity's cell takes that quantity and opens

@@ -336,6 +336,43 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_situacao::text FROM os1 WHERE numero = 5")), QStringLiteral("3"));
 }
 
+// The status dialog opened from the order list's menu and from the maintenance's button takes the
+// arrow typed right behind the choice that opened it: the next status is the one chosen.
+TEST_F(TelasOs, SituacaoTomaASetaDigitadaAtrasDaEscolha)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao, emissao, nome_cliente) VALUES (5, 'N', 1, "
+                            "'2026-03-10', 'ANA')"));
+    orders::ui::FrmListaOS lista(Banco(), 1);
+    orders::ui::FrmManutencaoOS manutencao(Banco(), 1, kHojeOrders);
+    struct Caso {
+        const char* nome;
+        QWidget& janela;
+        std::function<void()> abrir;
+    };
+    const Caso casos[] = {
+        {"lista", lista, [&] { lista.AlterarStatus(5); }},
+        {"manutencao", manutencao, [&] { manutencao.alterarStatus->click(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget& janela = c.janela;
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        if (&janela == &manutencao) {
+            manutencao.Carregar();
+            ASSERT_EQ(manutencao.Atual(), 5);
+        }
+        int escolhida = -1;
+        qvrtest::TeclasAtras(&janela, {Qt::Key_Down}, [&](QDialog& d) {
+            if (auto* s = qobject_cast<orders::ui::FrmAlteraStatusOS*>(&d)) escolhida = s->situacao->currentIndex();
+        });
+        c.abrir();
+        EXPECT_EQ(escolhida, 1);
+        janela.hide();
+    }
+}
+
 // The black pixels of the card's caption area (above the status label): its number or plate as
 // the user sees it on the button.
 int pixelsDaLegenda(QToolButton* b)

@@ -5,6 +5,7 @@
 #include "orders/ui/frm_inclusao_os.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/modal.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -214,7 +215,8 @@ void FrmListaOS::AbrirOs(int numero)
 void FrmListaOS::AlterarStatus(int numero)
 {
     FrmAlteraStatusOS d(db_, numero, this);
-    d.exec();
+    // the arrow or the status's letter typed right behind the menu's choice is the dialog's
+    funcoes::ExecutarModalDigitado(d);
     if (!d.fechouSemEditar) AtualizaImgStatus(numero, d.codigoEscolhido);
 }
 

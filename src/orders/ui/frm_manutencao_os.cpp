@@ -6,6 +6,7 @@
 #include "orders/ui/frm_inclusao_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/modal.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -46,7 +47,7 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
     connect(alterarStatus, &QPushButton::clicked, this, [this] {
         if (Atual() <= 0) return;
         FrmAlteraStatusOS d(db_, Atual(), this);
-        d.exec();
+        funcoes::ExecutarModalDigitado(d);
         if (!d.fechouSemEditar) Carregar();
     });
     connect(imprimir, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 #include "orders/tables/mesas.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -356,7 +357,8 @@ void RegistrarFormularioMesas(std::function<QSqlDatabase()> conexao, int estacao
             FrmMesa2::Servicos sm;
             sm.turno = UFuncoesCaixa::vTurno;
             FrmMesa2 f(conexao(), estacao, mesa, sm, QApplication::activeWindow());
-            f.exec();
+            // opened by the search's Enter: the order typed right behind it is the table's
+            funcoes::ExecutarModalDigitado(f);
             return f.Pagar();
         };
         s.abrirVenda = [](int mesa) {
