@@ -341,6 +341,49 @@ TEST(FormulariosManutencao, RefusedAndCancelledReturnsMarkNothing)
     platform::Printers::setProvider(nullptr);
 }
 
+// A cash return typed ahead as the cashier does: F7, the quantity and its Enter, the answers to the
+// questions, then the refund in cash and the split's Alt+C right behind, before the split has the
+// focus: the refund is posted as typed.
+TEST(FormulariosManutencao, TheRefundTypedRightBehindTheQuestionsReachesItsSplit)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
+    platform::Printers::setProvider(&provedor);
+    funcoes::vImpressoraPadrao = f("Recibo");
+    platform::CaptureSink captura;
+    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
+                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8811, 'CADERNO', 'UN', true, 5) ON "
+                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total, cartao) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
+                                      "'DANI', 24.90, 24.90, 0) RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                        .toInt();
+    funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                          "desconto) VALUES (:n, 8811, 'CADERNO', 'UN', 24.90, 1, 24.90, 0)"),
+                        {{f(":n"), n}}, db);
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    itens.show();
+    QApplication::setActiveWindow(&itens);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    itens.grade->setFocus();
+    itens.grade->selectRow(0);
+    for (bool r : {true, false}) caixas.answer(r);  // return it; no store credit: a cash refund
+    qvrtest::Balconista balconista(itens.windowHandle(), f("F7 1 Return 24,90 Alt+C ~200"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(rowsTexto(db, f("SELECT operacao, total::numeric(14,2)::text, dinheiro::numeric(14,2)::text FROM caimov1"), {}),
+              f("D|24.90|24.90"));
+    EXPECT_EQ(rowsTexto(db, f("SELECT devolvido FROM vendas2 WHERE numero = :n"), {{f(":n"), n}}), f("S"));
+    platform::Printers::setProvider(nullptr);
+}
+
 // One size of a size item and one lot of a lot item come back in part through their dialogs
 // (F5, F4): exactly those rows of the size and lot stock move, and the returned row carries them.
 TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
