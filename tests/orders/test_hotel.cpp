@@ -543,6 +543,36 @@ TEST_F(Hotel, WritesWhoseCommitsAnswerIsLostAreFoundDone)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM apartamentos2 WHERE numero_apartamento = %1").arg(quartos[2])), 1);
 }
 
+// The server took a stay save's commit and its answer never came: the save is told done with the
+// version it made, and the window's next save over it is taken, not refused as another station's change.
+TEST_F(Hotel, AStaySaveWhoseCommitsAnswerIsLostIsFoundSaved)
+{
+    const int q = quartos[0];
+    Hospedar(q, kDia10, QDate(2026, 3, 12), "100.00");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("hotel_proxy"), [&](QSqlDatabase db) {
+        const Estadia lido = *LerEstadia(db, q);
+        Estadia novo = lido;
+        novo.saida = QDate(2026, 3, 13);
+        novo.obs = QStringLiteral("BERCO");
+        proxy.CortarProximoCommit();
+        Estadia atual;
+        bool ok = false;
+        EXPECT_NO_THROW(ok = GravarEstadia(db, lido, novo, &atual));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(atual.diarias, 3);
+        EXPECT_NE(atual.versao, lido.versao);
+        novo = atual;
+        novo.obs = QStringLiteral("BERCO E TOALHAS");
+        EXPECT_TRUE(GravarEstadia(db, atual, novo, &atual));
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT obsapartamento || ':' || diarias || ':' || total FROM apartamentos1 WHERE numero "
+                                   "= %1")
+                        .arg(q)),
+              QStringLiteral("BERCO E TOALHAS:3:300.00"));
+}
+
 // An advance reversed at the register leaves the stay, which owes it again, also after the stay
 // moved to another room; one the room no longer holds is refused, nothing written.
 TEST_F(Hotel, AdvanceReversedAtTheRegisterLeavesTheStayItFollowed)

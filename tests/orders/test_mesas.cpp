@@ -325,6 +325,33 @@ TEST_F(Mesas, TransferMovesItemsAndAdvancesAsTheyStandInOneTransaction)
 
 // The server took the commit and its answer never came: the advance, the transfer and the clearing
 // are found done, told as done, and the clerk's second press registers or moves nothing again.
+// The server took a header save's commit and its answer never came: the save is told done with the
+// version it made, and the window's next save over it is taken, not refused as another station's change.
+TEST_F(Mesas, AHeaderSaveWhoseCommitsAnswerIsLostIsFoundSaved)
+{
+    Servir(2, {QStringLiteral("5*101")});
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("mesas_proxy"), [&](QSqlDatabase db) {
+        const CabecalhoMesa lido = *LerCabecalho(db, 2);
+        CabecalhoMesa novo = lido;
+        novo.obs = QStringLiteral("SEM CEBOLA");
+        novo.totalPessoas = 3;
+        proxy.CortarProximoCommit();
+        CabecalhoMesa atual;
+        bool ok = false;
+        EXPECT_NO_THROW(ok = GravarCabecalho(db, lido, novo, kAgora, &atual));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(atual.obs, QStringLiteral("SEM CEBOLA"));
+        EXPECT_NE(atual.versao, lido.versao);
+        novo = atual;
+        novo.totalPessoas = 4;
+        EXPECT_TRUE(GravarCabecalho(db, atual, novo, kAgora, &atual));
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT obs_mesa || ':' || total_pessoas FROM mesa1 WHERE numero = 2")),
+              QStringLiteral("SEM CEBOLA:4"));
+}
+
 TEST_F(Mesas, AnAdvanceATransferOrAClearingWhoseCommitsAnswerIsLostIsFoundDone)
 {
     Servir(2, {QStringLiteral("5*101")});

@@ -134,24 +134,46 @@ bool GravarEstadia(QSqlDatabase db, const Estadia& lido, const Estadia& novo, Es
     const bool datas = novo.entrada.isValid() && novo.saida.isValid();
     const int diarias = datas ? Diarias(novo.entrada, novo.saida) : novo.diarias;
     const Currency totalServico = (novo.valorServico * diarias).roundTo(2);
-    const auto r = QHotel(
-        db,
-        QStringLiteral(
-            "UPDATE apartamentos1 a SET status = $2::integer, codigo_vendedor = $3::integer, nome_vendedor = $4, "
-            "codigo_cliente = $5::integer, nome_cliente = $6, data_entrada = $7::date, hora_entrada = $8::time, "
-            "data_saida = $9::date, codigo_servico = $10::integer, nome_servico = $11, valor_servico = $12::numeric, "
-            "diarias = $13::integer, total_servico = $14::numeric, obsapartamento = $15, subtotal = $14::numeric + "
-            "(SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = "
-            "$1::integer AND NOT COALESCE(excluido, false)), total = $14::numeric + (SELECT "
-            "COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = $1::integer AND "
-            "NOT COALESCE(excluido, false)) WHERE a.numero = $1::integer AND a.xmin::text = $16 RETURNING ") +
-            kColunasEstadia,
-        {N(lido.numero), N(novo.status), Chave(novo.codigoVendedor),
-         novo.codigoVendedor > 0 ? Txt(novo.nomeVendedor) : std::nullopt, Chave(novo.codigoCliente),
-         novo.codigoCliente > 0 ? Txt(novo.nomeCliente.trimmed().toUpper().left(100)) : std::nullopt, Dia(novo.entrada),
-         novo.horaEntrada.isValid() ? Valor(novo.horaEntrada.toString(QStringLiteral("HH:mm:ss"))) : std::nullopt,
-         Dia(novo.saida), Chave(novo.codigoServico), Txt(novo.nomeServico), M(novo.valorServico), N(diarias),
-         M(totalServico), Txt(novo.obs.left(100)), lido.versao});
+    const std::vector<Valor> valores{
+        N(lido.numero), N(novo.status), Chave(novo.codigoVendedor),
+        novo.codigoVendedor > 0 ? Txt(novo.nomeVendedor) : std::nullopt, Chave(novo.codigoCliente),
+        novo.codigoCliente > 0 ? Txt(novo.nomeCliente.trimmed().toUpper().left(100)) : std::nullopt, Dia(novo.entrada),
+        novo.horaEntrada.isValid() ? Valor(novo.horaEntrada.toString(QStringLiteral("HH:mm:ss"))) : std::nullopt,
+        Dia(novo.saida), Chave(novo.codigoServico), Txt(novo.nomeServico), M(novo.valorServico), N(diarias),
+        M(totalServico), Txt(novo.obs.left(100)), lido.versao};
+    pgdireto::Resultado r;
+    // A save whose commit's answer was lost is found by the room holding what it wrote in a version
+    // after the one it was written over: told as saved with that version, so the window's next save
+    // is not refused as a change of another station.
+    funcoes::EmTransacaoConferida(db, [&] {
+        r = QHotel(
+            db,
+            QStringLiteral(
+                "UPDATE apartamentos1 a SET status = $2::integer, codigo_vendedor = $3::integer, nome_vendedor = $4, "
+                "codigo_cliente = $5::integer, nome_cliente = $6, data_entrada = $7::date, hora_entrada = $8::time, "
+                "data_saida = $9::date, codigo_servico = $10::integer, nome_servico = $11, valor_servico = $12::numeric, "
+                "diarias = $13::integer, total_servico = $14::numeric, obsapartamento = $15, subtotal = $14::numeric + "
+                "(SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = "
+                "$1::integer AND NOT COALESCE(excluido, false)), total = $14::numeric + (SELECT "
+                "COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = $1::integer AND "
+                "NOT COALESCE(excluido, false)) WHERE a.numero = $1::integer AND a.xmin::text = $16 RETURNING ") +
+                kColunasEstadia,
+            valores);
+    }, [&] {
+        r = QHotel(db,
+                   QStringLiteral("SELECT ") + kColunasEstadia +
+                       QStringLiteral(
+                           " FROM apartamentos1 a WHERE a.numero = $1::integer AND a.xmin::text <> $16 AND a.status = "
+                           "$2::integer AND a.codigo_vendedor IS NOT DISTINCT FROM $3::integer AND a.nome_vendedor IS NOT "
+                           "DISTINCT FROM $4 AND a.codigo_cliente IS NOT DISTINCT FROM $5::integer AND a.nome_cliente IS "
+                           "NOT DISTINCT FROM $6 AND a.data_entrada IS NOT DISTINCT FROM $7::date AND a.hora_entrada IS "
+                           "NOT DISTINCT FROM $8::time AND a.data_saida IS NOT DISTINCT FROM $9::date AND "
+                           "a.codigo_servico IS NOT DISTINCT FROM $10::integer AND a.nome_servico IS NOT DISTINCT FROM "
+                           "$11 AND a.valor_servico = $12::numeric AND a.diarias = $13::integer AND a.total_servico = "
+                           "$14::numeric AND a.obsapartamento IS NOT DISTINCT FROM $15"),
+                   valores);
+        return !r.vazio();
+    }, 5, funcoes::Isolamento::LeituraConfirmada);
     if (!r.vazio()) {
         if (atual) *atual = LinhaEstadia(r.linhas[0]);
         return true;

@@ -198,21 +198,38 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
         Contar(db, lido.numero).itens == 0)
         throw EMesa(kMsgAdicioneProdutos);
     const Currency comissao = novo.comissao < Currency() ? Currency() : novo.comissao;
-    const auto r = QMesa(
-        db,
-        QStringLiteral(
-            "UPDATE mesa1 m SET codigo_vendedor = NULLIF($2::integer, 0), nome_vendedor = $3, comissao = $4::numeric, "
-            "total_pessoas = GREATEST($5::integer, 0), obs_mesa = $6, status = $7::integer, data = CASE WHEN "
-            "COALESCE(m.status, 0) <> $7::integer THEN $8::date ELSE m.data END, hora = CASE WHEN COALESCE(m.status, 0) "
-            "<> $7::integer THEN $9::time ELSE m.hora END, sub_total = t.s, total = ") + SqlTotal(QStringLiteral("$4::numeric")) +
-            QStringLiteral(", total_dividido = ") + SqlPorPessoa(QStringLiteral("$4::numeric"), QStringLiteral("$5::integer")) +
-            QStringLiteral(" FROM (") + SqlSomasMesa() +
-            QStringLiteral(") t WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") +
-            kColunasMesa1,
-        {N(lido.numero), N(novo.codigoVendedor), novo.codigoVendedor > 0 ? Valor(novo.nomeVendedor) : std::nullopt,
-         M(comissao), N(novo.totalPessoas), novo.obs.isEmpty() ? std::nullopt : Valor(novo.obs.left(100)),
-         N(novo.status), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss")),
-         lido.versao});
+    const Valor vendedor = novo.codigoVendedor > 0 ? Valor(novo.nomeVendedor) : std::nullopt;
+    const Valor obs = novo.obs.isEmpty() ? std::nullopt : Valor(novo.obs.left(100));
+    pgdireto::Resultado r;
+    // A save whose commit's answer was lost is found by the row holding what it wrote in a version
+    // after the one it was written over: told as saved with that version, so the next save of the
+    // window is not refused as a change of another station.
+    funcoes::EmTransacaoConferida(db, [&] {
+        r = QMesa(db,
+                  QStringLiteral("UPDATE mesa1 m SET codigo_vendedor = NULLIF($2::integer, 0), nome_vendedor = $3, "
+                                 "comissao = $4::numeric, total_pessoas = GREATEST($5::integer, 0), obs_mesa = $6, "
+                                 "status = $7::integer, data = CASE WHEN COALESCE(m.status, 0) <> $7::integer THEN "
+                                 "$8::date ELSE m.data END, hora = CASE WHEN COALESCE(m.status, 0) <> $7::integer THEN "
+                                 "$9::time ELSE m.hora END, sub_total = t.s, total = ") +
+                      SqlTotal(QStringLiteral("$4::numeric")) + QStringLiteral(", total_dividido = ") +
+                      SqlPorPessoa(QStringLiteral("$4::numeric"), QStringLiteral("$5::integer")) +
+                      QStringLiteral(" FROM (") + SqlSomasMesa() +
+                      QStringLiteral(") t WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") + kColunasMesa1,
+                  {N(lido.numero), N(novo.codigoVendedor), vendedor, M(comissao), N(novo.totalPessoas), obs,
+                   N(novo.status), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss")),
+                   lido.versao});
+    }, [&] {
+        r = QMesa(db,
+                  QStringLiteral("SELECT ") + kColunasMesa1 +
+                      QStringLiteral(" FROM mesa1 m WHERE m.numero = $1::integer AND m.xmin::text <> $8 AND "
+                                     "m.codigo_vendedor IS NOT DISTINCT FROM NULLIF($2::integer, 0) AND m.nome_vendedor "
+                                     "IS NOT DISTINCT FROM $3 AND m.comissao = $4::numeric AND m.total_pessoas = "
+                                     "GREATEST($5::integer, 0) AND m.obs_mesa IS NOT DISTINCT FROM $6 AND m.status = "
+                                     "$7::integer"),
+                  {N(lido.numero), N(novo.codigoVendedor), vendedor, M(comissao), N(novo.totalPessoas), obs,
+                   N(novo.status), lido.versao});
+        return !r.vazio();
+    }, 5, funcoes::Isolamento::LeituraConfirmada);
     if (!r.vazio()) {
         if (atual) *atual = LerLinhaCabecalho(r.linhas[0]);
         return true;
