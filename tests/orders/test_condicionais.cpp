@@ -1180,4 +1180,27 @@ TEST_F(Condicional, DevolucaoCujaRespostaSePerdeDevolveUmaVez)
     });
 }
 
+// The connection falls as the duplicate's commit is answered, the server having committed: told
+// as done (not an error the clerk would try again), the draft holding the conditional's lines once.
+TEST_F(Condicional, UmaDuplicacaoCujaRespostaSePerdeEDitaFeita)
+{
+    digitarCondicional(1, 0, {QStringLiteral("101:5:2"), QStringLiteral("102:3:1")});
+    const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond());
+    ASSERT_TRUE(r.ok);
+    const Rascunho t = TabelasCondicional(1);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("condicional_duplicado_cortado"), [&](QSqlDatabase db) {
+        platform::InterlocutorRoteiro q;
+        proxy.CortarProximoCommit();
+        const ResultadoCondicional d = Duplicar(db, r.numero, sessaoCond(), q);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(Falas(q), QStringList{QStringLiteral("aviso:Condicional de Nº %1 foi duplicado com sucesso!\rAgora "
+                                                       "finalize o condicional para concluir.")
+                                            .arg(r.numero)});
+        EXPECT_EQ(t.Linhas(Banco(), kCabecalho), 1);
+        EXPECT_EQ(t.Linhas(Banco(), kItens), 2);
+    });
+}
+
 }  // namespace teste_condicionais

@@ -472,4 +472,29 @@ TEST_F(OrcamentoSemCaixas, UmFechamentoCujaRespostaSePerdeValeUmaVez)
     });
 }
 
+// The connection falls as the duplicate's commit is answered, the server having committed: told
+// as done (not an error the clerk would try again), the draft holding the budget's lines once.
+TEST_F(OrcamentoSemCaixas, UmaDuplicacaoCujaRespostaSePerdeEDitaFeita)
+{
+    digitar(1, kLinhas);
+    const int n = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1)).numero;
+    ASSERT_GT(n, 0);
+    const Rascunho t = TabelasOrcamento(1);
+    const QString linhas = QStringLiteral("SELECT count(*) || ':' || string_agg(codigo_produto::text, ',' ORDER BY pk) FROM %1")
+                               .arg(t.Nome(kItens));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("orcamento_duplicado_cortado"), [&](QSqlDatabase db) {
+        platform::InterlocutorRoteiro quem;
+        proxy.CortarProximoCommit();
+        const ResultadoOrcamento d = Duplicar(db, n, sessao(), quem);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(Falas(quem), QStringList{QStringLiteral("aviso:Orcamento de Nº %1 foi duplicado com sucesso!\rAgora "
+                                                          "finalize o orcamento para concluir.")
+                                               .arg(n)});
+        EXPECT_EQ(Texto(linhas), QStringLiteral("3:101,201,202"));
+        EXPECT_EQ(t.Linhas(Banco(), kCabecalho), 1);
+    });
+}
+
 }  // namespace teste_orcamentos

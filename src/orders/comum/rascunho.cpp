@@ -122,7 +122,9 @@ Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& 
                 // the hold goes with a connection that fell
             }
         });
-        funcoes::EmTransacao(
+        // The copy writes no key of its own: a commit whose answer was lost is asked for by its
+        // transaction's number, so the clerk is told the copy done rather than an error.
+        funcoes::EmTransacaoConferidaPeloNumero(
             db,
             [&] {
                 ++res.tentativas;
