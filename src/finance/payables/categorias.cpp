@@ -43,9 +43,11 @@ void CarregarCategorias(Financeiro::ModeloGradeVersao& modelo, const TipoCategor
 
 int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t)
 {
-    // Bound, so the key comes back through a prepared statement.
-    return funcoes::ValorSQL(QStringLiteral("INSERT INTO %1 (nome) VALUES (:pNome) RETURNING codigo").arg(t.tabela),
-                             {{QStringLiteral(":pNome"), QVariant(QMetaType(QMetaType::QString))}}, db)
+    // Bound, so the key comes back through a prepared statement; an answer lost on the way leaves no
+    // second empty category when the clerk includes again.
+    return funcoes::InsereConferido(db, QStringLiteral("INSERT INTO %1 (nome) VALUES (:pNome) RETURNING codigo").arg(t.tabela),
+                                    {{QStringLiteral(":pNome"), QVariant(QMetaType(QMetaType::QString))}}, t.tabela,
+                                    QStringLiteral("codigo"))
         .toInt();
 }
 

@@ -28,7 +28,8 @@ const TipoCategoria& Receitas();
 
 // Every category of the kind into the grid, by code, each row with its version.
 void CarregarCategorias(Financeiro::ModeloGradeVersao& modelo, const TipoCategoria& t);
-// Inserts a category with an empty name; its code.
+// Inserts a category with an empty name, in a transaction of its own whose lost commit answer is
+// looked for (funcoes::InsereConferido); its code.
 int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t);
 // Writes the category's name over the row as listed; the new version, nullopt when it changed.
 std::optional<Financeiro::LinhaGravada> GravarNome(QSqlDatabase db, const TipoCategoria& t, const Financeiro::LinhaVersao& linha,

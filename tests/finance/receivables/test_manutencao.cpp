@@ -197,6 +197,34 @@ TEST(ManutencaoReceber, NovaContaCujaRespostaSePerdeFicaUmaVez)
         }
 }
 
+// A new category whose answer is lost on the way, the insert's own or its commit's: the clerk is
+// told an error or nothing and includes once more. Either way one empty category more stands, and
+// the call that ends without error gives its code.
+TEST(ManutencaoReceber, NovaCategoriaCujaRespostaSePerdeFicaUmaVez)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool noCommit : {false, true}) {
+        SCOPED_TRACE(noCommit ? "commit" : "insert");
+        const int antes = valorManut(QStringLiteral("SELECT count(*) FROM despesas")).toInt();
+        const int cortesAntes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("nova_categoria_proxy"), [&](QSqlDatabase rede) {
+            if (noCommit) proxy.CortarProximoCommit();
+            else proxy.CortarRespostaCom("EXECUTE ");
+            int codigo = 0;
+            for (int tentativa = 0; tentativa < 2 && codigo == 0; ++tentativa) {
+                try {
+                    codigo = Categorias::IncluirCategoria(rede, Categorias::Despesas());
+                } catch (const std::exception&) {
+                    ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                }
+            }
+            EXPECT_EQ(proxy.Cortes(), cortesAntes + 1);
+            EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM despesas")).toInt(), antes + 1);
+            EXPECT_EQ(valorManut(QStringLiteral("SELECT max(codigo) FROM despesas WHERE nome IS NULL")).toInt(), codigo);
+        });
+    }
+}
+
 // A cell whose answer is lost on the way, the statement's own or its commit's: what the grid is told
 // is what the row holds (told written, it is; told failed, it is not, and typed again it is written
 // over the row as listed, not refused as changed at another station).
