@@ -172,6 +172,44 @@ TEST_F(Agenda, WeeklyRepetitionAsksAndKeepsToTheRowsSeller)
     EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(beto)), QStringLiteral("ANA"));
 }
 
+// Two stations repeat one appointment weekly at the same moment (each read the targets before the
+// other wrote): one copy a week. A slot taken at another station after the targets were read (the
+// clerk was not asked about it) refuses the repetition, nothing written.
+TEST_F(Agenda, TwoStationsRepeatingOneAppointmentMakeOneCopy)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const int n = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '09:00' AND data = '2026-03-10'"));
+    DefinirCliente(Banco(), n, 1, kAutor);
+    const QString copias = QStringLiteral("SELECT string_agg(to_char(data, 'DD'), ' ' ORDER BY data) FROM agenda WHERE "
+                                          "codigo_cliente = 1");
+    const auto aqui = AlvosRepeticao(Banco(), n, QDate(2026, 3, 24));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_estacao_agenda"));
+    const auto ali = AlvosRepeticao(outra, n, QDate(2026, 3, 24));
+    ASSERT_EQ(aqui.size(), 2u);
+    EXPECT_EQ(Repetir(outra, n, ali, kAutor), 2);
+    EXPECT_EQ(Repetir(Banco(), n, aqui, kAutor), 0);
+    EXPECT_EQ(Texto(copias), QStringLiteral("10 17 24"));
+
+    // the 31st opened and booked for BETO at another station after this one read it free
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca.addDays(21), 60, 1);
+    const auto livres = AlvosRepeticao(Banco(), n, QDate(2026, 4, 7));
+    ASSERT_EQ(livres.size(), 4u);
+    ASSERT_TRUE(livres[2].clienteExistente.isEmpty());
+    DefinirCliente(outra, livres[2].codigoExistente, 2, kAutor);
+    try {
+        Repetir(Banco(), n, livres, kAutor);
+        ADD_FAILURE() << "repeated over a slot taken meanwhile";
+    } catch (const EAgenda& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O horário das 09:00 de 31/03/2026 mudou em outra estação: nada foi repetido. "
+                                              "Repita o agendamento outra vez."));
+    }
+    EXPECT_EQ(Texto(copias), QStringLiteral("10 17 24"));
+    const auto relidos = AlvosRepeticao(Banco(), n, QDate(2026, 4, 7));
+    EXPECT_EQ(relidos[2].clienteExistente, QStringLiteral("BETO"));
+    EXPECT_EQ(Repetir(Banco(), n, relidos, kAutor), 1);  // BETO kept (not asked to replace); the 7th copied
+    EXPECT_EQ(Texto(copias), QStringLiteral("10 17 24 07"));
+}
+
 TEST_F(Agenda, TypesByWeekdayColoursAndModels)
 {
     Executar(QStringLiteral("INSERT INTO tab_tipos_servicos_agenda (codigo, nome, domingo, terca) VALUES (1, 'BOOK', true, "

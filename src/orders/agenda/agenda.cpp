@@ -475,6 +475,34 @@ QString PerguntaSubstituir(const AlvoRepeticao& a, const QTime& hora)
         .arg(a.data.toString(QStringLiteral("dd/MM/yyyy")), hora.toString(QStringLiteral("HH:mm:ss")), a.clienteExistente);
 }
 
+namespace {
+
+// A target's slot read again under the day's lock (the one the day's opening takes), its rows
+// held: true when it already holds the appointment's customer (another station repeated the same
+// appointment at the same moment: a second copy is not made); the slot taken or freed since the
+// targets were read and the question asked is an error, nothing repeated.
+bool jaNoHorario(QSqlDatabase db, const AlvoRepeticao& a, bool ocupado, int cliente, const QString& hora,
+                 const QString& vendedor)
+{
+    pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, hashtext($2 || ':' || $3))"),
+                      {N(kClasseDiaAgenda), vendedor, DiaAgenda(a.data)});
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT codigo, COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, '') "
+                                                    "FROM agenda WHERE data = $1::date AND hora = $2::time AND "
+                                                    "codigo_vendedor = $3::integer ORDER BY codigo FOR UPDATE"),
+                                     {DiaAgenda(a.data), hora, vendedor});
+    for (const auto& l : r.linhas)
+        if (cliente > 0 && I(l[1]) == cliente) return true;
+    const bool ocupadoAgora = !r.vazio() && I(r.linhas[0][1]) > 0;
+    if (ocupadoAgora != ocupado || (ocupado && I(r.linhas[0][0]) != a.codigoExistente))
+        throw EAgenda(QStringLiteral("O horário das %1 de %2 mudou em outra estação: nada foi repetido. Repita o agendamento "
+                                     "outra vez.")
+                          .arg(hora.left(5), a.data.toString(QStringLiteral("dd/MM/yyyy"))));
+    return false;
+}
+
+}  // namespace
+
 int Repetir(QSqlDatabase db, int codigo, const std::vector<AlvoRepeticao>& alvos, const Autor& autor)
 {
     // every column but the key and the status, copied by name
@@ -497,9 +525,16 @@ int Repetir(QSqlDatabase db, int codigo, const std::vector<AlvoRepeticao>& alvos
     funcoes::EmTransacaoConferida(db, [&] {
         escritas = 0;
         escritos.clear();
+        const auto origem = pgdireto::Executa(db,
+                                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), hora, codigo_vendedor FROM "
+                                                             "agenda WHERE codigo = $1::integer FOR SHARE"),
+                                              {N(codigo)});
+        if (origem.vazio()) throw EAgenda(QStringLiteral("O agendamento foi excluído em outra estação: nada foi repetido."));
+        const int cliente = I(origem.linhas[0][0]);
         for (const AlvoRepeticao& a : alvos) {
             const bool ocupado = a.codigoExistente > 0 && !a.clienteExistente.isEmpty();
             if (ocupado && !a.substituir) continue;
+            if (jaNoHorario(db, a, ocupado, cliente, T(origem.linhas[0][1]), T(origem.linhas[0][2]))) continue;
             int alvo = 0;
             if (ocupado) {
                 QStringList sets;
