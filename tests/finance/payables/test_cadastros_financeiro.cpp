@@ -353,7 +353,9 @@ TEST_F(CadastrosFinanceiroTeste, LancamentoQueOBancoRecusariaDizOCampoAntesDeGra
         EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco")), QStringLiteral("0"));
         EXPECT_EQ(caixas.count(), 0);
         c.SetValor(coluna, k.certo);
-        if (coluna == QLatin1String("codigo_conta")) EXPECT_EQ(c.Texto(QStringLiteral("nome_conta")), QStringLiteral("CONTA MOVIMENTO"));
+        if (coluna == QLatin1String("codigo_conta")) {
+            EXPECT_EQ(c.Texto(QStringLiteral("nome_conta")), QStringLiteral("CONTA MOVIMENTO"));
+        }
         EXPECT_TRUE(c.Salvar()) << quem.textos(platform::Interlocutor::Tipo::Erro).size();
         EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco WHERE historico = 'TARIFA'")),
                   QStringLiteral("1"));
