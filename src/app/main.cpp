@@ -4,6 +4,7 @@
 #include "invoicing/config/tabelas/atualizador.h"
 #include "invoicing/nfe/formulario_nfe.h"
 #include "platform/despejo.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "app/gerencia_nfe_programa.h"
 #include "app/gerencia_transporte_programa.h"
@@ -300,6 +301,7 @@ int main(int argc, char** argv)
         }
         // The instance that migrated the schema only starts its successor.
         if (inicializacao::vAtualizarEstrutura) return;
+        funcoes::RegistrarChaveInstalacao(banco.Conexao());
         // A sale posted just before the program was killed, its outcome never shown.
         try {
             const QString ultima = UFuncoesVendas::ConferirUltimaVenda(
@@ -344,6 +346,7 @@ int main(int argc, char** argv)
     passos.liberarModulosDados = [&] {
         // the user access holds the connection: it goes before the connection is removed
         acesso.reset();
+        platform::Segredos::removerRegistroChave();
         reenvioNFCe.reset();
         UFuncoesVendas::DefinirEmissorFiscal(nullptr);
         configuradorFiscal.reset();

@@ -4,12 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
+#include <optional>
 #include <mutex>
 
 #include <cerrno>
@@ -24,6 +26,41 @@ constexpr int kNonce = 12;
 constexpr int kTag = 16;
 
 std::mutex g_mutexSegredos;
+
+struct Registro {
+    Segredos::RegistroChave funcoes;
+    QThread* thread = nullptr;
+    bool anotada = false;  // the key in use is known to be recorded
+};
+std::optional<Registro> g_registro;
+
+Registro* registroDaThread()
+{
+    return g_registro && g_registro->thread == QThread::currentThread() ? &*g_registro : nullptr;
+}
+
+QString identificador(const QByteArray& chave)
+{
+    static const QByteArray texto("qvr:identificador-da-chave-da-instalacao");
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), reinterpret_cast<const unsigned char*>(texto.constData()),
+              size_t(texto.size()), md, &n))
+        throw ESegredo(QStringLiteral("Não foi possível calcular o identificador da chave da instalação."));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(n)).toHex());
+}
+
+// A key made before the record existed is recorded by the first station that uses it.
+void anotar(Registro* r, const QByteArray& chave)
+{
+    if (!r || r->anotada) return;
+    try {
+        if (r->funcoes.ler().isEmpty()) r->funcoes.gravar(identificador(chave));
+        r->anotada = true;
+    } catch (const std::exception&) {
+        // recorded at a later use: the secret itself does not wait on the record
+    }
+}
 
 QByteArray lerArquivo(const QString& arq)
 {
@@ -67,12 +104,23 @@ QByteArray lerChave(bool criar)
 {
     std::lock_guard<std::mutex> lock(g_mutexSegredos);
     const QString arq = Segredos::arquivoChave();
-    if (QFileInfo::exists(arq)) return lerArquivo(arq);
+    Registro* registro = registroDaThread();
+    if (QFileInfo::exists(arq)) {
+        QByteArray k = lerArquivo(arq);
+        anotar(registro, k);
+        return k;
+    }
     if (!criar)
         throw ESegredo(QStringLiteral("Esta estação não tem o arquivo de chave da instalação (%1): copie-o da estação "
                                       "principal junto com o BD.ini.")
                            .arg(arq));
-    return criarChave(arq);
+    if (registro && !registro->funcoes.ler().isEmpty())
+        throw ESegredo(QStringLiteral("Esta estação não tem o arquivo de chave da instalação (%1), que já foi criado em outra "
+                                      "estação: copie-o da estação principal junto com o BD.ini. Nada foi gravado.")
+                           .arg(arq));
+    QByteArray k = criarChave(arq);
+    anotar(registro, k);
+    return k;
 }
 
 struct CtxFree {
@@ -86,6 +134,20 @@ QString Segredos::arquivoChave()
     const QString s = Settings::value(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave")).toString();
     return s.isEmpty() ? dataDir() + QStringLiteral("/qvr.key") : s;
 }
+
+void Segredos::definirRegistroChave(RegistroChave registro)
+{
+    std::lock_guard<std::mutex> lock(g_mutexSegredos);
+    g_registro = Registro{std::move(registro), QThread::currentThread(), false};
+}
+
+void Segredos::removerRegistroChave()
+{
+    std::lock_guard<std::mutex> lock(g_mutexSegredos);
+    g_registro.reset();
+}
+
+QString Segredos::identificadorChave() { return identificador(lerChave(false)); }
 
 QString Segredos::chaveado(const QString& dominio, const QString& valor)
 {

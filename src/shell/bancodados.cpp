@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/nome_conexao.h"
 #include "platform/pg/pgdireto.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "platform/travaarquivo.h"
 #include "shell/confianca.h"
@@ -771,4 +772,17 @@ std::vector<ItemListaFormaPagamento> TBancoDados::QueryListaFormasPagamentos() c
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
     return out;
+}
+
+void funcoes::RegistrarChaveInstalacao(QSqlDatabase db)
+{
+    platform::Segredos::definirRegistroChave(
+        {[db] {
+             return funcoes::ValorSQL(QStringLiteral("SELECT identificador FROM chave_instalacao WHERE id = 1"), {}, db).toString();
+         },
+         [db](const QString& identificador) {
+             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO chave_instalacao (id, identificador) VALUES (1, :pI) "
+                                                "ON CONFLICT (id) DO NOTHING"),
+                                 {{QStringLiteral(":pI"), identificador}}, db);
+         }});
 }

@@ -190,4 +190,8 @@ extern TBancoDados* BancoDados;
 namespace funcoes {
 // The connection of the main thread (BancoDados.Conexao).
 QSqlDatabase vBancoDadosPostgres();
+
+// The installation key's record kept in this database (table chave_instalacao), set for the secrets
+// of the calling thread: a station without the key file is told to copy it once any station made one.
+void RegistrarChaveInstalacao(QSqlDatabase db);
 }

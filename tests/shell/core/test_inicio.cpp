@@ -1,6 +1,7 @@
 // What a new shop meets first: the station rule of every program, the switches of qvr-migrate,
 // a BD.ini lost or damaged, the messages of a failed connection and the password of -pw.
 #include "platform/messagebox.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "platform/travaarquivo.h"
 #include "shell/bancodados.h"
@@ -298,6 +299,56 @@ TEST_F(Inicio, TwoProgramsRepairingOneBdIniKeepTheDamagedCopy)
     EXPECT_TRUE(segundo.aviso.isEmpty()) << segundo.aviso.toStdString();
     EXPECT_EQ(segundo.banco, p.database);
     EXPECT_FALSE(QFile::exists(bdIni() + ".lock"));
+}
+
+// The installation key between two stations of one database: a station without the file, once
+// another made the key (or used one made before the record existed), is told to copy it and makes
+// none of its own; on a new installation the first station makes it.
+TEST_F(Inicio, StationWithoutTheKeyFileMakesNoKeyOfItsOwn)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("chave_instalacao"));
+    funcoes::RegistrarChaveInstalacao(db);
+    struct Caso {
+        const char* nome;
+        bool registrada;  // the key recorded before the second station's save (else made before the record)
+    } casos[] = {{"registrada ao ser criada", true}, {"criada antes do registro, registrada ao ser usada", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("DELETE FROM chave_instalacao"), db);
+        const QString principal = dir_.filePath(QStringLiteral("principal-%1.key").arg(c.registrada));
+        const QString outra = dir_.filePath(QStringLiteral("outra-%1.key").arg(c.registrada));
+        platform::Settings::setValue(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave"), principal);
+        QString senha;
+        if (c.registrada) {
+            senha = platform::Segredos::proteger(QStringLiteral("senha-smtp"));  // a new installation: made here
+        } else {
+            platform::Segredos::removerRegistroChave();
+            senha = platform::Segredos::proteger(QStringLiteral("senha-smtp"));
+            EXPECT_EQ(ValorSQL(QStringLiteral("SELECT COUNT(*) FROM chave_instalacao"), {}, db).toInt(), 0);
+            funcoes::RegistrarChaveInstalacao(db);
+            EXPECT_EQ(platform::Segredos::revelar(senha), QStringLiteral("senha-smtp"));
+        }
+        ASSERT_TRUE(QFile::exists(principal));
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT identificador FROM chave_instalacao WHERE id = 1"), {}, db).toString(),
+                  platform::Segredos::identificadorChave());
+
+        // the second station, without the file
+        platform::Settings::setValue(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave"), outra);
+        try {
+            platform::Segredos::proteger(QStringLiteral("outra-senha"));
+            ADD_FAILURE() << "a key of its own was made";
+        } catch (const platform::ESegredo& e) {
+            EXPECT_TRUE(e.Message().contains(outra)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("copie-o da estação principal junto com o BD.ini"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(outra));
+        // given the file, it reads and seals as the first one
+        ASSERT_TRUE(QFile::copy(principal, outra));
+        EXPECT_EQ(platform::Segredos::revelar(senha), QStringLiteral("senha-smtp"));
+        EXPECT_EQ(platform::Segredos::revelar(platform::Segredos::proteger(QStringLiteral("outra-senha"))), QStringLiteral("outra-senha"));
+    }
+    platform::Segredos::removerRegistroChave();
+    platform::Settings::remove(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave"));
 }
 
 TEST_F(Inicio, ConnectionMessagesNameTheCause)
