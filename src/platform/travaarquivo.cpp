@@ -68,3 +68,26 @@ bool TravaArquivo::Tomar(int esperaMs)
         pausa = std::min(pausa * 2, 50);
     }
 }
+
+TravaPasta::TravaPasta(const QString &pasta) : FNome(QFile::encodeName(pasta)) {}
+
+TravaPasta::~TravaPasta()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+bool TravaPasta::Tomar()
+{
+    if (FFd >= 0)
+        return true;
+    const int fd = ::open(FNome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    FFd = fd;
+    return true;
+}

@@ -24,3 +24,22 @@ private:
     QByteArray FNome;
     int FFd = -1;
 };
+
+// A lock on a folder itself (an advisory lock on the folder opened for reading), for processes of
+// several users of one machine: nothing is created in the folder, so no file is left that another
+// user may not open or remove (a ".lock" file of a user whose program died stays, made readable by
+// its owner only); whoever may list the folder takes it, and its process's end gives it back.
+class TravaPasta {
+public:
+    explicit TravaPasta(const QString &pasta);
+    ~TravaPasta();
+    TravaPasta(const TravaPasta &) = delete;
+    TravaPasta &operator=(const TravaPasta &) = delete;
+
+    // Takes the lock at once; false when another holder has it (or the folder cannot be opened).
+    bool Tomar();
+
+private:
+    QByteArray FNome;
+    int FFd = -1;
+};

@@ -177,8 +177,9 @@ Resultado Verificacao::executar()
                               + QStringLiteral("); ele é atualizado pelo gerenciador de pacotes do sistema."));
     // One check of the folder at a time, from its download to the swap: another program of the same
     // folder (opened twice, or run by two users' sessions) would write the download's file between
-    // this one's check of the signature and its installing it.
-    TravaArquivo trava(dir + QStringLiteral("atualizacao.lock"));
+    // this one's check of the signature and its installing it. The folder itself is locked: a lock
+    // file left by another user's program that died could be neither opened nor removed here.
+    TravaPasta trava(QFileInfo(a_.programa).absolutePath());
     if (!trava.Tomar())
         return semAtualizacao(QStringLiteral("Outro programa desta pasta está instalando uma atualização agora; a versão "
                                              "nova vale para este também no próximo início.")

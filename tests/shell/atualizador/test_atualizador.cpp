@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using atualizacao::Resultado;
@@ -468,6 +470,52 @@ TEST_F(Atualizador, DuasVerificacoesDaMesmaPastaInstalamOQueFoiVerificado)
     p.start(prog, {QStringLiteral("--versao")});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("1.2.9"));
+}
+
+// A lock file another user's program left behind when it died (readable by its owner only, and not
+// removable here) does not keep this user's checks from running; as root the check runs as another
+// user, as it would on a shop's computer, otherwise over a lock file this user cannot open.
+TEST_F(Atualizador, TravaDeixadaPorOutroUsuarioNaoImpedeAVerificacao)
+{
+    Servidor s;
+    publicar(s, "1.2.8");
+    const bool root = ::geteuid() == 0;
+    const QString deixada = dir.filePath(QStringLiteral("atualizacao.lock"));
+    gravar(deixada, QByteArray("4242\nqvr\noutro-usuario\n"), false);
+    QFile::setPermissions(deixada, root ? (QFileDevice::ReadOwner | QFileDevice::WriteOwner) : QFileDevice::Permissions());
+    atualizacao::Configuracao c = config(s);
+    c.arquivoCA = dir.filePath(QStringLiteral("ca.pem"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(certsAtualizador().caCert), c.arquivoCA));
+    const atualizacao::Ambiente a = ambiente();
+    auto verificar = [&] {
+        atualizacao::Verificacao v(c, a);
+        const Resultado r = v.executar();
+        if (v.aviso().contains(QStringLiteral("Outro programa desta pasta"))) return 1;
+        return r == Resultado::SemAtualizacao && v.aviso().isEmpty() ? 0 : 2;
+    };
+    int resultado = -1;
+    if (root) {
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(c.arquivoCA, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(prog, QFileDevice::Permissions(0x7755));
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            ::_exit(verificar());
+        }
+        int status = 0;
+        for (int i = 0; i < 600 && ::waitpid(filho, &status, WNOHANG) == 0; ++i) QThread::msleep(50);
+        if (!WIFEXITED(status)) {
+            ::kill(filho, SIGKILL);
+            ::waitpid(filho, &status, 0);
+        }
+        resultado = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+        resultado = verificar();
+    }
+    EXPECT_EQ(resultado, 0);
+    EXPECT_GE(s.s->requestCount(), 2u);
 }
 
 TEST_F(Atualizador, EnderecoHttpENomeErradoSaoRecusados)
