@@ -1,6 +1,8 @@
 #include "finance/core/grade_versao.h"
 
 #include "platform/currency.h"
+#include "platform/pg/erro_banco.h"
+#include "shell/limites_colunas.h"
 
 #include <QColor>
 #include <QDate>
@@ -139,6 +141,15 @@ Qt::ItemFlags ModeloGradeVersao::flags(const QModelIndex& i) const
     return f;
 }
 
+QString ModeloGradeVersao::textoLongoDemais(const std::exception& e, const QString& coluna, const QVariant& valor,
+                                            const QString& titulo) const
+{
+    const auto* b = dynamic_cast<const EDatabaseError*>(&e);
+    if (!b || b->SqlState() != QLatin1String("22001")) return {};
+    const funcoes::LimiteColuna limite = funcoes::LimiteDe(db_, tabela_, coluna);
+    return limite.tipo == funcoes::LimiteColuna::Tipo::Texto ? funcoes::ConferirLimite(limite, valor, titulo) : QString();
+}
+
 bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int role)
 {
     if (role != Qt::EditRole || !i.isValid() || !gravar) return false;
@@ -190,7 +201,11 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
         interlocutor().alerta(e.Message());
         return false;
     } catch (const std::exception& e) {
-        interlocutor().erro(funcoes::MensagemErroUsuario(e));
+        // a text longer than its column (a code read into a name) is named by the column, as a bad
+        // date is; a cell the form writes elsewhere (a "Sim" stored as "S") is judged by its write
+        const QString recusa = textoLongoDemais(e, QString::fromLatin1(col.coluna), valor, titulo);
+        if (!recusa.isEmpty()) interlocutor().alerta(recusa);
+        else interlocutor().erro(funcoes::MensagemErroUsuario(e));
         return false;
     }
     emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));

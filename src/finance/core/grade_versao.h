@@ -98,6 +98,10 @@ public:
     QString mensagemLinhaAlterada;
 
 private:
+    // The refusal naming the cell's column when the write failed on a text its column cannot hold;
+    // empty for any other failure.
+    QString textoLongoDemais(const std::exception& e, const QString& coluna, const QVariant& valor,
+                             const QString& titulo) const;
     struct Linha {
         LinhaVersao chave;
         std::vector<QVariant> valores;

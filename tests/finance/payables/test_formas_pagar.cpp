@@ -503,3 +503,25 @@ TEST_F(FormasPagar, CategoriasIncluiNomeiaEExcluiSoSemUso)
     EXPECT_EQ(textoPagar("SELECT string_agg(codigo::text, ',' ORDER BY codigo) FROM despesas WHERE codigo IN (9040, 9041)"),
               QStringLiteral("9040"));
 }
+
+// A code read into a new category's name (longer than the name holds) is refused naming the
+// column, as the grid refuses a bad date, instead of the server's error; nothing is written.
+TEST_F(FormasPagar, CategoriaComNomeMaiorQueOCampoDizOCampo)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    Categorias::TFrmManutencaoCategorias f(conexaoFormasPagar(), Categorias::Despesas());
+    f.show();
+    QTest::keyClick(&f, Qt::Key_F2);
+    const int nova = f.modelo->Lancamento(f.Grid->currentIndex().row());
+    auto* editor = f.Grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("7891234567895 7891234567895"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O campo \"Nome\" comporta no máximo 25 caracteres (foram informados 27)."));
+    EXPECT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT nome FROM despesas WHERE codigo = :c"), {{QStringLiteral(":c"), nova}},
+                                  conexaoFormasPagar())
+                    .isNull());
+}
