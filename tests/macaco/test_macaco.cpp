@@ -7,7 +7,8 @@
 //   for s in 1 2 3 4 5; do QVR_MACACO_TECLAS=300 QVR_MACACO_SEMENTES=$s ./scripts/test.sh -R test_macaco; done
 // A failing window replays alone with QVR_MACACO_JANELA=<componente>[,<componente>...] and its seed (printed on its
 // death; QVR_MACACO_VERBOSO=1 names each window as it opens, QVR_MACACO_ECO=1 each key and where it
-// went). QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
+// went, QVR_MACACO_CAIXAS=1 each message box shown, its text and whether it came in front).
+// QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
 // long the main thread may wait outside any loop before the watchdog ends the run (30). A tree
 // built with AddressSanitizer (QVR_BUILD_DIR=build-asan QVR_CMAKE_OPCOES="-DCMAKE_CXX_FLAGS=
 // -fsanitize=address -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") stops at the first bad access.
@@ -107,6 +108,31 @@ void aoAvisar(QtMsgType tipo, const QMessageLogContext& ctx, const QString& text
     if (g_anterior) g_anterior(tipo, ctx, texto);
 }
 
+// Each message box shown, printed with the window the keys were typed at (a box telling the
+// server's own text, or one left behind the window in front, is read off the run's output).
+struct ImpressorDeCaixas : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* caixa = qobject_cast<QMessageBox*>(o)) {
+                const QString texto = (caixa->windowTitle() + QStringLiteral(" | ") + caixa->text()).simplified();
+                std::fprintf(stderr, "macaco: caixa em %s: %s\n", g_janelaAtual.toUtf8().constData(), texto.toUtf8().constData());
+                // once its loop runs: the box is what the keys reach
+                QPointer<QMessageBox> p(caixa);
+                QTimer::singleShot(0, caixa, [p, texto] {
+                    if (!p || !p->isVisible()) return;
+                    // offscreen the activation comes later: the modal stack tells what is in front
+                    QWidget* frente = QApplication::activeModalWidget();
+                    if (frente != p.data())
+                        std::fprintf(stderr, "macaco: caixa ATRAS de %s \"%s\": %s\n",
+                                     frente ? frente->metaObject()->className() : "-",
+                                     frente ? frente->windowTitle().toUtf8().constData() : "", texto.toUtf8().constData());
+                });
+            }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // The program's close path as the program has it (a backup installed): each time it is about to
 // offer the backup, counted; the backup itself does nothing here.
 struct HostMacaco : shell::HostMenu {
@@ -138,11 +164,13 @@ struct Macaco : qvrtest::ProgramaTeste {
     int saidas = 0;  // "Sair" reached by the keys, the backup offered
     std::unique_ptr<macaco::CaoDeGuarda> guarda;
     HostMacaco host;
+    ImpressorDeCaixas impressor;
 
     void SetUp() override
     {
         ProgramaTeste::SetUp();
         if (HasFatalFailure()) return;
+        if (qEnvironmentVariableIsSet("QVR_MACACO_CAIXAS")) qApp->installEventFilter(&impressor);
         // the windows run as at a shop: their own modal loops and the program's real boxes
         funcoes::gExecutarModal = nullptr;
         platform::setMessageBoxHost(platform::windowMessageBoxHost());
@@ -165,6 +193,7 @@ struct Macaco : qvrtest::ProgramaTeste {
     }
     void TearDown() override
     {
+        qApp->removeEventFilter(&impressor);
         qInstallMessageHandler(g_anterior);
         g_ambiguos = nullptr;
         if (janela) janela->host = nullptr;
