@@ -161,7 +161,7 @@ TEST(Definicoes, DadosCoerentes)
     // columns, every created table is in the creation list.
     const QStringList p = dados().Problemas();
     EXPECT_TRUE(p.isEmpty()) << p.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dados().OrdemCriacao().size(), 237);
+    EXPECT_EQ(dados().OrdemCriacao().size(), 238);
     EXPECT_EQ(dados().OrdemCriacao().first(), QStringLiteral("OUTRAS_DESPESAS"));
     EXPECT_EQ(dados().OrdemCriacao().last(), QStringLiteral("qvr_sequencias"));
     EXPECT_EQ(dados().OrdemColunas().first(), QStringLiteral("parametros_gerais_movimento"));

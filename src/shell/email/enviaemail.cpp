@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace UFuncoesGerais {
@@ -52,6 +53,71 @@ QByteArray chaveLotes(const QString& assunto, const QString& mensagem, const QSt
     }
     return h.result();
 }
+
+// The same memory kept in the database (email_lotes_entregues), so that a program started again, or
+// another station, takes the interrupted mailing up as well: each batch's addresses are written as the
+// server takes them, and forgotten once the message went whole. Without a database the process's
+// memory above serves alone.
+QString chaveTexto(const QByteArray& chave) { return QString::fromLatin1(chave.toHex()); }
+
+QStringList entreguesGuardados(QSqlDatabase db, const QByteArray& chave)
+{
+    QStringList r;
+    if (!db.isValid() || !db.isOpen()) return r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT endereco FROM email_lotes_entregues WHERE chave = :pC ORDER BY endereco"),
+                     {{QStringLiteral(":pC"), chaveTexto(chave)}});
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+// The worker's own connection, beside the one the sending started from.
+class ConexaoLotes {
+public:
+    explicit ConexaoLotes(const QString& origem)
+    {
+        if (origem.isEmpty() || !QSqlDatabase::contains(origem)) return;
+        nome_ = QStringLiteral("qvr_email_lotes_%1").arg(reinterpret_cast<quintptr>(this));
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(origem, nome_);
+        if (!db.open()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome_);
+            nome_.clear();
+        }
+    }
+    ~ConexaoLotes()
+    {
+        if (nome_.isEmpty()) return;
+        QSqlDatabase::database(nome_, false).close();
+        QSqlDatabase::removeDatabase(nome_);
+    }
+    bool valida() const { return !nome_.isEmpty(); }
+    // false when it could not be written (the process's memory then keeps it)
+    bool guardar(const QByteArray& chave, const QStringList& enderecos) const
+    {
+        try {
+            for (const QString& e : enderecos)
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO email_lotes_entregues (chave, endereco) VALUES (:pC, :pE) "
+                                                   "ON CONFLICT DO NOTHING"),
+                                    {{QStringLiteral(":pC"), chaveTexto(chave)}, {QStringLiteral(":pE"), e.trimmed().toLower()}},
+                                    QSqlDatabase::database(nome_, false));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    void esquecer(const QByteArray& chave) const
+    {
+        try {
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM email_lotes_entregues WHERE chave = :pC"),
+                                {{QStringLiteral(":pC"), chaveTexto(chave)}}, QSqlDatabase::database(nome_, false));
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    QString nome_;
+};
 
 QString textoJaEntregues(qsizetype n)
 {
@@ -174,6 +240,11 @@ void thEmailPadrao::EnviaEmail()
     QStringList recusados;
     QStringList entregues = pJaEntregues;
     int enviados = 0;
+    const bool guardarLotes = pLote > 0 && !pChaveLotes.isEmpty();
+    std::optional<ConexaoLotes> banco;
+    if (guardarLotes) banco.emplace(pConexao);
+    bool guardados = banco && banco->valida();
+    if (guardados && !pJaEntregues.isEmpty()) guardados = banco->guardar(pChaveLotes, pJaEntregues);
     for (qsizetype i = 0; i == 0 || i < todos.size(); i += lote) {
         // a message to named people carries them in its To: header (clients and filters drop one
         // without it); a batch to customers keeps them blind to each other
@@ -183,12 +254,16 @@ void thEmailPadrao::EnviaEmail()
         if (!r.ok) break;
         recusados += r.recusados;
         enviados += int(m.destinatarios.size() + m.para.size() - r.recusados.size());
+        QStringList doLote;
         for (const QString& e : m.destinatarios)
-            if (!r.recusados.contains(e, Qt::CaseInsensitive)) entregues << e;
+            if (!r.recusados.contains(e, Qt::CaseInsensitive)) doLote << e;
+        entregues += doLote;
+        if (guardarLotes && i + lote < todos.size() && guardados) guardados = banco->guardar(pChaveLotes, doLote);
     }
-    if (pLote > 0 && !pChaveLotes.isEmpty()) {
+    if (guardarLotes) {
+        if (r.ok && banco && banco->valida()) banco->esquecer(pChaveLotes);
         std::lock_guard<std::mutex> l(g_lotesMutex);
-        if (!r.ok) g_lotes = {pChaveLotes, entregues};
+        if (!r.ok && !guardados) g_lotes = {pChaveLotes, entregues};
         else if (g_lotes.chave == pChaveLotes) g_lotes = {};
     }
     if (r.ok) {
@@ -265,6 +340,7 @@ bool iniciarEnvio(const QString& destinatarios, const QString& assunto, const QS
         th->pIgnorados = ignorados;
         th->pChaveLotes = chave;
         th->pJaEntregues = jaEntregues;
+        th->pConexao = db.isValid() ? db.connectionName() : QString();
         ++g_ativos;
         QObject::connect(th, &QThread::finished, th, [th] {
             th->deleteLater();
@@ -293,9 +369,20 @@ bool EnviaEmailEmLotes(const QStringList& destinatarios, const QString& assunto,
 {
     const QByteArray chave = chaveLotes(assunto, mensagem, anexos);
     QStringList jaEntregues, resto;
+    try {
+        jaEntregues = entreguesGuardados(db, chave);
+    } catch (const std::exception& e) {
+        // sending now could mail again those already mailed: told, nothing sent
+        UFuncoesMensagens::Erro(QStringLiteral("Não foi possível ler os endereços que já receberam este email: ") +
+                                funcoes::MensagemErroUsuario(e));
+        reabilitarBotoes();
+        return false;
+    }
     {
         std::lock_guard<std::mutex> l(g_lotesMutex);
-        if (g_lotes.chave == chave) jaEntregues = g_lotes.entregues;
+        if (g_lotes.chave == chave)
+            for (const QString& e : g_lotes.entregues)
+                if (!jaEntregues.contains(e.trimmed(), Qt::CaseInsensitive)) jaEntregues << e;
     }
     for (const QString& d : destinatarios)
         if (!jaEntregues.contains(d.trimmed(), Qt::CaseInsensitive)) resto << d;
@@ -303,6 +390,11 @@ bool EnviaEmailEmLotes(const QStringList& destinatarios, const QString& assunto,
         {
             std::lock_guard<std::mutex> l(g_lotesMutex);
             if (g_lotes.chave == chave) g_lotes = {};
+        }
+        try {
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM email_lotes_entregues WHERE chave = :pC"),
+                                {{QStringLiteral(":pC"), chaveTexto(chave)}}, db);
+        } catch (const std::exception&) {
         }
         UFuncoesMensagens::Aviso(TextoResultadoLotes(0, ignorados, {}) + textoJaEntregues(jaEntregues.size()));
         reabilitarBotoes();

@@ -57,6 +57,9 @@ public:
     // again, only counted.
     QByteArray pChaveLotes;
     QStringList pJaEntregues;
+    // The connection the sending started from (its name): the worker keeps the batches taken in
+    // the database through a connection of its own beside it.
+    QString pConexao;
 
     void EnviaEmail();
 

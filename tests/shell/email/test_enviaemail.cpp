@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,43 @@ TEST_F(Fixture, BatchesSentAgainAfterAFailureGoOnlyToTheRest)
     enviar();
     EXPECT_EQ(recebidos(), d + d);
     EXPECT_EQ(caixas.last().text, TextoResultadoLotes(3, 0, {}));
+}
+
+// The addresses an interrupted mailing reached are kept in the database as each batch goes, so the
+// program started again (its memory gone), or another station, sends the same message to the rest
+// only; once it went whole they are forgotten.
+TEST_F(Fixture, AnInterruptedMailingIsTakenUpAfterTheProgramStartsAgain)
+{
+    conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM email_lotes_entregues"), db());
+    qvrtest::SmtpScript r;
+    r.refuseDataCode = 554;
+    r.fromConnection = 2;
+    servidor->setScript(r);
+    const QStringList d{QStringLiteral("c0@example.com"), QStringLiteral("C1@Example.com"), QStringLiteral("c2@example.com")};
+    const auto enviar = [&] {
+        caixas.clear();
+        EXPECT_TRUE(EnviaEmailEmLotes(d, QStringLiteral("Promoção de verão"), QStringLiteral("oferta"), {}, 1, 0, db()));
+        EXPECT_TRUE(AguardarEnvios(30000));
+    };
+    const auto guardados = [&] {
+        QStringList r;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT endereco FROM email_lotes_entregues ORDER BY endereco"));
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    };
+    enviar();
+    ASSERT_EQ(servidor->messages().size(), 2u);
+    EXPECT_EQ(guardados(), (QStringList{QStringLiteral("c0@example.com"), QStringLiteral("c1@example.com")}));
+
+    servidor->setScript({});
+    enviar();
+    ASSERT_EQ(servidor->messages().size(), 3u);
+    EXPECT_EQ(servidor->messages().back().rcptTo, std::vector<std::string>{"c2@example.com"});
+    EXPECT_EQ(caixas.last().text,
+              TextoResultadoLotes(1, 0, {}) + QStringLiteral("\nEntregues no envio anterior, não enviados de novo: 2"));
+    EXPECT_TRUE(guardados().isEmpty());
 }
 
 TEST_F(Fixture, TheDialogSendsWhatTheUserTyped)
