@@ -1,5 +1,6 @@
 #include "pharmacy/farmaciapopular/solicitacao_fp.h"
 
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -7,14 +8,6 @@
 namespace farmacia::popular {
 
 namespace {
-
-QString soDigitos(const QString& cpf)
-{
-    QString d;
-    for (QChar c : cpf)
-        if (c.isDigit()) d += c;
-    return d;
-}
 
 void guardar(QSqlDatabase db, const Solicitacao& s, bool aceita)
 {
@@ -49,7 +42,7 @@ void GuardarSolicitacaoEnviada(QSqlDatabase db, const Solicitacao& s)
 
 QString CodigoSolicitacaoEmCurso(QSqlDatabase db, int estacao, int loja, const QString& cpfPaciente)
 {
-    const QString cpf = soDigitos(cpfPaciente);
+    const QString cpf = VIRaUtil::OnlyNumber(cpfPaciente);
     if (cpf.isEmpty()) return {};
     return funcoes::ValorSQL(QStringLiteral("SELECT co_solicitacao FROM farmacia_popular_solicitacao WHERE estacao = :pE AND loja = :pL "
                                             "AND regexp_replace(COALESCE(cpf_paciente, ''), '[^0-9]', '', 'g') = :pC"),
