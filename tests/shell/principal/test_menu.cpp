@@ -2,6 +2,8 @@
 // window built from them with its gates.
 #include "apoio.h"
 #include "support/usuario_teste.h"
+#include "support/balconista.h"
+#include "platform/segredos.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/acesso/controle_acesso.h"
@@ -208,6 +210,46 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
 
 // The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
 // missing, instead of doing nothing; with the right the same key opens the screen.
+// The inventory's password, typed with its Enter right behind the menu's choice (the question before
+// it answered at once): it reaches the password dialog, and the operation goes on to its next question.
+TEST(FrmMenu, SenhaDoInventarioDigitadaAtrasDaEscolha)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("gerente"), QStringLiteral("senha-gerente"), false,
+                            {QStringLiteral("FecharInventrio1")});
+    ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE parametros_nota SET senha_inventario = :s, situacao_inventario = 'A' WHERE estacao = 1"));
+    q.bindValue(QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("farma123")));
+    ASSERT_TRUE(q.exec());
+    ASSERT_GT(q.numRowsAffected(), 0);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    HostTeste host;
+    menu.host = &host;
+    menu.AposLogin();
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    caixas.clear();
+    caixas.answer(true);   // close the inventory
+    caixas.answer(false);  // go on: no
+    QTimer::singleShot(0, &menu, [&menu] { menu.Executar(QStringLiteral("FecharInventrio1")); });
+    qvrtest::Balconista gerente(menu.windowHandle(), QStringLiteral("farma123 Return"));
+    ASSERT_TRUE(gerente.Digitar());
+    EXPECT_EQ(gerente.abertasAoFim, QStringList());
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos.size(), 3) << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.value(2), QStringLiteral("Operação Cancelada com sucesso!")) << textos.join(u'|').toStdString();
+    menu.hide();
+}
+
 TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)
 {
     platform::ScriptedMessageBox caixas;

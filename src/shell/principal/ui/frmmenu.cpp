@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 #include "shell/ui/roda_com_foco.h"
 
 #include <QComboBox>
@@ -375,9 +376,19 @@ void TFrmMenu::registrarComandosDoSistema()
         else funcoes::Alerta(erro.isEmpty() ? TextoStatusSAT(codigo) : TextoStatusSAT(codigo) + QStringLiteral("\n") + erro);
     };
     comandos[QStringLiteral("TrocaDeSenha")] = [this] { TrocarSenha(uc_, false, this); };
-    comandos[QStringLiteral("CadastroDeUsurios")] = [this] { FrmUsuarios(uc_, false, this).exec(); };
-    comandos[QStringLiteral("PerfilDeUsuarios")] = [this] { FrmUsuarios(uc_, true, this).exec(); };
-    comandos[QStringLiteral("LogDoSistema")] = [this] { FrmLogSistema(uc_, this).exec(); };
+    // the administration's windows take what is typed right behind the menu's choice
+    comandos[QStringLiteral("CadastroDeUsurios")] = [this] {
+        FrmUsuarios f(uc_, false, this);
+        funcoes::ExecutarModalDigitado(f);
+    };
+    comandos[QStringLiteral("PerfilDeUsuarios")] = [this] {
+        FrmUsuarios f(uc_, true, this);
+        funcoes::ExecutarModalDigitado(f);
+    };
+    comandos[QStringLiteral("LogDoSistema")] = [this] {
+        FrmLogSistema f(uc_, this);
+        funcoes::ExecutarModalDigitado(f);
+    };
     comandos[QStringLiteral("MnuAbrirGaveta")] = [this] {
         if (host) host->AbrirGavetaCaixa();
     };
@@ -402,7 +413,8 @@ void TFrmMenu::registrarComandosDoEstoque()
             return false;
         }
         TFrmSenhaSNGPC f(armazenada, this);
-        f.exec();
+        // the password is typed right behind the answer to the question before it
+        funcoes::ExecutarModalDigitado(f);
         return f.CONFIRMA == 1;
     };
     comandos[QStringLiteral("AbrirInventrio1")] = [this, senhaSngpc] {
@@ -524,7 +536,7 @@ void TFrmMenu::registrarComandosFiscais()
     comandos[QStringLiteral("ConfigurarAparnciaDoSistema1")] = [this] {
         if (!dm_) return;
         TFrmSkin f(dm_->ParametrosAparencia(), this);
-        f.exec();
+        funcoes::ExecutarModalDigitado(f);
         protecao_->Ativo = dm_->ParametrosAparencia().Valor(QStringLiteral("PROTECAO_TELA_ATIVA")).isNull() ||
                            dm_->ParametrosAparencia().Logico(QStringLiteral("PROTECAO_TELA_ATIVA"));
         const int m = dm_->ParametrosAparencia().Inteiro(QStringLiteral("PROTECAO_TELA_TEMPO"));
