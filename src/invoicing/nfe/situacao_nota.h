@@ -27,6 +27,22 @@ inline QString SqlQtdFaturadaNFe(const QString& numeroVenda, const QString& pkIt
         .arg(numeroVenda, pkItem, kStatusAutorizada);
 }
 
+// The quantity of a sale item that other notes hold which stand or may still stand at the
+// authority: authorised, generated, in contingency, or answered with a refusal the desk may send
+// again as it is (every note but those in typing, cancelled, voided or denied), the note `numero` of
+// store `loja` left out. Two notes of one sale generated before either is authorised count each
+// other. The expressions are the caller's (columns or bound names).
+inline QString SqlQtdComprometidaNFe(const QString& numeroVenda, const QString& pkItem, const QString& numero,
+                                      const QString& loja)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(cn2.qtd), 0) FROM nota2 cn2 JOIN nota1 cn1 ON cn1.numero = cn2.numero "
+                          "AND cn1.loja = cn2.loja WHERE cn2.numero_vendas1 = %1 AND cn2.pk_vendas2 = %2 AND NOT "
+                          "(cn1.numero = %3 AND cn1.loja = %4) AND COALESCE(cn1.inutilizado, 'N') <> 'S' AND "
+                          "COALESCE(cn1.cancela, 'N') <> 'S' AND COALESCE(cn1.cstat, 0) NOT IN (110, 301, 302) AND "
+                          "lower(trim(COALESCE(cn1.status, ''))) NOT IN ('', 'em digitação', 'iniciada'))")
+        .arg(numeroVenda, pkItem, numero, loja);
+}
+
 // A status code the authority gives an authorised note (100, or 150 out of time).
 bool CstatAutorizada(int cstat);
 // A status code of a denial of use (110 of the older layouts, 301, 302).

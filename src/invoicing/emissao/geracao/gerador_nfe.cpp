@@ -24,6 +24,44 @@ bool vazioGerador(const RegistroNFe& r, const QString& coluna) { return r.Nulo(c
 
 QString formatarSaldoGerador(Decimal d) { return d.roundTo(2).toStringBR(2, true); }
 
+QString mensagemSaldoGerador(const QString& codigo, const QString& nome, Decimal disponivel)
+{
+    return u"Quantidade final do contrato foi atingida no produto \r"_s + codigo + u" - "_s + nome + u" quantidade disponível "_s
+           + formatarSaldoGerador(disponivel) + u"\rAjuste a quantidade para continuar."_s;
+}
+
+// The sale balance again as the note is stored, each sale of its items locked (in their order)
+// until the storing commits: a note generated at the same time from the same sale at another
+// station, or generated earlier and not yet authorised, counts against it, so two notes never pass
+// together what one could not. The refusal's text, empty when the note fits.
+QString saldoDaVendaAoGravar(QSqlDatabase db, int loja, int numero)
+{
+    const funcoes::Parametros chave{{u":pNumero"_s, numero}, {u":pLoja"_s, loja}};
+    funcoes::ValorSQL(u"SELECT count(pg_advisory_xact_lock(hashtext('nfe_saldo_venda'), v)) FROM (SELECT DISTINCT "
+                      "numero_vendas1 AS v FROM nota2 WHERE numero = :pNumero AND loja = :pLoja AND numero_vendas1 > 0 "
+                      "ORDER BY 1) s"_s,
+                      chave, db);
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     u"SELECT min(i.codigo_produto), min(i.nome_produto), COALESCE(min(v2.qtd), 0), SUM(COALESCE(i.qtd, 0)), "_s
+                         + nfedesk::SqlQtdComprometidaNFe(u"i.numero_vendas1"_s, u"i.pk_vendas2"_s, u":pNumero"_s, u":pLoja"_s)
+                         + u" FROM nota2 i LEFT JOIN vendas2 v2 ON v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1 AND "
+                           "EXISTS (SELECT 1 FROM vendas1 v1 WHERE v1.numero = v2.numero AND v1.lancado = 'S') WHERE i.numero = "
+                           ":pNumero AND i.loja = :pLoja AND i.numero_vendas1 > 0 GROUP BY i.numero_vendas1, i.pk_vendas2 "
+                           "ORDER BY i.numero_vendas1, i.pk_vendas2"_s,
+                     chave);
+    QStringList m;
+    while (q.next()) {
+        const Decimal venda = Decimal::fromString(q.value(2).toString());
+        const Decimal nesta = Decimal::fromString(q.value(3).toString());
+        const Decimal outras = Decimal::fromString(q.value(4).toString());
+        if (venda < outras + nesta)
+            m << mensagemSaldoGerador(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), venda - outras);
+    }
+    return m.join(u"\r\n"_s);
+}
+
 // The stops of the items before anything is built: the sale balance and the tax table.
 QStringList paradasItensGerador(const DadosGeracaoNFe& d)
 {
@@ -34,9 +72,7 @@ QStringList paradasItensGerador(const DadosGeracaoNFe& d)
         if (saldo && r.Inteiro(u"numero_vendas1"_s) > 0) {
             const Decimal venda = it.qtdVenda.value_or(Decimal());
             if (venda < it.qtdFaturada + r.Numero(u"qtd"_s)) {
-                m << u"Quantidade final do contrato foi atingida no produto \r"_s + r.Aparado(u"codigo_produto"_s) + u" - "_s
-                         + r.Aparado(u"nome_produto"_s) + u" quantidade disponível "_s
-                         + formatarSaldoGerador(venda - it.qtdFaturada) + u"\rAjuste a quantidade para continuar."_s;
+                m << mensagemSaldoGerador(r.Aparado(u"codigo_produto"_s), r.Aparado(u"nome_produto"_s), venda - it.qtdFaturada);
                 continue;
             }
         }
@@ -142,6 +178,7 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
     res.mensagens << paradasItensGerador(d);
     if (!res.mensagens.isEmpty())
         return res;
+    res.controlarSaldoVenda = d.parametros.Logico(u"controlar_saldo_venda"_s);
     marcar(res.tempos.conferencias);
 
     if (!notaNova)
@@ -226,6 +263,10 @@ bool GeradorNFe::Gravar(int loja, int numero, ResultadoGeracaoNFe& r)
             if (m_nfe.Diario().OutraChaveDoNumero(entrada, outra)) {
                 recusa = u"O número %1 foi enviado à SEFAZ com a chave %2, que aguarda resposta."_s.arg(numero).arg(outra.Chave);
                 return;
+            }
+            if (r.controlarSaldoVenda) {
+                recusa = saldoDaVendaAoGravar(m_db, loja, numero);
+                if (!recusa.isEmpty()) return;
             }
             funcoes::ExecuteSQL(u"UPDATE nota1 SET status = :pStatus, arquivo_gerado = :pXml, nome_arquivo = :pArquivo, "
                                 "modo_transmissao = :pModo WHERE numero = :pNumero AND loja = :pLoja"_s,

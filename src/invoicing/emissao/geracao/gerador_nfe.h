@@ -4,7 +4,9 @@
 // in the component's list (its items' written amounts summed against its totals as they are filled),
 // signed and validated against the layout's schema set in every emission form, and only then stored, in one
 // transaction that re-reads the row under its lock: still editable, no other station altering it,
-// no open request of the number in the desk's journal nor in the component's send journal.
+// no open request of the number in the desk's journal nor in the component's send journal, and, where
+// the sales' balance is controlled, the note within what the sale's other notes that may still stand
+// at the authority leave of it (under a lock of each sale until the storing commits).
 // Any failure answers false with the reasons (writer alerts and schema messages included) and
 // stores nothing.
 //
@@ -51,6 +53,7 @@ struct ResultadoGeracaoNFe {
     QString status;          // "Gerada", "DPEC" or "FS-DA"
     QStringList mensagens;   // why nothing was generated
     int comandos = 0;        // statements the read sent
+    bool controlarSaldoVenda = false;  // the station's parameters hold the notes to their sales' balance
     TemposGeracaoNFe tempos;
     QString Mensagem() const { return mensagens.join(QStringLiteral("\r\n")); }
 };

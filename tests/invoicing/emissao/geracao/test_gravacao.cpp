@@ -10,6 +10,7 @@
 #include "invoicing/emissao/importacao/ui/importacoes_nfe.h"
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "platform/messagebox.h"
+#include "support/durante_transacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,6 +139,81 @@ TEST_F(Geracao, OSaldoControladoDepoisDeUmaNotaEConferidoNaSeguinte)
     const nfegeracao::ResultadoGeracaoNFe alem = g.Gerar(1, 873, false);
     EXPECT_FALSE(alem.gerada);
     EXPECT_TRUE(alem.Mensagem().contains(QStringLiteral("Quantidade final do contrato foi atingida"))) << alem.Mensagem().toStdString();
+}
+
+// Two notes of one sale, neither authorised yet: the second is held to what the first leaves of
+// the sale (a note that may still stand at the authority counts; one in typing, cancelled or
+// denied does not), so the two never invoice more than the sale together.
+TEST_F(Geracao, DuasNotasDeUmaVendaNaoPassamJuntasDoSaldo)
+{
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+    struct Caso {
+        const char* nome;
+        const char* status;
+        const char* cancela;
+        int cstat;
+        bool conta;
+    };
+    const std::vector<Caso> casos = {
+        {"gerada", "Gerada", "N", 0, true},
+        {"em contingência", "DPEC", "N", 0, true},
+        {"recusada, que a gerência envia de novo", "Rejeicao: Duplicidade de NF-e", "N", 539, true},
+        {"em digitação", "Em Digitação", "N", 0, false},
+        {"cancelada", "NFe - Cancelada", "S", 101, false},
+        {"denegada", "Uso Denegado", "N", 302, false},
+    };
+    int numero = 880;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int venda = 77010 + numero;
+        vendaComSaldo(venda, 10);
+        const int outra = numero++, esta = numero++;
+        nota(outra, {{QStringLiteral("status"), QStringLiteral("'%1'").arg(QString::fromUtf8(c.status))},
+                     {QStringLiteral("cancela"), QStringLiteral("'%1'").arg(QLatin1String(c.cancela))},
+                     {QStringLiteral("cstat"), QString::number(c.cstat)}});
+        nota(esta);
+        for (int n : {outra, esta})
+            item(n, {{QStringLiteral("qtd"), QStringLiteral("6")}, {QStringLiteral("numero_vendas1"), QString::number(venda)},
+                     {QStringLiteral("pk_vendas2"), QString::number(venda)}});
+        fechar(esta);
+        const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, esta);
+        EXPECT_EQ(r.gerada, !c.conta) << r.Mensagem().toStdString();
+        if (c.conta) {
+            EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("Quantidade final do contrato foi atingida"))) << r.Mensagem().toStdString();
+            EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("quantidade disponível 4,00"))) << r.Mensagem().toStdString();
+            EXPECT_EQ(valor(QStringLiteral("SELECT status FROM nota1 WHERE numero = :pN AND loja = 1"), esta).toString(),
+                      QStringLiteral("Em Digitação"));
+        }
+    }
+}
+
+// Two stations generating notes of one sale at once: the second's storing waits for the first's
+// and then sees it, instead of both reading the balance before either was stored.
+TEST_F(Geracao, DuasEstacoesGerandoNotasDeUmaVendaAoMesmoTempo)
+{
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+    vendaComSaldo(77050, 10);
+    for (int n : {896, 897}) {
+        nota(n);
+        item(n, {{QStringLiteral("qtd"), QStringLiteral("6")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77050")},
+                 {QStringLiteral("pk_vendas2"), QStringLiteral("77050")}});
+        fechar(n);
+    }
+    const auto naEstacao = [this](QSqlDatabase c) {
+        nfegeracao::GeradorNFe g(c, *nfe, 1, instalacao());
+        g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+        return g;
+    };
+    nfegeracao::ResultadoGeracaoNFe primeira, segunda;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("saldo_venda"), [&](QSqlDatabase a) { primeira = naEstacao(a).Gerar(1, 896); },
+        [&](QSqlDatabase b) { segunda = naEstacao(b).Gerar(1, 897); });
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_TRUE(primeira.gerada) << primeira.Mensagem().toStdString();
+    EXPECT_FALSE(segunda.gerada);
+    EXPECT_TRUE(segunda.Mensagem().contains(QStringLiteral("quantidade disponível 4,00"))) << segunda.Mensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT status FROM nota1 WHERE numero = :pN AND loja = 1"), 897).toString(),
+              QStringLiteral("Em Digitação"));
 }
 
 TEST_F(Geracao, NotaJaAutorizadaNaoEGeradaDeNovo)
