@@ -109,11 +109,39 @@ int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta
         .toInt();
 }
 
+namespace {
+
+void RecusarSeNoBoletoEnviado(QSqlDatabase db, int lancamento)
+{
+    // The bank charges a registered slip at the amount and due date of its remittance: changed here,
+    // the slip printed again would carry another amount and date (and a barcode the bank refuses)
+    // than the one it collects. A change made while a remittance takes the slip is refused by the
+    // write, the row's version having moved.
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT b.lancamento, COALESCE(b.numero_remessa, 0) FROM receber r JOIN boletos b ON "
+                                    "b.lancamento = r.boleto_referencia AND COALESCE(b.excluido, false) = false WHERE "
+                                    "r.lancamento = :pLanc AND (COALESCE(r.boleto_gerado, 'N') = 'S' OR "
+                                    "COALESCE(b.remessa_gerada, 'N') = 'S')"),
+                     {{QStringLiteral(":pLanc"), lancamento}});
+    if (!q.next()) return;
+    throw EManutencaoRecusada(QStringLiteral("O lançamento %1 está no boleto %2, já enviado ao banco na remessa %3, que o "
+                                             "cobra pelo valor e vencimento registrados: para alterá-los, exclua o boleto "
+                                             "na tela dos boletos (e peça a baixa dele ao banco) e gere um novo boleto.")
+                                  .arg(lancamento)
+                                  .arg(q.value(0).toInt())
+                                  .arg(q.value(1).toInt()));
+}
+
+}  // namespace
+
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor)
 {
     const ColunaManutencao* c = colunaManutencao(coluna);
     if (!c) throw EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
+    if (QLatin1String(c->nome) == QLatin1String("valor") || QLatin1String(c->nome) == QLatin1String("vencimento"))
+        RecusarSeNoBoletoEnviado(db, linha.lancamento);
     if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N")) {
         // Received at the counter, the title is reopened by reversing that receipt there: set open
         // here, it would stand open beside the cash's receipt, to be received again and counted twice.

@@ -56,7 +56,8 @@ bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linh
 int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao);
 
 // Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount,
-// and is refused while a receipt of the counter not reversed names the receivable;
+// and is refused while a receipt of the counter not reversed names the receivable; "valor" and
+// "vencimento" are refused while the receivable is on a live slip already sent to the bank;
 // the customer code writes the customer's name with it (EManutencaoRecusada(kCodigoNaoEncontrado)
 // for a code no customer has; a blank code clears both).
 // Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and

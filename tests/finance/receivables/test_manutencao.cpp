@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -116,6 +117,60 @@ TEST(ManutencaoReceber, ExclusaoRecusadaComRecebimentoOuBoleto)
     funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true"), conexaoManut());
     ExcluirReceber(conexaoManut(), 3);
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 1);
+}
+
+// A receivable on a slip the bank registered keeps the amount and due date the bank collects (a
+// reprint would carry others): its amount and due date are refused while the slip is live and sent;
+// before the remittance, on a deleted slip, or in another column, the write goes through.
+TEST(ManutencaoReceber, ValorEVencimentoDeUmBoletoJaEnviadoSaoRecusados)
+{
+    struct Caso {
+        const char* nome;
+        bool excluido;
+        const char* remessaGerada;
+        const char* boletoGerado;
+        const char* coluna;
+        QVariant valor;
+        bool recusa;
+    };
+    const std::vector<Caso> casos = {
+        {"valor, boleto enviado", false, "S", "S", "valor", QStringLiteral("80"), true},
+        {"vencimento, boleto enviado", false, "S", "S", "vencimento", QDate(2026, 6, 1), true},
+        {"histórico, boleto enviado", false, "S", "S", "historico", QStringLiteral("AJUSTE"), false},
+        {"valor, boleto ainda não enviado", false, "N", "N", "valor", QStringLiteral("80"), false},
+        {"valor, boleto excluído", true, "S", "S", "valor", QStringLiteral("80"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        fixtureManut();
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO boletos (lancamento, excluido, remessa_gerada, numero_remessa) VALUES "
+                                           "(6, :pE, :pR, 12)"),
+                            {{QStringLiteral(":pE"), c.excluido}, {QStringLiteral(":pR"), QLatin1String(c.remessaGerada)}},
+                            conexaoManut());
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET boleto_referencia = 6, gerar_boleto = 'S', boleto_gerado = :pG "
+                                           "WHERE lancamento = 3"),
+                            {{QStringLiteral(":pG"), QLatin1String(c.boletoGerado)}}, conexaoManut());
+        const std::vector<LinhaManutencao> linhas = listar(std::nullopt, std::nullopt, FiltroReceber::Todas);
+        const auto l = std::find_if(linhas.begin(), linhas.end(), [](const LinhaManutencao& x) { return x.lancamento == 3; });
+        ASSERT_NE(l, linhas.end());
+        const QString antes = valorManut(QStringLiteral("SELECT valor::text || ' ' || vencimento::text FROM receber WHERE "
+                                                        "lancamento = 3")).toString();
+        if (c.recusa) {
+            try {
+                GravarCelula(conexaoManut(), *l, QString::fromLatin1(c.coluna), c.valor);
+                ADD_FAILURE() << "gravado";
+            } catch (const EManutencaoRecusada& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("boleto 6, já enviado ao banco na remessa 12")))
+                    << e.what();
+            }
+            EXPECT_EQ(valorManut(QStringLiteral("SELECT valor::text || ' ' || vencimento::text FROM receber WHERE "
+                                                "lancamento = 3")).toString(),
+                      antes);
+        } else {
+            EXPECT_TRUE(GravarCelula(conexaoManut(), *l, QString::fromLatin1(c.coluna), c.valor));
+        }
+    }
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM boletos"), conexaoManut());
 }
 
 // A delete waiting on the row a receipt of another station holds: once the receipt commits, its line
