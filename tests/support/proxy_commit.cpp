@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -105,6 +106,9 @@ void ProxyCommit::aceitar()
 // read from the server and dropped, both sides then shut.
 void ProxyCommit::ligar(int cliente)
 {
+    int armada = 1;
+    if (segurar_.compare_exchange_strong(armada, 2))
+        while (segurar_ == 2 && !fim_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const DbParams alvo = clusterParams();
     const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
     {

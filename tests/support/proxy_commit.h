@@ -37,6 +37,11 @@ public:
     void CortarRespostaCom(const std::string& trecho);
     // The answers lost so far.
     int Cortes() const { return cortes_; }
+    // The next connection a client opens through the relay waits, before it reaches the server,
+    // until Soltar (a station whose new connection is slow to open over the store's network).
+    void SegurarProximaLigacao() { segurar_ = 1; }
+    bool LigacaoSegura() const { return segurar_ == 2; }
+    void Soltar() { segurar_ = 0; }
 
 private:
     void aceitar();
@@ -48,6 +53,7 @@ private:
     std::atomic<bool> armado_{false};
     std::string alvo_;  // what the armed cut waits for in the client's bytes (under mutex_)
     std::atomic<int> cortes_{0};
+    std::atomic<int> segurar_{0};  // 1: the next connection is held, 2: one is held
     std::thread aceitador_;
     std::mutex mutex_;
     std::vector<std::thread> ligacoes_;

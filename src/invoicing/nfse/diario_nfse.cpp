@@ -211,16 +211,21 @@ ResultadoChaveNFSe TransmitirPorChave(QSqlDatabase db, TNFSeComponente& c, Prove
     ResultadoChaveNFSe r;
     const ConfiguracaoNFSe& cfg = c.Configuracoes();
     const DocumentoRps& rps = c.Item(0);
-    if (!chaveDaNota(db, numero).isEmpty()) {
+    const auto autorizada = [&] {
+        if (chaveDaNota(db, numero).isEmpty()) return false;
         r.mensagem = QStringLiteral("A nota %1 já tem NFS-e autorizada.").arg(numero);
-        return r;
-    }
+        return true;
+    };
+    if (autorizada()) return r;
     ConexaoDiarioNFSe conexao(db);
     DiarioNFSe diario(conexao.db(), cfg.estacao);
     if (!diario.Travar(numero)) {
         r.mensagem = QStringLiteral("A nota %1 está sendo transmitida por outra estação.").arg(numero);
         return r;
     }
+    // read again under the invoice's lock: another station may have had it authorised, and its row
+    // closed, since the look above
+    if (autorizada()) return r;
     RespostaNFSe resposta;
     qint64 pk = 0;
     if (std::optional<OperacaoNFSe> aberta = diario.Aberta(numero, kOperacaoEmissaoNFSe)) {

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -502,6 +504,40 @@ TEST_F(NacionalNFSe, RespostaDoCommitDaGravacaoPerdida)
     EXPECT_EQ(abertas(numero), 0);
     EXPECT_EQ(servico->Contar("recepcao"), 1);
     EXPECT_EQ(servico->Contar("evento"), 1);
+}
+
+// Two stations transmitting one invoice: the second read no key, and its journal's connection was
+// slow to open while the first had the invoice authorised and recorded; once it holds the invoice's
+// lock it reads the key again and sends nothing, instead of sending the DPS a second time (which
+// the service refuses as a duplicate, told as a refusal of an authorised invoice).
+TEST_F(NacionalNFSe, SegundaEstacaoQueLeuAntesDaAutorizacaoNaoEnviaDeNovo)
+{
+    nfse::TFrmGerenciarNFSE primeira(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    nfse::TFrmGerenciarNFSE segunda(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(primeira);
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("nfse_nacional_segunda_estacao");
+    nfse::ResultadoNFSe r;
+    std::thread estacao([&] {
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome, &params);
+            proxy.SegurarProximaLigacao();
+            r = nfse::TransmitirNotaServico(db, segunda.Componente(), numero);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    for (int i = 0; i < 1000 && !proxy.LigacaoSegura(); ++i) QThread::msleep(5);
+    EXPECT_TRUE(proxy.LigacaoSegura()) << "the second station's journal connection";
+    EXPECT_TRUE(nfse::TransmitirNotaServico(dbNacional(), primeira.Componente(), numero).sucesso);
+    proxy.Soltar();
+    estacao.join();
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("já tem NFS-e autorizada"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(servico->Contar("recepcao"), 1);
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
+    EXPECT_EQ(abertas(numero), 0);
 }
 
 TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
