@@ -2716,7 +2716,8 @@ TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
     QTest::keyClick(d.GradeCheques(), Qt::Key_4);  // the first key opens the cell's editor
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
+    // the cell is shown again as money once its editor has closed, a turn of the loop later
+    QTest::qWaitFor([&] { return d.GradeCheques()->item(0, 1)->text() == QStringLiteral("40,00"); }, 2000);
     QStringList valores;
     for (const auto& c : p.Cheques()) valores << c.valor.toStringBR(2, true);
     EXPECT_EQ(valores.first(), QStringLiteral("40,00"));
