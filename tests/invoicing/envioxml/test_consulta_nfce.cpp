@@ -37,6 +37,16 @@ protected:
         nfe->FecharPendente(chave);
         return chave;
     }
+    // Authorised and then cancelled at the authority, nothing of it stored under the sale's number.
+    QString cancelada(int numeroCfe, int venda, QByteArray* assinado)
+    {
+        const QString chave = autorizar(numeroCfe, assinado);
+        EXPECT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5));
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = %1").arg(venda), dbConsulta());
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}},
+                            dbConsulta());
+        return chave;
+    }
     QSqlRecord linha(int numeroCfe)
     {
         QSqlQuery q(dbConsulta());
@@ -98,10 +108,7 @@ TEST_F(ConsultaNFCeEnvio, AGeneratedRowTakesTheAuthorisedXmlAndProtocol)
 TEST_F(ConsultaNFCeEnvio, ACancelledRowTakesTheAuthoritysEvent)
 {
     QByteArray assinado;
-    const QString chave = autorizar(3002, &assinado);
-    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5));
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = 702"), dbConsulta());
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}}, dbConsulta());
+    const QString chave = cancelada(3002, 702, &assinado);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
                                        "xml_transmitido, xml_cancelado) VALUES (702, 'N', 3002, CURRENT_DATE, 1, 'N', :x, :x2, "
                                        "'<procEventoNFe>antigo</procEventoNFe>')"),
@@ -140,10 +147,7 @@ TEST_F(ConsultaNFCeEnvio, ACancelledRowTakesTheAuthoritysEvent)
 TEST_F(ConsultaNFCeEnvio, ATransmittedRowTheAuthorityHoldsCancelledTakesItsEvent)
 {
     QByteArray assinado;
-    const QString chave = autorizar(3003, &assinado);
-    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5));
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = 703"), dbConsulta());
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}}, dbConsulta());
+    const QString chave = cancelada(3003, 703, &assinado);
     const auto transmitida = [&] {
         funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = NULL WHERE numero = 703"), dbConsulta());
         funcoes::ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'FECHADO' WHERE numero = 3003 AND modelo = 65"),
