@@ -200,6 +200,16 @@ int Viagens(QSqlDatabase db, const std::function<void()>& fn)
     return n;
 }
 
+namespace {
+// The main thread of process `pid` is blocked reading its standard input (read(2) on fd 0), as a
+// tool waiting for its user's password is.
+bool LeAEntradaPadrao(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("0 0x0 ");
+}
+}  // namespace
+
 bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid)
 {
     auto valor = [&](const QString& sql, const QVariant& v) {
@@ -212,8 +222,11 @@ bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid)
                                           "AND state = 'idle' AND query ILIKE '%uctabusers%'");
     const QString nome = platform::NomeAplicacaoConexao(1, pid);
     qlonglong sessao = 0;
+    // Idle after a statement on the users' table is not yet waiting: the start-up's look for that
+    // table leaves the session idle between its statements too, and a session ended there fails the
+    // connection itself. The tool waits once it reads its standard input, its session idle.
     for (int i = 0; i < 600 && sessao == 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i) {
-        sessao = valor(ociosa, nome);
+        if (LeAEntradaPadrao(pid)) sessao = valor(ociosa, nome);
         if (sessao == 0) QThread::msleep(100);
     }
     if (sessao == 0 || valor(QStringLiteral("SELECT pg_terminate_backend(?)::int"), sessao) != 1) return false;

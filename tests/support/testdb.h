@@ -49,8 +49,9 @@ void comoAdministrador(const QString& sql, const QSqlDatabase& banco);
 void dropCreatedDatabases();
 
 // Ends the session of the tool of process `pid` (station 1) as a server that goes into recovery
-// would, once the tool waits idle for its user's password after its start-up reads (the users'
-// table): true when ended, false when the tool never got there or ended first.
+// would, once the tool waits for its user's password (reading its standard input, its session idle
+// after its start-up reads of the users' table): true when ended, false when the tool never got
+// there or ended first.
 bool DerrubarSessaoDaFerramenta(QSqlDatabase db, qint64 pid);
 
 // Waits (up to 30 s) until `quantas` sessions of vigia's database wait for a lock (of the wait event
