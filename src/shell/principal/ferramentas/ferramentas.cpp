@@ -155,23 +155,60 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     const qint64 a = inicio.trimmed().toLongLong();
     const qint64 b = fim.trimmed().toLongLong();
     if (a > b) return QStringLiteral("O número inicial deve ser menor ou igual ao número final.");
+    // the check and the numbers written for the request run on the recording connection, in the
+    // transaction that holds the series' lock
+    Q_UNUSED(db);
+    const QString documento = QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")));
     // A number the series' journal holds in any state but refused or voided was taken by a sale and
     // may stand as a document: built in contingency and handed to the customer, sent with its answer lost,
-    // authorised before its sale was stored, or being sent at a station now.
-    const QVariant usado = funcoes::ValorSQL(
-        QStringLiteral("SELECT 1 FROM VENDAS1 WHERE CAST(NULLIF(trim(CAST(NUMERO_CFE AS TEXT)), '') AS BIGINT) BETWEEN :wA "
-                       "AND :wB AND coalesce(trim(CAST(PROTOCOLO_NFCE AS TEXT)), '') <> '' UNION ALL SELECT 1 FROM "
-                       "NUMERACAO_INUTILIZADA_NFCE WHERE CAST(NUMERO_INICIO AS BIGINT) <= :wB AND CAST(NUMERO_FIM AS "
-                       "BIGINT) >= :wA UNION ALL SELECT 1 FROM nfce_documentos WHERE cnpj = :wC AND modelo = 65 AND "
-                       "serie = :wS AND numero BETWEEN :wA AND :wB AND situacao NOT IN ('RECUSADO', 'INUTILIZADO') LIMIT 1"),
-        {{QStringLiteral(":wA"), a},
-         {QStringLiteral(":wB"), b},
-         {QStringLiteral(":wC"), QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")))},
-         {QStringLiteral(":wS"), serie}},
-        db);
+    // authorised before its sale was stored, or being sent at a station now. The range's numbers the
+    // journal does not hold yet are written voided before the request leaves, under the lock the
+    // sales take their numbers by, so that no sale takes one of them while it is out (a range past
+    // the last number used holds the next ones).
+    QVariant usado;
+    std::vector<int> reservados;
+    funcoes::EmTransacao(
+        dbRegistro,
+        [&] {
+            reservados.clear();
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || :wC || ':' || "
+                                             "CAST(:wS AS text), 0))"),
+                              {{QStringLiteral(":wC"), documento}, {QStringLiteral(":wS"), serie}}, dbRegistro);
+            usado = funcoes::ValorSQL(
+                QStringLiteral("SELECT 1 FROM VENDAS1 WHERE CAST(NULLIF(trim(CAST(NUMERO_CFE AS TEXT)), '') AS BIGINT) BETWEEN :wA "
+                               "AND :wB AND coalesce(trim(CAST(PROTOCOLO_NFCE AS TEXT)), '') <> '' UNION ALL SELECT 1 FROM "
+                               "NUMERACAO_INUTILIZADA_NFCE WHERE CAST(NUMERO_INICIO AS BIGINT) <= :wB AND CAST(NUMERO_FIM AS "
+                               "BIGINT) >= :wA UNION ALL SELECT 1 FROM nfce_documentos WHERE cnpj = :wC AND modelo = 65 AND "
+                               "serie = :wS AND numero BETWEEN :wA AND :wB AND situacao NOT IN ('RECUSADO', 'INUTILIZADO') LIMIT 1"),
+                {{QStringLiteral(":wA"), a}, {QStringLiteral(":wB"), b}, {QStringLiteral(":wC"), documento}, {QStringLiteral(":wS"), serie}},
+                dbRegistro);
+            if (usado.isValid()) return;
+            QSqlQuery q(dbRegistro);
+            funcoes::Executa(q,
+                             QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) SELECT :pC, 65, "
+                                            ":pS, g, 'INUTILIZADO' FROM generate_series(CAST(:pI AS integer), CAST(:pF AS "
+                                            "integer)) g ON CONFLICT (cnpj, modelo, serie, numero) DO NOTHING RETURNING numero"),
+                             {{QStringLiteral(":pC"), documento}, {QStringLiteral(":pS"), serie}, {QStringLiteral(":pI"), a},
+                              {QStringLiteral(":pF"), b}});
+            while (q.next()) reservados.push_back(q.value(0).toInt());
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
     if (usado.isValid())
         return QStringLiteral("Um numero da faixa já foi utilizado!\rVerfique se não existe nenhuma nota transmitida, "
                               "inutilizada ou cancelada nesta faixa!");
+    // A definite refusal gives back the numbers written for the request; without an answer they stay
+    // voided in the journal (skipped by the sales), and the voiding may be asked again.
+    const auto devolver = [&] {
+        if (reservados.empty()) return;
+        QStringList n;
+        for (int r : reservados) n << QString::number(r);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = :pC AND modelo = 65 AND serie = :pS AND "
+                                           "situacao = 'INUTILIZADO' AND numero = ANY(CAST(:pN AS integer[]))"),
+                            {{QStringLiteral(":pC"), documento},
+                             {QStringLiteral(":pS"), serie},
+                             {QStringLiteral(":pN"), QStringLiteral("{") + n.join(u',') + QStringLiteral("}")}},
+                            dbRegistro);
+    };
     struct Tempo {
         ComponenteInutilizacao& c;
         int antes;
@@ -184,8 +221,14 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     } catch (const std::exception& e) {
         return QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: ") + QString::fromUtf8(e.what());
     }
-    if (r.cStat != 102)
+    if (r.cStat != 102) {
+        try {
+            devolver();
+        } catch (const std::exception&) {
+            // left voided in the journal: the sales step past them
+        }
         return QStringLiteral("A inutilização não foi homologada: %1 - %2").arg(r.cStat).arg(r.xMotivo);
+    }
     try {
         funcoes::EmTransacao(dbRegistro, [&] {
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO NUMERACAO_INUTILIZADA_NFCE (NUMERO_INICIO, NUMERO_FIM, PROTOCOLO, "
@@ -203,7 +246,7 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
                                                "CAST(:pF AS integer)) g ON CONFLICT (cnpj, modelo, serie, numero) DO UPDATE "
                                                "SET situacao = 'INUTILIZADO', arrendamento = NULL, atualizado = "
                                                "CURRENT_TIMESTAMP WHERE nfce_documentos.situacao = 'RECUSADO'"),
-                                {{QStringLiteral(":pC"), QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")))},
+                                {{QStringLiteral(":pC"), documento},
                                  {QStringLiteral(":pS"), serie},
                                  {QStringLiteral(":pI"), a},
                                  {QStringLiteral(":pF"), b}},

@@ -239,6 +239,66 @@ TEST(ConfiguracaoFiscal, SondaResolveODiarioDeEnvioDaEstacao)
     EXPECT_EQ(e.aut.pedidosDe("consulta"), 1);
 }
 
+namespace {
+
+// A station takes the series' next number while the voiding's request is out.
+class VendaDuranteAInutilizacao : public ComponenteInutilizacao {
+public:
+    std::function<void()> duranteOPedido;
+    Resposta resposta{102, QStringLiteral("Inutilizacao homologada"), QStringLiteral("135260000009"), QStringLiteral("<xml/>")};
+    Resposta Inutilizar(const QString&, const QString&, int, int, int, qint64, qint64) override
+    {
+        duranteOPedido();
+        return resposta;
+    }
+};
+
+}  // namespace
+
+// Numbers past the last one used voided while the sales go on: a number a station takes while the
+// request is out is past the range (it took the range's first number, which the authority then
+// voided under its sale); a refusal gives the range's numbers back to the series.
+TEST(ConfiguracaoFiscal, VendaDuranteAInutilizacaoNaoTomaUmNumeroDaFaixa)
+{
+    const QString cnpj = QStringLiteral("12345678000195");
+    const int serie = 7;
+    apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = '%1' AND serie = %2").arg(cnpj).arg(serie));
+    apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio BETWEEN 801 AND 899"));
+    apoio::sql(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) VALUES ('%1', 65, %2, 800, "
+                              "'FECHADO')")
+                   .arg(cnpj)
+                   .arg(serie));
+    const QString nome = QStringLiteral("inutilizacao_outra_estacao");
+    std::vector<int> tomados;
+    {
+        QSqlDatabase outra = qvrtest::openConnection(nome);
+        VendaDuranteAInutilizacao comp;
+        comp.duranteOPedido = [&] { tomados.push_back(VendaFiscal::ReservarNumeroNFCe(outra, cnpj, serie, 1, 2, 0).numero); };
+        const auto inutilizar = [&](const char* ini, const char* fim) {
+            return InutilizarNumeracao(apoio::db(), apoio::db(), comp, QLatin1String(ini), QLatin1String(fim),
+                                       QStringLiteral("Numeracao pulada por falha do sistema"), cnpj, serie, 2026);
+        };
+        const auto situacoes = [&](int de, int ate) {
+            return apoio::valor(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ',' ORDER BY numero) FROM "
+                                               "nfce_documentos WHERE cnpj = '%1' AND serie = %2 AND numero BETWEEN %3 AND %4")
+                                    .arg(cnpj)
+                                    .arg(serie)
+                                    .arg(de)
+                                    .arg(ate))
+                .toString();
+        };
+        EXPECT_EQ(inutilizar("801", "803"), QStringLiteral("Inutilizado com sucesso!"));
+        EXPECT_EQ(situacoes(801, 804), QStringLiteral("801:INUTILIZADO,802:INUTILIZADO,803:INUTILIZADO,804:RESERVADO"));
+        comp.resposta = {241, QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado"), {}, {}};
+        EXPECT_TRUE(inutilizar("805", "806").contains(QStringLiteral("241")));
+        EXPECT_EQ(situacoes(805, 808), QStringLiteral("807:RESERVADO"));
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(tomados, (std::vector<int>{804, 807}));
+    apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = '%1' AND serie = %2").arg(cnpj).arg(serie));
+}
+
 // The voiding tool over the real component configured from the station's row, against the local
 // authority: a 102 recorded with its protocol and ProcInutNFe, a range the authority already voided
 // (563) and a used number (241) shown and not recorded, a request that cannot go out shown as the
