@@ -1,8 +1,11 @@
 #include "app/formularios_programa.h"
 
+#include "platform/report/ui/janelas.h"
+
 #include "cash/contexto_caixa.h"
 #include "exchange/ui/registro.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/ui/modal.h"
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
 #include "cash/ferramentas/ui/frm_registros.h"
@@ -718,6 +721,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     registrarFinanceiro(conexao, estacao);
     registrarVendaEUtilitarios(conexao);
     registrarParametrosECaixa(conexao, estacao);
+    // the report's options and preview take what is typed right behind the key that ran the report
+    report::definirExecucaoModal([](QDialog& d) { return funcoes::ExecutarModalDigitado(d); });
 }
 
 }  // namespace programa

@@ -5,6 +5,10 @@
 #include "app/programa_teste.h"
 #include "app/formularios_programa.h"
 #include "support/teclas_atras.h"
+#include "support/balconista.h"
+#include "platform/report/ui/janelas.h"
+#include "reports/reportform.h"
+#include "reports/campos.h"
 #include "support/usuario_teste.h"
 #include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -899,6 +903,47 @@ TEST_F(Programa, PesquisaDoFiltroDoRelatorioRecebeONomeDigitadoAtras)
     });
     QTest::keyClick(codigo, Qt::Key_F6);
     EXPECT_EQ(lido.toUpper(), QStringLiteral("ANA"));
+    FecharOQueAbriu(*janela);
+    janela->host = nullptr;
+}
+
+// A report run from its window and the Esc typed right behind, while the window system still hands
+// the keys to the report's window: the Esc is the report's options or preview, which closes; nothing
+// is left open over the report's window.
+TEST_F(Programa, EscDigitadoAtrasDoRelatorioFechaAJanelaDoRelatorio)
+{
+    funcoes::gExecutarModal = nullptr;  // the windows show, as at a shop
+    report::usarJanelas();              // the program's report windows, as on a station with a display
+    HostLogoff host;
+    ASSERT_TRUE(BalcaoPronto(*janela, host));
+    janela->Executar(QStringLiteral("RelatorioLucroVendedor"));
+    processa();
+    auto* relatorio = qobject_cast<relatorios::ReportForm*>(shell::FormAberto(QStringLiteral("TFrmLucroVendedor")));
+    ASSERT_NE(relatorio, nullptr);
+    if (relatorio->de) relatorio->de->setData(QDate(2026, 3, 1));
+    if (relatorio->ate) relatorio->ate->setData(QDate(2026, 3, 31));
+    caixas.clear();
+    // the report's windows that showed
+    struct Vistas : QObject {
+        QStringList titulos;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && (qobject_cast<report::TelaVisualizacao*>(o) || qobject_cast<report::TelaOpcoes*>(o)))
+                titulos << static_cast<QWidget*>(o)->windowTitle();
+            return false;
+        }
+    } vistas;
+    qApp->installEventFilter(&vistas);
+    // the report runs on the click; the Esc comes as its first window opens
+    QTimer::singleShot(0, relatorio->confirmar, &QPushButton::click);
+    qvrtest::Balconista balconista(relatorio->window()->windowHandle(), QStringLiteral("Esc ~100"));
+    ASSERT_TRUE(balconista.Digitar());
+    qApp->removeEventFilter(&vistas);
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_FALSE(vistas.titulos.isEmpty()) << "no report window showed: " << textos.join(u'|').toStdString();
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    report::registrarHostPadrao(nullptr);
     FecharOQueAbriu(*janela);
     janela->host = nullptr;
 }

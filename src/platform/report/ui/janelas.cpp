@@ -281,10 +281,21 @@ Escolha TelaOpcoes::escolha() const
     return e;
 }
 
+namespace {
+std::function<int(QDialog&)>& execucaoModal()
+{
+    static std::function<int(QDialog&)> f;
+    return f;
+}
+int executarModal(QDialog& d) { return execucaoModal() ? execucaoModal()(d) : d.exec(); }
+}  // namespace
+
+void definirExecucaoModal(std::function<int(QDialog&)> executar) { execucaoModal() = std::move(executar); }
+
 std::optional<Escolha> HostSaidaJanelas::opcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial)
 {
     TelaOpcoes t(cfg, inicial, QApplication::activeWindow());
-    if (t.exec() != QDialog::Accepted) return std::nullopt;
+    if (executarModal(t) != QDialog::Accepted) return std::nullopt;
     Escolha e = t.escolha();
     if (e.destino == Destino::Arquivo && e.arquivo.isEmpty())
         e.arquivo = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salvar"), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
@@ -297,7 +308,7 @@ std::optional<TrabalhoImpressao> HostSaidaJanelas::dialogoImpressora(const Traba
     if (!inicial.impressora.isEmpty()) printer.setPrinterName(inicial.impressora);
     printer.setCopyCount(std::max(1, inicial.copias));
     QPrintDialog d(&printer, QApplication::activeWindow());
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    if (executarModal(d) != QDialog::Accepted) return std::nullopt;
     TrabalhoImpressao t = inicial;
     t.impressora = printer.printerName();
     t.copias = printer.copyCount();
@@ -331,14 +342,14 @@ void HostSaidaJanelas::visualizar(const Documento& doc, const ConfiguracaoSaida&
 {
     TelaVisualizacao t(doc, cfg, QApplication::activeWindow());
     if (cfg.previewMaximizado) t.setWindowState(Qt::WindowMaximized);
-    t.exec();
+    executarModal(t);
 }
 
 void HostSaidaJanelas::visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg)
 {
     TelaVisualizacao t(fonte, cfg, QApplication::activeWindow());
     if (cfg.previewMaximizado) t.setWindowState(Qt::WindowMaximized);
-    t.exec();
+    executarModal(t);
 }
 
 void usarJanelas()

@@ -98,4 +98,8 @@ private:
 // Installs the windows as the default host of the engine (called by the program at start-up).
 void usarJanelas();
 
+// How the windows above run them modal: the program gives its runner, which keeps the keys typed as
+// a window opens (the Enter or Esc typed right behind the key that ran a report); exec() without one.
+void definirExecucaoModal(std::function<int(QDialog&)> executar);
+
 }  // namespace report
