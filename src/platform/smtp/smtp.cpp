@@ -80,6 +80,7 @@ QByteArray tipoMime(const QString& tipo)
 struct Leitura {
     const QByteArray* dados;
     qsizetype pos = 0;
+    bool fim = false;  // the whole message was handed over (the end of data follows)
 };
 
 size_t ler(char* buffer, size_t tamanho, size_t n, void* usuario)
@@ -89,6 +90,7 @@ size_t ler(char* buffer, size_t tamanho, size_t n, void* usuario)
     const size_t k = std::min(resta, tamanho * n);
     std::memcpy(buffer, l->dados->constData() + l->pos, k);
     l->pos += static_cast<qsizetype>(k);
+    if (k == 0) l->fim = true;
     return k;
 }
 
@@ -103,12 +105,15 @@ void iniciaCurl()
 struct Dialogo {
     QByteArray ultimoRcpt;
     QStringList recusados;
+    const Leitura* leitura = nullptr;
+    bool respostaAoCorpo = false;  // the server answered after the whole message went
 };
 
 int acompanhar(CURL*, curl_infotype tipo, char* dados, size_t n, void* p)
 {
     auto* d = static_cast<Dialogo*>(p);
     const QByteArray linha(dados, qsizetype(n));
+    if (tipo == CURLINFO_HEADER_IN && d->leitura && d->leitura->fim) d->respostaAoCorpo = true;
     if (tipo == CURLINFO_HEADER_OUT) {
         d->ultimoRcpt = linha.startsWith("RCPT TO:") ? linha.mid(8).trimmed() : QByteArray();
     } else if (tipo == CURLINFO_HEADER_IN && !d->ultimoRcpt.isEmpty() && linha.size() >= 3) {
@@ -262,6 +267,7 @@ ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensag
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
     Dialogo dialogo;
+    dialogo.leitura = &leitura;
     // a refused recipient no longer ends the transaction (the option's older releases spell it with "LLL")
 #if LIBCURL_VERSION_NUM >= 0x080200
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLOWFAILS, 1L);
@@ -282,6 +288,7 @@ ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensag
     }
     r.etapa = erroDeConexao(res) ? EtapaSmtp::Conexao : EtapaSmtp::Envio;
     r.erro = QString::fromUtf8(erroCurl[0] ? erroCurl : curl_easy_strerror(res));
+    r.respostaPerdida = leitura.fim && !dialogo.respostaAoCorpo;
     return r;
 }
 

@@ -57,6 +57,10 @@ struct ResultadoSmtp {
     // Envelope addresses the server refused while it took the others: the message went to the rest
     // (one refused address no longer fails the whole transaction).
     QStringList recusados;
+    // The whole message was handed to the connection and it ended before the server answered: the
+    // server may have taken it (sending it again may deliver it twice); a drop while a short message
+    // goes looks the same from here.
+    bool respostaPerdida = false;
 };
 
 // The recipients of a text of addresses separated by commas or semicolons.

@@ -177,6 +177,9 @@ TEST(Smtp, FailuresByStage)
         qvrtest::SmtpScript roteiro;
         bool caConfiavel;
         EtapaSmtp etapa;  // Nenhuma: only "it failed"
+        // the whole message went and no answer came (-1: either; a drop while the message goes may
+        // come after the client handed it all over, and then it cannot tell it from a lost answer)
+        int respostaPerdida = 0;
     };
     qvrtest::SmtpScript recusaLogin;
     recusaLogin.refuseLogin = true;
@@ -188,13 +191,16 @@ TEST(Smtp, FailuresByStage)
     cai.drop = qvrtest::SmtpDrop::AfterGreeting;
     qvrtest::SmtpScript caiDados;
     caiDados.drop = qvrtest::SmtpDrop::DuringData;
+    qvrtest::SmtpScript semResposta;
+    semResposta.drop = qvrtest::SmtpDrop::AfterData;
     const Caso casos[] = {
         {"login refused", recusaLogin, true, EtapaSmtp::Conexao},
         {"server certificate not trusted", {}, false, EtapaSmtp::Conexao},
         {"recipient refused", recusaRcpt, true, EtapaSmtp::Envio},
         {"message refused", recusaDados, true, EtapaSmtp::Envio},
         {"dropped after the greeting", cai, true, EtapaSmtp::Nenhuma},
-        {"dropped while sending", caiDados, true, EtapaSmtp::Nenhuma},
+        {"dropped while sending", caiDados, true, EtapaSmtp::Nenhuma, -1},
+        {"taken, its answer lost", semResposta, true, EtapaSmtp::Nenhuma, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -210,7 +216,10 @@ TEST(Smtp, FailuresByStage)
         if (c.etapa != EtapaSmtp::Nenhuma) {
             EXPECT_EQ(r.etapa, c.etapa) << r.erro.toStdString();
         }
-        EXPECT_TRUE(s.messages().empty());
+        if (c.respostaPerdida >= 0) {
+            EXPECT_EQ(r.respostaPerdida, c.respostaPerdida == 1);
+        }
+        EXPECT_EQ(s.messages().size(), c.respostaPerdida == 1 ? 1u : 0u);
     }
     // nobody listening
     int porta = 0;

@@ -322,6 +322,41 @@ TEST(XmlContador, AKindIsRecordedOnlyOnceTheServerAcceptedIt)
     limparDezembro();
 }
 
+// The server takes the month's mail and its answer is lost: the kind counts as sent (the user is told
+// to make sure it arrived), so the next start does not mail the accountant the same archive again.
+TEST(XmlContador, AMailWhoseAnswerWasLostIsNotSentAgain)
+{
+    platform::ScriptedMessageBox caixas;
+    ServidorContador s;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92101, 'S', 701, '2030-12-15', 1, 'S', '<CFe>701</CFe>')"));
+    QTemporaryDir base;
+    const QDate janeiro(2031, 1, 11);
+    qvrtest::SmtpScript perdida;
+    perdida.drop = qvrtest::SmtpDrop::AfterData;
+    s.servidor.setScript(perdida);
+    EXPECT_EQ(ExecutarEnvioContador(apoio::db(), QStringLiteral("contador@example.com"), janeiro, base.path(),
+                                    EnviarPorEmail(apoio::db())),
+              std::vector<int>{1});
+    ASSERT_EQ(s.servidor.messages().size(), 1u);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("pode ter sido entregue e não será enviado de novo")))
+        << caixas.last().text.toStdString();
+
+    // the next start sends nothing more
+    s.servidor.setScript({});
+    EXPECT_TRUE(ExecutarEnvioContador(apoio::db(), QStringLiteral("contador@example.com"), janeiro, base.path(),
+                                      EnviarPorEmail(apoio::db()))
+                    .empty());
+    EXPECT_EQ(s.servidor.messages().size(), 1u);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(nome || ':' || mes_referencia, ',' ORDER BY nome) FROM "
+                                          "relatorio_automatico WHERE data_geracao = '2031-01-11'"))
+                  .toString(),
+              QStringLiteral("1:12"));
+    limparDezembro();
+}
+
 TEST(XmlContador, TwoStationsStartingTogetherSendEachKindOnce)
 {
     platform::ScriptedMessageBox caixas;

@@ -341,6 +341,7 @@ void SmtpStandin::Impl::serve(int fd)
             }
             msg.data = data;
             record(true);
+            if (sc.drop == SmtpDrop::AfterData) return;
             ch.send("250 2.0.0 Ok: queued\r\n");
         } else if (cmd == "RSET") {
             msg = SmtpMessage{};

@@ -19,7 +19,9 @@ struct SmtpStandinOptions {
     std::string password = "segredo";
 };
 
-enum class SmtpDrop { None, AfterGreeting, AfterAuth, DuringData };
+// AfterData: the message is taken (recorded, as a server queues it) and the connection closed
+// before its answer, as when the answer is lost on the way.
+enum class SmtpDrop { None, AfterGreeting, AfterAuth, DuringData, AfterData };
 
 struct SmtpScript {
     bool refuseLogin = false;     // 535 to every AUTH

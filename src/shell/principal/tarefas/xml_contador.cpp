@@ -335,6 +335,15 @@ EnviarArquivoXml EnviarPorEmail(QSqlDatabase db)
         m.html = corpo;
         m.anexos = QStringList{anexo};
         const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(c.conta, m);
+        // the server may hold the mail: sent again, the accountant would get it twice; it counts as
+        // handed on (the month's row is written) and the user is told to make sure it arrived
+        if (!r.ok && r.respostaPerdida) {
+            funcoes::Alerta(QStringLiteral("O servidor de email recebeu o email \"%1\" para %2, mas a resposta dele não chegou: "
+                                           "o email pode ter sido entregue e não será enviado de novo. Confirme com o "
+                                           "destinatário; se não chegou, envie manualmente.")
+                                .arg(assunto, destinatario));
+            return true;
+        }
         if (!r.ok) funcoes::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro);
         return r.ok;
     };

@@ -133,11 +133,13 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
 QString ArquivoZipXML(const QString& base, int tipo, const PeriodoXml& p);
 // The archive (bare names, Deflate): ZipEmFluxo, platform/zip/compactacao.h, fed by the walk.
 
-// Hands the archive to the mail server: true only when the server accepted the message.
+// Hands the archive to the mail server: true when the server accepted the message, or took it
+// whole and its answer was lost (it may hold it: sending it again could deliver it twice).
 using EnviarArquivoXml = std::function<bool(const QString& destinatario, const QString& assunto, const QString& corpo,
                                             const QString& anexo, int codigoCliente)>;
 // The default sender: on the calling thread, through the account EnviaEmail reads (the station's,
-// else the installation's default one), no dialog, no notice; a refusal is shown as an error.
+// else the installation's default one), no dialog, no notice; a refusal is shown as an error, a lost
+// answer after the whole message as a warning to make sure it arrived.
 EnviarArquivoXml EnviarPorEmail(QSqlDatabase db);
 
 // The NFC-e refresh the monthly run asks before archiving a transmitted or cancelled NFC-e: given the
