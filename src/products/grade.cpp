@@ -54,7 +54,9 @@ std::optional<qint64> IncluirCelula(QSqlDatabase db, const Celula& c)
 {
     if (!c.tamanho && !c.cor) return std::nullopt;
     std::optional<qint64> pk;
-    funcoes::EmTransacao(db, [&] {
+    // its commit's answer lost, the inclusion is asked for by its transaction's number and told done:
+    // included again, a cell already there would take its quantity twice
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         // The product row is the lock of its cells: two stations adding one cell take turns.
         pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM produtos WHERE codigo = $1::bigint FOR UPDATE"),
                           {QString::number(c.produto)});

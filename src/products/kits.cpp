@@ -43,36 +43,50 @@ QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao
     if (c.produto == 0) return QStringLiteral("Preencha o Código do produto!");
     if (c.qtd.isZero()) return QStringLiteral("Preencha a quantidade!");
     bool excluido = false;
-    funcoes::EmTransacao(db, [&] {
-        excluido = false;
-        const std::vector<pgdireto::Valor> p{
-            QString::number(c.kit), QString::number(c.produto), c.nome, txt(c.qtd), txt(c.precos.custo),
-            txt(c.precos.ml), txt(c.precos.precoVista), txt(c.precos.juros), txt(c.precos.precoPrazo),
-            txt(precos::R2(c.qtd * c.precos.precoVista)), txt(precos::R2(c.qtd * c.precos.precoPrazo)),
-            txt(precos::R2(c.qtd * c.precos.custo)),
-            QString::number(c.pk)};
-        if (c.pk == 0) {
-            const pgdireto::Resultado r = pgdireto::Executa(
-                db, QStringLiteral("INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, nome_produto_kit, qtd, custo, "
-                                   "ml, preco_vista, juros, preco_prazo, preco_vista_total, preco_prazo_total, custo_total) "
-                                   "SELECT $1::bigint, $2::bigint, $3, $4::numeric, $5::numeric, $6::numeric, $7::numeric, "
-                                   "$8::numeric, $9::numeric, $10::numeric, $11::numeric, $12::numeric WHERE $13::integer = 0 "
-                                   "RETURNING pk"),
-                p);
-            c.pk = r.linhas.at(0).at(0)->toInt();
-        } else if (pgdireto::Executa(
-                       db, QStringLiteral("UPDATE produtos_kit SET codigo_produto = $1::bigint, codigo_produto_kit = $2::bigint, "
-                                          "nome_produto_kit = $3, qtd = $4::numeric, custo = $5::numeric, ml = $6::numeric, "
-                                          "preco_vista = $7::numeric, juros = $8::numeric, preco_prazo = $9::numeric, "
-                                          "preco_vista_total = $10::numeric, preco_prazo_total = $11::numeric, "
-                                          "custo_total = $12::numeric WHERE pk = $13::integer RETURNING pk"),
-                       p)
-                       .vazio()) {
-            excluido = true;  // nothing written, the kit left as it is
-            return;
-        }
-        RecalculaKit(db, sessao, c.kit);
-    });
+    const bool novo = c.pk == 0;
+    // A new component whose commit's answer was lost is found by the key the insert gave it: told
+    // saved, the clerk does not add it again and the kit's prices do not count it twice.
+    const auto feito = [&] {
+        return novo && c.pk != 0 &&
+               !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM produtos_kit WHERE pk = $1::integer"), {QString::number(c.pk)})
+                    .vazio();
+    };
+    try {
+        funcoes::EmTransacaoConferida(db, [&] {
+            excluido = false;
+            if (novo) c.pk = 0;
+            const std::vector<pgdireto::Valor> p{
+                QString::number(c.kit), QString::number(c.produto), c.nome, txt(c.qtd), txt(c.precos.custo),
+                txt(c.precos.ml), txt(c.precos.precoVista), txt(c.precos.juros), txt(c.precos.precoPrazo),
+                txt(precos::R2(c.qtd * c.precos.precoVista)), txt(precos::R2(c.qtd * c.precos.precoPrazo)),
+                txt(precos::R2(c.qtd * c.precos.custo)),
+                QString::number(c.pk)};
+            if (c.pk == 0) {
+                const pgdireto::Resultado r = pgdireto::Executa(
+                    db, QStringLiteral("INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, nome_produto_kit, qtd, custo, "
+                                       "ml, preco_vista, juros, preco_prazo, preco_vista_total, preco_prazo_total, custo_total) "
+                                       "SELECT $1::bigint, $2::bigint, $3, $4::numeric, $5::numeric, $6::numeric, $7::numeric, "
+                                       "$8::numeric, $9::numeric, $10::numeric, $11::numeric, $12::numeric WHERE $13::integer = 0 "
+                                       "RETURNING pk"),
+                    p);
+                c.pk = r.linhas.at(0).at(0)->toInt();
+            } else if (pgdireto::Executa(
+                           db, QStringLiteral("UPDATE produtos_kit SET codigo_produto = $1::bigint, codigo_produto_kit = $2::bigint, "
+                                              "nome_produto_kit = $3, qtd = $4::numeric, custo = $5::numeric, ml = $6::numeric, "
+                                              "preco_vista = $7::numeric, juros = $8::numeric, preco_prazo = $9::numeric, "
+                                              "preco_vista_total = $10::numeric, preco_prazo_total = $11::numeric, "
+                                              "custo_total = $12::numeric WHERE pk = $13::integer RETURNING pk"),
+                           p)
+                           .vazio()) {
+                excluido = true;  // nothing written, the kit left as it is
+                return;
+            }
+            RecalculaKit(db, sessao, c.kit);
+        }, feito);
+    } catch (...) {
+        if (novo) c.pk = 0;  // nothing written: the next try inserts it
+        throw;
+    }
     if (excluido) return QStringLiteral("Este componente foi excluído do kit por outra estação.");
     return {};
 }

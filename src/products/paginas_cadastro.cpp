@@ -93,13 +93,16 @@ std::vector<Opcao> Cores(QSqlDatabase db)
 
 void IncluirLote(QSqlDatabase db, const grade::Lote& l)
 {
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
-                                       "CAST(:q AS NUMERIC))"),
-                        {{QStringLiteral(":c"), l.produto},
-                         {QStringLiteral(":l"), l.lote},
-                         {QStringLiteral(":v"), l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
-                         {QStringLiteral(":q"), l.qtd.toShortString()}},
-                        db);
+    // its answer lost, the batch is found by its new key and not written twice (its quantity then
+    // counted twice against the product's stock)
+    funcoes::InsereConferido(db,
+                             QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
+                                            "CAST(:q AS NUMERIC)) RETURNING pk"),
+                             {{QStringLiteral(":c"), l.produto},
+                              {QStringLiteral(":l"), l.lote},
+                              {QStringLiteral(":v"), l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
+                              {QStringLiteral(":q"), l.qtd.toShortString()}},
+                             QStringLiteral("produto_lote"), QStringLiteral("pk"));
 }
 
 QString ConsultaDaLista(Lista l) { return QString::fromUtf8(declaracao(l).consulta); }

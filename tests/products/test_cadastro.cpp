@@ -5,6 +5,7 @@
 #include "products/complementos.h"
 #include "products/grade.h"
 #include "products/kits.h"
+#include "products/paginas_cadastro.h"
 #include "shell/funcoes_sql.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace cadastro;
@@ -141,6 +143,74 @@ TEST_F(Cadastro, InclusaoComRespostaDoCommitPerdida)
         EXPECT_EQ(r.codigo, 2);
     });
     EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'PARAFUSO PELA REDE' AND codigo = 2")), 1);
+}
+
+// A kit's new component, a size and colour's quantity added to its cell and a new batch: the server
+// commits each, its answer is lost on the way. Each is told done, so the clerk, who types again what
+// was told failed, does not count it twice (the kit's price, the cell's and the batches' stock).
+TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
+{
+    produto(50, "0", "1", "K");
+    produto(51, "0", "5");
+    produto(70, "10");
+    produto(80);
+    produto(81);
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 7.5, preco_prazo = 8 WHERE codigo = 51;"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (801, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO cores (codigo, nome) VALUES (802, 'AZUL') ON CONFLICT DO NOTHING"),
+               bancoCadastro());
+    ASSERT_TRUE(grade::IncluirCelula(bancoCadastro(), {70, 801, 802, D("3")}).has_value());
+    struct Caso {
+        const char* nome;
+        std::function<void(QSqlDatabase)> gravar;
+        const char* conferencia;
+        const char* esperado;
+        const char* corte = nullptr;  // the answer lost is the statement's holding this, not the commit's
+    };
+    const std::vector<Caso> casos{
+        {"componente do kit",
+         [](QSqlDatabase db) {
+             kits::Componente c;
+             c.kit = 50;
+             ASSERT_TRUE(kits::CarregaComponente(db, 51, c).isEmpty());
+             c.qtd = D("2");
+             ASSERT_TRUE(kits::GravarComponente(db, sessaoCadastro(), c).isEmpty());
+             EXPECT_GT(c.pk, 0);
+         },
+         "SELECT (SELECT count(*) FROM produtos_kit WHERE codigo_produto = 50) || ' ' || trim_scale(preco_vista) FROM produtos "
+         "WHERE codigo = 50",
+         "1 15"},
+        {"quantidade somada à grade", [](QSqlDatabase db) { EXPECT_TRUE(grade::IncluirCelula(db, {70, 801, 802, D("5")})); },
+         "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_grade WHERE codigo_produto = 70", "1 8"},
+        {"lote novo",
+         [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 80, QStringLiteral("L9"), QDate(2027, 1, 1), D("2")}); },
+         "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 80", "1 2"},
+        // the batch's statement answered by nobody: written once, whether it was kept or not
+        {"lote novo, a resposta da instrução perdida",
+         [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 81, QStringLiteral("L8"), QDate(2027, 1, 1), D("2")}); },
+         "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 81", "1 2", "L8"},
+    };
+    for (const Caso& c : casos) {
+        qvrtest::ProxyCommit proxy;
+        bool dadoComoFeito = true;
+        proxy.ComConexao(QStringLiteral("cadastro_proxy"), [&](QSqlDatabase rede) {
+            if (c.corte) proxy.CortarRespostaCom(c.corte);
+            else proxy.CortarProximoCommit();
+            try {
+                c.gravar(rede);
+            } catch (const std::exception&) {
+                // told failed, the clerk does it again once the connection is back
+                dadoComoFeito = false;
+                ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                c.gravar(rede);
+            }
+            EXPECT_EQ(proxy.Cortes(), 1) << c.nome;
+            EXPECT_EQ(funcoes::ProfundidadeTransacao(rede), 0) << c.nome;
+        });
+        if (!c.corte) EXPECT_TRUE(dadoComoFeito) << c.nome;
+        EXPECT_EQ(ValorSQL(QString::fromUtf8(c.conferencia), {}, bancoCadastro()).toString(), QString::fromLatin1(c.esperado))
+            << c.nome;
+    }
 }
 
 TEST_F(Cadastro, ReferenciaEsgotadaEhRecusada)
