@@ -412,6 +412,17 @@ TEST_F(Macaco, SequenciasQueEncerravamOProgramaNaoOEncerram)
     relatar();
 }
 
+// Alt+I at the goods entry opens its include menu; Alt+I again, typed at the open menu, is the menu's:
+// the button behind it pressed again ran the menu a second time inside the first one's loop, and the
+// Escape that closed the menu ended only the second (the program stayed in the first for good, found
+// by the monkey's seed 246 of 40 keys as a hang).
+TEST_F(Macaco, AltLetraNoMenuAbertoNaoOAbreDentroDeSi)
+{
+    rodar(QStringLiteral("EntradaDeProdutos1"), macaco::LerSequencia(QStringLiteral("alt+i alt+i Escape Escape")), 1,
+          QStringLiteral("EntradaDeProdutos1 alt+i alt+i"));
+    relatar();
+}
+
 // Windows and seeds that ended the program, each replayed alone: the sequence check freed under the
 // notice of its own start; the registry pattern's search on
 // leaving the key, whose warning brought the focus back and left again without end (the stack ran

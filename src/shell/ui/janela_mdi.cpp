@@ -372,6 +372,10 @@ bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
     const bool altLetra = m == Qt::AltModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z;
     if (!altLetra && !(m & (Qt::ControlModifier | Qt::AltModifier))) return QObject::eventFilter(o, e);
+    // a key typed at an open menu or list is the menu's: the child's button behind it pressed again
+    // (Alt+I at the goods entry's open include menu) would run its menu a second time inside the
+    // first one's loop, and that first loop would never end
+    if (QApplication::activePopupWidget()) return QObject::eventFilter(o, e);
     QWidget* foco = QApplication::focusWidget();
     QMdiSubWindow* janela = JanelaMdiDe(foco);
     if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
