@@ -58,8 +58,17 @@ TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase
         formulario()->addRow(u8Caixa(kRotulosFormasCaixa[i]), valores[i]);
         valores[i]->DefinirRotulo(u8Caixa(kRotulosFormasCaixa[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
+            // amounts no column holds (a code scanned into two fields) could sum past the money
+            // type as they are typed: no total is shown until each holds one, and the confirmation
+            // names the field
             Currency t;
-            for (CampoValor* v : valores) t += v->Valor();
+            for (CampoValor* v : valores) {
+                if (!v->Valido()) {
+                    total->clear();
+                    return;
+                }
+                t += v->Valor();
+            }
             total->DefinirValor(t);
         });
     }
