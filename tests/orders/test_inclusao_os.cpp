@@ -373,6 +373,28 @@ TEST_F(TelasOs, SituacaoTomaASetaDigitadaAtrasDaEscolha)
     }
 }
 
+// The technicians of a service line, opened by its button: the code typed right behind the click is
+// the dialog's own.
+TEST_F(TelasOs, MecanicosTomamOCodigoDigitadoAtrasDoBotao)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.AbrirOrdem(0);
+    const int pk = f.Edicao().IncluirServico();
+    f.Carregar();
+    const int linha = f.servicos->LinhaDaChave(pk);
+    ASSERT_GE(linha, 0);
+    f.servicos->setCurrentCell(linha, 0);
+    QString lido = QStringLiteral("(não abriu)");
+    qvrtest::TeclasAtras(&f, {Qt::Key_7}, [&](QDialog& d) {
+        if (auto* m = qobject_cast<orders::ui::FrmInclusaoOSMecanico*>(&d)) lido = m->codigo->text();
+    });
+    f.mecanicos->click();
+    EXPECT_EQ(lido, QStringLiteral("7"));
+}
+
 // The black pixels of the card's caption area (above the status label): its number or plate as
 // the user sees it on the button.
 int pixelsDaLegenda(QToolButton* b)

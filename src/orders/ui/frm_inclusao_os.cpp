@@ -647,7 +647,8 @@ void FrmInclusaoOS::Mecanicos()
         return;
     }
     FrmInclusaoOSMecanico d(*edicao_, pk, this);
-    d.exec();
+    // the technician's code typed right behind the button is the dialog's
+    funcoes::ExecutarModalDigitado(d);
 }
 
 void FrmInclusaoOS::ImportarOrcamento()
