@@ -6,6 +6,7 @@
 #include "products/entrada/importacao.h"
 #include "products/manifestacao/manifestacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -150,6 +151,42 @@ TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
     const QString arquivo = Baixar(bancoManif(), *nfe, pk, 43, cnpj, pasta);
     EXPECT_TRUE(arquivo.startsWith(pasta)) << arquivo.toStdString();
     EXPECT_EQ(nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload, padrao);
+}
+
+// The authority registers the event and the server commits its recording, whose answer is lost on
+// the way: the event is told done, so the clerk, who sends again what was told failed, neither asks
+// the authority again nor leaves the event twice in the note's history.
+TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDoCommitSePerdeEDadoComoFeito)
+{
+    publicar(1, 1);
+    Consultar(bancoManif(), *nfe, 43, cnpj, hoje, QDateTime(hoje, QTime(9, 0)));
+    const int pk = valorManif(QStringLiteral("SELECT pk FROM manifesto_destinatario")).toInt();
+    const auto eventosEnviados = [&] {
+        int n = 0;
+        for (const auto& p : aut->pedidos())
+            if (p.servico == "evento") ++n;
+        return n;
+    };
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("manifestacao_proxy"), [&](QSqlDatabase rede) {
+        proxy.CortarProximoCommit();
+        QString resposta;
+        try {
+            resposta = Transmitir(rede, *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "dado como falho: " << e.what();
+            ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+            resposta = Transmitir(rede, *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(resposta.contains(QStringLiteral("cStat: 135"))) << resposta.toStdString();
+    });
+    EXPECT_EQ(eventosEnviados(), 1);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao FROM manifesto_destinatario WHERE pk = :p"),
+                         {{QStringLiteral(":p"), pk}})
+                  .toString(),
+              QStringLiteral("Ciência da operação"));
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 }
 
 namespace {
