@@ -24,6 +24,17 @@ bool EscreveTexto(const QKeyEvent& k)
     return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
 }
 
+QAbstractButton* BotaoDaLetra(const QMessageBox& box, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    const Qt::KeyboardModifiers m = modificadores & ~Qt::KeypadModifier;
+    if (m != Qt::NoModifier && m != Qt::AltModifier) return nullptr;
+    for (QAbstractButton* b : box.buttons()) {
+        const QKeySequence s = QKeySequence::mnemonic(b->text());
+        if (!s.isEmpty() && s[0].key() == tecla) return b;
+    }
+    return nullptr;
+}
+
 namespace {
 
 int g_textoRecusado = 0;  // TypedTextRefused alive (main thread)
@@ -89,12 +100,7 @@ private:
     {
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier) return escape_;
-        if (m != Qt::NoModifier && m != Qt::AltModifier) return nullptr;
-        for (QAbstractButton* b : box_->buttons()) {
-            const QKeySequence s = QKeySequence::mnemonic(b->text());
-            if (!s.isEmpty() && s[0].key() == k->key()) return b;
-        }
-        return nullptr;
+        return BotaoDaLetra(*box_, k->key(), k->modifiers());
     }
 
     QMessageBox* box_;

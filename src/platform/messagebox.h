@@ -9,13 +9,18 @@
 #include <mutex>
 #include <vector>
 
+class QAbstractButton;
 class QKeyEvent;
+class QMessageBox;
 
 namespace platform {
 
 // A key that writes text (a figure, a letter of a code typed or scanned): no modifier but Shift or
 // the keypad's, and a printable character.
 bool EscreveTexto(const QKeyEvent& k);
+
+// The box's button a key presses: the letter of its text, alone or with Alt; none for any other key.
+QAbstractButton* BotaoDaLetra(const QMessageBox& box, int tecla, Qt::KeyboardModifiers modificadores);
 
 enum class MessageKind { Error, Information, Warning, Question };
 

@@ -200,7 +200,7 @@ public:
         }
         if (entregando_) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
-            if (fechada || segurado(w) || perguntaSobreSegurada(w)) {
+            if (fechada || segurado(w) || (perguntaSobreSegurada(w) && !respondendo_)) {
                 devolvida_ = true;
                 e->accept();
                 return true;
@@ -211,7 +211,8 @@ public:
         // each key, since the key itself goes to the window the window system still gives the keys
         // (the held one, which the box blocks and Qt drops it for) or to the box; the key then answers
         // nothing. So is the Enter that ends a code already kept.
-        if (perguntaSobreSegurada(w) && (escreveTexto(e) || (!fila_.empty() && ehEnter(e)))) {
+        const bool naPergunta = perguntaSobreSegurada(w);
+        if (naPergunta && (escreveTexto(e) || (!fila_.empty() && ehEnter(e)))) {
             e->accept();
             if (t == QEvent::ShortcutOverride) {
                 const auto* k = static_cast<QKeyEvent*>(e);
@@ -221,6 +222,9 @@ public:
             }
             return true;
         }
+        // the question's own keys (its letters, Escape, Alt) are its answer, whatever code waits for
+        // the window under it
+        if (naPergunta && !fechada) return false;
         // a window that is open and free takes its keys, unless older keys still wait (their order kept)
         if (!fechada && !segurado(w) && fila_.empty()) return false;
         // the letting go of the key that closed the window is nobody's
@@ -246,10 +250,30 @@ private:
     // opens): a code typed at it is the held window's, and waits for it with what came before; its
     // own answers (its buttons' letters, Escape) it takes before this filter, and Enter answers it
     // unless a code typed before still waits.
+    // So is a question asked over the window a held one lies in (the main window of a sale screen
+    // held while its sale posts).
     bool perguntaSobreSegurada(QWidget* w) const
     {
         auto* caixa = qobject_cast<QMessageBox*>(w ? w->window() : nullptr);
-        return caixa && caixa->buttons().size() > 1 && caixa->parentWidget() && segurado(caixa->parentWidget());
+        if (!caixa || caixa->buttons().size() < 2 || !caixa->parentWidget()) return false;
+        QWidget* sobre = caixa->parentWidget();
+        for (const QPointer<QWidget>& s : segurados_)
+            if (s && (s == sobre || s->isAncestorOf(sobre) || s->window() == sobre->window())) return true;
+        return false;
+    }
+
+    // A kept key at the front that answers the question in front (typed at a window just closed,
+    // before the question came): its letters (with the Alt before them), Escape, Enter. A code kept
+    // before it waits.
+    static bool respondePergunta(QWidget* f, const TeclaGuardada& k)
+    {
+        auto* caixa = qobject_cast<QMessageBox*>(f->window());
+        if (!caixa) return false;
+        if (k.tecla == Qt::Key_Alt || k.tecla == Qt::Key_Shift || k.tecla == Qt::Key_Control) return true;
+        const Qt::KeyboardModifiers m = k.modificadores & ~Qt::KeypadModifier;
+        if (m == Qt::NoModifier && (k.tecla == Qt::Key_Escape || k.tecla == Qt::Key_Return || k.tecla == Qt::Key_Enter))
+            return true;
+        return platform::BotaoDaLetra(*caixa, k.tecla, k.modificadores) != nullptr;
     }
 
     static bool ehEnter(const QEvent* e)
@@ -279,8 +303,9 @@ private:
         return nullptr;
     }
 
-    // The field that takes the keys now: in a window on screen and not held.
-    QWidget* destino() const
+    // The field that takes the kept key now: in a window on screen and not held (a question over a
+    // held one only for its answer).
+    QWidget* destino(const TeclaGuardada& k)
     {
         QWidget* f = QApplication::focusWidget();
         // the window shown modal in front of the focus takes them as the window manager will
@@ -291,17 +316,22 @@ private:
             if (!a) a = QApplication::activeWindow();
             f = a ? (a->focusWidget() ? a->focusWidget() : a) : nullptr;
         }
-        if (!f || !f->window()->isVisible() || segurado(f) || perguntaSobreSegurada(f)) return nullptr;
+        respondendo_ = false;
+        if (!f || !f->window()->isVisible() || segurado(f)) return nullptr;
+        if (perguntaSobreSegurada(f)) {
+            if (!respondePergunta(f, k)) return nullptr;
+            respondendo_ = true;
+        }
         return f;
     }
 
     void entregar()
     {
         while (!fila_.empty()) {
-            QWidget* f = destino();
+            const TeclaGuardada k = fila_.front();
+            QWidget* f = destino(k);
             QWindow* janela = f ? f->window()->windowHandle() : nullptr;
             if (!janela) return;   // the next focus or the end of a hold brings them
-            const TeclaGuardada k = fila_.front();
             fila_.pop_front();
             entregando_ = true;
             devolvida_ = false;
@@ -311,6 +341,7 @@ private:
                 qt_handleKeyEvent(janela, k.tipo, k.tecla, k.modificadores, k.texto, k.repetida, k.contagem);
             }
             entregando_ = false;
+            respondendo_ = false;
             if (devolvida_) {
                 fila_.push_front(k);
                 return;
@@ -323,6 +354,7 @@ private:
     QList<QPointer<QWidget>> abertas_;   // shown modal without a loop
     QTimer timer_;
     bool entregando_ = false;
+    bool respondendo_ = false;  // the kept key delivered is the answer of the question in front
     bool devolvida_ = false;
 };
 

@@ -4597,3 +4597,112 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
         t->close();
     }
 }
+
+// A scan read at a question of the posting, once the payment window has closed (the receipt's print,
+// a card or PIX sale going out fiscal), through the window system. The scan's Enter answers nothing:
+// the question waits for the cashier's own answer, and the code then enters the next sale once.
+TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Caixa")}, QStringLiteral("Caixa")};
+    platform::Printers::setProvider(&impressoras);
+    struct RestauraImpressoras {
+        ~RestauraImpressoras() { platform::Printers::setProvider(nullptr); }
+    } restauraImpressoras;
+    struct Caso {
+        const char* coluna;    // the payment's field the sale is paid in
+        const char* pergunta;  // the question the scan is read at
+    };
+    const Caso casos[] = {
+        {"DINHEIRO", "Deseja imprimir a venda?"},
+        {"CARTAO", "Venda no cartão, deseja gerar venda fiscal?"},
+        {"TICKET", "Venda no PIX, deseja gerar venda fiscal?"},
+    };
+    int vendas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        QMainWindow principal;
+        ImpressaoPerguntada impressao;
+        QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+        ASSERT_TRUE(t);
+        PagamentoVenda::LigarPagamento(*t, nullptr,
+                                       [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
+        QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+        t->Venda().vNFCe = true;
+        QWindow* janela = principal.windowHandle();
+        const auto ler = [](QWindow* w, const char* codigo) {
+            for (const char* k = codigo; *k; ++k) QTest::keyClick(w, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::NoModifier);
+            QTest::keyClick(w, Qt::Key_Return);
+        };
+        ler(janela, "301");
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        // the cashier pays the whole sale in the case's field and confirms with Esc
+        int tentativas = 0;
+        std::function<void()> pagar = [&] {
+            auto* d = pagamentoAberto();
+            if (!d) {
+                if (++tentativas < 200) QTimer::singleShot(5, &principal, pagar);
+                return;
+            }
+            funcoes::EditorValor* campo = d->Campo(QString::fromLatin1(c.coluna));
+            if (campo) {
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClicks(campo, QStringLiteral("25"));
+            }
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            if (d->isVisible()) d->done(QDialog::Rejected);  // a fault fails below and does not hang
+        };
+        QTimer::singleShot(0, &principal, pagar);
+        // the boxes: the scan read at the case's question, which the cashier then answers Não, as
+        // every other question (a notice read with Enter); one left up is closed, so that a fault
+        // fails below and does not hang
+        QStringList perguntas;
+        bool lido = false, respondidaPeloCodigo = false;
+        int voltas = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &principal, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible()) return;
+            if (++voltas > 150) {
+                caixa->done(0);
+                return;
+            }
+            if (!QTest::qWaitForWindowActive(caixa)) return;
+            const QString texto = caixa->text();
+            perguntas << texto;
+            if (texto == QString::fromUtf8(c.pergunta) && !lido) {
+                lido = true;
+                ler(caixa->windowHandle(), "302");
+                QApplication::processEvents();
+                respondidaPeloCodigo = !caixa->isVisible();
+                if (!caixa->isVisible()) return;
+            }
+            if (caixa->buttons().size() > 1) QTest::keyClick(caixa->windowHandle(), Qt::Key_N, Qt::AltModifier);
+            else QTest::keyClick(caixa->windowHandle(), Qt::Key_Return);
+        });
+        vigia.start(20);
+        QTest::keyClick(janela, Qt::Key_P, Qt::AltModifier);
+        ++vendas;
+        QTest::qWaitFor([&] { return t && !t->Venda().Itens().empty(); }, 2000);
+        QTest::qWait(30);
+        vigia.stop();
+        ASSERT_FALSE(t.isNull());
+        EXPECT_TRUE(lido) << perguntas.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(respondidaPeloCodigo) << "the scan's Enter answered the question";
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QString::number(vendas));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM vendas1 ORDER BY numero DESC LIMIT 1")), QStringLiteral("P"));
+        EXPECT_EQ(impressao.perguntas, QList<bool>{false});
+        QStringList itens;
+        for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
+        EXPECT_EQ(itens, QStringList{QStringLiteral("302")});
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto::text, '|' ORDER BY pk) FROM tmpvendas2_4")),
+                  QStringLiteral("302"));
+        EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
+        t->close();
+    }
+}
