@@ -151,6 +151,7 @@ public:
         abertas_.removeAll(nullptr);
         if (!abertas_.contains(w)) abertas_.append(w);
     }
+    bool esperando() const { return !fila_.empty(); }
     void soltar(QWidget* w)
     {
         segurados_.removeOne(w);
@@ -388,6 +389,12 @@ void MostrarModalDigitado(QWidget& janela)
     janela.setWindowModality(Qt::WindowModal);
     janela.show();
     janela.setWindowModality(Qt::ApplicationModal);
+}
+
+bool SegurarTeclas::TeclasEsperando() const
+{
+    const GuardaTeclas* g = GuardaTeclas::instancia();
+    return g && g->esperando();
 }
 
 int ExecutarModalDigitado(QDialog& dialogo, bool prender)

@@ -46,6 +46,9 @@ public:
     SegurarTeclas(const SegurarTeclas&) = delete;
     SegurarTeclas& operator=(const SegurarTeclas&) = delete;
 
+    // Keys typed since the hold began still wait for it to end.
+    bool TeclasEsperando() const;
+
 private:
     QPointer<QWidget> janela_;
 };

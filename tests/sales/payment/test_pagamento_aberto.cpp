@@ -4527,6 +4527,9 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
         {"305", "Produto Sem Estoque. Deseja Continuar?", true, Qt::Key_S, "305|302"},
         {"999", "Código não encontrado!", true, Qt::Key_unknown, "302"},
         {"7", "Cliente Com Situação Irregular, Deseja Continuar?", true, Qt::Key_S, "302", 7},
+        // a customer refused: the product scanned behind the card is still the product's
+        {"7", "Cliente Com Situação Irregular, Deseja Continuar?", true, Qt::Key_N, "302", 7},
+        {"8", "Código não encontrado!", true, Qt::Key_unknown, "302", 8},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.lido) + (c.naCaixa ? " at the box" : " at the main window"));
@@ -4593,7 +4596,11 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
                   QString::fromLatin1(c.itens));
         EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
         EXPECT_TRUE(outras.isEmpty()) << outras.join(QLatin1Char('|')).toStdString();
-        if (c.cliente > 0) EXPECT_EQ(t->Venda().Cabecalho().codigoCliente, c.cliente);
+        if (c.cliente > 0) {
+            const bool aceito = c.resposta == Qt::Key_S;
+            EXPECT_EQ(t->Venda().Cabecalho().codigoCliente, aceito ? c.cliente : 0);
+            EXPECT_EQ(t->CodigoCliente()->text(), aceito ? QString::number(c.cliente) : QString());
+        }
         t->close();
     }
 }

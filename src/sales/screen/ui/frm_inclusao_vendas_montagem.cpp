@@ -650,8 +650,12 @@ void TFrmInclusaoVendas::ligarCabecalho()
         // a product scanned right behind a customer's card while the question of the customer's
         // standing is in front answers nothing and waits for the field the answer leads to
         funcoes::SegurarTeclas segurar(window());
-        if (!venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigoCliente_->clear();
-        else if (venda_->Parametros().ramoAtividade == 5 && !painelVeiculo_->isHidden()) placa_->setFocus();
+        if (!venda_->SelecionarCliente(codigoCliente_->text().toInt())) {
+            codigoCliente_->clear();
+            // refused (the cashier's Não, a blocked or unknown card): the product scanned behind
+            // the card goes on into the product's code, not into the customer's
+            if (segurar.TeclasEsperando()) codigo_->setFocus();
+        } else if (venda_->Parametros().ramoAtividade == 5 && !painelVeiculo_->isHidden()) placa_->setFocus();
         else codigo_->setFocus();
         cabecalhoEmCurso_ = false;
         Atualizar();
