@@ -174,6 +174,29 @@ pgdireto::Resultado naEntradaAberta(QSqlDatabase db, int numero, const QString& 
     return r;
 }
 
+// A new detail row of an unposted entry (an INSERT ... RETURNING pk into `tabela`, program text): its
+// commit's answer lost, the row is found by the key it was given and its key returned, so the clerk
+// does not include it again and the posting count it twice (stock, payables, the bank).
+int incluiNaEntradaAberta(QSqlDatabase db, int numero, const QString& tabela, const QString& sql, const std::vector<Valor>& p)
+{
+    int pk = 0;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            pk = 0;
+            TravarNaoLancada(db, numero);
+            pk = pgdireto::Executa(db, sql, p).linhas.at(0).at(0)->toInt();
+        },
+        [&] {
+            return pk > 0 && !pgdireto::Executa(db,
+                                                QStringLiteral("SELECT 1 FROM %1 WHERE pk = $1::integer AND numero = $2::integer")
+                                                    .arg(tabela),
+                                                {QString::number(pk), QString::number(numero)})
+                                  .vazio();
+        });
+    return pk;
+}
+
 }  // namespace
 
 void TravarNaoLancada(QSqlDatabase db, int numero)
@@ -343,11 +366,10 @@ int IncluirItem(QSqlDatabase db, int numero, const Item& item)
     const auto v = valoresItem(item);
     p.insert(p.end(), v.begin(), v.end());
     const QStringList cols = colunasItem().split(u',').mid(1);
-    const auto r = naEntradaAberta(db, numero,
-                                   QStringLiteral("INSERT INTO entrad2 (numero, %1) VALUES ($1::integer, %2) RETURNING pk")
-                                       .arg(cols.join(u','), marcadoresItem(2, false)),
-                                   p);
-    return r.linhas[0][0]->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad2"),
+                                 QStringLiteral("INSERT INTO entrad2 (numero, %1) VALUES ($1::integer, %2) RETURNING pk")
+                                     .arg(cols.join(u','), marcadoresItem(2, false)),
+                                 p);
 }
 
 void GravarItem(QSqlDatabase db, int numero, const Item& item)
@@ -369,49 +391,41 @@ void ExcluirItem(QSqlDatabase db, int numero, int pk)
 
 int IncluirParcela(QSqlDatabase db, int numero, const Parcela& p)
 {
-    return naEntradaAberta(db, numero,
-                           QStringLiteral("INSERT INTO entrad3 (numero, vencimento, valor) VALUES ($1::integer, "
-                                          "$2::date, $3::numeric) RETURNING pk"),
-                           {QString::number(numero), txtDoc(p.vencimento), txtDoc(p.valor)})
-        .linhas[0][0]
-        ->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad3"),
+                                 QStringLiteral("INSERT INTO entrad3 (numero, vencimento, valor) VALUES ($1::integer, "
+                                                "$2::date, $3::numeric) RETURNING pk"),
+                                 {QString::number(numero), txtDoc(p.vencimento), txtDoc(p.valor)});
 }
 
 int IncluirPagamentoBanco(QSqlDatabase db, int numero, const PagamentoBanco& b)
 {
-    return naEntradaAberta(db, numero,
-                           QStringLiteral("INSERT INTO entrad4 (numero, codigo_conta, nome_conta, valor, cheque, "
-                                          "data_cheque, baixa, historico) VALUES ($1::integer, $2::integer, $3, "
-                                          "$4::numeric, $5::integer, $6::date, $7, $8) RETURNING pk"),
-                           {QString::number(numero), QString::number(b.codigoConta), b.nomeConta.left(60),
-                            txtDoc(b.valor), QString::number(b.cheque), txtDoc(b.dataCheque), simNaoDoc(b.baixa),
-                            b.historico.left(60)})
-        .linhas[0][0]
-        ->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad4"),
+                                 QStringLiteral("INSERT INTO entrad4 (numero, codigo_conta, nome_conta, valor, cheque, "
+                                                "data_cheque, baixa, historico) VALUES ($1::integer, $2::integer, $3, "
+                                                "$4::numeric, $5::integer, $6::date, $7, $8) RETURNING pk"),
+                                 {QString::number(numero), QString::number(b.codigoConta), b.nomeConta.left(60),
+                                  txtDoc(b.valor), QString::number(b.cheque), txtDoc(b.dataCheque), simNaoDoc(b.baixa),
+                                  b.historico.left(60)});
 }
 
 int IncluirGrade(QSqlDatabase db, int numero, const GradeEntrada& g)
 {
-    return naEntradaAberta(db, numero,
-                           QStringLiteral("INSERT INTO entrad_grade (numero, codigo_produto, codigo_cor, "
-                                          "codigo_tamanho, qtd) VALUES ($1::integer, $2::bigint, $3::integer, "
-                                          "$4::integer, $5::numeric) RETURNING pk"),
-                           {QString::number(numero), QString::number(g.codigoProduto), QString::number(g.codigoCor),
-                            QString::number(g.codigoTamanho), txtDoc(g.qtd)})
-        .linhas[0][0]
-        ->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad_grade"),
+                                 QStringLiteral("INSERT INTO entrad_grade (numero, codigo_produto, codigo_cor, "
+                                                "codigo_tamanho, qtd) VALUES ($1::integer, $2::bigint, $3::integer, "
+                                                "$4::integer, $5::numeric) RETURNING pk"),
+                                 {QString::number(numero), QString::number(g.codigoProduto), QString::number(g.codigoCor),
+                                  QString::number(g.codigoTamanho), txtDoc(g.qtd)});
 }
 
 int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l)
 {
-    return naEntradaAberta(db, numero,
-                           QStringLiteral("INSERT INTO entrad_lote (numero, codigo_produto, lote, validade, qtd, "
-                                          "guia_trafego_entrada) VALUES ($1::integer, $2::bigint, $3, $4::date, "
-                                          "$5::numeric, $6) RETURNING pk"),
-                           {QString::number(numero), QString::number(l.codigoProduto), l.lote.left(20),
-                            txtDoc(l.validade), txtDoc(l.qtd), l.guiaTrafego.left(16)})
-        .linhas[0][0]
-        ->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad_lote"),
+                                 QStringLiteral("INSERT INTO entrad_lote (numero, codigo_produto, lote, validade, qtd, "
+                                                "guia_trafego_entrada) VALUES ($1::integer, $2::bigint, $3, $4::date, "
+                                                "$5::numeric, $6) RETURNING pk"),
+                                 {QString::number(numero), QString::number(l.codigoProduto), l.lote.left(20),
+                                  txtDoc(l.validade), txtDoc(l.qtd), l.guiaTrafego.left(16)});
 }
 
 std::vector<Pesagem> LerPesagens(QSqlDatabase db, int numero)
@@ -436,12 +450,10 @@ void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descrica
 
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso)
 {
-    return naEntradaAberta(db, numero,
-                           QStringLiteral("INSERT INTO entrad_pesagens (numero, descricao, valor) VALUES ($1::integer, "
-                                          "$2, $3::numeric) RETURNING pk"),
-                           {QString::number(numero), descricao.left(100), txtDoc(peso)})
-        .linhas[0][0]
-        ->toInt();
+    return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad_pesagens"),
+                                 QStringLiteral("INSERT INTO entrad_pesagens (numero, descricao, valor) VALUES ($1::integer, "
+                                                "$2, $3::numeric) RETURNING pk"),
+                                 {QString::number(numero), descricao.left(100), txtDoc(peso)});
 }
 
 int GerarParcelas(QSqlDatabase db, int numero, const QString& condicao)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace Entrada;
@@ -506,4 +507,56 @@ TEST_F(LancamentoEntrada, RespostaDoCommitPerdidaEhConferida)
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
+}
+
+// A detail row of an unposted entry (an item, an instalment, a bank payment, a size and colour, a
+// batch, a weighing) whose commit's answer is lost on the way: it is told included, so the clerk, who
+// includes again what was told failed, does not leave it twice for the posting to count twice.
+TEST_F(LancamentoEntrada, InclusaoCujaRespostaDoCommitSePerdeEntraUmaVez)
+{
+    const int n = entrada(QStringLiteral("P"), "100", {});
+    struct Caso {
+        const char* tabela;
+        std::function<int(QSqlDatabase)> incluir;
+    };
+    const std::vector<Caso> casos{
+        {"entrad2", [n](QSqlDatabase db) { return IncluirItem(db, n, itemEnt(1, "10", "10")); }},
+        {"entrad3", [n](QSqlDatabase db) { return IncluirParcela(db, n, {0, kHojeEnt.addDays(30), C("100"), {}}); }},
+        {"entrad4",
+         [n](QSqlDatabase db) {
+             return IncluirPagamentoBanco(db, n, {0, 1, QStringLiteral("CONTA MOVIMENTO"), C("100"), 0, QDate(), true,
+                                                  QStringLiteral("FORNECEDOR")});
+         }},
+        {"entrad_grade", [n](QSqlDatabase db) { return IncluirGrade(db, n, {2, 1, 1, D("3")}); }},
+        {"entrad_lote",
+         [n](QSqlDatabase db) { return IncluirLote(db, n, {1, QStringLiteral("L1"), kHojeEnt.addYears(1), D("10"), QString()}); }},
+        {"entrad_pesagens", [n](QSqlDatabase db) { return IncluirPesagem(db, n, QStringLiteral("BALANCA"), D("12.5")); }},
+    };
+    for (const Caso& c : casos) {
+        qvrtest::ProxyCommit proxy;
+        bool dadoComoFeito = true;
+        int pk = 0;
+        proxy.ComConexao(QStringLiteral("entrada_proxy"), [&](QSqlDatabase rede) {
+            proxy.CortarProximoCommit();
+            try {
+                pk = c.incluir(rede);
+            } catch (const std::exception&) {
+                // told failed, the clerk includes it again once the connection is back
+                dadoComoFeito = false;
+                ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                pk = c.incluir(rede);
+            }
+            EXPECT_EQ(proxy.Cortes(), 1) << c.tabela;
+        });
+        EXPECT_TRUE(dadoComoFeito) << c.tabela;
+        const QString tabela = QString::fromLatin1(c.tabela);
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :n").arg(tabela), {{QStringLiteral(":n"), n}})
+                      .toInt(),
+                  1)
+            << c.tabela;
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT max(pk) FROM %1 WHERE numero = :n").arg(tabela), {{QStringLiteral(":n"), n}})
+                      .toInt(),
+                  pk)
+            << c.tabela;
+    }
 }
