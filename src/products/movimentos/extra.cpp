@@ -1,6 +1,7 @@
 #include "products/movimentos/extra.h"
 
 #include "platform/pg/pgdireto.h"
+#include "shell/limites_colunas.h"
 
 #include <QSqlQuery>
 
@@ -13,6 +14,15 @@ Decimal decimalExtra(const QVariant& v)
 }
 
 QVariant numeroExtra(Decimal d) { return d.toShortString(); }
+
+// A figure over its column's digits (a code read into the price, the total it makes) is named by its
+// field here, not refused by the server as a numeric overflow.
+void conferirColuna(QSqlDatabase db, const char* coluna, Decimal valor, const char* rotulo)
+{
+    const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db, QStringLiteral("produtos_extra"), QString::fromLatin1(coluna)),
+                                                   numeroExtra(valor), QString::fromUtf8(rotulo));
+    if (!recusa.isEmpty()) throw UFuncoesProdutos::EEstoque(recusa);
+}
 
 }  // namespace
 
@@ -136,6 +146,8 @@ bool MovimentosExtra::InformarQuantidade(int lancamento, Decimal qtd)
     const std::optional<MovimentoExtra> m = Ler(lancamento);
     if (!m) return false;
     if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(m_cfg, m->un, qtd, interlocutor())) return false;
+    conferirColuna(m_db, "qtd", qtd, "QTD");
+    conferirColuna(m_db, "valor_total", m->valorUn * qtd, "Valor Total");
     gravarRascunho(lancamento, QStringLiteral("qtd = CAST(:pQ AS NUMERIC), valor_total = valor_un * CAST(:pQ AS NUMERIC)"),
                    {{QStringLiteral(":pQ"), numeroExtra(qtd)}});
     return true;
@@ -143,6 +155,8 @@ bool MovimentosExtra::InformarQuantidade(int lancamento, Decimal qtd)
 
 void MovimentosExtra::InformarValorUn(int lancamento, Decimal valor)
 {
+    conferirColuna(m_db, "valor_un", valor, "Valor Un.");
+    if (const std::optional<MovimentoExtra> m = Ler(lancamento)) conferirColuna(m_db, "valor_total", valor * m->qtd, "Valor Total");
     gravarRascunho(lancamento, QStringLiteral("valor_un = CAST(:pV AS NUMERIC), valor_total = CAST(:pV AS NUMERIC) * qtd"),
                    {{QStringLiteral(":pV"), numeroExtra(valor)}});
 }

@@ -73,6 +73,27 @@ TEST_F(FormsMovimentos, MovimentoExtraPorTeclas)
     digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Qtd, QStringLiteral("x"));
     EXPECT_EQ(mensagens.count(), 1);
     EXPECT_EQ(decimal("SELECT qtd FROM produtos_extra").toShortString(), QStringLiteral("5"));
+    // A code read into the price or the quantity, over what the column holds (or the total it
+    // makes): named by the field, not the server's numeric overflow, and nothing written.
+    const QString antes = texto("SELECT qtd::text || '/' || COALESCE(valor_un::text, '-') FROM produtos_extra");
+    struct Caso {
+        int coluna;
+        const char* lido;
+        const char* dito;
+    };
+    for (const Caso& c : {Caso{movimentos_ui::ModeloMovimentosExtra::ValorUn, "7891234567895",
+                               "O campo \"Valor Un.\" comporta no máximo 12 dígitos antes da vírgula."},
+                          Caso{movimentos_ui::ModeloMovimentosExtra::ValorUn, "297491672541",
+                               "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula."},
+                          Caso{movimentos_ui::ModeloMovimentosExtra::Qtd, "7891234567895",
+                               "O campo \"QTD\" comporta no máximo 10 dígitos antes da vírgula."}}) {
+        SCOPED_TRACE(c.lido);
+        mensagens.clear();
+        digitarCelula(f.Grade(), 0, c.coluna, QString::fromLatin1(c.lido));
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, QString::fromUtf8(c.dito));
+    }
+    EXPECT_EQ(texto("SELECT qtd::text || '/' || COALESCE(valor_un::text, '-') FROM produtos_extra"), antes);
 
     f.Grade()->setFocus();
     QTest::keyClick(f.Grade(), Qt::Key_L, Qt::ControlModifier);
