@@ -136,11 +136,23 @@ int SalvarPagamentoBanco(QSqlDatabase db, int numero, PagamentoBanco b)
     if (b.nomeConta.isEmpty()) throw EEntrada(QStringLiteral("Código não encontrado!"));
     b.historico = b.historico.toUpper();
     if (b.pk > 0) {
+        // its commit's answer lost, the replacement is found by its new key: saved again, the old
+        // row already gone, it would stand twice
         int pk = 0;
-        funcoes::EmTransacao(db, [&] {
-            ExcluirPagamentoBanco(db, numero, b.pk);
-            pk = IncluirPagamentoBanco(db, numero, b);
-        });
+        funcoes::EmTransacaoConferida(
+            db,
+            [&] {
+                pk = 0;
+                ExcluirPagamentoBanco(db, numero, b.pk);
+                pk = IncluirPagamentoBanco(db, numero, b);
+            },
+            [&] {
+                return pk > 0 && !pgdireto::Executa(db,
+                                                    QStringLiteral("SELECT 1 FROM entrad4 WHERE pk = $1::integer AND "
+                                                                   "numero = $2::integer"),
+                                                    {numPag(pk), numPag(numero)})
+                                      .vazio();
+            });
         return pk;
     }
     return IncluirPagamentoBanco(db, numero, b);

@@ -3,6 +3,7 @@
 #include "finance/payables/pagamento_contas.h"
 #include "products/entrada/documento.h"
 #include "products/entrada/lancamento.h"
+#include "products/entrada/pagamento.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "support/durante_transacao.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace Entrada;
@@ -509,8 +511,8 @@ TEST_F(LancamentoEntrada, RespostaDoCommitPerdidaEhConferida)
     QSqlDatabase::removeDatabase(nome);
 }
 
-// A detail row of an unposted entry (an item, an instalment, a bank payment, a size and colour, a
-// batch, a weighing) whose commit's answer is lost on the way: it is told included, so the clerk, who
+// A detail row of an unposted entry (an item, an instalment, a bank payment and its replacement, a
+// size and colour, a batch, a weighing) whose commit's answer is lost on the way: it is told included, so the clerk, who
 // includes again what was told failed, does not leave it twice for the posting to count twice.
 TEST_F(LancamentoEntrada, InclusaoCujaRespostaDoCommitSePerdeEntraUmaVez)
 {
@@ -526,6 +528,16 @@ TEST_F(LancamentoEntrada, InclusaoCujaRespostaDoCommitSePerdeEntraUmaVez)
          [n](QSqlDatabase db) {
              return IncluirPagamentoBanco(db, n, {0, 1, QStringLiteral("CONTA MOVIMENTO"), C("100"), 0, QDate(), true,
                                                   QStringLiteral("FORNECEDOR")});
+         }},
+        // the bank payment just included, saved again with another amount: it is replaced, not added
+        // (the window's row keeps the key it read, tried again too)
+        {"entrad4",
+         [n, antigo = std::make_shared<int>(0)](QSqlDatabase db) {
+             if (*antigo == 0)
+                 *antigo = funcoes::ValorSQL(QStringLiteral("SELECT max(pk) FROM entrad4 WHERE numero = :n"),
+                                             {{QStringLiteral(":n"), n}}, db)
+                               .toInt();
+             return SalvarPagamentoBanco(db, n, {*antigo, 1, QString(), C("90"), 0, QDate(), true, QStringLiteral("FORNECEDOR")});
          }},
         {"entrad_grade", [n](QSqlDatabase db) { return IncluirGrade(db, n, {2, 1, 1, D("3")}); }},
         {"entrad_lote",
