@@ -190,15 +190,7 @@ public:
         // key that showed it, before the window manager gives it the focus): kept, in order, for the
         // shown window's field, where it is delivered as typed there (its buttons' letters too); the
         // window under it sees nothing of it, its shortcuts neither.
-        if (modalSobre(w)) {
-            e->accept();
-            if (t != QEvent::ShortcutOverride) {
-                const auto* k = static_cast<QKeyEvent*>(e);
-                fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()), k->timestamp()});
-                timer_.start();
-            }
-            return true;
-        }
+        if (modalSobre(w)) return guardar(e);
         if (entregando_) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
             if (fechada || segurado(w) || (perguntaSobreSegurada(w) && !respondendo_)) {
@@ -230,16 +222,22 @@ public:
         if (!fechada && !segurado(w) && fila_.empty()) return false;
         // the letting go of the key that closed the window is nobody's
         if (fila_.empty() && t != QEvent::KeyPress) return false;
+        return guardar(e);
+    }
+
+private:
+    // The key kept in order for the field that takes the keys next (its check before it only taken).
+    bool guardar(QEvent* e)
+    {
         e->accept();
-        if (t != QEvent::ShortcutOverride) {
+        if (e->type() != QEvent::ShortcutOverride) {
             const auto* k = static_cast<QKeyEvent*>(e);
-            fila_.push_back({t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()), k->timestamp()});
+            fila_.push_back({e->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()), k->timestamp()});
             timer_.start();
         }
         return true;
     }
 
-private:
     bool segurado(QWidget* w) const
     {
         for (const QPointer<QWidget>& s : segurados_)

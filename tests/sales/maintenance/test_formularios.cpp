@@ -252,6 +252,38 @@ QString rowsTexto(QSqlDatabase db, const QString& sql, const funcoes::Parametros
     return r.join(u'\n');
 }
 
+// The station's register open, the notebook in stock and the receipt printer, as the cash returns
+// find them.
+void caixaParaDevolucao(QSqlDatabase db)
+{
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    funcoes::vImpressoraPadrao = f("Recibo");
+    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
+                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8811, 'CADERNO', 'UN', true, 5) ON "
+                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
+                        db);
+}
+
+// A posted sale of `linhas` notebooks at 24,90, the card's part as given; its number.
+int vendaDeCadernos(QSqlDatabase db, const char* cartao, int linhas)
+{
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total, cartao) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
+                                      "'DANI', :t, :t2, :c) RETURNING numero"),
+                                    {{f(":d"), kDiaForm}, {f(":t"), 24.90 * linhas}, {f(":t2"), 24.90 * linhas},
+                                     {f(":c"), f(cartao)}},
+                                    db)
+                        .toInt();
+    for (int i = 0; i < linhas; ++i)
+        funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                              "desconto) VALUES (:n, 8811, 'CADERNO', 'UN', 24.90, 1, 24.90, 0)"),
+                            {{f(":n"), n}}, db);
+    return n;
+}
+
 }  // namespace
 
 // A card return refused and a cash return cancelled leave the items, the stock and the register
@@ -259,33 +291,12 @@ QString rowsTexto(QSqlDatabase db, const QString& sql, const funcoes::Parametros
 TEST(FormulariosManutencao, RefusedAndCancelledReturnsMarkNothing)
 {
     QSqlDatabase db = bancoForm();
-    funcoes::vParametrosEstacao = f("1");
-    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
-    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     platform::ScriptedMessageBox caixas;
     platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
     platform::Printers::setProvider(&provedor);
-    funcoes::vImpressoraPadrao = f("Recibo");
     platform::CaptureSink captura;
-    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
-                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
-                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8811, 'CADERNO', 'UN', true, 5) ON "
-                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
-                        db);
-    const auto venda = [&](const char* cartao, int linhas) {
-        const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
-                                          "nome_cliente, sub_total, total, cartao) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
-                                          "'DANI', :t, :t2, :c) RETURNING numero"),
-                                        {{f(":d"), kDiaForm}, {f(":t"), 24.90 * linhas}, {f(":t2"), 24.90 * linhas},
-                                         {f(":c"), f(cartao)}},
-                                        db)
-                            .toInt();
-        for (int i = 0; i < linhas; ++i)
-            funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
-                                  "desconto) VALUES (:n, 8811, 'CADERNO', 'UN', 24.90, 1, 24.90, 0)"),
-                                {{f(":n"), n}}, db);
-        return n;
-    };
+    caixaParaDevolucao(db);
+    const auto venda = [&](const char* cartao, int linhas) { return vendaDeCadernos(db, cartao, linhas); };
     const auto itensDe = [&](int n) {
         return rowsTexto(db, f("SELECT COALESCE(devolvido, 'N'), COALESCE(qtd_devolvida, 0)::numeric(14,2)::text FROM vendas2 WHERE "
                                "numero = :n ORDER BY pk"),
@@ -347,27 +358,12 @@ TEST(FormulariosManutencao, RefusedAndCancelledReturnsMarkNothing)
 TEST(FormulariosManutencao, TheRefundTypedRightBehindTheQuestionsReachesItsSplit)
 {
     QSqlDatabase db = bancoForm();
-    funcoes::vParametrosEstacao = f("1");
-    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
-    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     platform::ScriptedMessageBox caixas;
     platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
     platform::Printers::setProvider(&provedor);
-    funcoes::vImpressoraPadrao = f("Recibo");
     platform::CaptureSink captura;
-    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
-                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
-                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8811, 'CADERNO', 'UN', true, 5) ON "
-                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
-                        db);
-    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
-                                      "nome_cliente, sub_total, total, cartao) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
-                                      "'DANI', 24.90, 24.90, 0) RETURNING numero"),
-                                    {{f(":d"), kDiaForm}}, db)
-                        .toInt();
-    funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
-                          "desconto) VALUES (:n, 8811, 'CADERNO', 'UN', 24.90, 1, 24.90, 0)"),
-                        {{f(":n"), n}}, db);
+    caixaParaDevolucao(db);
+    const int n = vendaDeCadernos(db, "0", 1);
     TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
     itens.show();
     QApplication::setActiveWindow(&itens);

@@ -208,8 +208,6 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
 }
 
-// The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
-// missing, instead of doing nothing; with the right the same key opens the screen.
 // The inventory's password, typed with its Enter right behind the menu's choice (the question before
 // it answered at once): it reaches the password dialog, and the operation goes on to its next question.
 TEST(FrmMenu, SenhaDoInventarioDigitadaAtrasDaEscolha)
@@ -250,6 +248,8 @@ TEST(FrmMenu, SenhaDoInventarioDigitadaAtrasDaEscolha)
     menu.hide();
 }
 
+// The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
+// missing, instead of doing nothing; with the right the same key opens the screen.
 TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)
 {
     platform::ScriptedMessageBox caixas;
