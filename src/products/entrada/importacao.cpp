@@ -687,7 +687,9 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
                       const QDate& hoje, bool sobreDigitados, const std::optional<UFuncoesProdutos::Sessao>& auditoria)
 {
     if (auditoria) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
-    funcoes::EmTransacao(db, [&] {
+    // its commit's answer lost, the inclusion is asked for by its transaction's number and told done:
+    // included again, every item (and every product it registered) would stand twice
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
         // the typed items each note item may take the place of, by product, in the order typed

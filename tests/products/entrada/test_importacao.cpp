@@ -381,6 +381,35 @@ TEST_F(ImportacaoEntrada, RevisaoVinculaCadastraELanca)
               itens[0].custoUn);
 }
 
+// The reviewed items go into the entry and the server commits them, whose answer is lost on the way:
+// they are told included, so the clerk, who includes again what was told failed, does not leave each
+// item twice for the posting to count twice.
+TEST_F(ImportacaoEntrada, RevisaoCujaRespostaDoCommitSePerdeEntraUmaVez)
+{
+    const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
+    const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("27373722000148", true, false));
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].revisao.size(), 1u);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, custo, ativo) VALUES (500, "
+                                       "'PRODUTO DA LOJA', 'UN', 2, 1, true)"),
+                        bancoImp());
+    auto revisao = r[0].revisao;
+    revisao[0].codigoProduto = 500;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("importacao_proxy"), [&](QSqlDatabase rede) {
+        proxy.CortarProximoCommit();
+        try {
+            IncluirRevisados(rede, r[0].numero, revisao);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "dado como falho: " << e.what();
+            ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+            IncluirRevisados(rede, r[0].numero, revisao);
+        }
+        EXPECT_EQ(proxy.Cortes(), 1);
+    });
+    EXPECT_EQ(LerItens(bancoImp(), r[0].numero).size(), 1u);
+}
+
 TEST_F(ImportacaoEntrada, RevisaoLevaPrecosEPromocaoDoProduto)
 {
     const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
