@@ -23,11 +23,13 @@ Valor txtDet(Decimal d) { return d.toShortString(); }
 Valor txtDet(const std::optional<int>& i) { return i ? Valor(QString::number(*i)) : std::nullopt; }
 Decimal decDet(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
 
-// Runs `f` in one transaction with the entry locked unposted.
+// Runs `f` in one transaction with the entry locked unposted. Its commit's answer lost, the
+// transaction is asked for by its number and told done: saved again, a quantity added to a row of
+// the same size and colour or batch would be added twice.
 template <class F>
 void naEntrada(QSqlDatabase db, int numero, F&& f)
 {
-    funcoes::EmTransacao(db, [&] {
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         TravarNaoLancada(db, numero);
         f();
     });

@@ -2,10 +2,13 @@
 #include "products/entrada/detalhes_item.h"
 #include "products/entrada/documento.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Entrada;
 
@@ -82,6 +85,48 @@ TEST_F(DetalhesItem, GradeSomaExataNaMesmaLinha)
     it = AtualizarControleItem(bancoDet(), numero, pk, ControleItem::Grade);
     EXPECT_FALSE(item().controlarGrade);
     EXPECT_EQ(item().qtd, D("7"));
+}
+
+// A size and colour's quantity and a batch's added to the item's rows, the server committing each and
+// its answer lost on the way: each is told saved, so the clerk, who saves again what was told failed,
+// does not add the quantity twice.
+TEST_F(DetalhesItem, QuantidadeCujaRespostaDoCommitSePerdeSomaUmaVez)
+{
+    SalvarGradeItem(bancoDet(), numero, 1, 1, 1, D("2"));
+    SalvarLoteItem(bancoDet(), numero, 1, QStringLiteral("AB12"), QDate(2027, 1, 31), D("2"), QStringLiteral("G1"), false);
+    struct Caso {
+        const char* nome;
+        std::function<void(QSqlDatabase)> salvar;
+        const char* tabela;
+    };
+    const std::vector<Caso> casos{
+        {"grade", [this](QSqlDatabase db) { SalvarGradeItem(db, numero, 1, 1, 1, D("3")); }, "entrad_grade"},
+        {"lote",
+         [this](QSqlDatabase db) {
+             SalvarLoteItem(db, numero, 1, QStringLiteral("AB12"), QDate(2027, 1, 31), D("3"), QStringLiteral("G1"), false);
+         },
+         "entrad_lote"},
+    };
+    for (const Caso& c : casos) {
+        qvrtest::ProxyCommit proxy;
+        proxy.ComConexao(QStringLiteral("detalhes_proxy"), [&](QSqlDatabase rede) {
+            proxy.CortarProximoCommit();
+            try {
+                c.salvar(rede);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << c.nome << " dado como falho: " << e.what();
+                ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                c.salvar(rede);
+            }
+            EXPECT_EQ(proxy.Cortes(), 1) << c.nome;
+        });
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM %1 WHERE numero = :n")
+                                        .arg(QString::fromLatin1(c.tabela)),
+                                    {{QStringLiteral(":n"), numero}}, bancoDet())
+                      .toString(),
+                  QStringLiteral("1 5"))
+            << c.nome;
+    }
 }
 
 TEST_F(DetalhesItem, LoteRecusaRepetidosDoEstoqueEJunta)
