@@ -72,6 +72,17 @@ protected:
         j.janela.show();
         QApplication::setActiveWindow(&j.janela);
     }
+    // The registry's form shown on its own, F2 pressed: an inclusion open.
+    void incluirNoFormulario(const QString& classe, std::unique_ptr<QWidget>& w, FormRegistro*& f)
+    {
+        w.reset(CriarFormulario(classe, db()));
+        f = qobject_cast<FormRegistro*>(w.get());
+        ASSERT_TRUE(f);
+        f->show();
+        QApplication::setActiveWindow(f);
+        tecla(f, Qt::Key_F2);
+        ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    }
     void escolher(FormRegistro* f, const char* coluna, const QString& texto)
     {
         auto* cb = qobject_cast<QComboBox*>(f->Editor(QString::fromLatin1(coluna)));
@@ -447,13 +458,9 @@ TEST_F(Formularios, IncludingOrChangingPutsTheKeysIntoTheFirstField)
 
 TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
 {
-    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroCobradores"), db()));
-    auto* f = qobject_cast<FormRegistro*>(w.get());
-    ASSERT_TRUE(f);
-    f->show();
-    QApplication::setActiveWindow(f);
-    tecla(f, Qt::Key_F2);
-    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    std::unique_ptr<QWidget> w;
+    FormRegistro* f = nullptr;
+    ASSERT_NO_FATAL_FAILURE(incluirNoFormulario(QStringLiteral("TFrmCadastroCobradores"), w, f));
     digitar(f, "nome", QStringLiteral("COBRADOR DO PONTO"));
     const struct {
         const char* digitado;
@@ -481,13 +488,9 @@ TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
 // figure, the form stays in its inclusion with what was typed, and the figure mended is saved.
 TEST_F(Formularios, AFigureTooLongIsNamedAndTheTypingKept)
 {
-    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroCobradores"), db()));
-    auto* f = qobject_cast<FormRegistro*>(w.get());
-    ASSERT_TRUE(f);
-    f->show();
-    QApplication::setActiveWindow(f);
-    tecla(f, Qt::Key_F2);
-    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    std::unique_ptr<QWidget> w;
+    FormRegistro* f = nullptr;
+    ASSERT_NO_FATAL_FAILURE(incluirNoFormulario(QStringLiteral("TFrmCadastroCobradores"), w, f));
     auto* nome = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome")));
     auto* comissao = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("comissao")));
     ASSERT_TRUE(nome && comissao);
