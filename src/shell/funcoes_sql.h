@@ -206,11 +206,20 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolam
 // ConexaoReaberta). False when it cannot be opened.
 bool ConexaoDeVolta(QSqlDatabase db);
 
+// The commit's answer was lost and the connection could not be made again: the posting may stand
+// in the database or not, and no one can say which until it is looked for (the error's text is the
+// commit's). A window tells the clerk to check before doing it again, never that nothing changed.
+class EDesfechoIncerto : public EDatabaseError {
+public:
+    explicit EDesfechoIncerto(const EDatabaseError& e) : EDatabaseError(e) {}
+};
+
 // EmTransacao for a posting whose commit's answer can be lost on the way (the server committed, the
 // connection fell before its answer came): when fn ran to the commit and the outermost commit then
 // failed, the connection is opened again and `gravado()` (outside any transaction, it reads what fn
 // wrote by a key only fn's work holds) says whether the posting is in the database. True: it was
-// recorded and nothing is thrown; false, or the check failing, throws the commit's error.
+// recorded and nothing is thrown; false throws the commit's error; the connection not opened again,
+// or the check failing, throws it as an EDesfechoIncerto.
 template <typename Fn, typename Gravado>
 void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tentativas = 5,
                           Isolamento isolamento = Isolamento::Serializavel)
@@ -230,6 +239,16 @@ void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tenta
             fn();
             noCommit = externa;
         }, tentativas, isolamento);
+    } catch (const EDatabaseError& e) {
+        if (!noCommit) throw;
+        if (!ConexaoDeVolta(db)) throw EDesfechoIncerto(e);
+        bool achado = false;
+        try {
+            achado = gravado();
+        } catch (const std::exception&) {
+            throw EDesfechoIncerto(e);
+        }
+        if (!achado) throw;
     } catch (const std::exception&) {
         if (!noCommit || !ConexaoDeVolta(db) || !conferir()) throw;
     }

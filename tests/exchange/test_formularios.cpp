@@ -22,6 +22,7 @@
 #include "support/https/https_standin.h"
 #include "support/leitura_zip.h"
 #include "platform/nome_conexao.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -639,6 +640,80 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_EQ(ValorSQL(QStringLiteral("select estacao || ':' || nome_usuario from log"), {}, bancoForms()).toString(),
               QStringLiteral("77:JOSE"));
     ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
+}
+
+// The send's and the receive's commit answered to no one and the connection not made again (the
+// server out of reach): the clerk is told that whether the stock moved is not known, never that
+// nothing changed; the send's file is not put in place.
+TEST_F(Formularios, TransferenciaSemRespostaNemConexaoNaoDizQueNadaMudou)
+{
+    ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos; "
+                              "insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (10, 'CAFE', "
+                              "'UN', 2, 10, 15)"),
+               bancoForms());
+    const auto estoque = [] {
+        return ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString();
+    };
+    LinhaTransferencia l;
+    l.codigo = 10;
+    l.nome = QStringLiteral("CAFE");
+    l.qtd = Decimal::fromInt(3);
+    l.custo = Decimal::fromInt(10);
+    l.precoVista = Decimal::fromInt(15);
+    const QString recebido = tmp.filePath(QStringLiteral("de_outra_loja.txt"));
+    {
+        QFile a(recebido);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(ArquivoTransferencia(QStringLiteral("22.222.222/0001-22"), {l}));
+    }
+    const QString enviado = tmp.filePath(QStringLiteral("sem_resposta"));
+    qvrtest::ProxyCommit proxy;
+    const struct {
+        const char* nome;
+        std::function<bool(TFrmTransfereProdutos&)> preparar, gravar;
+        QString fala, estoque;
+    } casos[] = {
+        {"envio",
+         [&](TFrmTransfereProdutos& f) {
+             f.escolherArquivoSalvar = [&] { return enviado; };
+             QTest::keyClicks(f.ChavePesquisa, QStringLiteral("caf"));
+             QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+             if (f.produtos->rowCount() != 1) return false;
+             f.produtos->setCurrentCell(0, 0);
+             f.AdicionarLista();
+             caixas.answer(true);  // the file made and the stock taken out
+             return f.envio->rowCount() == 1;
+         },
+         [](TFrmTransfereProdutos& f) { return f.ExportarClick(); }, kMsgEnvioIncerto, QStringLiteral("1.000")},
+        {"recebimento",
+         [&](TFrmTransfereProdutos& f) {
+             f.escolherArquivoAbrir = [&] { return recebido; };
+             caixas.answer(false);  // no print
+             return f.CarregarClick() && f.recebimento->rowCount() == 1 && f.recebimento->item(0, 0)->text() == QStringLiteral("10");
+         },
+         [](TFrmTransfereProdutos& f) { return f.ImportarClick(); }, kMsgRecebimentoIncerto, QStringLiteral("4.000")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        proxy.ComConexao(QStringLiteral("transferencia_sem_resposta"), [&](QSqlDatabase db) {
+            TFrmTransfereProdutos f(db, {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
+                                    QStringLiteral("11.111.111/0001-11"));
+            f.setAttribute(Qt::WA_DeleteOnClose, false);
+            f.show();
+            caixas.clear();
+            ASSERT_TRUE(c.preparar(f)) << caixas.last().text.toStdString();
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            EXPECT_FALSE(c.gravar(f));
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_TRUE(caixas.last().text.startsWith(c.fala)) << caixas.last().text.toStdString();
+            EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("nada foi alterado")));
+            EXPECT_EQ(estoque(), c.estoque);  // the server had posted it
+        });
+    }
+    EXPECT_FALSE(QFile::exists(enviado + QStringLiteral(".txt")));
 }
 
 // "Carregar Produtos" pressed again on the same file does not list its lines twice, and files loaded

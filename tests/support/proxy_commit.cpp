@@ -96,6 +96,10 @@ void ProxyCommit::aceitar()
     while (!fim_) {
         const int c = ::accept(escuta_, nullptr, nullptr);
         if (c < 0) return;
+        if (recusar_) {
+            ::close(c);
+            continue;
+        }
         std::lock_guard<std::mutex> l(mutex_);
         sockets_.push_back(c);
         ligacoes_.emplace_back([this, c] { ligar(c); });

@@ -35,6 +35,9 @@ public:
     // The answer to the next message the client sends holding `trecho` (a bound value of a statement
     // run outside a transaction, say) is lost, once: the server ran it, the client never hears.
     void CortarRespostaCom(const std::string& trecho);
+    // While set, a new connection is closed as soon as it is accepted: a connection that falls is not
+    // made again (the server out of reach).
+    void RecusarLigacoes(bool recusar) { recusar_ = recusar; }
     // The answers lost so far.
     int Cortes() const { return cortes_; }
     // The next connection a client opens through the relay waits, before it reaches the server,
@@ -51,6 +54,7 @@ private:
     int porta_ = 0;
     std::atomic<bool> fim_{false};
     std::atomic<bool> armado_{false};
+    std::atomic<bool> recusar_{false};
     std::string alvo_;  // what the armed cut waits for in the client's bytes (under mutex_)
     std::atomic<int> cortes_{0};
     std::atomic<int> segurar_{0};  // 1: the next connection is held, 2: one is held

@@ -45,6 +45,14 @@ inline const QString kMsgListaVazia = QStringLiteral("Lista de Produtos Vazia!")
 inline const QString kMsgSemCnpj =
     QStringLiteral("O CNPJ desta loja não está informado nos parâmetros (CNPJ do emitente); informe-o antes de transferir produtos.");
 inline const QString kMsgPreenchaProdutos = QStringLiteral("Preencha todos os Seus Produtos!");
+// The commit's answer lost and the connection not made again: whether the stock moved is unknown.
+inline const QString kMsgEnvioIncerto = QStringLiteral(
+    "A conexão com o banco de dados caiu enquanto a transferência era gravada e não pôde ser refeita: não se sabe se o "
+    "estoque foi baixado. O arquivo não foi criado. Confira o estoque e as transferências de hoje antes de transferir "
+    "de novo.");
+inline const QString kMsgRecebimentoIncerto = QStringLiteral(
+    "A conexão com o banco de dados caiu enquanto os produtos eram importados e não pôde ser refeita: não se sabe se o "
+    "estoque foi lançado. Confira o estoque e as transferências de hoje antes de importar de novo.");
 
 struct LinhaTransferencia {
     qint64 codigo = 0;        // the sender's product

@@ -286,6 +286,10 @@ bool TFrmTransfereProdutos::ExportarClick()
         mostrarEnvio();
         Pesquisar();
         return false;
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        // the server may have posted it: the list stays, to be checked against the stock
+        funcoes::Erro(kMsgEnvioIncerto + u'\r' + funcoes::MensagemErroUsuario(e));
+        return false;
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("A transferência não foi feita; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
         return false;
@@ -392,6 +396,9 @@ bool TFrmTransfereProdutos::ImportarClick()
         funcoes::Aviso(QStringLiteral("Produtos importados com sucesso! (transferência nº %1)").arg(n));
     } catch (const ETransferencia& e) {
         funcoes::Alerta(e.Message());
+        return false;
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        funcoes::Erro(kMsgRecebimentoIncerto + u'\r' + funcoes::MensagemErroUsuario(e));
         return false;
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("Os produtos não foram importados; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
