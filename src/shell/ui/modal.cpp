@@ -204,8 +204,7 @@ public:
         // each key, since the key itself goes to the window the window system still gives the keys
         // (the held one, which the box blocks and Qt drops it for) or to the box; the key then answers
         // nothing. So is the Enter that ends a code already kept.
-        const bool naPergunta = perguntaSobreSegurada(w);
-        if (naPergunta && (escreveTexto(e) || (!fila_.empty() && ehEnter(e)))) {
+        if (perguntaSobreSegurada(w) && (escreveTexto(e) || (!fila_.empty() && ehEnter(e)))) {
             e->accept();
             if (t == QEvent::ShortcutOverride) {
                 const auto* k = static_cast<QKeyEvent*>(e);
@@ -215,9 +214,6 @@ public:
             }
             return true;
         }
-        // the question's own keys (its letters, Escape, Alt) are its answer, whatever code waits for
-        // the window under it
-        if (naPergunta && !fechada) return false;
         // a window that is open and free takes its keys, unless older keys still wait (their order kept)
         if (!fechada && !segurado(w) && fila_.empty()) return false;
         // the letting go of the key that closed the window is nobody's
