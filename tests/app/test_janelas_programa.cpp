@@ -1035,7 +1035,8 @@ TEST_F(Programa, TeclasDoMenuAgemAntesDaCaixaDeTexto)
 // The budget's and the conditional's entry windows start (their work tables made, a kept document
 // asked about) once they show: keys typed as the window opens, before that start, wait for it and
 // reach the field it gives the focus, instead of a window whose work tables are not made yet (the
-// station's first opening) failing in the server.
+// station's first opening) failing in the server. So do the window's own keys (Esc at an empty
+// entry closes it), which it serves before the fields see them.
 TEST_F(Programa, TeclasDigitadasAoAbrirAInclusaoEsperamOInicio)
 {
     struct Caso {
@@ -1046,44 +1047,62 @@ TEST_F(Programa, TeclasDigitadasAoAbrirAInclusaoEsperamOInicio)
         {"InclusodeOramento1", "TFrmInclusaoOrcamentos", "tmporcamentos1_1, tmporcamentos2_1, tmporcamentos3_1"},
         {"InclusoDeCondicional1", "TFrmInclusaoCondicional", "tmpcondicional1_1, tmpcondicional2_1"},
     };
+    struct Teclas {
+        const char* nome;
+        void (*digitar)(QWidget* foco);
+        bool fecha;  // the keys close the window once it started
+    } teclas[] = {
+        {"codigo do vendedor",
+         [](QWidget* foco) {
+             QTest::keyClicks(foco, QStringLiteral("1"));
+             QTest::keyClick(foco, Qt::Key_Return);
+             QTest::keyClick(foco, Qt::Key_Tab);
+         },
+         false},
+        {"Esc", [](QWidget* foco) { QTest::keyClick(foco, Qt::Key_Escape); }, true},
+    };
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0) ON CONFLICT DO NOTHING"),
                         banco());
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.entrada);
-        FecharOQueAbriu(*janela);
-        funcoes::ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS ") + QString::fromLatin1(c.tabelas), banco());
-        caixas.clear();
-        janela->show();
-        janela->activateWindow();
-        QApplication::setActiveWindow(janela.get());
-        processa();
-        // the keys a scanner typed right behind the menu's key, handed on by the window system while
-        // the window shows, before its start (run from the event loop) has made its work tables
-        bool antesDoInicio = false;
-        QTimer::singleShot(0, janela.get(), [&] {
-            QWidget* aberta = shell::FormAberto(QString::fromLatin1(c.classe));
-            QWidget* foco = QApplication::focusWidget();
-            if (!aberta || !aberta->isVisible() || !foco || !aberta->isAncestorOf(foco)) return;
-            antesDoInicio = !funcoes::TabelaExisteZeosPG(QString::fromLatin1(c.tabelas).section(u',', 0, 0), banco());
-            QTest::keyClicks(foco, QStringLiteral("1"));
-            QTest::keyClick(foco, Qt::Key_Return);
-            QTest::keyClick(foco, Qt::Key_Tab);
-        });
-        janela->Executar(QString::fromLatin1(c.entrada));
-        QWidget* janelaAberta = shell::FormAberto(QString::fromLatin1(c.classe));
-        ASSERT_NE(janelaAberta, nullptr);
-        processa();
-        for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
-        for (const QString& t : QString::fromLatin1(c.tabelas).split(QStringLiteral(", ")))
-            EXPECT_TRUE(funcoes::TabelaExisteZeosPG(t, banco())) << t.toStdString();
-        EXPECT_EQ(shell::FormAberto(QString::fromLatin1(c.classe)), janelaAberta);
-        EXPECT_TRUE(antesDoInicio);
-        // the seller's code typed reached the seller's field the start gave the focus
-        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT codigo_vendedor FROM ") + QString::fromLatin1(c.tabelas).section(u',', 0, 0),
-                                    {}, banco())
-                      .toInt(),
-                  1);
-    }
+    for (const Teclas& k : teclas)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.entrada) + " " + k.nome);
+            FecharOQueAbriu(*janela);
+            funcoes::ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS ") + QString::fromLatin1(c.tabelas), banco());
+            caixas.clear();
+            janela->show();
+            janela->activateWindow();
+            QApplication::setActiveWindow(janela.get());
+            processa();
+            // the keys a scanner typed right behind the menu's key, handed on by the window system while
+            // the window shows, before its start (run from the event loop) has made its work tables
+            bool antesDoInicio = false;
+            QTimer::singleShot(0, janela.get(), [&] {
+                QWidget* aberta = shell::FormAberto(QString::fromLatin1(c.classe));
+                QWidget* foco = QApplication::focusWidget();
+                if (!aberta || !aberta->isVisible() || !foco || !aberta->isAncestorOf(foco)) return;
+                antesDoInicio = !funcoes::TabelaExisteZeosPG(QString::fromLatin1(c.tabelas).section(u',', 0, 0), banco());
+                k.digitar(foco);
+            });
+            janela->Executar(QString::fromLatin1(c.entrada));
+            QPointer<QWidget> janelaAberta = shell::FormAberto(QString::fromLatin1(c.classe));
+            ASSERT_NE(janelaAberta, nullptr);
+            processa();
+            for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+            for (const QString& t : QString::fromLatin1(c.tabelas).split(QStringLiteral(", ")))
+                EXPECT_TRUE(funcoes::TabelaExisteZeosPG(t, banco())) << t.toStdString();
+            EXPECT_TRUE(antesDoInicio);
+            if (k.fecha) {
+                EXPECT_TRUE(!janelaAberta || !janelaAberta->isVisible());
+                continue;
+            }
+            EXPECT_EQ(shell::FormAberto(QString::fromLatin1(c.classe)), janelaAberta.data());
+            // the seller's code typed reached the seller's field the start gave the focus
+            EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT codigo_vendedor FROM ") +
+                                            QString::fromLatin1(c.tabelas).section(u',', 0, 0),
+                                        {}, banco())
+                          .toInt(),
+                      1);
+        }
     FecharOQueAbriu(*janela);
 }
 

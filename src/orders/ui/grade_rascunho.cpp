@@ -134,6 +134,9 @@ bool PreviaTeclas::eventFilter(QObject* o, QEvent* e)
     if ((!previa && e->type() != QEvent::KeyPress) || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w != janela_ && !janela_->isAncestorOf(w)) return false;
+    // The window not started yet (its work tables made as it shows): its keys wait for the start
+    // and are served as they are handed on, not against tables that may not exist yet.
+    if (funcoes::TeclasSeguradas(janela_)) return false;
     // A modal box opened over the window sees its own keys.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela_ && !janela_->isAncestorOf(modal))
         return false;

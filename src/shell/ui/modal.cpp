@@ -140,9 +140,13 @@ public:
     static GuardaTeclas* instancia()
     {
         if (!qApp) return nullptr;
-        if (auto* g = qApp->findChild<GuardaTeclas*>(QStringLiteral("qvr_guarda_teclas"), Qt::FindDirectChildrenOnly))
-            return g;
+        if (GuardaTeclas* g = existente()) return g;
         return new GuardaTeclas;
+    }
+
+    static GuardaTeclas* existente()
+    {
+        return qApp ? qApp->findChild<GuardaTeclas*>(QStringLiteral("qvr_guarda_teclas"), Qt::FindDirectChildrenOnly) : nullptr;
     }
 
     void segurar(QWidget* w) { segurados_.append(w); }
@@ -221,6 +225,14 @@ public:
         return guardar(e);
     }
 
+    // w a held window or inside one
+    bool segurado(const QWidget* w) const
+    {
+        for (const QPointer<QWidget>& s : segurados_)
+            if (s && (s == w || s->isAncestorOf(w))) return true;
+        return false;
+    }
+
 private:
     // The key kept in order for the field that takes the keys next (its check before it only taken).
     bool guardar(QEvent* e)
@@ -232,13 +244,6 @@ private:
             timer_.start();
         }
         return true;
-    }
-
-    bool segurado(QWidget* w) const
-    {
-        for (const QPointer<QWidget>& s : segurados_)
-            if (s && (s == w || s->isAncestorOf(w))) return true;
-        return false;
     }
 
     // A question asked over a held window (whether to take up the kept sale, as the sale screen
@@ -356,6 +361,12 @@ private:
 }  // namespace
 
 void GuardarTeclasDeJanelaFechada() { (void)GuardaTeclas::instancia(); }
+
+bool TeclasSeguradas(const QWidget* janela)
+{
+    const GuardaTeclas* g = GuardaTeclas::existente();
+    return g && janela && g->segurado(janela);
+}
 
 SegurarTeclas::SegurarTeclas(QWidget* janela) : janela_(janela)
 {

@@ -53,6 +53,10 @@ private:
     QPointer<QWidget> janela_;
 };
 
+// Whether the keys handed to `janela` wait now (a SegurarTeclas over it lives): a filter of the
+// window's own keys lets them by, and serves them once they are handed on at the hold's end.
+bool TeclasSeguradas(const QWidget* janela);
+
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);
