@@ -536,7 +536,8 @@ TEST_F(Macaco, PuxarDuasVezesNumaRajadaPuxaUmaVez)
         SCOPED_TRACE(c.coluna);
         Escolhedor escolhedor;
         rajada(tela->EditCodigoProduto(), {c.tecla, Qt::NoModifier}, 2);
-        for (int i = 0; i < 40 && escolhedor.escolhidas == 0; ++i) QTest::qWait(20);
+        // the pull done (a loaded machine takes its time to open the search), then a moment for a second
+        EXPECT_TRUE(QTest::qWaitFor([&] { return escolhedor.escolhidas > 0 && linhas(c.coluna, c.numero) > 0; }, 10000));
         QTest::qWait(100);
         EXPECT_EQ(escolhedor.escolhidas, 1);
         EXPECT_EQ(linhas(c.coluna, c.numero), 1);
@@ -569,6 +570,7 @@ TEST_F(Macaco, PuxarCondicionalDuasVezesNumaRajadaPuxaUmaVez)
     const auto itens = [] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1"), {}, banco()).toInt(); };
     const int antes = itens();
     rajada(tela->EditCodigoProduto(), {Qt::Key_F4, Qt::NoModifier}, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return itens() > antes; }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM tmpvendas2_1 WHERE numero_condicional1 = 8 AND "
                                                "pk_condicional2 = 80"),
@@ -591,10 +593,12 @@ TEST_F(Macaco, IncluirEntradaDuasVezesNumaRajadaIncluiUmaVez)
     const int antes = rascunhos();
     QWidget* foco = entrada->focusWidget() ? entrada->focusWidget() : entrada;
     rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rascunhos() > antes; }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(rascunhos(), antes + 1);
     // a key typed after the first was handled is a new one
     rajada(foco, {Qt::Key_F2, Qt::NoModifier}, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rascunhos() > antes + 1; }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(rascunhos(), antes + 2);
 }
@@ -653,7 +657,8 @@ TEST_F(Macaco, AltCNoDinheiroDoPagamentoConfirmaAVenda)
     });
     caixa.start(20);
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
-    for (int i = 0; i < 100 && vistas <= 40 && vendas() == antes; ++i) QTest::qWait(20);
+    // the sale posted, or the window sent back after forty looks at it
+    QTest::qWaitFor([&] { return vistas > 40 || vendas() != antes; }, 10000);
     caixa.stop();
     EXPECT_EQ(foco, QStringLiteral("dinheiro"));
     EXPECT_LE(vistas, 40) << "o pagamento ficou aberto";
