@@ -562,7 +562,7 @@ TEST_F(Formas, AnAmountNoColumnHoldsIsNamedBeforeThePosting)
         caixas.clear();
         // the button's letter presses it as a click does, a moment later
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-        for (int i = 0; i < 50 && caixas.shown().empty(); ++i) QTest::qWait(20);
+        QTest::qWaitFor([&] { return !caixas.shown().empty(); }, 5000);
         ASSERT_FALSE(caixas.shown().empty());
         if (!c.mensagem) {
             EXPECT_EQ(caixas.last().text, s("Suprimento efetuada com sucesso!"));
