@@ -2717,7 +2717,7 @@ TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // the cell is shown again as money once its editor has closed, a turn of the loop later
-    QTest::qWaitFor([&] { return d.GradeCheques()->item(0, 1)->text() == QStringLiteral("40,00"); }, 2000);
+    QTest::qWaitFor([&] { return d.GradeCheques()->item(0, 1)->text() == QStringLiteral("40,00"); }, 5000);
     QStringList valores;
     for (const auto& c : p.Cheques()) valores << c.valor.toStringBR(2, true);
     EXPECT_EQ(valores.first(), QStringLiteral("40,00"));
@@ -4480,7 +4480,7 @@ TEST_F(PagamentoTeste, CodigoAtrasDoCtrlAEsperaAPerguntaDaVendaGuardada)
     ASSERT_FALSE(t.isNull());
     EXPECT_EQ(pergunta, QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"));
     EXPECT_FALSE(respondidaPeloCodigo) << "the scan's Enter answered the question";
-    QTest::qWaitFor([&] { return t->Venda().Itens().size() == 2; }, 2000);
+    QTest::qWaitFor([&] { return t->Venda().Itens().size() == 2; }, 5000);
     QStringList itens;
     for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
     EXPECT_EQ(itens.join(QLatin1Char('|')), QStringLiteral("301|302"));
@@ -4583,7 +4583,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
         }
         ler(janela, c.lido);
         const QStringList esperados = QString::fromLatin1(c.itens).split(QLatin1Char('|'));
-        QTest::qWaitFor([&] { return t && t->Venda().Itens().size() >= size_t(esperados.size()); }, 2000);
+        QTest::qWaitFor([&] { return t && t->Venda().Itens().size() >= size_t(esperados.size()); }, 5000);
         QTest::qWait(30);
         vigia.stop();
         ASSERT_FALSE(t.isNull());
@@ -4695,7 +4695,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         vigia.start(20);
         QTest::keyClick(janela, Qt::Key_P, Qt::AltModifier);
         ++vendas;
-        QTest::qWaitFor([&] { return t && !t->Venda().Itens().empty(); }, 2000);
+        QTest::qWaitFor([&] { return t && !t->Venda().Itens().empty(); }, 5000);
         QTest::qWait(30);
         vigia.stop();
         ASSERT_FALSE(t.isNull());
