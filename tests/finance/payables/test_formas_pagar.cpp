@@ -13,6 +13,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
+#include "support/balconista.h"
 #include "support/imprime_qstring.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
@@ -61,6 +62,16 @@ void digitar(QLineEdit* e, const char* texto)
     e->selectAll();
     QTest::keyClicks(e, QString::fromUtf8(texto));
     QTest::keyClick(e, Qt::Key_Return);
+}
+
+// The supplier's account shown and its first payable marked in full, ready to be paid.
+void marcarPrimeira(TFrmPagamentoContas& f)
+{
+    f.show();
+    digitar(f.codigo_fornecedor, "7");
+    f.abrir_conta->click();
+    f.Focar(0);
+    f.BaixarTotalClick();
 }
 
 void fixtureFormasPagar()
@@ -217,11 +228,7 @@ TEST_F(FormasPagar, RecusaNoDialogoNaoEscreveNada)
     fixtureFormasPagar();
     platform::ScriptedMessageBox caixas;
     TFrmPagamentoContas f(conexaoFormasPagar());
-    f.show();
-    digitar(f.codigo_fornecedor, "7");
-    f.abrir_conta->click();
-    f.Focar(0);
-    f.BaixarTotalClick();
+    marcarPrimeira(f);
     // Paid at another station after it was shown: the dialog names it and stays open.
     execPagar("UPDATE pagar SET pago = 'S' WHERE lancamento = 1");
     bool aberto = false;
@@ -253,6 +260,59 @@ TEST_F(FormasPagar, RecusaNoDialogoNaoEscreveNada)
     caixas.answer(false);
     f.fechar_conta->click();
     EXPECT_TRUE(f.codigo_fornecedor->isEnabled());
+}
+
+// A code scanned into two amounts of the payment (figures the money type holds one by one, but not
+// their sum): nothing is summed as they are typed, so the program's failure box never reaches the
+// clerk; the change is not shown, and the confirmation names the field and writes nothing.
+TEST_F(FormasPagar, CodigoLidoEmDoisValoresDizOCampoSemSomar)
+{
+    struct Caso {
+        const char* dinheiro;
+        const char* chequeBom;
+        const char* mensagem;
+    } casos[] = {
+        {"600000000000000", "600000000000000", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
+        {"12345678901234567", "12345678901234567", "Valor inválido em \"Dinheiro\" !"},
+        {"5", "789012345678901", "Valor acima do permitido em \"Cheque Bom\" (até 999.999.999.999,99) !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dinheiro);
+        fixtureFormasPagar();
+        platform::ScriptedMessageBox caixas;
+        TFrmPagamentoContas f(conexaoFormasPagar());
+        marcarPrimeira(f);
+        bool aberto = false;
+        f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            qvrtest::Balconista clerk(d.windowHandle(), QStringLiteral("%1 Return %2 Return ~100")
+                                                            .arg(QString::fromLatin1(c.dinheiro),
+                                                                 QString::fromLatin1(c.chequeBom)));
+            EXPECT_NO_THROW(EXPECT_TRUE(clerk.Digitar()));
+            for (const platform::MessageRequest& m : caixas.shown())
+                EXPECT_FALSE(m.text.contains(QStringLiteral("limite dos valores monetários"))) << m.text.toStdString();
+            EXPECT_EQ(d.troco->text(), QString()) << "no change shown over amounts not read";
+            caixas.clear();
+            qvrtest::Balconista confirma(d.windowHandle(), QStringLiteral("Alt+C ~300"));
+            EXPECT_NO_THROW(EXPECT_TRUE(confirma.Digitar()));
+            EXPECT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(d.cheque_bom->text(), QString::fromLatin1(c.chequeBom)) << "what was typed stays";
+            EXPECT_EQ(d.dinheiro->Valor(), funcoes::LerValorDigitado(QString::fromLatin1(c.dinheiro)).value_or(Currency()));
+            aberto = d.isVisible();
+            return false;
+        };
+        caixas.answer(true);  // "Efetuar o pagamento?"
+        f.fechar_conta->click();
+        EXPECT_TRUE(aberto);
+        for (const char* tabela : {"pagamentos1", "pagamentos2", "caimov1", "caimov2", "lancamentos_banco"})
+            EXPECT_EQ(textoPagar(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)))),
+                      QStringLiteral("0"))
+                << tabela;
+        EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
+    }
 }
 
 TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)

@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace PagamentoContas {
 
 namespace {
@@ -217,7 +219,22 @@ TFrmPagamentoContas2::TFrmPagamentoContas2(QSqlDatabase db, const std::vector<Fi
 
 void TFrmPagamentoContas2::CalcularTotal()
 {
+    // amounts no column holds (a code scanned into two fields) could sum past the money type as
+    // they are typed: nothing is summed over a field that does not hold one, and the confirmation
+    // names the field
+    const auto validos = [](std::initializer_list<const funcoes::EditorValor*> campos) {
+        return std::all_of(campos.begin(), campos.end(), [](const funcoes::EditorValor* e) { return e->Valido(); });
+    };
+    if (!validos({juros, desconto})) {
+        total->clear();
+        troco->clear();
+        return;
+    }
     total->DefinirValor(sub_total->Valor() + juros->Valor() - desconto->Valor());
+    if (!validos({dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros})) {
+        troco->clear();
+        return;
+    }
     const Currency pago = dinheiro->Valor() + cheque_bom->Valor() + cheque_pre->Valor() + cartao->Valor() +
                           ticket->Valor() + outros->Valor();
     const Currency diferenca = pago - total->Valor();
