@@ -2,6 +2,7 @@
 // guards, and the customer registry from the menu: a company with a vehicle, found by its CNPJ,
 // its credit analysed.
 #include "apoio.h"
+#include "support/balconista.h"
 
 #include "platform/printers.h"
 #include "registries/controlador.h"
@@ -645,4 +646,24 @@ TEST_F(Formularios, AnimalDiaryRowsIncludedAndChangedThroughTheNavigator)
     EXPECT_EQ(valor(diario).toString(), QStringLiteral("BANHO:true"));
     EXPECT_FALSE(atividade->isEnabled());
     EXPECT_TRUE(mensagens().isEmpty());
+}
+
+// A refused search key is told once per key, whatever moves the focus off the box: Return, Tab
+// on to the grid, F2 opening an inclusion, F4 with no row.
+TEST_F(Formularios, ARefusedSearchKeyIsToldOnce)
+{
+    for (const char* teclas : {"8D Return", "8D Tab", "8D F2", "8D F4"}) {
+        SCOPED_TRACE(teclas);
+        std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroTamanhos"), db()));
+        auto* f = qobject_cast<FormRegistro*>(w.get());
+        ASSERT_TRUE(f);
+        f->show();
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        f->ChavePesquisa()->setFocus();
+        qvrtest::Balconista b(f->windowHandle(), QString::fromLatin1(teclas));
+        ASSERT_TRUE(b.Digitar());
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens().count(QStringLiteral("Dados Para Pesquisa não São Válidos !")), 1);
+    }
 }

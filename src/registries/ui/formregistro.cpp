@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -868,9 +869,17 @@ bool FormRegistro::executarPesquisaAoSair()
 {
     // the key left because the form is closing or hiding: no search, and no box over a form going
     // away (the focus moves on once the box is answered, to widgets its keys may have freed)
-    if (pesquisando_ || !isVisible()) return false;
+    if (pesquisando_ || recusadaAoSair_ || !isVisible()) return false;
     const bool achou = chavePesquisa_->text().isEmpty() || Pesquisar();
-    if (achou) grade_->setFocus();
+    if (achou) {
+        grade_->setFocus();
+        return achou;
+    }
+    // The refused key took the focus back, and what moved it away goes on moving it within the same
+    // key (F2 or F4 switching the page, then the inclusion focusing its first field): the key is left
+    // again and its refusal would be told once more, each box over the last. Told once per key.
+    recusadaAoSair_ = true;
+    QTimer::singleShot(0, this, [this] { recusadaAoSair_ = false; });
     return achou;
 }
 

@@ -101,6 +101,8 @@ private:
     bool preparado_ = false;
     bool atualizando_ = false;
     bool pesquisando_ = false;
+    // a search run on leaving the key was refused, within the key being handled now
+    bool recusadaAoSair_ = false;
     int paginaAnterior_ = 0;
     QTabWidget* paginas_ = nullptr;
     QTabWidget* paginasCadastro_ = nullptr;
