@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace teste_estadia_paga {
@@ -257,6 +260,59 @@ TEST_F(EstadiaPaga, StayAdvanceReversedBeforeTheSaleIsChargedAndOneTheSaleTookSt
               marcas);
     EXPECT_EQ(EstornarAdiantamento(levado),
               QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado sozinho.").arg(venda));
+}
+
+// The boxes answered as the scripted host does; the first question runs `aoPerguntar` from inside
+// it, as the other station's work while the clerk reads it.
+class CaixasComOutraEstacao : public platform::ScriptedMessageBox {
+public:
+    std::function<void()> aoPerguntar;
+    bool show(const platform::MessageRequest& r) override
+    {
+        if (r.kind == platform::MessageKind::Question)
+            if (auto f = std::exchange(aoPerguntar, {})) f();
+        return ScriptedMessageBox::show(r);
+    }
+};
+
+// The desk asked to check in ANA's reservation; while the question is up another station cancels
+// it (ANA's advance given back) and books the room for another guest who paid 80,00 in advance. The
+// Yes checks nobody in: the other guest's reservation and credit stay as they are, and the clerk is
+// told, the room read again.
+TEST_F(EstadiaPaga, CheckInAskedOfAReservationReplacedMeanwhileTakesUpNoOtherOne)
+{
+    CaixasComOutraEstacao caixas;
+    AbrirCaixa();
+    PedidoReserva p{quarto, 1, QStringLiteral("ANA"), kHoje, kHoje.addDays(2), Currency::fromInt(100),
+                    FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+    caixas.aoPerguntar = [&] {
+        const auto r = ReservaDaNoite(Outra(), quarto, kHoje);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(CancelarReserva(Outra(), *r, true), 2);
+        PedidoReserva outra{quarto, 2, QStringLiteral("CONSUMIDOR"), kHoje, kHoje.addDays(3), Currency::fromInt(80),
+                            FormaAdiantamento::Dinheiro};
+        EXPECT_EQ(Reservar(Outra(), outra, 1), 3);
+    };
+    caixas.answer(true);
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHoje; };
+    orders::ui::FrmEstadia f(Banco(), quarto, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(caixas.shown().size(), 2u) << Textos(caixas).toStdString();
+    EXPECT_EQ(caixas.shown().front().text, QStringLiteral("Fazer o check-in da reserva de ANA (10/03/2026 a 12/03/2026)?"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O check-in não foi feito: a reserva de ANA foi alterada ou o apartamento "
+                                                 "foi ocupado em outra estação. Os dados foram lidos de novo, confira."));
+    EXPECT_TRUE(f.codigoCliente->text().isEmpty());
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COALESCE(status, 0) || ':' || COALESCE(codigo_cliente, 0) || ':' || "
+                                     "COALESCE(credito_cliente, 0) FROM apartamentos1")),
+              QStringLiteral("0:0:0"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) || ':' || MAX(credito_cliente) FROM reservas WHERE codigo_cliente = 2")),
+              QStringLiteral("3:80.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT string_agg(codigo || ':' || credito_compra::numeric(14,2), ' ' ORDER BY codigo) "
+                                     "FROM clientes WHERE codigo IN (1, 2)")),
+              QStringLiteral("1:0.00 2:80.00"));
 }
 
 }  // namespace teste_estadia_paga

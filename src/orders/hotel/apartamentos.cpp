@@ -1,5 +1,7 @@
 #include "orders/hotel/apartamentos.h"
 
+#include "orders/hotel/reservas.h"
+
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
@@ -197,8 +199,10 @@ Estadia RecalcularEstadia(QSqlDatabase db, int numero)
     return *e;
 }
 
-bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite)
+bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite, const Reserva* pedida)
 {
+    const Valor clientePedido = pedida ? N(pedida->cliente) : std::nullopt;
+    const Valor dePedido = pedida ? Dia(pedida->de) : std::nullopt, atePedido = pedida ? Dia(pedida->ate) : std::nullopt;
     bool ocupou = false;
     // the guest and check-in taken up: a take-up whose commit's answer was lost is found by them in the room
     Valor hospede, entrada;
@@ -212,8 +216,10 @@ bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite)
         const auto reserva = QHotel(db,
                                     QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, data_entrada, "
                                                    "data_saida FROM reservas WHERE numero_apartamento = $1::integer AND "
-                                                   "reservado = $2::date ORDER BY pk LIMIT 1"),
-                                    {N(numero), Dia(noite)});
+                                                   "reservado = $2::date AND ($3::integer IS NULL OR (codigo_cliente = "
+                                                   "$3::integer AND data_entrada = $4::date AND data_saida = $5::date)) "
+                                                   "ORDER BY pk LIMIT 1"),
+                                    {N(numero), Dia(noite), clientePedido, dePedido, atePedido});
         if (reserva.vazio() || I(reserva.linhas[0][0]) <= 0) return;
         const auto& r = reserva.linhas[0];
         const Valor cliente = r[0];

@@ -24,6 +24,8 @@ namespace orders::hotel {
 enum StatusApartamento { kLivre = 0, kOcupada = 1, kReservado = 2, kLimpando = 3 };
 QString NomeStatus(int status);  // "Livre", "Ocupada", "Reservado", "Limpando"
 
+struct Reserva;
+
 class EHotel : public Exception {
 public:
     using Exception::Exception;
@@ -77,8 +79,10 @@ Estadia RecalcularEstadia(QSqlDatabase db, int numero);
 // guest, the reservation's dates and its advance carried to the room in one transaction under the
 // room's lock. The advance leaves the guest's store credit (what is left of it) and becomes the
 // stay's advance, which the room's sale deducts; the reservation keeps its nights with no advance
-// left, so it is carried once. The room is occupied. False when nothing was taken up.
-bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite);
+// left, so it is carried once. The room is occupied. False when nothing was taken up. `pedida`: the
+// reservation the desk was asked about; one put in its place since (cancelled and booked again at
+// another station) is not taken up for it.
+bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite, const Reserva* pedida = nullptr);
 
 // The registries the stay window reads.
 std::optional<QString> NomeCliente(QSqlDatabase db, int codigo);

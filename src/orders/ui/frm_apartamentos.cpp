@@ -446,9 +446,16 @@ void FrmEstadia::abrirEstadia()
             if (r && r->cliente > 0 &&
                 funcoes::Pergunta(QStringLiteral("Fazer o check-in da reserva de %1 (%2 a %3)?")
                                       .arg(r->nomeCliente, r->de.toString(QStringLiteral("dd/MM/yyyy")),
-                                           r->ate.toString(QStringLiteral("dd/MM/yyyy")))) &&
-                hotel::OcuparReserva(db_, numero_, s_.hoje()))
+                                           r->ate.toString(QStringLiteral("dd/MM/yyyy"))))) {
+                // while the question was up another station may have checked a guest in or put
+                // another reservation in this one's place: only the one asked about is taken up
+                if (!hotel::OcuparReserva(db_, numero_, s_.hoje(), &*r))
+                    funcoes::Aviso(QStringLiteral("O check-in não foi feito: a reserva de %1 foi alterada ou o "
+                                                  "apartamento foi ocupado em outra estação. Os dados foram lidos de "
+                                                  "novo, confira.")
+                                       .arg(r->nomeCliente));
                 lido = hotel::LerEstadia(db_, numero_);
+            }
         } catch (const std::exception& x) {
             funcoes::Aviso(QString::fromUtf8(x.what()));
         }
