@@ -20,16 +20,26 @@ struct LeituraReal {
 // What the desk takes as paid: the layout's paid field, else the credit.
 Currency pagoLido(const RIDOzTitulo &t) { return t.ValorPago > Currency() ? t.ValorPago : t.ValorRecebido; }
 
+QByteArray bytesReais(const char *arquivo)
+{
+    return LerBytes(qEnvironmentVariable("QVR_SOURCE_DIR") + u'/' + QLatin1String(arquivo));
+}
+
+RIDOzBoleto &boletoDe(RIDOzBoleto &b, const LeituraReal &k)
+{
+    b.Banco().setTipoCobranca(static_cast<RIDOzTipoCobranca>(MembroPorNome<RIDOzTipoCobranca>(QString::fromLatin1(k.membro))));
+    // the file's own beneficiary: what is checked here is the reading of its titles
+    b.LeCedenteRetorno = true;
+    b.TrocaBancoPeloRetorno = false;
+    return b;
+}
+
 void conferirLeitura(const LeituraReal &k)
 {
     const bool mostrar = qEnvironmentVariableIsSet("QVR_MOSTRAR_RETORNOS");
     SCOPED_TRACE(k.arquivo);
     RIDOzBoleto b;
-    b.Banco().setTipoCobranca(static_cast<RIDOzTipoCobranca>(MembroPorNome<RIDOzTipoCobranca>(QString::fromLatin1(k.membro))));
-    // the file's own beneficiary: what is checked here is the reading of its titles
-    b.LeCedenteRetorno = true;
-    b.TrocaBancoPeloRetorno = false;
-    const QString erro = LerRetornoDe(b, LerBytes(qEnvironmentVariable("QVR_SOURCE_DIR") + u'/' + QLatin1String(k.arquivo)));
+    const QString erro = LerRetornoDe(boletoDe(b, k), bytesReais(k.arquivo));
     if (k.recusa) {
         EXPECT_TRUE(erro.contains(QString::fromUtf8(k.recusa))) << erro;
         EXPECT_EQ(b.ListadeBoletos().Count(), 0);
@@ -52,11 +62,7 @@ void conferirLeitura(const LeituraReal &k)
     EXPECT_EQ(t.NossoNumero(), QLatin1String(k.nossoNumero));
 }
 
-}  // namespace
-
-TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
-{
-    const LeituraReal casos[] = {
+const LeituraReal casosReais[] = {
         // the banks' own files
         {"cobBancoDoBrasil", "tests/finance/slips/retornos/CBR64310.RET", 400, 26, 0, toRetornoLiquidado, "90.64", "0.00", "5.00", "0000000003"},
         {"cobBancoDoBrasil", "tests/finance/slips/retornos/CNAB240.RET", 240, 35, 0, toRetornoLiquidadoSemRegistro, "344.00", "0.09", "1.03", "0000020673"},
@@ -95,6 +101,36 @@ TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
         // the slip's at 95 (see the folder's retornos.py)
         {"cobBancoPineBradesco", "tests/banking/pinebradesco/CNAB400PINEBRADESCO.ret", 400, 6, 3, toRetornoLiquidado, "152.25", "1.50", "0.00", "00000000000"},
         {"cobBancoob", "tests/banking/sicoob/CNAB240SICOOB.ret", 240, 3, 0, toRetornoLiquidado, "2.00", "0.00", "1.70", "0000008"},
-    };
-    for (const LeituraReal &k : casos) conferirLeitura(k);
+};
+
+}  // namespace
+
+TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
+{
+    for (const LeituraReal &k : casosReais) conferirLeitura(k);
+}
+
+// A file that came cut short (a download or a copy ended early) has lost its trailer: its last line,
+// a title's, would have been taken as the trailer and left out, and the titles after the cut never
+// read, with the file told as read. Each real file, cut before its trailer and cut in the middle
+// of its last title's line, is refused whole, naming what is missing.
+TEST(RetornosReais, AFileCutShortIsRefusedWhole)
+{
+    for (const LeituraReal &k : casosReais) {
+        if (k.recusa) continue;
+        SCOPED_TRACE(k.arquivo);
+        QByteArray inteiro = bytesReais(k.arquivo);
+        while (inteiro.endsWith('\n') || inteiro.endsWith('\r') || inteiro.endsWith(' ')) inteiro.chop(1);
+        const QByteArray semTrailer = inteiro.left(inteiro.lastIndexOf('\n') + 1);
+        QByteArray cortado = semTrailer;
+        while (cortado.endsWith('\n') || cortado.endsWith('\r')) cortado.chop(1);
+        cortado.chop(k.layout / 2);
+        for (const QByteArray &bytes : {semTrailer, cortado}) {
+            RIDOzBoleto b;
+            const QString erro = LerRetornoDe(boletoDe(b, k), bytes);
+            EXPECT_TRUE(erro.contains(QString::fromUtf8("está incompleto"))) << erro.toStdString();
+            EXPECT_TRUE(erro.contains(QString::fromUtf8("registro final (trailer)"))) << erro.toStdString();
+            EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+        }
+    }
 }

@@ -607,6 +607,20 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
         else
             banco.LerRetorno400(leitura);
         leitura.LinhaAtual = 0;
+        // The readers take the last line as the trailer and never read it: in a file cut short (a
+        // download or a copy that ended early) that line is a title's, and it and every title past the
+        // cut would be missing from a read told as whole. Looked at after the bank's reader, which names
+        // a file of another bank, account or layout first.
+        if (const LinhasRetorno &lidas = leitura.Linhas(); lidas.size() > 1) {
+            const QString ultima = lidas[lidas.size() - 1];
+            const bool trailer = layout == c400 ? ultima.startsWith(u'9') : ultima.mid(7, 1) == QLatin1String("9");
+            if (!trailer)
+                throw Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\nestá incompleto: a última linha (%2) não é o "
+                                               "registro final (trailer) do arquivo. Nenhum título foi lido; obtenha do banco "
+                                               "o arquivo inteiro.")
+                                    .arg(nome)
+                                    .arg(lidas.size()));
+        }
         // The file's beneficiary replaces the configured one only when asked, and is reported.
         if (LeCedenteRetorno && leitura.Cedente.lido) {
             RIDOzCedente novo = m_cedente;
