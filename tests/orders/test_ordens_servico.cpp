@@ -32,7 +32,9 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace teste_ordens_servico {
@@ -412,6 +414,36 @@ TEST_F(OrdemServico, AdiantamentoEstornadoNoCaixaSaiDaOrdem)
                              "não pode ser estornado sozinho.")
                   .arg(r.numero));
     EXPECT_EQ(adiantamento(), QStringLiteral("20.00|7.50"));
+}
+
+// A reopened order finished with its advance of 30,00 raised to 50,00 (the customer hands over
+// 20,00); while the clerk types it the 30,00 is reversed at the register. The finish is refused,
+// told with what the order holds now: it took the whole 50,00 into the register as a new advance.
+TEST_F(OrdemServico, ReabertaComOAdiantamentoEstornadoEnquantoEDigitadoERecusada)
+{
+    const int caixa = abrirCaixa();
+    digitar(QStringLiteral("30"));
+    const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    const int mov = Contar(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'A'"));
+    EdicaoOs e(Banco(), 1, r.numero);
+    QString mostrado;
+    const auto dialogo = [&](Currency d, Currency c) -> std::optional<std::pair<Currency, Currency>> {
+        mostrado = d.toStringBR() + QLatin1Char('|') + c.toStringBR();
+        EXPECT_EQ(EstornarAdiantamento(mov), QString());
+        return std::pair{Currency::fromInt(50), Currency()};
+    };
+    EXPECT_EQ(e.Finalizar(dialogo, sessao()), EdicaoOs::Fim::Recusado);
+    EXPECT_EQ(mostrado, QStringLiteral("30,00|0,00"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O adiantamento da ordem de serviço nº %1 mudou em outra estação enquanto "
+                                                 "era digitado (agora 0,00 em dinheiro e 0,00 no cartão): confira e finalize "
+                                                 "de novo.")
+                                      .arg(r.numero));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(dinheiro || '|' || estornado, ',' ORDER BY lancamento) FROM caimov1 "
+                                   "WHERE operacao = 'A' AND numero = %1")
+                        .arg(caixa)),
+              QStringLiteral("30.00|S"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1")), QStringLiteral("0.00|0.00"));
 }
 
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)

@@ -820,7 +820,9 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
         return Fim::Recusado;
     }
     if (!Nova()) {
-        const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second, interlocutor());
+        const std::pair<Currency, Currency> mostrado{d0, c0};
+        const ResultadoFinalizacao f =
+            FinalizarReaberta(db_, numero_, adiant.first, adiant.second, interlocutor(), &mostrado);
         if (numero) *numero = numero_;
         return f.ok ? Fim::Salvo : Fim::Recusado;
     }

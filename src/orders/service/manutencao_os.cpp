@@ -99,8 +99,16 @@ void TotalizarOs(QSqlDatabase db, const QString& cabecalho, const QString& produ
             numero > 0 ? std::vector<sqlv::Valor>{sqlv::N(numero)} : std::vector<sqlv::Valor>{});
 }
 
+QString MensagemAdiantamentoAlterado(int numero, Currency dinheiro, Currency cartao)
+{
+    return QStringLiteral("O adiantamento da ordem de serviço nº %1 mudou em outra estação enquanto era digitado (agora "
+                          "%2 em dinheiro e %3 no cartão): confira e finalize de novo.")
+        .arg(numero)
+        .arg(dinheiro.toStringBR(2, true), cartao.toStringBR(2, true));
+}
+
 ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao,
-                                       platform::Interlocutor& quem)
+                                       platform::Interlocutor& quem, const std::pair<Currency, Currency>* mostrado)
 {
     ResultadoFinalizacao res;
     // A rise needs the open register, asked before anything is held.
@@ -130,6 +138,10 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
             if (sqlv::Txt(l[0]).trimmed().toUpper() == QLatin1String("S"))
                 throw ERecusa(MensagemOrdemVendida(numero, sqlv::Int(l[1])));
             const Currency d0 = sqlv::Moeda(l[2]), c0 = sqlv::Moeda(l[3]);
+            // the clerk collected the rise over what was shown: over another figure it is other money
+            // (the same figure set elsewhere meanwhile is this very finish, done)
+            if (mostrado && (d0 != mostrado->first || c0 != mostrado->second) && (d0 != dinheiro || c0 != cartao))
+                throw ERecusa(MensagemAdiantamentoAlterado(numero, d0, c0));
             if (dinheiro < d0 || cartao < c0) throw ERecusa(kAdiantamentoReduzido);
             if (dinheiro > d0 || cartao > c0) {
                 UFuncoesCaixa::DadosMovimento m;

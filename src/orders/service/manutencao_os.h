@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace orders::servico {
@@ -42,10 +43,16 @@ struct ResultadoFinalizacao {
     Currency adiantado;  // the difference written to the register
     QString mensagem;    // the error told; empty on success
 };
+// "O adiantamento da ordem de serviço nº N mudou em outra estação ..." with what it holds now.
+QString MensagemAdiantamentoAlterado(int numero, Currency dinheiro, Currency cartao);
+
 // The finish of reopened order `numero` with the advance the screen holds now: one transaction over
-// the header row held FOR UPDATE; its totals from its lines.
+// the header row held FOR UPDATE; its totals from its lines. `mostrado`: the advance the clerk was
+// shown when typing it; the rise is taken from it, so one changed since (reversed at the register,
+// raised elsewhere to another figure) is refused, nothing written.
 ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao,
-                                       platform::Interlocutor& quem = platform::caixas());
+                                       platform::Interlocutor& quem = platform::caixas(),
+                                       const std::pair<Currency, Currency>* mostrado = nullptr);
 
 // The advance of the register's movement `lancamento` taken back from the workshop order it was
 // taken for (its cash and card lowered by the movement's), inside the caller's transaction: the
