@@ -571,6 +571,22 @@ bool ConexaoDeVolta(QSqlDatabase db)
     return true;
 }
 
+QString MensagemDesfechoIncerto(const Incerteza& i)
+{
+    QString m = QStringLiteral("A conexão com o banco de dados caiu enquanto %1 e não pôde ser refeita: não se sabe se %2.")
+                    .arg(i.gravando, i.efeito);
+    if (!i.alem.isEmpty()) m += u' ' + i.alem;
+    return m + QStringLiteral(" Confira %1 antes de %2.").arg(i.conferir, i.repetir);
+}
+
+bool DesfechoIncerto(const std::exception& e) { return dynamic_cast<const EDesfechoIncerto*>(&e) != nullptr; }
+
+QString MensagemFalhaGravacao(const std::exception& e, const QString& falha, const Incerteza& i)
+{
+    if (!DesfechoIncerto(e)) return falha;
+    return MensagemDesfechoIncerto(i) + u'\r' + MensagemErroUsuario(e);
+}
+
 QVariant InsereConferido(QSqlDatabase db, const QString& sql, const Parametros& parametros, const QString& tabela,
                          const QString& chave)
 {

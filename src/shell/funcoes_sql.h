@@ -214,6 +214,24 @@ public:
     explicit EDesfechoIncerto(const EDatabaseError& e) : EDatabaseError(e) {}
 };
 
+// What the clerk reads of a posting whose outcome is unknown: what was being saved, what may have
+// changed, what to look at before doing it again (the window keeps what was typed). Each part is a
+// fragment of one sentence: "A conexão ... caiu enquanto <gravando> e não pôde ser refeita: não se
+// sabe se <efeito>.[ <alem>] Confira <conferir> antes de <repetir>."
+struct Incerteza {
+    QString gravando;  // "a transferência era gravada"
+    QString efeito;    // "o estoque foi baixado"
+    QString conferir;  // "o estoque e as transferências de hoje"
+    QString repetir;   // "transferir de novo"
+    QString alem;      // a sentence of its own, or empty ("O arquivo não foi criado.")
+};
+QString MensagemDesfechoIncerto(const Incerteza& i);
+// Whether `e` is an unknown outcome (EDesfechoIncerto), which no window may tell as undone.
+bool DesfechoIncerto(const std::exception& e);
+// The text of a posting that failed with `e`: `falha` (the window's own text, error included), or,
+// when the outcome is unknown, the uncertainty's text followed by the error's.
+QString MensagemFalhaGravacao(const std::exception& e, const QString& falha, const Incerteza& i);
+
 // EmTransacao for a posting whose commit's answer can be lost on the way (the server committed, the
 // connection fell before its answer came): when fn ran to the commit and the outermost commit then
 // failed, the connection is opened again and `gravado()` (outside any transaction, it reads what fn

@@ -684,14 +684,14 @@ TEST_F(Formularios, TransferenciaSemRespostaNemConexaoNaoDizQueNadaMudou)
              caixas.answer(true);  // the file made and the stock taken out
              return f.envio->rowCount() == 1;
          },
-         [](TFrmTransfereProdutos& f) { return f.ExportarClick(); }, kMsgEnvioIncerto, QStringLiteral("1.000")},
+         [](TFrmTransfereProdutos& f) { return f.ExportarClick(); }, funcoes::MensagemDesfechoIncerto(kIncertezaEnvio), QStringLiteral("1.000")},
         {"recebimento",
          [&](TFrmTransfereProdutos& f) {
              f.escolherArquivoAbrir = [&] { return recebido; };
              caixas.answer(false);  // no print
              return f.CarregarClick() && f.recebimento->rowCount() == 1 && f.recebimento->item(0, 0)->text() == QStringLiteral("10");
          },
-         [](TFrmTransfereProdutos& f) { return f.ImportarClick(); }, kMsgRecebimentoIncerto, QStringLiteral("4.000")},
+         [](TFrmTransfereProdutos& f) { return f.ImportarClick(); }, funcoes::MensagemDesfechoIncerto(kIncertezaRecebimento), QStringLiteral("4.000")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

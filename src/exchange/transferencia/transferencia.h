@@ -12,6 +12,7 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "shell/funcoes_sql.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -46,13 +47,15 @@ inline const QString kMsgSemCnpj =
     QStringLiteral("O CNPJ desta loja não está informado nos parâmetros (CNPJ do emitente); informe-o antes de transferir produtos.");
 inline const QString kMsgPreenchaProdutos = QStringLiteral("Preencha todos os Seus Produtos!");
 // The commit's answer lost and the connection not made again: whether the stock moved is unknown.
-inline const QString kMsgEnvioIncerto = QStringLiteral(
-    "A conexão com o banco de dados caiu enquanto a transferência era gravada e não pôde ser refeita: não se sabe se o "
-    "estoque foi baixado. O arquivo não foi criado. Confira o estoque e as transferências de hoje antes de transferir "
-    "de novo.");
-inline const QString kMsgRecebimentoIncerto = QStringLiteral(
-    "A conexão com o banco de dados caiu enquanto os produtos eram importados e não pôde ser refeita: não se sabe se o "
-    "estoque foi lançado. Confira o estoque e as transferências de hoje antes de importar de novo.");
+inline const funcoes::Incerteza kIncertezaEnvio{QStringLiteral("a transferência era gravada"),
+                                                QStringLiteral("o estoque foi baixado"),
+                                                QStringLiteral("o estoque e as transferências de hoje"),
+                                                QStringLiteral("transferir de novo"),
+                                                QStringLiteral("O arquivo não foi criado.")};
+inline const funcoes::Incerteza kIncertezaRecebimento{QStringLiteral("os produtos eram importados"),
+                                                      QStringLiteral("o estoque foi lançado"),
+                                                      QStringLiteral("o estoque e as transferências de hoje"),
+                                                      QStringLiteral("importar de novo"), {}};
 
 struct LinhaTransferencia {
     qint64 codigo = 0;        // the sender's product

@@ -286,12 +286,11 @@ bool TFrmTransfereProdutos::ExportarClick()
         mostrarEnvio();
         Pesquisar();
         return false;
-    } catch (const funcoes::EDesfechoIncerto& e) {
-        // the server may have posted it: the list stays, to be checked against the stock
-        funcoes::Erro(kMsgEnvioIncerto + u'\r' + funcoes::MensagemErroUsuario(e));
-        return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("A transferência não foi feita; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
+        // an unknown outcome keeps the list, to be checked against the stock
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("A transferência não foi feita; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e),
+            kIncertezaEnvio));
         return false;
     }
     envio_.clear();
@@ -397,11 +396,10 @@ bool TFrmTransfereProdutos::ImportarClick()
     } catch (const ETransferencia& e) {
         funcoes::Alerta(e.Message());
         return false;
-    } catch (const funcoes::EDesfechoIncerto& e) {
-        funcoes::Erro(kMsgRecebimentoIncerto + u'\r' + funcoes::MensagemErroUsuario(e));
-        return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Os produtos não foram importados; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Os produtos não foram importados; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e),
+            kIncertezaRecebimento));
         return false;
     }
     recebidas_.clear();

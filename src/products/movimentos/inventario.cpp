@@ -128,8 +128,13 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
             });
         e.gravada = true;
     } catch (const std::exception& ex) {
-        e.mensagem = QStringLiteral("Ocorreu um erro ao processar o produto, tente  novamente!!!\r\n") +
-                     funcoes::MensagemErroUsuario(ex);
+        // an entry that may stand is named, to be looked for in the list, never scanned again blind
+        e.incerta = funcoes::DesfechoIncerto(ex);
+        e.mensagem = funcoes::MensagemFalhaGravacao(
+            ex, QStringLiteral("Ocorreu um erro ao processar o produto, tente  novamente!!!\r\n") + funcoes::MensagemErroUsuario(ex),
+            {QStringLiteral("a contagem do produto %1 (quantidade %2) era gravada").arg(e.codigo).arg(qtd.toShortString(u',')),
+             QStringLiteral("ela entrou no inventário"), QStringLiteral("a lista de produtos inventariados"),
+             QStringLiteral("lançar o produto de novo"), {}});
     }
     return e;
 }

@@ -30,6 +30,7 @@ struct EntradaInventario {
     bool gravada = false;
     int id = 0;             // the entry's number within the count
     qint64 codigo = 0;
+    bool incerta = false;   // the commit's answer lost, nothing can tell whether it was stored
     QString mensagem;
 };
 

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include "support/esperas.h"
+#include "support/proxy_commit.h"
 
 using namespace movimentos_teste;
 
@@ -486,6 +487,95 @@ TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)
     EXPECT_EQ(texto("SELECT codigo || '/' || qtd_vasilhame FROM vasilhame"), QStringLiteral("41/6"));
     EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("0"));
     EXPECT_EQ(f.Quantidades()->rowCount(), 2);
+}
+
+// A count's entry, a price update and a containers' voucher whose commit's answer is lost, the
+// connection then not made again (the server out of reach), the server having written them: the
+// clerk reads that whether it was saved is not known and what to check, never "tente novamente"
+// (a counter scanning again counts the product twice, an update applied again raises every price
+// twice); what was typed stays for the check, and the posting stands once.
+TEST_F(FormsMovimentos, DesfechoIncertoNaoPedeQueSeRepita)
+{
+    produto(1, QStringLiteral("10"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 20; DELETE FROM produto_vasilhame; INSERT INTO "
+                                       "produto_vasilhame (codigo, nome) VALUES (1, 'GARRAFA'); INSERT INTO "
+                                       "tab_programacao_inventario (descricao, data_programado, id_status, id_usuario) "
+                                       "VALUES ('LOJA', now() - interval '1 hour', 1, 7)"),
+                        banco());
+    qvrtest::ProxyCommit proxy;
+    const auto semResposta = [&](const std::function<void()>& acao) {
+        const int cortes = proxy.Cortes();
+        mensagens.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        acao();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+    };
+    int impressos = 0;
+    const struct {
+        const char* nome;
+        QString gravando;
+        std::function<void(QSqlDatabase)> rodar;
+        QString depois;  // the rows as the server wrote them
+        QString sql;
+    } casos[] = {
+        {"contagem", QStringLiteral("a contagem do produto 1 (quantidade 2,5) era gravada"),
+         [&](QSqlDatabase db) {
+             movimentos_ui::TFrmLancamentoProdutosinventario f(db, sessao());
+             f.show();
+             ASSERT_EQ(f.Programacoes->model()->rowCount(), 1);
+             f.Programacoes->setCurrentIndex(f.Programacoes->model()->index(0, 0));
+             QTest::mouseClick(f.Abrir, Qt::LeftButton);
+             f.SEQtd->selectAll();
+             QTest::keyClicks(f.SEQtd, QStringLiteral("2,5"));
+             QTest::keyClick(f.SEQtd, Qt::Key_Return);
+             QTest::keyClicks(f.EDTCodigoProduto, QStringLiteral("1"));
+             semResposta([&] { QTest::keyClick(f.EDTCodigoProduto, Qt::Key_Return); });
+             EXPECT_EQ(mensagens.last().kind, platform::MessageKind::Error);
+         },
+         QStringLiteral("1/2.5"), QStringLiteral("SELECT string_agg(codigo_produto || '/' || qtd::numeric(14,3)::float8, ',') "
+                                               "FROM tab_programacao_inventario_itens")},
+        {"reajuste", QStringLiteral("os preços eram atualizados"),
+         [&](QSqlDatabase db) {
+             movimentos_ui::TFrmAtualizaPrecos f(db, sessao());
+             f.show();
+             f.Valor->setFocus();
+             QTest::keyClicks(f.Valor, QStringLiteral("10"));
+             mensagens.answer(true);
+             mensagens.answer(true);
+             semResposta([&] { QTest::mouseClick(f.reajuste, Qt::LeftButton); });
+             EXPECT_EQ(f.Valor->Valor(), Currency::fromInt(10));  // the value typed stays
+         },
+         QStringLiteral("22"), QStringLiteral("SELECT preco_vista::float8 FROM produtos")},
+        {"vasilhame", QStringLiteral("o voucher de vasilhames era gerado"),
+         [&](QSqlDatabase db) {
+             movimentos_ui::ImpressaoVasilhame impressao;
+             impressao.imprimir = [&](const QString&, const UFuncoesCaixa::Escritas&) { ++impressos; };
+             movimentos_ui::TFrmVasilhame f(db, [](QSqlDatabase) { return 41; }, impressao);
+             f.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+             ASSERT_EQ(f.Quantidades()->rowCount(), 1);
+             digitarCelula(f.Grade, 0, 0, QStringLiteral("6"));
+             mensagens.answer(true);
+             semResposta([&] { QTest::mouseClick(f.Imprimir, Qt::LeftButton); });
+             EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("6"));  // the quantities typed stay
+         },
+         QStringLiteral("41/6"), QStringLiteral("SELECT codigo || '/' || qtd_vasilhame FROM vasilhame")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        proxy.ComConexao(QStringLiteral("movimentos_incerto"), c.rodar);
+        ASSERT_GE(mensagens.count(), 1);
+        const QString m = mensagens.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + c.gravando +
+                                 QStringLiteral(" e não pôde ser refeita: não se sabe se ")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("tente"))) << m.toStdString();
+        EXPECT_EQ(texto(c.sql), c.depois);
+    }
+    EXPECT_EQ(impressos, 0);
 }
 
 }  // namespace

@@ -86,7 +86,12 @@ void TFrmAtualizaPrecos::reajusteClick()
         Valor->clear();
     } catch (const std::exception& e) {
         reajuste->setEnabled(true);
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        // applied again over an update that did stand, every price would rise twice
+        funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("os preços eram atualizados"), QStringLiteral("os preços foram alterados"),
+             QStringLiteral("o preço de alguns produtos"), QStringLiteral("atualizar de novo, que somaria outro reajuste"),
+             {}}));
     }
 }
 

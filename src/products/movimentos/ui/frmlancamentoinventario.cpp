@@ -150,7 +150,7 @@ void TFrmLancamentoProdutosinventario::LancarCodigo()
     }
     const movimentos::EntradaInventario e = m_regras.Lancar(m_contagem, codigo, qtd, m_agora());
     if (e.gravada) recarregarItens();
-    else if (e.mensagem.startsWith(QStringLiteral("Ocorreu um erro"))) funcoes::Erro(e.mensagem);
+    else if (e.incerta || e.mensagem.startsWith(QStringLiteral("Ocorreu um erro"))) funcoes::Erro(e.mensagem);
     else funcoes::Alerta(e.mensagem);
     EDTCodigoProduto->clear();
     SEQtd->setText(QStringLiteral("1"));

@@ -169,7 +169,13 @@ void TFrmVasilhame::ImprimirClick()
             m_impressao.configuracao(), m_impressao.empresa(), n, movimentos::ItensVoucherVasilhame(m_db, n));
         if (m_impressao.imprimir) m_impressao.imprimir(windowTitle(), e);
     } catch (const std::exception& ex) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(ex));
+        funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+            ex, funcoes::MensagemErroUsuario(ex),
+            {QStringLiteral("o voucher de vasilhames era gerado"), QStringLiteral("o voucher foi gerado"),
+             QStringLiteral("os vouchers de vasilhame de hoje"), QStringLiteral("gerar de novo"),
+             QStringLiteral("Nenhum voucher foi impresso; as quantidades digitadas continuam na tela.")}));
+        // a voucher that may stand keeps its quantities, to be checked before another is made
+        if (funcoes::DesfechoIncerto(ex)) return;
     }
     m_quantidades->Filtrar(QString());
     ChavePesquisa->clear();
