@@ -546,7 +546,9 @@ TEST_F(Formas, AnAmountNoColumnHoldsIsNamedBeforeThePosting)
         {"1154030042732", "", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
         {"1.000.000.000.000,00", "", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
         {"5", "7890123456789", "Valor acima do permitido em \"Cheque-Bom\" (até 999.999.999.999,99) !"},
-        {"600.000.000.000,00", "400.000.000.000,00", "Valor acima do permitido em \"Total\" (até 999.999.999.999,99) !"},
+        {"600.000.000.000,00", "400.000.000.000,00",
+         "Os valores de \"Dinheiro\" e \"Cheque-Bom\" somam mais do que cabe em \"Total\" (até 999.999.999.999,99) ! "
+         "Corrija-os."},
         // both within the money type, their sum past it: the total is not summed as they are typed
         {"600000000000000", "400000000000000", "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
         {"999.999.999.999,99", "", nullptr},

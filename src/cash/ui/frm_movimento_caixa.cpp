@@ -179,11 +179,7 @@ void TFrmMovimentoCaixa::ConfirmarClick()
 {
     if (!funcoes::ConferirValores(valores)) return;
     // each amount fits its column, their sum may not
-    if (!total->Valido()) {
-        funcoes::Alerta(total->MensagemInvalido());
-        valores[0]->setFocus();
-        return;
-    }
+    if (!funcoes::ConferirSoma(total, {valores[0], valores[1], valores[2], valores[3], valores[4], valores[5]})) return;
     if (total->Valor().roundTo(2) <= Currency()) {
         funcoes::Alerta(QStringLiteral("Valor inválido !"));
         valores[0]->setFocus();

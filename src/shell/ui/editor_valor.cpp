@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace funcoes {
 
@@ -214,6 +217,34 @@ bool ConferirValores(std::initializer_list<const EditorValor*> editores)
         return false;
     }
     return true;
+}
+
+bool TodosValidos(std::initializer_list<const EditorValor*> editores)
+{
+    return std::all_of(editores.begin(), editores.end(), [](const EditorValor* e) { return e->Valido(); });
+}
+
+bool ConferirSoma(const EditorValor* soma, std::initializer_list<EditorValor*> parcelas)
+{
+    if (soma->Valido()) return true;
+    QStringList nomes;
+    EditorValor* foco = nullptr;
+    for (EditorValor* e : parcelas) {
+        if (e->Valor() == Currency()) continue;
+        nomes << u'"' + e->Rotulo() + u'"';
+        if (!foco && !e->isReadOnly()) foco = e;
+    }
+    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" e ") + nomes.last()
+                                           : nomes.join(QString());
+    UFuncoesMensagens::Alerta(
+        QStringLiteral("Os valores de %1 somam mais do que cabe em \"%2\" (até 999.999.999.999,99) ! Corrija-os.")
+            .arg(quais, soma->Rotulo()));
+    if (foco) {
+        foco->setFocus();
+        foco->selectAll();
+    }
+    return false;
 }
 
 }  // namespace funcoes

@@ -60,6 +60,13 @@ private:
 // The first of the editors whose text is not an amount: its message is shown, it takes the focus
 // with its text selected, and false is answered. True when all of them hold amounts.
 bool ConferirValores(std::initializer_list<const EditorValor*> editores);
+// Whether every one of the editors holds an amount a column holds (no message): a form sums them
+// only then, a code scanned into two of them summing past the money type.
+bool TodosValidos(std::initializer_list<const EditorValor*> editores);
+// A field showing what other fields make (a total, a change), each of them an amount a column holds:
+// when what they make is not one, the message names the fields holding an amount and the one they
+// make, the first of them that takes typing takes the focus, and false is answered.
+bool ConferirSoma(const EditorValor* soma, std::initializer_list<EditorValor*> parcelas);
 template <class Lista>
 bool ConferirValores(const Lista& editores)
 {

@@ -15,6 +15,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 
 #include <QSqlQueryModel>
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include "shell/ui/editor_valor.h"
 #include <functional>
 #include <memory>
 #include <QFile>
@@ -379,6 +381,62 @@ TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Recebimento não foi efetuado!")));
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Documento 501/1/2"))) << caixas.last().text.toStdString();
     EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
+}
+
+// Amounts the columns hold one by one whose sum passes the money type as they are typed (the
+// program's failure box), or whose total or change does not fit the column it is written into (the
+// server refused the receipt): the confirmation names the fields, the dialog stays with what was
+// typed, and nothing is written.
+TEST_F(FormasRecebimento, SomaQueNaoCabeNaColunaDizOsCampos)
+{
+    struct Caso {
+        const char* campo1;
+        const char* valor1;
+        const char* campo2;
+        const char* valor2;
+        const char* mensagem;
+    } casos[] = {
+        {"dinheiro", "600000000000", "cheque_bom", "600000000000",
+         "Os valores de \"Dinheiro\" e \"Cheque Bom\" somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! "
+         "Corrija-os."},
+        {"juros", "999999999999", "dinheiro", "5",
+         "Os valores de \"Sub-Total\" e \"Juros R$\" somam mais do que cabe em \"Total\" (até 999.999.999.999,99) ! "
+         "Corrija-os."},
+        {"dinheiro", "600000000000000", "cheque_bom", "600000000000000",
+         "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        platform::ScriptedMessageBox caixas;
+        menu.entradas.at(kMenuRecebimento)();
+        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        ASSERT_NE(f, nullptr);
+        teclas(f->codigo_cliente, "1");
+        f->abrir_conta->click();
+        f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+        f->baixar_total->click();
+        bool mostrado = false;
+        f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+            mostrado = true;
+            auto* primeiro = d.findChild<funcoes::EditorValor*>(QString::fromLatin1(c.campo1));
+            auto* segundo = d.findChild<funcoes::EditorValor*>(QString::fromLatin1(c.campo2));
+            teclas(primeiro, c.valor1);
+            teclas(segundo, c.valor2);
+            caixas.clear();
+            d.ConfirmarClick();
+            EXPECT_EQ(caixas.shown().size(), 1u);
+            if (!caixas.shown().empty()) EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(primeiro->text(), QString::fromLatin1(c.valor1)) << "what was typed stays";
+            EXPECT_EQ(segundo->text(), QString::fromLatin1(c.valor2));
+            EXPECT_EQ(d.focusWidget(), primeiro);
+            return d.Confirma;
+        };
+        f->fechar_conta->click();
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM receber WHERE recebido = 'S'")).toInt(), 0);
+        delete FrmRecebimentoConta;
+    }
 }
 
 // The window left open while the register is closed and the next one opened, brought forward by

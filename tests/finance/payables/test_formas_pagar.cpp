@@ -315,6 +315,58 @@ TEST_F(FormasPagar, CodigoLidoEmDoisValoresDizOCampoSemSomar)
     }
 }
 
+// Two amounts the columns hold one by one whose total or change does not fit the column it is
+// written into (the server refused the row, and the clerk saw the program's failure box): the
+// confirmation names the fields and the one they make, the dialog stays with what was typed, and
+// nothing is written.
+TEST_F(FormasPagar, SomaQueNaoCabeNaColunaDizOsCampos)
+{
+    struct Caso {
+        const char* primeiro;  // the field the clerk starts at
+        const char* teclas;
+        const char* mensagem;
+    } casos[] = {
+        {"dinheiro", "600000000000 Return 600000000000 Return ~100",
+         "Os valores de \"Dinheiro\" e \"Cheque Bom\" somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! "
+         "Corrija-os."},
+        {"juros", "999999999999 Return ~100",
+         "Os valores de \"Sub-Total\" e \"Juros\" somam mais do que cabe em \"Total\" (até 999.999.999.999,99) ! "
+         "Corrija-os."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.primeiro);
+        fixtureFormasPagar();
+        platform::ScriptedMessageBox caixas;
+        TFrmPagamentoContas f(conexaoFormasPagar());
+        marcarPrimeira(f);
+        bool aberto = false;
+        f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.findChild<QWidget*>(QString::fromLatin1(c.primeiro))->setFocus();
+            qvrtest::Balconista clerk(d.windowHandle(), QString::fromUtf8(c.teclas));
+            EXPECT_NO_THROW(EXPECT_TRUE(clerk.Digitar()));
+            caixas.clear();
+            qvrtest::Balconista confirma(d.windowHandle(), QStringLiteral("Alt+C ~300"));
+            EXPECT_NO_THROW(EXPECT_TRUE(confirma.Digitar()));
+            EXPECT_EQ(caixas.shown().size(), 1u);
+            if (!caixas.shown().empty()) EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(QApplication::focusWidget(), d.findChild<QWidget*>(QString::fromLatin1(c.primeiro)));
+            aberto = d.isVisible();
+            return false;
+        };
+        caixas.answer(true);  // "Efetuar o pagamento?"
+        f.fechar_conta->click();
+        EXPECT_TRUE(aberto);
+        for (const char* tabela : {"pagamentos1", "pagamentos2", "caimov1", "caimov2", "lancamentos_banco"})
+            EXPECT_EQ(textoPagar(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)))),
+                      QStringLiteral("0"))
+                << tabela;
+        EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
+    }
+}
+
 TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
 {
     fixtureFormasPagar();

@@ -24,8 +24,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace PagamentoContas {
 
 namespace {
@@ -222,16 +220,13 @@ void TFrmPagamentoContas2::CalcularTotal()
     // amounts no column holds (a code scanned into two fields) could sum past the money type as
     // they are typed: nothing is summed over a field that does not hold one, and the confirmation
     // names the field
-    const auto validos = [](std::initializer_list<const funcoes::EditorValor*> campos) {
-        return std::all_of(campos.begin(), campos.end(), [](const funcoes::EditorValor* e) { return e->Valido(); });
-    };
-    if (!validos({juros, desconto})) {
+    if (!funcoes::TodosValidos({juros, desconto})) {
         total->clear();
         troco->clear();
         return;
     }
     total->DefinirValor(sub_total->Valor() + juros->Valor() - desconto->Valor());
-    if (!validos({dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros})) {
+    if (!funcoes::TodosValidos({dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros})) {
         troco->clear();
         return;
     }
@@ -239,6 +234,7 @@ void TFrmPagamentoContas2::CalcularTotal()
                           ticket->Valor() + outros->Valor();
     const Currency diferenca = pago - total->Valor();
     DebitoTroco->setText(diferenca.roundTo(2) < Currency() ? QStringLiteral("Débito") : QStringLiteral("Troco"));
+    troco->DefinirRotulo(DebitoTroco->text());
     troco->DefinirValor(diferenca.abs());
 }
 
@@ -419,6 +415,10 @@ void TFrmPagamentoContas2::ConfirmarClick()
     }
     if (!funcoes::ConferirValores({juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros})) return;
     CalcularTotal();
+    // each amount fits its column, what they make (the total, the change written beside them) may not
+    if (!funcoes::ConferirSoma(total, {sub_total, juros, desconto}) ||
+        !funcoes::ConferirSoma(troco, {dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros}))
+        return;
     const PedidoPagamento p = pedido();
     try {
         const Analise a = AnalisarPagamento(p);

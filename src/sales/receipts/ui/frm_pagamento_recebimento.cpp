@@ -336,8 +336,19 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
 
 void TFrmRecebimentoConta2::CalcularTotal()
 {
+    // a code scanned into two fields would sum past the money type: a field holding no amount is
+    // summed by nobody, the confirmation names it
+    if (!funcoes::TodosValidos({juros, Valor_adicional, desconto})) {
+        total->clear();
+        troco->clear();
+        return;
+    }
     const Currency t = sub_total->Valor() + juros->Valor() + Valor_adicional->Valor() - desconto->Valor();
     total->DefinirValor(t);
+    if (!funcoes::TodosValidos({dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros})) {
+        troco->clear();
+        return;
+    }
     PagamentoVenda::Pagos p;
     p.dinheiro = dinheiro->Valor();
     p.chequeBom = cheque_bom->Valor();
@@ -349,6 +360,7 @@ void TFrmRecebimentoConta2::CalcularTotal()
     const PagamentoVenda::Troco tr = PagamentoVenda::CalculaTroco(p, usar_credito_compra->isChecked(), t);
     trocoCalculado_ = tr.troco;
     DebitoTroco->setText(tr.troco.roundTo(2).isNegative() ? QStringLiteral("Débito") : QStringLiteral(" Troco"));
+    troco->DefinirRotulo(DebitoTroco->text().trimmed());
     troco->DefinirValor(tr.trocoX);
     const bool credito = letraPagamento(tipo_cartao) == QLatin1String("C");
     tipo_cartao_credito->setEnabled(credito);
@@ -462,6 +474,10 @@ void TFrmRecebimentoConta2::ConfirmarClick()
                                    outros}))
         return;
     CalcularTotal();
+    // what fitting amounts make may not fit the receipt's columns
+    if (!funcoes::ConferirSoma(total, {sub_total, juros, Valor_adicional, desconto}) ||
+        !funcoes::ConferirSoma(troco, {dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros}))
+        return;
     if (trocoCalculado_.roundTo(2).isNegative()) {
         dinheiro->setFocus();
         funcoes::Alerta(QStringLiteral("Impossível Deixar Débito no Recebimento !"));
