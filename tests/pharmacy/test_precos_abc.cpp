@@ -18,6 +18,9 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -166,6 +169,43 @@ TEST_F(Importacao, PaginaQuebradaParaComOAnteriorGuardado)
     ClienteABC outro(LerContaABC());
     EXPECT_THROW(outro.Pagina(1), EImportacaoABC);
     EXPECT_EQ(servico.erros(), QStringList{QStringLiteral("conta recusada")});
+}
+
+// A page whose medicine lacks one of its prices (an answer cut or mangled on the way) wrote that
+// price as zero over the product, which then sold for nothing: the page is refused naming the
+// medicine and the key, none of its medicines is written, what earlier pages brought is kept.
+TEST_F(Importacao, MedicamentoSemPrecoRecusaAPagina)
+{
+    for (const char* chave : {"PMC_18", "PF_18", "PMC_12", "PF_12"}) {
+        SCOPED_TRACE(chave);
+        sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (7891000000011, 502, 503)"));
+        sql(QStringLiteral("UPDATE produtos SET preco_vista = 7.77 WHERE codigo = 7891000000035"));
+        QJsonObject semPreco = qvrtest::MedicamentoABCTeste(504, QStringLiteral("7891000000035"), QStringLiteral("Losartana"),
+                                                            QStringLiteral("50mg"), false, QStringLiteral("1"), QStringLiteral("2"),
+                                                            QStringLiteral("8"), QStringLiteral("10.00"));
+        semPreco.remove(QLatin1String(chave));
+        QJsonObject pagina;
+        pagina.insert(QStringLiteral("total_paginas"), 3);
+        pagina.insert(QStringLiteral("total_itens"), 5);
+        pagina.insert(QStringLiteral("data"), QJsonArray{qvrtest::MedicamentoABCTeste(503, QString(), QStringLiteral("Xarope"),
+                                                                                      QStringLiteral("fr 100ml"), false, QStringLiteral("1"),
+                                                                                      QStringLiteral("2"), QStringLiteral("3"),
+                                                                                      QStringLiteral("3.001")),
+                                                         semPreco});
+        servico.respostaCrua(2, QJsonDocument(pagina).toJson(QJsonDocument::Compact));
+        ClienteABC cliente(LerContaABC());
+        try {
+            Importar(conexao(), cliente, true);
+            ADD_FAILURE() << "imported";
+        } catch (const EImportacaoABC& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("504"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(chave))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT preco_vista::numeric(14,2)::text FROM produtos WHERE codigo = 7891000000035")).toString(),
+                  QStringLiteral("7.77"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo = 503")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo IN (7891000000011, 502)")).toInt(), 2);
+    }
 }
 
 TEST_F(Importacao, JanelaMostraOProgressoEOResultado)

@@ -90,6 +90,13 @@ PaginaABC LerPagina(const QByteArray& json)
     if (!dados.isArray()) throw EImportacaoABC(QStringLiteral("A resposta do serviço de preços não tem \"data\"."));
     for (const QJsonValue& v : dados.toArray()) {
         const QJsonObject m = v.toObject();
+        // A price the answer lacks would be written as zero over the product's: the page is refused
+        // before any of its medicines is written (an empty price is the service's zero).
+        for (const char* preco : {"PF_12", "PMC_12", "PF_18", "PMC_18"})
+            if (!m.contains(QLatin1String(preco)))
+                throw EImportacaoABC(QStringLiteral("A resposta do serviço de preços traz o medicamento %1 (%2) sem \"%3\": "
+                                                    "a importação parou antes dele.")
+                                         .arg(textoJson(m, "ID_PRODUTO"), textoJson(m, "NOME"), QLatin1String(preco)));
         p.medicamentos.append({textoJson(m, "ID_PRODUTO"), textoJson(m, "EAN"), textoJson(m, "NOME"), textoJson(m, "DESCRICAO"),
                                textoJson(m, "ID_TIPO_PRODUTO"), textoJson(m, "NCM"), textoJson(m, "PF_12"),
                                textoJson(m, "PMC_12"), textoJson(m, "PF_18"), textoJson(m, "PMC_18")});

@@ -51,7 +51,8 @@ struct PaginaABC {
 
 // The page's form body, fields URL-encoded in the service's order.
 QByteArray CorpoPagina(const ContaABC& conta, int pagina);
-// An answer read; EImportacaoABC when it is not the expected JSON (a missing key included).
+// An answer read; EImportacaoABC when it is not the expected JSON (a missing key included, a
+// medicine without one of its four prices among them).
 PaginaABC LerPagina(const QByteArray& json);
 
 class ClienteABC {
