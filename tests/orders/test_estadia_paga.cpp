@@ -131,13 +131,14 @@ protected:
         return f.Pagar();
     }
 
-    // The room's sale at the counter: taken up and paid in cash.
-    PagamentoVenda::ResultadoPagamento PagarQuarto(Currency* aPagar)
+    // The room's sale at the counter: taken up and paid in cash; `meio` runs between the two.
+    PagamentoVenda::ResultadoPagamento PagarQuarto(Currency* aPagar, const std::function<void()>& meio = {})
     {
         venda = std::make_unique<TelaVenda::VendaAberta>(Banco(), 1);
         EXPECT_TRUE(venda->Abrir());
         venda->IniciarVenda(false);
         EXPECT_TRUE(TelaVenda::EfetuarVendaApto(*venda, quarto));
+        if (meio) meio();
         PagamentoVenda::ContextoPagamento c;
         c.tipoMesa = UFuncoesVendas::TipoMesa::Apartamento;
         c.dialogo = [aPagar](PagamentoVenda::PagamentoAberto& p) {
@@ -260,6 +261,45 @@ TEST_F(EstadiaPaga, StayAdvanceReversedBeforeTheSaleIsChargedAndOneTheSaleTookSt
               marcas);
     EXPECT_EQ(EstornarAdiantamento(levado),
               QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado sozinho.").arg(venda));
+}
+
+// The room's sale taken up at the counter while the front desk, at another station, turns the two of
+// a product the sale loaded into three: charged as loaded, the third was lost with the line the sale
+// settled. The sale is refused; taken up again it charges the three, once.
+TEST_F(EstadiaPaga, LineChangedAtTheDeskWhileTheRoomsSaleIsOpenRefusesTheSale)
+{
+    platform::ScriptedMessageBox caixas;
+    AbrirCaixa();
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    const Estadia e = *LerEstadia(Outra(), quarto);
+    const int linha = NaOutra(QStringLiteral("SELECT pk FROM apartamentos2")).toInt();
+    Currency aPagar;
+    const auto recusada = PagarQuarto(&aPagar, [&] {
+        orders::mesas::ItensMesa janela(Outra(), quarto, DestinoApartamento());
+        janela.Abertura(e.entrada, e.horaEntrada);
+        janela.Quantidade(linha, QStringLiteral("3"));
+        EXPECT_EQ(NaOutra(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || valor_total FROM apartamentos2")),
+                  QStringLiteral("3.00:18.00"));
+    });
+    EXPECT_FALSE(recusada.lancado);
+    EXPECT_EQ(recusada.mensagem, QStringLiteral("O apartamento nº %1 foi fechado ou alterado em outra estação depois que "
+                                                "esta venda o carregou: carregue-o de novo.")
+                                     .arg(quarto));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || codigo_cliente || ':' || total FROM apartamentos1")),
+              QStringLiteral("1:1:418.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), QStringLiteral("0"));
+
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(1), Banco());
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromInt(418));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2), ' ') FROM vendas2 WHERE "
+                                     "numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("101:3.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || COUNT(*) OVER () FROM apartamentos1")), QStringLiteral("0:1"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
 }
 
 // The boxes answered as the scripted host does; the first question runs `aoPerguntar` from inside

@@ -945,6 +945,7 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.ultimoItemMesa = cab.ultimoItemMesa;
     pedido.ultimoAdiantamentoMesa = cab.ultimoAdiantamentoMesa;
     pedido.estadiaApartamento = cab.estadiaApartamento;
+    pedido.linhasMesa = cab.linhasMesa;
     pedido.versoesOrcamentos = cab.versoesOrcamentos;
     pedido.versoesOrdens = cab.versoesOrdens;
     pedido.fiscal = c.fiscal;

@@ -1265,6 +1265,12 @@ QString SqlAdiantamentoOrdem(const QString& tabela)
     return QStringLiteral("concat(COALESCE(%1.dinheiro, 0), '|', COALESCE(%1.cartao, 0))").arg(tabela);
 }
 
+QString SqlLinhasConsumo()
+{
+    return QStringLiteral("md5(string_agg(concat_ws(':', pk, COALESCE(qtd, 0), COALESCE(valor_total, 0), "
+                          "COALESCE(excluido, false)), ',' ORDER BY pk))");
+}
+
 QString SqlEstadiaApartamento(const QString& tabela)
 {
     return QStringLiteral("concat(%1.data_entrada, ' ', to_char(%1.hora_entrada, 'HH24:MI:SS'), '|', %1.codigo_cliente, "
@@ -1290,6 +1296,8 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
         // Items or advances added after the loading stay, the table occupied for them with its
         // totals taken from them; with none, the table is freed.
         const QString todas = N(std::numeric_limits<int>::max());
+        // the header first, as every write of its lines takes it: the release's snapshot then holds them all
+        if (pedido.linhasMesa) Q(s, QStringLiteral("SELECT 1 FROM mesa1 WHERE numero = $1::integer FOR UPDATE"), {m});
         const auto r = Q(
             s,
             QStringLiteral(
@@ -1307,19 +1315,22 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
                 "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
                 "COALESCE(status, 0) <> 0 AND ($3::integer IN (0, 2147483647) OR EXISTS (SELECT 1 FROM mesa2 WHERE "
-                "numero_mesa = $1::integer AND pk <= $3::integer)) RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
+                "numero_mesa = $1::integer AND pk <= $3::integer)) AND ($5::text IS NULL OR (SELECT ") +
+                SqlLinhasConsumo() +
+                QStringLiteral(" FROM mesa2 WHERE numero_mesa = $1::integer AND pk <= $3::integer) = $5::text) "
+                "RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
                 "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
                 "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
                 "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
                 "$1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM m)) "
                 "SELECT numero FROM m"),
             {m, N(s.numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
+             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa), pedido.linhasMesa});
         if (r.vazio())
             RecusarOrigemMesa(s, QStringLiteral("mesa1"), m,
                               QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda."),
-                              QStringLiteral("A mesa nº %1 foi fechada ou transferida em outra estação depois que esta "
-                                             "venda a carregou: carregue-a de novo."));
+                              QStringLiteral("A mesa nº %1 foi fechada, transferida ou alterada em outra estação depois "
+                                             "que esta venda a carregou: carregue-a de novo."));
         return;
     }
     case TipoMesa::Apartamento: {
@@ -1329,6 +1340,8 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
         // With nothing later the room is freed as before. The stay's advances, deducted by the sale,
         // are marked with it: the register reverses them no more on their own.
         const QString todas = N(std::numeric_limits<int>::max());
+        if (pedido.linhasMesa)
+            Q(s, QStringLiteral("SELECT 1 FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {m});
         const auto r = Q(
             s,
             QStringLiteral(
@@ -1348,7 +1361,9 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "($3::integer IN (0, 2147483647) OR EXISTS (SELECT 1 FROM apartamentos2 WHERE numero_apartamento = "
                 "$1::integer AND pk <= $3::integer)) AND ($5::text IS NULL OR ") +
                 SqlEstadiaApartamento(QStringLiteral("apartamentos1")) +
-                QStringLiteral(" = $5::text) RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE "
+                QStringLiteral(" = $5::text) AND ($7::text IS NULL OR (SELECT ") + SqlLinhasConsumo() +
+                QStringLiteral(" FROM apartamentos2 WHERE numero_apartamento = $1::integer AND pk <= $3::integer) = "
+                "$7::text) RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE "
                 "numero_apartamento = $1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS "
                 "(SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
                 "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)), c AS (UPDATE caimov1 SET numero_venda = "
@@ -1356,7 +1371,7 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "COALESCE(estornado, 'N') = 'N' AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
             // the business day, as every date of the posting (a reopened cash day included)
             {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
-             RelogioNegocio::Hoje().toString(Qt::ISODate), pedido.estadiaApartamento, N(s.numero)});
+             RelogioNegocio::Hoje().toString(Qt::ISODate), pedido.estadiaApartamento, N(s.numero), pedido.linhasMesa});
         if (r.vazio())
             RecusarOrigemMesa(s, QStringLiteral("apartamentos1"), m,
                               QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda."),

@@ -185,6 +185,11 @@ QString SqlEstadiaApartamento(const QString& tabela);
 // A workshop order's advance (cash and card) as one text, read where the sale pulls the order and
 // deducts it, and compared when the posting marks the order sold.
 QString SqlAdiantamentoOrdem(const QString& tabela);
+// The consumption lines of a table or room (mesa2, apartamentos2) as one text, an aggregate over the
+// rows it is given: each line's key, quantity, total and cancelled mark, by key. Read with the lines
+// where the sale loads them and again by the release over the keys loaded: a loaded line changed,
+// cancelled or deleted at another station since makes it another text.
+QString SqlLinhasConsumo();
 
 // The slip batch's assignor and the slip component the posting hands it to (the slip desk's).
 using Financeiro::CedenteBoleto;
@@ -210,6 +215,8 @@ struct PedidoLancamento {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the sale loaded it (SqlEstadiaApartamento); none: not compared.
     std::optional<QString> estadiaApartamento;
+    // The loaded lines of the table or room as the sale read them (SqlLinhasConsumo); none: not compared.
+    std::optional<QString> linhasMesa;
     // The budgets the screen pulled, by number: their header's row version then; and the workshop
     // orders, their advance (SqlAdiantamentoOrdem). One changed since (reversed, finalised again,
     // edited; its advance raised) refuses the posting.

@@ -440,12 +440,14 @@ namespace {
 
 // Each consumption row of a table or room as an item, with the product's fiscal profile. Every row of
 // the table is read, with its key and whether it is sold (not cancelled); returns the highest key
-// read, 0 when none.
-int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
+// read, 0 when none, and *linhas the rows as one text (none when there is no row).
+int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r, std::optional<QString>* linhas)
 {
     int ultimo = 0;
+    *linhas = std::nullopt;
     for (const auto& l : r.linhas) {
         ultimo = std::max(ultimo, TxtPuxar(l[8]).toInt());
+        *linhas = l[10];
         if (TxtPuxar(l[9]) != QLatin1String("1")) continue;
         ItemAberto it;
         it.codigoProduto = TxtPuxar(l[0]).toLongLong();
@@ -463,13 +465,15 @@ int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
     return ultimo;
 }
 
-// The consumption rows of a table or room, all of them (see ItensDeConsumo).
+// The consumption rows of a table or room, all of them, and all of them as one text, read in one
+// snapshot (see ItensDeConsumo).
 QString SqlConsumo(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, COALESCE(custo_un, 0), COALESCE(qtd, 0), "
-                          "COALESCE(valor_un, 0), COALESCE(valor_total, 0), pk, CASE WHEN excluido = false THEN 1 "
-                          "ELSE 0 END FROM ") +
-           tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = $1::integer ORDER BY pk");
+    return QStringLiteral("WITH l AS (SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + coluna +
+           QStringLiteral(" = $1::integer) SELECT codigo_produto, nome_produto, un, tipo, COALESCE(custo_un, 0), "
+                          "COALESCE(qtd, 0), COALESCE(valor_un, 0), COALESCE(valor_total, 0), pk, CASE WHEN excluido = "
+                          "false THEN 1 ELSE 0 END, (SELECT ") +
+           UFuncoesVendas::SqlLinhasConsumo() + QStringLiteral(" FROM l) FROM l ORDER BY pk");
 }
 
 }  // namespace
@@ -553,10 +557,11 @@ bool EfetuarVendaMesa(VendaAberta& venda, int mesa)
     while (!venda.Itens().empty()) venda.ExcluirItemSemPerguntar(int(venda.Itens().size()) - 1);
     // Read once the table is waiting for payment, when no item can be added to it: the rows the sale
     // settles are these and the advances summed above; what comes later stays with the table.
-    const int ultimoItem =
-        ItensDeConsumo(venda, QPuxar(venda, SqlConsumo(QStringLiteral("mesa2"), QStringLiteral("numero_mesa")), {n}));
+    std::optional<QString> linhas;
+    const int ultimoItem = ItensDeConsumo(
+        venda, QPuxar(venda, SqlConsumo(QStringLiteral("mesa2"), QStringLiteral("numero_mesa")), {n}), &linhas);
     venda.DefinirMesa(mesa, DecPuxar(l[1]), MoedaPuxar(l[3]));
-    venda.DefinirCargaMesa(ultimoItem, TxtPuxar(l[4]).toInt());
+    venda.DefinirCargaMesa(ultimoItem, TxtPuxar(l[4]).toInt(), std::nullopt, linhas);
     venda.ativarAviso = aviso;
     venda.importando = importando;
     return true;
@@ -580,8 +585,10 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
     // The room's writes lock it first, so a line not read here has a higher key than every line read:
     // the posting settles these and leaves what comes later with the room.
+    std::optional<QString> linhas;
     const int ultimoItem = ItensDeConsumo(
-        venda, QPuxar(venda, SqlConsumo(QStringLiteral("apartamentos2"), QStringLiteral("numero_apartamento")), {n}));
+        venda, QPuxar(venda, SqlConsumo(QStringLiteral("apartamentos2"), QStringLiteral("numero_apartamento")), {n}),
+        &linhas);
     // The stay: one row, its nights as the quantity.
     ServicoAberto s;
     s.codigoServico = TxtPuxar(l[3]).toInt();
@@ -592,7 +599,7 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     s.valorTotal = MoedaPuxar(l[8]);
     if (s.codigoServico > 0) venda.AcrescentarServico(s);
     venda.DefinirMesa(apartamento, Decimal(), MoedaPuxar(l[2]));
-    venda.DefinirCargaMesa(ultimoItem, -1, TxtPuxar(l[9]));
+    venda.DefinirCargaMesa(ultimoItem, -1, TxtPuxar(l[9]), linhas);
     venda.ativarAviso = aviso;
     return true;
 }

@@ -139,6 +139,8 @@ struct CabecalhoAberto {
     int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // The room's stay as the screen loaded it (UFuncoesVendas::SqlEstadiaApartamento); none: not loaded.
     std::optional<QString> estadiaApartamento;
+    // The lines of the table or room as the screen loaded them (UFuncoesVendas::SqlLinhasConsumo); none: not loaded.
+    std::optional<QString> linhasMesa;
     // The budgets pulled, by number: their header's row version when pulled; the workshop orders,
     // their advance then (UFuncoesVendas::SqlAdiantamentoOrdem).
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
@@ -344,7 +346,8 @@ public:
     void DefinirAgenda(int codigo, const QString& obs);
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
-    void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt);
+    void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt,
+                          std::optional<QString> linhas = std::nullopt);
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
     void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }

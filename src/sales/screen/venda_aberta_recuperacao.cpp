@@ -267,11 +267,13 @@ void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantament
     mudou();
 }
 
-void VendaAberta::DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia)
+void VendaAberta::DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia,
+                                   std::optional<QString> linhas)
 {
     cab_.ultimoItemMesa = ultimoItem;
     cab_.ultimoAdiantamentoMesa = ultimoAdiantamento;
     cab_.estadiaApartamento = std::move(estadia);
+    cab_.linhasMesa = std::move(linhas);
 }
 
 }  // namespace TelaVenda

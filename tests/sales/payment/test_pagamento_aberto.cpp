@@ -1081,8 +1081,9 @@ TEST_F(PagamentoTeste, ApartamentoComConsumoDuranteAVendaGuardaOQueVeioDepois)
 
 // A table or room whose sale is open at the counter is settled meanwhile by another station's sale
 // (or moved to another table) and opened again, or the room takes an advance the sale does not
-// deduct: the stale sale is refused, nothing is sold twice, no advance is lost, and what the tables
-// and rooms hold now stays as it is.
+// deduct, or a line the sale loaded is changed, cancelled or deleted: the stale sale is refused,
+// nothing is sold twice, no advance or changed line is lost, and what the tables and rooms hold now
+// stays as it is.
 TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
 {
     using UFuncoesVendas::TipoMesa;
@@ -1107,20 +1108,43 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
              QString::fromLatin1(linhaMesa).arg(301),
          QStringLiteral("DELETE FROM mesa2; UPDATE mesa1 SET status = 1, data = '2026-03-10', hora = '15:10';") +
              QString::fromLatin1(linhaMesa).arg(302),
-         "A mesa nº 9 foi fechada ou transferida em outra estação depois que esta venda a carregou: carregue-a de novo."},
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
         {"mesa transferida e reaberta", TipoMesa::Mesa, 9,
          QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1), (10, NULL, 0);") +
              QString::fromLatin1(linhaMesa).arg(301),
          QStringLiteral("UPDATE mesa2 SET numero_mesa = 10; UPDATE mesa1 SET status = 2 WHERE numero = 10; UPDATE mesa1 SET "
                         "status = 1 WHERE numero = 9;") +
              QString::fromLatin1(linhaMesa).arg(302),
-         "A mesa nº 9 foi fechada ou transferida em outra estação depois que esta venda a carregou: carregue-a de novo."},
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
         {"apartamento fechado e com outro hospede", TipoMesa::Apartamento, 7, estadia,
          QStringLiteral("UPDATE apartamentos1 SET codigo_cliente = 2, nome_cliente = 'ANA', data_entrada = '2026-03-10', "
                         "hora_entrada = '15:10', diarias = 1, total_servico = 100, subtotal = 100, total = 100"),
          "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
         {"apartamento com adiantamento depois da carga", TipoMesa::Apartamento, 7, estadia,
          QStringLiteral("UPDATE apartamentos1 SET credito_cliente = 50"),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
+        // a line the sale loaded changed, cancelled or deleted since: charged as loaded, the change lost
+        {"mesa com item carregado alterado", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);") +
+             QString::fromLatin1(linhaMesa).arg(301),
+         QStringLiteral("UPDATE mesa1 SET status = 1; UPDATE mesa2 SET qtd = 2, valor_total = 50"),
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
+        {"mesa com item carregado cancelado", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);") +
+             QString::fromLatin1(linhaMesa).arg(301) + QString::fromLatin1(linhaMesa).arg(302),
+         QStringLiteral("UPDATE mesa1 SET status = 1; UPDATE mesa2 SET excluido = true WHERE codigo_produto = 302"),
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
+        {"apartamento com item carregado alterado", TipoMesa::Apartamento, 7,
+         estadia + QString::fromLatin1(linhaApto).arg(301),
+         QStringLiteral("UPDATE apartamentos2 SET qtd = 2, valor_total = 50"),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
+        {"apartamento com item carregado excluido", TipoMesa::Apartamento, 7,
+         estadia + QString::fromLatin1(linhaApto).arg(301) + QString::fromLatin1(linhaApto).arg(302),
+         QStringLiteral("DELETE FROM apartamentos2 WHERE codigo_produto = 302"),
          "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
         {"apartamento fechado com consumo posterior", TipoMesa::Apartamento, 7,
          estadia + QString::fromLatin1(linhaApto).arg(301),
