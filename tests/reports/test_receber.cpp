@@ -788,3 +788,55 @@ TEST(RelatoriosReceber, ComissaoSemODescontoDuasVezesNaDevolucao)
                                     QStringLiteral("01/06/2024"), QStringLiteral("30/06/2024"));
     EXPECT_EQ(colunaReceber(v, "total"), QStringList{QStringLiteral("75.00")});
 }
+
+// "Validar Estornos Fiscais" over each kind of return, on the period's first and last days: what a
+// return refunded in cash, or used up of the instalments on the sale's own day, already left the
+// sale's total and is not taken off again; an item returned as store credit is (the total kept it);
+// a return of an older release tells its refund by its movement; a refund the register reversed
+// sold the item again.
+TEST(RelatoriosReceber, ComissaoComDevolucaoTiradaDoTotalUmaVez)
+{
+    prepararReceber();
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao, comissao_prazo) VALUES (9704, 'VEND ABATIDO', 5, 3)"));
+    struct Caso {
+        const char* nome;
+        int numero;
+        QDate emissao;
+        const char *tipo, *total, *devolvido;  // header's total as the return left it, the returned line's value
+        const char* abatido;                    // what the return wrote it took off the total (null: older release)
+        const char* reembolso;                  // its refund movement (null: none)
+        const char* estornado;                  // the refund reversed at the register
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"reembolso em dinheiro", 970031, QDate(2024, 6, 1), "V", "60.00", "40.00", "40.00", "40.00", "N", "60.00"},
+        {"crédito de compra", 970032, QDate(2024, 6, 30), "V", "100.00", "30.00", "0.00", nullptr, "N", "70.00"},
+        {"reembolso de versão anterior", 970033, QDate(2024, 6, 1), "V", "60.00", "40.00", nullptr, "40.00", "N", "60.00"},
+        {"parcela consumida no dia", 970034, QDate(2024, 6, 30), "P", "100.00", "150.00", "100.00", nullptr, "N", "50.00"},
+        {"reembolso estornado no caixa", 970035, QDate(2024, 6, 1), "V", "100.00", "40.00", "40.00", "40.00", "S", "100.00"},
+    };
+    for (const Caso& c : casos) {
+        const QString devolvido = QString::fromLatin1(c.devolvido);
+        // the line that stays sold: the sale's value less the returned line's
+        Currency fica = Currency::fromString(QString::fromLatin1(c.total)) - Currency::fromString(devolvido);
+        if (*c.estornado != 'S') fica += Currency::fromString(QString::fromLatin1(c.abatido ? c.abatido : c.reembolso));
+        inserirVenda(c.numero, c.emissao, "P", "S", c.total, false, 9701, 9704);
+        executar(QStringLiteral("UPDATE vendas1 SET tipo = :t WHERE numero = :n"), {{":t", QString::fromLatin1(c.tipo)}, {":n", c.numero}});
+        inserirItem(c.numero, 9001, "1", fica.toString(2).toLatin1().constData(), "0", fica.toString(2).toLatin1().constData(), "1");
+        inserirItem(c.numero, 9003, "1", c.devolvido, "0", c.devolvido, "1", "S", c.estornado);
+        executar(QStringLiteral("UPDATE vendas2 SET total_abatido = CAST(:a AS numeric) WHERE numero = :n AND devolvido = 'S'"),
+                 {{":a", c.abatido ? QVariant(QString::fromLatin1(c.abatido)) : QVariant(QMetaType(QMetaType::QString))}, {":n", c.numero}});
+        if (*c.estornado == 'S') inserirItem(c.numero, 9003, "1", c.devolvido, "0", c.devolvido, "1");  // sold again
+        if (c.reembolso)
+            executar(QStringLiteral("INSERT INTO caimov1 (numero, data, operacao, total, dinheiro, estornado, numero_venda, "
+                                    "numero_venda_produto, estacao) SELECT 0, :d, 'D', CAST(:r AS numeric), CAST(:r AS numeric), "
+                                    ":e, :n, pk, 1 FROM vendas2 WHERE numero = :n AND devolvido = 'S'"),
+                     {{":d", c.emissao}, {":r", QString::fromLatin1(c.reembolso)}, {":e", QString::fromLatin1(c.estornado)}, {":n", c.numero}});
+    }
+    const Execucao v = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminado"), {{"codigo", "9704"}, {"validaestornos", "S"}},
+                                    QStringLiteral("01/06/2024"), QStringLiteral("30/06/2024"));
+    const QStringList numeros = colunaReceber(v, "numero"), totais = colunaReceber(v, "total");
+    ASSERT_EQ(numeros.size(), int(std::size(casos)));
+    for (const Caso& c : casos)
+        EXPECT_EQ(totais.value(int(numeros.indexOf(QString::number(c.numero)))), QString::fromLatin1(c.esperado)) << c.nome;
+}

@@ -248,7 +248,7 @@ void recriarItemEstorno(QSqlDatabase db, qint64 pk)
     static const QStringList zerados{QStringLiteral("estornado"), QStringLiteral("devolvido"),
                                      QStringLiteral("qtd_devolvida"), QStringLiteral("credito_compra_gerado"),
                                      QStringLiteral("codigo_cliente_credito_gerado"), QStringLiteral("data_devolucao"),
-                                     QStringLiteral("credito_cartao_gerado")};
+                                     QStringLiteral("credito_cartao_gerado"), QStringLiteral("total_abatido")};
     QStringList colunas, valores;
     for (const QString& c : colunasItemEstorno(db)) {
         colunas << QLatin1Char('"') + c + QLatin1Char('"');

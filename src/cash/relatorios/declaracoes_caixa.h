@@ -60,6 +60,13 @@ QString PlanilhaVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, con
 // figures of that same day, a SUM of every column two rows under the last day.
 QString PlanilhaResumoVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 
+// A subquery: the value of the returned lines of the sale aliased `venda` that their returns left in
+// its total (store credit, credit out of the card, instalments lowered or used up on another day).
+// What a return refunded in cash, or used up of the instalments on the sale's own day, already left
+// the header's total and is not taken off again; a line whose return the register reversed is sold
+// again. A line returned by an older release tells only its refund movement.
+QString DevolvidoNoTotal(const QString& venda);
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

@@ -24,6 +24,15 @@ using relatorios::VarianteDecl;
 
 namespace relatorios_caixa {
 
+QString DevolvidoNoTotal(const QString& venda)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(d.valor_total, 0) - COALESCE(d.total_abatido, (SELECT "
+                          "COALESCE(SUM(m.total), 0) FROM caimov1 m WHERE m.operacao = 'D' AND m.estornado = 'N' AND "
+                          "m.numero_venda_produto = d.pk))), 0) FROM vendas2 d WHERE d.numero = %1.numero AND d.devolvido "
+                          "= 'S' AND COALESCE(d.estornado, 'N') <> 'S')")
+        .arg(venda);
+}
+
 namespace {
 
 const QString kMascaraMovimento = QStringLiteral("#,##0.00");
@@ -68,9 +77,9 @@ QString colunasTotais(bool simples)
         c << soma("b", "credito_compra_gerado") + QStringLiteral(" AS venda_credito_compra_gerado");
         c << soma("m", "credito_compra_gerado", naoSangria) + QStringLiteral(" AS recb_credito_gerado");
         c << soma("a", "abertura_total") + QStringLiteral(" AS abertura");
-        c << QStringLiteral("(SELECT COALESCE(SUM(COALESCE(v.total, 0) - (SELECT COALESCE(SUM(v2.valor_total), 0) FROM vendas2 v2 WHERE "
-                            "v2.numero = v.numero AND v2.devolvido = 'S')), 0) FROM vendas1 v WHERE v.emissao BETWEEN :pDe AND :pAte "
-                            "AND v.tipo = 'P' AND v.lancado = 'S' {caixa|v.} {turno|v.}) AS valorprazo");
+        c << QStringLiteral("(SELECT COALESCE(SUM(COALESCE(v.total, 0) - ") + DevolvidoNoTotal(QStringLiteral("v")) +
+                 QStringLiteral("), 0) FROM vendas1 v WHERE v.emissao BETWEEN :pDe AND :pAte AND v.tipo = 'P' AND v.lancado = "
+                                "'S' {caixa|v.} {turno|v.}) AS valorprazo");
     } else {
         for (const char* x : {"cartao", "cheque_pre"}) c << soma("m", x, "operacao = 'U'") + QStringLiteral(" AS ") + QLatin1String(x);
     }
@@ -362,12 +371,11 @@ Declaracao MovimentoCaixaSimples()
             QStringLiteral("listas"),
             QStringLiteral("SELECT x.* FROM (SELECT 1 AS ordem, 'VENDAS' AS secao, v.numero AS lanc, v.emissao, v.codigo_cliente AS "
                            "codigo, CAST(v.nome_cliente AS VARCHAR(100)) AS nome, CAST('VENDA Á VISTA ' || COALESCE(NULLIF("
-                           "v.descricao_outros, 'Outros'), '') AS VARCHAR(200)) AS historico, COALESCE(v.total, 0) - d.devolucao AS "
-                           "total, v.desconto, NULL::numeric AS juros, v.dinheiro, v.cheque_bom, v.cheque_pre, v.cartao, v.ticket, "
-                           "v.outros, v.troco, NULL::varchar AS operacao FROM vendas1 v CROSS JOIN LATERAL (SELECT "
-                           "COALESCE(SUM(v2.valor_total), 0) AS devolucao FROM vendas2 v2 WHERE v2.numero = v.numero AND "
-                           "v2.devolvido = 'S') d WHERE v.emissao BETWEEN :pDe AND :pAte AND v.tipo = 'V' AND v.lancado = 'S' "
-                           "{caixa|v.} {turno|v.}") +
+                           "v.descricao_outros, 'Outros'), '') AS VARCHAR(200)) AS historico, COALESCE(v.total, 0) - ") +
+                DevolvidoNoTotal(QStringLiteral("v")) +
+                QStringLiteral(" AS total, v.desconto, NULL::numeric AS juros, v.dinheiro, v.cheque_bom, v.cheque_pre, v.cartao, "
+                               "v.ticket, v.outros, v.troco, NULL::varchar AS operacao FROM vendas1 v WHERE v.emissao BETWEEN "
+                               ":pDe AND :pAte AND v.tipo = 'V' AND v.lancado = 'S' {caixa|v.} {turno|v.}") +
                 lista(2, "RECEBIMENTOS", "codigo_cliente", "nome_cliente", "c.estornado = 'N' AND c.operacao = 'R'") +
                 lista(3, "PAGAMENTOS", "codigo_fornecedor", "nome_fornecedor",
                       "c.estornado = 'N' AND c.operacao = 'G' AND c.codigo_fornecedor > 0") +

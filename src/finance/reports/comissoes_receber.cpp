@@ -7,6 +7,8 @@
 // receipt's); the others are kept as the rate gives them and summed whole.
 #include "declaracoes_financeiro.h"
 
+#include "cash/relatorios/declaracoes_caixa.h"
+
 using relatorios::ColunaGrade;
 
 namespace relatorios_financeiro {
@@ -154,14 +156,16 @@ Declaracao ComissoesDescriminado()
                        "WHERE v1.lancado = 'S' AND v1.codigo_vendedor = :wCOD AND v1.emissao BETWEEN :pDe AND :pAte) s "
                        "ORDER BY s.tipo, s.emissao, s.numero")}};
     // fiscal reversals: a posted sale whose fiscal document stands, its total less the store credit
-    // used and the returned items' value (the line's, which the sale stores net of its discount)
+    // used and the returned items' value (the line's, which the sale stores net of its discount) that
+    // their returns left in the total
     VarianteDecl estornos = base;
     estornos.quando = {{QStringLiteral("validaestornos"), QStringLiteral("S")}};
     estornos.consultas = {ConsultaDecl{
         QStringLiteral("comissoes"),
         QStringLiteral("SELECT v1.numero, v1.np, v1.documento, v1.emissao, v1.tipo, "
-                       "COALESCE(v1.total, 0) - COALESCE(v1.vale_compra, 0) - COALESCE((SELECT SUM(COALESCE(v2.valor_total, 0)) "
-                       "FROM vendas2 v2 WHERE v2.numero = v1.numero AND v2.devolvido = 'S'), 0) AS total, v1.codigo_cliente, v1.nome_cliente, "
+                       "COALESCE(v1.total, 0) - COALESCE(v1.vale_compra, 0) - ") +
+            relatorios_caixa::DevolvidoNoTotal(QStringLiteral("v1")) +
+            QStringLiteral(" AS total, v1.codigo_cliente, v1.nome_cliente, "
                        "COALESCE(v1.valor_comissao, 0) AS valor_comissao, COALESCE(v1.valor_comissao_prazo, 0) AS valor_comissao_prazo, "
                        "COALESCE(v1.valor_comissao, 0) + COALESCE(v1.valor_comissao_prazo, 0) AS total_comissoes "
                        "FROM vendas1 v1 WHERE v1.codigo_vendedor = :wCOD AND v1.emissao BETWEEN :pDe AND :pAte "

@@ -549,10 +549,10 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
                            "'S', data_devolucao = $3::date, estornado = 'N', codigo_cliente_credito_gerado = $4::integer, "
                            "credito_compra_gerado = CASE WHEN $5::numeric > 0 THEN $5::numeric ELSE "
                            "credito_compra_gerado END, codigo_credito_pdv = CASE WHEN $5::numeric > 0 AND $6::integer > 0 "
-                           "THEN $6::integer ELSE codigo_credito_pdv END, credito_cartao_gerado = NULLIF($7::numeric, 0) "
-                           "WHERE pk = $1::integer"),
+                           "THEN $6::integer ELSE codigo_credito_pdv END, credito_cartao_gerado = NULLIF($7::numeric, 0), "
+                           "total_abatido = $8::numeric WHERE pk = $1::integer"),
                     {Nd(pk), Nd(pedido.estacao), hoje.toString(Qt::ISODate), Nd(plano.beneficiario), d.credito.toString(4),
-                     Nd(codigoCredito), d.creditoCartao.toString(4)});
+                     Nd(codigoCredito), d.creditoCartao.toString(4), (d.reducaoTotal + d.valorReembolso).toString(4)});
                 guardarParcelas(db, pk, d.parcelas);
                 AplicarMudancasParcelas(db, d.parcelas);
                 if (d.credito > Currency())

@@ -281,7 +281,7 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                 // cleared, so a later return of the row and its reversal move its own money once
                 pgdireto::Executa(db, Ed("UPDATE vendas2 SET data_estornado = $2::date, estornado = 'S', qtd_devolvida = "
                                          "NULL, data_devolucao = NULL, devolvido = 'N', credito_compra_gerado = NULL, "
-                                         "codigo_cliente_credito_gerado = NULL, credito_cartao_gerado = NULL WHERE pk = "
+                                         "codigo_cliente_credito_gerado = NULL, credito_cartao_gerado = NULL, total_abatido = NULL WHERE pk = "
                                          "$1::integer"),
                                   {NEd(pk), hoje.toString(Qt::ISODate)});
                 pgdireto::Executa(db, Ed("DELETE FROM receber_devolucao WHERE vendas2_pk = $1::integer"), {NEd(pk)});

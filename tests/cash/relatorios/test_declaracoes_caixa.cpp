@@ -726,9 +726,15 @@ TEST_F(DeclaracoesCaixaTeste, NenhumaLegendaCortada)
 
 namespace {
 
-// The cashier at the returns window: confirms, wants no store credit, takes the refund in cash.
+// The cashier at the returns window: confirms, gives the sale's customer store credit when `credito`
+// (else none, and the refund in cash).
 struct AtendenteCaixa : UFuncoesVendas::AtendenteDevolucao {
-    bool Pergunta(const QString& p) override { return !p.contains(QStringLiteral("crédito"), Qt::CaseInsensitive); }
+    bool credito = false;
+    bool Pergunta(const QString& p) override
+    {
+        if (p == QStringLiteral("Deseja gerar Crédito de Compra?")) return credito;
+        return !p.contains(QStringLiteral("crédito"), Qt::CaseInsensitive);
+    }
     void Informa(const QString&) override {}
     std::optional<std::pair<int, QString>> OutroCliente() override { return std::nullopt; }
     std::optional<UFuncoesVendas::DivisaoReembolso> Reembolso(Currency x, const QString&) override
@@ -736,6 +742,40 @@ struct AtendenteCaixa : UFuncoesVendas::AtendenteDevolucao {
         return UFuncoesVendas::DivisaoReembolso{x, {}, {}};
     }
 };
+
+struct ItemVenda {
+    qint64 produto;
+    const char *qtd, *unitario, *total;
+};
+struct CabecalhoVenda {
+    QDate emissao;
+    int estacao = 0, caixa = 0;
+    const char *tipo = "V", *lancado = "S", *dinheiro = "0", *troco = "0";
+};
+// A sale of customer 7501 with its items at the unit price (no discount); its number.
+int vendaComItens(const CabecalhoVenda& c, const std::vector<ItemVenda>& itens)
+{
+    Currency total;
+    for (const ItemVenda& i : itens) total += Currency::fromString(QString::fromLatin1(i.total));
+    const int n = valor(QStringLiteral("INSERT INTO vendas1 (emissao, hora, estacao, numero_caixa, turno, tipo, np, "
+                                       "lancado, codigo_cliente, nome_cliente, sub_total, total, dinheiro, troco, documento) "
+                                       "VALUES (:e, '10:00', :es, :cx, 1, :ti, 'P', :l, 7501, 'ANA', CAST(:t AS NUMERIC), "
+                                       "CAST(:t2 AS NUMERIC), CAST(:d AS NUMERIC), CAST(:tr AS NUMERIC), 1) RETURNING numero"),
+                        {{QStringLiteral(":e"), c.emissao}, {QStringLiteral(":es"), c.estacao}, {QStringLiteral(":cx"), c.caixa},
+                         {QStringLiteral(":ti"), QLatin1String(c.tipo)}, {QStringLiteral(":l"), QLatin1String(c.lancado)},
+                         {QStringLiteral(":t"), total.toString(2)}, {QStringLiteral(":t2"), total.toString(2)},
+                         {QStringLiteral(":d"), QLatin1String(c.dinheiro)}, {QStringLiteral(":tr"), QLatin1String(c.troco)}})
+                      .toInt();
+    for (const ItemVenda& i : itens)
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                           "valor_total, desconto, tipo) VALUES (:n, :p, 'ITEM', 'UN', CAST(:v AS NUMERIC), "
+                                           "CAST(:q AS NUMERIC), CAST(:t AS NUMERIC), 0, 'P')"),
+                            {{QStringLiteral(":n"), n}, {QStringLiteral(":p"), i.produto},
+                             {QStringLiteral(":v"), QLatin1String(i.unitario)}, {QStringLiteral(":q"), QLatin1String(i.qtd)},
+                             {QStringLiteral(":t"), QLatin1String(i.total)}},
+                            conexao());
+    return n;
+}
 
 }  // namespace
 
@@ -755,30 +795,8 @@ TEST_F(DeclaracoesCaixaTeste, VendasDoDiaIguaisAoFechamentoComDevolucoes)
                                    "INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
                                    "'UN', true, 10, 'P'), (7102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
     const int caixa = registro(dia, 1, "N", 7, "100");
-    struct Item {
-        qint64 produto;
-        const char *qtd, *unitario, *total;
-    };
-    auto venda = [&](const char* lancado, const char* dinheiro, const char* troco, std::vector<Item> itens) {
-        Currency total;
-        for (const Item& i : itens) total += Currency::fromString(QString::fromLatin1(i.total));
-        const int n = valor(QStringLiteral("INSERT INTO vendas1 (emissao, hora, estacao, numero_caixa, turno, tipo, np, "
-                                           "lancado, codigo_cliente, nome_cliente, sub_total, total, dinheiro, troco, documento) "
-                                           "VALUES (:e, '10:00', 7, :cx, 1, 'V', 'P', :l, 7501, 'ANA', CAST(:t AS NUMERIC), "
-                                           "CAST(:t2 AS NUMERIC), CAST(:d AS NUMERIC), CAST(:tr AS NUMERIC), 1) RETURNING numero"),
-                            {{QStringLiteral(":e"), dia}, {QStringLiteral(":cx"), caixa}, {QStringLiteral(":l"), QLatin1String(lancado)},
-                             {QStringLiteral(":t"), total.toString(2)}, {QStringLiteral(":t2"), total.toString(2)},
-                             {QStringLiteral(":d"), QLatin1String(dinheiro)}, {QStringLiteral(":tr"), QLatin1String(troco)}})
-                          .toInt();
-        for (const Item& i : itens)
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
-                                               "valor_total, desconto, tipo) VALUES (:n, :p, 'ITEM', 'UN', CAST(:v AS NUMERIC), "
-                                               "CAST(:q AS NUMERIC), CAST(:t AS NUMERIC), 0, 'P')"),
-                                {{QStringLiteral(":n"), n}, {QStringLiteral(":p"), i.produto},
-                                 {QStringLiteral(":v"), QLatin1String(i.unitario)}, {QStringLiteral(":q"), QLatin1String(i.qtd)},
-                                 {QStringLiteral(":t"), QLatin1String(i.total)}},
-                                conexao());
-        return n;
+    auto venda = [&](const char* lancado, const char* dinheiro, const char* troco, std::vector<ItemVenda> itens) {
+        return vendaComItens({dia, 7, caixa, "V", lancado, dinheiro, troco}, itens);
     };
     venda("S", "100", "40.20", {{7101, "1", "59.80", "59.80"}});                            // change of 40,20
     const int toda = venda("S", "49.80", "0", {{7101, "2", "24.90", "49.80"}});             // wholly returned
@@ -821,6 +839,75 @@ TEST_F(DeclaracoesCaixaTeste, VendasDoDiaIguaisAoFechamentoComDevolucoes)
     // the printed totals line carries the same figure
     const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("79,72"))) << textos.join(u'|').toStdString();
+    executarNoCaixa(limpa);
+    relogio();
+}
+
+// The simple movement report over a period whose first and last days hold sales returned through the
+// returns' own posting: a cash sale of the first day with an item refunded in cash (its posting took
+// the refund off the sale's total), a cash sale of the last day with an item returned as store
+// credit (the total keeps it), a sale on credit of the last day whose return used up its newest
+// instalment that same day (off the total) and lowered the next, and a sale of the day before the
+// period refunded on its first day. Each returned item is taken off its sale once.
+TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesDevolucoesNasBordasDoPeriodo)
+{
+    const QDate primeiro(2026, 10, 1), ultimo(2026, 10, 3);
+    const QString limpa = QStringLiteral(
+        "DELETE FROM caimov1 WHERE estacao = 8; DELETE FROM receber WHERE documento IN (SELECT numero FROM vendas1 WHERE "
+        "estacao = 8); DELETE FROM vendas2 WHERE numero IN (SELECT numero FROM vendas1 WHERE estacao = 8); DELETE FROM "
+        "vendas1 WHERE estacao = 8; DELETE FROM caixa WHERE estacao = 8");
+    executarNoCaixa(limpa);
+    executarNoCaixa(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (7501, 'ANA') ON CONFLICT DO NOTHING; "
+                                   "INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
+                                   "'UN', true, 10, 'P'), (7102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = registro(primeiro.addDays(-1), 1, "N", 8);
+    AtendenteCaixa a;
+    const auto devolver = [&](int venda, int item, const QDate& dia, bool credito) {
+        relogio(dia);
+        a.credito = credito;
+        const qint64 pk = valor(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = :n ORDER BY pk OFFSET :i LIMIT 1"),
+                                {{QStringLiteral(":n"), venda}, {QStringLiteral(":i"), item}})
+                              .toLongLong();
+        UFuncoesVendas::MarcarDevolucao(conexao(), pk, Decimal::fromInt(1));
+        const auto r = UFuncoesVendas::DevolverProdutos(conexao(), {venda, 8, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    };
+    const int antes = vendaComItens({primeiro.addDays(-1), 8, caixa, "V", "S", "25"}, {{7101, "1", "25", "25"}});
+    devolver(antes, 0, primeiro, false);
+    const int dinheiro = vendaComItens({primeiro, 8, caixa, "V", "S", "100"}, {{7101, "1", "60", "60"}, {7102, "1", "40", "40"}});
+    devolver(dinheiro, 1, primeiro, false);
+    const int credito = vendaComItens({ultimo, 8, caixa, "V", "S", "100"}, {{7101, "1", "70", "70"}, {7102, "1", "30", "30"}});
+    devolver(credito, 1, ultimo, true);
+    const int prazo = vendaComItens({ultimo, 8, caixa, "P", "S"}, {{7101, "1", "150", "150"}, {7102, "1", "50", "50"}});
+    executarNoCaixa(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, "
+                                   "valor, recebido, estacao) VALUES (7501, 'ANA', '2026-10-03', '2026-11-03', %1, 'A', 100, "
+                                   "'N', 8), (7501, 'ANA', '2026-10-03', '2026-12-03', %1, 'B', 100, 'N', 8)")
+                        .arg(prazo));
+    devolver(prazo, 0, ultimo, false);
+    // what the postings left on the headers: the refund and the used-up instalment off, the credit kept
+    auto total = [&](int venda) {
+        return Currency::fromString(valor(QStringLiteral("SELECT total::text FROM vendas1 WHERE numero = :n"),
+                                          {{QStringLiteral(":n"), venda}})
+                                        .toString());
+    };
+    ASSERT_EQ(total(dinheiro), R("60"));
+    ASSERT_EQ(total(credito), R("100"));
+    ASSERT_EQ(total(prazo), R("100"));
+
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa3"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("8")}}, "01/10/2026",
+                                                          "03/10/2026"));
+    const auto& l = *e.dados.front();
+    std::map<int, QString> vendas;
+    for (int i = 0; i < l.quantidade(); ++i)
+        if (l.valor(i, QStringLiteral("secao")).toString() == QLatin1String("VENDAS"))
+            vendas[l.valor(i, QStringLiteral("lanc")).toInt()] =
+                Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2);
+    EXPECT_EQ(vendas, (std::map<int, QString>{{dinheiro, QStringLiteral("60.00")}, {credito, QStringLiteral("70.00")}}));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_vista")), QStringLiteral("130,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_valorprazo")), QStringLiteral("50,00"));  // what stays sold of 200,00
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_devolucao")), QStringLiteral("65,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_movimentacao")), QStringLiteral("65,00"));  // 130,00 - 65,00
     executarNoCaixa(limpa);
     relogio();
 }
