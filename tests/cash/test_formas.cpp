@@ -12,6 +12,7 @@
 #include "platform/rawprinter.h"
 #include "shell/email/enviaemail.h"
 #include "shell/funcoes_ambiente.h"
+#include "support/proxy_commit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -577,6 +578,41 @@ TEST_F(Formas, AnAmountNoColumnHoldsIsNamedBeforeThePosting)
         EXPECT_EQ(suprimento->valores[0]->Valor(), funcoes::LerValorDigitado(s(c.dinheiro)).value_or(Currency())) << "what was typed stays";
         suprimento->Iniciar();
     }
+}
+
+// A withdrawal's and a supply's commit answered to no one, the connection not made again (the
+// server out of reach), the server having posted them: the cashier reads that whether the money
+// was posted is not known and what to check, never the failure that had it posted again; the
+// amounts stay typed.
+TEST_F(Formas, AMovementWhoseOutcomeIsUnknownIsNotToldFailed)
+{
+    platform::ScriptedMessageBox caixas;
+    ASSERT_GT(abrir("100"), 0);
+    qvrtest::ProxyCommit proxy;
+    for (const DescritorMovimento* d : {&kSangria, &kSuprimento}) {
+        SCOPED_TRACE(d->titulo);
+        proxy.ComConexao(s("caixa_incerto"), [&](QSqlDatabase db) {
+            TFrmMovimentoCaixa f(*d, db);
+            f.show();
+            digita(f.valores[0], "20");
+            caixas.clear();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            f.confirmar->click();
+            proxy.RecusarLigacoes(false);
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_TRUE(caixas.last().text.startsWith(s("A conexão com o banco de dados caiu enquanto ") +
+                                                      QString::fromUtf8(d->gravando)))
+                << caixas.last().text.toStdString();
+            EXPECT_FALSE(caixas.last().text.contains(s("Ocorreu um erro"))) << caixas.last().text.toStdString();
+            EXPECT_EQ(f.valores[0]->Valor(), R("20"));
+        });
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
+    EXPECT_EQ(valor(s("SELECT string_agg(operacao || '/' || total::text, ',' ORDER BY lancamento) FROM caimov1 WHERE "
+                      "operacao IN ('G', 'U')"))
+                  .toString(),
+              s("G/20.00,U/20.00"));
 }
 
 TEST_F(Formas, AStationWithoutADrawerIsTold)

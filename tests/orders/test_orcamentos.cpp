@@ -497,4 +497,32 @@ TEST_F(OrcamentoSemCaixas, UmaDuplicacaoCujaRespostaSePerdeEDitaFeita)
     });
 }
 
+// The posting's commit answered to no one and the connection not made again (the server out of
+// reach), the server having committed: the clerk reads that whether the budget was saved is not
+// known and what to check, never the error that had it posted again; the stock moved once.
+TEST_F(OrcamentoSemCaixas, UmLancamentoDeDesfechoIncertoNaoEDitoFalho)
+{
+    Ajustes(1, true, true, true);
+    const QString inicial = Estoques();
+    digitar(1, kLinhas);
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    qvrtest::ProxyCommit proxy;
+    platform::InterlocutorRoteiro quem;
+    proxy.ComConexao(QStringLiteral("orcamento_incerto"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_FALSE(Lancar(db, sessao(), cfg, nullptr, quem).ok);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    const QStringList falas = Falas(quem);
+    ASSERT_EQ(falas.size(), 1) << falas.join(u'|').toStdString();
+    EXPECT_TRUE(falas[0].startsWith(QStringLiteral("erro:A conexão com o banco de dados caiu enquanto o documento era "
+                                                   "gravado e não pôde ser refeita: não se sabe se ele foi gravado.")))
+        << falas[0].toStdString();
+    EXPECT_FALSE(falas[0].contains(QStringLiteral("Ocorreu um erro")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos1")), 1);
+    EXPECT_NE(Estoques(), inicial);
+}
+
 }  // namespace teste_orcamentos

@@ -30,7 +30,9 @@ const DescritorMovimento kSangria{u'G',
                                   "Ocorreu um erro no momento de imprimir a sangria.",
                                   true,
                                   "SANGRIA DE CAIXA",
-                                  "Despesa: "};
+                                  "Despesa: ",
+                                  "a sangria era gravada",
+                                  "ela foi lançada no caixa"};
 const DescritorMovimento kSuprimento{u'U',
                                      "Suprimento De Caixa",
                                      "FrmSuprimentoCaixa",
@@ -43,7 +45,9 @@ const DescritorMovimento kSuprimento{u'U',
                                      "Ocorreu um erro no momento de imprimir a suprimento.",
                                      false,
                                      "SUPRIMENTO DE CAIXA",
-                                     "Receita: "};
+                                     "Receita: ",
+                                     "o suprimento era gravado",
+                                     "ele foi lançado no caixa"};
 
 namespace {
 QString u8Caixa(const char* t) { return QString::fromUtf8(t); }
@@ -203,7 +207,11 @@ void TFrmMovimentoCaixa::ConfirmarClick()
         funcoes::Alerta(e.Message());
         return;
     } catch (const std::exception& e) {
-        funcoes::Erro(u8Caixa(descritor.erroLancamento) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        // posted again over one that stands, the money would leave (or enter) the register twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, u8Caixa(descritor.erroLancamento) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()),
+            {u8Caixa(descritor.gravando), u8Caixa(descritor.efeito), QStringLiteral("os movimentos do caixa"),
+             QStringLiteral("lançar de novo"), QStringLiteral("Os valores digitados continuam na tela.")}));
         return;
     }
     funcoes::Aviso(u8Caixa(descritor.sucesso));

@@ -24,6 +24,8 @@ struct DescritorMovimento {
     bool impressoraDaVenda;          // printer switch from the sale settings instead of the cash ones
     const char* tituloComprovante;
     const char* linhaConta;          // "Despesa: "
+    const char* gravando;            // "a sangria era gravada": the commit's answer lost, said with
+    const char* efeito;              // "ela foi lançada no caixa", the outcome unknown
 };
 
 extern const DescritorMovimento kSangria;

@@ -173,7 +173,12 @@ ResultadoFechamento fechar(const FormaFechamento& forma, platform::Interlocutor&
             quem.alerta(f.mensagem);
         return f;
     } catch (const std::exception& e) {
-        f.mensagem = forma.prefixoErro + funcoes::MensagemErroUsuario(e);
+        // a closing that may stand is never told failed: done again, it would move the stock twice
+        f.mensagem = funcoes::MensagemFalhaGravacao(
+            e, forma.prefixoErro + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o documento era gravado"), QStringLiteral("ele foi gravado"),
+             QStringLiteral("o documento (se já foi lançado, finalizado ou estornado) e o estoque dos seus produtos"),
+             QStringLiteral("fazer de novo"), {}});
         quem.erro(f.mensagem);
         return f;
     }

@@ -14,6 +14,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
 #include "support/nfe_componente.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 #include "support/valores.h"
@@ -514,6 +515,32 @@ TEST_F(DialogosEntrada, PesquisaDeEntradasEPesagens)
     QApplication::processEvents();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Peso inválido em \"Peso\" !"));
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor FROM entrad_pesagens")).toString(), QStringLiteral("1250.125"));
+}
+
+// An item included in an unposted entry whose commit's answer is lost, the connection not made
+// again (the server out of reach), the server having written it: the clerk reads that whether it
+// was saved is not known and what to check, never the unexpected error that had it included again
+// (the posting would count it twice in the stock).
+TEST_F(DialogosEntrada, InclusaoDeDesfechoIncertoNaoEDitaFalha)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("entrada_incerta"), [&](QSqlDatabase db) {
+        Item it;
+        it.qtd = Decimal::fromInt(1);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_FALSE(ExecutarAcaoEntrada([&] { IncluirItem(db, n, it); }));
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_TRUE(caixas.last().text.startsWith(
+        QStringLiteral("A conexão com o banco de dados caiu enquanto a entrada era gravada e não pôde ser refeita: ")))
+        << caixas.last().text.toStdString();
+    EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("inesperado")));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad2 WHERE numero = %1").arg(n)).toInt(), 1);
 }
 
 TEST_F(DialogosEntrada, LayoutDaGradeGuardado)

@@ -16,7 +16,12 @@ bool ExecutarAcaoEntrada(const std::function<void()>& acao)
     } catch (const EEntrada& e) {
         funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        // done again over a write that stands, an item, an instalment or a payment would count twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a entrada era gravada"), QStringLiteral("a alteração foi gravada"),
+             QStringLiteral("a entrada reaberta (itens, parcelas, pagamentos e se já foi lançada)"),
+             QStringLiteral("repetir a alteração"), {}}));
     }
     return false;
 }
