@@ -4630,7 +4630,8 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
 }
 
 // A scan read at a question of the posting, once the payment window has closed (the receipt's print,
-// a card or PIX sale going out fiscal), through the window system. The scan's Enter answers nothing:
+// a card or PIX sale going out fiscal), or at one the payment window asks as it confirms (the advice
+// to send a card sale through the SAT), through the window system. The scan's Enter answers nothing:
 // the question waits for the cashier's own answer, and the code then enters the next sale once.
 TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
 {
@@ -4646,11 +4647,16 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
     struct Caso {
         const char* coluna;    // the payment's field the sale is paid in
         const char* pergunta;  // the question the scan is read at
+        bool sat = false;      // the station's fiscal sale is the SAT (else the NFC-e)
     };
     const Caso casos[] = {
         {"DINHEIRO", "Deseja imprimir a venda?"},
         {"CARTAO", "Venda no cartão, deseja gerar venda fiscal?"},
         {"TICKET", "Venda no PIX, deseja gerar venda fiscal?"},
+        {"CARTAO",
+         "Você está efetuando uma Venda no Cartão como não Fiscal,\n É aconselhado que todas as vendas no cartão "
+         "sejam feitas através do SAT, Deseja que o sistema altere a venda para o SAT?",
+         true},
     };
     int vendas = 0;
     for (const Caso& c : casos) {
@@ -4663,7 +4669,8 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         PagamentoVenda::LigarPagamento(*t, nullptr,
                                        [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
         QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
-        t->Venda().vNFCe = true;
+        t->Venda().vNFCe = !c.sat;
+        t->Venda().vSAT = c.sat;
         QWindow* janela = principal.windowHandle();
         const auto ler = [](QWindow* w, const char* codigo) {
             for (const char* k = codigo; *k; ++k) QTest::keyClick(w, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::NoModifier);

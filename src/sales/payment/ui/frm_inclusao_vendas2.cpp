@@ -536,7 +536,14 @@ void TFrmInclusaoVendas2::ConfirmarClick()
     retornar_->setEnabled(false);
     confirmar_->setText(QStringLiteral("Aguarde..."));
     CampoPagamento campo = CampoPagamento::Nenhum;
-    const bool ok = pag_.Confirmar(&campo);
+    bool ok = false;
+    {
+        // a code scanned while a question of the confirmation is in front (the advice to go through
+        // the SAT, the customer's limit) answers nothing: it waits, and goes into the field the
+        // answer leads to (the new sale's code once this one is posted)
+        funcoes::SegurarTeclas segurar(this);
+        ok = pag_.Confirmar(&campo);
+    }
     confirmar_->setEnabled(true);
     retornar_->setEnabled(true);
     confirmar_->setText(QStringLiteral("&Confirmar Venda"));
