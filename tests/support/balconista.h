@@ -25,7 +25,7 @@ namespace qvrtest {
 // one each turn of whatever loop runs, a window a key opens running its own. Once all are typed,
 // the dialogs they opened and left open are noted and closed, so that a fault fails and does not
 // hang (those open before are the test's to judge).
-// "F8 F5 G Return VINHO Alt+P": a function key, Return, Esc, Tab, Backspace, Space or a combination
+// "F8 F5 G Return VINHO Alt+P": a function key, Return, Esc, Tab, Backspace, Space, Up, Down or a combination
 // with '+' is that key; "~100" waits 100 ms before the next key or the end (a clerk's pace over a
 // menu that flashes its choice, or a button a letter presses, which clicks a moment later); any other
 // word is typed letter by letter.
@@ -33,7 +33,7 @@ class Balconista {
 public:
     Balconista(QWindow* janela, const QString& teclas) : janela_(janela)
     {
-        static const QRegularExpression nomeada(QStringLiteral("^(F[0-9]+|Return|Esc|Tab|Backspace|Space|.+\\+.+)$"));
+        static const QRegularExpression nomeada(QStringLiteral("^(F[0-9]+|Return|Esc|Tab|Backspace|Space|Up|Down|.+\\+.+)$"));
         for (const QString& t : teclas.split(u' ', Qt::SkipEmptyParts)) {
             if (t.startsWith(u'~')) {
                 pausas_[fila_.size()] = t.mid(1).toInt();

@@ -78,7 +78,8 @@ protected:
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = 4; "
                        "DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM parametros_caixa WHERE "
                        "estacao = 4; DELETE FROM caimov_formas_pagamentos; DELETE FROM caimov4; DELETE FROM caimov2; "
-                       "DELETE FROM caimov1; DELETE FROM receber; DELETE FROM produtos; DELETE FROM clientes; "
+                       "DELETE FROM caimov1; DELETE FROM receber; DELETE FROM tabela_preco_produtos; DELETE FROM "
+                       "nome_tabela_preco; DELETE FROM produtos; DELETE FROM clientes; "
                        "DELETE FROM vendedores; DELETE FROM caixa;"
                        "INSERT INTO clientes (codigo, nome, pontos, credito_compra, limite) VALUES (1, 'CONSUMIDOR', 0, "
                        "0, 0), (2, 'ANA', 0, 0, 0);"
@@ -91,7 +92,11 @@ protected:
                        "INSERT INTO parametros_caixa (estacao, juros_mensal, dias_carencia, juros_multa, "
                        "dias_carencia_multa, tipo_rec_parc) VALUES (4, 0, 0, 0, 0, 'A');"
                        "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, preco_prazo, "
-                       "custo, balanca) VALUES (302, 'FEIJAO', 'UN', 1000, 0, true, 200.00, 200.00, 50, 'N');"
+                       "custo, balanca, usa_tabela_preco) VALUES (302, 'FEIJAO', 'UN', 1000, 0, true, 200.00, 200.00, 50, 'N', "
+                       "'N'), (303, 'OLEO', 'UN', 1000, 0, true, 9.00, 9.00, 5, 'N', 'S');"
+                       "INSERT INTO nome_tabela_preco (nome, comissao) VALUES ('ATACADO', 2), ('VAREJO', 0);"
+                       "INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES (303, "
+                       "'ATACADO', 3.50, 10), (303, 'VAREJO', 4.00, 1);"
                        "INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, "
                        "documento_vendas, abc, valor, recebido, valor_t_parc, estacao) VALUES "
                        "(2, 'ANA', '2026-02-01', '2026-03-01', 501, 501, '1/2', 100, 'N', 0, 4), "
@@ -166,6 +171,15 @@ TEST_F(FormulariosDaTela, TeclasDigitadasAtrasDaTeclaChegamAJanela)
              ASSERT_NE(f, nullptr);
              EXPECT_EQ(f->codigo_cliente->text(), QStringLiteral("2"));
              EXPECT_EQ(f->GridReceber->model()->rowCount(), 2) << "the account opened";
+         }},
+        // a product priced by table: the picker its code opens takes the row chosen right behind
+        {"303 Return Down Esc", {},
+         [] {
+             EXPECT_EQ(aberta<TFrmTabelaPrecos>(), nullptr);
+             EXPECT_EQ(textoFT(QStringLiteral("SELECT string_agg(codigo_produto || ':' || nome_tabela_preco || ':' || "
+                                              "qtd::numeric(14,3) || ':' || valor_un::numeric(14,2), ' ') FROM "
+                                              "tmpvendas2_4")),
+                       QStringLiteral("303:VAREJO:1.000:4.00"));
          }},
         {"Alt+F11 Alt+C ~200", {},
          [] {

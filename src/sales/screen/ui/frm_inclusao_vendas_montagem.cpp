@@ -843,7 +843,8 @@ void TFrmInclusaoVendas::ligarDialogos()
     venda_->escolherTabelaPreco = [this](qint64 codigo,
                                          const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
         TFrmTabelaPrecos t(db_, pesquisa::TabelasPrecoProduto(codigo), this);
-        t.exec();
+        // the row is chosen with the keys typed right behind the code's Enter
+        funcoes::ExecutarModalDigitado(t);
         const int linha = t.LinhaAtual();
         if (!t.Confirma || linha < 0) return std::nullopt;
         const ModeloPesquisa* m = t.TabelaPrecos();
