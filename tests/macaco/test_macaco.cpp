@@ -15,6 +15,7 @@
 #include "app/programa_teste.h"
 #include "finance/slips/ui/frm_boletos.h"
 #include "macaco.h"
+#include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "shell/ui/editor_valor.h"
@@ -25,6 +26,7 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
+#include "support/balconista.h"
 
 #include <QApplication>
 #include <QFile>
@@ -1016,5 +1018,51 @@ TEST_F(Macaco, PerguntaAbertaAoTrazerODialogoParaAFrenteEFechada)
     EXPECT_TRUE(presa.isEmpty()) << presa.toStdString();
     EXPECT_EQ(pergunta.perguntas, 1);
     EXPECT_FALSE(atras.isVisible());
+    limpar();
+}
+
+// F4 on a registry with no row, right behind a search key its box refuses on leaving: the clerk reads
+// the search's warning, then the alteration's, one after the other as the program's own boxes (the
+// leaving's warning is shown once the focus change is done), never the second under the first.
+TEST_F(Macaco, F4AtrasDeUmaChaveRecusadaAvisaNaOrdemDasTeclas)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM tamanhos"), banco());
+    janela->Executar(QStringLiteral("CadastrodeTamanhos1"));
+    ASSERT_FALSE(janela->Area()->subWindowList().isEmpty());
+    auto* f = janela->Area()->subWindowList().constLast()->findChild<registries::FormRegistro*>();
+    ASSERT_TRUE(f);
+    f->ChavePesquisa()->setFocus();
+    qvrtest::processarEventos();
+    ASSERT_TRUE(f->ChavePesquisa()->hasFocus());
+    // each box as it shows, and whether another was still up under it; read with its Enter
+    struct Caixas : QObject {
+        QStringList vistas;
+        int sobrepostas = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* caixa = qobject_cast<QMessageBox*>(o)) {
+                    vistas << caixa->text();
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w != caixa && qobject_cast<QMessageBox*>(w) && w->isVisible()) ++sobrepostas;
+                }
+            return QObject::eventFilter(o, e);
+        }
+    } caixas;
+    qApp->installEventFilter(&caixas);
+    QTimer leitor;
+    QObject::connect(&leitor, &QTimer::timeout, [] {
+        if (auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); c && c->isVisible())
+            QTest::keyClick(c->windowHandle(), Qt::Key_Return);
+    });
+    leitor.start(20);
+    qvrtest::Balconista balconista(janela->windowHandle(), QStringLiteral("8D F4"));
+    ASSERT_TRUE(balconista.Digitar());
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+    leitor.stop();
+    qApp->removeEventFilter(&caixas);
+    EXPECT_EQ(caixas.vistas.join(u'|').toStdString(),
+              "Dados Para Pesquisa não São Válidos !|Nenhum Registro Selecionado Para Alteração !");
+    EXPECT_EQ(caixas.sobrepostas, 0);
     limpar();
 }

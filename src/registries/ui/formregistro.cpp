@@ -813,13 +813,13 @@ bool FormRegistro::tecla(QKeyEvent* ev)
         close();
         return true;
     case Qt::Key_F2:
-        if (b.incluir) { MostrarCadastro(); c_->Incluir(); }
+        if (b.incluir) { deixarChave(foco); MostrarCadastro(); c_->Incluir(); }
         return true;
     case Qt::Key_F3:
         if (b.excluir) c_->Excluir();
         return true;
     case Qt::Key_F4:
-        if (b.alterar) { MostrarCadastro(); c_->Alterar(); }
+        if (b.alterar) { deixarChave(foco); MostrarCadastro(); c_->Alterar(); }
         return true;
     case Qt::Key_F6:
         if (foco == chavePesquisa_) { Pesquisar(); return true; }
@@ -872,7 +872,10 @@ bool FormRegistro::executarPesquisaAoSair()
     if (pesquisando_ || recusadaAoSair_ || !isVisible()) return false;
     const bool achou = chavePesquisa_->text().isEmpty() || Pesquisar();
     if (achou) {
+        // the key is left for the grid: not searched again as it is
+        pesquisando_ = true;
         grade_->setFocus();
+        pesquisando_ = false;
         return achou;
     }
     // The refused key took the focus back, and what moved it away goes on moving it within the same
@@ -881,6 +884,15 @@ bool FormRegistro::executarPesquisaAoSair()
     recusadaAoSair_ = true;
     QTimer::singleShot(0, this, [this] { recusadaAoSair_ = false; });
     return achou;
+}
+
+// The page F2 or F4 shows takes the focus from the search key, whose search on leaving would run
+// inside that focus change, where the program holds a warning until the change is done: its refusal
+// then came over what the key itself says next (no row to alter). The key is left first, as the
+// clerk reads it: the search's word, then the next.
+void FormRegistro::deixarChave(const QWidget* foco)
+{
+    if (foco == chavePesquisa_ && c_->Declaracao().pesquisaAoSair) executarPesquisaAoSair();
 }
 
 bool FormRegistro::editaCampo(QObject* obj, QEvent* ev) const

@@ -88,6 +88,7 @@ private:
     bool tecla(QKeyEvent* ev);
     void olharGrade();
     bool executarPesquisaAoSair();
+    void deixarChave(const QWidget* foco);
     bool pesquisarCampo(const QString& coluna);
     // Whether the event on obj would change a field of the current row (a key typed, a box clicked).
     bool editaCampo(QObject* obj, QEvent* ev) const;
