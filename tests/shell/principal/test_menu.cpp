@@ -15,6 +15,7 @@
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
 #include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmskin.h"
 #include "shell/principal/ui/frmbloqueio.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
@@ -37,6 +38,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <functional>
 
 using namespace shell;
 
@@ -148,6 +151,16 @@ public:
     }
 };
 
+// The menu logged in and in front, taking the keys.
+bool menuNaFrente(TFrmMenu& menu, HostTeste& host)
+{
+    menu.host = &host;
+    menu.AposLogin();
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    return QTest::qWaitForWindowActive(&menu);
+}
+
 }  // namespace
 
 TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
@@ -229,11 +242,7 @@ TEST(FrmMenu, SenhaDoInventarioDigitadaAtrasDaEscolha)
     dm.DataModuleCreate(db, 1);
     TFrmMenu menu(uc, &dm);
     HostTeste host;
-    menu.host = &host;
-    menu.AposLogin();
-    menu.show();
-    QApplication::setActiveWindow(&menu);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    ASSERT_TRUE(menuNaFrente(menu, host));
     caixas.clear();
     caixas.answer(true);   // close the inventory
     caixas.answer(false);  // go on: no
@@ -250,6 +259,91 @@ TEST(FrmMenu, SenhaDoInventarioDigitadaAtrasDaEscolha)
 
 // The key of an entry the user may not open (Ctrl+A of the sale screen) says which right is
 // missing, instead of doing nothing; with the right the same key opens the screen.
+// The administration's windows take what is typed right behind the menu's choice: a user and a
+// profile are named and saved, the log is left with Esc, and the look is changed and confirmed.
+TEST(FrmMenu, JanelasDaAdministracaoRecebemOQueEDigitadoAtrasDaEscolha)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("dono"), QStringLiteral("senha-dono"), true);
+    ASSERT_EQ(uc.Entrar(QStringLiteral("dono"), QStringLiteral("senha-dono")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    if (dm.ParametrosAparencia().Vazio()) {
+        apoio::sql(QStringLiteral("INSERT INTO aparencia (estacao, skin, ativo) VALUES (1, 'Black', 'S')"));
+        dm.ParametrosAparencia().Fechar();  // reopens itself
+    }
+    ASSERT_FALSE(dm.ParametrosAparencia().Vazio());
+    const QString skinAntes = apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString();
+    const int indiceAntes = std::max(0, int(NomesSkins().indexOf(skinAntes)));
+    TFrmMenu menu(uc, &dm);
+    HostTeste host;
+    ASSERT_TRUE(menuNaFrente(menu, host));
+    const auto nomes = [&uc](bool perfis) {
+        QStringList r;
+        for (const auto& u : uc.Usuarios(perfis)) r << u.login;
+        return r;
+    };
+    // the fields of the window in front a clerk can see and type into
+    QStringList campos;
+    QTimer leitor;
+    QObject::connect(&leitor, &QTimer::timeout, [&campos] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmUsuarios*>(w) && w->isVisible() && campos.isEmpty())
+                for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                    if (e->isVisible() && !e->objectName().isEmpty()) campos << e->objectName();
+    });
+    leitor.start(5);
+    struct Caso {
+        const char* componente;
+        const char* teclas;
+        std::function<void()> depois;
+        int sim = 0;  // questions answered Sim
+        const char* campos = nullptr;  // the fields shown, in the window's order
+    };
+    const Caso casos[] = {
+        // "Novo" and the new user's login, which it leaves the focus in
+        {"CadastroDeUsurios", "Alt+N ~200 JOSE ~50 Alt+S ~200 Alt+F ~200",
+         [&] { EXPECT_TRUE(nomes(false).contains(QStringLiteral("JOSE"))) << nomes(false).join(u'|').toStdString(); },
+         0, "Login|Nome|Senha"},
+        // the profile's name, its only field; one saved without the right to leave is questioned first
+        {"PerfilDeUsuarios", "Alt+N ~200 CAIXA ~50 Alt+S ~200 Alt+F ~200",
+         [&] { EXPECT_TRUE(nomes(true).contains(QStringLiteral("CAIXA"))) << nomes(true).join(u'|').toStdString(); },
+         1, "Nome"},
+        {"LogDoSistema", "Esc", [] {}},
+        {"ConfigurarAparnciaDoSistema1", "Down ~50 Alt+C ~200",
+         [&] {
+             EXPECT_EQ(apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString(),
+                       NomesSkins().value(indiceAntes + 1));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.componente);
+        caixas.clear();
+        for (int i = 0; i < c.sim; ++i) caixas.answer(true);
+        const QString componente = QString::fromLatin1(c.componente);
+        QTimer::singleShot(0, &menu, [&menu, componente] { menu.Executar(componente); });
+        qvrtest::Balconista balconista(menu.windowHandle(), QString::fromLatin1(c.teclas));
+        campos.clear();
+        ASSERT_TRUE(balconista.Digitar());
+        EXPECT_EQ(balconista.abertasAoFim, QStringList());
+        if (c.campos) {
+            campos.sort();
+            EXPECT_EQ(campos.join(u'|'), QString::fromLatin1(c.campos));
+        }
+        QStringList textos;
+        for (const auto& m : caixas.shown()) textos << m.text;
+        SCOPED_TRACE(textos.join(u'|').toStdString());
+        c.depois();
+    }
+    apoio::sql(QStringLiteral("UPDATE aparencia SET skin = '%1' WHERE estacao = 1").arg(skinAntes));
+    AplicarSkin(QStringLiteral("NENHUMA"), false);
+    menu.hide();
+}
+
 TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)
 {
     platform::ScriptedMessageBox caixas;

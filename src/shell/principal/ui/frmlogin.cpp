@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <map>
 
 namespace shell {
@@ -289,6 +290,10 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         f->addRow(priv);
         f->addRow(gerente);
         f->addRow(inativo);
+    } else {
+        // a profile has a name alone: the user's fields, in no row, would show over the list and
+        // take the keys typed on from it
+        for (QWidget* w : std::initializer_list<QWidget*>{login, senha, perfil, priv, gerente, inativo}) w->hide();
     }
     f->addRow(QStringLiteral("Nome:"), nome);
     direita->addLayout(f);
@@ -397,6 +402,8 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         nome->clear();
         senha->clear();
         marcar({});
+        // the new one is typed at once: its login, or a profile's name
+        (perfis ? nome : login)->setFocus();
     });
     connect(salvar, &QPushButton::clicked, this, [=, &uc] {
         if (!perfis && login->text().trimmed().isEmpty()) {
