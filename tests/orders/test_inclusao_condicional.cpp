@@ -108,6 +108,45 @@ TEST_F(InclusaoCondicionalTeste, LinhasPerguntasEGrupos)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Produto sem estoque, deseja continuar?"));
 }
 
+// A figure no column of the line holds (a barcode read into the quantity or the price, or the
+// total they make) is refused naming the field, before any stock question, instead of the server's
+// numeric overflow reaching the clerk as the program's failure; the line keeps what it had.
+TEST_F(InclusaoCondicionalTeste, NumeroMaiorQueACelulaComportaDizOCampo)
+{
+    struct Caso {
+        const char* nome;
+        const char* qtd;    // typed into "QTD" (nullptr: left as it is)
+        const char* preco;  // typed into "Valor UN" first (nullptr: the product's)
+        const char* recusa;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {"código na quantidade", "9735587246445", nullptr, "O campo \"QTD\" comporta no máximo 8 dígitos antes da vírgula.",
+         "102:1.00:4.00:4.00:SEM GRUPO"},
+        {"código no preço", nullptr, "7891234567895", "O campo \"Valor UN\" comporta no máximo 12 dígitos antes da vírgula.",
+         "102:1.00:4.00:4.00:SEM GRUPO"},
+        {"total além da coluna", "30000000", "50000", "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula.",
+         "102:1.00:50000.00:50000.00:SEM GRUPO"},
+    };
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 99999999 WHERE codigo = 102"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TabelasCondicional(1).Limpar(Banco());
+        InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar(false);
+        const int pk = e.NovoItem();
+        ASSERT_TRUE(e.Produto(pk, QStringLiteral("102")));
+        caixas.clear();
+        if (c.preco) e.Preco(pk, Decimal::fromString(QString::fromLatin1(c.preco)), false);
+        if (c.qtd) EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(QString::fromLatin1(c.qtd))));
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(linhasCond(), QString::fromUtf8(c.linha));
+        e.Fechar();
+    }
+}
+
 // A code typed when the database fails (the connection gone): said in the desk's words with the cause,
 // nothing taken, the screen goes on.
 TEST_F(InclusaoCondicionalTeste, FalhaAoIncluirOItemDita)

@@ -6,6 +6,7 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 namespace orders::condicionais {
 
@@ -143,6 +144,25 @@ void LinhasCondicional::limparLinha(int pk)
     gravar(alvo_.itens, pk,
                  {{"codigo_produto", std::nullopt}, {"codigo_string", std::nullopt}, {"nome_produto", std::nullopt},
                   {"un", std::nullopt}, {"valor_un", QStringLiteral("0")}, {"custo_un", std::nullopt}, {"aliquota", std::nullopt}});
+}
+
+bool LinhasCondicional::cabe(const char* coluna, const QString& valor, const char* rotulo) const
+{
+    const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db_, alvo_.itens, QString::fromLatin1(coluna)), valor,
+                                                   QString::fromUtf8(rotulo));
+    if (recusa.isEmpty()) return true;
+    interlocutor().alerta(recusa);
+    return false;
+}
+
+bool LinhasCondicional::totaisCabem(const ItemCondicional& l) const
+{
+    const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
+    const auto t = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valor), modo);
+    if (t && !cabe("valor_total", t->toString(2), "Valor Total")) return false;
+    if (!r_.mostrarPrazo) return true;
+    const auto tp = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valorPrazo), modo);
+    return !tp || cabe("valor_total_prazo", tp->toString(2), "Valor Total");
 }
 
 void LinhasCondicional::gravarTotais(const ItemCondicional& l)
@@ -283,6 +303,11 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
     auto it = linha(pk);
     if (!it) return false;
     const Decimal nova = q.value_or(Decimal());
+    // a figure no column of the line holds (a barcode read into the quantity, the total it makes)
+    // is named by its field before any question, not refused by the server as an overflow
+    ItemCondicional comNova = *it;
+    comNova.qtd = nova;
+    if (!cabe("qtd", nova.toShortString(), "QTD") || !totaisCabem(comNova)) return false;
     const auto e = sqlv::Q(db_, QStringLiteral("select COALESCE(estoque, 0) from produtos where codigo = $1::bigint and ativo = true"),
                            {it->comProduto ? it->codigo : QStringLiteral("0")});
     const Decimal estoque = e.vazio() ? Decimal() : sqlv::Dec(e.linhas[0][0]);
@@ -304,13 +329,17 @@ void LinhasCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
 {
     auto it = linha(pk);
     if (!it) return;
-    const Currency preco = v.value_or(Decimal()).toCurrency();
+    const Decimal digitado = v.value_or(Decimal());
+    if (!cabe(prazo ? "valor_un_prazo" : "valor_un", digitado.toShortString(), prazo ? "Valor UN. Prazo" : "Valor UN")) return;
+    const Currency preco = digitado.toCurrency();
     (prazo ? it->valorPrazo : it->valor) = preco;
     const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
     std::vector<CampoRascunho> c{{prazo ? "valor_un_prazo" : "valor_un", preco.toString(4)}};
     // Only the matching line total follows.
-    if (const auto t = orcamentos::R(it->qtd * Decimal::fromCurrency(preco), modo))
+    if (const auto t = orcamentos::R(it->qtd * Decimal::fromCurrency(preco), modo)) {
+        if (!cabe(prazo ? "valor_total_prazo" : "valor_total", t->toString(2), "Valor Total")) return;
         c.push_back({prazo ? "valor_total_prazo" : "valor_total", t->toString(2)});
+    }
     gravar(alvo_.itens, pk, c);
     Totalizar();
 }

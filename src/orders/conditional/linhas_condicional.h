@@ -126,6 +126,9 @@ private:
     void apagar(int pk);
     void limparLinha(int pk);
     void gravarTotais(const ItemCondicional& l);
+    // Whether the figure fits the line's column; else told naming the field by `rotulo`.
+    bool cabe(const char* coluna, const QString& valor, const char* rotulo) const;
+    bool totaisCabem(const ItemCondicional& l) const;
     void escrever(const std::function<void()>& escrita);
     void gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 
