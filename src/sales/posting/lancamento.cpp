@@ -975,10 +975,13 @@ void FecharOrdensServico(const VendaEmCurso& s)
     const Cabecalho& cab = s.p.cab;
     for (const QString& o : cab.ordens) {
         const auto v = s.pedido.versoesOrdens.find(o.toInt());
+        // its header first, which a reopened order's line writes hold: the next snapshot has their lines
+        if (v != s.pedido.versoesOrdens.end())
+            Q(s, QStringLiteral("SELECT 1 FROM os1 WHERE numero = $1::integer FOR UPDATE"), {o});
         const auto u = Q(s,
                          QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
                                         "AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR ") +
-                             SqlAdiantamentoOrdem(QStringLiteral("os1")) + QStringLiteral(" = $3::text) RETURNING numero"),
+                             SqlVersaoOrdem(QStringLiteral("os1")) + QStringLiteral(" = $3::text) RETURNING numero"),
                          {N(s.numero), o, v == s.pedido.versoesOrdens.end() ? Valor() : Valor(v->second)});
         if (!u.vazio()) continue;
         const auto quem = Q(s,
@@ -1269,6 +1272,15 @@ QString SqlLinhasConsumo()
 {
     return QStringLiteral("md5(string_agg(concat_ws(':', pk, COALESCE(qtd, 0), COALESCE(valor_total, 0), "
                           "COALESCE(excluido, false)), ',' ORDER BY pk))");
+}
+
+QString SqlVersaoOrdem(const QString& tabela)
+{
+    return QStringLiteral("concat(%2, '|', (SELECT md5(string_agg(concat_ws(':', l.pk, l.codigo_produto, l.qtd, "
+                          "l.valor_total_vista, l.valor_total_prazo), ',' ORDER BY l.pk)) FROM os2 l WHERE l.numero = "
+                          "%1.numero), '|', (SELECT md5(string_agg(concat_ws(':', l.pk, l.codigo_servico, l.qtd, "
+                          "l.valor_total), ',' ORDER BY l.pk)) FROM os3 l WHERE l.numero = %1.numero))")
+        .arg(tabela, SqlAdiantamentoOrdem(tabela));
 }
 
 QString SqlEstadiaApartamento(const QString& tabela)

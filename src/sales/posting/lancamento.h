@@ -185,6 +185,10 @@ QString SqlEstadiaApartamento(const QString& tabela);
 // A workshop order's advance (cash and card) as one text, read where the sale pulls the order and
 // deducts it, and compared when the posting marks the order sold.
 QString SqlAdiantamentoOrdem(const QString& tabela);
+// The same with the order's product and service lines (key, code, quantity, totals): what the sale
+// read when it pulled the order. A line its reopened screen changed, added or deleted since makes it
+// another text, as a raised advance does; the board's status does not.
+QString SqlVersaoOrdem(const QString& tabela);
 // The consumption lines of a table or room (mesa2, apartamentos2) as one text, an aggregate over the
 // rows it is given: each line's key, quantity, total and cancelled mark, by key. Read with the lines
 // where the sale loads them and again by the release over the keys loaded: a loaded line changed,
@@ -218,7 +222,7 @@ struct PedidoLancamento {
     // The loaded lines of the table or room as the sale read them (SqlLinhasConsumo); none: not compared.
     std::optional<QString> linhasMesa;
     // The budgets the screen pulled, by number: their header's row version then; and the workshop
-    // orders, their advance (SqlAdiantamentoOrdem). One changed since (reversed, finalised again,
+    // orders, their advance and lines (SqlVersaoOrdem). One changed since (reversed, finalised again,
     // edited; its advance raised) refuses the posting.
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses

@@ -354,12 +354,13 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                                                 "resposta_cliente, descricao_defeito, euipamentos_cliente, "
                                                 "COALESCE(codigo_veiculo, 0), placa_veiculo, km, modelo, frota, "
                                                 "COALESCE(codigo_mecanico, 0), nome_mecanico, ") +
-                              UFuncoesVendas::SqlAdiantamentoOrdem(QStringLiteral("os1")) +
+                              UFuncoesVendas::SqlVersaoOrdem(QStringLiteral("os1")) +
                               QStringLiteral(" FROM os1 WHERE numero = $1::integer"),
                           {n});
     if (h.vazio()) return false;
     const auto& o = h.linhas[0];
-    // the advance the posting compares: the one deducted below
+    // what the posting compares: the advance deducted below, and the lines read after it (a line
+    // changed in between refuses the sale, never lets a change through)
     venda.DefinirOrdemPuxada(numero, TxtPuxar(o[14]));
     const int cliente = TxtPuxar(o[0]).toInt(), vendedor = TxtPuxar(o[1]).toInt();
     const auto& cab = venda.Cabecalho();

@@ -142,7 +142,7 @@ struct CabecalhoAberto {
     // The lines of the table or room as the screen loaded them (UFuncoesVendas::SqlLinhasConsumo); none: not loaded.
     std::optional<QString> linhasMesa;
     // The budgets pulled, by number: their header's row version when pulled; the workshop orders,
-    // their advance then (UFuncoesVendas::SqlAdiantamentoOrdem).
+    // their advance and lines then (UFuncoesVendas::SqlVersaoOrdem).
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.

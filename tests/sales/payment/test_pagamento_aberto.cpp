@@ -1232,7 +1232,9 @@ TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
 
 // A workshop order whose advance is raised at its desk (the difference into the register) while the
 // sale that pulled it, deducting the advance it read, is open at the counter: the sale is refused;
-// pulled again, it deducts the whole advance, whatever status the board gives the order meanwhile.
+// so is one whose reopened order's screen changed a line the sale read, or added or deleted one (sold
+// as pulled, the change would never be charged). Pulled again, it deducts the whole advance, whatever
+// status the board gives the order meanwhile.
 TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
 {
     struct Apagar {
@@ -1272,6 +1274,29 @@ TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
     EXPECT_EQ(ordem(), antes);
     venda.reset();
     UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+
+    const QString produto = QStringLiteral("INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                                           "valor_total_vista, valor_total_prazo) VALUES (5, 301, 'ARROZ', 'UN', 1, 25, "
+                                           "25, 25)");
+    for (const QString& outra : {QStringLiteral("UPDATE os2 SET qtd = 2, valor_total_vista = 400, valor_total_prazo = 400"),
+                                 produto, QStringLiteral("DELETE FROM os2 WHERE codigo_produto = 301")}) {
+        if (outra.startsWith(QLatin1String("DELETE"))) ExecuteSQL(produto, bancoPG());
+        abrir(0);
+        ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5)) << outra.toStdString();
+        ExecuteSQL(outra, bancoPG());
+        const QString antes = ordem();
+        const auto r = pagar();
+        EXPECT_FALSE(r.lancado) << outra.toStdString();
+        EXPECT_EQ(r.mensagem, QStringLiteral("A ordem de serviço nº 5 foi alterada em outra estação depois que esta venda a "
+                                             "puxou: puxe-a de novo."))
+            << outra.toStdString();
+        EXPECT_EQ(ordem(), antes) << outra.toStdString();
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        ExecuteSQL(QStringLiteral("DELETE FROM os2 WHERE codigo_produto = 301; UPDATE os2 SET qtd = 1, valor_total_vista = "
+                                  "200, valor_total_prazo = 200"),
+                   bancoPG());
+    }
 
     abrir(0);
     ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
