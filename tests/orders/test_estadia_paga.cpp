@@ -234,6 +234,10 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
                           .arg(caixa)),
               QStringLiteral("U:100.00"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM reservas")), QStringLiteral("0"));
+    // the sale took the reservation's advance: the register reverses it no more on its own
+    const int suprimento = NaOutra(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'U'")).toInt();
+    EXPECT_EQ(EstornarAdiantamento(suprimento),
+              QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado sozinho.").arg(r.numero));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || credito_cliente FROM apartamentos1")), QStringLiteral("0:0.00"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
 }

@@ -598,3 +598,44 @@ TEST_F(Hotel, AdvanceReversedAtTheRegisterLeavesTheStayItFollowed)
 }
 
 }  // namespace teste_hotel
+
+namespace teste_hotel {
+
+// A reservation's advance reversed at the register: taken back from the guest's store credit while
+// the reservation holds it, from the stay it was carried into (which it follows to another room),
+// and refused, nothing written, when the guest has spent that credit.
+TEST_F(Hotel, ReservationAdvanceReversedAtTheRegisterLeavesTheReservationOrTheStay)
+{
+    const int q = quartos[0], outro = quartos[1], terceiro = quartos[2];
+    const auto reservar = [&](int quarto, int cliente, const char* nome, const QDate& de, const QDate& ate, int valor) {
+        PedidoReserva p{quarto, cliente, QString::fromLatin1(nome), de, ate, Currency::fromInt(valor), FormaAdiantamento::Dinheiro};
+        EXPECT_EQ(Reservar(Banco(), p, 1), de.daysTo(ate));
+        return Contar(QStringLiteral("SELECT MAX(lancamento) FROM caimov1 WHERE operacao = 'U'"));
+    };
+    const auto texto = [&](const char* sql, int n = 0) { return Texto(QString::fromLatin1(sql).arg(n)); };
+    const int levada = reservar(q, 1, "ANA", kDia10, QDate(2026, 3, 12), 100);
+    const int guardada = reservar(outro, 1, "ANA", kDia10, QDate(2026, 3, 12), 60);
+    const int gasta = reservar(terceiro, 2, "BETO", QDate(2026, 3, 20), QDate(2026, 3, 21), 50);
+    ASSERT_TRUE(OcuparReserva(Banco(), q, kDia10));
+    TransferirApartamento(Banco(), q, terceiro);
+    const char* credito = "SELECT COALESCE(credito_cliente, 0)::text FROM apartamentos1 WHERE numero = %1";
+    const char* cliente = "SELECT COALESCE(credito_compra, 0)::numeric(14,2)::text FROM clientes WHERE codigo = %1";
+    ASSERT_EQ(texto(credito, terceiro), QStringLiteral("100.00"));
+    ASSERT_EQ(texto(cliente, 1), QStringLiteral("60.00"));
+
+    EXPECT_EQ(EstornarAdiantamento(levada), QString());  // carried into the stay, now in the third room
+    EXPECT_EQ(texto(credito, terceiro), QStringLiteral("0.00"));
+    EXPECT_EQ(texto(cliente, 1), QStringLiteral("60.00"));
+    EXPECT_EQ(EstornarAdiantamento(guardada), QString());  // still the reservation's
+    EXPECT_EQ(texto(cliente, 1), QStringLiteral("0.00"));
+    EXPECT_EQ(texto("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas WHERE numero_apartamento = %1", outro),
+              QStringLiteral("2:0.00"));
+    EXPECT_EQ(texto("SELECT string_agg(estornado, '' ORDER BY lancamento) FROM caimov1 WHERE operacao = 'U'"),
+              QStringLiteral("SSN"));
+
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 2"));
+    EXPECT_EQ(EstornarAdiantamento(gasta), QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi "
+                                                          "estornado."));
+}
+
+}  // namespace teste_hotel

@@ -351,7 +351,8 @@ void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
         estornarDevolucao(db, mov, pedido);
         return;
     }
-    if (mov.texto("operacao") == QLatin1String("A")) {
+    // a supply takes a reservation's advance, which the stay carries as its own
+    if (mov.texto("operacao") == QLatin1String("A") || mov.texto("operacao") == QLatin1String("U")) {
         // an advance a sale already took is part of that sale's payment: the register would lose it
         // while the sale stays paid
         if (mov.inteiro("numero_venda") > 0)

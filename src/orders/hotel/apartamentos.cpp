@@ -225,13 +225,15 @@ bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite, const Reserv
         const Valor cliente = r[0];
         // every night row records the whole advance: taken once, off all of them
         const auto noites = QHotel(db,
-                                   QStringLiteral("WITH n AS (SELECT pk, COALESCE(credito_cliente, 0) AS c FROM reservas "
+                                   QStringLiteral("WITH n AS (SELECT pk, COALESCE(credito_cliente, 0) AS c, lancamento_adiantamento AS l "
+                                                  "FROM reservas "
                                                   "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer "
                                                   "AND data_entrada = $3::date AND data_saida = $4::date FOR UPDATE), u AS "
                                                   "(UPDATE reservas SET credito_cliente = 0 FROM n WHERE reservas.pk = n.pk) "
-                                                  "SELECT COALESCE(MAX(c), 0) FROM n"),
+                                                  "SELECT COALESCE(MAX(c), 0), COALESCE(MAX(l), 0) FROM n"),
                                    {N(numero), cliente, r[2], r[3]});
         const Currency adiantamento = C(noites.linhas[0][0]);
+        const int suprimento = I(noites.linhas[0][1]);
         Currency levado;
         if (adiantamento > Currency()) {
             const auto c = QHotel(db,
@@ -250,6 +252,9 @@ bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite, const Reserv
                               "0) * ($5::date - $4::date), 2), credito_cliente = COALESCE(a.credito_cliente, 0) + "
                               "$6::numeric WHERE a.numero = $1::integer"),
                {N(numero), cliente, r[1], r[2], r[3], M(levado)});
+        // the supply that took the advance follows it into the stay: its reversal takes it back from the room
+        if (levado > Currency() && suprimento > 0)
+            VincularMovimento(db, suprimento, QStringLiteral("numero_apartamento"), numero);
         QHotel(db, kTotaisEstadia, {N(numero)});
         hospede = cliente;
         entrada = r[2];
@@ -348,6 +353,7 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
 
 QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
 {
+    if (QString recusa = DesfazerAdiantamentoReserva(db, lancamento); !recusa.isEmpty()) return recusa;
     const auto m = QHotel(db,
                           QStringLiteral("SELECT numero_apartamento, COALESCE(dinheiro, 0) + COALESCE(cheque_bom, 0) + "
                                          "COALESCE(cheque_pre, 0) + COALESCE(cartao, 0) + COALESCE(ticket, 0) + "
@@ -413,7 +419,7 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estad
         // the advances the stay still holds go with it: their reversal takes them back from the new room
         QHotel(db,
                QStringLiteral("UPDATE caimov1 SET numero_apartamento = $2::integer WHERE numero_apartamento = $1::integer "
-                              "AND operacao = 'A' AND numero_venda IS NULL AND COALESCE(estornado, 'N') = 'N'"),
+                              "AND operacao IN ('A', 'U') AND numero_venda IS NULL AND COALESCE(estornado, 'N') = 'N'"),
                {N(origem), N(destino)});
         QHotel(db,
                QStringLiteral("UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "

@@ -109,6 +109,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
 // that movement at the register. A stay's advances follow it to another room; the room's sale, which
 // deducts them, marks their movements with the sale, whose reversal the register then refuses. Refused
 // (its message) when the room no longer holds that much. Nothing to do for a movement no room holds.
+// A reservation's advance (a supply) is given back by its reservation first (DesfazerAdiantamentoReserva),
+// and from the room once carried into the stay.
 QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
 
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines

@@ -47,15 +47,6 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                 db, QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {N(p.apartamento)});
             if (apto.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
             if (ExisteReservaNoPeriodo(db, p.apartamento, p.de, p.ate)) throw EHotel(kMsgReservaExiste);
-            noites = pgdireto::Executa(db,
-                                       QStringLiteral("INSERT INTO reservas (numero_apartamento, codigo_cliente, "
-                                                      "nome_cliente, data_entrada, data_saida, reservado, credito_cliente) "
-                                                      "SELECT $1::integer, $2::integer, $3, $4::date, $5::date, g::date, "
-                                                      "$6::numeric FROM generate_series($4::date, $5::date - 1, interval "
-                                                      "'1 day') g"),
-                                       {N(p.apartamento), N(p.cliente), Txt(p.nomeCliente.trimmed().left(45)),
-                                        DiaReserva(p.de), DiaReserva(p.ate), M(adiantamento)})
-                         .afetadas;
             if (adiantamento > Currency()) {
                 pgdireto::Executa(db,
                                   QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + "
@@ -73,6 +64,16 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                 m.nomeCliente = p.nomeCliente.trimmed();
                 lancamento = UFuncoesCaixa::LancarMovimento(db, m);
             }
+            // every night names the supply of the advance: its reversal at the register finds the advance
+            noites = pgdireto::Executa(db,
+                                       QStringLiteral("INSERT INTO reservas (numero_apartamento, codigo_cliente, "
+                                                      "nome_cliente, data_entrada, data_saida, reservado, credito_cliente, "
+                                                      "lancamento_adiantamento) SELECT $1::integer, $2::integer, $3, "
+                                                      "$4::date, $5::date, g::date, $6::numeric, NULLIF($7::integer, 0) "
+                                                      "FROM generate_series($4::date, $5::date - 1, interval '1 day') g"),
+                                       {N(p.apartamento), N(p.cliente), Txt(p.nomeCliente.trimmed().left(45)),
+                                        DiaReserva(p.de), DiaReserva(p.ate), M(adiantamento), N(lancamento)})
+                         .afetadas;
         }, [&] {
             if (adiantamento > Currency()) return MovimentoGravado(db, lancamento);
             const auto r = pgdireto::Executa(db,
@@ -149,6 +150,31 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Cur
     });
     if (estornado) *estornado = devolvido;
     return noites;
+}
+
+QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento)
+{
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT COALESCE(MAX(r.codigo_cliente), 0), COALESCE(MAX(r.credito_cliente), "
+                                                    "0), bool_or(m.numero_apartamento IS NOT NULL) FROM (SELECT codigo_cliente, "
+                                                    "credito_cliente FROM reservas WHERE lancamento_adiantamento = $1::integer "
+                                                    "ORDER BY pk FOR UPDATE) r, caimov1 m WHERE m.lancamento = $1::integer"),
+                                     {N(lancamento)});
+    if (r.vazio() || I(r.linhas[0][0]) <= 0) return {};
+    const int cliente = I(r.linhas[0][0]);
+    const Currency credito = C(r.linhas[0][1]);
+    const QString usado =
+        QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi estornado.");
+    if (credito <= Currency()) return T(r.linhas[0][2]) == QLatin1String("t") ? QString() : usado;
+    const auto c = pgdireto::Executa(db,
+                                     QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - $2::numeric WHERE "
+                                                    "codigo = $1::integer AND COALESCE(credito_compra, 0) >= $2::numeric "
+                                                    "RETURNING codigo"),
+                                     {N(cliente), M(credito)});
+    if (c.vazio()) return usado;
+    pgdireto::Executa(db, QStringLiteral("UPDATE reservas SET credito_cliente = 0 WHERE lancamento_adiantamento = $1::integer"),
+                      {N(lancamento)});
+    return {};
 }
 
 DadosCalendario LerCalendario(QSqlDatabase db, const QDate& de, const QDate& ate)

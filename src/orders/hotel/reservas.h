@@ -48,6 +48,13 @@ bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, c
 // actually taken off.
 int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Currency* estornado = nullptr);
 
+// The advance the register's supply `lancamento` took for a reservation given back by it, inside the
+// register reversal's transaction: while the reservation holds it, off the guest's store credit and
+// the reservation's nights. Refused (its message) when the guest's credit no longer holds it, or when
+// the stay took nothing of it (the guest had spent the credit). Nothing to do for a supply no
+// reservation names, or one carried into the stay (the room gives it back).
+QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento);
+
 // ---- the calendar ----
 struct QuartoCalendario {
     int numero = 0;

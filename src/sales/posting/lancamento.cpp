@@ -1379,7 +1379,7 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "numero_apartamento = $1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS "
                 "(SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
                 "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)), c AS (UPDATE caimov1 SET numero_venda = "
-                "$6::integer WHERE numero_apartamento = $1::integer AND operacao = 'A' AND numero_venda IS NULL AND "
+                "$6::integer WHERE numero_apartamento = $1::integer AND operacao IN ('A', 'U') AND numero_venda IS NULL AND "
                 "COALESCE(estornado, 'N') = 'N' AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
             // the business day, as every date of the posting (a reopened cash day included)
             {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
