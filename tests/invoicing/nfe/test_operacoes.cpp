@@ -428,6 +428,34 @@ TEST_F(GerenciaNFeOperacoes, EventosDeOutraNotaNaConsultaNaoSaoTomados)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM correcao_nfe WHERE numero_nota = 4151"), {}, db).toInt(), 1);
 }
 
+// The consultation that comes before a send answered about another note (its key, its protocol):
+// the note was recorded as authorised under that other note's protocol and never sent. The answer
+// is not taken; the note goes out and is authorised by its own.
+TEST_F(GerenciaNFeOperacoes, ConsultaRespondidaPorOutraNotaNaoAutorizaEsta)
+{
+    const QString a = gerada(4160, 1, 97979797);
+    const QString b = gerada(4161, 1, 98989898);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4161).tipo, ResultadoNFe::Tipo::Autorizada);
+    const QString protocoloB = coluna(4161, 1, QStringLiteral("protocolo_nfe")).toString();
+    ASSERT_FALSE(protocoloB.isEmpty());
+
+    // as the program's instances are set (no digest compared in an answer)
+    nfe->Configuracoes().Geral().ValidarDigest = false;
+    aut->responderConsultaComoOutra(a, b);
+    EXPECT_EQ(m.Transmitir(4160).tipo, ResultadoNFe::Tipo::Autorizada);
+    EXPECT_TRUE(aut->autorizada(a));
+    const QString protocoloA = coluna(4160, 1, QStringLiteral("protocolo_nfe")).toString();
+    EXPECT_FALSE(protocoloA.isEmpty());
+    EXPECT_NE(protocoloA, protocoloB);
+    EXPECT_EQ(coluna(4160, 1, QStringLiteral("chave_nfe")).toString(), a);
+    EXPECT_FALSE(coluna(4160, 1, QStringLiteral("arquivo_transmitido")).toString().contains(b));
+
+    // asked about later, the answer for the other note leaves the authorised one as it is
+    EXPECT_EQ(m.Consultar(4160).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(coluna(4160, 1, QStringLiteral("protocolo_nfe")).toString(), protocoloA);
+}
+
 TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
 {
     gerada(4140, 1, 94949494);

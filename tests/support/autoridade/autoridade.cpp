@@ -139,6 +139,7 @@ struct AutoridadeFiscal::Impl {
     std::map<QString, Lote> lotes;
     std::map<QString, std::vector<EventoRegistrado>> eventos; // by key
     std::map<QString, QString> eventosMisturados;             // key -> the other key whose events its query carries
+    std::map<QString, QString> consultasTrocadas;             // key -> the other key its query is answered as
     qint64 contador = 0;
     std::unique_ptr<TDFeSSL> ssl;
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
@@ -398,6 +399,12 @@ void AutoridadeFiscal::misturarEventos(const QString &chave, const QString &outr
 {
     std::lock_guard<std::mutex> g(d->mutex);
     d->eventosMisturados[chave] = outra;
+}
+
+void AutoridadeFiscal::responderConsultaComoOutra(const QString &chave, const QString &outra)
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    d->consultasTrocadas[chave] = outra;
 }
 
 void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
@@ -903,7 +910,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                 + "</dhRecbto>" + it->second.protocolos + "</retConsReciNFe>";
         }
     } else if (servico == "consulta") {
-        const QString chave = QString::fromLatin1(conteudo(msg, "chNFe"));
+        QString chave = QString::fromLatin1(conteudo(msg, "chNFe"));
+        if (consultasTrocadas.count(chave)) chave = consultasTrocadas.at(chave);
         auto it = documentos.find(chave);
         if (it == documentos.end()) {
             cStat = 217;

@@ -105,6 +105,9 @@ public:
     // From now on the consultation of `chave` also carries the registered events of `outra` (an
     // answer that mixes up two documents).
     void misturarEventos(const QString &chave, const QString &outra);
+    // From now on the consultation of `chave` is answered as that of `outra` (its key, status and
+    // protocol): an answer meant for another request.
+    void responderConsultaComoOutra(const QString &chave, const QString &outra);
     // Stores an authorisation for a key it never received (another station's document).
     void registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
                              const QString &digVal);

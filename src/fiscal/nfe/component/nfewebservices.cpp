@@ -3,8 +3,8 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/framework/dfeutil.h"
-#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/virautil.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -744,6 +744,13 @@ bool TNFeConsulta::TratarResposta()
     VerificarSemResposta();
     FRet->Leitor().SetArquivo(FPRetWS);
     FRet->LerXml();
+    // An answer about another note (meant for another request) says nothing of this one: taken, the
+    // other note's protocol would be attached to this one, which would then count as authorised.
+    for (const QString &chave : {FRet->chNfe, FRet->protNFe().chNFe})
+        if (const QString d = VIRaUtil::OnlyNumber(chave); !d.isEmpty() && d != VIRaUtil::OnlyNumber(FNFeChave))
+            throw DURIvOReDedodadur(QStringLiteral("A resposta da consulta é da NF-e de chave %1, não da consultada (%2): "
+                                                   "nada dela foi tomado.")
+                                        .arg(chave.trimmed(), FNFeChave));
     versao = FRet->versao;
     TpAmb = FRet->tpAmb;
     verAplic = FRet->verAplic;
