@@ -1306,7 +1306,8 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
     case TipoMesa::Mesa: {
         // The rows the sale loaded are settled: its items go, its advances now belong to the sale.
         // Items or advances added after the loading stay, the table occupied for them with its
-        // totals taken from them; with none, the table is freed.
+        // totals taken from them; with none, the table is freed. Later advances beyond what the later
+        // items owe paid for what this sale charges in full: refused, the table to be loaded again.
         const QString todas = N(std::numeric_limits<int>::max());
         // the header first, as every write of its lines takes it: the release's snapshot then holds them all
         if (pedido.linhasMesa) Q(s, QStringLiteral("SELECT 1 FROM mesa1 WHERE numero = $1::integer FOR UPDATE"), {m});
@@ -1326,7 +1327,9 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
                 "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
                 "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
-                "COALESCE(status, 0) <> 0 AND ($3::integer IN (0, 2147483647) OR EXISTS (SELECT 1 FROM mesa2 WHERE "
+                "COALESCE(status, 0) <> 0 AND (NOT f.resta OR f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN "
+                "ROUND(f.s * mesa1.comissao / 100, 4) ELSE 0 END >= f.a) AND ($3::integer IN (0, 2147483647) OR "
+                "EXISTS (SELECT 1 FROM mesa2 WHERE "
                 "numero_mesa = $1::integer AND pk <= $3::integer)) AND ($5::text IS NULL OR (SELECT ") +
                 SqlLinhasConsumo() +
                 QStringLiteral(" FROM mesa2 WHERE numero_mesa = $1::integer AND pk <= $3::integer) = $5::text) "

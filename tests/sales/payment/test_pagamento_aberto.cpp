@@ -1138,6 +1138,14 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
          QStringLiteral("UPDATE mesa1 SET status = 1; UPDATE mesa2 SET excluido = true WHERE codigo_produto = 302"),
          "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
          "carregue-a de novo."},
+        // an advance taken at the table after the loading, with no later order it could pay for: it paid
+        // for what the sale charges in full
+        {"mesa com adiantamento depois da carga", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);") +
+             QString::fromLatin1(linhaMesa).arg(301),
+         QStringLiteral("UPDATE mesa1 SET status = 1; INSERT INTO mesa3 (numero_mesa, valor) VALUES (9, 10)"),
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
         {"apartamento com item carregado alterado", TipoMesa::Apartamento, 7,
          estadia + QString::fromLatin1(linhaApto).arg(301),
          QStringLiteral("UPDATE apartamentos2 SET qtd = 2, valor_total = 50"),
