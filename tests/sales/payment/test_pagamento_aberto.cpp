@@ -4666,6 +4666,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaCaixaNaoARespondeEEntraUmaVez)
 // a card or PIX sale going out fiscal), or at one the payment window asks as it confirms (the advice
 // to send a card sale through the SAT), through the window system. The scan's Enter answers nothing:
 // the question waits for the cashier's own answer, and the code then enters the next sale once.
+// So at the question of the change left by the customer's store credit (whether it stays as credit).
 TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
 {
     platform::setMessageBoxHost(platform::windowMessageBoxHost());
@@ -4681,6 +4682,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         const char* coluna;    // the payment's field the sale is paid in
         const char* pergunta;  // the question the scan is read at
         bool sat = false;      // the station's fiscal sale is the SAT (else the NFC-e)
+        bool vale = false;     // paid with the store credit and cash past the total
     };
     const Caso casos[] = {
         {"DINHEIRO", "Deseja imprimir a venda?"},
@@ -4690,6 +4692,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
          "Você está efetuando uma Venda no Cartão como não Fiscal,\n É aconselhado que todas as vendas no cartão "
          "sejam feitas através do SAT, Deseja que o sistema altere a venda para o SAT?",
          true},
+        {"DINHEIRO", "Gerar Crédito de Compra utilizando o troco?", false, true},
     };
     int vendas = 0;
     for (const Caso& c : casos) {
@@ -4701,6 +4704,24 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         ASSERT_TRUE(t);
         PagamentoVenda::LigarPagamento(*t, nullptr,
                                        [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
+        if (c.vale) {
+            // the walk-in customer's credit pays a part; the payment window offers no store
+            // credit: its state is paid as it would be, the credit used and cash past what it
+            // leaves, and the sale posted as the window's would
+            ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 10 WHERE codigo = 1"), bancoPG());
+            t->pagar = [&impressao](TelaVenda::TFrmInclusaoVendas& tela) {
+                PagamentoVenda::ContextoPagamento ctx;
+                ctx.completarPedido = [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; };
+                ctx.dialogo = [](PagamentoAberto& p) {
+                    p.usarValeCompra = true;
+                    p.DefinirValor(QStringLiteral("VALE_COMPRA"), MP("10"));
+                    p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
+                    if (!p.Confirmar()) p.Retornar();
+                };
+                const PagamentoVenda::ResultadoPagamento r = PagamentoVenda::PagtosClick(tela.Venda(), ctx);
+                if (r.lancado) tela.InformarVendaLancada(r.numero, PagamentoVenda::TextoVendaLancada(r));
+            };
+        }
         QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
         t->Venda().vNFCe = !c.sat;
         t->Venda().vSAT = c.sat;
@@ -4728,7 +4749,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
             if (d->isVisible()) d->done(QDialog::Rejected);  // a fault fails below and does not hang
         };
-        QTimer::singleShot(0, &principal, pagar);
+        if (!c.vale) QTimer::singleShot(0, &principal, pagar);
         // the boxes: the scan read at the case's question, which the cashier then answers Não, as
         // every other question (a notice read with Enter); one left up is closed, so that a fault
         // fails below and does not hang
@@ -4768,6 +4789,12 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QString::number(vendas));
         EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM vendas1 ORDER BY numero DESC LIMIT 1")), QStringLiteral("P"));
         EXPECT_EQ(impressao.perguntas, QList<bool>{false});
+        // the cashier's Não: the change is paid, the credit used up
+        if (c.vale)
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT v.vale_compra::numeric(14,2) || '|' || v.troco::numeric(14,2) || '|' || "
+                                             "c.credito_compra::numeric(14,2) FROM vendas1 v, clientes c WHERE c.codigo = "
+                                             "v.codigo_cliente ORDER BY v.numero DESC LIMIT 1")),
+                      QStringLiteral("10.00|10.00|0.00"));
         QStringList itens;
         for (const auto& i : t->Venda().Itens()) itens << QString::number(i.codigoProduto);
         EXPECT_EQ(itens, QStringList{QStringLiteral("302")});
