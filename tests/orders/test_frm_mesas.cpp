@@ -14,6 +14,7 @@
 #include "platform/rawprinter.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/balconista.h"
 #include "support/testdb.h"
 #include "shell/principal/acesso/formularios.h"
@@ -566,6 +567,50 @@ TEST_F(TelaMesas, AdiantamentoPorTeclas)
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("Baixa Parcial da Mesa"), QStringLiteral("Mesa 4"), QStringLiteral("0"),
                                    QStringLiteral("20,00")}));
     EXPECT_EQ(f.total->text(), QStringLiteral("20,00"));
+}
+
+// An advance whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having posted it: the cashier reads that whether it was registered is not
+// known and what to check, never the bare error that had it registered again (taken twice); the
+// amounts stay typed.
+TEST_F(TelaMesas, AdiantamentoDeDesfechoIncertoNaoEDitoFalho)
+{
+    Executar(QStringLiteral("UPDATE vendedores SET comissao = 0"));
+    Executar(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '%1', 'N', 1, 1)")
+                 .arg(kHojeOrders.toString(Qt::ISODate)));
+    {
+        orders::ui::FrmMesa2::Servicos s;
+        s.agora = [] { return kAgoraTela; };
+        orders::ui::FrmMesa2 f(Banco(), 1, 4, s);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(LinhaDigitada(&f, QStringLiteral("5*101")));
+        ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("50,00"); })) << f.total->text().toStdString();
+    }
+    const auto lido = orders::mesas::LerCabecalho(Banco(), 4);
+    ASSERT_TRUE(lido);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("mesa_incerta"), [&](QSqlDatabase db) {
+        orders::ui::FrmAdiantamentoMesa d(db, 4, 1, *lido);
+        d.show();
+        d.dinheiro->setFocus();
+        QTest::keyClicks(d.dinheiro, QStringLiteral("20"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_FALSE(d.Registrar());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(d.dinheiro->Valor(), Currency::fromInt(20)) << "what was typed stays";
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    // what a window over the fallen connection reads afterwards may fail on its own
+    QStringList falas;
+    for (const platform::MessageRequest& m : caixas.shown()) falas << m.text;
+    ASSERT_FALSE(falas.isEmpty());
+    EXPECT_TRUE(falas[0].startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o adiantamento era gravado "
+                                                   "e não pôde ser refeita: não se sabe se ele foi registrado.")))
+        << falas.join(u'|').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
 }
 
 }  // namespace teste_frm_mesas

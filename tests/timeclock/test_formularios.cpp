@@ -10,6 +10,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "support/leitura_pdf.h"
+#include "support/proxy_commit.h"
 #include "timeclock/regras/cadastros_ponto.h"
 #include "timeclock/ui/formularios_ponto.h"
 #include "timeclock/ui/frm_ponto.h"
@@ -108,6 +109,33 @@ TEST_F(PontoFormularios, QuatroBatidasPeloTeclado)
     // letters never enter the number
     QTest::keyClicks(f->codigo, QStringLiteral("a1b"));
     EXPECT_EQ(f->codigo->text(), QStringLiteral("1"));
+}
+
+// A punch whose commit's answer is lost, the connection not made again (the server out of reach),
+// the server having written it: the employee reads that whether it was recorded is not known and
+// what to check, never an error that had him punch again (his next moment recorded at once).
+TEST_F(PontoFormularios, BatidaDeDesfechoIncertoNaoEDitaFalha)
+{
+    funcionario(942, QStringLiteral("GIL INCERTO"), QStringLiteral("1357"));
+    sql(QStringLiteral("update vendedores set hora_entrada_antes = '00:00:00', hora_entrada_sabado = '00:00:00' where codigo = 942"));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("ponto_incerto"), [&](QSqlDatabase db) {
+        ponto::TFrmInclusaoHorasN f(db, std::make_shared<ponto::RelogioBanco>(db));
+        f.show();
+        caixas->answer(true);
+        f.codigo->setFocus();
+        QTest::keyClicks(f.codigo, QStringLiteral("1357"));
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        QTest::keyClick(f.codigo, Qt::Key_Return);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    EXPECT_TRUE(mensagens().last().startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a marcação era "
+                                                             "gravada e não pôde ser refeita: não se sabe se ela foi "
+                                                             "registrada.")))
+        << mensagens().last().toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("select status from horas where codigo_vendedor = 942")), QStringList{QStringLiteral("A")});
 }
 
 TEST_F(PontoFormularios, StatusDoDiaDoServidor)

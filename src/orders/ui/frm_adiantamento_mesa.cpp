@@ -2,6 +2,7 @@
 
 #include "orders/ui/uma_vez.h"
 
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -103,7 +104,12 @@ bool FrmAdiantamentoMesa::registrar()
         dinheiro->selectAll();
         return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        // registered again over one that stands, the advance would be taken twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QString::fromUtf8(e.what()),
+            {QStringLiteral("o adiantamento era gravado"), QStringLiteral("ele foi registrado"),
+             QStringLiteral("os adiantamentos da mesa e o caixa"), QStringLiteral("registrar de novo"),
+             QStringLiteral("Os valores digitados continuam na tela.")}));
         return false;
     }
     // registered: the amounts are not there to be taken a second time

@@ -210,14 +210,17 @@ void TravarNaoLancada(QSqlDatabase db, int numero)
 
 int CriarEntrada(QSqlDatabase db, const QString& usuario, const QDate& hoje)
 {
-    const auto r = pgdireto::Executa(
-        db,
-        QStringLiteral("INSERT INTO entrad1 (emissao, tipo, lancado, nome_usuario, xml, possui_nota, sub_total, "
-                       "desconto, total, frete, outras_despesas, valor_bonificacao, dinheiro, cheque_bom, cheque_pre, "
-                       "cartao, ticket, outros, troco) VALUES ($1::date, 'V', 'N', $2, 'N', 'N', 0, 0, 0, 0, 0, 0, 0, "
-                       "0, 0, 0, 0, 0, 0) RETURNING numero"),
-        {hoje.toString(Qt::ISODate), usuario.left(100)});
-    return r.linhas[0][0]->toInt();
+    // its commit's answer lost, the new entry is found by its number: made again, an empty entry
+    // more would stand in the list
+    return funcoes::InsereConferido(
+               db,
+               QStringLiteral("INSERT INTO entrad1 (emissao, tipo, lancado, nome_usuario, xml, possui_nota, sub_total, "
+                              "desconto, total, frete, outras_despesas, valor_bonificacao, dinheiro, cheque_bom, "
+                              "cheque_pre, cartao, ticket, outros, troco) VALUES (:pEmissao, 'V', 'N', :pUsuario, 'N', "
+                              "'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) RETURNING numero"),
+               {{QStringLiteral(":pEmissao"), hoje}, {QStringLiteral(":pUsuario"), usuario.left(100)}},
+               QStringLiteral("entrad1"), QStringLiteral("numero"))
+        .toInt();
 }
 
 Cabecalho LerCabecalho(QSqlDatabase db, int numero)

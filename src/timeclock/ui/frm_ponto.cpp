@@ -184,7 +184,11 @@ void TFrmInclusaoHorasN::baterPonto()
         ponto_.Registrar(codigo->text());
     } catch (const std::exception& e) {
         if (ponto_.limpar) ponto_.limpar();
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // punched again over one that stands, his next moment would be recorded at once
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a marcação era gravada"), QStringLiteral("ela foi registrada"),
+             QStringLiteral("as marcações de hoje com o responsável"), QStringLiteral("bater o ponto de novo"), {}}));
     }
 }
 

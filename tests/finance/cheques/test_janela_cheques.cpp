@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "support/pesquisa_aberta.h"
+#include "support/proxy_commit.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 
@@ -225,6 +226,57 @@ TEST(JanelaCheques, IncluirDigitandoTodosOsCampos)
               QStringLiteral("18|341|1234|5|98765|6|AB|7|150.25|2027-08-02|ITAU|MARIA SOUZA|(11)3333-4444|(11)99999-8888|"
                              "12345678909|JOAO|PRE-DATADO"));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7777"), db);
+}
+
+// A cheque registered by hand whose commit's answer is lost, the connection not made again (the
+// server out of reach), the server having written it: the cashier reads that whether it was saved
+// is not known and what to check, never the bare error that had it confirmed again (listed twice);
+// the entry stays open with what was typed.
+TEST(JanelaCheques, IncluirDeDesfechoIncertoNaoEDitoFalho)
+{
+    QSqlDatabase db = bancoJanelaCheque();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7778"), db);
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    bool aberta = false, ficou = false;
+    QString numero;
+    proxy.ComConexao(QStringLiteral("cheques_incerto"), [&](QSqlDatabase rede) {
+        Cheques::TFrmBaixaCheque janela(rede, [] { return QDate(2027, 8, 2); });
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QTimer::singleShot(0, [&] {
+            QDialog* d = entradaAberta();
+            if (!d) return;
+            aberta = true;
+            for (const auto& [campo, texto] : {std::pair{"numero_cheque", "7778"}, std::pair{"valor", "80"}}) {
+                auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(campo));
+                if (!e) return;
+                e->setFocus();
+                if (e->inputMask().isEmpty()) e->selectAll();
+                else e->setCursorPosition(0);
+                QTest::keyClicks(e, QString::fromLatin1(texto));
+            }
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("confirmar")), Qt::LeftButton);
+            proxy.RecusarLigacoes(false);
+            ficou = d->isVisible();
+            numero = d->findChild<QLineEdit*>(QStringLiteral("numero_cheque"))->text();
+            d->reject();
+        });
+        QTest::mouseClick(janela.incluir, Qt::LeftButton);
+    });
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(proxy.Cortes(), 1);
+    EXPECT_TRUE(ficou);
+    EXPECT_TRUE(numero.contains(QStringLiteral("7778"))) << numero.toStdString();
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cheque era "
+                                                             "gravado e não pôde ser refeita: não se sabe se ele foi "
+                                                             "gravado.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cheque WHERE numero_cheque = 7778"), {}, db).toInt(), 1);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7778"), db);
 }
 
 // The keys typed right behind the key that opens a window of the desk, while the window system still

@@ -15,6 +15,7 @@
 #include "shell/ui/modal.h"
 #include "support/balconista.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 
@@ -365,6 +366,40 @@ TEST_F(FormasPagar, SomaQueNaoCabeNaColunaDizOsCampos)
                 << tabela;
         EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
     }
+}
+
+// A new payable whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having written it: the clerk reads that whether it was saved is not known and
+// what to check, never the bare error that had it confirmed again (owed twice); the window keeps
+// what was typed.
+TEST_F(FormasPagar, ContaNovaDeDesfechoIncertoNaoEDitaFalha)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("pagar_incerta"), [&](QSqlDatabase db) {
+        ManutencaoPagar::TFrmNovaContaPagar n(db);
+        n.show();
+        QTest::keyClicks(n.Pessoa, QStringLiteral("7"));
+        QTest::keyClicks(n.Documento, QStringLiteral("302"));
+        QTest::keyClicks(n.Vencimento, QStringLiteral("30042026"));
+        n.Valor->setFocus();
+        QTest::keyClicks(n.Valor, QStringLiteral("150"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        n.ConfirmarClick();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(n.result(), QDialog::Rejected);
+        EXPECT_EQ(n.Documento->text(), QStringLiteral("302")) << "what was typed stays";
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a conta era "
+                                                             "gravada e não pôde ser refeita: não se sabe se ela foi "
+                                                             "incluída. Confira as contas do fornecedor")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE documento = 302"), QStringLiteral("1"));
 }
 
 TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)

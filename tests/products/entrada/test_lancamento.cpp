@@ -572,3 +572,30 @@ TEST_F(LancamentoEntrada, InclusaoCujaRespostaDoCommitSePerdeEntraUmaVez)
             << c.tabela;
     }
 }
+
+// A new empty entry whose answer is lost on the way (the insert's own or its commit's), the clerk
+// making it again when told failed: one entry stands, not an empty one more in the list.
+TEST_F(LancamentoEntrada, NovaEntradaCujaRespostaSePerdeFicaUma)
+{
+    const std::function<void(qvrtest::ProxyCommit&)> cortes[] = {
+        [](qvrtest::ProxyCommit& p) { p.CortarProximoCommit(); },
+        [](qvrtest::ProxyCommit& p) { p.CortarRespostaCom("USUARIO_NOVA_ENTRADA"); },
+    };
+    for (const auto& cortar : cortes) {
+        const int antes = valorEnt(QStringLiteral("SELECT count(*) FROM entrad1"), {}).toInt();
+        qvrtest::ProxyCommit proxy;
+        int n = 0;
+        proxy.ComConexao(QStringLiteral("entrada_nova"), [&](QSqlDatabase rede) {
+            cortar(proxy);
+            try {
+                n = CriarEntrada(rede, QStringLiteral("USUARIO_NOVA_ENTRADA"), kHojeEnt);
+            } catch (const std::exception&) {
+                ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));
+                n = CriarEntrada(rede, QStringLiteral("USUARIO_NOVA_ENTRADA"), kHojeEnt);
+            }
+        });
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM entrad1"), {}).toInt(), antes + 1);
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT max(numero) FROM entrad1"), {}).toInt(), n);
+    }
+}

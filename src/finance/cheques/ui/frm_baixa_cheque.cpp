@@ -323,7 +323,11 @@ bool TFrmBaixaCheque::editar(Cheque& c)
         try {
             GravarCheque(db_, lido);
         } catch (const std::exception& e) {
-            funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+            // confirmed again over one that stands, a new cheque would be listed twice
+            funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+                e, funcoes::MensagemErroUsuario(e),
+                {QStringLiteral("o cheque era gravado"), QStringLiteral("ele foi gravado"),
+                 QStringLiteral("a lista de cheques"), QStringLiteral("confirmar de novo"), {}}));
             return;
         }
         d.accept();

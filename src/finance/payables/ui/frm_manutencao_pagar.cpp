@@ -161,7 +161,12 @@ void TFrmNovaConta::ConfirmarClick()
         campo->setFocus();
         return;
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // confirmed again over one that stands, the account would be owed twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a conta era gravada"), QStringLiteral("ela foi incluída"),
+             QStringLiteral("as contas do %1 pelo documento").arg(tipo_.rotulo.toLower()), QStringLiteral("confirmar de novo"),
+             {}}));
         return;
     }
     accept();
