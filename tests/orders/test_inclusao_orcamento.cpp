@@ -386,6 +386,52 @@ TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A figure no column of the line holds (a barcode read into the quantity, a price or a service's
+// value, or the total they make) is refused naming the field instead of the server's numeric
+// overflow reaching the clerk as the program's failure; the line keeps what it had.
+TEST_F(InclusaoOrcamentoTeste, NumeroMaiorQueACelulaComportaDizOCampo)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(InclusaoOrcamento&, int item, int servico)> digitar;
+        const char* recusa;
+        const char* precoAntes = nullptr;  // typed into the cash price first, taken
+    };
+    const Caso casos[] = {
+        {"código na quantidade", [](InclusaoOrcamento& e, int pk, int) { EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"9735587246445"))); },
+         "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula."},
+        {"código no preço", [](InclusaoOrcamento& e, int pk, int) { e.PrecoVista(pk, Decimal::fromString(u"7891234567895")); },
+         "O campo \"Valor UN V.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"código no preço a prazo", [](InclusaoOrcamento& e, int pk, int) { e.PrecoPrazo(pk, Decimal::fromString(u"7891234567895")); },
+         "O campo \"Valor UN P.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"total além da coluna", [](InclusaoOrcamento& e, int pk, int) { EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"3000000"))); },
+         "O campo \"Valor Total V.\" comporta no máximo 12 dígitos antes da vírgula.", "500000"},
+        {"código no valor do serviço", [](InclusaoOrcamento& e, int, int s) { e.ValorServico(s, Decimal::fromString(u"7891234567895")); },
+         "O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula."},
+    };
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 99999999 WHERE codigo = 101"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        InclusaoOrcamento e(Banco(), sessaoInclusao());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar(false);
+        const int pk = e.NovoItem();
+        ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+        const int s = e.NovoServico();
+        ASSERT_TRUE(e.Servico(s, QStringLiteral("1")));
+        if (c.precoAntes) e.PrecoVista(pk, Decimal::fromString(QString::fromLatin1(c.precoAntes)));
+        const QString antes = linhas(), totaisAntes = totais();
+        caixas.clear();
+        c.digitar(e, pk, s);
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(linhas(), antes);
+        EXPECT_EQ(totais(), totaisAntes);
+        e.Fechar();
+        TabelasOrcamento(1).Limpar(Banco());
+    }
+}
+
 }  // namespace teste_inclusao_orcamento
 
 // Inside the main window, the entry window's Alt+F is served before the menu "N&FCe" takes it; an

@@ -378,6 +378,17 @@ TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
         {"exclusão recusada", [&] { return o.ExcluirItem(pk); }, {false}, false, {excluir}, 2},
         {"exclusão aceita", [&] { return o.ExcluirItem(pk); }, {true}, true, {excluir}, 1},
         {"exclusão do serviço recusada", [&] { return o.ExcluirServico(s); }, {false}, false, {excluir}, 1},
+        // a barcode read into a figure: named by its field, nothing written
+        {"código na quantidade", [&] {
+             o.Quantidade(vazia, Decimal::fromString(u"9735587246445"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1 AND qtd > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula.")}, 1},
+        {"código no valor do serviço", [&] {
+             o.Servico(s, QStringLiteral("1"));
+             quem.limpar();
+             o.ValorServico(s, Decimal::fromString(u"7891234567895"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1 AND valor_un > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula.")}, 1},
     };
     for (const Caso& c : casos) {
         quem.limpar();

@@ -8,6 +8,9 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <map>
+#include <string_view>
+
 namespace orders::orcamentos {
 
 namespace {
@@ -304,7 +307,26 @@ bool InclusaoOrcamento::ExcluirServico(int pk)
     return true;
 }
 
-void InclusaoOrcamento::gravarItem(const ItemOrcamento& l, bool comPrecos)
+QString RotuloDaLinhaOrcamento(const char* coluna)
+{
+    static const std::map<std::string_view, const char*> kRotulos{
+        {"qtd", "QTD"},
+        {"valor_un_vista", "Valor UN V."},
+        {"valor_un_prazo", "Valor UN P."},
+        {"valor_total_vista", "Valor Total V."},
+        {"valor_total_prazo", "Valor Total P."},
+        {"ml", "% ML"},
+        {"comprimento", "Comprimento"},
+        {"qtd_comprimento", "QTD Comprimento"},
+        {"custo_total", "Custo Total"},
+        {"valor_un", "Valor Unitário"},
+        {"valor_total", "TOTAL"},
+    };
+    const auto it = kRotulos.find(coluna);
+    return it == kRotulos.end() ? QString::fromLatin1(coluna) : QString::fromUtf8(it->second);
+}
+
+bool InclusaoOrcamento::gravarItem(const ItemOrcamento& l, bool comPrecos)
 {
     std::vector<CampoRascunho> c{{"qtd", decInclusao(l.qtd)},
                                  {"valor_un_vista", moedaInclusao(l.vista)},
@@ -316,7 +338,10 @@ void InclusaoOrcamento::gravarItem(const ItemOrcamento& l, bool comPrecos)
                                  {"qtd_comprimento", decInclusao(l.qtdComprimento)}};
     if (p_.campoCusto) c.push_back({"custo_total", moedaInclusao(l.custoTotal)});
     if (!comPrecos) c.erase(c.begin() + 1, c.begin() + 3);
+    // a barcode read into a quantity or a price: named by its field, not the server's overflow
+    if (!CamposCabem(db_, t_.Nome(kItens), c, RotuloDaLinhaOrcamento, interlocutor())) return false;
     GravarCampos(db_, t_.Nome(kItens), l.pk, c);
+    return true;
 }
 
 void InclusaoOrcamento::limparItem(int pk, bool comQtd)
@@ -422,8 +447,7 @@ bool InclusaoOrcamento::Produto(int pk, const QString& texto)
         extra.push_back({"desconto", QStringLiteral("0")});
         if (!x.aliquota.trimmed().isEmpty()) extra.push_back({"aliquota", x.aliquota.trimmed()});
         GravarCampos(db_, t_.Nome(kItens), l.pk, extra);
-        gravarItem(l, true);
-        tomado = true;
+        if (gravarItem(l, true)) tomado = true;
     }
     Totalizar(2);
     return tomado;
@@ -449,7 +473,7 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
     if (cfg_.trabalharComprimento && l.comprimento > Decimal() && l.qtdComprimento > Decimal())
         l.qtdComprimento = PecasPorQtd(l.qtd, l.comprimento);
     if (p_.campoCusto) l.custoTotal = l.custo * l.qtd;
-    gravarItem(l, false);
+    if (!gravarItem(l, false)) return false;
     Totalizar(2);
     return true;
 }
@@ -465,8 +489,7 @@ void InclusaoOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
         pr.v = antigo;
         RecalcularLinha(pr, modo_);
         precoNoItem(pr, l);
-        gravarItem(l, true);
-        Totalizar(1);
+        if (gravarItem(l, true)) Totalizar(1);
         return;
     }
     RecalcularLinha(pr, modo_);
@@ -474,8 +497,7 @@ void InclusaoOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
     pr.p = orcamentos::PrecoPrazo(pr.v, l.juros);
     RecalcularLinha(pr, modo_);
     precoNoItem(pr, l);
-    gravarItem(l, true);
-    Totalizar(2);
+    if (gravarItem(l, true)) Totalizar(2);
 }
 
 void InclusaoOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
@@ -485,8 +507,7 @@ void InclusaoOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
     pr.p = p.value_or(Decimal()).toCurrency();
     RecalcularLinha(pr, modo_);
     precoNoItem(pr, l);
-    gravarItem(l, true);
-    Totalizar(2);
+    if (gravarItem(l, true)) Totalizar(2);
 }
 
 void InclusaoOrcamento::Margem(int pk, std::optional<Decimal> m)
@@ -500,8 +521,7 @@ void InclusaoOrcamento::Margem(int pk, std::optional<Decimal> m)
     // Both totals follow the new prices, so the cash total never stays behind the margin.
     AplicarMargem(pr, nova, l.juros, modo_);
     precoNoItem(pr, l);
-    gravarItem(l, true);
-    Totalizar(2);
+    if (gravarItem(l, true)) Totalizar(2);
 }
 
 void InclusaoOrcamento::NomeProduto(int pk, const QString& nome)
@@ -520,8 +540,7 @@ void InclusaoOrcamento::Comprimento(int pk, std::optional<Decimal> comprimento, 
         RecalcularLinha(pr, modo_);
         precoNoItem(pr, l);
     }
-    gravarItem(l, false);
-    Totalizar(2);
+    if (gravarItem(l, false)) Totalizar(2);
 }
 
 bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo,
@@ -561,23 +580,24 @@ void InclusaoOrcamento::ValorServico(int pk, std::optional<Decimal> v)
     if (v) gravarServico(pk, std::nullopt, v->toCurrency());
 }
 
-void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
-                       Arredondamento modo)
+bool PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
+                       Arredondamento modo, platform::Interlocutor* quem)
 {
     const auto r = sqlv::Q(db, QStringLiteral("SELECT COALESCE(qtd, 1), COALESCE(valor_un, 0) FROM %1 WHERE pk = $1::integer").arg(tabela),
                            {QString::number(pk)});
-    if (r.vazio()) return;
+    if (r.vazio()) return true;
     const Decimal q = qtd.value_or(sqlv::Dec(r.linhas[0][0]));
     const Currency v = valor.value_or(sqlv::Moeda(r.linhas[0][1]));
     std::vector<CampoRascunho> c{{"qtd", decInclusao(q)}, {"valor_un", moedaInclusao(v)}};
     if (const auto tot = R(q * Decimal::fromCurrency(v), modo)) c.push_back({"valor_total", moedaInclusao(*tot)});
+    if (quem && !CamposCabem(db, tabela, c, RotuloDaLinhaOrcamento, *quem)) return false;
     GravarCampos(db, tabela, pk, c);
+    return true;
 }
 
 void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
 {
-    PrecificarServico(db_, t_.Nome(kServicos), pk, qtd, valor, modo_);
-    Totalizar(2);
+    if (PrecificarServico(db_, t_.Nome(kServicos), pk, qtd, valor, modo_, &interlocutor())) Totalizar(2);
 }
 
 void InclusaoOrcamento::NomeServico(int pk, const QString& nome)

@@ -81,8 +81,14 @@ QString ColunasItemOrcamento(const QString& codigo);
 ItemOrcamento ItemOrcamentoDaLinha(const std::vector<pgdireto::Valor>& linha);
 
 // A service line's quantity or unit value (nullopt: as stored) and its total by the rounding mode.
-void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
-                       Arredondamento modo);
+// With quem, a figure its column cannot hold is told to quem naming the field and nothing is
+// written (false).
+bool PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
+                       Arredondamento modo, platform::Interlocutor* quem = nullptr);
+
+// The grids' caption of a budget line's column (a product's or a service's): a figure its column
+// cannot hold is named by it.
+QString RotuloDaLinhaOrcamento(const char* coluna);
 
 // A service code typed on a line: the catalogue's name, value and rate, and the total; a code not
 // found ("Código não encontrado!", told to `quem`) or empty clears the line. True when found.
@@ -158,7 +164,8 @@ private:
     ItemOrcamento item(int pk) const;
     int anexarItem();
     void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
-    void gravarItem(const ItemOrcamento& l, bool comPrecos);
+    // False (told, nothing written) when a figure of the line does not fit its column.
+    bool gravarItem(const ItemOrcamento& l, bool comPrecos);
     void limparItem(int pk, bool comQtd);
     bool conferirEstoque(const ItemOrcamento& l);
     bool liberar(const QString& acao, const QString& tela);

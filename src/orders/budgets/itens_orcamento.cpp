@@ -93,12 +93,21 @@ ItemOrcamento ItensOrcamento::item(int pk) const
     return ItemOrcamentoDaLinha(r.linhas[0]);
 }
 
-void ItensOrcamento::gravar(const ItemOrcamento& l)
+std::vector<CampoRascunho> ItensOrcamento::campos(const ItemOrcamento& l)
 {
-    GravarCampos(db_, QStringLiteral("orcamentos2"), l.pk,
-                 {{"qtd", l.qtd.toShortString()}, {"ml", valorGuardado(l.ml)}, {"valor_un_vista", valorGuardado(l.vista)},
-                  {"valor_un_prazo", valorGuardado(l.prazo)}, {"valor_total_vista", valorGuardado(l.totalVista)},
-                  {"valor_total_prazo", valorGuardado(l.totalPrazo)}});
+    return {{"qtd", l.qtd.toShortString()},          {"ml", valorGuardado(l.ml)},
+            {"valor_un_vista", valorGuardado(l.vista)}, {"valor_un_prazo", valorGuardado(l.prazo)},
+            {"valor_total_vista", valorGuardado(l.totalVista)}, {"valor_total_prazo", valorGuardado(l.totalPrazo)}};
+}
+
+void ItensOrcamento::gravar(const ItemOrcamento& l) { GravarCampos(db_, QStringLiteral("orcamentos2"), l.pk, campos(l)); }
+
+void ItensOrcamento::gravarConferido(const ItemOrcamento& l)
+{
+    // a barcode read into a quantity or a price: named by its field, before the write's lock, not the
+    // server's overflow
+    if (!CamposCabem(db_, QStringLiteral("orcamentos2"), campos(l), RotuloDaLinhaOrcamento, interlocutor())) return;
+    alterar([&] { gravar(l); });
 }
 
 int ItensOrcamento::novaLinha(const QString& tabela)
@@ -208,7 +217,7 @@ void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
     it.qtd = q.value_or(Decimal());
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
-    alterar([&] { gravar(it); });
+    gravarConferido(it);
 }
 
 void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
@@ -217,7 +226,7 @@ void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
     ItemOrcamento it = item(pk);
     it.vista = v.value_or(Decimal()).toCurrency();
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
-    alterar([&] { gravar(it); });
+    gravarConferido(it);
 }
 
 void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
@@ -226,7 +235,7 @@ void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
     ItemOrcamento it = item(pk);
     it.prazo = p.value_or(Decimal()).toCurrency();
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
-    alterar([&] { gravar(it); });
+    gravarConferido(it);
 }
 
 void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
@@ -241,7 +250,7 @@ void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
     it.prazo = orcamentos::PrecoPrazo(it.vista, it.juros);
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
     if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo) - Decimal::fromCurrency(it.desconto), modo_)) it.totalPrazo = *t;
-    alterar([&] { gravar(it); });
+    gravarConferido(it);
 }
 
 bool ItensOrcamento::Servico(int pk, const QString& texto)
@@ -270,7 +279,13 @@ void ItensOrcamento::ValorServico(int pk, std::optional<Decimal> v)
 
 void ItensOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
 {
-    alterar([&] { PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_); });
+    // the figure refused is told once the write is over, no box open under the lock
+    platform::InterlocutorRoteiro depois;
+    alterar([&] {
+        depois.limpar();
+        PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_, &depois);
+    });
+    for (const QString& t : depois.textos(platform::Interlocutor::Tipo::Alerta)) interlocutor().alerta(t);
 }
 
 void ItensOrcamento::Fechar()

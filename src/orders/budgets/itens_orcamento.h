@@ -59,6 +59,9 @@ private:
     int novaLinha(const QString& tabela);  // "orcamentos2" or "orcamentos3", the program's own names
     void gravar(const ItemOrcamento& l);
     void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
+    static std::vector<CampoRascunho> campos(const ItemOrcamento& l);
+    // The line written under the lock once each of its figures fits its column (else told).
+    void gravarConferido(const ItemOrcamento& l);
 
     QSqlDatabase db_;
     int numero_;

@@ -6,7 +6,6 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
-#include "shell/limites_colunas.h"
 
 namespace orders::condicionais {
 
@@ -148,11 +147,8 @@ void LinhasCondicional::limparLinha(int pk)
 
 bool LinhasCondicional::cabe(const char* coluna, const QString& valor, const char* rotulo) const
 {
-    const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db_, alvo_.itens, QString::fromLatin1(coluna)), valor,
-                                                   QString::fromUtf8(rotulo));
-    if (recusa.isEmpty()) return true;
-    interlocutor().alerta(recusa);
-    return false;
+    return CamposCabem(db_, alvo_.itens, {{coluna, valor}}, [rotulo](const char*) { return QString::fromUtf8(rotulo); },
+                       interlocutor());
 }
 
 bool LinhasCondicional::totaisCabem(const ItemCondicional& l) const

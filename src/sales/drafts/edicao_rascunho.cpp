@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/limites_colunas.h"
 
 #include <QStringList>
 
@@ -22,6 +23,19 @@ void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vec
         sql += QStringLiteral(" WHERE pk = $") + QString::number(valores.size()) + QStringLiteral("::integer");
     }
     pgdireto::ExecutaPreparado(db, sql, valores);
+}
+
+bool CamposCabem(QSqlDatabase db, const QString& tabela, const std::vector<CampoRascunho>& campos,
+                 const std::function<QString(const char*)>& rotulo, platform::Interlocutor& quem)
+{
+    for (const auto& [coluna, valor] : campos) {
+        if (!valor) continue;
+        const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db, tabela, QString::fromLatin1(coluna)), *valor, rotulo(coluna));
+        if (recusa.isEmpty()) continue;
+        quem.alerta(recusa);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo)

@@ -27,6 +27,12 @@ inline std::optional<QString> TextoOuNulo(const QString& t) { return t.isEmpty()
 // UPDATE of the row `pk` (the whole table when pk is 0) in one round trip.
 void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 
+// Whether every value of `campos` fits its column of `tabela` (a barcode read into a quantity or a
+// price, or the total it makes, does not); the first that does not is told to quem naming the field
+// by `rotulo` of its column, and nothing should be written.
+bool CamposCabem(QSqlDatabase db, const QString& tabela, const std::vector<CampoRascunho>& campos,
+                 const std::function<QString(const char*)>& rotulo, platform::Interlocutor& quem);
+
 // The seller's name; nullopt when no seller has the code.
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
 // The seller typed in a draft's header: code and name written (both NULL for an empty or unknown
