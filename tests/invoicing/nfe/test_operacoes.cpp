@@ -327,6 +327,32 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 
 namespace {
 
+// A voiding answered as homologated for another range (an answer meant for another request) left
+// this range's numbers marked voided, under the other range's protocol, though the authority never
+// voided them. The answer is not taken: the range stays as it was and its request open, and the
+// pending requests' resolution sends it again and records its own answer.
+TEST_F(GerenciaNFeOperacoes, InutilizacaoRespondidaPorOutraFaixaNaoInutilizaEsta)
+{
+    gerada(4071, 1, 42424242);
+    auto m = gerencia(*nfe);
+    Roteiro outra;
+    outra.servico = "inutilizacao";
+    outra.tipo = Roteiro::Tipo::OutraFaixa;
+    aut->roteiro(outra);
+    const ResultadoNFe r = m.Inutilizar(4070, 4072, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
+    EXPECT_NE(r.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(4071, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(coluna(4071, 1, QStringLiteral("COALESCE(protocolo_inutilizado, '')")).toString().isEmpty());
+    EXPECT_EQ(estadoDe(4070, QStringLiteral("inutilizacao")), nfedesk::kOperacaoEnviando);
+
+    const auto resolvidas = m.ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(resolvidas[0].resultado.mensagem);
+    EXPECT_EQ(resolvidas[0].resultado.cStat, 102);
+    EXPECT_EQ(coluna(4071, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
+    EXPECT_FALSE(coluna(4071, 1, QStringLiteral("protocolo_inutilizado")).toString().isEmpty());
+}
+
 TEST_F(GerenciaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
 {
     gerada(4061, 1, 41414141);

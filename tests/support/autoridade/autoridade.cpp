@@ -542,8 +542,10 @@ QByteArray AutoridadeFiscal::Impl::inutilizar(const QByteArray &msg, const Rotei
             r += "<ano>" + conteudo(inf, "ano") + "</ano>";
             if (!conteudo(inf, "CNPJ").isEmpty())
                 r += "<CNPJ>" + conteudo(inf, "CNPJ") + "</CNPJ>";
+            // an answer meant for another request names another range
+            const int desvio = rot && rot->tipo == Roteiro::Tipo::OutraFaixa ? 1000 : 0;
             r += "<mod>" + conteudo(inf, "mod") + "</mod><serie>" + conteudo(inf, "serie") + "</serie><nNFIni>"
-                + conteudo(inf, "nNFIni") + "</nNFIni><nNFFin>" + conteudo(inf, "nNFFin") + "</nNFFin>";
+                + QByteArray::number(ini + desvio) + "</nNFIni><nNFFin>" + QByteArray::number(fin + desvio) + "</nNFFin>";
         }
         r += "<dhRecbto>" + agora() + "</dhRecbto>" + (nProt.isEmpty() ? QByteArray() : "<nProt>" + nProt + "</nProt>")
             + "</infInut></retInutNFe>";
@@ -559,6 +561,8 @@ QByteArray AutoridadeFiscal::Impl::inutilizar(const QByteArray &msg, const Rotei
         return resposta(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
     if (rot && rot->tipo == Roteiro::Tipo::Rejeitar)
         return resposta(rot->cStat, rot->xMotivo.toUtf8());
+    if (rot && rot->tipo == Roteiro::Tipo::OutraFaixa)
+        return resposta(102, "Inutilizacao de numero homologado", "1352" + QByteArray::number(++contador).rightJustified(11, '0'));
     if (faixasInutilizadas.count(id))
         return resposta(563, "Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao");
     for (const auto &[k, d] : documentos)

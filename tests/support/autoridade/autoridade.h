@@ -48,6 +48,8 @@ struct Roteiro {
         FecharDepois,    // answers, then closes the kept-alive connection
         OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing
                          // stored; the not-closed list answered with another issuer's keys
+        OutraFaixa,      // an NF-e voiding answered as homologated for another range (its numbers 1000 further), nothing
+                         // stored
     };
     Tipo tipo = Tipo::Rejeitar;
     std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento", "inutilizacao"

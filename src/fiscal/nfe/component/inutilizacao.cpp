@@ -123,6 +123,26 @@ bool TNFeInutilizacao::TratarResposta()
     TRetInutNFe r;
     r.Leitor().SetArquivo(FPRetWS);
     r.LerXml();
+    // An answer that names another range, series, model or issuer (meant for another request) says
+    // nothing of this one: taken, this range's numbers would count as voided under its protocol.
+    const bool comFaixa = r.nNFIni > 0 || r.nNFFin > 0;
+    // a CPF (state 51) may come with the "000" the request's Id puts in front of it
+    const auto documento = [](const QString &t) {
+        const QString d = VIRaUtil::OnlyNumber(t);
+        return d.size() == 14 && d.startsWith(QLatin1String("000")) ? d.mid(3) : d;
+    };
+    const QString doResposta = documento(r.CNPJ);
+    if ((comFaixa && (r.nNFIni != NumeroInicial || r.nNFFin != NumeroFinal || r.Serie != Serie))
+        || (r.Modelo > 0 && r.Modelo != Modelo) || (!doResposta.isEmpty() && doResposta != documento(CNPJ)))
+        throw ERIDOzNFeException(QStringLiteral("A resposta da inutilização é da faixa %1 a %2 da série %3 (modelo %4), não da "
+                                                "pedida (%5 a %6 da série %7): nada dela foi tomado.")
+                                     .arg(r.nNFIni)
+                                     .arg(r.nNFFin)
+                                     .arg(r.Serie)
+                                     .arg(r.Modelo)
+                                     .arg(NumeroInicial)
+                                     .arg(NumeroFinal)
+                                     .arg(Serie));
     versao = r.versao;
     TpAmb = r.tpAmb;
     verAplic = r.verAplic;
