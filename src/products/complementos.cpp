@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
 
 #include <QDir>
 
@@ -57,13 +58,19 @@ int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c)
 {
     const std::vector<pgdireto::Valor> p{QString::number(c.produto), QString::number(c.fornecedor),
                                          c.nomeFornecedor.left(45), c.codigoNoFornecedor, QString::number(c.pk)};
+    // a new row whose commit's answer was lost is found by its key: saved again, it would stand twice
     if (c.pk == 0)
-        return pgdireto::Executa(db,
-                                 QStringLiteral("INSERT INTO produto_fornecedor (codigo_produto, codigo_fornecedor, "
-                                                "nome_fornecedor, codigo_produto_fornecedor) SELECT $1::bigint, $2::integer, "
-                                                "$3, $4 WHERE $5::integer = 0 RETURNING pk"),
-                                 p)
-            .linhas.at(0).at(0)->toInt();
+        return funcoes::InsereConferido(
+                   db,
+                   QStringLiteral("INSERT INTO produto_fornecedor (codigo_produto, codigo_fornecedor, nome_fornecedor, "
+                                  "codigo_produto_fornecedor) VALUES (CAST(:pProduto AS bigint), CAST(:pFornecedor AS "
+                                  "integer), :pNome, :pCodigo) RETURNING pk"),
+                   {{QStringLiteral(":pProduto"), c.produto},
+                    {QStringLiteral(":pFornecedor"), c.fornecedor},
+                    {QStringLiteral(":pNome"), c.nomeFornecedor.left(45)},
+                    {QStringLiteral(":pCodigo"), c.codigoNoFornecedor}},
+                   QStringLiteral("produto_fornecedor"), QStringLiteral("pk"))
+            .toInt();
     pgdireto::Executa(db,
                       QStringLiteral("UPDATE produto_fornecedor SET codigo_produto = $1::bigint, codigo_fornecedor = $2::integer, "
                                      "nome_fornecedor = $3, codigo_produto_fornecedor = $4 WHERE pk = $5::integer"),
@@ -81,18 +88,27 @@ QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t)
     if (t.pk == 0) {
         // the product and the table held while the row goes in: one another station deleted since the
         // list was read is told, instead of the server's refusal of the reference
-        const auto r = pgdireto::Executa(
+        // and, its commit's answer lost, found by its key: saved again, the price would stand twice
+        const auto opcional = [](const std::optional<Decimal>& d) {
+            return d ? QVariant(d->toShortString()) : QVariant(QMetaType(QMetaType::QString));
+        };
+        const QVariant pk = funcoes::InsereConferido(
             db,
-            QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) SELECT $1::bigint, $2::text, "
-                           "$3::numeric, $4::numeric WHERE $5::integer = 0 AND EXISTS (SELECT 1 FROM produtos WHERE codigo = "
-                           "$1::bigint FOR KEY SHARE) AND EXISTS (SELECT 1 FROM nome_tabela_preco WHERE nome = $2::text FOR "
-                           "KEY SHARE) RETURNING pk"),
-            p);
-        if (r.vazio())
+            QStringLiteral("WITH v (produto, tabela) AS (SELECT CAST(:pProduto AS bigint), CAST(:pTabela AS text)) INSERT INTO "
+                           "tabela_preco_produtos (codigo_produto, tabela, preco, qtd) SELECT v.produto, v.tabela, "
+                           "CAST(:pPreco AS numeric), CAST(:pQtd AS numeric) FROM v WHERE EXISTS (SELECT 1 FROM produtos "
+                           "WHERE codigo = v.produto FOR KEY SHARE) AND EXISTS (SELECT 1 FROM nome_tabela_preco WHERE nome = "
+                           "v.tabela FOR KEY SHARE) RETURNING pk"),
+            {{QStringLiteral(":pProduto"), t.produto},
+             {QStringLiteral(":pTabela"), tabela},
+             {QStringLiteral(":pPreco"), opcional(t.preco)},
+             {QStringLiteral(":pQtd"), opcional(t.qtd)}},
+            QStringLiteral("tabela_preco_produtos"), QStringLiteral("pk"));
+        if (!pk.isValid() || pk.isNull())
             return QStringLiteral("O produto ou a tabela de preço \"%1\" foi excluído em outra estação: o preço não foi "
                                   "gravado.")
                 .arg(tabela);
-        t.pk = r.linhas.at(0).at(0)->toInt();
+        t.pk = pk.toInt();
         return {};
     }
     if (pgdireto::Executa(db,
@@ -124,13 +140,21 @@ int GravarConversao(QSqlDatabase db, const Conversao& c)
 {
     const std::vector<pgdireto::Valor> p{QString::number(c.produto), c.unEntrada, c.qtdEntrada->toShortString(), c.un,
                                          c.qtd->toShortString(), c.operacao, QString::number(c.chave)};
+    // a new conversion whose commit's answer was lost is found by its key: saved again, it would stand twice
     if (c.chave == 0)
-        return pgdireto::Executa(db,
-                                 QStringLiteral("INSERT INTO produtos_conversao_un (codigo_produto, un_entrada, qtd_entrada, "
-                                                "un, qtd, operacao) SELECT $1::bigint, $2, $3::numeric, $4, $5::numeric, $6 "
-                                                "WHERE $7::integer = 0 RETURNING chave"),
-                                 p)
-            .linhas.at(0).at(0)->toInt();
+        return funcoes::InsereConferido(
+                   db,
+                   QStringLiteral("INSERT INTO produtos_conversao_un (codigo_produto, un_entrada, qtd_entrada, un, qtd, "
+                                  "operacao) VALUES (CAST(:pProduto AS bigint), :pUnEntrada, CAST(:pQtdEntrada AS numeric), "
+                                  ":pUn, CAST(:pQtd AS numeric), :pOperacao) RETURNING chave"),
+                   {{QStringLiteral(":pProduto"), c.produto},
+                    {QStringLiteral(":pUnEntrada"), c.unEntrada},
+                    {QStringLiteral(":pQtdEntrada"), c.qtdEntrada->toShortString()},
+                    {QStringLiteral(":pUn"), c.un},
+                    {QStringLiteral(":pQtd"), c.qtd->toShortString()},
+                    {QStringLiteral(":pOperacao"), c.operacao}},
+                   QStringLiteral("produtos_conversao_un"), QStringLiteral("chave"))
+            .toInt();
     pgdireto::Executa(db,
                       QStringLiteral("UPDATE produtos_conversao_un SET codigo_produto = $1::bigint, un_entrada = $2, "
                                      "qtd_entrada = $3::numeric, un = $4, qtd = $5::numeric, operacao = $6 "

@@ -32,16 +32,23 @@ void GravarImagemProduto(QSqlDatabase db, qint64 codigo, const QByteArray& jpeg)
 int IncluirImagemGaleria(QSqlDatabase db, qint64 codigo, const QByteArray& foto)
 {
     int numero = 0;
-    funcoes::EmTransacao(db, [&] {
+    QVariant novo;
+    // a photo whose commit's answer was lost is found by its row's key: added again, the gallery would
+    // show it twice
+    funcoes::EmTransacaoConferida(db, [&] {
+        novo = QVariant();
         funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr.produtos_imagens'), CAST(:c AS integer))"),
                             {{":c", static_cast<int>(codigo % 2147483647)}}, db);
         numero = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(codigo_imagem), 0) + 1 FROM produtos_imagens "
                                                   "WHERE codigo_produto = :c"),
                                    {{":c", codigo}}, db)
                      .toInt();
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos_imagens (codigo_produto, codigo_imagem, foto) VALUES "
-                                           "(:c, :n, :f)"),
-                            {{":c", codigo}, {":n", numero}, {":f", foto}}, db);
+        novo = funcoes::ValorSQL(QStringLiteral("INSERT INTO produtos_imagens (codigo_produto, codigo_imagem, foto) VALUES "
+                                                "(:c, :n, :f) RETURNING codigo"),
+                                 {{":c", codigo}, {":n", numero}, {":f", foto}}, db);
+    }, [&] {
+        return novo.isValid() &&
+               funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM produtos_imagens WHERE codigo = :k"), {{":k", novo}}, db).isValid();
     });
     return numero;
 }

@@ -3,6 +3,7 @@
 #include "products/cadastro.h"
 #include "support/valores.h"
 #include "products/complementos.h"
+#include "products/foto.h"
 #include "products/grade.h"
 #include "products/kits.h"
 #include "products/paginas_cadastro.h"
@@ -155,6 +156,12 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
     produto(70, "10");
     produto(80);
     produto(81);
+    produto(82);
+    produto(83);
+    ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (501, 'DISTRIBUIDORA') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO nome_tabela_preco (nome) SELECT 'ATACADO' WHERE NOT EXISTS (SELECT 1 FROM "
+                              "nome_tabela_preco WHERE nome = 'ATACADO')"),
+               bancoCadastro());
     ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 7.5, preco_prazo = 8 WHERE codigo = 51;"
                               "INSERT INTO tamanhos (codigo, nome) VALUES (801, 'M') ON CONFLICT DO NOTHING;"
                               "INSERT INTO cores (codigo, nome) VALUES (802, 'AZUL') ON CONFLICT DO NOTHING"),
@@ -189,6 +196,40 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
         {"lote novo, a resposta da instrução perdida",
          [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 81, QStringLiteral("L8"), QDate(2027, 1, 1), D("2")}); },
          "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 81", "1 2", "L8"},
+        // rows that count nothing, but stand twice in the window's lists
+        {"código do fornecedor",
+         [](QSqlDatabase db) {
+             EXPECT_GT(complementos::GravarCodigoFornecedor(db, {0, 82, 501, QStringLiteral("DISTRIBUIDORA"),
+                                                                 QStringLiteral("XYZ-9")}),
+                       0);
+         },
+         "SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 82", "1"},
+        {"código do fornecedor, a resposta da instrução perdida",
+         [](QSqlDatabase db) {
+             complementos::GravarCodigoFornecedor(db, {0, 83, 501, QStringLiteral("DISTRIBUIDORA"), QStringLiteral("XYZ-8")});
+         },
+         "SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 83", "1", "XYZ-8"},
+        {"preço da tabela",
+         [](QSqlDatabase db) {
+             complementos::PrecoTabela t{0, 82, QStringLiteral("ATACADO"), D("9.5"), D("1")};
+             EXPECT_EQ(complementos::GravarPrecoTabela(db, t), QString());
+             EXPECT_GT(t.pk, 0);
+         },
+         "SELECT count(*) || ' ' || trim_scale(sum(preco)) FROM tabela_preco_produtos WHERE codigo_produto = 82", "1 9.5"},
+        {"conversão de unidade",
+         [](QSqlDatabase db) {
+             complementos::Conversao c;
+             c.produto = 82;
+             c.unEntrada = QStringLiteral("CX");
+             c.un = QStringLiteral("UN");
+             c.qtdEntrada = D("12");
+             c.qtd = D("1");
+             EXPECT_GT(complementos::GravarConversao(db, c), 0);
+         },
+         "SELECT count(*) FROM produtos_conversao_un WHERE codigo_produto = 82", "1"},
+        {"foto da galeria",
+         [](QSqlDatabase db) { EXPECT_EQ(foto::IncluirImagemGaleria(db, 82, QByteArray("FOTO-DA-GALERIA")), 1); },
+         "SELECT count(*) FROM produtos_imagens WHERE codigo_produto = 82", "1"},
     };
     for (const Caso& c : casos) {
         qvrtest::ProxyCommit proxy;
@@ -211,6 +252,10 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
         EXPECT_EQ(ValorSQL(QString::fromUtf8(c.conferencia), {}, bancoCadastro()).toString(), QString::fromLatin1(c.esperado))
             << c.nome;
     }
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor WHERE codigo_produto IN (82, 83); DELETE FROM "
+                              "tabela_preco_produtos WHERE codigo_produto = 82; DELETE FROM produtos_conversao_un WHERE "
+                              "codigo_produto = 82; DELETE FROM produtos_imagens WHERE codigo_produto = 82"),
+               bancoCadastro());
 }
 
 TEST_F(Cadastro, ReferenciaEsgotadaEhRecusada)
