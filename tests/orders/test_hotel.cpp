@@ -275,6 +275,30 @@ TEST_F(Hotel, TransferMovesTheStayAndItsLines)
     EXPECT_THROW(TransferirApartamento(Banco(), q, quartos[2]), EHotel);
 }
 
+// A stay checked in from its reservation and moved to another room takes the reservation's nights
+// along: the old room is no longer reserved (no check-in of the moved guest offered there again, its
+// nights free to book), the new one holds them until the stay's sale; a night the new room has
+// reserved for someone else stays that one's.
+TEST_F(Hotel, TransferTakesTheNightsOfTheReservationTheStayBeganWith)
+{
+    const int q = quartos[0], novo = quartos[1];
+    PedidoReserva p{q, 1, QStringLiteral("ANA"), kDia10, kDia10.addDays(3), Currency(), FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), p, 1), 3);
+    PedidoReserva outro{novo, 2, QStringLiteral("BETO"), kDia10.addDays(2), kDia10.addDays(4), Currency(),
+                        FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), outro, 1), 2);
+    ASSERT_TRUE(OcuparReserva(Banco(), q, kDia10));
+    TransferirApartamento(Banco(), q, novo);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || codigo_cliente || ':' || reservado, ' ' "
+                                   "ORDER BY reservado, codigo_cliente) FROM reservas")),
+              QStringLiteral("%2:1:2026-03-10 %2:1:2026-03-11 %1:1:2026-03-12 %2:2:2026-03-12 %2:2:2026-03-13")
+                  .arg(q)
+                  .arg(novo));
+    EXPECT_FALSE(ReservaDaNoite(Banco(), q, QDate(2026, 3, 11)));
+    PedidoReserva walkin{q, 2, QStringLiteral("BETO"), kDia10, kDia10.addDays(2), Currency(), FormaAdiantamento::Dinheiro};
+    EXPECT_EQ(Reservar(Banco(), walkin, 1), 2);
+}
+
 // A second station's stay window still open on a room whose stay was moved to another room, or
 // closed by its sale, meanwhile: the consumption it types is refused, nothing lands on the free room.
 TEST_F(Hotel, ConsumptionTypedAfterTheStayMovedOrClosedElsewhereIsRefused)

@@ -416,6 +416,15 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estad
                                                    "COALESCE(array_agg(pk), '{}')::text FROM m"),
                                     {N(origem), N(destino)});
         linhas = T(movidas.linhas[0][0]);
+        // the nights of the guest's reservation the stay began with go with it (those the new room has
+        // free): left behind they kept the old room reserved, refused its bookings and offered its
+        // check-in again for the guest who had moved
+        QHotel(db,
+               QStringLiteral("UPDATE reservas r SET numero_apartamento = $2::integer FROM apartamentos1 d WHERE d.numero = "
+                              "$2::integer AND r.numero_apartamento = $1::integer AND r.codigo_cliente = d.codigo_cliente "
+                              "AND r.data_entrada = d.data_entrada AND NOT EXISTS (SELECT 1 FROM reservas x WHERE "
+                              "x.numero_apartamento = $2::integer AND x.reservado = r.reservado)"),
+               {N(origem), N(destino)});
         // the advances the stay still holds go with it: their reversal takes them back from the new room
         QHotel(db,
                QStringLiteral("UPDATE caimov1 SET numero_apartamento = $2::integer WHERE numero_apartamento = $1::integer "

@@ -114,7 +114,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
 QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
 
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines
-// moved, the old room reset as the sale posting does. `lido`: the stay the window shows, refused as
+// moved, with the nights of the guest's reservation it began with, the old room reset as the sale
+// posting does. `lido`: the stay the window shows, refused as
 // the advance is when it was closed or moved elsewhere since.
 void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido = nullptr);
 
