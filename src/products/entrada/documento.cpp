@@ -3,6 +3,7 @@
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/calculos.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -56,42 +57,43 @@ const char* const kOutrasColunasCabecalho[] = {
 struct ColunaMoedaItem {
     const char* coluna;
     Currency Item::*campo;
+    const char* rotulo;  // the field's caption, a figure its column cannot hold is named by it
 };
 const ColunaMoedaItem kMoedasItem[] = {
-    {"custo_un", &Item::custoUn},
-    {"custo_total", &Item::custoTotal},
-    {"custo_sem_imposto", &Item::custoSemImposto},
-    {"custo_com_imposto", &Item::custoComImposto},
-    {"desconto", &Item::desconto},
-    {"valor_frete", &Item::valorFrete},
-    {"valor_despesa", &Item::valorDespesa},
-    {"base_despesa", &Item::baseDespesa},
-    {"ml", &Item::ml},
-    {"juros_prazo", &Item::jurosPrazo},
-    {"preco_vista", &Item::precoVista},
-    {"preco_prazo", &Item::precoPrazo},
-    {"preco_gelado", &Item::precoGelado},
-    {"preco_promocao", &Item::precoPromocao},
-    {"base_icms", &Item::baseIcms},
-    {"icms", &Item::icms},
-    {"valor_icms", &Item::valorIcms},
-    {"base_subs", &Item::baseSubs},
-    {"porc_subst", &Item::porcSubst},
-    {"reducao", &Item::reducao},
-    {"icms_subst", &Item::icmsSubst},
-    {"valor_subs", &Item::valorSubs},
-    {"base_ipi", &Item::baseIpi},
-    {"ipi", &Item::ipi},
-    {"valor_ipi", &Item::valorIpi},
-    {"base_pis", &Item::basePis},
-    {"pis", &Item::pis},
-    {"valor_pis", &Item::valorPis},
-    {"base_cofins", &Item::baseCofins},
-    {"cofins", &Item::cofins},
-    {"valor_cofins", &Item::valorCofins},
-    {"custo_un_anterior", &Item::custoUnAnterior},
-    {"preco_vista_anterior", &Item::precoVistaAnterior},
-    {"preco_prazo_anterior", &Item::precoPrazoAnterior},
+    {"custo_un", &Item::custoUn, "Custo UN"},
+    {"custo_total", &Item::custoTotal, "Custo Total"},
+    {"custo_sem_imposto", &Item::custoSemImposto, "Custo Sem Imposto"},
+    {"custo_com_imposto", &Item::custoComImposto, "Custo Com Imposto"},
+    {"desconto", &Item::desconto, "Desconto"},
+    {"valor_frete", &Item::valorFrete, "Frete"},
+    {"valor_despesa", &Item::valorDespesa, "Valor Despesa"},
+    {"base_despesa", &Item::baseDespesa, "% Despesa"},
+    {"ml", &Item::ml, "Margem de Lucro %"},
+    {"juros_prazo", &Item::jurosPrazo, "Juro à Prazo"},
+    {"preco_vista", &Item::precoVista, "Preço à Vista"},
+    {"preco_prazo", &Item::precoPrazo, "Preço à Prazo"},
+    {"preco_gelado", &Item::precoGelado, "Preço Gelado"},
+    {"preco_promocao", &Item::precoPromocao, "Preço Promoção"},
+    {"base_icms", &Item::baseIcms, "Base ICMS"},
+    {"icms", &Item::icms, "% ICMS"},
+    {"valor_icms", &Item::valorIcms, "ICMS"},
+    {"base_subs", &Item::baseSubs, "Base ICMS ST"},
+    {"porc_subst", &Item::porcSubst, "% ICMS ST"},
+    {"reducao", &Item::reducao, "% Redução ICMS"},
+    {"icms_subst", &Item::icmsSubst, "ICMS ST"},
+    {"valor_subs", &Item::valorSubs, "SUBST."},
+    {"base_ipi", &Item::baseIpi, "Base IPI"},
+    {"ipi", &Item::ipi, "% IPI"},
+    {"valor_ipi", &Item::valorIpi, "IPI"},
+    {"base_pis", &Item::basePis, "Base PIS"},
+    {"pis", &Item::pis, "% PIS"},
+    {"valor_pis", &Item::valorPis, "PIS"},
+    {"base_cofins", &Item::baseCofins, "Base COFINS"},
+    {"cofins", &Item::cofins, "% COFINS"},
+    {"valor_cofins", &Item::valorCofins, "COFINS"},
+    {"custo_un_anterior", &Item::custoUnAnterior, "Custo UN Ant."},
+    {"preco_vista_anterior", &Item::precoVistaAnterior, "Preço à Vista Ant."},
+    {"preco_prazo_anterior", &Item::precoPrazoAnterior, "Preço à Prazo Ant."},
 };
 struct ColunaTextoItem {
     const char* coluna;
@@ -136,6 +138,20 @@ std::vector<Valor> valoresItem(const Item& it)
     for (const auto& m : kMoedasItem) v.push_back(txtDoc(it.*m.campo));
     for (const auto& t : kTextosItem) v.push_back((it.*t.campo).left(t.tamanho));
     return v;
+}
+
+// A figure its column cannot hold (a barcode read into the cost or the quantity, the total they make)
+// is named by its field before the write, not refused by the server as a numeric overflow.
+void conferirItem(QSqlDatabase db, const Item& it)
+{
+    const auto conferir = [&](const char* coluna, const Valor& v, const char* rotulo) {
+        if (!v) return;
+        const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db, QStringLiteral("entrad2"), QLatin1String(coluna)), *v,
+                                                       QString::fromUtf8(rotulo));
+        if (!recusa.isEmpty()) throw EEntrada(recusa);
+    };
+    conferir("qtd", txtDoc(it.qtd), "QTD");
+    for (const auto& m : kMoedasItem) conferir(m.coluna, txtDoc(it.*m.campo), m.rotulo);
 }
 
 // "$2::bigint, $3::numeric, ..." for the item's columns from parameter `primeiro` on.
@@ -365,6 +381,7 @@ void GravarTotais(QSqlDatabase db, const Cabecalho& c)
 
 int IncluirItem(QSqlDatabase db, int numero, const Item& item)
 {
+    conferirItem(db, item);
     std::vector<Valor> p{QString::number(numero)};
     const auto v = valoresItem(item);
     p.insert(p.end(), v.begin(), v.end());
@@ -377,6 +394,7 @@ int IncluirItem(QSqlDatabase db, int numero, const Item& item)
 
 void GravarItem(QSqlDatabase db, int numero, const Item& item)
 {
+    conferirItem(db, item);
     std::vector<Valor> p{QString::number(numero), QString::number(item.pk)};
     const auto v = valoresItem(item);
     p.insert(p.end(), v.begin(), v.end());

@@ -679,6 +679,24 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_cfop || '/' || cfop || '/' || icms::numeric(10,2) FROM entrad2")).toString(),
               QStringLiteral("900/1102/18.00"));
 
+    // A figure no column holds (a barcode read into the cost, the total it makes with the quantity):
+    // named by its field, the row kept as it was.
+    struct Figura {
+        int coluna;
+        const char* texto;
+        const char* recusa;
+    };
+    digitarCelula(g, 0, G::cCustoUn, QStringLiteral("500000"));
+    const QString linha = valorDesk(QStringLiteral("SELECT custo_un || '/' || qtd || '/' || custo_total FROM entrad2")).toString();
+    for (const Figura& f : {Figura{G::cCustoUn, "436822500627", "O campo \"Custo UN\" comporta no máximo 9 dígitos antes da vírgula."},
+                            Figura{G::cQtd, "3000000", "O campo \"Custo Total\" comporta no máximo 12 dígitos antes da vírgula."}}) {
+        digitarCelula(g, 0, f.coluna, QString::fromLatin1(f.texto));
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(f.recusa)) << f.texto;
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT custo_un || '/' || qtd || '/' || custo_total FROM entrad2")).toString(), linha)
+            << f.texto;
+    }
+    digitarCelula(g, 0, G::cCustoUn, QStringLiteral("0"));
+
     // Posted by another station while the grid is open: a typed cell is refused, the row kept.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET lancado = 'S'"), bancoDesk());
     caixas.answer(false);
