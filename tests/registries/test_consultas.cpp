@@ -74,7 +74,9 @@ const std::string kCnpjLinhas = "{\n  \"nome\": \"Empresa Teste, Ltda\",\n  \"ti
 
 TEST_F(Consultas, CnpjAnswersOneFieldALineOrCompactWithTheValueRule)
 {
-    const std::string compacto = "{\"nome\":\"Compacta, SA\",\"cep\":\"12.345-678\",\"complemento\":\"a,b\",\"uf\":\"RJ\"}";
+    // the compact answer names the CNPJ asked, as the service may
+    const std::string compacto =
+        "{\"cnpj\":\"11.222.333/0001-81\",\"nome\":\"Compacta, SA\",\"cep\":\"12.345-678\",\"complemento\":\"a,b\",\"uf\":\"RJ\"}";
     for (const std::string& corpo : {kCnpjLinhas, compacto}) {
         responder(200, corpo);
         const auto d = ConsultarCNPJ(QStringLiteral("11.222.333/0001-81"));
@@ -104,6 +106,9 @@ TEST_F(Consultas, CnpjFailuresAreToldAndGiveNothing)
         {429, "{}", 0, "Você excedeu o máximo de 3 consultas por minuto. Tente novamente mais tarde."},
         {500, "", 0, "Ocorreu o seguinte erro ao consultar o CNPJ: \r\n"},
         {200, "não é json", 0, "Ocorreu o seguinte erro ao consultar o CNPJ: \r\n"},
+        // an answer about another company (meant for another request) would fill this customer with it
+        {200, "{\"cnpj\":\"99.888.777/0001-66\",\"nome\":\"Outra Empresa\"}", 0,
+         "Ocorreu o seguinte erro ao consultar o CNPJ: \r\nA resposta do serviço é do CNPJ 99.888.777/0001-66, não do consultado"},
         {200, kCnpjLinhas, 3000, "Ocorreu o seguinte erro ao consultar o CNPJ: \r\no servidor não respondeu a tempo"},
     };
     for (const auto& k : casos) {

@@ -65,6 +65,7 @@ std::optional<DadosCNPJ> LerRespostaCNPJ(const QByteArray& corpo)
     d.situacao = valorCNPJ(o, "situacao");
     d.email = valorCNPJ(o, "email");
     d.telefone = valorCNPJ(o, "telefone");
+    d.cnpj = o.value(QLatin1String("cnpj")).toString().trimmed();
     return d;
 }
 
@@ -98,6 +99,13 @@ std::optional<DadosCNPJ> ConsultarCNPJ(const QString& cnpj, platform::Interlocut
     const std::optional<DadosCNPJ> d = LerRespostaCNPJ(corpo);
     if (!d) {
         quem.erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\nA resposta do serviço não pôde ser lida."));
+        return std::nullopt;
+    }
+    // An answer about another company (meant for another request) would fill this customer with it.
+    if (!d->cnpj.isEmpty() && somenteDigitosCNPJ(d->cnpj) != digitos) {
+        quem.erro(QStringLiteral("Ocorreu o seguinte erro ao consultar o CNPJ: \r\nA resposta do serviço é do CNPJ %1, não do "
+                                 "consultado (%2); nada foi preenchido.")
+                      .arg(d->cnpj, digitos));
         return std::nullopt;
     }
     if (d->nome.isEmpty()) {

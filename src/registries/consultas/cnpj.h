@@ -2,8 +2,8 @@
 // The public CNPJ look-up over its REST service: an HTTPS GET of the base address (a setting)
 // followed by "v1/cnpj/" and the 14 digits, a 10-second limit for the whole exchange, the answer
 // read as JSON. The values are kept as the registries take them: upper case, trimmed, without double
-// quotes and commas; the CEP without its dot. Every failure is told through the interlocutor the
-// caller hands.
+// quotes and commas; the CEP without its dot. An answer that names another CNPJ is refused. Every
+// failure is told through the interlocutor the caller hands.
 
 #include "platform/interlocutor.h"
 
@@ -18,6 +18,7 @@ namespace registries {
 struct DadosCNPJ {
     QString tipo, abertura, nome, fantasia, logradouro, numero, complemento, bairro, municipio, uf, cep, situacao, email,
         telefone;
+    QString cnpj;  // as the answer names it, when it does (empty: it names none)
     // The customer registry's columns filled from it (nome, fantasia, endereco, numero, complemento,
     // bairro, cep, telefone, email) and the state's and city's shown texts (uf, municipio).
     QVariantMap Campos() const;
