@@ -554,8 +554,17 @@ bool ControladorRegistro::Salvar()
         if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
         return false;
     } catch (const Exception& e) {
-        if (decl_.mensagemFalhaGravacao.isEmpty()) erroGeral(interlocutor(), e);
-        else interlocutor().erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + funcoes::MensagemErroUsuario(e));
+        if (funcoes::DesfechoIncerto(e)) {
+            // saved again over one that stands, a new record would be listed twice; what was typed stays
+            interlocutor().erro(funcoes::MensagemFalhaGravacao(
+                e, {},
+                {QStringLiteral("o registro era gravado"), QStringLiteral("ele foi gravado"),
+                 QStringLiteral("os registros de \"%1\"").arg(decl_.titulo), QStringLiteral("salvar de novo"), {}}));
+        } else if (decl_.mensagemFalhaGravacao.isEmpty()) {
+            erroGeral(interlocutor(), e);
+        } else {
+            interlocutor().erro(decl_.mensagemFalhaGravacao + QStringLiteral("\n\n") + funcoes::MensagemErroUsuario(e));
+        }
         return false;
     }
     QVariantMap linha = lerLinha(chave);

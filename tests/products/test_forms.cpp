@@ -14,6 +14,7 @@
 #include "products/ui/servicos.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -104,6 +105,43 @@ TEST_F(Formularios, CustoForaDaMoedaNaoParaOsCalculos)
     digitar(linha(f, "custo"), QStringLiteral("10"));
     tecla(linha(f, "custo"), Qt::Key_Return);
     EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13,00"));
+}
+
+// A new product whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having written it: the clerk reads that whether it was saved is not known and
+// what to check, never the failure that had it saved again (registered twice under two codes); the
+// product stays as typed.
+TEST_F(Formularios, ProdutoNovoDeDesfechoIncertoNaoEDitoFalho)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE nome = 'PRODUTO SEM VOLTA'"), bancoForms());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("produto_incerto"), [&](QSqlDatabase db) {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        tecla(f.ChavePesquisa, Qt::Key_F2);
+        ASSERT_TRUE(f.EmEdicao());
+        digitar(linha(f, "nome"), QStringLiteral("produto sem volta"));
+        digitar(linha(f, "custo"), QStringLiteral("10"));
+        tecla(linha(f, "custo"), Qt::Key_Return);
+        digitar(linha(f, "preco_vista"), QStringLiteral("15"));
+        tecla(linha(f, "preco_vista"), Qt::Key_Return);
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_FALSE(f.Salvar());
+        proxy.RecusarLigacoes(false);
+        EXPECT_TRUE(f.EmEdicao());
+        EXPECT_EQ(linha(f, "nome")->text().toUpper(), QStringLiteral("PRODUTO SEM VOLTA")) << "what was typed stays";
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o produto "
+                                                                      "era gravado e não pôde ser refeita: não se sabe se ele "
+                                                                      "foi gravado.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'PRODUTO SEM VOLTA'"), {}, bancoForms()).toInt(), 1);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE nome = 'PRODUTO SEM VOLTA'"), bancoForms());
 }
 
 TEST_F(Formularios, CadastroComoUmUsuarioNovo)

@@ -556,3 +556,32 @@ TEST_F(Mecanismo, NewRecordWhoseCommitAnswerIsLostIsSavedOnce)
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM marca WHERE nome = 'MARCA PELA REDE'")), 1);
 }
+
+// The same, the connection then not made again (the server out of reach): the clerk reads that
+// whether the record was saved is not known and what to check, never the error that had it saved
+// again (listed twice); the record stays as typed.
+TEST_F(Mecanismo, NewRecordWhoseOutcomeIsUnknownIsNotToldFailed)
+{
+    qvrtest::ProxyCommit proxy;
+    QStringList falas;
+    proxy.ComConexao(QStringLiteral("registro_incerto"), [&](QSqlDatabase rede) {
+        ControladorRegistro c(CadastroMarca(), rede);
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("nome"), QStringLiteral("MARCA SEM VOLTA"));
+        mensagens();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_FALSE(c.Salvar());
+        proxy.RecusarLigacoes(false);
+        falas = mensagens();
+        EXPECT_EQ(c.EstadoAtual(), Estado::Incluindo);
+        EXPECT_EQ(c.Texto(QStringLiteral("nome")), QStringLiteral("MARCA SEM VOLTA"));
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(falas.size(), 1);
+    EXPECT_TRUE(falas[0].contains(QStringLiteral("A conexão com o banco de dados caiu enquanto o registro era gravado e não "
+                                                 "pôde ser refeita: não se sabe se ele foi gravado.")))
+        << falas[0].toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM marca WHERE nome = 'MARCA SEM VOLTA'")), 1);
+}

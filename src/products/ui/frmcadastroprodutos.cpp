@@ -1591,7 +1591,15 @@ bool TFrmCadastroProdutos::Salvar()
         funcoes::Alerta(e.Message());
         Definir(QStringLiteral("estoque"), e.Atual().toShortString());
     } catch (const Exception& e) {
-        funcoes::Alerta(e.Message());
+        // saved again over one that stands, a new product would be registered twice under two codes
+        if (funcoes::DesfechoIncerto(e))
+            funcoes::Erro(funcoes::MensagemFalhaGravacao(
+                e, {},
+                {QStringLiteral("o produto era gravado"), QStringLiteral("ele foi gravado"),
+                 QStringLiteral("a pesquisa de produtos pelo nome"), QStringLiteral("salvar de novo"),
+                 QStringLiteral("O que foi digitado continua na tela.")}));
+        else
+            funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
