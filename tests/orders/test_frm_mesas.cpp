@@ -152,6 +152,33 @@ TEST_F(TelaMesas, MapByKeys)
     EXPECT_FALSE(f.isVisible());
 }
 
+// "Transferir" asked on table 6; while its box waits another station moves 6's order to 4 and a new
+// party's order is opened on 6. The answer 7 moves nothing: the new party stays on 6, the old order
+// on 4, and the clerk is told the table changed.
+TEST_F(TelaMesas, TransferAskedOfAnOrderMovedMeanwhileMovesNoOtherOne)
+{
+    PedidoDeOntem();
+    orders::ui::FrmMesas::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.perguntarDestino = [&]() -> std::optional<QString> {
+        TransferirMesa(OutraEstacao(), 6, 4);
+        orders::mesas::ItensMesa nova(OutraEstacao(), 6);
+        EXPECT_EQ(nova.Produto(nova.NovoItem(), QStringLiteral("102")), orders::mesas::Entrada::Preenchida);
+        return QStringLiteral("7");
+    };
+    orders::ui::FrmMesas f(Banco(), 1, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Transferir(6);
+    EXPECT_EQ(caixas.last().text, kMsgAlteradaOutra);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_mesa || ':' || codigo_produto || ':' || qtd::numeric(14,0), ' ' "
+                                   "ORDER BY numero_mesa) FROM mesa2")),
+              QStringLiteral("4:101:50 6:102:1"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || status, ' ' ORDER BY numero) FROM mesa1 WHERE numero "
+                                   "IN (4, 6, 7)")),
+              QStringLiteral("4:1 6:1 7:0"));
+}
+
 TEST_F(TelaMesas, OrderWindowByKeys)
 {
     orders::ui::FrmMesa2::Servicos s;

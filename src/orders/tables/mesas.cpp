@@ -312,7 +312,7 @@ void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const Cabec
     });
 }
 
-void TransferirMesa(QSqlDatabase db, int origem, int destino)
+void TransferirMesa(QSqlDatabase db, int origem, int destino, const CabecalhoMesa* lido)
 {
     const QString ocupada = QStringLiteral("A  nova mesa Já Está Ocupada \r Escolha Outra mesa para Efetuar a Transferencia");
     if (origem == destino) throw EMesa(ocupada);
@@ -336,6 +336,7 @@ void TransferirMesa(QSqlDatabase db, int origem, int destino)
             }
         }
         if (!temOrigem || !temDestino) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+        if (lido) ConferirAbertura(*LerCabecalho(db, origem), lido);
         QMesa(db,
           QStringLiteral("UPDATE mesa1 d SET data = o.data, hora = o.hora, codigo_vendedor = o.codigo_vendedor, "
                          "nome_vendedor = o.nome_vendedor, total_pessoas = o.total_pessoas, comissao = o.comissao, "

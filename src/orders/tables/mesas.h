@@ -108,8 +108,10 @@ void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora, const Cabec
 
 // The order moves to a free table in one transaction: both headers locked in number order, the
 // items and advances moved as they stand (department, kind, price table, printed flag), the old
-// table freed.
-void TransferirMesa(QSqlDatabase db, int origem, int destino);
+// table freed. `lido`: the old table as the map read it when the transfer was asked; one moved or
+// closed and opened again since (another party's order now) is refused (kMsgFechadaOutra,
+// kMsgAlteradaOutra), nothing moved.
+void TransferirMesa(QSqlDatabase db, int origem, int destino, const CabecalhoMesa* lido = nullptr);
 
 // The payment check: the header agrees with its items (false: *atual re-read, the user presses
 // again) and the table has items. EMesa when it has none.

@@ -254,6 +254,9 @@ void FrmMesas::AbrirMesa(int numero)
 
 void FrmMesas::Transferir(int origem)
 {
+    // the order shown when the transfer is asked: another station may move it, or the table take
+    // another party's order, while the box waits
+    const auto lido = orders::mesas::LerCabecalho(db_, origem);
     const auto resposta = s_.perguntarDestino();
     if (!resposta) return;
     bool ok = false;
@@ -263,7 +266,7 @@ void FrmMesas::Transferir(int origem)
         return;
     }
     try {
-        orders::mesas::TransferirMesa(db_, origem, destino);
+        orders::mesas::TransferirMesa(db_, origem, destino, lido ? &*lido : nullptr);
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
     } catch (const std::exception& e) {
