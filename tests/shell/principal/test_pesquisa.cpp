@@ -88,6 +88,10 @@ TEST(Pesquisa, ClientesProdutosEVendas)
     EXPECT_EQ(rodar(pv.Avancada(2, QStringLiteral("10/05/2026"))), QStringList{"Maria da Silva"});
     EXPECT_EQ(rodar(pv.Avancada(3, QStringLiteral("10"))), QStringList{"Maria da Silva"});
     EXPECT_FALSE(pv.Avancada(2, QStringLiteral("31/02/2026")).erro.isEmpty());
+    // a barcode typed at an integer column is no row's number: nothing found, not the server's
+    // refusal of a figure past the column's range
+    EXPECT_EQ(rodar(pv.Avancada(0, QStringLiteral("2060459990758"))), QStringList());
+    EXPECT_EQ(rodar(pv.Avancada(0, QStringLiteral("77001"))), QStringList{"Maria da Silva"});
 }
 
 // The look-up's rows are all fetched at once (past the driver's first batch), and a statement the

@@ -151,7 +151,9 @@ TPesquisaDados::Consulta TPesquisaDados::Avancada(int indice, const QString& tex
         bool ok = re.match(t).hasMatch();
         const qlonglong v = QString(t).remove(QLatin1Char('.')).toLongLong(&ok);
         if (!ok) break;
-        c.sql = base + coluna + QStringLiteral(" = :nValor");
+        // compared as a big integer: a figure past the column's range (a barcode typed at a code)
+        // is no row's, not a value the server refuses
+        c.sql = base + coluna + QStringLiteral(" = CAST(:nValor AS BIGINT)");
         c.parametros = {{QStringLiteral(":nValor"), v}};
         return c;
     }
