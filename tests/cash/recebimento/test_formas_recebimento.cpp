@@ -122,6 +122,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
     }
+    // The window opened by the menu, customer 1's account open and its first title marked in full.
+    TFrmRecebimentoConta* primeiroTituloMarcado()
+    {
+        menu.entradas.at(kMenuRecebimento)();
+        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        EXPECT_NE(f, nullptr);
+        if (!f) return nullptr;
+        teclas(f->codigo_cliente, "1");
+        f->abrir_conta->click();
+        f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+        f->baixar_total->click();
+        return f;
+    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -364,13 +377,8 @@ TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)
 TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
 {
     platform::ScriptedMessageBox caixas;
-    menu.entradas.at(kMenuRecebimento)();
-    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    TFrmRecebimentoConta* f = primeiroTituloMarcado();
     ASSERT_NE(f, nullptr);
-    teclas(f->codigo_cliente, "1");
-    f->abrir_conta->click();
-    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
-    f->baixar_total->click();
     funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE abc = '1/2'"), conexaoRec());
     f->mostrarPagamento = [](TFrmRecebimentoConta2& d) {
         teclas(d.dinheiro, "103");
@@ -408,13 +416,8 @@ TEST_F(FormasRecebimento, SomaQueNaoCabeNaColunaDizOsCampos)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
         platform::ScriptedMessageBox caixas;
-        menu.entradas.at(kMenuRecebimento)();
-        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        TFrmRecebimentoConta* f = primeiroTituloMarcado();
         ASSERT_NE(f, nullptr);
-        teclas(f->codigo_cliente, "1");
-        f->abrir_conta->click();
-        f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
-        f->baixar_total->click();
         bool mostrado = false;
         f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
             mostrado = true;

@@ -33,6 +33,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace PagamentoContas;
 
 namespace {
@@ -90,6 +92,41 @@ void fixtureFormasPagar()
               "100), (2, 7, 'DISTRIBUIDORA SOL', '2026-03-01', '2026-04-10', 301, 50, 'N', 'B', 50), (3, 7, "
               "'DISTRIBUIDORA SOL', '2026-03-01', '2026-04-20', 301, 80, 'N', 'C', 80); "
               "SELECT setval(pg_get_serial_sequence('pagar', 'lancamento'), 100)");
+}
+
+// The first payable marked and paid through the dialog, which `digitar` drives (the Yes to "Efetuar
+// o pagamento?" given): the dialog is left open and nothing is written.
+void recusadoNoDialogo(platform::ScriptedMessageBox& caixas, const std::function<void(TFrmPagamentoContas2&)>& digitar)
+{
+    TFrmPagamentoContas f(conexaoFormasPagar());
+    marcarPrimeira(f);
+    bool aberto = false;
+    f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        digitar(d);
+        aberto = d.isVisible();
+        return false;
+    };
+    caixas.answer(true);  // "Efetuar o pagamento?"
+    f.fechar_conta->click();
+    EXPECT_TRUE(aberto);
+    for (const char* tabela : {"pagamentos1", "pagamentos2", "caimov1", "caimov2", "lancamentos_banco"})
+        EXPECT_EQ(textoPagar(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)))),
+                  QStringLiteral("0"))
+            << tabela;
+    EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
+}
+
+// Alt+C on the dialog: one box, saying `mensagem`.
+void confirmarRecusado(TFrmPagamentoContas2& d, platform::ScriptedMessageBox& caixas, const char* mensagem)
+{
+    caixas.clear();
+    qvrtest::Balconista confirma(d.windowHandle(), QStringLiteral("Alt+C ~300"));
+    EXPECT_NO_THROW(EXPECT_TRUE(confirma.Digitar()));
+    EXPECT_EQ(caixas.shown().size(), 1u);
+    if (!caixas.shown().empty()) EXPECT_EQ(caixas.last().text, QString::fromUtf8(mensagem));
 }
 
 }  // namespace
@@ -281,13 +318,7 @@ TEST_F(FormasPagar, CodigoLidoEmDoisValoresDizOCampoSemSomar)
         SCOPED_TRACE(c.dinheiro);
         fixtureFormasPagar();
         platform::ScriptedMessageBox caixas;
-        TFrmPagamentoContas f(conexaoFormasPagar());
-        marcarPrimeira(f);
-        bool aberto = false;
-        f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
-            d.show();
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        recusadoNoDialogo(caixas, [&](TFrmPagamentoContas2& d) {
             qvrtest::Balconista clerk(d.windowHandle(), QStringLiteral("%1 Return %2 Return ~100")
                                                             .arg(QString::fromLatin1(c.dinheiro),
                                                                  QString::fromLatin1(c.chequeBom)));
@@ -295,24 +326,10 @@ TEST_F(FormasPagar, CodigoLidoEmDoisValoresDizOCampoSemSomar)
             for (const platform::MessageRequest& m : caixas.shown())
                 EXPECT_FALSE(m.text.contains(QStringLiteral("limite dos valores monetários"))) << m.text.toStdString();
             EXPECT_EQ(d.troco->text(), QString()) << "no change shown over amounts not read";
-            caixas.clear();
-            qvrtest::Balconista confirma(d.windowHandle(), QStringLiteral("Alt+C ~300"));
-            EXPECT_NO_THROW(EXPECT_TRUE(confirma.Digitar()));
-            EXPECT_EQ(caixas.shown().size(), 1u);
-            EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem));
+            confirmarRecusado(d, caixas, c.mensagem);
             EXPECT_EQ(d.cheque_bom->text(), QString::fromLatin1(c.chequeBom)) << "what was typed stays";
             EXPECT_EQ(d.dinheiro->Valor(), funcoes::LerValorDigitado(QString::fromLatin1(c.dinheiro)).value_or(Currency()));
-            aberto = d.isVisible();
-            return false;
-        };
-        caixas.answer(true);  // "Efetuar o pagamento?"
-        f.fechar_conta->click();
-        EXPECT_TRUE(aberto);
-        for (const char* tabela : {"pagamentos1", "pagamentos2", "caimov1", "caimov2", "lancamentos_banco"})
-            EXPECT_EQ(textoPagar(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)))),
-                      QStringLiteral("0"))
-                << tabela;
-        EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
+        });
     }
 }
 
@@ -338,33 +355,13 @@ TEST_F(FormasPagar, SomaQueNaoCabeNaColunaDizOsCampos)
         SCOPED_TRACE(c.primeiro);
         fixtureFormasPagar();
         platform::ScriptedMessageBox caixas;
-        TFrmPagamentoContas f(conexaoFormasPagar());
-        marcarPrimeira(f);
-        bool aberto = false;
-        f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
-            d.show();
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        recusadoNoDialogo(caixas, [&](TFrmPagamentoContas2& d) {
             d.findChild<QWidget*>(QString::fromLatin1(c.primeiro))->setFocus();
             qvrtest::Balconista clerk(d.windowHandle(), QString::fromUtf8(c.teclas));
             EXPECT_NO_THROW(EXPECT_TRUE(clerk.Digitar()));
-            caixas.clear();
-            qvrtest::Balconista confirma(d.windowHandle(), QStringLiteral("Alt+C ~300"));
-            EXPECT_NO_THROW(EXPECT_TRUE(confirma.Digitar()));
-            EXPECT_EQ(caixas.shown().size(), 1u);
-            if (!caixas.shown().empty()) EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem));
+            confirmarRecusado(d, caixas, c.mensagem);
             EXPECT_EQ(QApplication::focusWidget(), d.findChild<QWidget*>(QString::fromLatin1(c.primeiro)));
-            aberto = d.isVisible();
-            return false;
-        };
-        caixas.answer(true);  // "Efetuar o pagamento?"
-        f.fechar_conta->click();
-        EXPECT_TRUE(aberto);
-        for (const char* tabela : {"pagamentos1", "pagamentos2", "caimov1", "caimov2", "lancamentos_banco"})
-            EXPECT_EQ(textoPagar(qPrintable(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela)))),
-                      QStringLiteral("0"))
-                << tabela;
-        EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar"), QStringLiteral("NNN"));
+        });
     }
 }
 
