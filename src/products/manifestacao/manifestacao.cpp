@@ -6,6 +6,7 @@
 #include "fiscal/nfe/component/servicosdfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDir>
@@ -282,9 +283,17 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
     try {
         nfe.DistribuicaoDFePorChaveNFe(cUF, QString(cnpj).remove(u'.').remove(u'/').remove(u'-'), chave.trimmed());
         const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
+        const QString pedida = VIRaUtil::OnlyNumber(chave);
+        QStringList outras;
         for (int i = 0; i < r.docZip().Count() && nome.isEmpty(); ++i) {
             const auto& item = r.docZip()[i];
             if (item.NomeArq.isEmpty() || item.XML.isEmpty()) continue;
+            // another note's document (an answer meant for another request) is not the one asked:
+            // handed on, it would be imported in its place
+            if (const QString dela = VIRaUtil::OnlyNumber(item.resDFe.chDFe); dela != pedida) {
+                outras << (dela.isEmpty() ? QStringLiteral("documento sem chave") : dela);
+                continue;
+            }
             nome = QFileInfo(item.NomeArq).isAbsolute() ? item.NomeArq : QDir(pasta).filePath(item.NomeArq);
             // the component keeps its files only when set to save them: the note is wanted here
             if (!QFileInfo::exists(nome)) {
@@ -294,6 +303,9 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
                     throw EManifestacao(QStringLiteral("Não foi possível gravar %1.").arg(nome));
             }
         }
+        if (nome.isEmpty() && !outras.isEmpty())
+            throw EManifestacao(QStringLiteral("A nota %1 não foi baixada: a resposta da SEFAZ traz outra nota (%2).")
+                                    .arg(chave.trimmed(), outras.join(QStringLiteral(", "))));
         if (nome.isEmpty())
             throw EManifestacao(QStringLiteral("A nota %1 não foi baixada: %2 - %3").arg(chave.trimmed()).arg(r.cStat).arg(r.xMotivo));
     } catch (...) {

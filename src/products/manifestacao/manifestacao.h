@@ -61,7 +61,8 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
 QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& cnpj, const QString& pasta);
 
 // Downloads the note of key `chave` into `pasta` (the component's own folder settings put back
-// afterwards); the file's path. EManifestacao with the authority's reason when nothing came.
+// afterwards); the file's path. EManifestacao with the authority's reason when nothing came, or
+// naming the other note when the answer brought another key's document.
 QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& chave, const QString& pasta);
 
 extern const QString kJaNaLista;  // "Esta nota já consta na Lista, Selecione-a e Manifeste-se sobre ela"

@@ -153,6 +153,26 @@ TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
     EXPECT_EQ(nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload, padrao);
 }
 
+// A download by key answered with another note (an answer meant for another request) saved that
+// note and handed it on as the one asked, which the goods receipt then imported in its place: the
+// answer is refused naming both keys, and nothing is handed on.
+TEST_F(ManifestacaoDestinatario, DownloadRespondidoComOutraNotaRecusado)
+{
+    publicar(1, 2);
+    aut->dfe().responderChaveComoOutra(chaveManif(1), chaveManif(2));
+    const QString pasta = dir.filePath(QStringLiteral("porchave"));
+    try {
+        const QString arquivo = BaixarChave(*nfe, 43, cnpj, chaveManif(1), pasta);
+        ADD_FAILURE() << "baixada: " << arquivo.toStdString();
+    } catch (const EManifestacao& e) {
+        EXPECT_TRUE(e.Message().contains(chaveManif(1))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(chaveManif(2))) << e.Message().toStdString();
+    }
+    // the key asked as itself is downloaded
+    aut->dfe().responderChaveComoOutra(chaveManif(1), chaveManif(1));
+    EXPECT_TRUE(QFileInfo(BaixarChave(*nfe, 43, cnpj, chaveManif(1), pasta)).fileName().contains(chaveManif(1)));
+}
+
 // The authority registers the event and the server commits its recording, whose answer is lost on
 // the way: the event is told done, so the clerk, who sends again what was told failed, neither asks
 // the authority again nor leaves the event twice in the note's history.

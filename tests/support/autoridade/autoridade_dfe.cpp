@@ -213,6 +213,12 @@ void AutoridadeDFe::esquecerConsultas()
     semNovidade.clear();
 }
 
+void AutoridadeDFe::responderChaveComoOutra(const QString &chave, const QString &outra)
+{
+    std::lock_guard<std::mutex> g(m);
+    chavesTrocadas[chave.toLatin1()] = outra.toLatin1();
+}
+
 QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string &certificado, int &cStat)
 {
     const qulonglong max = itens.size();
@@ -239,7 +245,8 @@ QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string 
         return resposta(138, "Documento localizado", n, doc(itens[n - 1]));
     }
     if (tem(msg, "consChNFe")) {
-        const QByteArray chave = campo(msg, "chNFe");
+        QByteArray chave = campo(msg, "chNFe");
+        if (chavesTrocadas.count(chave)) chave = chavesTrocadas.at(chave);
         for (const Item &i : itens)
             if ((i.schema.startsWith("procNFe") || i.schema.startsWith("resNFe")) && i.conteudo.contains(chave))
                 return resposta(138, "Documento localizado", i.nsu.toULongLong(), doc(i));

@@ -62,6 +62,8 @@ public:
     QString ultimoNSU() const;
     // Forgets the queries with nothing new (the 656 window).
     void esquecerConsultas();
+    // From now on a consChNFe of `chave` is answered as one of `outra` (an answer meant for another request).
+    void responderChaveComoOutra(const QString &chave, const QString &outra);
 
     // --- registry ---
     void cadastrar(const Contribuinte &c);
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<TDFeSSL> ssl;
     std::vector<Item> itens;
     std::map<QByteArray, std::pair<QDateTime, qulonglong>> semNovidade; // CNPJ -> last 137 and its ultNSU
+    std::map<QByteArray, QByteArray> chavesTrocadas;                     // key asked -> key answered
     std::vector<Contribuinte> contribuintes;
     std::map<int, QString> cscs;
     int proximoCsc = 8;
