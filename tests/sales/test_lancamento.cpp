@@ -407,8 +407,10 @@ TEST_F(Lancamento, VendaAPrazoComEntrada)
 {
     abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});
     const TabelasVenda t(1);
-    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
-                              "('2026-04-10', 10, 2), ('2026-05-10', 10, 3)")
+    // the instalments in the order of their keys, whatever order the table keeps them in: the first is
+    // the down payment
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (pk, vencimento, valor, numero_parcela) VALUES (30, '2026-05-10', 10, 3), "
+                              "(9, '2026-03-10', 10, 1), (10, '2026-04-10', 10, 2)")
                    .arg(t.vendas3),
                banco());
     const ResultadoLancamento r = Lancar(banco(), pedido(1));
@@ -726,6 +728,30 @@ TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)
     for (auto& t : th) t.join();
     EXPECT_EQ(estornos.load(), 1);
     EXPECT_EQ(retrato(), antes);
+}
+
+// The budgets the services came from, each named once whatever the order and the repeats of the
+// services' rows, are closed by the sale; the services go with it.
+TEST_F(Lancamento, ServicosFechamOsSeusOrcamentos)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', "
+                              "'N'), (57, 'S', 'N'), (100, 'S', 'N'); INSERT INTO servicos (codigo, nome) SELECT g, "
+                              "'SERVICO ' || g FROM generate_series(1, 5) g ON CONFLICT DO NOTHING"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (codigo_servico, servico, valor, qtd, valor_total, numero_orcamentos1) "
+                              "VALUES (1, 'MONTAGEM', 1, 1, 1, 57), (2, 'FRETE', 1, 1, 1, 100), (3, 'AJUSTE', 1, 1, 1, "
+                              "57), (4, 'LIMPEZA', 1, 1, 1, NULL), (5, 'PINTURA', 1, 1, 1, 55)")
+                   .arg(t.vendas6),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(numero || ':' || venda || ':' || numero_venda, ' ' ORDER BY numero) "
+                                   "FROM orcamentos1")),
+              QStringLiteral("55:S:%1 57:S:%1 100:S:%1").arg(r.numero));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas6 WHERE numero = " + QString::number(r.numero)), 5);
+    EXPECT_EQ(linhasAbertas(1), 0);
 }
 
 TEST_F(Lancamento, DuplicarEDepoisLancar)

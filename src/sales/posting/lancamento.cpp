@@ -75,7 +75,8 @@ struct Cabecalho {
     Currency outros;
     int codigoVeiculo = 0;
     QString placa;
-    // Rows of the other work tables, so that statements over empty ones are not sent.
+    // Whether the other work tables hold rows (1) or not (0), so that statements over empty ones are
+    // not sent; the services' rows counted.
     int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0, grades = 0, lotes = 0;
     // Workshop orders come by their product key (PK_OS2) or as services; optical orders by the number alone.
     // Each list distinct and in text order; the services' part comes with the header, the lines' part
@@ -89,26 +90,29 @@ struct Cabecalho {
     std::vector<Parcela> parcelas;
 };
 
-// The open sale's header with the counts of its other work tables, the origins of its services and
-// whether an offline NFC-e holds it (the lines' origins come with the lines); then `mais`, columns
-// of the station's own the read takes with the header (its settings).
+// The open sale's header with whether its other work tables hold rows, the origins of its services
+// and whether an offline NFC-e holds it (the lines' origins come with the lines); then `mais`,
+// columns of the station's own the read takes with the header (its settings). The server's cost of
+// the read is mostly the start of each part of the statement: an EXISTS stops at the first row
+// without an aggregate over it, and the lists come unsorted, with repeats, to be put in order by
+// CabecalhoLido (an aggregate with DISTINCT or ORDER BY starts a sort for each posting).
 QString SqlCabecalho(const TabelasVenda& t, const QString& mais)
 {
     return QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
                           "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
                           "emissao, boleto, COALESCE(usar_cashback, false), outros, COALESCE(codigo_veiculo, 0), "
-                          "upper(trim(COALESCE(placa, ''))), s.qvr_servicos, (SELECT count(*) FROM %1), (SELECT "
-                          "count(*) FROM %2), (SELECT count(*) FROM %3), (SELECT count(*) FROM %4), (SELECT count(*) "
-                          "FROM %5), s.qvr_orcamentos, s.qvr_ordens, COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), "
-                          "(SELECT string_agg(pk || '|' || COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || "
-                          "COALESCE(valor, 0), ';' ORDER BY pk) FROM %6), (SELECT count(*) FROM %7), (SELECT "
-                          "count(*) FROM %8), t.numero > 0 AND EXISTS (SELECT 1 FROM vendas_nfce_off o WHERE "
-                          "o.numero_venda_sem_retorno = t.numero)")
+                          "upper(trim(COALESCE(placa, ''))), s.qvr_servicos, EXISTS (SELECT FROM %1)::integer, "
+                          "EXISTS (SELECT FROM %2)::integer, EXISTS (SELECT FROM %3)::integer, EXISTS (SELECT FROM "
+                          "%4)::integer, EXISTS (SELECT FROM %5)::integer, s.qvr_orcamentos, s.qvr_ordens, "
+                          "COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), (SELECT string_agg(pk || '|' || "
+                          "COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || COALESCE(valor, 0), ';') FROM "
+                          "%6), EXISTS (SELECT FROM %7)::integer, EXISTS (SELECT FROM %8)::integer, t.numero > 0 AND "
+                          "EXISTS (SELECT 1 FROM vendas_nfce_off o WHERE o.numero_venda_sem_retorno = t.numero)")
                .arg(t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto, t.vendas3, t.grade, t.lote) +
            mais + QStringLiteral(" FROM ") + t.vendas1 +
-           QStringLiteral(" t CROSS JOIN (SELECT count(*) AS qvr_servicos, string_agg(DISTINCT numero_orcamentos1::text, "
-                          "',') FILTER (WHERE numero_orcamentos1 > 0) AS qvr_orcamentos, string_agg(DISTINCT "
-                          "numero_os1::text, ',') FILTER (WHERE numero_os1 > 0) AS qvr_ordens FROM ") +
+           QStringLiteral(" t CROSS JOIN (SELECT count(*) AS qvr_servicos, string_agg(numero_orcamentos1::text, ',') "
+                          "FILTER (WHERE numero_orcamentos1 > 0) AS qvr_orcamentos, string_agg(numero_os1::text, ',') "
+                          "FILTER (WHERE numero_os1 > 0) AS qvr_ordens FROM ") +
            t.vendas6 + QStringLiteral(") s");
 }
 
@@ -191,7 +195,12 @@ Cabecalho CabecalhoLido(const pgdireto::Bruto& r)
     c.formas = l.Int(21);
     c.cashback = l.Int(22);
     c.boletos = l.Int(23);
-    const auto lista = [&](int coluna) { return l.Txt(coluna).split(QLatin1Char(','), Qt::SkipEmptyParts); };
+    // distinct and in text order (the numbers' digits alone: the server's order of their texts)
+    const auto lista = [&](int coluna) {
+        const QStringList v = l.Txt(coluna).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const std::set<QString> distintos(v.begin(), v.end());
+        return QStringList(distintos.begin(), distintos.end());
+    };
     c.orcamentos = lista(24);
     c.ordens = lista(25);
     c.numeroMesa = l.Txt(26).trimmed().toInt();
@@ -199,6 +208,10 @@ Cabecalho CabecalhoLido(const pgdireto::Bruto& r)
         const QStringList f = x.split(QLatin1Char('|'));
         c.parcelas.push_back({f.value(0), f.value(1), f.value(2)});
     }
+    // in the order of their keys (whole numbers)
+    std::stable_sort(c.parcelas.begin(), c.parcelas.end(), [](const Cabecalho::Parcela& a, const Cabecalho::Parcela& b) {
+        return a.pk.toLongLong() < b.pk.toLongLong();
+    });
     c.grades = l.Int(28);
     c.lotes = l.Int(29);
     c.offline = l.Bool(30);
@@ -383,18 +396,20 @@ Valor OrigemMesa(TipoMesa t)
     return std::nullopt;
 }
 
-// The lines' key sequence, found once for the statement (an uncorrelated sub-select): looked up
-// for every line it costs more than taking the key.
+// The lines' key sequence found by the statement, once (an uncorrelated sub-select: looked up for
+// every line it costs more than taking the key), where the connection's catalog names none for the
+// column (SequenciasDaLeitura).
 const QString kSequenciaLinhas = QStringLiteral("(SELECT pg_get_serial_sequence('vendas2', 'pk')::regclass)");
 
-// The lines of the open sale with their new keys, lightest line total first.
-QString SqlItens(const TabelasVenda& t)
+// The lines of the open sale with their new keys (`sequencia`, the lines' key sequence as a
+// regclass), lightest line total first.
+QString SqlItens(const TabelasVenda& t, const QString& sequencia)
 {
     return QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
                                          "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                         "nextval(") + kSequenciaLinhas + QStringLiteral("), CASE WHEN "
+                                         "nextval(") + sequencia + QStringLiteral("), CASE WHEN "
                                          "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
                                          "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END, "
                                          "numero_orcamentos1, numero_os1, COALESCE(pk_os2, 0) FROM ") +
@@ -1695,23 +1710,6 @@ void DesfazerDocumentos(Lancamento& l, QString& mensagem, bool desfechoIncerto)
 // 1. What the posting reads of the open sale and of the station, in one trip: the header (with
 //    whether the sale is one an offline NFC-e holds), the station's settings, the lines with their
 //    new keys. The lines' keys are taken whether or not the sale is then refused.
-// The read's statements of a station's work tables (the header's, the lines'): their texts only
-// depend on the tables' names, so they are made once for each.
-struct LeituraVenda {
-    QString itens;
-};
-
-const LeituraVenda& SqlLeitura(const TabelasVenda& t)
-{
-    static std::mutex m;
-    static std::map<QString, LeituraVenda> feitas;  // by the header's table; never removed, so references stay
-    std::lock_guard<std::mutex> lock(m);
-    const auto it = feitas.find(t.vendas1);
-    if (it != feitas.end()) return it->second;
-    return feitas
-        .emplace(t.vendas1, LeituraVenda{SqlItens(t)})
-        .first->second;
-}
 
 // The day's counters and the sale's number travel with the read, each statement guarded so that
 // it takes nothing for an open sale the checks that follow the read would refuse (steps 2 and 3:
@@ -1740,7 +1738,7 @@ QString GuardaNumeros(const TabelasVenda& t, int nfce, int sat)
 // The counters the read's trip takes (the pick-up sequence with the protocol where the station's
 // setting, as the settings' read finds it, prints the pick-up password), then the sale's number as
 // a row of its own ('NUMERO'): one statement, its guard evaluated once.
-QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t)
+QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t, const QString& sequencia)
 {
     return QStringLiteral("WITH g AS (SELECT ") + GuardaNumeros(t, 3, 4) +
            QStringLiteral(" AS aceita), c AS (INSERT INTO contadores_dia (serie, data, valor) SELECT s, $2::date, 1 FROM g, "
@@ -1751,15 +1749,31 @@ QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t)
            sql::kCommitSemEspera +
            QStringLiteral(" WHERE g.aceita ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 "
                           "RETURNING serie, valor) SELECT serie::text, valor::bigint FROM c UNION ALL SELECT 'NUMERO', "
-                          "nextval(pg_get_serial_sequence('vendas1', 'numero')) FROM g WHERE g.aceita");
+                          "nextval(") +
+           sequencia + QStringLiteral(") FROM g WHERE g.aceita");
 }
 
-// The read's statements that depend on the connection too (the settings' columns it finds): made
-// once for each connection and station. The header's takes the station's settings in its row: one
-// statement fewer for the server to run at every posting.
+// The read's statements, made once for each connection and station: they depend on the station's
+// tables and on what the connection's catalog holds (the settings' columns, the key sequences). The
+// header's takes the station's settings in its row: one statement fewer for the server to run at
+// every posting.
 struct LeituraConexao {
-    QString cabecalho, numeros;
+    QString cabecalho, itens, numeros;
 };
+
+// The sales' and the lines' key sequences, found once per connection and written into the read's
+// statements as constants: named by their tables' columns, the server searches its catalog for
+// them at every posting. A column without its sequence keeps the search in the statement.
+std::pair<QString, QString> SequenciasDaLeitura(QSqlDatabase db)
+{
+    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT quote_literal(pg_get_serial_sequence('vendas1', "
+                                                       "'numero')), quote_literal(pg_get_serial_sequence('vendas2', 'pk'))"));
+    const auto constante = [&](size_t c, const QString& busca) {
+        return !r.vazio() && r.linhas[0].size() > c && r.linhas[0][c] ? *r.linhas[0][c] + QStringLiteral("::regclass")
+                                                                       : busca;
+    };
+    return {constante(0, QStringLiteral("pg_get_serial_sequence('vendas1', 'numero')")), constante(1, kSequenciaLinhas)};
+}
 
 const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t, int estacao)
 {
@@ -1771,7 +1785,9 @@ const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t, 
         const auto it = feitas.find(chave);
         if (it != feitas.end()) return it->second;
     }
-    LeituraConexao feita{SqlCabecalho(t, sql::SqlColunasAjustes(db, estacao)), SqlNumerosNaLeitura(db, t)};
+    const auto [vendas, linhas] = SequenciasDaLeitura(db);
+    LeituraConexao feita{SqlCabecalho(t, sql::SqlColunasAjustes(db, estacao)), SqlItens(t, linhas),
+                         SqlNumerosNaLeitura(db, t, vendas)};
     std::lock_guard<std::mutex> lock(m);
     return feitas.emplace(chave, std::move(feita)).first->second;
 }
@@ -1783,7 +1799,6 @@ void LerVendaAberta(Lancamento& l)
     l.nfceAtiva = l.pedido.fiscal && l.pedido.fiscal->NFCeAtiva();
     l.satAtivo = l.pedido.fiscal && l.pedido.fiscal->SATAtivo();
     l.p.t = Tabelas(l.pedido.estacao);
-    const LeituraVenda& sqls = SqlLeitura(l.p.t);
     const LeituraConexao& daConexao = SqlLeituraConexao(l.db, l.p.t, l.pedido.estacao);
     pgdireto::Lote leitura(l.db);
     // the answers come in a fraction of a millisecond and the posting works on them at once: waited
@@ -1793,7 +1808,7 @@ void LerVendaAberta(Lancamento& l)
         l.cabecalho = r;
         l.p.par = AjustesDoCabecalho(*r);
     });
-    leitura.AdicionarPreparadoBruto(sqls.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
+    leitura.AdicionarPreparadoBruto(daConexao.itens, {}, [&](const pgdireto::ResultadoBruto& r) { l.itens = r; });
     const Valor nfce = l.nfceAtiva ? QStringLiteral("true") : QStringLiteral("false");
     const Valor sat = l.satAtivo ? QStringLiteral("true") : QStringLiteral("false");
     leitura.AdicionarPreparado(daConexao.numeros, {N(l.pedido.estacao), DataISO(l.p.hoje), nfce, sat},
