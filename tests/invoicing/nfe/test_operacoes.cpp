@@ -41,6 +41,14 @@ protected:
                                  {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pT"), tipo}}, db)
             .toString();
     }
+    // The authority's next answer of `servico` as `tipo` scripts it.
+    void roteirar(const char* servico, Roteiro::Tipo tipo)
+    {
+        Roteiro r;
+        r.servico = servico;
+        r.tipo = tipo;
+        aut->roteiro(r);
+    }
     // The authority's answers to consultations lost, n times.
     void consultasPerdidas(int n)
     {
@@ -265,10 +273,7 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
     EXPECT_TRUE(aut->pedidos().empty());
 
     // the answer lost after the authority voided it: settled by sending again (563)
-    Roteiro perdida;
-    perdida.servico = "inutilizacao";
-    perdida.tipo = Roteiro::Tipo::ResetDepois;
-    aut->roteiro(perdida);
+    roteirar("inutilizacao", Roteiro::Tipo::ResetDepois);
     const ResultadoNFe r = m.Inutilizar(4042, 4045, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(4043, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
@@ -335,10 +340,7 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoRespondidaPorOutraFaixaNaoInutilizaEsta
 {
     gerada(4071, 1, 42424242);
     auto m = gerencia(*nfe);
-    Roteiro outra;
-    outra.servico = "inutilizacao";
-    outra.tipo = Roteiro::Tipo::OutraFaixa;
-    aut->roteiro(outra);
+    roteirar("inutilizacao", Roteiro::Tipo::OutraFaixa);
     const ResultadoNFe r = m.Inutilizar(4070, 4072, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_NE(r.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(4071, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
