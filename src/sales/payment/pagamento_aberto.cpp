@@ -948,6 +948,7 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.linhasMesa = cab.linhasMesa;
     pedido.versoesOrcamentos = cab.versoesOrcamentos;
     pedido.versoesOrdens = cab.versoesOrdens;
+    pedido.versoesOtica = cab.versoesOtica;
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;

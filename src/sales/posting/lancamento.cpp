@@ -1012,14 +1012,22 @@ void FecharOrdensServico(const VendaEmCurso& s)
     }
     for (const QString& o : cab.ordensOtica) {
         const auto quem = Q(s,
-                            QStringLiteral("WITH t AS (SELECT codigo FROM os WHERE codigo = $1::integer FOR UPDATE) SELECT "
-                                           "(SELECT count(*) FROM t), (SELECT min(v1.numero) FROM vendas2 v2 JOIN vendas1 v1 "
-                                           "ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v1.numero <> $2::integer AND "
-                                           "v2.numero_os1 = $1::integer AND COALESCE(v2.pk_os2, 0) = 0)"),
+                            QStringLiteral("WITH t AS (SELECT codigo, xmin::text AS v FROM os WHERE codigo = $1::integer FOR "
+                                           "UPDATE) SELECT (SELECT count(*) FROM t), (SELECT min(v1.numero) FROM vendas2 v2 "
+                                           "JOIN vendas1 v1 ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v1.numero <> "
+                                           "$2::integer AND v2.numero_os1 = $1::integer AND COALESCE(v2.pk_os2, 0) = 0), "
+                                           "(SELECT v FROM t)"),
                             {o, N(s.numero)});
         if (Int(quem.linhas.at(0).at(0)) == 0) continue;  // no optical order of that number: nothing to mark
         if (quem.linhas[0][1])
             throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][1])));
+        // its slots edited at another station since the screen loaded them: sold as loaded, the edit
+        // would never be charged
+        if (const auto v = s.pedido.versoesOtica.find(o.toInt());
+            v != s.pedido.versoesOtica.end() && Txt(quem.linhas[0][2]) != v->second)
+            throw EVenda(QStringLiteral("A ordem de serviço nº %1 foi alterada em outra estação depois que esta venda a "
+                                        "puxou: puxe-a de novo.")
+                             .arg(o));
         Q(s, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
     }
 }

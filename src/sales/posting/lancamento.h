@@ -225,6 +225,9 @@ struct PedidoLancamento {
     // orders, their advance and lines (SqlVersaoOrdem). One changed since (reversed, finalised again,
     // edited; its advance raised) refuses the posting.
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
+    // The optical orders whose products the screen loaded: their row's version then. One edited since
+    // (a slot's product, quantity or value) refuses the posting.
+    std::map<int, QString> versoesOtica;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;

@@ -615,7 +615,7 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
         cols << QStringLiteral("produtos") + sufixo << QStringLiteral("codigo_produtos") + sufixo
              << QStringLiteral("COALESCE(valor%1, 0)").arg(i) << QStringLiteral("COALESCE(qtd%1, 0)").arg(i);
     }
-    cols << QStringLiteral("COALESCE(codigo_medico, 0)") << QStringLiteral("data_receita");
+    cols << QStringLiteral("COALESCE(codigo_medico, 0)") << QStringLiteral("data_receita") << QStringLiteral("xmin::text");
     const auto r = QPuxar(venda, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM os WHERE codigo = $1::integer"),
                           {QString::number(numero)});
@@ -624,6 +624,8 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
         return false;
     }
     const auto& l = r.linhas[0];
+    // the version the posting compares: the slots read here, edited since, refuse the sale
+    venda.DefinirOticaPuxada(numero, TxtPuxar(l[29]));
     if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
     if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
     // the prescription's doctor and date go with the glasses to the sale

@@ -144,6 +144,8 @@ struct CabecalhoAberto {
     // The budgets pulled, by number: their header's row version when pulled; the workshop orders,
     // their advance and lines then (UFuncoesVendas::SqlVersaoOrdem).
     std::map<int, QString> versoesOrcamentos, versoesOrdens;
+    // The optical orders whose products were loaded: their row's version then.
+    std::map<int, QString> versoesOtica;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
     QString placa, km, modelo, frota, complemento;
@@ -351,6 +353,7 @@ public:
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
     void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }
+    void DefinirOticaPuxada(int numero, const QString& versao) { cab_.versoesOtica[numero] = versao; }
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

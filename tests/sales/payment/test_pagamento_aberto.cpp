@@ -1317,6 +1317,46 @@ TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
     venda.reset();
 }
 
+// An optical order whose products the sale loaded, its slot edited at the optical desk (the lens's
+// quantity and value raised) while the sale is open at the counter: the sale is refused, the order
+// left to be sold; loaded again, it is sold with the new figures and written off once.
+TEST_F(PagamentoTeste, OrdemOticaAlteradaDepoisDeCarregadaRecusaAVenda)
+{
+    struct Apagar {
+        ~Apagar() { ExecuteSQL(QStringLiteral("DELETE FROM os"), bancoPG()); }
+    } apagar;
+    ExecuteSQL(QStringLiteral("DELETE FROM os; INSERT INTO os (codigo, codigo_vendedor, codigo_cliente, custo, produtos, "
+                              "codigo_produtos, valor1, qtd1) VALUES (31, 1, 1, 3, 'LENTE', '301', 40, 1)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    const auto ordem = [] {
+        return textoPG(QStringLiteral("SELECT COALESCE(baixar_os::text, '-') || '|' || (SELECT COUNT(*) FROM vendas1 WHERE "
+                                      "lancado = 'S') FROM os WHERE codigo = 31"));
+    };
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::CarregaProdutosOSOtica(*venda, 31));
+    ExecuteSQL(QStringLiteral("UPDATE os SET qtd1 = 2, valor1 = 80 WHERE codigo = 31"), bancoPG());
+    const QString antes = ordem();
+    const auto r = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A ordem de serviço nº 31 foi alterada em outra estação depois que esta venda a "
+                                         "puxou: puxe-a de novo."));
+    EXPECT_EQ(ordem(), antes);
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::CarregaProdutosOSOtica(*venda, 31));
+    const auto r2 = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,0) || ':' || valor_total, ' ') "
+                                     "FROM vendas2 WHERE numero = %1")
+                          .arg(r2.numero)),
+              QStringLiteral("301:2:80.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT baixar_os::text FROM os WHERE codigo = 31")), QStringLiteral("1"));
+    venda.reset();
+}
+
 // ---- the windows ----
 
 TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
