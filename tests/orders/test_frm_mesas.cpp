@@ -179,6 +179,38 @@ TEST_F(TelaMesas, TransferAskedOfAnOrderMovedMeanwhileMovesNoOtherOne)
               QStringLiteral("4:1 6:1 7:0"));
 }
 
+// A figure no column of the order's line holds (a barcode read into the quantity or the price, or
+// the total they make) is refused naming the field instead of the server's numeric overflow; the
+// line keeps what it had.
+TEST_F(TelaMesas, NumeroMaiorQueACelulaComportaDizOCampo)
+{
+    Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status) VALUES (4, CURRENT_DATE, '19:00:00', 1)"));
+    orders::mesas::ItensMesa m(Banco(), 4);
+    const int pk = m.NovoItem();
+    ASSERT_EQ(m.Produto(pk, QStringLiteral("101")), orders::mesas::Entrada::Preenchida);
+    const auto linha = [] { return Texto(QStringLiteral("SELECT qtd::numeric(14,2) || '/' || valor_un::numeric(14,2) FROM mesa2")); };
+    struct Caso {
+        const char* preco;  // typed into "Valor UN"
+        const char* qtd;    // then into "QTD" (nullptr: not typed)
+        const char* recusa;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {nullptr, "9735587246445", "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula.", "1.00/10.00"},
+        {"7891234567895", nullptr, "O campo \"Valor UN\" comporta no máximo 9 dígitos antes da vírgula.", "1.00/10.00"},
+        {"500000", "9000000", "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula.", "1.00/500000.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        caixas.clear();
+        if (c.preco) m.ValorUn(pk, QString::fromLatin1(c.preco));
+        if (c.qtd) m.Quantidade(pk, QString::fromLatin1(c.qtd));
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(linha(), QString::fromLatin1(c.depois));
+    }
+}
+
 TEST_F(TelaMesas, OrderWindowByKeys)
 {
     orders::ui::FrmMesa2::Servicos s;

@@ -9,6 +9,9 @@
 #include "sales/screen/linha_item.h"
 #include "shell/estacao.h"
 
+#include <map>
+#include <string_view>
+
 namespace orders::mesas {
 
 namespace {
@@ -185,6 +188,13 @@ int ItensMesa::NovoItem()
 
 void ItensMesa::gravarLinha(const ItemMesa& l)
 {
+    // a barcode read into the quantity or the price, or the total it makes: named by its field, not
+    // the server's numeric overflow; the line keeps what it had
+    static const std::map<std::string_view, const char*> kRotulos{{"qtd", "QTD"}, {"valor_un", "Valor UN"}, {"valor_total", "Valor Total"}};
+    if (!CamposCabem(db_, d_.tabelaItens,
+                     {{"qtd", D(l.qtd)}, {"valor_un", D(l.valorUn)}, {"valor_total", M(l.valorTotal.roundTo(2))}},
+                     [](const char* c) { return QString::fromUtf8(kRotulos.at(c)); }, interlocutor()))
+        return;
     const bool mesa = DestinoEhMesa(d_);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET codigo_produto = $2::bigint, nome_produto = $3, un = $4, tipo = COALESCE($5, 'P'), "
