@@ -283,6 +283,10 @@ QByteArray AutoridadeCTe::inutilizacao(const QByteArray &msg, int &cStat)
     } else if (!ssl->VerificarAssinatura(AnsiString(msg), erro, QStringLiteral("infInut"))) {
         cStat = 297;
         xMotivo = "Rejeicao: Assinatura difere do calculado";
+    } else if (desvioInutilizacao != 0) {
+        cStat = 102;
+        xMotivo = "Inutilizacao de numero homologado";
+        depois = "<dhRecbto>" + agoraCTe() + "</dhRecbto><nProt>" + QByteArray::number(proximoProtocolo++) + "</nProt>";
     } else if (inutilizadas.count(id)) {
         cStat = 682;
         xMotivo = "Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao [nProt:"
@@ -297,8 +301,15 @@ QByteArray AutoridadeCTe::inutilizacao(const QByteArray &msg, int &cStat)
         "</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>"
         + conteudoDe(msg, "cUF") + "</cUF><ano>" + conteudoDe(msg, "ano") + "</ano><CNPJ>" + conteudoDe(msg, "CNPJ")
         + "</CNPJ><mod>" + conteudoDe(msg, "mod") + "</mod><serie>" + conteudoDe(msg, "serie") + "</serie><nCTIni>"
-        + conteudoDe(msg, "nCTIni") + "</nCTIni><nCTFin>" + conteudoDe(msg, "nCTFin") + "</nCTFin>" + depois
+        + QByteArray::number(conteudoDe(msg, "nCTIni").toInt() + desvioInutilizacao) + "</nCTIni><nCTFin>"
+        + QByteArray::number(conteudoDe(msg, "nCTFin").toInt() + desvioInutilizacao) + "</nCTFin>" + depois
         + "</infInut></retInutCTe>";
+}
+
+void AutoridadeCTe::desviarFaixaInutilizada(int desvio)
+{
+    std::lock_guard<std::mutex> g(m);
+    desvioInutilizacao = desvio;
 }
 
 QString AutoridadeCTe::publicar(const QByteArray &schema, const QByteArray &xml)

@@ -54,6 +54,9 @@ public:
     // oversized on purpose); the NSU. A scripted consumption misuse answers 656.
     QString publicar(const QByteArray &schema, const QByteArray &xml);
     QString publicarDocZip(const QByteArray &schema, const QByteArray &docZip);
+    // From now on a voiding is answered for the range `desvio` numbers further (an answer meant for
+    // another request), nothing stored; 0 answers as asked.
+    void desviarFaixaInutilizada(int desvio);
 
 private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
@@ -89,6 +92,7 @@ private:
     static QByteArray protocolo(const QByteArray &chave, const Autorizada &a);
     std::map<QString, Autorizada> autorizadas;
     long long proximoProtocolo = 135240000000001LL;
+    int desvioInutilizacao = 0;
 
     QString schemas;
     std::unique_ptr<TDFeSSL> ssl;

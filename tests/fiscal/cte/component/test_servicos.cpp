@@ -922,6 +922,17 @@ TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)
     EXPECT_EQ(i.cStat, 682);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), aceito);
+    f.close();
+
+    // an answer for another range (meant for another request) is not taken: no 102 told, no file
+    // of the other range kept under this range's name
+    i.NumeroInicial = 20;
+    i.NumeroFinal = 21;
+    aut->cte().desviarFaixaInutilizada(1000);
+    EXPECT_THROW(i.Executar(), std::exception);
+    EXPECT_NE(i.cStat, 102);
+    EXPECT_FALSE(QFileInfo::exists(i.NomeArquivo) && i.NomeArquivo != arquivo) << i.NomeArquivo.toStdString();
+    aut->cte().desviarFaixaInutilizada(0);
 }
 
 TEST_F(ServicosCTe, NenhumArquivoGuardaOCSRTNemASenha)

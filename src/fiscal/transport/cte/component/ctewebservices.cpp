@@ -910,6 +910,19 @@ bool TCTeInutilizacao::TratarResposta()
     dhRecbto = ConteudoDaTag(r, "dhRecbto");
     Protocolo = ConteudoDaTag(r, "nProt");
     FPMsg = xMotivo;
+    // An answer that names another range or series (meant for another request) says nothing of this
+    // one: taken, its file would be kept as this range's voiding.
+    const QString ini = ConteudoDaTag(r, "nCTIni"), fin = ConteudoDaTag(r, "nCTFin");
+    if ((!ini.isEmpty() || !fin.isEmpty())
+        && (ini.toInt() != NumeroInicial || fin.toInt() != NumeroFinal || ConteudoDaTag(r, "serie").toInt() != Serie)) {
+        cStat = 0;
+        throw ERIDOzCTeException(QStringLiteral("A resposta da inutilização é da faixa %1 a %2 da série %3, não da pedida (%4 a "
+                                                "%5 da série %6): nada dela foi tomado.")
+                                     .arg(ini, fin, ConteudoDaTag(r, "serie"))
+                                     .arg(NumeroInicial)
+                                     .arg(NumeroFinal)
+                                     .arg(Serie));
+    }
     if (cStat == 102 || cStat == 682) {
         XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutCTe versao=\"" + FPVersaoServico.toLatin1()
             + "\" xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\">" + FPDadosMsg.toUtf8()
