@@ -14,6 +14,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
@@ -1347,6 +1348,30 @@ TEST_F(Lancamento, ConexaoCaiNoCommit)
         EXPECT_EQ(ValorSQL(QStringLiteral("SELECT 1"), {}, db).toInt(), 1);
         EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
     }
+}
+
+// The commit's answer lost and the connection not made again (the server out of reach), the server
+// having posted the sale: the cashier reads that whether it was posted is not known and what to
+// check, never that it was not posted and may be confirmed again (posted twice, under a new protocol).
+TEST_F(Lancamento, RespostaDoCommitPerdidaSemConexaoNaoDizQueNaoFoiLancada)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+    qvrtest::ProxyCommit proxy;
+    ResultadoLancamento r;
+    proxy.ComConexao(QStringLiteral("venda_incerta"), [&](QSqlDatabase db) {
+        // the sale's last trip carries its COMMIT
+        proxy.CortarRespostaCom("COMMIT");
+        proxy.RecusarLigacoes(true);
+        r = Lancar(db, pedido(1));
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a venda era gravada e não "
+                                                     "pôde ser refeita: não se sabe se ela foi lançada.")))
+        << r.mensagem.toStdString();
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("não foi lançada"))) << r.mensagem.toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 1);
 }
 
 // A failure at each named step leaves the database as it was, work tables included.

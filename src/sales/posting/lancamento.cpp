@@ -2111,7 +2111,14 @@ void Falhou(Lancamento& l, const Exception& e)
     l.res.numero = 0;
     if (VendaLidaAposQueda(l)) return;
     const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
-    if (erroBanco && erroBanco->IsRetryable())
+    if (l.noCommit && !l.res.lidoAposQueda)
+        // sent with its commit and never answered, the connection not made again: it may stand, and
+        // confirmed again it would be posted twice under a new protocol
+        l.res.mensagem = funcoes::MensagemDesfechoIncerto(
+            {QStringLiteral("a venda era gravada"), QStringLiteral("ela foi lançada"),
+             QStringLiteral("as vendas do caixa (a venda de protocolo %1)").arg(l.p.protocolo),
+             QStringLiteral("confirmá-la de novo"), {}});
+    else if (erroBanco && erroBanco->IsRetryable())
         l.res.mensagem = MensagemConcorrencia(*erroBanco, l.p.cab);
     else if (erroBanco && erroBanco->IsConnectionLost())
         // the driver's English says nothing to the cashier; the sale stays on the station

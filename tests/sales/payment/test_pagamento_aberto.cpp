@@ -2467,6 +2467,44 @@ TEST_F(PagamentoTeste, KitCortadoPelaQuedaEAvisado)
     EXPECT_TRUE(r.Fechar());
 }
 
+// A sale paid whose last trip (the one carrying its COMMIT) is never answered, the connection then
+// not made again (the server out of reach), the server having posted it: the cashier reads that
+// whether it was posted is not known and what to check, never that it was not posted and may be
+// confirmed again (posted twice).
+TEST_F(PagamentoTeste, VendaDeDesfechoIncertoNaoEDitaNaoLancada)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca) VALUES (312, 'CAFE DA QUEDA', 'UN', 100, 0, true, 4.00, "
+                              "4.00, 2, 'N')"),
+               bancoPG());
+    TelaSobreORele r;
+    ASSERT_TRUE(r.Abrir());
+    {
+        TelaVenda::TFrmInclusaoVendas& t = *r.tela;
+        Escanear(t, "312");
+        ASSERT_EQ(t.Venda().Itens().size(), 1u);
+        r.caixas.clear();
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        r.proxy.CortarRespostaCom("COMMIT");
+        r.proxy.RecusarLigacoes(true);
+        const PagamentoVenda::ResultadoPagamento res = PagamentoVenda::PagtosClick(t.Venda(), c);
+        r.proxy.RecusarLigacoes(false);
+        EXPECT_EQ(r.proxy.Cortes(), 1);
+        EXPECT_FALSE(res.lancado);
+        QStringList ditos = textosPG(r.caixas);
+        ditos << res.mensagem;
+        EXPECT_TRUE(ditos.join(u'|').contains(QStringLiteral("não se sabe se ela foi lançada"))) << ditos.join(u'|').toStdString();
+        EXPECT_FALSE(ditos.join(u'|').contains(QStringLiteral("não foi lançada"))) << ditos.join(u'|').toStdString();
+    }
+    r.Fechar();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM vendas2 WHERE codigo_produto = 312"), {}, bancoPG()).toInt(), 1);
+}
+
 // An item removed, or the whole sale given up (Alt+F3), whose commit's answer is lost: the
 // connection made again, the removal is found done and told so, once, with one line of the
 // removals' log for each item.
