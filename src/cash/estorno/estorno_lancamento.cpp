@@ -275,6 +275,7 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
         QStringLiteral("SELECT pk, numero, codigo_produto, COALESCE(qtd_devolvida, 0) AS qtd_devolvida, "
                        "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, "
                        "COALESCE(codigo_cliente_credito_gerado, 0) AS codigo_cliente_credito_gerado, "
+                       "COALESCE(valor_total, 0) AS valor_total, COALESCE(desconto, 0) AS desconto, "
                        "COALESCE(estornado, 'N') AS estornado, COALESCE(devolvido, 'N') AS devolvido, "
                        "COALESCE(tipo, '') AS tipo, EXISTS (SELECT 1 FROM vendas_lote l WHERE l.vendas2_pk = v.pk) OR "
                        "EXISTS (SELECT 1 FROM vendas_grade g WHERE g.vendas2_pk = v.pk) AS composta FROM vendas2 v "
@@ -313,10 +314,17 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
     }
     funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas2 SET estornado = 'S' WHERE pk = :wN"), {{QStringLiteral(":wN"), pk}},
                         db);
+    // The part comes back at what it was sold for, its discount with it: priced again at the unit
+    // price, a discounted line stood above what the customer paid, and returned again refunded that.
     if (irmao > 0)
         funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas2 SET qtd = qtd + CAST(:pQtd AS numeric), valor_total = "
-                                           "ROUND(valor_un * (qtd + CAST(:pQtd AS numeric)), 2) WHERE pk = :pPk"),
-                            {{QStringLiteral(":pQtd"), qtd}, {QStringLiteral(":pPk"), irmao}}, db);
+                                           "COALESCE(valor_total, 0) + CAST(:pVt AS numeric), desconto = COALESCE(desconto, "
+                                           "0) + CAST(:pDe AS numeric) WHERE pk = :pPk"),
+                            {{QStringLiteral(":pQtd"), qtd},
+                             {QStringLiteral(":pVt"), item["valor_total"].toString()},
+                             {QStringLiteral(":pDe"), item["desconto"].toString()},
+                             {QStringLiteral(":pPk"), irmao}},
+                            db);
     else
         recriarItemEstorno(db, pk);
     // The refund left the sale's totals; it comes back into them.

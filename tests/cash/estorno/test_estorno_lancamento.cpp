@@ -560,8 +560,9 @@ protected:
                                            "'CANECA AZUL', 'UN', true, 10, 'P')"),
                             conexaoRec());
     }
-    // A posted cash sale of the product (qtd at 25,00), paid `cartao` by card; its number.
-    int venda(const char* qtd, const char* total, const char* cartao = "0")
+    // A posted cash sale of the product (qtd at 25,00 less `desconto` on the line), paid `cartao` by
+    // card; its number.
+    int venda(const char* qtd, const char* total, const char* cartao = "0", const char* desconto = "0")
     {
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, estacao, tipo, np, lancado, "
                                            "codigo_cliente, nome_cliente, sub_total, total, cartao, documento) VALUES (900, "
@@ -574,8 +575,11 @@ protected:
                             conexaoRec());
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
                                            "valor_total, desconto, tipo, devolvido, estornado) VALUES (900, 4242, 'CANECA "
-                                           "AZUL', 'UN', 25, CAST(:q AS numeric), CAST(:t AS numeric), 0, 'P', 'N', 'N')"),
-                            {{QStringLiteral(":q"), QString::fromLatin1(qtd)}, {QStringLiteral(":t"), QString::fromLatin1(total)}},
+                                           "AZUL', 'UN', 25, CAST(:q AS numeric), CAST(:t AS numeric), CAST(:d AS numeric), "
+                                           "'P', 'N', 'N')"),
+                            {{QStringLiteral(":q"), QString::fromLatin1(qtd)},
+                             {QStringLiteral(":t"), QString::fromLatin1(total)},
+                             {QStringLiteral(":d"), QString::fromLatin1(desconto)}},
                             conexaoRec());
         return 900;
     }
@@ -634,6 +638,28 @@ TEST_F(EstornoDevolucaoCaixaTeste, ParteDoItemVoltaParaALinhaQueFicou)
     Estornar(conexaoRec(), pedidoEstorno(mov));
     EXPECT_EQ(diferencasDevolucao(antes), QStringList());
     EXPECT_EQ(itensVivos(), QStringList{QStringLiteral("3.00|75.00|N|0.00")});
+}
+
+// A discounted line returned in part, the refund reversed and the line returned whole again: the
+// part comes back at what it was sold for, so the second refund is what the customer paid.
+TEST_F(EstornoDevolucaoCaixaTeste, ParteDeLinhaComDescontoVoltaPeloQueFoiVendidaEDevolveDeNovo)
+{
+    venda("3", "72.00", "0", "3.00");
+    const int mov = devolver("1");
+    ASSERT_GT(mov, 0);
+    const auto total = [this](int m) {
+        return valorRec(QStringLiteral("SELECT total::text FROM caimov1 WHERE lancamento = %1").arg(m)).toString();
+    };
+    EXPECT_EQ(total(mov), QStringLiteral("24.00"));
+    Estornar(conexaoRec(), pedidoEstorno(mov));
+    EXPECT_EQ(itensVivos(), QStringList{QStringLiteral("3.00|72.00|N|0.00")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT desconto::numeric(14,2) FROM vendas2 WHERE numero = 900 AND estornado = "
+                                           "'N'")),
+              QStringList{QStringLiteral("3.00")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT total FROM vendas1 WHERE numero = 900")), QStringList{QStringLiteral("72.00")});
+    const int deNovo = devolver("3");
+    ASSERT_GT(deNovo, 0);
+    EXPECT_EQ(total(deNovo), QStringLiteral("72.00"));
 }
 
 TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
