@@ -652,3 +652,28 @@ TEST(FrmParametrosNFE, EmailGuardadoComoDigitado)
     }
     EXPECT_EQ(colunaForm("emitente_email").toString(), QStringLiteral("Loja.Centro@exemplo.com.br"));
 }
+
+// A code read into a field whose column holds fewer characters (the state registration) keeps to
+// the column's length as it is typed: the save goes through, never the server's refusal of a text
+// too long.
+TEST(FrmParametrosNFE, TextoDigitadoCabeNaColuna)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, webservice_uf) VALUES (6, 1, 'SP')"));
+    const int tamanho = valor(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns WHERE table_name = "
+                                             "'parametros_nota' AND column_name = 'emitente_ie'"))
+                            .toInt();
+    ASSERT_GT(tamanho, 0);
+    platform::ScriptedMessageBox caixas;
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        f.show();
+        auto* ie = campoForm<QLineEdit>(f, "emitente_ie");
+        ie->setFocus();
+        QTest::keyClicks(ie, QStringLiteral("7891234567895 7891234567895"));
+        EXPECT_EQ(ie->text().size(), tamanho);
+        f.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    }
+    for (const auto& c : caixas.shown()) ADD_FAILURE() << c.text.toStdString();
+    EXPECT_EQ(colunaForm("emitente_ie").toString(), QStringLiteral("7891234567895 7891234567895").left(tamanho));
+}

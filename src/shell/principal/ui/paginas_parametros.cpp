@@ -2,6 +2,7 @@
 
 #include "platform/currency.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
@@ -374,6 +375,12 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
     default: {
         auto* c = new QLineEdit(pai);
         if (l.tamanho > 0) c->setMaxLength(l.tamanho);
+        // no length of its own: the column's (a code read into a text field keeps to it, the save
+        // is never refused by the server for a text too long); a secret is stored sealed, longer
+        if (l.tamanho == 0 && l.controle != Controle::Senha && l.codificacao == Codificacao::Direto)
+            if (const funcoes::LimiteColuna lim = funcoes::LimiteDe(editor_.Banco(), tabela, l.Coluna());
+                lim.tipo == funcoes::LimiteColuna::Tipo::Texto && lim.tamanho > 0)
+                c->setMaxLength(lim.tamanho);
         if (l.controle == Controle::Digitos)
             c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), c));
         if (l.controle == Controle::Inteiro) c->setValidator(new QIntValidator(c));
