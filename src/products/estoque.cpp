@@ -39,11 +39,17 @@ QString colunasAuditoria(QSqlDatabase db)
     }
     const pgdireto::Resultado r = pgdireto::Executa(
         db, QStringLiteral(
-                "SELECT string_agg(quote_ident(a.column_name::text), ',' ORDER BY a.ordinal_position) "
-                "FROM information_schema.columns a JOIN information_schema.columns p ON p.table_schema = 'public' "
-                "AND p.table_name = 'produtos' AND p.column_name = a.column_name "
-                "WHERE a.table_schema = 'public' AND a.table_name = 'tab_produtos_audit' AND a.column_name NOT IN "
-                "('id_audit', 'data_audit', 'acao_audit', 'detalhe_audit', 'form_audit', 'id_usuario_audit')"));
+                // From the catalogue, with the columns the information schema would show this role (its
+                // own tables' or those it holds a right on): the same list, in a millisecond where the
+                // schema's view of every column of the database took a tenth of a second.
+                "SELECT string_agg(quote_ident(a.attname), ',' ORDER BY a.attnum) FROM pg_attribute a "
+                "JOIN pg_class ca ON ca.oid = a.attrelid JOIN pg_attribute p ON p.attrelid = to_regclass('public.produtos') "
+                "AND p.attname = a.attname AND p.attnum > 0 AND NOT p.attisdropped "
+                "WHERE a.attrelid = to_regclass('public.tab_produtos_audit') AND a.attnum > 0 AND NOT a.attisdropped "
+                "AND a.attname NOT IN ('id_audit', 'data_audit', 'acao_audit', 'detalhe_audit', 'form_audit', "
+                "'id_usuario_audit') AND (pg_has_role(ca.relowner, 'USAGE') OR has_column_privilege(ca.oid, a.attnum, "
+                "'SELECT, INSERT, UPDATE, REFERENCES')) AND (pg_has_role((SELECT relowner FROM pg_class WHERE oid = "
+                "p.attrelid), 'USAGE') OR has_column_privilege(p.attrelid, p.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"));
     const QString cols = r.vazio() || !r.linhas[0][0] ? QString() : *r.linhas[0][0];
     if (cols.isEmpty())
         throw EEstoque(QStringLiteral("A tabela de auditoria dos produtos (tab_produtos_audit) não existe. "

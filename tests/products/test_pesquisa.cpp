@@ -531,10 +531,13 @@ TEST_F(Pesquisa, PalavraEmQualquerPosicaoPelasFaixas)
         }
     };
     conferir();
-    // every bucket read fine bucket by fine bucket, as those of many names are
-    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos + 100000"), db);
+    // every third bucket read fine bucket by fine bucket, as those of many names are, between buckets
+    // read whole: one page crosses both ways of reading in the name's order (a bucket read fine costs
+    // its thirty-two index scans whatever it holds, so every bucket of the catalogue read fine took
+    // twenty seconds of the server for the same check of each way)
+    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos + 100000 WHERE faixa % 3 = 0"), db);
     conferir();
-    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos - 100000"), db);
+    ExecuteSQL(QStringLiteral("UPDATE produtos_nomes_pares SET quantos = quantos - 100000 WHERE faixa % 3 = 0"), db);
     const QVariant primeiras = funcoes::ValorSQL(QStringLiteral("SELECT string_agg(nome, '|' ORDER BY faixa) FROM produtos_nomes_faixas"), {}, db);
     ExecuteSQL(QStringLiteral("UPDATE produtos SET nome = 'AAA ' || codigo || ' ZINCADO' WHERE codigo BETWEEN 40001 AND 40030; "
                               "UPDATE produtos SET nome = 'ZZZZ ' || codigo || ' QWZINCADO' WHERE codigo BETWEEN 40031 AND 40060; "

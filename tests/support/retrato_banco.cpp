@@ -49,8 +49,13 @@ RetratoBanco Retratar(QSqlDatabase db, const ColunasFora& fora)
     RetratoBanco r;
     QMap<QString, QString> nomes;  // lower-case name -> schema-qualified quoted name
     QStringList marcas;
+    // A table whose file is empty holds no row (it was never written, or truncated), and is left out
+    // of the marks: most of a test database's tables, whose marks would cost the planning and reading
+    // of a few hundred scans each time.
     QSqlQuery t = Executa(db, QStringLiteral("SELECT table_schema, table_name, (SELECT oid FROM pg_database WHERE datname = "
-                                             "current_database()) FROM information_schema.tables WHERE "
+                                             "current_database()), (SELECT c.relkind = 'p' OR pg_relation_size(c.oid) > 0 "
+                                             "FROM pg_class c WHERE c.oid = format('%I.%I', table_schema, table_name)::regclass) "
+                                             "FROM information_schema.tables WHERE "
                                              "table_schema = ANY (current_schemas(false)) AND table_type = 'BASE TABLE' "
                                              "ORDER BY 2"));
     QString banco;
@@ -60,6 +65,7 @@ RetratoBanco Retratar(QSqlDatabase db, const ColunasFora& fora)
         banco = QStringLiteral("%1:%2:%3").arg(db.hostName()).arg(db.port()).arg(t.value(2).toString());
         nomes.insert(chave, nome);
         r.linhas.insert(chave, {});
+        if (!t.value(3).toBool()) continue;
         marcas << QStringLiteral("SELECT '%1'::text, count(*), pg_relation_filenode(%2::regclass)::text || ':' || count(*) || ':' || "
                                  "coalesce(md5(string_agg(ctid::text || ':' || xmin::text, ',')), '') FROM %3")
                       .arg(chave, Literal(nome), nome);
