@@ -627,6 +627,50 @@ TEST_F(Formularios, TabelaDePrecosNaGrade)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 0);
 }
 
+// A size and colour's quantity included whose commit's answer is lost, the connection not made again
+// (the server out of reach), the server having written it: the clerk reads that whether it was
+// added is not known and what to check, never the failure that had it included again (counted twice
+// in the stock); the row stays as typed.
+TEST_F(Formularios, QuantidadeDaGradeDeDesfechoIncertoNaoEDitaFalha)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, controlar_grade, controlar_lote, custo, preco_vista, "
+                              "preco_prazo, tipo, ativo) VALUES (43, 'BERMUDA', 'UN', 0, 'S', 'N', 5, 10, 10, 'P', true)"),
+               bancoForms());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("grade_incerta"), [&](QSqlDatabase db) {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(43);
+        f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaGrade);
+        ASSERT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaGrade);
+        tecla(f.qtd_grade, Qt::Key_F2);
+        f.tamanho->setCurrentIndex(f.tamanho->findText(QStringLiteral("M")));
+        f.cor->setCurrentIndex(f.cor->findText(QStringLiteral("AZUL")));
+        f.qtd_grade->setText(QStringLiteral("4"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        tecla(f.qtd_grade, Qt::Key_F7);
+        proxy.RecusarLigacoes(false);
+        EXPECT_TRUE(f.Salvar2->isEnabled()) << "the row stays open";
+        EXPECT_EQ(f.qtd_grade->text(), QStringLiteral("4"));
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a "
+                                                                      "quantidade da grade era gravada e não pôde ser "
+                                                                      "refeita: não se sabe se ela foi somada à grade.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) || ' ' || sum(qtd)::integer FROM produto_grade WHERE codigo_produto = 43"),
+                       {}, bancoForms())
+                  .toString(),
+              QStringLiteral("1 4"));
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
+}
+
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
 // the stock by the difference, with its history row, and is refused when another station moved it.
 TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)

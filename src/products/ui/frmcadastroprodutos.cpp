@@ -1767,7 +1767,12 @@ void TFrmCadastroProdutos::SalvarGrade()
     try {
         if (!grade::IncluirCelula(m_db, c)) return;  // neither size nor colour: the row stays open
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // added again over one that stands, the quantity would count twice in the stock
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a quantidade da grade era gravada"), QStringLiteral("ela foi somada à grade"),
+             QStringLiteral("a grade do produto"), QStringLiteral("incluir de novo"),
+             QStringLiteral("O que foi digitado continua na tela.")}));
         return;
     }
     Controle_Alterado_incluido_Delete = true;
