@@ -33,13 +33,25 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
         return e;
     }
     // a row keeps the code of the credit record of an earlier return after its reversal: the record
-    // is the row's own return's only when that return made credit
-    const Registro atual = Registro::Primeiro(db, Ed("SELECT pk, devolvido, CASE WHEN COALESCE(credito_compra_gerado, 0) > 0 "
-                                                     "THEN COALESCE(codigo_credito_pdv, 0) ELSE 0 END AS codigo_credito_pdv "
-                                                     "FROM vendas2 WHERE pk = $1::integer AND numero = $2::integer"),
+    // is the row's own return's only when that return made credit; held, as the register's reversal
+    // of its refund holds it
+    const Registro atual = Registro::Primeiro(db,
+                                              Ed("SELECT pk, devolvido, COALESCE(estornado, 'N') AS estornado, CASE WHEN "
+                                                 "COALESCE(credito_compra_gerado, 0) > 0 THEN COALESCE(codigo_credito_pdv, 0) "
+                                                 "ELSE 0 END AS codigo_credito_pdv FROM vendas2 WHERE pk = $1::integer AND "
+                                                 "numero = $2::integer") +
+                                                  trava,
                                               {NEd(pk), n});
     if (!atual.Existe() || atual.Texto(Ed("devolvido")).trimmed().toUpper() != QLatin1String("S")) {
         e.erro = Ed("Este produto não está devolvido, verifique!");
+        return e;
+    }
+    // its refund reversed at the register, the returned row stays marked returned while the goods went
+    // out of stock again and back onto the sale (on this row's sibling or a new row): reversed again
+    // here they would leave the stock twice and stand twice on the sale
+    if (atual.Texto(Ed("estornado")).trimmed().toUpper() == QLatin1String("S")) {
+        e.erro = Ed("A devolução deste produto já foi estornada no caixa (Estorno De Lançamento): ele já voltou à venda, "
+                    "verifique!");
         return e;
     }
     e.controlarCredito = UFuncoesCaixa::LinhaParametros::Ler(Ed("parametros_caixa"), db).Logico(Ed("controlar_credito_pdv"));
@@ -52,7 +64,8 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
     if (e.controlarCredito && atual.Inteiro(Ed("codigo_credito_pdv")) > 0) {
         e.creditoPdv = static_cast<int>(atual.Inteiro(Ed("codigo_credito_pdv")));
         e.itens = Registro::Ler(db, colunas + Ed("WHERE numero = $1::integer AND devolvido = 'S' AND codigo_credito_pdv = "
-                                                 "$2::integer AND COALESCE(credito_compra_gerado, 0) > 0 ORDER BY pk") + trava,
+                                                 "$2::integer AND COALESCE(credito_compra_gerado, 0) > 0 AND "
+                                                 "COALESCE(estornado, 'N') <> 'S' ORDER BY pk") + trava,
                                 {n, NEd(e.creditoPdv)}, &e.assinatura);
         const Registro c = Registro::Primeiro(db, Ed("SELECT utilizado, estornado FROM credito_pdv WHERE codigo = $1::integer") +
                                                       trava,

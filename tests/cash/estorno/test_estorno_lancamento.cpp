@@ -13,6 +13,7 @@
 #include "products/estoque.h"
 #include "products/estoque_estorno.h"
 #include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/estorno_devolucao.h"
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
@@ -660,6 +661,34 @@ TEST_F(EstornoDevolucaoCaixaTeste, ParteDeLinhaComDescontoVoltaPeloQueFoiVendida
     const int deNovo = devolver("3");
     ASSERT_GT(deNovo, 0);
     EXPECT_EQ(total(deNovo), QStringLiteral("72.00"));
+}
+
+// A refund reversed at the register brought the item back onto the sale: the return's reversal in
+// the sale maintenance then finds nothing to reverse, whether the item came back whole or in part.
+TEST_F(EstornoDevolucaoCaixaTeste, DevolucaoEstornadaNoCaixaNaoSeEstornaDeNovoNaManutencao)
+{
+    for (const char* parte : {"2", "1"}) {
+        SCOPED_TRACE(parte);
+        if (QLatin1String(parte) == QLatin1String("1")) SetUp();
+        venda("2", "50.00");
+        const int mov = devolver(parte);
+        ASSERT_GT(mov, 0);
+        Estornar(conexaoRec(), pedidoEstorno(mov));
+        const auto antes = retratoEstorno();
+        const qint64 devolvida =
+            valorRec(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = 900 AND devolvido = 'S'")).toLongLong();
+        ASSERT_GT(devolvida, 0);
+        AtendenteEstorno a;
+        const auto r = UFuncoesVendas::EstornarDevolucao(
+            conexaoRec(), {900, devolvida, 1, QStringLiteral("MARIA"), 3, QStringLiteral("Manutenção de vendas")}, a);
+        EXPECT_FALSE(r.estornado);
+        EXPECT_EQ(r.mensagem, QStringLiteral("A devolução deste produto já foi estornada no caixa (Estorno De Lançamento): "
+                                             "ele já voltou à venda, verifique!"));
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+        EXPECT_EQ(itensVivos(), QStringList{QStringLiteral("2.00|50.00|N|0.00")});
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 4242")).toString(),
+                  QStringLiteral("10.00"));
+    }
 }
 
 TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
