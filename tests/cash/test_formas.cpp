@@ -12,6 +12,7 @@
 #include "platform/rawprinter.h"
 #include "shell/email/enviaemail.h"
 #include "shell/funcoes_ambiente.h"
+#include "support/balconista.h"
 #include "support/proxy_commit.h"
 
 #include <QApplication>
@@ -527,6 +528,27 @@ TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     FrmSuprimentoCaixa->confirmar->click();
     EXPECT_EQ(Moeda(valor(s("SELECT total FROM caimov1 WHERE operacao = 'U'"))), R("100"));
+}
+
+// The account's search opened by F6 in the supply's code takes the name typed right behind the key,
+// and its Enter; the Enter after it confirms: the supply is posted under the account found.
+TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
+{
+    platform::ScriptedMessageBox caixas;
+    ASSERT_GT(abrir("100,00"), 0);
+    menu.clicar(kMenuSuprimento);
+    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
+    TFrmMovimentoCaixa* suprimento = FrmSuprimentoCaixa;
+    QApplication::setActiveWindow(suprimento);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(suprimento));
+    QTest::keyClicks(suprimento->valores[0], s("30"));
+    suprimento->codigoConta->setFocus();
+    qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA Return Return ~200"));
+    ASSERT_TRUE(caixa.Digitar());
+    EXPECT_EQ(caixa.abertasAoFim, QStringList());
+    EXPECT_EQ(valor(s("SELECT codigo_receita || ':' || nome_receita || ':' || total FROM caimov1 WHERE operacao = 'U'"))
+                  .toString(),
+              s("7:VENDA DE SUCATA:30.00"));
 }
 
 // A code scanned into an amount, or amounts whose sum no money column holds: the field is named

@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "cash/lancamentos_caixa.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/modal.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -105,7 +106,8 @@ std::optional<ContaEscolhida> PesquisarConta(QSqlDatabase db, const QString& tab
     QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     QObject::connect(lista, &QListWidget::itemActivated, &d, &QDialog::accept);
     carregar();
-    if (d.exec() != QDialog::Accepted || !lista->currentItem()) return std::nullopt;
+    // opened by F6 in the account's code: the name typed right behind the key is the search's
+    if (funcoes::ExecutarModalDigitado(d) != QDialog::Accepted || !lista->currentItem()) return std::nullopt;
     return ContaEscolhida{lista->currentItem()->data(Qt::UserRole).toString(),
                           lista->currentItem()->data(Qt::UserRole + 1).toString()};
 }
