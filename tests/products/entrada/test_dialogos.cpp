@@ -13,6 +13,7 @@
 #include "products/entrada/ui/frmentradapesagens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
+#include "support/balconista.h"
 #include "support/nfe_componente.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
@@ -87,6 +88,16 @@ void digitarValor(funcoes::EditorValor* e, const QString& texto)
 
 // The station's NF-e component as the import uses it: schemas of the project, nothing saved.
 void configurarNfeDlg(RIDOzNFe& nfe) { qvrtest::ConfigurarNFeDosTestes(nfe); }
+
+// The grid takes a product with a fiscal profile: the oil gets one.
+void perfilFiscalDoAzeite()
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, "
+                                       "cst_pis, cst_cofins, icms, ipi) VALUES (900, 1102, 'COMPRA', '000', '49', '50', "
+                                       "'50', 18, 0) ON CONFLICT (codigo) DO NOTHING;"
+                                       "UPDATE produtos SET codigo_perfil_fiscal = 900 WHERE codigo = 500"),
+                        bancoDlg());
+}
 
 // Questions shown as the program shows them, in a modal window of their own that takes the focus,
 // answered No once that window is active.
@@ -210,12 +221,7 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
 // opened again later.
 TEST_F(DialogosEntrada, NaoImportarItensDeixaIncluirAMao)
 {
-    // the grid takes a product with a fiscal profile
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, "
-                                       "cst_pis, cst_cofins, icms, ipi) VALUES (900, 1102, 'COMPRA', '000', '49', '50', "
-                                       "'50', 18, 0) ON CONFLICT (codigo) DO NOTHING;"
-                                       "UPDATE produtos SET codigo_perfil_fiscal = 900 WHERE codigo = 500"),
-                        bancoDlg());
+    perfilFiscalDoAzeite();
     RIDOzNFe nfe;
     configurarNfeDlg(nfe);
     platform::ScriptedMessageBox caixas;
@@ -744,4 +750,23 @@ TEST_F(DialogosEntrada, ProdutoPeloGtinECustoEnterQuantidadeEnter)
                       .toString(),
                   QStringLiteral("600|50.00|18.00|900.00"));
     }
+}
+
+// F6 on a new row's code and the product's name typed right behind it, the search's F6 and Alt+C,
+// all before the search window has the focus: the product found is the row's.
+TEST_F(DialogosEntrada, PesquisaDoProdutoTomaONomeDigitadoAtrasDoF6)
+{
+    perfilFiscalDoAzeite();
+    platform::ScriptedMessageBox caixas;
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+    TFrmEntradaProdutos2 grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    grade.resize(1300, 600);
+    ativarDlg(grade);
+    qvrtest::Balconista conferente(grade.windowHandle(), QStringLiteral("F2 F6 AZEITE F6 Alt+C ~200"));
+    ASSERT_TRUE(conferente.Digitar());
+    EXPECT_EQ(conferente.abertasAoFim, QStringList());
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT string_agg(codigo_produto::text, ',') FROM entrad2 WHERE numero = %1").arg(n))
+                  .toString(),
+              QStringLiteral("500"));
 }

@@ -47,7 +47,8 @@ std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEn
     c.nome = p.nome;
     c.filtro = filtro;
     c.tipo = p.avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
-    const auto r = shell::ExecutarPesquisa(db, c, pai);
+    // opened by F6 in a code: the name typed right behind the key is the search's
+    const auto r = shell::ExecutarPesquisa(db, c, pai, true);
     if (!r) return std::nullopt;
     return r->value(p.chave);
 }
