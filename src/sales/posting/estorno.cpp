@@ -17,9 +17,11 @@ using namespace sql;
 QString Venda(int n) { return QStringLiteral("Venda de  nº ") + N(n); }
 
 // A returned item whose return gave the customer store credit: the reversal gives back all the sale
-// was paid, so that credit would stay besides; the return is reversed first, which takes it back.
+// was paid, so that credit would stay besides; the return is reversed first, which takes it back (a
+// refund reversed at the register took it back then: that row's credit stands no more).
 const QString kCreditoDeDevolucao = QStringLiteral("EXISTS (SELECT 1 FROM vendas2 WHERE numero = $1::integer AND "
-                                                   "devolvido = 'S' AND COALESCE(credito_compra_gerado, 0) > 0)");
+                                                   "devolvido = 'S' AND COALESCE(estornado, 'N') <> 'S' AND "
+                                                   "COALESCE(credito_compra_gerado, 0) > 0)");
 void RecusarCreditoDeDevolucao(const pgdireto::Valor& temCredito, int numero)
 {
     if (Txt(temCredito) == QLatin1String("t"))

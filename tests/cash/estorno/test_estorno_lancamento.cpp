@@ -14,6 +14,7 @@
 #include "products/estoque_estorno.h"
 #include "sales/maintenance/devolucao.h"
 #include "sales/maintenance/estorno_devolucao.h"
+#include "sales/posting/estorno.h"
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
@@ -709,5 +710,15 @@ TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
               QStringLiteral("30.00"));
     EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT total, sub_total, credito_compra_gerado FROM vendas1 WHERE numero = 900")),
               QStringList{QStringLiteral("50.00|50.00|0.00")});
+    // The credit taken back, the sale no longer holds a return's credit standing: it can be reversed.
+    UFuncoesVendas::PedidoEstorno venda;
+    venda.numero = 900;
+    venda.estacao = 1;
+    venda.numeroCaixa = caixa;
+    venda.usuario = QStringLiteral("ana");
+    const UFuncoesVendas::ResultadoEstorno e = UFuncoesVendas::Estornar(conexaoRec(), venda);
+    EXPECT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")).toString(),
+              QStringLiteral("30.00"));
 }
 
