@@ -17,6 +17,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
 #include "shell/ui/editor_valor.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -129,6 +130,47 @@ TEST_F(AdiantamentoUmaVez, Estadia)
         EXPECT_TRUE(f.registrarAdiantamento->isEnabled());
         f.hide();
     }
+}
+
+// The stay's advance whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having posted it: the clerk reads that whether it was registered is not known
+// and what to check, never the bare error that had it registered again (paid twice); the amount stays.
+TEST_F(AdiantamentoUmaVez, EstadiaDeDesfechoIncertoNaoEDitaFalha)
+{
+    Executar(QStringLiteral("DELETE FROM apartamentos1; DELETE FROM caimov1"));
+    const int quarto = orders::hotel::CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, codigo_cliente = 1, nome_cliente = 'ANA', "
+                            "data_entrada = '2026-03-10', data_saida = '2026-03-11' WHERE numero = %1")
+                 .arg(quarto));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("estadia_incerta"), [&](QSqlDatabase db) {
+        orders::ui::FrmEstadia::Servicos se;
+        se.hoje = [] { return kHojeOrders; };
+        orders::ui::FrmEstadia* janela = nullptr;
+        se.perguntarAdiantamento = [&]() -> std::optional<std::pair<Currency, orders::hotel::FormaAdiantamento>> {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            return std::make_pair(janela->adiantamento->Valor(), orders::hotel::FormaAdiantamento::Dinheiro);
+        };
+        orders::ui::FrmEstadia f(db, quarto, se);
+        janela = &f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.adiantamento->setFocus();
+        QTest::keyClicks(f.adiantamento, QStringLiteral("30"));
+        caixas.clear();
+        QTest::mouseClick(f.registrarAdiantamento, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(f.adiantamento->Valor(), Currency::fromInt(30)) << "what was typed stays";
+        f.hide();
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                      "adiantamento era gravado e não pôde ser refeita: não "
+                                                                      "se sabe se ele foi registrado.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(Movimentos(), QStringLiteral("A:30.00:0.00"));
 }
 
 // The reservation: 30,00 by card with "Confirmar Reserva".

@@ -599,7 +599,13 @@ void FrmEstadia::Adiantamento()
             // registered: the amount is not there to be taken a second time
             adiantamento->DefinirValor(Currency());
         } catch (const std::exception& x) {
-            funcoes::Aviso(QString::fromUtf8(x.what()));
+            // taken again over one that stands, the advance would be paid twice
+            funcoes::Aviso(funcoes::MensagemFalhaGravacao(
+                x, QString::fromUtf8(x.what()),
+                {QStringLiteral("o adiantamento era gravado"), QStringLiteral("ele foi registrado"),
+                 QStringLiteral("os adiantamentos da estadia e o caixa"), QStringLiteral("registrar de novo"),
+                 QStringLiteral("O valor digitado continua na tela.")}));
+            if (funcoes::DesfechoIncerto(x)) return;
         }
         if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
         mostrar();
