@@ -671,6 +671,43 @@ TEST_F(Formularios, QuantidadeDaGradeDeDesfechoIncertoNaoEDitaFalha)
     ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
 }
 
+// A supplier's code whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having written it: the clerk reads that whether it was saved is not known and
+// what to check, never the failure that had it saved again (listed twice); the code stays typed.
+TEST_F(Formularios, CodigoDoFornecedorDeDesfechoIncertoNaoEDitoFalho)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO fornecedores (codigo, nome) VALUES (601, 'ATACADO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (44, 'MEIA', 'UN', 0, 5, 10, 10, 'P', true)"),
+               bancoForms());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("fornecedor_incerto"), [&](QSqlDatabase db) {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(44);
+        f.ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")]->setText(QStringLiteral("601"));
+        f.ListaFornecedor->editores[QStringLiteral("codigo_produto_fornecedor")]->setText(QStringLiteral("M-44"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        f.ListaFornecedor->salvar->click();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(f.ListaFornecedor->editores[QStringLiteral("codigo_produto_fornecedor")]->text(), QStringLiteral("M-44"));
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a linha "
+                                                                      "era gravada e não pôde ser refeita: não se sabe se "
+                                                                      "ela foi incluída.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 44"), {}, bancoForms()).toInt(),
+              1);
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
+}
+
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
 // the stock by the difference, with its history row, and is refused when another station moved it.
 TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)

@@ -1146,7 +1146,12 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
                     return;
                 }
             } catch (const std::exception& e) {
-                funcoes::Erro(funcoes::MensagemErroUsuario(e));
+                // saved again over one that stands, the row would be listed twice
+                funcoes::Erro(funcoes::MensagemFalhaGravacao(
+                    e, funcoes::MensagemErroUsuario(e),
+                    {QStringLiteral("a linha era gravada"), QStringLiteral("ela foi incluída"),
+                     QStringLiteral("a lista desta página"), QStringLiteral("incluir de novo"),
+                     QStringLiteral("O que foi digitado continua na tela.")}));
                 return;
             }
             for (auto& [n, ed] : l->editores) ed->clear();
