@@ -452,4 +452,63 @@ TEST_F(ItensSemCaixas, NadaMudaDepoisQueOutraEstacaoFinalizou)
     EXPECT_EQ(Estoques(), inicial);
 }
 
+// A finalised budget that took its stock, sold and the sale reversed: the reversal opens the budget
+// (as its header's statement does below), the stock staying with the budget's lines, which the sale
+// never took. Its lines are not changed there (a line deleted would never give its stock back); once
+// finalised and reversed in the maintenance the stock is back and the budget takes changes again.
+TEST_F(ItensSemCaixas, OrcamentoReabertoPeloEstornoDaVendaComEstoqueNaoMuda)
+{
+    Ajustes(1, true, true, false);
+    Executar(QStringLiteral("UPDATE parametros_orcamento SET liberar_alteracao = true WHERE estacao = 1; UPDATE orcamentos1 "
+                            "SET codigo_vendedor = 1, total_vista = 20 WHERE numero = 1"));
+    const QString inicial = Estoques();
+    int pk = 0;
+    {
+        ItensOrcamento o(Banco(), 1, 1);
+        pk = o.NovoItem();
+        ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
+        o.Quantidade(pk, Decimal::fromInt(2));
+    }
+    platform::InterlocutorRoteiro la;
+    SessaoOrcamento sessao;
+    sessao.estacao = 1;
+    sessao.hoje = kHojeOrders;
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    la.responder(true);
+    ASSERT_TRUE(Finalizar(Banco(), 1, sessao, cfg, nullptr, la).ok) << Falas(la).join(u'|').toStdString();
+    const QString finalizado = Estoques();
+    ASSERT_NE(finalizado, inicial);
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (900, 'N') ON CONFLICT DO NOTHING; UPDATE "
+                            "orcamentos1 SET venda = 'S', numero_venda = 900 WHERE numero = 1; UPDATE orcamentos1 SET "
+                            "venda = 'N', numero_venda = NULL, lancado = 'N' WHERE numero_venda = 900"));
+    const QString linhas = linhasGuardadas();
+
+    platform::InterlocutorRoteiro quem;
+    ItensOrcamento o(Banco(), 1, 1);
+    o.usarInterlocutor(quem);
+    quem.responder(true);
+    EXPECT_FALSE(o.ExcluirItem(pk));
+    const QString retem = QStringLiteral("alerta:O orçamento nº 1 ainda retém o estoque dos seus produtos (a venda que o "
+                                         "levou foi estornada): finalize-o e estorne-o na manutenção de orçamentos para "
+                                         "alterá-lo.");
+    EXPECT_EQ(Falas(quem), (QStringList{QStringLiteral("pergunta:Deseja realmente excluir este registro?"), retem}));
+    EXPECT_FALSE(o.Alteravel());
+    EXPECT_EQ(linhasGuardadas(), linhas);
+    EXPECT_EQ(Estoques(), finalizado);
+
+    la.limpar();
+    la.responder(true);
+    ASSERT_TRUE(Finalizar(Banco(), 1, sessao, cfg, nullptr, la).ok) << Falas(la).join(u'|').toStdString();
+    EXPECT_EQ(Estoques(), finalizado);  // the lines held it: nothing taken twice
+    la.responder(true);
+    ASSERT_TRUE(Estornar(Banco(), 1, sessao, cfg, la).ok) << Falas(la).join(u'|').toStdString();
+    EXPECT_EQ(Estoques(), inicial);
+    ItensOrcamento aberto(Banco(), 1, 1);
+    aberto.usarInterlocutor(quem);
+    quem.limpar();
+    quem.responder(true);
+    EXPECT_TRUE(aberto.ExcluirItem(pk));
+    EXPECT_EQ(Estoques(), inicial);
+}
+
 }  // namespace teste_itens_orcamento

@@ -46,16 +46,32 @@ bool ItensOrcamento::alterar(const std::function<void()>& escrita)
     // Lines changed once the budget was finalised would give back at its reversal what the
     // finalisation never took: the header is held shared while they are written, so a finalisation
     // or a sale elsewhere waits for the write, or has gone through and refuses it.
-    bool aberto = false;
+    // An open budget whose lines still hold the stock its finalisation took (the sale that took it
+    // was reversed, which opens the budget and leaves the stock with it) is not changed: a line
+    // deleted or changed there would never give back what it holds. Its finalisation and reversal
+    // give the stock back and leave it open for changes.
+    bool aberto = false, retem = false;
     funcoes::EmTransacao(
         db_,
         [&] {
             aberto = abertoNoBanco(db_, numero_, true);
-            if (aberto) escrita();
+            retem = aberto && !sqlv::Q(db_,
+                                       QStringLiteral("SELECT 1 FROM orcamentos2 WHERE numero = $1::integer AND "
+                                                      "baixou_estoque LIMIT 1"),
+                                       {QString::number(numero_)})
+                                   .vazio();
+            if (aberto && !retem) escrita();
         },
         5, funcoes::Isolamento::LeituraConfirmada);
-    if (aberto) return true;
+    if (aberto && !retem) return true;
     alteravel_ = false;
+    if (retem) {
+        interlocutor().alerta(QStringLiteral("O orçamento nº %1 ainda retém o estoque dos seus produtos (a venda que o levou "
+                                             "foi estornada): finalize-o e estorne-o na manutenção de orçamentos para "
+                                             "alterá-lo.")
+                                  .arg(numero_));
+        return false;
+    }
     interlocutor().alerta(
         QStringLiteral("O orçamento nº %1 foi finalizado em outra tela; seus produtos e serviços não podem mais ser alterados.")
             .arg(numero_));
