@@ -708,6 +708,44 @@ TEST_F(Formularios, CodigoDoFornecedorDeDesfechoIncertoNaoEDitoFalho)
     ExecuteSQL(QStringLiteral("DELETE FROM produto_fornecedor; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
 }
 
+// A kit's component whose commit's answer is lost, the connection not made again (the server out of
+// reach), the server having written it: the clerk reads that whether it was included is not known
+// and what to check, never the failure (which escaped the window) that had it included again
+// (counted twice in the kit's prices); the component stays typed.
+TEST_F(Formularios, ComponenteDoKitDeDesfechoIncertoNaoEDitoFalho)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produtos_estoque; "
+                              "DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (46, 'KIT MEIAS', 'UN', 0, 0, 0, 0, 'K', true), (47, 'MEIA', 'UN', 0, 5, 10, 10, 'P', "
+                              "true)"),
+               bancoForms());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("kit_incerto"), [&](QSqlDatabase db) {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(46);
+        f.incluir7->click();
+        f.codigo_kit->setText(QStringLiteral("47"));
+        f.qtd_kit->setText(QStringLiteral("2"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_NO_THROW(f.salvar7->click());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(f.qtd_kit->text(), QStringLiteral("2"));
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                      "componente do kit era gravado e não pôde ser refeita: "
+                                                                      "não se sabe se ele foi incluído no kit.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_kit WHERE codigo_produto = 46"), {}, bancoForms()).toInt(), 1);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
+}
+
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
 // the stock by the difference, with its history row, and is refused when another station moved it.
 TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)

@@ -1842,7 +1842,18 @@ void TFrmCadastroProdutos::SalvarKit()
         }
     }
     c.qtd = Decimal::fromString(qtd_kit->text());
-    const QString r = kits::GravarComponente(m_db, m_estoque.SessaoAtual(), c);
+    QString r;
+    try {
+        r = kits::GravarComponente(m_db, m_estoque.SessaoAtual(), c);
+    } catch (const std::exception& e) {
+        // included again over one that stands, the component would count twice in the kit's prices
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o componente do kit era gravado"), QStringLiteral("ele foi incluído no kit"),
+             QStringLiteral("os componentes e o preço do kit"), QStringLiteral("incluir de novo"),
+             QStringLiteral("O que foi digitado continua na tela.")}));
+        return;
+    }
     if (!r.isEmpty()) {
         funcoes::Alerta(r);
         return;
