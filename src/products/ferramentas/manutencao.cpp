@@ -2,10 +2,12 @@
 
 #include "products/cadastro.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QSqlQuery>
 
 #include <array>
+#include <map>
 
 namespace ferramentas {
 
@@ -53,6 +55,25 @@ Decimal numeroManutencao(const QString& texto)
 Decimal decimalManutencao(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromString(v.toString()); }
 
 QVariant textoNumericoManutencao(Decimal d) { return d.toString(); }
+
+// The first figure its product column cannot hold (a barcode typed into a price or the stock, the
+// price a margin makes of the cost), told naming the field by the grid's caption; empty when all fit.
+QString foraDaColunaManutencao(QSqlDatabase db, const std::vector<std::pair<QString, QVariant>>& gravados)
+{
+    static const std::map<QString, const char*> kRotulos{
+        {QStringLiteral("custo"), "Custo"},         {QStringLiteral("ml"), "% ML"},
+        {QStringLiteral("preco_vista"), "Preço Vista"}, {QStringLiteral("juros"), "Juros"},
+        {QStringLiteral("preco_prazo"), "Preço Prazo"}, {QStringLiteral("estoque"), "Estoque"},
+        {QStringLiteral("ponto_pedido"), "Ponto Pedido"}};
+    for (const auto& [coluna, valor] : gravados) {
+        const auto it = kRotulos.find(coluna);
+        if (it == kRotulos.end()) continue;
+        const QString recusa =
+            funcoes::ConferirLimite(funcoes::LimiteDe(db, QStringLiteral("produtos"), coluna), valor, QString::fromUtf8(it->second));
+        if (!recusa.isEmpty()) return recusa;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -155,6 +176,8 @@ ResultadoCelula AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 
     ResultadoCelula r;
     if (coluna == ColunaManutencao::Estoque) {
         const Decimal novo = numeroManutencao(valor);
+        r.aviso = foraDaColunaManutencao(db, {{QStringLiteral("estoque"), textoNumericoManutencao(UFuncoesProdutos::QuantidadeEstoque(novo))}});
+        if (!r.aviso.isEmpty()) return r;
         funcoes::EmTransacao(db, [&] {
             const Decimal visto = UFuncoesProdutos::QuantidadeEstoque(estoqueVisto);
             const Decimal alvo = UFuncoesProdutos::QuantidadeEstoque(novo);
@@ -219,6 +242,12 @@ ResultadoCelula AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 
                 r.gravados.push_back({NomeColuna(c), textoNumericoManutencao(precoDaColunaManutencao(e.precos, c))});
             break;
         }
+        }
+        // nothing of the cell is written when one of its figures does not fit
+        if (const QString fora = foraDaColunaManutencao(db, r.gravados); !fora.isEmpty()) {
+            r.aviso = fora;
+            r.gravados.clear();
+            return;
         }
         gravarColunasManutencao(db, codigo, r.gravados);
     });

@@ -102,6 +102,31 @@ TEST_F(Manutencao, CelulaGravaSuaColunaEAsDerivadas)
                  ferramentas::EManutencao);
 }
 
+// A figure no column of the product holds (a barcode typed into a price or the stock, or the price
+// a margin makes of the cost) is told naming the field and nothing of the cell is written, instead of
+// the server's numeric overflow.
+TEST_F(Manutencao, NumeroMaiorQueAColunaDizOCampo)
+{
+    ferramentas::AlterarCelula(servico, 1, ColunaManutencao::Custo, QStringLiteral("10"));
+    const QString antes = precos();
+    struct Caso {
+        ColunaManutencao coluna;
+        const char* texto;
+        const char* aviso;
+    };
+    for (const Caso& c : {Caso{ColunaManutencao::PrecoVista, "2537116142116", "O campo \"Preço Vista\" comporta no máximo 9 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Custo, "2537116142116", "O campo \"Custo\" comporta no máximo 9 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Ml, "2537116142116", "O campo \"% ML\" comporta no máximo 10 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Estoque, "2537116142116", "O campo \"Estoque\" comporta no máximo 9 dígitos antes da vírgula."}}) {
+        SCOPED_TRACE(c.aviso);
+        const auto r = ferramentas::AlterarCelula(servico, 1, c.coluna, QString::fromLatin1(c.texto), dec("0"));
+        EXPECT_EQ(r.aviso, QString::fromUtf8(c.aviso));
+        EXPECT_TRUE(r.gravados.empty());
+        EXPECT_EQ(precos(), antes);
+    }
+    EXPECT_EQ(textoManutencao(QStringLiteral("SELECT count(*) FROM produtos_estoque")), QStringLiteral("0"));
+}
+
 TEST_F(Manutencao, EstoqueComparaEGravaHistorico)
 {
     ferramentas::AlterarCelula(servico, 1, ColunaManutencao::Estoque, QStringLiteral("8"), dec("5"));
