@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -452,6 +453,17 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
     qApp->removeEventFilter(&teclas);
     devolver();
     return d ? d->result() : QDialog::Rejected;
+}
+
+std::optional<QString> PedirTextoDigitado(QWidget* pai, const QString& legenda, const QString& rotulo, const QString& inicial)
+{
+    QInputDialog d(pai);
+    d.setWindowTitle(legenda);
+    d.setLabelText(rotulo);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setTextValue(inicial);
+    if (ExecutarModalDigitado(d) != QDialog::Accepted) return std::nullopt;
+    return d.textValue();
 }
 
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -23,6 +24,12 @@ int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 // prender: the dialog is also the application's modal window as Qt knows it (QApplication::
 // activeModalWidget), as a lock screen must be; a dialog with a parent is then run by exec().
 int ExecutarModalDigitado(QDialog& dialogo, bool prender = false);
+
+// The text asked in a box of its own (a justification, an address), run as ExecutarModalDigitado runs
+// a dialog: what is typed right behind the click or the answer that asked it is the box's. None
+// when cancelled.
+std::optional<QString> PedirTextoDigitado(QWidget* pai, const QString& legenda, const QString& rotulo,
+                                          const QString& inicial = QString());
 
 // A window the counter opens by a key and shows modal to the application without a loop of its own
 // (shown, its caller going on): the keys the window system still hands the windows it blocks (typed

@@ -15,6 +15,7 @@
 #include "shell/bancodados.h"
 #include "shell/ui/frmerro.h"
 #include "shell/ui/modal.h"
+#include "support/balconista.h"
 #include "support/smtp/smtp_standin.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QTableWidget>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +86,48 @@ TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
     janela.BotaoResolver()->click();
     EXPECT_EQ(abertas(), 0) << qPrintable(caixas.last().text);
     EXPECT_EQ(janela.Grade()->rowCount(), 1);
+}
+
+// What the clerk types right behind the click on the letter's and the cancellation's buttons, before
+// their windows have the focus: the correction reaches the letter's text and is sent; the
+// justification reaches its box, whose Enter cancels the note.
+TEST_F(GerenciaNFeJanela, TextoDigitadoAtrasDoBotaoChegaACartaEAoCancelamento)
+{
+    gerada(4181, 1, 41814181);
+    platform::ScriptedMessageBox caixas;
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4181).tipo, ResultadoNFe::Tipo::Autorizada);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    janela.Localizar(4181);
+    QTimer::singleShot(0, janela.Botao(bCartaCorrecao), &QPushButton::click);
+    qvrtest::Balconista carta(janela.windowHandle(),
+                              QStringLiteral("ENDERECO Space DO Space DESTINATARIO Space RUA Space DAS Space FLORES"));
+    QString digitada;
+    carta.antesDeFechar = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<TFrmCartaCorrecaoNfe *>(w); c && c->isVisible()) {
+                digitada = c->correcao->toPlainText();
+                c->transmitir->click();
+            }
+    };
+    ASSERT_TRUE(carta.Digitar());
+    EXPECT_EQ(digitada, QStringLiteral("ENDERECO DO DESTINATARIO RUA DAS FLORES"));
+    EXPECT_EQ(m.TextoInicialCarta(4181), QStringLiteral("ENDERECO DO DESTINATARIO RUA DAS FLORES"));
+
+    caixas.answer(true);  // "Tem Certeza que Deseja Cancelar a nota Selecionada?"
+    janela.Localizar(4181);
+    QTimer::singleShot(0, janela.Botao(bCancelar), &QPushButton::click);
+    qvrtest::Balconista cancela(janela.windowHandle(),
+                                QStringLiteral("ERRO Space NA Space EMISSAO Space DA Space NOTA Return ~100"));
+    ASSERT_TRUE(cancela.Digitar());
+    EXPECT_EQ(cancela.abertasAoFim, QStringList());
+    EXPECT_EQ(coluna(4181, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    janela.hide();
 }
 
 // Prints the events too.

@@ -1,12 +1,12 @@
 #include "invoicing/nfe/ui/frm_carta_correcao_nfe.h"
 
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,9 +27,7 @@ TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& gerencia, int numero,
     setObjectName(QStringLiteral("FrmCartaCorrecaoNfe"));
     setWindowTitle(QStringLiteral("Carta de Correção da NFe"));
     m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo, const QString& inicial) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, inicial, &ok);
-        return ok ? std::optional<QString>(t) : std::nullopt;
+        return funcoes::PedirTextoDigitado(this, legenda, rotulo, inicial);
     };
     auto* raiz = new QVBoxLayout(this);
     auto* titulo = new QLabel(QStringLiteral("<b>Correção NFe</b><br>Faça a correção da sua nfe."), this);

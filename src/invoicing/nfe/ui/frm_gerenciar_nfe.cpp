@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -74,13 +73,9 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, Par
     : QWidget(parent), m_gerencia(gerencia), m_lista(std::move(lista)), m_parametros(std::move(parametros))
 {
     setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais"));
-    m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
-                                 const QString& inicial) -> std::optional<QString> {
-        bool ok = false;
-        const QString valor = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, inicial, &ok);
-        if (!ok)
-            return std::nullopt;
-        return valor;
+    // the justification typed right behind the click or the question's answer that asked it is the box's
+    m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo, const QString& inicial) {
+        return funcoes::PedirTextoDigitado(this, legenda, rotulo, inicial);
     };
     m_pedirTexto = [this](const QString& legenda, const QString& rotulo) {
         return m_pedirTextoInicial(legenda, rotulo, QString());
@@ -661,7 +656,8 @@ void TFrmGerenciarNFE::CartaCorrecao()
     janela.SetPedirPasta(m_pedirPasta);
     janela.SetDefinirPastaPDF(m_definirPastaPDF);
     janela.SetAlterarTextos(p.alterarAssunto);
-    funcoes::ExecutarModal(janela);
+    // the correction typed right behind the click that opened it is the letter's
+    funcoes::ExecutarModalDigitado(janela);
     Recarregar();
 }
 
