@@ -746,6 +746,48 @@ TEST_F(Formularios, ComponenteDoKitDeDesfechoIncertoNaoEDitoFalho)
     ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
 }
 
+// A new batch whose commit's answer is lost, the connection not made again (the server out of reach),
+// the server having written it: the clerk reads that whether it was included is not known and what
+// to check, never the failure (which escaped the window) that had it included again (counted twice
+// in the stock); the batch stays typed.
+TEST_F(Formularios, LoteDeDesfechoIncertoNaoEDitoFalho)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, controlar_grade, controlar_lote, custo, "
+                              "preco_vista, preco_prazo, tipo, ativo) VALUES (48, 'XAROPE', 'UN', 0, 'N', 'S', 5, 10, 10, "
+                              "'P', true)"),
+               bancoForms());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("lote_incerto"), [&](QSqlDatabase db) {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(48);
+        f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaLote);
+        ASSERT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaLote);
+        tecla(f.qtd_lote, Qt::Key_F2);
+        f.lote->setText(QStringLiteral("L48"));
+        f.validade_lote->setText(QStringLiteral("31/01/2030"));
+        f.qtd_lote->setText(QStringLiteral("3"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_NO_THROW(tecla(f.qtd_lote, Qt::Key_F7));
+        proxy.RecusarLigacoes(false);
+        EXPECT_TRUE(f.Salvar3->isEnabled()) << "the row stays open";
+        EXPECT_EQ(f.qtd_lote->text(), QStringLiteral("3"));
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o lote "
+                                                                      "era gravado e não pôde ser refeita: não se sabe se ele "
+                                                                      "foi incluído.")))
+        << caixas.shown().front().text.toStdString();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produto_lote WHERE codigo_produto = 48"), {}, bancoForms()).toInt(), 1);
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos"), bancoForms());
+}
+
 // The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
 // the stock by the difference, with its history row, and is refused when another station moved it.
 TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)

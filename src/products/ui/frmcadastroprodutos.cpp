@@ -1817,7 +1817,17 @@ void TFrmCadastroProdutos::SalvarLote()
             return;
         }
     } else {
-        paginas_cadastro::IncluirLote(m_db, l);
+        try {
+            paginas_cadastro::IncluirLote(m_db, l);
+        } catch (const std::exception& e) {
+            // included again over one that stands, the batch would count twice in the stock
+            funcoes::Erro(funcoes::MensagemFalhaGravacao(
+                e, funcoes::MensagemErroUsuario(e),
+                {QStringLiteral("o lote era gravado"), QStringLiteral("ele foi incluído"),
+                 QStringLiteral("os lotes do produto"), QStringLiteral("incluir de novo"),
+                 QStringLiteral("O que foi digitado continua na tela.")}));
+            return;
+        }
     }
     Controle_Alterado_incluido_Delete = true;
     alternaLinha(m_edLote, false);
