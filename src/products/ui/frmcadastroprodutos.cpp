@@ -50,6 +50,15 @@
 
 namespace {
 
+// A row of a page included whose outcome may be unknown (the commit's answer lost, the connection not
+// made again): said so, and what to check before including it again; otherwise the error's text.
+void ErroAoIncluir(const std::exception& e, const QString& gravando, const QString& efeito, const QString& conferir)
+{
+    funcoes::Erro(funcoes::MensagemFalhaGravacao(
+        e, funcoes::MensagemErroUsuario(e),
+        {gravando, efeito, conferir, QStringLiteral("incluir de novo"), QStringLiteral("O que foi digitado continua na tela.")}));
+}
+
 // The typed codes checked on leaving their field, and by a save pressed before it was left.
 const QStringList kCodigosConferidos = {QStringLiteral("codigo_perfil_fiscal"), QStringLiteral("codigo_perfil_fiscal_sat"),
                                         QStringLiteral("codigo_fornecedor")};
@@ -1147,11 +1156,8 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
                 }
             } catch (const std::exception& e) {
                 // saved again over one that stands, the row would be listed twice
-                funcoes::Erro(funcoes::MensagemFalhaGravacao(
-                    e, funcoes::MensagemErroUsuario(e),
-                    {QStringLiteral("a linha era gravada"), QStringLiteral("ela foi incluída"),
-                     QStringLiteral("a lista desta página"), QStringLiteral("incluir de novo"),
-                     QStringLiteral("O que foi digitado continua na tela.")}));
+                ErroAoIncluir(e, QStringLiteral("a linha era gravada"), QStringLiteral("ela foi incluída"),
+                              QStringLiteral("a lista desta página"));
                 return;
             }
             for (auto& [n, ed] : l->editores) ed->clear();
@@ -1773,11 +1779,8 @@ void TFrmCadastroProdutos::SalvarGrade()
         if (!grade::IncluirCelula(m_db, c)) return;  // neither size nor colour: the row stays open
     } catch (const std::exception& e) {
         // added again over one that stands, the quantity would count twice in the stock
-        funcoes::Erro(funcoes::MensagemFalhaGravacao(
-            e, funcoes::MensagemErroUsuario(e),
-            {QStringLiteral("a quantidade da grade era gravada"), QStringLiteral("ela foi somada à grade"),
-             QStringLiteral("a grade do produto"), QStringLiteral("incluir de novo"),
-             QStringLiteral("O que foi digitado continua na tela.")}));
+        ErroAoIncluir(e, QStringLiteral("a quantidade da grade era gravada"), QStringLiteral("ela foi somada à grade"),
+                      QStringLiteral("a grade do produto"));
         return;
     }
     Controle_Alterado_incluido_Delete = true;
@@ -1821,11 +1824,8 @@ void TFrmCadastroProdutos::SalvarLote()
             paginas_cadastro::IncluirLote(m_db, l);
         } catch (const std::exception& e) {
             // included again over one that stands, the batch would count twice in the stock
-            funcoes::Erro(funcoes::MensagemFalhaGravacao(
-                e, funcoes::MensagemErroUsuario(e),
-                {QStringLiteral("o lote era gravado"), QStringLiteral("ele foi incluído"),
-                 QStringLiteral("os lotes do produto"), QStringLiteral("incluir de novo"),
-                 QStringLiteral("O que foi digitado continua na tela.")}));
+            ErroAoIncluir(e, QStringLiteral("o lote era gravado"), QStringLiteral("ele foi incluído"),
+                          QStringLiteral("os lotes do produto"));
             return;
         }
     }
@@ -1857,11 +1857,8 @@ void TFrmCadastroProdutos::SalvarKit()
         r = kits::GravarComponente(m_db, m_estoque.SessaoAtual(), c);
     } catch (const std::exception& e) {
         // included again over one that stands, the component would count twice in the kit's prices
-        funcoes::Erro(funcoes::MensagemFalhaGravacao(
-            e, funcoes::MensagemErroUsuario(e),
-            {QStringLiteral("o componente do kit era gravado"), QStringLiteral("ele foi incluído no kit"),
-             QStringLiteral("os componentes e o preço do kit"), QStringLiteral("incluir de novo"),
-             QStringLiteral("O que foi digitado continua na tela.")}));
+        ErroAoIncluir(e, QStringLiteral("o componente do kit era gravado"), QStringLiteral("ele foi incluído no kit"),
+                      QStringLiteral("os componentes e o preço do kit"));
         return;
     }
     if (!r.isEmpty()) {
