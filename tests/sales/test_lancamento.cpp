@@ -1809,6 +1809,47 @@ TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
     EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(deNovo.numero));
 }
 
+// A budget opened again (its sale reversed) is closed by a copy of that sale; its lines, pulled while
+// budgets take the stock, move none: the budget's own must still hold it. One whose finalisation
+// was reversed since (its stock back) refuses the posting, which would have sold its goods with the
+// stock untouched.
+TEST_F(Lancamento, OrcamentoAbertoSoFechaComOEstoqueQueAindaRetem)
+{
+    struct Caso {
+        const char* nome;
+        const char* baixou;
+        bool lancada;
+    } casos[] = {{"o orçamento ainda retém o estoque", "true", true}, {"o estoque já voltou", "NULL", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
+                       "SELECT g, 't' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
+                       "incluir_mecanico, baixar_estoque) SELECT g, 'N', 't' FROM generate_series(1, 2) g; INSERT INTO "
+                       "orcamentos1 (numero, lancado, venda) VALUES (55, 'N', 'N'); INSERT INTO orcamentos2 (numero, "
+                       "codigo_produto, qtd, baixou_estoque) VALUES (55, 101, 2, %1)")
+                       .arg(QLatin1String(c.baixou)),
+                   banco());
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true, pk_orcamentos2 = (SELECT "
+                                  "pk FROM orcamentos2 WHERE numero = 55)")
+                       .arg(TabelasVenda(1).vendas2),
+                   banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_EQ(r.lancado, c.lancada) << r.mensagem.toStdString();
+        EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"));
+        if (c.lancada) {
+            EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), r.numero);
+        } else {
+            EXPECT_EQ(r.mensagem, QStringLiteral("O orçamento nº 55 não está finalizado e não retém o estoque dos seus "
+                                                 "produtos: finalize-o e puxe-o de novo."));
+            EXPECT_EQ(texto("SELECT venda || lancado FROM orcamentos1 WHERE numero = 55"), QStringLiteral("NN"));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'"), 0);
+        }
+    }
+}
+
 TEST_F(Lancamento, UmaOrdemDeServicoDuasEstacoesUmaVence)
 {
     ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; INSERT INTO os1 (numero, lancado, venda, codigo_situacao) "

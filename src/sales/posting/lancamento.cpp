@@ -1189,16 +1189,26 @@ void GravarRecebimentos(const VendaEmCurso& s)
 
 // Each budget the lines came from is closed by a guarded update; one another sale already closed
 // refuses the posting, naming that sale, and so does one the screen pulled that changed since (its
-// stock may be back, its lines others).
+// stock may be back, its lines others). While budgets take the stock the lines move none, the
+// budget's finalisation holding it: an open budget (a reversed sale's, closed again by its copy)
+// whose product lines no longer all hold it refuses, else its goods left with the stock untouched.
 void FecharOrcamentos(const VendaEmCurso& s)
 {
+    const bool retem = s.cfg.baixarEstoque && s.p.par.retirarEstoqueOrcamento;
     for (const QString& b : s.p.cab.orcamentos) {
         const auto v = s.pedido.versoesOrcamentos.find(b.toInt());
         const auto u = Q(s,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
                                         "$2::integer AND COALESCE(venda, 'N') <> 'S' AND ($3::text IS NULL OR xmin::text "
-                                        "= $3::text) RETURNING numero"),
-                         {N(s.numero), b, v == s.pedido.versoesOrcamentos.end() ? Valor() : Valor(v->second)});
+                                        "= $3::text) RETURNING numero, COALESCE(lancado, 'N') <> 'S' AND $4::boolean AND "
+                                        "EXISTS (SELECT 1 FROM orcamentos2 o WHERE o.numero = $2::integer AND "
+                                        "o.codigo_produto IS NOT NULL AND o.baixou_estoque IS NOT TRUE)"),
+                         {N(s.numero), b, v == s.pedido.versoesOrcamentos.end() ? Valor() : Valor(v->second),
+                          retem ? QStringLiteral("t") : QStringLiteral("f")});
+        if (!u.vazio() && Txt(u.linhas[0][1]) == QLatin1String("t"))
+            throw EVenda(QStringLiteral("O orçamento nº %1 não está finalizado e não retém o estoque dos seus produtos: "
+                                        "finalize-o e puxe-o de novo.")
+                             .arg(b));
         if (!u.vazio()) continue;
         const auto quem = Q(s,
                             QStringLiteral("SELECT numero_venda, COALESCE(venda, 'N') FROM orcamentos1 WHERE numero = "
