@@ -9,6 +9,7 @@
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/frm_reservas.h"
 #include "platform/messagebox.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/ui/editor_valor.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
@@ -364,6 +365,37 @@ TEST(TelaQuartos, TransferChoiceTypedBehindF8)
     QTest::keyClick(&f, Qt::Key_F8);
     EXPECT_EQ(escolhido, 1);
     EXPECT_EQ(f.TransferidoPara(), 0);
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
+// The room's stay window opened from the map by the room's key takes the client's code typed right
+// behind it.
+TEST(TelaQuartos, CodigoDigitadoAtrasDoQuartoChegaAEstadia)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    platform::ScriptedMessageBox caixas;
+    orders::ui::RegistrarFormularioApartamentos([] { return Banco(); }, 1);
+    shell::Aberta aberta = shell::Formularios().Criar(QStringLiteral("TFrmControleApartamentos"));
+    std::unique_ptr<QWidget> mapa(aberta.widget);
+    auto* m = qobject_cast<orders::ui::FrmApartamentos*>(mapa.get());
+    ASSERT_NE(m, nullptr);
+    m->resize(800, 500);
+    m->show();
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    ASSERT_NE(m->Botao(a), nullptr);
+    m->Botao(a)->setFocus();
+    QString codigo;
+    qvrtest::TeclasAtras(m, {Qt::Key_1}, [&](QDialog& d) {
+        if (auto* e = qobject_cast<orders::ui::FrmEstadia*>(&d)) codigo = e->codigoCliente->text();
+    });
+    QTest::keyClick(m->Botao(a), Qt::Key_Space);
+    EXPECT_EQ(codigo, QStringLiteral("1"));
+    m->hide();
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 

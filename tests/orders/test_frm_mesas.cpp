@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,27 @@ TEST_F(TelaMesas, TransferAskedOfAnOrderMovedMeanwhileMovesNoOtherOne)
     EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || status, ' ' ORDER BY numero) FROM mesa1 WHERE numero "
                                    "IN (4, 6, 7)")),
               QStringLiteral("4:1 6:1 7:0"));
+}
+
+// The destination typed right behind the menu's "Transferir", before its box has the focus: the
+// order moves to the table typed.
+TEST_F(TelaMesas, DestinoDigitadoAtrasDaTransferencia)
+{
+    PedidoDeOntem();
+    orders::ui::FrmMesas::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesas f(Banco(), 1, s);
+    f.resize(700, 500);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTimer::singleShot(0, &f, [&f] { f.Transferir(6); });
+    qvrtest::Balconista garcom(f.windowHandle(), QStringLiteral("7 Return ~100"));
+    ASSERT_TRUE(garcom.Digitar());
+    EXPECT_EQ(garcom.abertasAoFim, QStringList());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_mesa || ':' || codigo_produto, ' ') FROM mesa2")),
+              QStringLiteral("7:101"));
+    f.hide();
 }
 
 // A figure no column of the order's line holds (a barcode read into the quantity or the price, or

@@ -715,7 +715,8 @@ bool AbrirEstadiaModal(QSqlDatabase db, int numero)
     se.turno = UFuncoesCaixa::vTurno;
     try {
         FrmEstadia f(db, numero, se, QApplication::activeWindow());
-        f.exec();
+        // opened by the room's key or click on the map: what is typed right behind it is the stay's
+        funcoes::ExecutarModalDigitado(f);
         return f.Pagar();
     } catch (const std::exception& x) {
         funcoes::Aviso(QString::fromUtf8(x.what()));

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,13 +62,10 @@ FrmMesas::FrmMesas(QSqlDatabase db, int estacao, Servicos servicos, QWidget* par
     setWindowTitle(QStringLiteral("Controle de Mesas"));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
     if (!s_.perguntarDestino)
-        s_.perguntarDestino = [this]() -> std::optional<QString> {
-            bool ok = false;
-            const QString t = QInputDialog::getText(this, QStringLiteral("Nova mesa"),
-                                                    QStringLiteral("Mesa Para onde Deseja Enviar os dados da mesa Atual"),
-                                                    QLineEdit::Normal, QString(), &ok);
-            if (!ok) return std::nullopt;
-            return t;
+        // the number typed right behind the menu's choice is the box's
+        s_.perguntarDestino = [this] {
+            return funcoes::PedirTextoDigitado(this, QStringLiteral("Nova mesa"),
+                                               QStringLiteral("Mesa Para onde Deseja Enviar os dados da mesa Atual"));
         };
     setMouseTracking(true);
 
