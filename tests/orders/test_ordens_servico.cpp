@@ -687,6 +687,45 @@ TEST_F(OrdemServico, LinhasDoRascunhoComPrecoEstoqueETotais)
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM ") + e.Tabela(kMecanicos)), 1);
 }
 
+// A figure no column of the order's line holds (a barcode read into the quantity, a price or a
+// service's value, or the total it makes) is refused naming the field instead of the server's numeric
+// overflow; the line keeps what it had.
+TEST_F(OrdemServico, NumeroMaiorQueACelulaComportaDizOCampo)
+{
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QStringLiteral("DEFEITO"), QString(), 1});
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 5, preco_prazo = 6, custo = 3, estoque = 99999999 WHERE codigo = 101"));
+    const int p = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p, QStringLiteral("101")));
+    const int s = e.IncluirServico();
+    ASSERT_TRUE(e.DefinirServico(s, QStringLiteral("1")));
+    const auto linhas = [&] {
+        return Texto(QStringLiteral("SELECT qtd || '|' || valor_un_vista || '|' || valor_total_vista FROM ") + e.Tabela(kProdutos)) +
+               u' ' + Texto(QStringLiteral("SELECT valor_servico || '|' || valor_total FROM ") + e.Tabela(kServicos));
+    };
+    const QString antes = linhas();
+    struct Caso {
+        std::function<void()> digitar;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {[&] { EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromString(u"9735587246445"))); },
+         "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula."},
+        {[&] { e.DefinirPrecoProduto(p, true, Currency::fromString(QStringLiteral("7891234567895"))); },
+         "O campo \"Valor UN V.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {[&] { e.DefinirValorServico(s, Currency::fromString(QStringLiteral("7891234567895"))); },
+         "O campo \"Valor UN\" comporta no máximo 12 dígitos antes da vírgula."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        caixas.clear();
+        c.digitar();
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(linhas(), antes);
+    }
+}
+
 TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
 {
     ordemPostada("0", "0");

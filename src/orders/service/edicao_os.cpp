@@ -15,6 +15,9 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <map>
+#include <string_view>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -333,8 +336,67 @@ void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
              prazo ? QStringLiteral("true") : QStringLiteral("false"), txt(*tp)});
 }
 
+namespace {
+
+// The grids' captions of an order's line figures: one its column cannot hold is named by it.
+QString rotuloLinhaOs(const char* coluna)
+{
+    static const std::map<std::string_view, const char*> kRotulos{
+        {"qtd", "QTD"},
+        {"valor_un_vista", "Valor UN V."},
+        {"valor_un_prazo", "Valor UN P."},
+        {"valor_total_vista", "Valor Total V."},
+        {"valor_total_prazo", "Valor Total P."},
+        {"valor_servico", "Valor UN"},
+        {"valor_total", "Valor Total"},
+    };
+    const auto it = kRotulos.find(coluna);
+    return it == kRotulos.end() ? QString::fromLatin1(coluna) : QString::fromUtf8(it->second);
+}
+
+}  // namespace
+
+bool EdicaoOs::produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std::pair<bool, Currency>> preco)
+{
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0) "
+                                          "FROM %1 WHERE pk = $1::integer%2")
+                               .arg(Tabela(kProdutos), filtroNumero()),
+                           {sqlv::N(pk)});
+    if (r.vazio()) return true;
+    const Decimal q = qtd.value_or(sqlv::Dec(r.linhas[0][0]));
+    Currency vista = sqlv::Moeda(r.linhas[0][1]), prazo = sqlv::Moeda(r.linhas[0][2]);
+    std::vector<CampoRascunho> c;
+    if (qtd) c.push_back({"qtd", txt(*qtd)});
+    if (preco) {
+        (preco->first ? vista : prazo) = preco->second;
+        c.push_back({preco->first ? "valor_un_vista" : "valor_un_prazo", txt(preco->second)});
+    }
+    if (const auto tv = TotalLinha(q, vista, cfg_.modoArredondamento)) c.push_back({"valor_total_vista", txt(*tv)});
+    if (const auto tp = TotalLinha(q, prazo, cfg_.modoArredondamento)) c.push_back({"valor_total_prazo", txt(*tp)});
+    return CamposCabem(db_, Tabela(kProdutos), c, rotuloLinhaOs, interlocutor());
+}
+
+bool EdicaoOs::servicoCabe(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
+{
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_servico, 0) FROM %1 WHERE pk = $1::integer%2")
+                               .arg(Tabela(kServicos), filtroNumero()),
+                           {sqlv::N(pk)});
+    if (r.vazio()) return true;
+    const Decimal q = cfg_.qtdServico ? qtd.value_or(sqlv::Dec(r.linhas[0][0])) : Decimal::fromInt(1);
+    const Currency v = valor.value_or(sqlv::Moeda(r.linhas[0][1]));
+    std::vector<CampoRascunho> c;
+    if (qtd) c.push_back({"qtd", txt(*qtd)});
+    if (valor) c.push_back({"valor_servico", txt(*valor)});
+    if (const auto t = TotalLinha(q, v, cfg_.modoArredondamento)) c.push_back({"valor_total", txt(*t)});
+    return CamposCabem(db_, Tabela(kServicos), c, rotuloLinhaOs, interlocutor());
+}
+
 bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
 {
+    // a barcode read into the quantity, or the total it makes: named by its field, nothing written
+    if (!produtoCabe(pk, qtd, std::nullopt)) return false;
     const QString t = Tabela(kProdutos);
     escrever(QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(t, filtroNumero()),
             {sqlv::N(pk), txt(qtd)});
@@ -376,6 +438,7 @@ bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
 
 void EdicaoOs::DefinirPrecoProduto(int pk, bool vista, Currency preco)
 {
+    if (!produtoCabe(pk, std::nullopt, std::pair{vista, preco})) return;
     escrever(
             QStringLiteral("UPDATE %1 SET %2 = $2::numeric WHERE pk = $1::integer%3")
                 .arg(Tabela(kProdutos), vista ? QStringLiteral("valor_un_vista") : QStringLiteral("valor_un_prazo"),
@@ -458,6 +521,7 @@ void EdicaoOs::recalcularServico(int pk)
 
 void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
 {
+    if (!servicoCabe(pk, qtd, std::nullopt)) return;
     escrever(QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
             {sqlv::N(pk), txt(qtd)});
     recalcularServico(pk);
@@ -466,6 +530,7 @@ void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
 
 void EdicaoOs::DefinirValorServico(int pk, Currency valor)
 {
+    if (!servicoCabe(pk, std::nullopt, valor)) return;
     escrever(
             QStringLiteral("UPDATE %1 SET valor_servico = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
             {sqlv::N(pk), txt(valor)});

@@ -136,6 +136,10 @@ private:
     bool definirVeiculo(const QString& coluna, const QString& texto);
     bool definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome);
     void recalcularProduto(int pk, bool vista, bool prazo);
+    // Whether the typed figure (a quantity, a price: first true for the cash one) and the line's
+    // totals it makes fit their columns; the first that does not is told naming the field.
+    bool produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std::pair<bool, Currency>> preco);
+    bool servicoCabe(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
     void recalcularServico(int pk);
     QString filtroNumero() const;
     // Every write of the order goes through these (a reopened one refused once sold elsewhere).
