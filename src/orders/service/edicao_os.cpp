@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "orders/budgets/edicao_orcamento.h"
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "sales/drafts/edicao_rascunho.h"
 #include "sales/drafts/situacao_cliente.h"
@@ -15,7 +16,6 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
-#include <map>
 #include <string_view>
 
 #include <QDir>
@@ -338,20 +338,14 @@ void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
 
 namespace {
 
-// The grids' captions of an order's line figures: one its column cannot hold is named by it.
+// The grids' captions of an order's line figures: one its column cannot hold is named by it (a
+// product line's are the budget's; the service grid's value and total have their own).
 QString rotuloLinhaOs(const char* coluna)
 {
-    static const std::map<std::string_view, const char*> kRotulos{
-        {"qtd", "QTD"},
-        {"valor_un_vista", "Valor UN V."},
-        {"valor_un_prazo", "Valor UN P."},
-        {"valor_total_vista", "Valor Total V."},
-        {"valor_total_prazo", "Valor Total P."},
-        {"valor_servico", "Valor UN"},
-        {"valor_total", "Valor Total"},
-    };
-    const auto it = kRotulos.find(coluna);
-    return it == kRotulos.end() ? QString::fromLatin1(coluna) : QString::fromUtf8(it->second);
+    const std::string_view c(coluna);
+    if (c == "valor_servico") return QStringLiteral("Valor UN");
+    if (c == "valor_total") return QStringLiteral("Valor Total");
+    return orcamentos::RotuloDaLinhaOrcamento(coluna);
 }
 
 }  // namespace
