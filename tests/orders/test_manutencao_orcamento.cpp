@@ -314,6 +314,15 @@ protected:
     void SetUp() override { prepararItens(); }
 };
 
+// A session of station `estacao` on the tests' day.
+SessaoOrcamento sessaoDoDia(int estacao)
+{
+    SessaoOrcamento s;
+    s.estacao = estacao;
+    s.hoje = kHojeOrders;
+    return s;
+}
+
 QString linhasGuardadas()
 {
     return Texto(QStringLiteral("SELECT string_agg(COALESCE(codigo_produto::text, '-') || ':' || qtd::numeric(14,3) || ':' || "
@@ -420,9 +429,7 @@ TEST_F(ItensSemCaixas, NadaMudaDepoisQueOutraEstacaoFinalizou)
 
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_estacao_itens"));
     platform::InterlocutorRoteiro la;
-    SessaoOrcamento sessao;
-    sessao.estacao = 2;
-    sessao.hoje = kHojeOrders;
+    const SessaoOrcamento sessao = sessaoDoDia(2);
     const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
     la.responder(true);
     ASSERT_TRUE(Finalizar(outra, 1, sessao, cfg, nullptr, la).ok) << Falas(la).join(u'|').toStdString();
@@ -470,9 +477,7 @@ TEST_F(ItensSemCaixas, OrcamentoReabertoPeloEstornoDaVendaComEstoqueNaoMuda)
         o.Quantidade(pk, Decimal::fromInt(2));
     }
     platform::InterlocutorRoteiro la;
-    SessaoOrcamento sessao;
-    sessao.estacao = 1;
-    sessao.hoje = kHojeOrders;
+    const SessaoOrcamento sessao = sessaoDoDia(1);
     const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
     la.responder(true);
     ASSERT_TRUE(Finalizar(Banco(), 1, sessao, cfg, nullptr, la).ok) << Falas(la).join(u'|').toStdString();
