@@ -14,6 +14,8 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/tarefas/tarefas.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmskin.h"
 #include "shell/principal/ui/frmbloqueio.h"
@@ -342,6 +344,62 @@ TEST(FrmMenu, JanelasDaAdministracaoRecebemOQueEDigitadoAtrasDaEscolha)
     apoio::sql(QStringLiteral("UPDATE aparencia SET skin = '%1' WHERE estacao = 1").arg(skinAntes));
     AplicarSkin(QStringLiteral("NENHUMA"), false);
     menu.hide();
+}
+
+// The NFC-e numbers' voiding, its three boxes typed one right behind the other (each box's Enter
+// and the next value before the next box has the focus): the request takes the numbers and the
+// justification typed.
+TEST(FrmMenu, InutilizacaoDigitadaDeUmaCaixaAOutra)
+{
+    // the request as the component gets it, refused (nothing voided)
+    struct Componente : shell::ComponenteInutilizacao {
+        QStringList* pedidos = nullptr;
+        Resposta Inutilizar(const QString&, const QString& justificativa, int, int, int, qint64 inicio, qint64 fim) override
+        {
+            *pedidos << QStringLiteral("%1-%2:%3").arg(inicio).arg(fim).arg(justificativa);
+            return {999, QStringLiteral("Recusado no teste"), QString(), QString()};
+        }
+    };
+    QStringList pedidos;
+    const shell::ServicosFiscaisMenu antes = shell::ServicosFiscais();
+    shell::ServicosFiscais().inutilizacaoNFCe = [&pedidos]() -> std::unique_ptr<shell::ComponenteInutilizacao> {
+        auto c = std::make_unique<Componente>();
+        c->pedidos = &pedidos;
+        return c;
+    };
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    qvrtest::UsuarioDeTeste(db, QStringLiteral("fiscal"), QStringLiteral("senha-fiscal"), false,
+                            {QStringLiteral("Inutilizaodenmerao1")});
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = 1")) && q.next());
+    const QVariant cnpjAntes = q.value(0);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE parametros_nota SET emitente_cnpj = '12345678000195' WHERE estacao = 1")));
+    ASSERT_EQ(uc.Entrar(QStringLiteral("fiscal"), QStringLiteral("senha-fiscal")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    HostTeste host;
+    menu.host = &host;
+    menu.AposLogin();
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    caixas.clear();
+    QTimer::singleShot(0, &menu, [&menu] { menu.Executar(QStringLiteral("Inutilizaodenmerao1")); });
+    qvrtest::Balconista fiscal(menu.windowHandle(),
+                               QStringLiteral("90001 Return 90002 Return NUMEROS Space PULADOS Space NA Space VENDA Return ~200"));
+    ASSERT_TRUE(fiscal.Digitar());
+    EXPECT_EQ(fiscal.abertasAoFim, QStringList());
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("90001-90002:NUMEROS PULADOS NA VENDA")});
+    menu.hide();
+    shell::ServicosFiscais() = antes;
+    q.prepare(QStringLiteral("UPDATE parametros_nota SET emitente_cnpj = :c WHERE estacao = 1"));
+    q.bindValue(QStringLiteral(":c"), cnpjAntes);
+    EXPECT_TRUE(q.exec());
 }
 
 TEST(FrmMenu, TeclaDeEntradaProibidaDizODireitoQueFalta)

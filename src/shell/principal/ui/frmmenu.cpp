@@ -31,7 +31,6 @@
 #include <memory>
 #include <QPixmap>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -493,10 +492,11 @@ void TFrmMenu::registrarComandosFiscais()
         QString valores[3];
         const QString rotulos[3] = {QStringLiteral("Número inicial"), QStringLiteral("Número Final"),
                                     QStringLiteral("Justificativa")};
+        // each value typed right behind the Enter of the box before it is the next box's
         for (int i = 0; i < 3; ++i) {
-            bool ok = false;
-            valores[i] = QInputDialog::getText(this, titulo, rotulos[i], QLineEdit::Normal, QString(), &ok);
-            if (!ok) return;
+            const auto v = funcoes::PedirTextoDigitado(this, titulo, rotulos[i]);
+            if (!v) return;
+            valores[i] = *v;
         }
         std::unique_ptr<ComponenteInutilizacao> comp;
         try {
