@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -393,6 +394,25 @@ TEST_F(TelasOs, MecanicosTomamOCodigoDigitadoAtrasDoBotao)
     });
     f.mecanicos->click();
     EXPECT_EQ(lido, QStringLiteral("7"));
+}
+
+// The plate's choice opened by the maintenance's "Placa" takes the arrow typed right behind the
+// button: the next plate is the one chosen.
+TEST_F(TelasOs, PlacaTomaASetaDigitadaAtrasDoBotao)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, km, modelo) VALUES (41, 'ABC1234', 5000, 'GOL'), "
+                            "(42, 'XYZ9876', 100, 'UNO')"));
+    orders::ui::FrmManutencaoOS manutencao(Banco(), 1, kHojeOrders);
+    manutencao.show();
+    QApplication::setActiveWindow(&manutencao);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manutencao));
+    QString escolhida;
+    qvrtest::TeclasAtras(&manutencao, {Qt::Key_Down}, [&](QDialog& d) {
+        if (auto* i = qobject_cast<QInputDialog*>(&d)) escolhida = i->textValue();
+    });
+    manutencao.placa->click();
+    EXPECT_EQ(escolhida, QStringLiteral("XYZ9876"));
+    manutencao.hide();
 }
 
 // The black pixels of the card's caption area (above the status label): its number or plate as

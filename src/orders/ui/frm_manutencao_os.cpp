@@ -78,10 +78,14 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
         const auto v = servico::VeiculosDoCliente(db_, 0);
         QStringList placas;
         for (const auto& x : v) placas << x.placa;
-        bool ok = false;
-        const QString p = QInputDialog::getItem(this, QStringLiteral("Pesquisa De Veiculos"), QStringLiteral("Placa"), placas, 0,
-                                                false, &ok);
-        if (!ok) return;
+        QInputDialog escolha(this);
+        escolha.setWindowTitle(QStringLiteral("Pesquisa De Veiculos"));
+        escolha.setLabelText(QStringLiteral("Placa"));
+        escolha.setComboBoxItems(placas);
+        escolha.setComboBoxEditable(false);
+        // the arrow or the plate's letter typed right behind the button is the choice's
+        if (funcoes::ExecutarModalDigitado(escolha) != QDialog::Accepted) return;
+        const QString p = escolha.textValue();
         for (const auto& x : v)
             if (x.placa == p) veiculoFiltro = x.codigo;
         clienteFiltro = 0;
