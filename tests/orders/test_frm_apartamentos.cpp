@@ -399,6 +399,33 @@ TEST(TelaQuartos, CodigoDigitadoAtrasDoQuartoChegaAEstadia)
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 
+// The reservation opened by a night of the calendar takes the arrow typed right behind it in its
+// first date.
+TEST(TelaQuartos, SetaDigitadaAtrasDaNoiteChegaAReserva)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1"));
+    CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmControleReservas::Servicos s;
+    s.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmControleReservas calendario(Banco(), s);
+    calendario.resize(900, 400);
+    calendario.show();
+    QApplication::setActiveWindow(&calendario);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calendario));
+    QDate de;
+    qvrtest::TeclasAtras(&calendario, {Qt::Key_Up}, [&](QDialog& d) {
+        if (auto* r = qobject_cast<orders::ui::FrmReservaApartamento*>(&d)) de = r->de->date();
+    });
+    calendario.ClicarNoite(0, 1);  // the calendar opens on the day before today: tonight
+    EXPECT_EQ(de, kHojeQuartos.addDays(1)) << qPrintable(de.toString(Qt::ISODate));
+    calendario.hide();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
 // The reservation's dates typed as digits, day by day; "Reservado" one colour on the map and in the
 // calendar's legend.
 TEST(TelaQuartos, ReservationDatesTypedAndOneColourForReserved)

@@ -6,6 +6,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/uma_vez.h"
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/letras_da_janela.h"
 #include "platform/data_digitada.h"
@@ -347,7 +348,8 @@ FrmControleReservas::FrmControleReservas(QSqlDatabase db, Servicos s, QWidget* p
             FrmReservaApartamento::Servicos sr;
             sr.turno = UFuncoesCaixa::vTurno;
             FrmReservaApartamento d(db_, q, noite, sr, this);
-            d.exec();
+            // opened by a night of the calendar: what is typed right behind it is the reservation's
+            funcoes::ExecutarModalDigitado(d);
         };
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
