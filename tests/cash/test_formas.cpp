@@ -111,6 +111,13 @@ struct Formas : ::testing::Test {
         for (const auto& [n, t] : porOrdem) r << t;
         return r;
     }
+    // The register opened with `dinheiro` and the supply's form from the menu (null if it did not open).
+    TFrmMovimentoCaixa* suprimentoAberto(const char* dinheiro)
+    {
+        EXPECT_GT(abrir(dinheiro), 0);
+        menu.clicar(kMenuSuprimento);
+        return FrmSuprimentoCaixa;
+    }
     int abrir(const char* dinheiro)
     {
         menu.clicar(kMenuAbertura);
@@ -531,21 +538,21 @@ TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
 }
 
 // The account's search opened by F6 in the supply's code takes the name typed right behind the key,
-// and its Enter; the Enter after it confirms: the supply is posted under the account found.
+// and its Enter: the supply confirmed is posted under the account found.
 TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
 {
     platform::ScriptedMessageBox caixas;
-    ASSERT_GT(abrir("100,00"), 0);
-    menu.clicar(kMenuSuprimento);
-    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
-    TFrmMovimentoCaixa* suprimento = FrmSuprimentoCaixa;
+    TFrmMovimentoCaixa* suprimento = suprimentoAberto("100,00");
+    ASSERT_NE(suprimento, nullptr);
     QApplication::setActiveWindow(suprimento);
     ASSERT_TRUE(QTest::qWaitForWindowActive(suprimento));
     QTest::keyClicks(suprimento->valores[0], s("30"));
     suprimento->codigoConta->setFocus();
-    qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA Return Return ~200"));
+    qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA Return ~100"));
     ASSERT_TRUE(caixa.Digitar());
     EXPECT_EQ(caixa.abertasAoFim, QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), suprimento->confirmar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(valor(s("SELECT codigo_receita || ':' || nome_receita || ':' || total FROM caimov1 WHERE operacao = 'U'"))
                   .toString(),
               s("7:VENDA DE SUCATA:30.00"));
@@ -557,10 +564,8 @@ TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
 TEST_F(Formas, AnAmountNoColumnHoldsIsNamedBeforeThePosting)
 {
     platform::ScriptedMessageBox caixas;
-    ASSERT_GT(abrir("10"), 0);
-    menu.clicar(kMenuSuprimento);
-    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
-    TFrmMovimentoCaixa* suprimento = FrmSuprimentoCaixa;
+    TFrmMovimentoCaixa* suprimento = suprimentoAberto("10");
+    ASSERT_NE(suprimento, nullptr);
     struct Caso {
         const char* dinheiro;
         const char* chequeBom;
