@@ -153,6 +153,13 @@ TEST(Ferramentas, InutilizacaoComComponenteFalso)
                                           QStringLiteral("Erro de numeração no sistema"), QStringLiteral("123"), 1, 2026);
     EXPECT_TRUE(m.contains(QStringLiteral("241"))) << m.toStdString();
     EXPECT_FALSE(apoio::valor(QStringLiteral("SELECT 1 FROM numeracao_inutilizada_nfce WHERE numero_inicio = 400")).isValid());
+    // parameters with no issuer's CNPJ: told what to fill in, nothing held nor asked
+    const int antes = c.chamadas;
+    const QString semCnpj = InutilizarNumeracao(apoio::db(), reg, c, QStringLiteral("500"), QStringLiteral("501"),
+                                                QStringLiteral("Erro de numeração no sistema"), QString(), 1, 2026);
+    EXPECT_TRUE(semCnpj.contains(QStringLiteral("CNPJ do emitente"))) << semCnpj.toStdString();
+    EXPECT_EQ(c.chamadas, antes);
+    EXPECT_FALSE(apoio::valor(QStringLiteral("SELECT 1 FROM nfce_documentos WHERE numero = 500")).isValid());
 }
 
 TEST(ProtecaoTela, RelogioInjetado)

@@ -159,6 +159,10 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     // transaction that holds the series' lock
     Q_UNUSED(db);
     const QString documento = QString(cnpj).remove(QRegularExpression(QStringLiteral("\\D")));
+    // the series' journal is kept by issuer: without one nothing can be held nor asked
+    if (documento.isEmpty())
+        return QStringLiteral("O CNPJ do emitente não está informado nos parâmetros da NFC-e. Informe-o antes de "
+                              "inutilizar a numeração.");
     // A number the series' journal holds in any state but refused or voided was taken by a sale and
     // may stand as a document: built in contingency and handed to the customer, sent with its answer lost,
     // authorised before its sale was stored, or being sent at a station now. The range's numbers the
