@@ -44,12 +44,12 @@ QString colunasAuditoria(QSqlDatabase db)
                 // schema's view of every column of the database took a tenth of a second.
                 "SELECT string_agg(quote_ident(a.attname), ',' ORDER BY a.attnum) FROM pg_attribute a "
                 "JOIN pg_class ca ON ca.oid = a.attrelid JOIN pg_attribute p ON p.attrelid = to_regclass('public.produtos') "
-                "AND p.attname = a.attname AND p.attnum > 0 AND NOT p.attisdropped "
+                "AND p.attname = a.attname AND p.attnum > 0 AND NOT p.attisdropped JOIN pg_class cp ON cp.oid = p.attrelid "
                 "WHERE a.attrelid = to_regclass('public.tab_produtos_audit') AND a.attnum > 0 AND NOT a.attisdropped "
                 "AND a.attname NOT IN ('id_audit', 'data_audit', 'acao_audit', 'detalhe_audit', 'form_audit', "
                 "'id_usuario_audit') AND (pg_has_role(ca.relowner, 'USAGE') OR has_column_privilege(ca.oid, a.attnum, "
-                "'SELECT, INSERT, UPDATE, REFERENCES')) AND (pg_has_role((SELECT relowner FROM pg_class WHERE oid = "
-                "p.attrelid), 'USAGE') OR has_column_privilege(p.attrelid, p.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"));
+                "'SELECT, INSERT, UPDATE, REFERENCES')) AND (pg_has_role(cp.relowner, 'USAGE') OR "
+                "has_column_privilege(cp.oid, p.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"));
     const QString cols = r.vazio() || !r.linhas[0][0] ? QString() : *r.linhas[0][0];
     if (cols.isEmpty())
         throw EEstoque(QStringLiteral("A tabela de auditoria dos produtos (tab_produtos_audit) não existe. "
