@@ -55,6 +55,7 @@ const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na
 const QString kSituacaoNaoConsultada = QStringLiteral(
     "A situação da nota %1 na SEFAZ não foi consultada: esta estação não tem certificado digital. Confira na SEFAZ "
     "se a nota não foi cancelada ou denegada.");
+const QString kNotaRepetidaNoArquivo = QStringLiteral("A nota %1 aparece %2 vezes no arquivo: foi importada uma vez.");
 const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
 
@@ -930,9 +931,23 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         }
     }
     if (consultou) recarregar();
+    // A document the file holds more than once (its key) is one note: entered once, released once.
+    std::vector<int> primeira;
+    std::map<QString, int> vezes, indice;
+    for (int i = 0; i < notas.Count(); ++i) {
+        const QString chave = notas[i].NumID();
+        primeira.push_back(indice.emplace(chave, i).first->second);
+        ++vezes[chave];
+    }
     std::vector<QString> liberacoes, mantidos, confirmadas;
     for (int i = 0; i < notas.Count(); ++i) {
         const Veredito& v = vereditos[size_t(i)];
+        if (primeira[size_t(i)] != i) {
+            liberacoes.push_back(liberacoes[size_t(primeira[size_t(i)])]);
+            confirmadas.push_back(confirmadas[size_t(primeira[size_t(i)])]);
+            mantidos.push_back(mantidos[size_t(primeira[size_t(i)])]);
+            continue;
+        }
         if (v.tipo == Veredito::PrecisaLiberacao) {
             // the release stands only for a manager, whoever the window let through
             std::optional<platform::SessaoUsuario> gerente = o.gerente;
@@ -971,18 +986,34 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     // An issuer not yet a supplier is registered with the shop's consent, asked before any write.
     std::vector<bool> fornecedorNovo;
     for (int i = 0; i < notas.Count(); ++i) {
-        fornecedorNovo.push_back(!fornecedorCadastrado(db, notas[i].NFe()));
+        fornecedorNovo.push_back(primeira[size_t(i)] == i && !fornecedorCadastrado(db, notas[i].NFe()));
         if (fornecedorNovo.back() && !o.automatico && o.cadastrarFornecedor && !o.cadastrarFornecedor(kCadastrarFornecedor))
             return feitos;
     }
     for (int i = 0; i < notas.Count(); ++i) {
-        feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
-                                      liberacoes[i], o));
+        if (primeira[size_t(i)] != i) continue;
+        try {
+            feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
+                                          liberacoes[i], o));
+        } catch (const ENotaJaImportada& e) {
+            // The file's one note: refused, its entry offered. Among others it is named and the rest go
+            // on: ended here, the notes after it could never be imported from this file.
+            if (vezes.size() == 1) throw;
+            ResultadoImportacao j;
+            j.numero = e.numero;
+            j.chave = notas[i].NumID();
+            j.jaExistia = true;
+            j.aviso = e.Message();
+            feitos.push_back(std::move(j));
+            continue;
+        }
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
         if (fornecedorNovo[size_t(i)] && !o.automatico && o.cadastrarFornecedor)
             feitos.back().aviso = kFornecedorIncluido +
                                   (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n") + feitos.back().aviso);
-        for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)]})
+        const int n = vezes[feitos.back().chave];
+        for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)],
+                                 n > 1 ? kNotaRepetidaNoArquivo.arg(feitos.back().chave).arg(n) : QString()})
             if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }
     return feitos;

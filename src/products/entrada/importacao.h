@@ -32,6 +32,7 @@ extern const QString kArquivoInvalido;  // "O arquivo selecionado é inválido. 
 extern const QString kOutraEmpresa;     // issued to someone else
 extern const QString kNotaJaExiste;     // "Esta nota já Existe, Favor Verifique"
 extern const QString kUmaNotaPorEntrada;  // a file of several notes compared with one typed entry
+extern const QString kNotaRepetidaNoArquivo;  // "A nota %1 aparece %2 vezes no arquivo: foi importada uma vez."
 
 // The note is already the entry `numero`: its message (kNotaJaExiste first) names the entry and says
 // whether it was posted. An imported entry not yet posted (the import and the posting are two
@@ -120,6 +121,9 @@ struct ResultadoImportacao {
     std::vector<ItemRevisao> revisao; // items still to bind (review mode)
     bool sobreDigitada = false;       // written into the typed entry: its items bound to the typed ones
     QString aviso;                    // what the user is told with the entry (the status not consulted)
+    // In a file of several notes, one already entered before: nothing written for it, `numero` is
+    // that entry and `aviso` says so (the file's other notes are imported all the same).
+    bool jaExistia = false;
 };
 
 // What a note says differently from an entry typed from its paper invoice, each a sentence of its
@@ -130,7 +134,10 @@ QStringList Divergencias(QSqlDatabase db, const TNFe& nota, int numero);
 QString AvisoDivergencias(const QStringList& divergencias);
 
 // Reads and checks every document of the file, then imports each in its own transaction. EEntrada
-// with the message of the first refusal; documents before it stay imported.
+// with the message of the first refusal; documents before it stay imported. A document the file
+// holds twice (the same key) is imported once; in a file of several notes, one already entered is
+// named (jaExistia) and the others imported. A file whose only note is already entered throws
+// ENotaJaImportada.
 std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
                                                  const OpcoesImportacao& opcoes);
 

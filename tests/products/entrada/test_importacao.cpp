@@ -683,3 +683,68 @@ TEST_F(ImportacaoEntrada, FornecedorNovoSoComConsentimento)
         }
     }
 }
+
+// A file that holds one note twice, or a note already entered beside new ones: each note is entered
+// once and the file's other notes are imported all the same. The repeated note's review stays to be
+// done (it was lost behind the refusal of the repetition, its entry left without items that could
+// never be imported again), and a note after one already entered is no longer out of reach (every
+// new try of the file ended at that note).
+TEST_F(ImportacaoEntrada, NotaRepetidaNoArquivoEntraUmaVezEAsOutrasTambem)
+{
+    QFile amostra(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
+    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
+    const QByteArray xml = amostra.readAll();
+    const qsizetype corpo = xml.indexOf("<nfeProc");
+    ASSERT_GT(corpo, 0);
+    const QByteArray a = xml.mid(corpo);
+    // a second note of the same issuer to the same company: the next number, its key and protocol's
+    QByteArray b = a;
+    b.replace("41170706117473000150550010000463202612756525", "41170706117473000150550010000463212612756525")
+        .replace("<nNF>46320</nNF>", "<nNF>46321</nNF>");
+    const QString chaveA = QStringLiteral("41170706117473000150550010000463202612756525");
+    const QString chaveB = QStringLiteral("41170706117473000150550010000463212612756525");
+    QTemporaryDir pasta;
+    const auto gravar = [&](const char* nome, const QByteArray& corpos) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml.left(corpo) + corpos);
+        return caminho;
+    };
+    const auto entradas = [&](const QString& chave) {
+        return valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :k"), {{QStringLiteral(":k"), chave}})
+            .toInt();
+    };
+
+    // the same note twice, for review: one entry, its item waiting for the review
+    std::vector<ResultadoImportacao> r;
+    ASSERT_NO_THROW(r = ImportarArquivo(bancoImp(), nfe, gravar("duas_vezes.xml", a + "\n" + a),
+                                        opcoesImp("27373722000148", true, false)));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_FALSE(r[0].jaExistia);
+    EXPECT_EQ(r[0].revisao.size(), 1u);
+    EXPECT_TRUE(r[0].aviso.contains(kNotaRepetidaNoArquivo.arg(chaveA).arg(2))) << r[0].aviso.toStdString();
+    EXPECT_EQ(entradas(chaveA), 1);
+    const int numeroA = r[0].numero;
+
+    // the note entered, a new one after it and the new one again, at once: the first named, the new entered once
+    ASSERT_NO_THROW(r = ImportarArquivo(bancoImp(), nfe, gravar("com_nova.xml", a + "\n" + b + "\n" + b),
+                                        opcoesImp("27373722000148", true, true)));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].jaExistia);
+    EXPECT_EQ(r[0].numero, numeroA);
+    EXPECT_EQ(r[0].aviso, ENotaJaImportada(numeroA, false).Message());
+    EXPECT_FALSE(r[1].jaExistia);
+    EXPECT_EQ(r[1].chave, chaveB);
+    EXPECT_EQ(LerItens(bancoImp(), r[1].numero).size(), 1u);
+    EXPECT_TRUE(LerItens(bancoImp(), numeroA).empty());
+    EXPECT_EQ(entradas(chaveA), 1);
+    EXPECT_EQ(entradas(chaveB), 1);
+
+    // a file whose one note (twice) is entered: refused as before, naming the entry
+    EXPECT_EQ(falhaImp([&] {
+                  ImportarArquivo(bancoImp(), nfe, gravar("ja_entrada.xml", b + "\n" + b), opcoesImp("27373722000148", true, true));
+              }),
+              ENotaJaImportada(r[1].numero, false).Message());
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 2);
+}
