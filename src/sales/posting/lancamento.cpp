@@ -1303,8 +1303,11 @@ QString SqlAdiantamentoOrdem(const QString& tabela)
 
 QString SqlLinhasConsumo()
 {
-    return QStringLiteral("md5(string_agg(concat_ws(':', pk, COALESCE(qtd, 0), COALESCE(valor_total, 0), "
-                          "COALESCE(excluido, false)), ',' ORDER BY pk))");
+    // blank lines (no product yet) are left out: the order window removes them at any time, and one
+    // filled since joins the text
+    return QStringLiteral("md5(COALESCE(string_agg(concat_ws(':', pk, COALESCE(qtd, 0), COALESCE(valor_total, 0), "
+                          "COALESCE(excluido, false)), ',' ORDER BY pk) FILTER (WHERE codigo_produto IS NOT NULL), "
+                          "''))");
 }
 
 QString SqlVersaoOrdem(const QString& tabela)

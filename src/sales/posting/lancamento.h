@@ -190,9 +190,10 @@ QString SqlAdiantamentoOrdem(const QString& tabela);
 // another text, as a raised advance does; the board's status does not.
 QString SqlVersaoOrdem(const QString& tabela);
 // The consumption lines of a table or room (mesa2, apartamentos2) as one text, an aggregate over the
-// rows it is given: each line's key, quantity, total and cancelled mark, by key. Read with the lines
-// where the sale loads them and again by the release over the keys loaded: a loaded line changed,
-// cancelled or deleted at another station since makes it another text.
+// rows it is given: each line's key, quantity, total and cancelled mark, by key, the lines with no
+// product left out. Read with the lines where the sale loads them and again by the release over the
+// keys loaded: a loaded line changed, cancelled or deleted at another station since, or a blank one
+// filled, makes it another text.
 QString SqlLinhasConsumo();
 
 // The slip batch's assignor and the slip component the posting hands it to (the slip desk's).

@@ -439,9 +439,10 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
 
 namespace {
 
-// Each consumption row of a table or room as an item, with the product's fiscal profile. Every row of
-// the table is read, with its key and whether it is sold (not cancelled); returns the highest key
-// read, 0 when none, and *linhas the rows as one text (none when there is no row).
+// Each consumption row of a table or room that holds a product as an item, with the product's fiscal
+// profile. Every row of the table is read, with its key and whether it is sold (not cancelled);
+// returns the highest key read, 0 when none, and *linhas the rows as one text (none when there is no
+// row).
 int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r, std::optional<QString>* linhas)
 {
     int ultimo = 0;
@@ -450,6 +451,9 @@ int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r, std::option
         ultimo = std::max(ultimo, TxtPuxar(l[8]).toInt());
         *linhas = l[10];
         if (TxtPuxar(l[9]) != QLatin1String("1")) continue;
+        // a line added at the order window and not filled yet holds no product: taken as an item it
+        // refused the whole sale; it goes with the release (filled since, the release refuses the sale)
+        if (!l[0]) continue;
         ItemAberto it;
         it.codigoProduto = TxtPuxar(l[0]).toLongLong();
         it.codigoString = TxtPuxar(l[0]);

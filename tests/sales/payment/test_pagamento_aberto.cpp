@@ -1079,6 +1079,69 @@ TEST_F(PagamentoTeste, ApartamentoComConsumoDuranteAVendaGuardaOQueVeioDepois)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
 }
 
+// A blank line (one a waiter's station added and had not filled yet, or left) stands on the table
+// or the room when the counter takes it up: the sale charges the lines with a product and is posted,
+// and the blank line goes with the table's or room's release; so also when the order window removes
+// it meanwhile, as it does on closing.
+TEST_F(PagamentoTeste, LinhaEmBrancoNaMesaOuApartamentoNaoRecusaAVenda)
+{
+    using UFuncoesVendas::TipoMesa;
+    struct Caso {
+        const char* nome;
+        TipoMesa tipo;
+        int numero;
+        QString antes;
+        const char* consumo;  // the consumption table left after the posting
+        const char* depois;   // what the order window did meanwhile
+    } casos[] = {
+        {"mesa", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);"
+                        "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                        "excluido) VALUES (9, 301, 'ARROZ', 'UN', 1, 25, 25, false);"
+                        "INSERT INTO mesa2 (numero_mesa, qtd) VALUES (9, 1)"),
+         "SELECT (SELECT COUNT(*) FROM mesa2) || ':' || (SELECT status FROM mesa1 WHERE numero = 9)", ""},
+        {"apartamento", TipoMesa::Apartamento, 7,
+         QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;"
+                        "INSERT INTO apartamentos1 (numero, codigo_cliente, nome_cliente, codigo_servico, nome_servico, "
+                        "diarias, valor_servico, total_servico, subtotal, total, status) VALUES (7, 1, 'CLIENTE', 902, "
+                        "'DIARIA', 2, 100, 200, 225, 225, 1);"
+                        "INSERT INTO apartamentos2 (numero_apartamento, qtd) VALUES (7, 1);"
+                        "INSERT INTO apartamentos2 (numero_apartamento, codigo_produto, nome_produto, un, qtd, valor_un, "
+                        "valor_total, excluido) VALUES (7, 301, 'ARROZ', 'UN', 1, 25, 25, false)"),
+         "SELECT (SELECT COUNT(*) FROM apartamentos2) || ':' || (SELECT status FROM apartamentos1 WHERE numero = 7)", ""},
+    };
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    for (const Caso& c : casos) {
+        Caso removida = c;
+        removida.depois = c.tipo == TipoMesa::Mesa ? "DELETE FROM mesa2 WHERE codigo_produto IS NULL"
+                                                   : "DELETE FROM apartamentos2 WHERE codigo_produto IS NULL";
+        todos.push_back(removida);
+    }
+    for (const Caso& c : todos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
+                                  "DELETE FROM reservas; DELETE FROM apartamentos1;") +
+                       c.antes,
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        venda.reset();
+        abrir(0);
+        ASSERT_TRUE(c.tipo == TipoMesa::Mesa ? TelaVenda::EfetuarVendaMesa(*venda, c.numero)
+                                              : TelaVenda::EfetuarVendaApto(*venda, c.numero))
+            << c.nome;
+        if (*c.depois) ExecuteSQL(QString::fromLatin1(c.depois), bancoPG());
+        const auto r = pagarEmDinheiro(*venda, c.tipo);
+        ASSERT_TRUE(r.lancado) << c.nome << " " << c.depois << ": " << r.mensagem.toStdString() << " | "
+                               << textosPG(caixas).join('|').toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2) || ':' || "
+                                         "valor_total, ' ') FROM vendas2 WHERE numero = %1")
+                              .arg(r.numero)),
+                  QStringLiteral("301:1.00:25.00"))
+            << c.nome << " " << c.depois;
+        EXPECT_EQ(textoPG(QString::fromLatin1(c.consumo)), QStringLiteral("0:0")) << c.nome << " " << c.depois;
+    }
+    venda.reset();
+}
+
 // A table or room whose sale is open at the counter is settled meanwhile by another station's sale
 // (or moved to another table) and opened again, or the room takes an advance the sale does not
 // deduct, or a line the sale loaded is changed, cancelled or deleted: the stale sale is refused,
@@ -1146,6 +1209,20 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
          QStringLiteral("UPDATE mesa1 SET status = 1; INSERT INTO mesa3 (numero_mesa, valor) VALUES (9, 10)"),
          "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
          "carregue-a de novo."},
+        // a blank line the sale left out filled since: settled by the release, it was never charged
+        {"mesa com linha em branco preenchida", TipoMesa::Mesa, 9,
+         QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, status) VALUES (9, 1, 1);") +
+             QString::fromLatin1(linhaMesa).arg(301) + QStringLiteral("INSERT INTO mesa2 (numero_mesa, qtd) VALUES (9, 1);"),
+         QStringLiteral("UPDATE mesa1 SET status = 1; UPDATE mesa2 SET codigo_produto = 302, nome_produto = 'X', un = "
+                        "'UN', valor_un = 25, valor_total = 25 WHERE codigo_produto IS NULL"),
+         "A mesa nº 9 foi fechada, transferida ou alterada em outra estação depois que esta venda a carregou: "
+         "carregue-a de novo."},
+        {"apartamento com linha em branco preenchida", TipoMesa::Apartamento, 7,
+         estadia + QString::fromLatin1(linhaApto).arg(301) +
+             QStringLiteral("INSERT INTO apartamentos2 (numero_apartamento, qtd) VALUES (7, 1);"),
+         QStringLiteral("UPDATE apartamentos2 SET codigo_produto = 302, nome_produto = 'X', un = 'UN', valor_un = 25, "
+                        "valor_total = 25 WHERE codigo_produto IS NULL"),
+         "O apartamento nº 7 foi fechado ou alterado em outra estação depois que esta venda o carregou: carregue-o de novo."},
         {"apartamento com item carregado alterado", TipoMesa::Apartamento, 7,
          estadia + QString::fromLatin1(linhaApto).arg(301),
          QStringLiteral("UPDATE apartamentos2 SET qtd = 2, valor_total = 50"),
