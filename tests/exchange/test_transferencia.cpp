@@ -365,3 +365,40 @@ TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)
 }
 
 }  // namespace
+
+// The sender writes only quantities above zero and its own costs: a line hand-edited or damaged with
+// a negative or absurd figure is refused naming the line and the field, before anything is listed;
+// taken, a negative quantity took the goods out of the stock on a receive, a negative cost became
+// the product's, and a figure past the stock's columns failed on the server's overflow.
+TEST_F(Transferencia, FiguraNegativaOuAbsurdaRecusadaPelaLinha)
+{
+    struct Caso {
+        const char* linha;
+        const char* campo;
+        const char* valor;
+        const char* deve;
+    };
+    const Caso casos[] = {
+        {"1|A|-2|1|1|", "quantidade", "-2", "maior que zero"},
+        {"1|A|0|1|1|", "quantidade", "0", "maior que zero"},
+        {"1|A|1000000000|1|1|", "quantidade", "1000000000", "maior que zero"},
+        {"1|A|2|-10,5|1|", "custo", "-10,5", "zero ou mais"},
+        {"1|A|2|1|-1|", "preço", "-1", "zero ou mais"},
+        {"1|A|2|99999999999|1|", "custo", "99999999999", "zero ou mais"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        try {
+            LerArquivoTransferencia(QByteArray("1|\r\nh|\r\n\r\n5|B|1|2|3|\r\n") + c.linha + "\r\n");
+            ADD_FAILURE() << "lida";
+        } catch (const ETransferencia& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("A linha 5 do arquivo tem %1 fora do limite: \"%2\" (deve ser %3 e menor que "
+                                                  "1.000.000.000). Peça à outra loja o arquivo como ela o gravou.")
+                                       .arg(QString::fromUtf8(c.campo), QLatin1String(c.valor), QString::fromUtf8(c.deve)));
+        }
+    }
+    // the edges the sender writes still read: a cost of zero, a fraction of a unit
+    const ArquivoRecebido a = LerArquivoTransferencia(QByteArray("1|\r\nh|\r\n\r\n5|B|0,001|0|0|\r\n"));
+    ASSERT_EQ(a.linhas.size(), 1u);
+    EXPECT_EQ(a.linhas[0].qtd, dec("0.001"));
+}

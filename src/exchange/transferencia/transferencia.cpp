@@ -54,13 +54,26 @@ bool linhaGravada(QSqlDatabase db, qint64 chave)
                             .toBool();
 }
 
-Decimal numero(const QString& t, int linha, const char* campo)
+enum class Sinal { Positivo, NaoNegativo };
+
+// A figure of the file within what the sender writes and the stock and cost columns hold: a line
+// hand-edited or damaged would otherwise take goods out of the stock on a receive (a negative
+// quantity) or give the product a negative cost, or fail on the server's overflow.
+Decimal numero(const QString& t, int linha, const char* campo, Sinal sinal)
 {
     bool ok = false;
     // the file's separator is ',' with no thousands mark: a '.' is not a number of this file
     const Decimal d = t.contains(u'.') ? Decimal() : Decimal::fromString(t.trimmed(), &ok);
     if (!ok)
-        throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem %2 inválido: \"%3\".").arg(linha).arg(QLatin1String(campo), t));
+        throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem %2 inválido: \"%3\".").arg(linha).arg(QString::fromUtf8(campo), t));
+    static const Decimal limite = Decimal::fromInt(1000000000);
+    if ((sinal == Sinal::Positivo ? d <= Decimal() : d < Decimal()) || d >= limite)
+        throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem %2 fora do limite: \"%3\" (deve ser %4 e menor que "
+                                            "1.000.000.000). Peça à outra loja o arquivo como ela o gravou.")
+                                 .arg(linha)
+                                 .arg(QString::fromUtf8(campo), t,
+                                      sinal == Sinal::Positivo ? QStringLiteral("maior que zero")
+                                                               : QStringLiteral("zero ou mais")));
     return d;
 }
 }  // namespace
@@ -125,9 +138,9 @@ ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
         l.codigo = f[0].trimmed().toLongLong(&ok);
         if (!ok) throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem código inválido: \"%2\".").arg(i + 2).arg(f[0]));
         l.nome = f[1];
-        l.qtd = numero(f[2], i + 2, "quantidade");
-        l.custo = numero(f[3], i + 2, "custo");
-        l.precoVista = numero(f[4], i + 2, "preço");
+        l.qtd = numero(f[2], i + 2, "quantidade", Sinal::Positivo);
+        l.custo = numero(f[3], i + 2, "custo", Sinal::NaoNegativo);
+        l.precoVista = numero(f[4], i + 2, "preço", Sinal::NaoNegativo);
         if (f.size() > 5) l.gtin = f[5].trimmed();
         l.hashArquivo = a.hash;
         a.linhas.push_back(l);

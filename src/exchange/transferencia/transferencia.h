@@ -83,8 +83,9 @@ struct ArquivoRecebido {
 // Whether a file's sender is this store: the CNPJs compared without their punctuation, so a station
 // whose parameters hold it with or without the dots, slash and dash knows its own store's file.
 bool MesmoCnpj(const QString& doArquivo, const QString& daLoja);
-// ETransferencia naming the line when a code or a number does not convert, or when a product line
-// does not end by its '|' (a file written or copied half-way).
+// ETransferencia naming the line when a code or a number does not convert, when a quantity is not
+// above zero or a cost or price is negative (or any of them reaches 1.000.000.000), or when a
+// product line does not end by its '|' (a file written or copied half-way).
 ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes);
 QString HashArquivo(const QByteArray& bytes);
 
