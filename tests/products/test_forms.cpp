@@ -107,6 +107,53 @@ TEST_F(Formularios, CustoForaDaMoedaNaoParaOsCalculos)
     EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13,00"));
 }
 
+// A barcode read into a field whose column cannot hold it (the unit, a margin, a number of days):
+// the save names the field and what it holds, writes nothing and keeps the inclusion open; the field
+// set right, the same save registers the product.
+TEST_F(Formularios, CodigoLidoNumCampoQueAColunaNaoComportaENomeado)
+{
+    struct Caso {
+        const char* coluna;
+        const char* certo;
+        const char* recusa;
+    };
+    const Caso kCasos[] = {
+        {"un", "CX", "O campo \"UN\" comporta no máximo 4 caracteres (foram informados 13)."},
+        {"ml", "30", "O campo \"% ML\" comporta no máximo 10 dígitos antes da vírgula."},
+        {"validade", "90", "O campo \"Validade\" comporta no máximo 4 dígitos."},
+    };
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.coluna);
+        platform::ScriptedMessageBox caixas;
+        ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE nome = 'ETIQUETA LIDA'"), bancoForms());
+        TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        tecla(f.ChavePesquisa, Qt::Key_F2);
+        ASSERT_TRUE(f.EmEdicao());
+        digitar(linha(f, "nome"), QStringLiteral("etiqueta lida"));
+        digitar(linha(f, "custo"), QStringLiteral("10"));
+        tecla(linha(f, "custo"), Qt::Key_Return);
+        QLineEdit* campo = linha(f, c.coluna);
+        ASSERT_NE(campo, nullptr);
+        campo->clear();
+        digitar(campo, QStringLiteral("7891234567895"));
+        caixas.clear();
+        tecla(&f, Qt::Key_F7);
+        EXPECT_TRUE(f.EmEdicao());
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(f.focusWidget(), campo);
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'ETIQUETA LIDA'"), {}, bancoForms()).toInt(), 0);
+        campo->clear();
+        digitar(campo, QString::fromLatin1(c.certo));
+        caixas.clear();
+        tecla(&f, Qt::Key_F7);
+        EXPECT_FALSE(f.EmEdicao()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'ETIQUETA LIDA'"), {}, bancoForms()).toInt(), 1);
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE nome = 'ETIQUETA LIDA'"), bancoForms());
+}
+
 // A new product whose commit's answer is lost, the connection not made again (the server out of
 // reach), the server having written it: the clerk reads that whether it was saved is not known and
 // what to check, never the failure that had it saved again (registered twice under two codes); the

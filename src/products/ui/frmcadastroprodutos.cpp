@@ -12,6 +12,7 @@
 #include "shell/ui/janela_mdi.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -1505,6 +1506,17 @@ bool TFrmCadastroProdutos::Salvar()
             e->setFocus();
             return false;
         }
+        // a code read into a field its column cannot hold (the unit, a margin): named here, not
+        // refused by the server in its own words
+        if (def->tipo != Tipo::Data)
+            if (const QString fora = funcoes::ConferirLimite(funcoes::LimiteDe(m_db, QStringLiteral("produtos"), coluna), t,
+                                                             QString::fromUtf8(def->legenda).trimmed());
+                !fora.isEmpty()) {
+                cxPageControl2->setCurrentIndex(def->pagina);
+                funcoes::Alerta(fora);
+                e->setFocus();
+                return false;
+            }
     }
     const QString codigoTexto = valorDoCampo(QStringLiteral("codigo")).toString();
     cadastro::DadosVerificacao d;
