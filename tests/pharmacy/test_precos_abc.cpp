@@ -84,6 +84,40 @@ protected:
     }
     void TearDown() override { platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCSenha"), QString()); }
 
+    // The second page answered with the syrup (503) and `losartana` (504, over the product priced 7,77):
+    // the import refused naming 504 and each of `ditos`, nothing of that page written, the first kept.
+    void PaginaRecusada(const QJsonObject& losartana, const QStringList& ditos)
+    {
+        sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (7891000000011, 502, 503)"));
+        sql(QStringLiteral("UPDATE produtos SET preco_vista = 7.77 WHERE codigo = 7891000000035"));
+        QJsonObject pagina;
+        pagina.insert(QStringLiteral("total_paginas"), 3);
+        pagina.insert(QStringLiteral("total_itens"), 5);
+        pagina.insert(QStringLiteral("data"), QJsonArray{qvrtest::MedicamentoABCTeste(503, QString(), QStringLiteral("Xarope"),
+                                                                                      QStringLiteral("fr 100ml"), false, QStringLiteral("1"),
+                                                                                      QStringLiteral("2"), QStringLiteral("3"),
+                                                                                      QStringLiteral("3.001")),
+                                                         losartana});
+        servico.respostaCrua(2, QJsonDocument(pagina).toJson(QJsonDocument::Compact));
+        ClienteABC cliente(LerContaABC());
+        try {
+            Importar(conexao(), cliente, true);
+            ADD_FAILURE() << "imported";
+        } catch (const EImportacaoABC& e) {
+            for (const QString& d : QStringList{QStringLiteral("504")} + ditos)
+                EXPECT_TRUE(e.Message().contains(d)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT preco_vista::numeric(14,2)::text FROM produtos WHERE codigo = 7891000000035")).toString(),
+                  QStringLiteral("7.77"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo = 503")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo IN (7891000000011, 502)")).toInt(), 2);
+    }
+    static QJsonObject Losartana(const QString& pmc18)
+    {
+        return qvrtest::MedicamentoABCTeste(504, QStringLiteral("7891000000035"), QStringLiteral("Losartana"), QStringLiteral("50mg"),
+                                            false, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8"), pmc18);
+    }
+
     int perfil = 0;
 
     qvrtest::StandinPrecos servico{QStringLiteral("11222333000181"), QStringLiteral("44555666000177"), QStringLiteral("s&nha abc")};
@@ -178,33 +212,20 @@ TEST_F(Importacao, MedicamentoSemPrecoRecusaAPagina)
 {
     for (const char* chave : {"PMC_18", "PF_18", "PMC_12", "PF_12"}) {
         SCOPED_TRACE(chave);
-        sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (7891000000011, 502, 503)"));
-        sql(QStringLiteral("UPDATE produtos SET preco_vista = 7.77 WHERE codigo = 7891000000035"));
-        QJsonObject semPreco = qvrtest::MedicamentoABCTeste(504, QStringLiteral("7891000000035"), QStringLiteral("Losartana"),
-                                                            QStringLiteral("50mg"), false, QStringLiteral("1"), QStringLiteral("2"),
-                                                            QStringLiteral("8"), QStringLiteral("10.00"));
+        QJsonObject semPreco = Losartana(QStringLiteral("10.00"));
         semPreco.remove(QLatin1String(chave));
-        QJsonObject pagina;
-        pagina.insert(QStringLiteral("total_paginas"), 3);
-        pagina.insert(QStringLiteral("total_itens"), 5);
-        pagina.insert(QStringLiteral("data"), QJsonArray{qvrtest::MedicamentoABCTeste(503, QString(), QStringLiteral("Xarope"),
-                                                                                      QStringLiteral("fr 100ml"), false, QStringLiteral("1"),
-                                                                                      QStringLiteral("2"), QStringLiteral("3"),
-                                                                                      QStringLiteral("3.001")),
-                                                         semPreco});
-        servico.respostaCrua(2, QJsonDocument(pagina).toJson(QJsonDocument::Compact));
-        ClienteABC cliente(LerContaABC());
-        try {
-            Importar(conexao(), cliente, true);
-            ADD_FAILURE() << "imported";
-        } catch (const EImportacaoABC& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("504"))) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QLatin1String(chave))) << e.Message().toStdString();
-        }
-        EXPECT_EQ(valor(QStringLiteral("SELECT preco_vista::numeric(14,2)::text FROM produtos WHERE codigo = 7891000000035")).toString(),
-                  QStringLiteral("7.77"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo = 503")).toInt(), 0);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo IN (7891000000011, 502)")).toInt(), 2);
+        PaginaRecusada(semPreco, {QLatin1String(chave)});
+    }
+}
+
+// A negative price, or one past the product's columns, in the service's answer: the page is refused
+// before any of its medicines is written, as one without a price; taken, the negative became the
+// product's sale price and the huge one failed on the server after the page's first medicines.
+TEST_F(Importacao, PrecoNegativoOuAbsurdoRecusaAPagina)
+{
+    for (const char* ruim : {"-10.00", "-0.01", "1000000000", "99999999999.99"}) {
+        SCOPED_TRACE(ruim);
+        PaginaRecusada(Losartana(QString::fromLatin1(ruim)), {QStringLiteral("\"PMC_18\" de %1").arg(QLatin1String(ruim))});
     }
 }
 

@@ -97,6 +97,16 @@ PaginaABC LerPagina(const QByteArray& json)
                 throw EImportacaoABC(QStringLiteral("A resposta do serviço de preços traz o medicamento %1 (%2) sem \"%3\": "
                                                     "a importação parou antes dele.")
                                          .arg(textoJson(m, "ID_PRODUTO"), textoJson(m, "NOME"), QLatin1String(preco)));
+        // A negative price would be sold below nothing, one past the product's columns fails on the
+        // server after the page's other medicines were written: refused first, as a missing one.
+        static const Decimal limite = Decimal::fromInt(1000000000);
+        for (const char* preco : {"PF_12", "PMC_12", "PF_18", "PMC_18"})
+            if (const Decimal d = PrecoABC(textoJson(m, preco)); d < Decimal() || d >= limite)
+                throw EImportacaoABC(QStringLiteral("A resposta do serviço de preços traz o medicamento %1 (%2) com \"%3\" "
+                                                    "de %4, que não é um preço (zero ou mais, menor que 1.000.000.000): a "
+                                                    "importação parou antes dele.")
+                                         .arg(textoJson(m, "ID_PRODUTO"), textoJson(m, "NOME"), QLatin1String(preco),
+                                              textoJson(m, preco)));
         p.medicamentos.append({textoJson(m, "ID_PRODUTO"), textoJson(m, "EAN"), textoJson(m, "NOME"), textoJson(m, "DESCRICAO"),
                                textoJson(m, "ID_TIPO_PRODUTO"), textoJson(m, "NCM"), textoJson(m, "PF_12"),
                                textoJson(m, "PMC_12"), textoJson(m, "PF_18"), textoJson(m, "PMC_18")});

@@ -52,7 +52,8 @@ struct PaginaABC {
 // The page's form body, fields URL-encoded in the service's order.
 QByteArray CorpoPagina(const ContaABC& conta, int pagina);
 // An answer read; EImportacaoABC when it is not the expected JSON (a missing key included, a
-// medicine without one of its four prices among them).
+// medicine without one of its four prices among them) or a medicine's price is no price (one that
+// does not convert, a negative one, one of 1.000.000.000 or more).
 PaginaABC LerPagina(const QByteArray& json);
 
 class ClienteABC {
