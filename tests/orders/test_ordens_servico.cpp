@@ -446,6 +446,62 @@ TEST_F(OrdemServico, ReabertaComOAdiantamentoEstornadoEnquantoEDigitadoERecusada
     EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1")), QStringLiteral("0.00|0.00"));
 }
 
+// The commit's answer lost and the connection not made again (the server out of reach), the server
+// having posted: the new order and the reopened one's raised advance say that whether they were
+// posted is not known and what to check, never an error to finish again; finished again once the
+// server answers, neither the order nor an advance is posted twice.
+TEST_F(OrdemServico, DesfechoIncertoNaoSeDizFalhaEFinalizadoDeNovoNadaDobra)
+{
+    const int caixa = abrirCaixa();
+    digitar(QStringLiteral("30"), QStringLiteral("0"), QString(), QStringLiteral("CONSUMIDOR"));
+    linhas();
+    qvrtest::ProxyCommit proxy;
+    const auto semResposta = [&](const QString& nome, const std::function<void(QSqlDatabase)>& acao,
+                                 const QString& gravando) {
+        const int cortes = proxy.Cortes();
+        caixas.clear();
+        proxy.ComConexao(nome, [&](QSqlDatabase db) {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            acao(db);
+            proxy.RecusarLigacoes(false);
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        ASSERT_GE(caixas.count(), 1);
+        const QString m = caixas.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + gravando +
+                                 QStringLiteral(" e não pôde ser refeita: não se sabe se ")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("Ocorreu um erro"))) << m.toStdString();
+    };
+    const auto adiantamentos = [&] {
+        return Texto(QStringLiteral("SELECT string_agg(dinheiro::text, ',' ORDER BY lancamento) FROM caimov1 WHERE "
+                                    "operacao = 'A' AND numero = %1")
+                         .arg(caixa));
+    };
+    semResposta(QStringLiteral("os_incerta"), [&](QSqlDatabase db) {
+        EXPECT_FALSE(Lancar(db, sessao(), ConfigOs::Ler(db, 1)).ok);
+    }, QStringLiteral("a ordem de serviço era lançada"));
+    const int numero = Contar(QStringLiteral("SELECT max(numero) FROM os1"));
+    ASSERT_GT(numero, 0);
+    // finished again: the typed order went with the posting, nothing is posted a second time
+    EXPECT_FALSE(Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1)).ok);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os1")), 1);
+    EXPECT_EQ(adiantamentos(), QStringLiteral("30.00"));
+
+    const std::pair<Currency, Currency> mostrado{Currency::fromInt(30), Currency()};
+    semResposta(QStringLiteral("os_reaberta_incerta"), [&](QSqlDatabase db) {
+        EXPECT_FALSE(FinalizarReaberta(db, numero, Currency::fromInt(50), Currency(), platform::caixas(), &mostrado).ok);
+    }, QStringLiteral("a ordem de serviço nº %1 era gravada").arg(numero));
+    const ResultadoFinalizacao f =
+        FinalizarReaberta(Banco(), numero, Currency::fromInt(50), Currency(), platform::caixas(), &mostrado);
+    EXPECT_TRUE(f.ok) << f.mensagem.toStdString();
+    EXPECT_EQ(f.adiantado, Currency());
+    EXPECT_EQ(adiantamentos(), QStringLiteral("30.00,20.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
+}
+
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)
 {
     abrirCaixa();

@@ -187,7 +187,14 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
             kTentativasOs);
     } catch (const std::exception& e) {
         res.numero = 0;
-        res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro ") + funcoes::MensagemErroUsuario(e);
+        // an order that may stand is never told failed: its typed tables may be gone with it, and an
+        // advance finished again would be taken twice
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a ordem de serviço era lançada"), QStringLiteral("ela foi lançada"),
+             cab->Adiantamento() ? QStringLiteral("o quadro de ordens de serviço e o caixa (o adiantamento)")
+                                 : QStringLiteral("o quadro de ordens de serviço"),
+             QStringLiteral("finalizar de novo"), {}});
         quem.erro(res.mensagem);
         return res;
     }

@@ -162,7 +162,11 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
         }, [&] { return orders::sqlv::MovimentoGravado(db, lancamento); });
     } catch (const std::exception& e) {
         res.adiantado = Currency();
-        res.mensagem = funcoes::MensagemErroUsuario(e);
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a ordem de serviço nº %1 era gravada").arg(numero),
+             QStringLiteral("o seu adiantamento foi gravado"), QStringLiteral("a ordem de serviço e o caixa"),
+             QStringLiteral("finalizar de novo"), {}});
         quem.erro(res.mensagem);
         return res;
     }
