@@ -447,6 +447,53 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A new visit typed in the window whose commit's answer is lost, the connection then not made again
+// (the server out of reach), the server having written it: the clerk reads that whether it was saved
+// is not known and what to check, the typed data stay; saved again once the server answers, the
+// window finds it by the number it took and the visit stands once.
+TEST_F(Otica, FichaDeVisitaDesfechoIncertoGravadaUmaVez)
+{
+    using orders::ui::FrmCadastroVisitaCliente;
+    Executar(QStringLiteral("DELETE FROM ficha_visita"));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("visita_incerta"), [&](QSqlDatabase db) {
+        FrmCadastroVisitaCliente f(db, [] { return QDateTime(QDate(2026, 3, 10), QTime(14, 30)); });
+        int impressas = 0;
+        f.imprimir = [&](int) { return ++impressas > 0; };
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_F2);
+        f.cxCodigoCliente->setFocus();
+        QTest::keyClicks(f.cxCodigoCliente, QStringLiteral("1"));
+        QTest::keyClick(f.cxCodigoCliente, Qt::Key_Tab);
+        ASSERT_EQ(f.cxCliente->text(), QStringLiteral("ANA"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        QTest::keyClick(&f, Qt::Key_F5);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_GE(caixas.count(), 1);
+        const QString m = caixas.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a visita era gravada e não pôde "
+                                                "ser refeita: não se sabe se ela foi gravada.")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+        EXPECT_EQ(f.cxCodigoCliente->text(), QStringLiteral("1"));  // what was typed stays
+        EXPECT_TRUE(f.btnGravar->isEnabled());
+        EXPECT_EQ(impressas, 0);
+        const QString gravada = Texto(QStringLiteral("SELECT string_agg(numero::text, ',') FROM ficha_visita"));
+        ASSERT_FALSE(gravada.isEmpty());
+        // saved again: the visit the first try wrote, under its number, printed once
+        QTest::keyClick(&f, Qt::Key_F5);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero::text, ',') FROM ficha_visita")), gravada);
+        EXPECT_EQ(f.cxNumeroVisita->text(), gravada);
+        EXPECT_EQ(impressas, 1);
+        EXPECT_FALSE(f.btnGravar->isEnabled());
+    });
+}
+
 // The optician types the whole prescription in the order's window, as its pages show it: both
 // eyes far and near, the additional information and the mounting; the row holds each figure in its
 // column, the A4 print shows them with the seller and the doctor.

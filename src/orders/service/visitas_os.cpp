@@ -121,21 +121,33 @@ int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem)
         }
         return v.numero;
     }
-    // in a transaction of its own, so that a visit whose commit's answer was lost is found by its number
-    // instead of being told failed and saved a second time
-    int numero = 0;
-    funcoes::EmTransacaoConferida(db, [&] {
-        const auto r = sqlv::Q(db, QStringLiteral("INSERT INTO ficha_visita (codigo_cliente, nome_cliente, codigo_vendedor, "
-                                                  "nome_vendedor, data_chamada, hora_chamada, ultima_compra, lancado) SELECT "
-                                                  "$1::integer, $2, $3::integer, $4, $5::date, $6::time, $7::date, $9 WHERE "
-                                                  "$8::integer = 0 RETURNING numero"),
-                               p);
-        numero = r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
-    }, [&] {
+    const auto existe = [&](int numero) {
         return numero > 0 &&
                !sqlv::Q(db, QStringLiteral("SELECT 1 FROM ficha_visita WHERE numero = $1::integer"), {sqlv::N(numero)}).vazio();
-    });
+    };
+    // the try whose outcome was not known wrote it: saved once
+    if (existe(v.reservado)) return v.reservado;
+    // in a transaction of its own, so that a visit whose commit's answer was lost is found by its number
+    // instead of being told failed and saved a second time
+    std::vector<pgdireto::Valor> comNumero = p;
+    comNumero.push_back(v.reservado > 0 ? pgdireto::Valor(sqlv::N(v.reservado)) : std::nullopt);
+    int numero = 0;
+    funcoes::EmTransacaoConferida(db, [&] {
+        const auto r = sqlv::Q(db, QStringLiteral("INSERT INTO ficha_visita (numero, codigo_cliente, nome_cliente, codigo_vendedor, "
+                                                  "nome_vendedor, data_chamada, hora_chamada, ultima_compra, lancado) SELECT "
+                                                  "COALESCE($10::integer, nextval(pg_get_serial_sequence('ficha_visita', "
+                                                  "'numero'))), $1::integer, $2, $3::integer, $4, $5::date, $6::time, "
+                                                  "$7::date, $9 WHERE $8::integer = 0 RETURNING numero"),
+                               comNumero);
+        numero = r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
+    }, [&] { return existe(numero); });
     return numero;
+}
+
+int NumeroNovaVisita(QSqlDatabase db)
+{
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('ficha_visita', 'numero'))"));
+    return r.vazio() ? 0 : sqlv::Int(r.linhas[0][0]);
 }
 
 bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem)

@@ -28,6 +28,9 @@ struct Visita {
     QTime horaChamada;
     QDate ultimaCompra;
     bool lancado = true;  // 'S' done, 'N' not yet
+    // A new visit's number taken before it is written (NumeroNovaVisita), so that a save whose
+    // outcome was not known is looked for by it when tried again; 0: the table's own.
+    int reservado = 0;
 };
 
 struct FiltroVisitas {
@@ -45,8 +48,11 @@ std::optional<Visita> LerVisita(QSqlDatabase db, int numero);
 std::optional<Visita> VisitaDoCliente(QSqlDatabase db, int codigoCliente, const QDate& ate = {});
 // A seller's name; nullopt when there is none of that code.
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
+// A number for a new visit, from the table's sequence (never handed twice).
+int NumeroNovaVisita(QSqlDatabase db);
 // Inserts (numero 0) or updates; the number written. Refuses without a customer or a day, with
-// the message shown.
+// the message shown. A new visit with its number reserved that stands already (a try whose
+// commit's answer was lost) is not written again: its number is given back.
 int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem = platform::caixas());
 bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 // The buttons of the visit form over what it holds.

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_visitas.h"
 
 #include "orders/ui/grade_rascunho.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QButtonGroup>
@@ -200,15 +201,33 @@ bool FrmCadastroVisitaCliente::Gravar()
     if (!btnGravar->isEnabled()) return false;
     Visita v = visita();
     const bool nova = v.numero == 0;
-    if (v.codigoCliente > 0 && !servico::VisitaDoCliente(db_, v.codigoCliente)) {
-        funcoes::Alerta(QStringLiteral("Cliente de código %1 não encontrado: informe um cliente cadastrado.").arg(v.codigoCliente));
-        cxCodigoCliente->setFocus();
+    int numero = 0;
+    try {
+        // a save whose outcome was not known left the connection closed: made again first, and the
+        // visit is then looked for by the number it took (saved again, it would stand twice)
+        if (incerta_) funcoes::ConexaoDeVolta(db_);
+        if (v.codigoCliente > 0 && !servico::VisitaDoCliente(db_, v.codigoCliente)) {
+            funcoes::Alerta(
+                QStringLiteral("Cliente de código %1 não encontrado: informe um cliente cadastrado.").arg(v.codigoCliente));
+            cxCodigoCliente->setFocus();
+            return false;
+        }
+        // the last purchase up to the visit's day, as the customer stands when the visit is written
+        if (v.codigoCliente > 0 && v.dataChamada.isValid())
+            if (const auto c = servico::VisitaDoCliente(db_, v.codigoCliente, v.dataChamada)) v.ultimaCompra = c->ultimaCompra;
+        if (nova && v.codigoCliente > 0 && !carregada_.reservado) carregada_.reservado = servico::NumeroNovaVisita(db_);
+        v.reservado = carregada_.reservado;
+        numero = servico::GravarVisita(db_, v, platform::caixas());
+    } catch (const std::exception& e) {
+        incerta_ = incerta_ || funcoes::DesfechoIncerto(e);
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a visita era gravada"), QStringLiteral("ela foi gravada"),
+             QStringLiteral("a consulta de visitas do cliente"), QStringLiteral("gravar de novo"),
+             QStringLiteral("Os dados digitados continuam na tela.")}));
         return false;
     }
-    // the last purchase up to the visit's day, as the customer stands when the visit is written
-    if (v.codigoCliente > 0 && v.dataChamada.isValid())
-        if (const auto c = servico::VisitaDoCliente(db_, v.codigoCliente, v.dataChamada)) v.ultimaCompra = c->ultimaCompra;
-    const int numero = servico::GravarVisita(db_, v, platform::caixas());
+    incerta_ = false;
     if (numero == 0) {
         (v.codigoCliente <= 0 ? static_cast<QWidget*>(cxCodigoCliente) : static_cast<QWidget*>(cxData))->setFocus();
         return false;

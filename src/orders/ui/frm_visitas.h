@@ -59,6 +59,7 @@ private:
     std::function<QDateTime()> agora_;
     servico::FaseFicha fase_ = servico::FaseFicha::Ociosa;
     servico::Visita carregada_;
+    bool incerta_ = false;  // the last save's outcome was not known (its connection not made again)
     FrmConsultaFichaVisita* consulta_ = nullptr;
 };
 
