@@ -490,7 +490,11 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         proxy.CortarProximoCommit();
         int nova = 0;
         EXPECT_NO_THROW(nova = NovaLinha(db, 1, QStringLiteral("JOAO"), kTerca, kAutor));
-        EXPECT_EQ(proxy.Cortes(), 6);
+        // the window's block, by the state it showed
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(AlternarBloqueio(db, slot("13:00"), kAutor, false));
+        EXPECT_EQ(Linha(Banco(), slot("13:00"))->nomeCliente, kBloqueado);
+        EXPECT_EQ(proxy.Cortes(), 7);
         EXPECT_EQ(Linha(Banco(), onze)->nomeCliente, kBloqueado);
         EXPECT_EQ(Linha(Banco(), onze)->obs, QStringLiteral("FERIAS"));
         EXPECT_GT(nova, 0);
@@ -502,7 +506,7 @@ TEST_F(Agenda, ABookingWhoseCommitsAnswerIsLostIsFoundDone)
         proxy.CortarProximoCommit();
         int escritas = 0;
         EXPECT_NO_THROW(escritas = Repetir(db, novo, alvos, kAutor));
-        EXPECT_EQ(proxy.Cortes(), 7);
+        EXPECT_EQ(proxy.Cortes(), 8);
         EXPECT_EQ(escritas, 2);
         EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM agenda WHERE codigo_cliente = 1")), 3);
     });

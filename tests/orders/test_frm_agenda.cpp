@@ -8,6 +8,7 @@
 #include "orders/ui/frm_produtos_agenda.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 namespace teste_frm_agenda {
 
@@ -200,6 +204,79 @@ TEST(TelaAgenda, DayByKeys)
                                       QStringLiteral("TFrmCadastroStudiosAgenda")}));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A change made in the window whose commit's answer is lost, the connection then not made again (the
+// server out of reach), the server having written it: the clerk reads that whether it stands is not
+// known and what to check, never the bare error; the view is not read again over the fallen
+// connection (the code typed stays in its cell), and each change stands once.
+TEST(TelaAgenda, ChangeWhoseOutcomeIsUnknownSaysSo)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral(
+        "DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo, telefone) VALUES (2, 'BETO', 'F', true, '1199998888')"));
+    for (const QDate& d : {kDiaTela, kDiaTela.addDays(7)})
+        orders::agenda::AbrirDia(Banco(), 1, QStringLiteral("JOAO"), d, 60, 1);
+    Executar(QStringLiteral("UPDATE agenda SET codigo_cliente = 2, nome_cliente = 'BETO' WHERE data = '2026-03-10' AND hora = "
+                            "'09:00'"));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmAgenda::Servicos s;
+    s.intervalo = 60;
+    s.repeticoes = 1;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    s.perguntarNovoHorario = [](const orders::agenda::LinhaAgenda&) {
+        return std::optional<std::pair<QDate, QTime>>({kDiaTela, QTime(15, 0)});
+    };
+    s.perguntarAte = [] { return std::optional<QDate>(kDiaTela.addDays(7)); };
+    const QString marcados = QStringLiteral("SELECT string_agg(to_char(data, 'DD') || ' ' || to_char(hora, 'HH24:MI') || ' ' || "
+                                            "nome_cliente, ', ' ORDER BY data, hora) FROM agenda WHERE nome_cliente IS NOT NULL");
+    const struct {
+        const char* nome;
+        std::function<void(orders::ui::FrmAgenda&)> acao;
+        QString gravando;
+        QString depois;
+    } casos[] = {
+        {"remarcar", [](orders::ui::FrmAgenda& f) { f.Remarcar(2); },
+         QStringLiteral("o agendamento das 09:00 era remarcado para 10/03/2026 às 15:00"), QStringLiteral("10 15:00 BETO")},
+        {"bloquear", [](orders::ui::FrmAgenda& f) { f.Bloquear(0); }, QStringLiteral("o horário das 07:00 era bloqueado"),
+         QStringLiteral("10 07:00 HORÁRIO BLOQUEADO, 10 15:00 BETO")},
+        {"digitar", [](orders::ui::FrmAgenda& f) {
+             f.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+             Digitar(f.grade, 1, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
+         }, QStringLiteral("o horário das 08:00 era alterado"), QStringLiteral("10 07:00 HORÁRIO BLOQUEADO, 10 08:00 BETO, 10 15:00 BETO")},
+        {"repetir", [](orders::ui::FrmAgenda& f) { f.Repetir(8); }, QStringLiteral("o agendamento era repetido até 17/03/2026"),
+         QStringLiteral("10 07:00 HORÁRIO BLOQUEADO, 10 08:00 BETO, 10 15:00 BETO, 17 15:00 BETO")},
+    };
+    qvrtest::ProxyCommit proxy;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        proxy.ComConexao(QStringLiteral("agenda_incerta"), [&](QSqlDatabase db) {
+            orders::ui::FrmAgenda f(db, s);
+            MostrarDia(f);
+            caixas.clear();
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            c.acao(f);
+            // the cell's write runs once its editor has closed
+            EXPECT_TRUE(EsperarAgenda([&] { return caixas.count() > 0; }));
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            // nothing read again over the fallen connection: the code typed stays in its cell
+            if (std::string_view(c.nome) == "digitar")
+                EXPECT_EQ(f.grade->item(1, orders::ui::FrmAgenda::CCodigo)->text(), QStringLiteral("2"));
+        });
+        ASSERT_EQ(caixas.count(), 1);
+        const QString m = caixas.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + c.gravando +
+                                 QStringLiteral(" e não pôde ser refeita: não se sabe se ")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+        EXPECT_EQ(Texto(marcados), c.depois);
+    }
 }
 
 // Another station's bookings reach this open view as they commit, without a refusal here: the

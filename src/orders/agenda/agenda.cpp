@@ -316,13 +316,20 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor)
 
 void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor, bool mostradoBloqueado)
 {
-    funcoes::EmTransacao(db, [&] {
-        const HorarioTravado h = TravarHorario(db, codigo);
-        const bool bloqueado = h.nome == kBloqueado;
-        if (bloqueado != mostradoBloqueado) return;  // already as asked: a toggle now would undo it
-        if (!bloqueado && h.cliente > 0) throw EAgenda(h.Recusa());
-        GravarCampos(db, codigo, {{"nome_cliente", bloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
-    });
+    // a toggle whose commit's answer was lost is found by the slot standing as asked
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            const HorarioTravado h = TravarHorario(db, codigo);
+            const bool bloqueado = h.nome == kBloqueado;
+            if (bloqueado != mostradoBloqueado) return;  // already as asked: a toggle now would undo it
+            if (!bloqueado && h.cliente > 0) throw EAgenda(h.Recusa());
+            GravarCampos(db, codigo, {{"nome_cliente", bloqueado ? std::nullopt : Valor(kBloqueado)}}, autor);
+        },
+        [&] {
+            const auto l = Linha(db, codigo);
+            return l && (l->nomeCliente == kBloqueado) != mostradoBloqueado;
+        });
 }
 
 QString PerguntaSubstituirCliente(const LinhaAgenda& l)

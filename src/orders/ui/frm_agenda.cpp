@@ -4,6 +4,7 @@
 #include "orders/ui/frm_produtos_agenda.h"
 #include "orders/ui/refresco_grade.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
@@ -98,6 +99,18 @@ private:
 };
 
 QPointer<FrmProdutosAgenda> janelaProdutos;
+
+// A change of the agenda that failed with `e`: its error, or, when whether it stands is not known
+// (the commit's answer lost, the connection not made again), what was being done and what to look at
+// before doing it again. True when the outcome is not known: the connection is then closed and the
+// view is left as it was, not read again over it.
+bool AvisarFalhaAgenda(const std::exception& e, const QString& gravando, const QString& efeito, const QString& repetir)
+{
+    funcoes::Erro(funcoes::MensagemFalhaGravacao(
+        e, QString::fromUtf8(e.what()),
+        {gravando, efeito, QStringLiteral("a agenda do dia (o horário e os seus registros)"), repetir, {}}));
+    return funcoes::DesfechoIncerto(e);
+}
 
 }  // namespace
 
@@ -552,7 +565,9 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
     } catch (const agenda::EAgenda& e) {
         funcoes::Aviso(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        if (AvisarFalhaAgenda(e, QStringLiteral("o horário das %1 era alterado").arg(linhas_[linha].hora.toString(QStringLiteral("HH:mm"))),
+                              QStringLiteral("a alteração foi gravada"), QStringLiteral("digitar de novo")))
+            return;
     }
     refresco_->Pedir([this, linha, coluna] {
         Carregar();
@@ -568,12 +583,20 @@ void FrmAgenda::Bloquear(int linha)
             funcoes::Aviso(QStringLiteral("Este horário já tem um agendamento: limpe o cliente antes de bloqueá-lo."));
             return;
         }
+        const bool bloqueado = l.nomeCliente == agenda::kBloqueado;
+        const QString hora = l.hora.toString(QStringLiteral("HH:mm"));
         try {
-            agenda::AlternarBloqueio(db_, c, s_.autor, l.nomeCliente == agenda::kBloqueado);
+            agenda::AlternarBloqueio(db_, c, s_.autor, bloqueado);
         } catch (const agenda::EAgenda& e) {
             funcoes::Aviso(QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            if (AvisarFalhaAgenda(e,
+                                  (bloqueado ? QStringLiteral("o horário das %1 era desbloqueado")
+                                             : QStringLiteral("o horário das %1 era bloqueado"))
+                                      .arg(hora),
+                                  bloqueado ? QStringLiteral("ele foi desbloqueado") : QStringLiteral("ele foi bloqueado"),
+                                  QStringLiteral("mudar o bloqueio de novo")))
+                return;
         }
         Carregar();
     }
@@ -590,12 +613,18 @@ void FrmAgenda::Remarcar(int linha)
     }
     const auto novo = s_.perguntarNovoHorario(l);
     if (!novo) return;
+    const QString hora = l.hora.toString(QStringLiteral("HH:mm"));
     try {
         agenda::Remarcar(db_, c, novo->first, novo->second, s_.intervalo, s_.repeticoes, s_.autor);
     } catch (const agenda::EAgenda& e) {
         funcoes::Aviso(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        if (AvisarFalhaAgenda(e,
+                              QStringLiteral("o agendamento das %1 era remarcado para %2 às %3")
+                                  .arg(hora, novo->first.toString(QStringLiteral("dd/MM/yyyy")),
+                                       novo->second.toString(QStringLiteral("HH:mm"))),
+                              QStringLiteral("ele foi remarcado"), QStringLiteral("remarcar de novo")))
+            return;
     }
     Carregar();
 }
@@ -618,7 +647,9 @@ void FrmAgenda::Repetir(int linha)
         orders::agenda::Repetir(db_, c, alvos, s_.autor);
         funcoes::Aviso(QStringLiteral("Agendamentos efetuados com sucesso!"));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        if (AvisarFalhaAgenda(e, QStringLiteral("o agendamento era repetido até %1").arg(ate->toString(QStringLiteral("dd/MM/yyyy"))),
+                              QStringLiteral("as cópias foram gravadas"), QStringLiteral("repetir de novo")))
+            return;
     }
     Carregar();
 }
