@@ -7,6 +7,8 @@
 #include "support/proxy_commit.h"
 
 #include "invoicing/nfe/duplicacao_nfe.h"
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+#include "platform/messagebox.h"
 #include "shell/bancodados.h"
 #include "shell/sequencias.h"
 
@@ -160,6 +162,37 @@ TEST_F(GerenciaNFeDuplicacao, RespostaDoCommitPerdidaEhConferida)
     EXPECT_EQ(contar(QStringLiteral("nota1"), 4096, 1), 1);
     EXPECT_EQ(contar(QStringLiteral("nota2"), 4096, 1), 2);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE loja = 1"), {}, db).toInt(), 2);
+}
+
+// "Duplicar Nota" in the desk whose commit's answer is lost, the connection then not made again (the
+// server out of reach), the server having written the copy: the clerk reads that whether the copy
+// was written is not known and what to check before duplicating again, never the bare error.
+TEST_F(GerenciaNFeDuplicacao, DesfechoIncertoNaJanelaNaoSeDizFalha)
+{
+    gerada(4097, 1, 40974097);
+    qvrtest::ProxyCommit proxy;
+    platform::ScriptedMessageBox caixas;
+    proxy.ComConexao(QStringLiteral("gerencia_dup_incerta"), [&](QSqlDatabase c) {
+        auto m = gerencia(*nfe);
+        nfedesk::TFrmGerenciarNFE janela(m, nfedesk::ListaNFe(c, nfedesk::LojaNFe{1}),
+                                         nfedesk::ParametrosGerenciaNFe{1, cnpj, 35});
+        janela.SetGeraSequencia(geraSequenciaTeste(c));
+        janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+        janela.Localizar(4097);
+        caixas.answer(true);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        janela.Acao(QStringLiteral("Duplicar Nota"))->click();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+    });
+    ASSERT_GE(caixas.count(), 1);
+    const QString m = caixas.last().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a nota nº 4097 era duplicada e não "
+                                            "pôde ser refeita: não se sabe se a cópia foi gravada.")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("nota1"), 4098, 1), 1);
 }
 
 // The first note of a new database: its items took their keys as the form takes them (the store's

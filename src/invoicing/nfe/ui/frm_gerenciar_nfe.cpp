@@ -734,7 +734,11 @@ void TFrmGerenciarNFE::DuplicarNota()
     try {
         novo = DuplicacaoNFe(m_lista.Conexao(), m_lista.Loja(), m_geraSequencia).Duplicar(numero);
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // a copy that may stand is never told failed: duplicated again, the note would stand twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a nota nº %1 era duplicada").arg(numero), QStringLiteral("a cópia foi gravada"),
+             QStringLiteral("as últimas notas da lista"), QStringLiteral("duplicar de novo"), {}}));
         return;
     }
     if (!novo) {
