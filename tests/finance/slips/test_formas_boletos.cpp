@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -179,6 +180,67 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gerada com sucesso !"))) << caixas.last().text.toStdString();
     EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 0");
     EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos WHERE remessa_gerada = 'S' AND excluido = false")), 1);
+}
+
+// The slips' creation whose commit's answer is lost, the connection then not made again (the server
+// out of reach), the server having written them: the clerk reads that whether they were made is not
+// known and what to check, never "Ocorreu um erro inesperado"; the list stays and nothing is printed.
+TEST(BoletosFormas, CreationWhoseOutcomeIsUnknownSaysSoAndKeepsTheList)
+{
+    QTemporaryDir pasta;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true; DELETE FROM parametros_boleto WHERE estacao = 1"),
+                        bancoForma());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos) VALUES (1, 400, :p)"),
+                        {{QStringLiteral(":p"), pasta.path()}}, bancoForma());
+    const int conta = funcoes::ValorSQL(
+                          QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, "
+                                         "n_conta, digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, "
+                                         "nosso_numero_inicial) VALUES ('INCERTA', 'BRADESCO', '1234', '5', '77778', '6', "
+                                         "'4455667', '4455667', 'J', '11222333000181', 0) RETURNING codigo"),
+                          {}, bancoForma())
+                          .toInt();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, cep) VALUES (602, 'BIA', 'F', "
+                                       "'12345678909', '80000-000') ON CONFLICT DO NOTHING"),
+                        bancoForma());
+    const int lancamento = funcoes::ValorSQL(
+                               QStringLiteral("INSERT INTO receber "
+                                              "(codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, recebido, "
+                                              "gerar_boleto) VALUES (602, 'BIA', '2026-04-01', '2026-05-10', '1/1', 43.00, "
+                                              "'N', 'N') RETURNING lancamento"),
+                               {}, bancoForma())
+                               .toInt();
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("boletos_incertos"), [&](QSqlDatabase db) {
+        TFrmCriaListaBoletos f(db, 1, [] { return QDate(2026, 4, 15); });
+        f.show();
+        int linha = -1;
+        for (int i = 0; i < f.contas->rowCount(); ++i)
+            if (f.contas->item(i, 1)->text() == QLatin1String("602")) linha = i;
+        ASSERT_GE(linha, 0);
+        f.AdicionarLinha(linha);
+        ASSERT_EQ(f.lista->rowCount(), 1);
+        f.pedirAjustes = [&] {
+            AjustesBoleto a = PadroesDaEstacao(bancoForma(), 1);
+            a.codigoConta = conta;
+            return std::optional<AjustesBoleto>(a);
+        };
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        QTest::mouseClick(f.criar, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(f.lista->rowCount(), 1);  // the list stays for the check
+    });
+    ASSERT_EQ(caixas.count(), 1);  // no question to print
+    const QString m = caixas.last().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto os boletos eram gerados e não pôde "
+                                            "ser refeita: não se sabe se eles foram gerados.")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral(" Confira "))) << m.toStdString();
+    EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM receber WHERE lancamento = %1 AND gerar_boleto = 'S'").arg(lancamento)),
+              1);
 }
 
 // The creation window's filter as the user types it: a customer code shows its name (an unknown one

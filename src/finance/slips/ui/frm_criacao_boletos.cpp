@@ -593,7 +593,12 @@ void TFrmCriaListaBoletos::CriarClick()
     try {
         r = CriarBoletos(db_, p);
     } catch (const std::exception& e) {
-        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        // slips that may stand are never told failed: the list stays for the check
+        funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("os boletos eram gerados"), QStringLiteral("eles foram gerados"),
+             QStringLiteral("os boletos da mesa de boletos"), QStringLiteral("gerar de novo"),
+             QStringLiteral("A lista continua na tela.")}));
         return;
     }
     if (funcoes::Pergunta(QStringLiteral("Deseja imprimir o(s) Boleto(s) ?"))) {
