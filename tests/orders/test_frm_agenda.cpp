@@ -61,6 +61,16 @@ void Digitar(QTableWidget* g, int linha, int coluna, const QString& texto)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
+// The station's settings of these tests: hourly slots, one seller's column.
+orders::ui::FrmAgenda::Servicos ServicosDaTela()
+{
+    orders::ui::FrmAgenda::Servicos s;
+    s.intervalo = 60;
+    s.repeticoes = 1;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    return s;
+}
+
 TEST(TelaAgenda, DayByKeys)
 {
     PrepararPrograma();
@@ -72,10 +82,7 @@ TEST(TelaAgenda, DayByKeys)
     platform::ScriptedMessageBox caixas;
     std::vector<orders::agenda::LinhaLog> logVisto;
     QDate ate;
-    orders::ui::FrmAgenda::Servicos s;
-    s.intervalo = 60;
-    s.repeticoes = 1;
-    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    orders::ui::FrmAgenda::Servicos s = ServicosDaTela();
     s.perguntarAte = [&]() -> std::optional<QDate> { return ate; };
     std::optional<std::pair<QDate, QTime>> novoHorario;
     s.perguntarNovoHorario = [&](const orders::agenda::LinhaAgenda&) { return novoHorario; };
@@ -222,10 +229,7 @@ TEST(TelaAgenda, ChangeWhoseOutcomeIsUnknownSaysSo)
     Executar(QStringLiteral("UPDATE agenda SET codigo_cliente = 2, nome_cliente = 'BETO' WHERE data = '2026-03-10' AND hora = "
                             "'09:00'"));
     platform::ScriptedMessageBox caixas;
-    orders::ui::FrmAgenda::Servicos s;
-    s.intervalo = 60;
-    s.repeticoes = 1;
-    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    orders::ui::FrmAgenda::Servicos s = ServicosDaTela();
     s.perguntarNovoHorario = [](const orders::agenda::LinhaAgenda&) {
         return std::optional<std::pair<QDate, QTime>>({kDiaTela, QTime(15, 0)});
     };
@@ -340,10 +344,7 @@ TEST(TelaAgenda, TypingOverABookingAsksFirst)
         "INSERT INTO clientes (codigo, nome, pessoa, ativo, telefone) VALUES (2, 'BETO', 'F', true, '1199998888'), "
         "(3, 'ANA HOSPEDE', 'F', true, '1122223333')"));
     platform::ScriptedMessageBox caixas;
-    orders::ui::FrmAgenda::Servicos s;
-    s.intervalo = 60;
-    s.repeticoes = 1;
-    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    orders::ui::FrmAgenda::Servicos s = ServicosDaTela();
     std::optional<std::pair<QDate, QTime>> novoHorario;
     s.perguntarNovoHorario = [&](const orders::agenda::LinhaAgenda&) { return novoHorario; };
     orders::ui::FrmAgenda f(Banco(), s);

@@ -47,22 +47,28 @@ void capturarForma(QWidget& w, const QString& nome)
     if (!pasta.isEmpty()) w.grab().save(QDir(pasta).filePath(nome));
 }
 
+// Station 1's slip settings over `pasta`, no live slip left by an earlier test, and a new account of
+// that name and number: its code.
+int contaDaCriacao(const QTemporaryDir& pasta, const QString& nome, const QString& numero)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true; DELETE FROM parametros_boleto WHERE estacao = 1"),
+                        bancoForma());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos) VALUES (1, 400, :p)"),
+                        {{QStringLiteral(":p"), pasta.path()}}, bancoForma());
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
+                                            "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, "
+                                            "nosso_numero_inicial) VALUES (:n, 'BRADESCO', '1234', '5', :c, '6', '4455667', "
+                                            "'4455667', 'J', '11222333000181', 0) RETURNING codigo"),
+                             {{QStringLiteral(":n"), nome}, {QStringLiteral(":c"), numero}}, bancoForma())
+        .toInt();
+}
+
 }  // namespace
 
 TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
 {
     QTemporaryDir pasta;
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true; DELETE FROM parametros_boleto WHERE estacao = 1"),
-                        bancoForma());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos) VALUES (1, 400, :p)"),
-                        {{QStringLiteral(":p"), pasta.path()}}, bancoForma());
-    const int conta = funcoes::ValorSQL(
-                          QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, "
-                                         "n_conta, digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, "
-                                         "nosso_numero_inicial) VALUES ('LOJA', 'BRADESCO', '1234', '5', '77777', '6', "
-                                         "'4455667', '4455667', 'J', '11222333000181', 0) RETURNING codigo"),
-                          {}, bancoForma())
-                          .toInt();
+    const int conta = contaDaCriacao(pasta, QStringLiteral("LOJA"), QStringLiteral("77777"));
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, cep) VALUES (601, 'ANA', 'F', "
                                        "'12345678909', '80000-000') ON CONFLICT DO NOTHING; INSERT INTO receber "
                                        "(codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, recebido, "
@@ -188,17 +194,7 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
 TEST(BoletosFormas, CreationWhoseOutcomeIsUnknownSaysSoAndKeepsTheList)
 {
     QTemporaryDir pasta;
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true; DELETE FROM parametros_boleto WHERE estacao = 1"),
-                        bancoForma());
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos) VALUES (1, 400, :p)"),
-                        {{QStringLiteral(":p"), pasta.path()}}, bancoForma());
-    const int conta = funcoes::ValorSQL(
-                          QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, "
-                                         "n_conta, digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, "
-                                         "nosso_numero_inicial) VALUES ('INCERTA', 'BRADESCO', '1234', '5', '77778', '6', "
-                                         "'4455667', '4455667', 'J', '11222333000181', 0) RETURNING codigo"),
-                          {}, bancoForma())
-                          .toInt();
+    const int conta = contaDaCriacao(pasta, QStringLiteral("INCERTA"), QStringLiteral("77778"));
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, cep) VALUES (602, 'BIA', 'F', "
                                        "'12345678909', '80000-000') ON CONFLICT DO NOTHING"),
                         bancoForma());
