@@ -1147,6 +1147,7 @@ TEST_F(Programa, EscNaEmissaoNFeFechaSoOFormulario)
     // the keys of a window just closed are kept for the next field, as in the program once the
     // login's typed dialog ran
     funcoes::GuardarTeclasDeJanelaFechada();
+    funcoes::gExecutarModal = nullptr;  // the look-up shows, as at a shop
     janela->resize(clienteMaximizado({1366, 768}));
     janela->show();
     processa();
@@ -1171,12 +1172,14 @@ TEST_F(Programa, EscNaEmissaoNFeFechaSoOFormulario)
             if (auto* f = dynamic_cast<nfeemissao::TFrmEmitirNFE*>(w); f && w->isVisible()) return f;
         return nullptr;
     };
-    // Esc to what is open over the form once it is up (a look-up's dialog, a list's popup)
+    // Esc to what is open over the form once it is up (a look-up's dialog, a list's popup): the
+    // window in front, where the clerk's keys go
     bool havia = false;
-    const auto escNoQueAbrir = [&havia] {
+    const auto escNoQueAbrir = [this, &havia] {
         havia = false;
-        QTimer::singleShot(200, [&havia] {
-            QWidget* sobre = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        QTimer::singleShot(200, [this, &havia] {
+            QWidget* sobre = QApplication::activePopupWidget();
+            if (!sobre && QApplication::activeWindow() != janela.get()) sobre = QApplication::activeWindow();
             havia = sobre != nullptr;
             if (sobre) QTest::keyClick(sobre->focusWidget() ? sobre->focusWidget() : sobre, Qt::Key_Escape);
         });

@@ -6,6 +6,7 @@
 
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "platform/messagebox.h"
+#include "support/balconista.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -110,6 +112,27 @@ TEST_F(EmissaoJanela, BotoesTeclasPaginasEFechamento)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(fechou, f.Nota().Numero());
     EXPECT_EQ(cabecalho(f.Nota(), QStringLiteral("status")).toString(), kStatusEmDigitacao);
+}
+
+// The customer's search opened by its button takes the name typed right behind the click, its F6
+// and Alt+C, before the search window has the focus: the customer found is the note's.
+TEST_F(EmissaoJanela, PesquisaDoClienteTomaONomeDigitadoAtrasDoBotao)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirNFE f(nota(1));
+    f.resize(1200, 800);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    teclaJanela(f.Campo(QStringLiteral("codigo_cliente")), Qt::Key_F2);
+    ASSERT_TRUE(f.Nota().Editando());
+    auto* busca = f.findChild<QPushButton*>(QStringLiteral("PesquisaCliente"));
+    ASSERT_NE(busca, nullptr);
+    QTimer::singleShot(0, busca, &QPushButton::click);
+    qvrtest::Balconista balconista(f.windowHandle(), QStringLiteral("MARIA F6 Alt+C ~200"));
+    ASSERT_TRUE(balconista.Digitar());
+    EXPECT_EQ(balconista.abertasAoFim, QStringList());
+    EXPECT_EQ(f.Nota().Texto(QStringLiteral("codigo_cliente")), QStringLiteral("9001"));
 }
 
 TEST_F(EmissaoJanela, ContingenciaMostraSuaPagina)

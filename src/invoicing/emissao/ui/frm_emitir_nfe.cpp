@@ -117,7 +117,8 @@ TFrmEmitirNFE::TFrmEmitirNFE(std::unique_ptr<NotaNFe> nota, QWidget* parent) : Q
 {
     setWindowTitle(QStringLiteral("Emissão de NFe"));
     setObjectName(QStringLiteral("FrmEmitirNFE"));
-    pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(m_nota->Conexao(), c, this); };
+    // opened by a search button: the name typed right behind the click is the search's
+    pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(m_nota->Conexao(), c, this, true); };
     montar();
     HabilitaBotoes();
     // the form's keys work wherever the focus is inside it (the key preview)
