@@ -68,6 +68,30 @@ QString falhaImp(const std::function<void()>& f)
     return QString();
 }
 
+// The authorised sample of one item and the place where its document begins (after the declaration).
+struct AmostraImp {
+    QByteArray xml;
+    qsizetype corpo = -1;
+};
+AmostraImp amostraDeUmItem()
+{
+    QFile f(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    AmostraImp a{f.readAll()};
+    a.corpo = a.xml.indexOf("<nfeProc");
+    return a;
+}
+
+// A file of the given bytes in the folder.
+QString gravarImp(const QTemporaryDir& pasta, const char* nome, const QByteArray& bytes)
+{
+    const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return caminho;
+}
+
 }  // namespace
 
 class ImportacaoEntrada : public ::testing::Test {
@@ -175,19 +199,10 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
 // pass, each entry keeping its own document.
 TEST_F(ImportacaoEntrada, ArquivosHostisRecusadosInteiros)
 {
-    QFile amostra(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
-    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
-    const QByteArray xml = amostra.readAll();
-    const qsizetype corpo = xml.indexOf("<nfeProc");
+    const auto [xml, corpo] = amostraDeUmItem();
     ASSERT_GT(corpo, 0);
     QTemporaryDir pasta;
-    const auto gravar = [&](const char* nome, const QByteArray& bytes) {
-        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return caminho;
-    };
+    const auto gravar = [&](const char* nome, const QByteArray& bytes) { return gravarImp(pasta, nome, bytes); };
     QByteArray comEntidade = xml.left(corpo) + "<!DOCTYPE nfeProc [<!ENTITY e \"EMPRESA\">]>\n" + xml.mid(corpo);
     comEntidade.replace("<xNome>", "<xNome>&e;");
     const QByteArray grande = xml + "<!--" + QByteArray(17 * 1024 * 1024, 'x') + "-->";
@@ -691,10 +706,7 @@ TEST_F(ImportacaoEntrada, FornecedorNovoSoComConsentimento)
 // new try of the file ended at that note).
 TEST_F(ImportacaoEntrada, NotaRepetidaNoArquivoEntraUmaVezEAsOutrasTambem)
 {
-    QFile amostra(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
-    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
-    const QByteArray xml = amostra.readAll();
-    const qsizetype corpo = xml.indexOf("<nfeProc");
+    const auto [xml, corpo] = amostraDeUmItem();
     ASSERT_GT(corpo, 0);
     const QByteArray a = xml.mid(corpo);
     // a second note of the same issuer to the same company: the next number, its key and protocol's
@@ -704,13 +716,7 @@ TEST_F(ImportacaoEntrada, NotaRepetidaNoArquivoEntraUmaVezEAsOutrasTambem)
     const QString chaveA = QStringLiteral("41170706117473000150550010000463202612756525");
     const QString chaveB = QStringLiteral("41170706117473000150550010000463212612756525");
     QTemporaryDir pasta;
-    const auto gravar = [&](const char* nome, const QByteArray& corpos) {
-        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml.left(corpo) + corpos);
-        return caminho;
-    };
+    const auto gravar = [&](const char* nome, const QByteArray& corpos) { return gravarImp(pasta, nome, xml.left(corpo) + corpos); };
     const auto entradas = [&](const QString& chave) {
         return valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :k"), {{QStringLiteral(":k"), chave}})
             .toInt();
