@@ -1241,7 +1241,8 @@ void FecharCondicionais(const VendaEmCurso& s)
     }
 }
 
-// What the closed conditional sales still hold goes back to stock on its own.
+// What the closed conditional sales still hold goes back to stock on its own. A line the item
+// dialog added and has not filled yet holds no goods: returned, its empty code failed the posting.
 void DevolverCondicionais(VendaEmCurso& s)
 {
     const Cabecalho& cab = s.p.cab;
@@ -1251,7 +1252,8 @@ void DevolverCondicionais(VendaEmCurso& s)
         QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
                        "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
                        "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
-                       "COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) <> c2.qtd FOR UPDATE OF c2), u "
+                       "c2.codigo_produto IS NOT NULL AND COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) "
+                       "<> c2.qtd FOR UPDATE OF c2), u "
                        "AS (UPDATE condicional2 SET qtd_devolvida = condicional2.qtd - COALESCE(condicional2.qtd_vendida, "
                        "0), devolvido = 'S', data_devolucao = $2::date, qtd_devolvida_venda = o.agora, "
                        "numero_venda_devolucao = $3::integer FROM o WHERE condicional2.pk = o.pk) SELECT "

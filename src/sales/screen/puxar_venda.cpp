@@ -148,12 +148,14 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
         venda.SelecionarVendedor(o.codigoVendedor);
     bool trouxe = false;
     const QString n = QString::number(numero);
+    // a line the budget's item dialog added at another station and has not filled yet holds no
+    // product: pulled, it refused the whole sale
     const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
                                                     "COALESCE(valor_un_vista, 0), COALESCE(valor_total_vista, 0), "
                                                     "COALESCE(valor_un_prazo, 0), COALESCE(valor_total_prazo, 0), "
                                                     "COALESCE(custo_un, 0), COALESCE(desconto, 0), COALESCE(ml, 0), tipo, "
                                                     "aliquota, COALESCE(comissao_tabela_preco, 0), nome_tabela_preco FROM "
-                                                    "orcamentos2 WHERE numero = $1::integer ORDER BY numero, pk"),
+                                                    "orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL ORDER BY numero, pk"),
                               {n});
     if (!itens.vazio() &&
         venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:") + n +
@@ -210,14 +212,15 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
         venda.interlocutor().aviso(QStringLiteral("Código Do Cliente não informado !"));
         return false;
     }
-    // Open lines: something still out, of a conditional not turned into a sale, not already here.
+    // Open lines: something still out, of a conditional not turned into a sale, not already here; a
+    // line the item dialog added and has not filled yet is no goods out.
     const auto r = QPuxar(venda,
                           QStringLiteral("SELECT c2.numero, c2.pk, c2.codigo_produto, c2.nome_produto, c2.un, "
                                          "COALESCE(c2.valor_un, 0), COALESCE(c2.custo_un, 0), COALESCE(c2.qtd, 0) - "
                                          "(COALESCE(c2.qtd_devolvida, 0) + COALESCE(c2.qtd_vendida, 0)), "
                                          "COALESCE(c2.comissao_tabela_preco, 0), c2.nome_tabela_preco FROM condicional2 "
                                          "c2 JOIN condicional1 c1 ON c1.numero = c2.numero WHERE COALESCE(c1.venda, 'N') = "
-                                         "'N' AND COALESCE(c2.qtd, 0) - (COALESCE(c2.qtd_devolvida, 0) + "
+                                         "'N' AND c2.codigo_produto IS NOT NULL AND COALESCE(c2.qtd, 0) - (COALESCE(c2.qtd_devolvida, 0) + "
                                          "COALESCE(c2.qtd_vendida, 0)) > 0 AND ($1::integer > 0 AND c2.numero = "
                                          "$1::integer OR $1::integer <= 0 AND c1.lancado = 'S' AND c1.codigo_cliente = "
                                          "$2::integer) AND NOT EXISTS (SELECT 1 FROM ") +

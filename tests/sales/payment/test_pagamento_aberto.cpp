@@ -1265,6 +1265,68 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
     }
 }
 
+// A posted budget or conditional whose item dialog, open at another station, holds a line added and
+// not filled yet is pulled into a sale: the sale takes the lines with a product and is posted (the
+// conditional's blank line is not returned to stock with an empty code); the blank line stays for
+// the dialog, which removes it on closing.
+TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVenda)
+{
+    struct Apagar {
+        ~Apagar()
+        {
+            ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM condicional2; "
+                                      "DELETE FROM condicional1"),
+                       bancoPG());
+        }
+    } apagar;
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM "
+                              "parametros_orcamento; DELETE FROM condicional2; DELETE FROM condicional1;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, venda, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(3, '2026-03-09', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 'N', 30, 50, 50);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (3, 301, 'ARROZ', "
+                              "'UN', 2, 25, 50, 25, 50, 10);"
+                              "INSERT INTO orcamentos2 (numero, qtd) VALUES (3, 1);"
+                              "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, total, lancado, venda, tipo) VALUES (40, '2026-03-01', 2, 'ANA', 1, 'JOAO', "
+                              "50, 'S', 'N', 0);"
+                              "INSERT INTO condicional2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                              "qtd_devolvida, qtd_vendida) VALUES (40, 301, 'ARROZ', 'UN', 25, 2, 0, 0);"
+                              "INSERT INTO condicional2 (numero, qtd, devolvido) VALUES (40, 1, 'N')"),
+               bancoPG());
+    struct Caso {
+        const char* nome;
+        std::function<bool(TelaVenda::VendaAberta&)> puxar;
+        const char* origem;  // the document's lines after the sale
+    } casos[] = {
+        {"orcamento", [](TelaVenda::VendaAberta& v) { return TelaVenda::PuxarOrcamento(v, 3); },
+         "SELECT (SELECT venda FROM orcamentos1) || '|' || (SELECT string_agg(COALESCE(codigo_produto::text, '-'), ' ' "
+         "ORDER BY pk) FROM orcamentos2)"},
+        {"condicional", [](TelaVenda::VendaAberta& v) { return TelaVenda::PuxarCondicional(v, 40); },
+         "SELECT (SELECT venda FROM condicional1) || '|' || (SELECT string_agg(COALESCE(codigo_produto::text, '-') || ':' "
+         "|| COALESCE(qtd_vendida, 0)::numeric(14,2), ' ' ORDER BY pk) FROM condicional2)"},
+    };
+    const char* const depois[] = {"S|301 -", "S|301:2.00 -:0.00"};
+    for (size_t k = 0; k < std::size(casos); ++k) {
+        const Caso& c = casos[k];
+        platform::ScriptedMessageBox caixas;
+        abrir(0);
+        ASSERT_TRUE(c.puxar(*venda)) << c.nome;
+        const auto r = pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Nenhum);
+        ASSERT_TRUE(r.lancado) << c.nome << ": " << r.mensagem.toStdString() << " | "
+                               << textosPG(caixas).join('|').toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2), ' ') FROM vendas2 "
+                                         "WHERE numero = %1")
+                              .arg(r.numero)),
+                  QStringLiteral("301:2.00"))
+            << c.nome;
+        EXPECT_EQ(textoPG(QString::fromLatin1(c.origem)), QString::fromLatin1(depois[k])) << c.nome;
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+    }
+}
+
 // A budget reversed or changed at its maintenance screen while the sale that pulled it is open at
 // the counter (the stock it held may be back): the sale is refused and the budget stays open;
 // pulled again, it is sold.
