@@ -2,6 +2,8 @@
 // stock and receivable, a sale on credit with its entry, refusals that write nothing, and stations
 // posting on one product at once.
 #include "cash/contexto_caixa.h"
+#include "cash/estorno/estorno_lancamento.h"
+#include "cash/recebimento/conta.h"
 #include "cash/lancamentos_caixa.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/decimal.h"
@@ -11,6 +13,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/posting/ultima_venda.h"
+#include "sales/receipts/recebe_conta.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "support/imprime_qstring.h"
@@ -94,6 +97,17 @@ PedidoEstorno estorno(int numero, int estacao = 1)
     p.numeroCaixa = estacao;
     p.usuario = QStringLiteral("MARIA");
     return p;
+}
+
+// A sale of 20 on two instalments, the first due today: its entry, received at the sale.
+ResultadoLancamento lancarPrazoComEntrada()
+{
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2)")
+                   .arg(TabelasVenda(1).vendas3),
+               banco());
+    return Lancar(banco(), pedido(1));
 }
 
 class Lancamento : public ::testing::Test {
@@ -624,13 +638,7 @@ TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
 TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
 {
     const QString antes = retrato();
-    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
-    const TabelasVenda t(1);
-    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
-                              "('2026-04-10', 10, 2)")
-                   .arg(t.vendas3),
-               banco());
-    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    const ResultadoLancamento r = lancarPrazoComEntrada();
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     const QString n = QString::number(r.numero);
     // An instalment received on an earlier day, whole or in part, or today at the register after the
@@ -662,6 +670,55 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(texto("SELECT estornado FROM caimov1"), QStringLiteral("S"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM caimov2 WHERE lanc_receber IS NULL AND bkp_lanc_receber IS NOT NULL"), 1);
+}
+
+// The sale's entry received at the counter and its receipt reversed at the register: the entry is owed
+// again as it was before it was paid, with no part counted as received. Counted as a part received
+// below nothing, a part paid later at the register left the instalment's received part still below
+// nothing, and the sale's reversal deleted that instalment with what the customer had paid on it.
+TEST_F(Lancamento, EntradaEstornadaNoCaixaEPagaEmParteImpedeOEstornoDaVenda)
+{
+    const ResultadoLancamento r = lancarPrazoComEntrada();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    const int entrada = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " + n);
+    ASSERT_GT(entrada, 0);
+    EstornoCaixa::PedidoEstorno pe;
+    pe.lancamento = entrada;
+    pe.hoje = kHoje;
+    pe.login = QStringLiteral("MARIA");
+    pe.nomeUsuario = QStringLiteral("MARIA Caixa: 1 Turno: 1");
+    pe.estacao = 1;
+    EstornoCaixa::Estornar(banco(), pe);
+    EXPECT_EQ(texto("SELECT recebido || ':' || valor::numeric(14,2) || ':' || COALESCE(valor_parc, 0)::numeric(14,2) || ':' "
+                    "|| COALESCE(valor_t_parc, 0)::numeric(14,2) FROM receber WHERE documento = " + n + " AND abc = '1/2'"),
+              QStringLiteral("N:10.00:0.00:0.00"));
+
+    // a part of the entry paid at the register
+    auto titulos = RecebimentoConta::LerTitulos(banco(), 1);
+    RecebimentoConta::CalculaTitulos(titulos, Financeiro::RegraJuros::Ler(banco(), 1), kHoje, true);
+    const auto i = std::find_if(titulos.begin(), titulos.end(), [](const auto& x) { return x.abc.trimmed() == QLatin1String("1/2"); });
+    ASSERT_NE(i, titulos.end());
+    ASSERT_TRUE(RecebimentoConta::BaixarParcial(titulos, static_cast<size_t>(i - titulos.begin()), Currency::fromString(QStringLiteral("4")),
+                                                std::nullopt)
+                    .ok());
+    RecebimentoConta::PedidoRecebimento pr;
+    pr.estacao = 1;
+    pr.numeroCaixa = 1;
+    pr.hoje = kHoje;
+    pr.hora = QTime(15, 30);
+    pr.codigoCliente = 1;
+    pr.nomeCliente = QStringLiteral("ANA");
+    pr.titulos = RecebimentoConta::Marcados(titulos);
+    pr.pagamento.total = pr.pagamento.dinheiro = Currency::fromString(QStringLiteral("4"));
+    ASSERT_GT(RecebimentoConta::RecebeConta(banco(), pr), 0);
+
+    const int titulosAntes = contar("SELECT COUNT(*) FROM receber WHERE documento = " + n);
+    const ResultadoEstorno bloqueado = Estornar(banco(), estorno(r.numero));
+    EXPECT_FALSE(bloqueado.estornado);
+    EXPECT_EQ(bloqueado.mensagem,
+              QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº %1!").arg(n));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM receber WHERE documento = " + n), titulosAntes);
 }
 
 // A station that asks the manager's password to reverse: the reversal itself refuses without a

@@ -186,7 +186,9 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
 }
 
 // Each title back to the figures its line kept; a line written without them (older releases, a
-// sale's entry) takes its amounts back as the line records them.
+// sale's entry) takes its amounts back as the line records them. A title such a line received whole
+// had no part added by it: its parts stay, or the entry's receipt reversed left it with a part
+// received below nothing, which hid a part paid later from the sale's reversal.
 void restaurarTitulosEstorno(QSqlDatabase db, int lancamento)
 {
     funcoes::ExecuteSQL(
@@ -202,10 +204,10 @@ void restaurarTitulosEstorno(QSqlDatabase db, int lancamento)
             "vencimento = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_vencimento ELSE r.vencimento END, "
             "data_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_data_parc WHEN COALESCE(r.recebido, 'N') <> 'S' "
             "THEN NULL ELSE r.data_parc END, "
-            "valor_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_parc ELSE COALESCE(r.valor_parc, 0) - "
-            "COALESCE(m.valor, 0) END, "
-            "valor_t_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_t_parc ELSE COALESCE(r.valor_t_parc, 0) - "
-            "COALESCE(m.valor, 0) END, "
+            "valor_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_parc WHEN COALESCE(r.recebido, 'N') = 'S' "
+            "THEN r.valor_parc ELSE COALESCE(r.valor_parc, 0) - COALESCE(m.valor, 0) END, "
+            "valor_t_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_t_parc WHEN COALESCE(r.recebido, 'N') = "
+            "'S' THEN r.valor_t_parc ELSE COALESCE(r.valor_t_parc, 0) - COALESCE(m.valor, 0) END, "
             "data_recebimento = CASE WHEN m.ant_valor IS NOT NULL AND COALESCE(r.recebido, 'N') = 'S' THEN NULL ELSE "
             "r.data_recebimento END, "
             "valor_recebido = CASE WHEN m.ant_valor IS NOT NULL AND COALESCE(r.recebido, 'N') = 'S' THEN NULL ELSE "

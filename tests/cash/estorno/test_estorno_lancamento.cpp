@@ -334,6 +334,61 @@ TEST_F(EstornoLancamentoTeste, DoisRecebimentosDeUmTituloEstornadosDoUltimo)
     }
 }
 
+// A receipt reversed and made again as it was (interest on a late title, a discount shared over the
+// lines, a part of the principal only, a new due date, change kept as credit) leaves the titles and
+// the customer as the first one did; reversed again, as they began.
+TEST_F(EstornoLancamentoTeste, RecebimentoEstornadoEFeitoDeNovoFicaComoOPrimeiro)
+{
+    using namespace RecebimentoConta;
+    const struct {
+        const char* nome;
+        std::function<PedidoRecebimento(int caixa)> montar;
+    } casos[] = {
+        {"juros e desconto",
+         [](int caixa) {
+             auto conta = contaRec(1);
+             BaixarTotal(conta[0]);
+             BaixarTotal(conta[1]);
+             PedidoRecebimento p = pedidoRec(caixa, 1, conta);
+             p.pagamento.desconto = C("7,00");
+             p.pagamento.total = p.pagamento.total - C("7,00");
+             p.pagamento.dinheiro = p.pagamento.total;
+             return p;
+         }},
+        {"parcial N com juros e novo vencimento",
+         [](int caixa) {
+             auto conta = contaRec(1);
+             EXPECT_TRUE(BaixarParcial(conta, 0, C("40,00"), QDate(2026, 4, 30)).ok());
+             PedidoRecebimento p = pedidoRec(caixa, 1, conta);
+             p.tipoRecParc = u'N';
+             return p;
+         }},
+        {"troco guardado como credito",
+         [](int caixa) {
+             auto conta = contaRec(1);
+             BaixarTotal(conta[1]);
+             PedidoRecebimento p = pedidoRec(caixa, 1, conta);
+             p.pagamento.dinheiro = p.pagamento.total + C("15,00");
+             p.pagamento.troco = C("15,00");
+             p.gerarCreditoComTroco = true;
+             return p;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        const auto inicio = retratoEstorno();
+        const int primeiro = RecebeConta(conexaoRec(), c.montar(caixa));
+        const auto recebido = retratoEstorno();
+        Estornar(conexaoRec(), pedidoEstorno(primeiro));
+        EXPECT_EQ(qvrtest::Diferencas(inicio, retratoEstorno(), kHistoricoEstorno), QStringList());
+        const int segundo = RecebeConta(conexaoRec(), c.montar(caixa));
+        EXPECT_EQ(qvrtest::Diferencas(recebido, retratoEstorno(), kHistoricoEstorno), QStringList());
+        Estornar(conexaoRec(), pedidoEstorno(segundo));
+        EXPECT_EQ(qvrtest::Diferencas(inicio, retratoEstorno(), kHistoricoEstorno), QStringList());
+    }
+}
+
 TEST_F(EstornoLancamentoTeste, DuasEstacoesEstornamUmaVez)
 {
     using namespace RecebimentoConta;
