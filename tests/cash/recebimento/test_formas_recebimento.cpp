@@ -25,6 +25,7 @@
 #include "platform/rawprinter.h"
 #include "shell/funcoes_ambiente.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/teclas_atras.h"
 
 #include <QApplication>
@@ -275,6 +276,47 @@ TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
     // Back to an empty screen for the next customer.
     EXPECT_TRUE(f->abrir_conta->isEnabled());
     EXPECT_TRUE(f->codigo_cliente->text().isEmpty());
+}
+
+// A receipt whose commit's answer is lost, the connection then not made again (the server out of
+// reach), the server having written it: the cashier reads that whether it was received is not known
+// and what to check, never "Recebimento não foi efetuado!"; the marked titles stay on the screen and
+// no receipt is printed.
+TEST_F(FormasRecebimento, DesfechoIncertoNaoSeDizNaoEfetuado)
+{
+    platform::ScriptedMessageBox caixas;
+    platform::CaptureSink impressos;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("recebimento_incerto"), [&](QSqlDatabase db) {
+        TFrmRecebimentoConta f(db);
+        f.show();
+        teclas(f.codigo_cliente, "1");
+        f.abrir_conta->click();
+        f.GridReceber->setCurrentIndex(f.GridReceber->model()->index(1, 0));
+        f.baixar_total->click();
+        f.mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+            teclas(d.dinheiro, "50");
+            d.ConfirmarClick();
+            return d.Confirma;
+        };
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        f.fechar_conta->click();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(f.codigo_cliente->text(), QStringLiteral("1")) << "the account stays on the screen";
+        EXPECT_EQ(f.titulos[1].marca, u'T');
+    });
+    ASSERT_FALSE(caixas.shown().empty());
+    const QString m = caixas.last().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o recebimento era gravado e não "
+                                            "pôde ser refeita: não se sabe se ele foi efetuado.")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("não foi efetuado"))) << m.toStdString();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT recebido FROM receber WHERE abc = '2/2'")).toString(), QStringLiteral("S"));
+    EXPECT_TRUE(impressos.jobs().empty());
 }
 
 TEST_F(FormasRecebimento, F6PesquisaOClientePeloNome)

@@ -511,8 +511,13 @@ void TFrmRecebimentoConta::FecharContaClick()
     try {
         lancamento = RecebeConta(db_, pedido);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Recebimento não foi efetuado!\r") + funcoes::MensagemErroUsuario(e));
-        resetar();
+        // a receipt that may stand is never told undone: received again, the money would be counted twice;
+        // the marked titles stay on the screen for the check
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Recebimento não foi efetuado!\r") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o recebimento era gravado"), QStringLiteral("ele foi efetuado"),
+             QStringLiteral("a conta do cliente e o caixa"), QStringLiteral("receber de novo"), {}}));
+        if (!funcoes::DesfechoIncerto(e)) resetar();
         return;
     }
     imprimirRecibo(lancamento, TitulosRestantes(titulos));
