@@ -399,6 +399,45 @@ TEST_F(FormasPagar, ContaNovaDeDesfechoIncertoNaoEDitaFalha)
     EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE documento = 302"), QStringLiteral("1"));
 }
 
+// The payment of a payable whose commit's answer is lost, the connection then not made again (the
+// server out of reach), the server having written it: the clerk reads that whether it was paid is not
+// known and what to check, never "Ocorreu um erro inesperado"; the dialog stays with the amounts typed.
+TEST_F(FormasPagar, PagamentoDeDesfechoIncertoNaoEDitoFalha)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("pagamento_incerto"), [&](QSqlDatabase db) {
+        TFrmPagamentoContas f(db);
+        marcarPrimeira(f);
+        bool aberto = false;
+        f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+            d.show();
+            digitar(d.dinheiro, "100");
+            caixas.clear();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            d.confirmar->click();
+            proxy.RecusarLigacoes(false);
+            aberto = d.isVisible();
+            EXPECT_EQ(d.dinheiro->Valor(), Currency::fromInt(100)) << "what was typed stays";
+            return d.result() == QDialog::Accepted;
+        };
+        caixas.answer(true);  // "Efetuar o pagamento?"
+        f.fechar_conta->click();
+        EXPECT_TRUE(aberto);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    const QString m = caixas.shown().front().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o pagamento era gravado e não pôde "
+                                            "ser refeita: não se sabe se as contas foram pagas.")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("inesperado"))) << m.toStdString();
+    EXPECT_EQ(textoPagar("SELECT string_agg(pago, '' ORDER BY lancamento) FROM pagar WHERE lancamento <= 3"),
+              QStringLiteral("SNN"));
+}
+
 TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
 {
     fixtureFormasPagar();

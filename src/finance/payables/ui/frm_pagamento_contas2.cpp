@@ -436,7 +436,12 @@ void TFrmPagamentoContas2::ConfirmarClick()
         funcoes::Alerta(e.Message());
         return;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        // a payment that may stand is never told failed: paid again, the money would leave twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o pagamento era gravado"), QStringLiteral("as contas foram pagas"),
+             QStringLiteral("as contas a pagar e o caixa"), QStringLiteral("pagar de novo"),
+             QStringLiteral("Os valores digitados continuam na tela.")}));
         return;
     }
     accept();
