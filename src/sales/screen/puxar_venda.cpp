@@ -148,8 +148,8 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
         venda.SelecionarVendedor(o.codigoVendedor);
     bool trouxe = false;
     const QString n = QString::number(numero);
-    // a line the budget's item dialog added at another station and has not filled yet holds no
-    // product: pulled, it refused the whole sale
+    // a line (or service) the budget's item dialog added at another station and has not filled yet
+    // holds no product: pulled, it refused the whole sale
     const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
                                                     "COALESCE(valor_un_vista, 0), COALESCE(valor_total_vista, 0), "
                                                     "COALESCE(valor_un_prazo, 0), COALESCE(valor_total_prazo, 0), "
@@ -196,7 +196,8 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
     }
     if (ServicosDaOrigem(venda,
                          QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_un, 0), COALESCE(qtd, 1), "
-                                        "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer ORDER BY "
+                                        "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer AND "
+                                        "COALESCE(codigo_servico, 0) > 0 ORDER BY "
                                         "numero, pk"),
                          QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n + QStringLiteral(" ?"),
                          numero, true))

@@ -1265,8 +1265,8 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
     }
 }
 
-// A posted budget or conditional whose item dialog, open at another station, holds a line added and
-// not filled yet is pulled into a sale: the sale takes the lines with a product and is posted (the
+// A posted budget or conditional whose item dialog, open at another station, holds a line (or a
+// budget's service) added and not filled yet is pulled into a sale: the sale takes the lines with a product and is posted (the
 // conditional's blank line is not returned to stock with an empty code); the blank line stays for
 // the dialog, which removes it on closing.
 TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVenda)
@@ -1274,7 +1274,8 @@ TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVend
     struct Apagar {
         ~Apagar()
         {
-            ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM condicional2; "
+            ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; "
+                                      "DELETE FROM condicional2; "
                                       "DELETE FROM condicional1"),
                        bancoPG());
         }
@@ -1288,6 +1289,7 @@ TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVend
                               "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (3, 301, 'ARROZ', "
                               "'UN', 2, 25, 50, 25, 50, 10);"
                               "INSERT INTO orcamentos2 (numero, qtd) VALUES (3, 1);"
+                              "INSERT INTO orcamentos3 (numero, qtd) VALUES (3, 1);"
                               "INSERT INTO condicional1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
                               "nome_vendedor, total, lancado, venda, tipo) VALUES (40, '2026-03-01', 2, 'ANA', 1, 'JOAO', "
                               "50, 'S', 'N', 0);"
@@ -1302,12 +1304,12 @@ TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVend
     } casos[] = {
         {"orcamento", [](TelaVenda::VendaAberta& v) { return TelaVenda::PuxarOrcamento(v, 3); },
          "SELECT (SELECT venda FROM orcamentos1) || '|' || (SELECT string_agg(COALESCE(codigo_produto::text, '-'), ' ' "
-         "ORDER BY pk) FROM orcamentos2)"},
+         "ORDER BY pk) FROM orcamentos2) || '|' || (SELECT count(*) FROM orcamentos3)"},
         {"condicional", [](TelaVenda::VendaAberta& v) { return TelaVenda::PuxarCondicional(v, 40); },
          "SELECT (SELECT venda FROM condicional1) || '|' || (SELECT string_agg(COALESCE(codigo_produto::text, '-') || ':' "
          "|| COALESCE(qtd_vendida, 0)::numeric(14,2), ' ' ORDER BY pk) FROM condicional2)"},
     };
-    const char* const depois[] = {"S|301 -", "S|301:2.00 -:0.00"};
+    const char* const depois[] = {"S|301 -|1", "S|301:2.00 -:0.00"};
     for (size_t k = 0; k < std::size(casos); ++k) {
         const Caso& c = casos[k];
         platform::ScriptedMessageBox caixas;
@@ -1320,6 +1322,8 @@ TEST_F(PagamentoTeste, LinhaEmBrancoDeOrcamentoOuCondicionalPuxadoNaoRecusaAVend
                                          "WHERE numero = %1")
                               .arg(r.numero)),
                   QStringLiteral("301:2.00"))
+            << c.nome;
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas6 WHERE numero = %1").arg(r.numero)), QStringLiteral("0"))
             << c.nome;
         EXPECT_EQ(textoPG(QString::fromLatin1(c.origem)), QString::fromLatin1(depois[k])) << c.nome;
         venda.reset();
