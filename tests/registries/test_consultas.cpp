@@ -235,6 +235,43 @@ TEST_F(Consultas, RelayQueryInOrderEncodedAndThePasswordNowhere)
     EXPECT_EQ(servidor->requestCount(), antes);
 }
 
+// An answer that names another person or company than the one asked (a relay mixing two queries)
+// is refused and shows nothing, the last answer kept for "Refazer"; it was shown, and kept, as this
+// customer's record. The bureau's own padding of the number with zeros is the same document.
+TEST_F(Consultas, SpcAnswerAboutAnotherDocumentIsRefused)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_spc (estacao, codigo_acesso, senha_acesso, codigo_consulta) VALUES "
+                                       "(3, 'U1', 'x', '757') ON CONFLICT (estacao) DO NOTHING"),
+                        db());
+    ConsultaSPC spc(db(), 3);
+    QFile::remove(ConsultaSPC::ArquivoResposta());
+    QByteArray preenchido(kSpcPessoa);
+    preenchido.replace("<CHQ-250-CPF>52998224725", "<CHQ-250-CPF>00052998224725");
+    servidor->enqueue(qvrtest::StandinReply::soap(preenchido.toStdString()));
+    ASSERT_TRUE(spc.Consultar({false, QStringLiteral("529.982.247-25"), QStringLiteral("JOSE"), {}}))
+        << mensagens().join(QLatin1Char('|')).toStdString();
+    mensagens();
+    const struct {
+        EntradaSPC e;
+        const char* resposta;
+        const char* respondido;
+        const char* consultado;
+    } outros[] = {
+        {{false, QStringLiteral("111.444.777-35"), QStringLiteral("ANA"), {}}, kSpcPessoa, "52998224725", "11144477735"},
+        {{true, QStringLiteral("11.444.777/0001-61"), QStringLiteral("EMPRESA Y"), {}}, kSpcEmpresa, "11222333000181",
+         "11444777000161"},
+    };
+    for (const auto& o : outros) {
+        SCOPED_TRACE(o.consultado);
+        servidor->enqueue(qvrtest::StandinReply::soap(o.resposta));
+        EXPECT_FALSE(spc.Consultar(o.e));
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não foi possível efetuar a consulta, tente novamente!\rA resposta é do "
+                                                          "documento %1, e não do consultado (%2).")
+                                               .arg(QLatin1String(o.respondido), QLatin1String(o.consultado))});
+        EXPECT_EQ(spc.Refazer(false)->nome, QStringLiteral("JOSE DA SILVA"));
+    }
+}
+
 TEST_F(Consultas, MapAddressIsPercentEncoded)
 {
     EXPECT_EQ(EnderecoMapa(QStringLiteral("SAO PAULO"), QStringLiteral("SP"), QStringLiteral("RUA DAS FLORES"), QStringLiteral("10")),

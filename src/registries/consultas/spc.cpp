@@ -285,6 +285,23 @@ std::optional<RespostaSPC> ConsultaSPC::Consultar(const EntradaSPC& e)
     QString erro = r.ok ? QString() : r.erro;
     if (erro.isEmpty() && !LerSPCPessoa(corpo).lida) erro = QStringLiteral("A resposta não é um documento XML.");
     if (erro.isEmpty()) {
+        // An answer about someone else (a relay that mixed two stations' queries) would be shown, and
+        // kept for "Refazer", as this customer's record: refused, the last answer kept.
+        const auto numeros = [](const QString& t) {
+            QString d;
+            for (QChar c : t)
+                if (c.isDigit()) d += c;
+            return d;
+        };
+        const auto semZeros = [](QString d) {
+            while (d.size() > 1 && d.startsWith(u'0')) d.remove(0, 1);
+            return d;
+        };
+        const QString respondido = numeros((e.empresa ? LerSPCEmpresa(corpo) : LerSPCPessoa(corpo)).documento);
+        if (!respondido.isEmpty() && semZeros(respondido) != semZeros(numeros(e.documento)))
+            erro = QStringLiteral("A resposta é do documento %1, e não do consultado (%2).").arg(respondido, numeros(e.documento));
+    }
+    if (erro.isEmpty()) {
         QDir().mkpath(platform::dataDir());
         QSaveFile f(ArquivoResposta());
         if (!f.open(QIODevice::WriteOnly) || f.write(corpo) != corpo.size() ||

@@ -82,7 +82,8 @@ class ConsultaSPC {
 public:
     ConsultaSPC(QSqlDatabase db, int estacao);
     // The query ("Consultar"): the input check, the request, the answer kept and read. Messages
-    // through the interlocutor; nothing (an empty result) after a failure.
+    // through the interlocutor; nothing (an empty result) after a failure. An answer naming another
+    // CPF or CNPJ than the one asked is a failure, and the last answer stays.
     std::optional<RespostaSPC> Consultar(const EntradaSPC& e);
     // "Refazer Última Consulta": the stored answer read again.
     std::optional<RespostaSPC> Refazer(bool empresa) const;
