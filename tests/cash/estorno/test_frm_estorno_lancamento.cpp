@@ -4,6 +4,7 @@
 #include "cash/recebimento/apoio_recebimento.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/proxy_commit.h"
 #include "support/usuario_teste.h"
 
 #include <QApplication>
@@ -118,6 +119,36 @@ TEST_F(FrmEstornoLancamentoTeste, AbreConfirmaELimpa)
     QTest::mouseClick(f->abrir_lancamento, Qt::LeftButton);
     EXPECT_EQ(caixas.last().text, kJaEstornado);
     EXPECT_TRUE(f->abrir_lancamento->isEnabled());
+}
+
+// A reversal whose commit's answer is lost, the connection then not made again (the server out of
+// reach), the server having written it: the cashier reads that whether it was reversed is not known
+// and what to check, never "Erro ao estornar o lançamento!"; the posting stays shown.
+TEST_F(FrmEstornoLancamentoTeste, DesfechoIncertoNaoSeDizErro)
+{
+    const int lanc = receber();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("estorno_incerto"), [&](QSqlDatabase db) {
+        TFrmEstornoLancamento f(db);
+        f.show();
+        QTest::keyClicks(f.lancamento, QString::number(lanc));
+        QTest::mouseClick(f.abrir_lancamento, Qt::LeftButton);
+        ASSERT_TRUE(f.confirmar->isEnabled());
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        QTest::mouseClick(f.confirmar, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(f.valor->Valor(), C("100,00"));  // the posting stays shown
+    });
+    ASSERT_EQ(caixas.count(), 1);
+    const QString m = caixas.last().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o lançamento nº %1 era estornado e "
+                                            "não pôde ser refeita: não se sabe se ele foi estornado.")
+                                 .arg(lanc)))
+        << m.toStdString();
+    EXPECT_EQ(estornado(lanc), QStringLiteral("S"));
 }
 
 TEST_F(FrmEstornoLancamentoTeste, LiberacaoDoGerenteCanceladaNaoMudaNada)

@@ -157,7 +157,12 @@ void TFrmEstornoLancamento::ConfirmarClick()
         funcoes::Alerta(e.Message());
         return;
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro ao estornar o lançamento!\n") + funcoes::MensagemErroUsuario(e));
+        // a reversal that may stand is never told failed: the posting stays shown for the check
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Erro ao estornar o lançamento!\n") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o lançamento nº %1 era estornado").arg(p.lancamento), QStringLiteral("ele foi estornado"),
+             QStringLiteral("o lançamento (aberto de novo, um estornado é dito) e o caixa"),
+             QStringLiteral("estornar de novo"), {}}));
         return;
     }
     funcoes::Aviso(kSucesso);
