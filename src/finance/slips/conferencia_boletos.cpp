@@ -25,7 +25,7 @@ QDate dataConferencia(const QString& texto, const char* campo)
 {
     const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        throw EConferenciaBoleto(QStringLiteral("%1 \"%2\" não é uma data (dd/mm/aaaa).").arg(QLatin1String(campo), texto));
+        throw EConferenciaBoleto(QStringLiteral("%1 \"%2\" não é uma data (dd/mm/aaaa).").arg(QString::fromUtf8(campo), texto));
     return d;
 }
 
@@ -34,7 +34,7 @@ Currency valorConferencia(const QString& texto, const char* campo)
     static const QRegularExpression formato(QStringLiteral("^-?\\d+(,\\d{1,4})?$"));
     if (!formato.match(texto).hasMatch())
         throw EConferenciaBoleto(
-            QStringLiteral("%1 \"%2\" não é um valor (dígitos e vírgula decimal).").arg(QLatin1String(campo), texto));
+            QStringLiteral("%1 \"%2\" não é um valor (dígitos e vírgula decimal).").arg(QString::fromUtf8(campo), texto));
     return Currency::fromString(QString(texto).replace(u',', u'.'));
 }
 

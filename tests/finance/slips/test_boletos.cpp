@@ -1754,6 +1754,13 @@ TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
     } catch (const EConferenciaBoleto& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Linha 13: valor \"1.234,50\""))) << e.what();
     }
+    // A date that is none names its field as written.
+    try {
+        ImportarConferencia(bancoBol(), gravar(QStringLiteral("e.txt"), {linha("1", "31/02/2024", "8 ANA", "13/04/2024", "7,00", "7,00")}));
+        ADD_FAILURE() << "aceito";
+    } catch (const EConferenciaBoleto& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Linha 12: data de emissão \"31/02/2024\" não é uma data (dd/mm/aaaa). Nada foi importado."));
+    }
     EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM importacao_boletos")).toInt(), 3);
     // Only the header: nothing, and said so by the counts.
     EXPECT_EQ(ImportarConferencia(bancoBol(), gravar(QStringLiteral("d.txt"), {})).importadas, 0);
