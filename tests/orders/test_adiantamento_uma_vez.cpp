@@ -202,6 +202,40 @@ TEST_F(AdiantamentoUmaVez, Reserva)
     }
 }
 
+// The reservation whose commit's answer is lost, the connection then not made again (the server out
+// of reach), the server having written it: the desk reads that whether it was made is not known and
+// what to check, never the bare error; the advance typed stays.
+TEST_F(AdiantamentoUmaVez, ReservaDeDesfechoIncerto)
+{
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos1; DELETE FROM caimov1; "
+                            "UPDATE clientes SET credito_compra = 0"));
+    orders::hotel::QuartoCalendario q;
+    q.numero = orders::hotel::CadastrarApartamento(Banco(), QStringLiteral("LUXO"), {});
+    q.nome = QStringLiteral("LUXO");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("reserva_incerta"), [&](QSqlDatabase db) {
+        orders::ui::FrmReservaApartamento d(db, q, kHojeOrders, {});
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        Escrever(d.codigoCliente, QStringLiteral("1"));
+        d.adiantamento->setFocus();
+        QTest::keyClicks(d.adiantamento, QStringLiteral("30"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        QTest::mouseClick(d.confirmar, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(d.adiantamento->Valor(), Currency::fromInt(30)) << "what was typed stays";
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a reserva era "
+                                                             "gravada e não pôde ser refeita: não se sabe se ela foi feita.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 1);
+    EXPECT_EQ(Movimentos(), QStringLiteral("U:30.00:0.00"));
+}
+
 // The table's part payment: 20,00 cash and 10,00 card of 50,00 owed, by F2.
 TEST_F(AdiantamentoUmaVez, Mesa)
 {

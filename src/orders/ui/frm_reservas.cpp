@@ -5,6 +5,7 @@
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/uma_vez.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 #include "shell/principal/acesso/formularios.h"
@@ -283,7 +284,12 @@ void FrmReservaApartamento::confirmarReserva()
     try {
         hotel::Reservar(db_, p, s_.turno);
     } catch (const std::exception& x) {
-        funcoes::Aviso(QString::fromUtf8(x.what()));
+        // a reservation that may stand is never told failed: confirmed again, its advance would be taken twice
+        funcoes::Aviso(funcoes::MensagemFalhaGravacao(
+            x, QString::fromUtf8(x.what()),
+            {QStringLiteral("a reserva era gravada"), QStringLiteral("ela foi feita"),
+             QStringLiteral("o calendário do apartamento, o crédito do hóspede e o caixa"), QStringLiteral("reservar de novo"),
+             QStringLiteral("Os dados digitados continuam na tela.")}));
         return;
     }
     // reserved: the advance is not there to be taken a second time
@@ -310,7 +316,10 @@ void FrmReservaApartamento::ExcluirReserva()
     try {
         noites = hotel::CancelarReserva(db_, *reserva_, estornar, &estornado);
     } catch (const std::exception& x) {
-        funcoes::Aviso(QString::fromUtf8(x.what()));
+        funcoes::Aviso(funcoes::MensagemFalhaGravacao(
+            x, QString::fromUtf8(x.what()),
+            {QStringLiteral("a reserva era cancelada"), QStringLiteral("ela foi cancelada"),
+             QStringLiteral("o calendário do apartamento e o crédito do hóspede"), QStringLiteral("cancelar de novo"), {}}));
         return;
     }
     if (noites == 0) {
