@@ -721,6 +721,46 @@ TEST_F(Lancamento, EntradaEstornadaNoCaixaEPagaEmParteImpedeOEstornoDaVenda)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM receber WHERE documento = " + n), titulosAntes);
 }
 
+// The entry of a sale on instalments paid with store credit, its change kept as new credit: the
+// customer spent only what the change left, and no change left the drawer. Reversing the sale, or
+// the entry's receipt at the register, gives back what was spent; the entry's receipt recorded the
+// whole credit put into the payment, and the change as handed out, so the reversal gave the change
+// back a second time over the credit it had made.
+TEST_F(Lancamento, EntradaPagaComCreditoETrocoGuardadoDevolveOQueFoiGasto)
+{
+    for (const bool peloCaixa : {false, true}) {
+        SCOPED_TRACE(peloCaixa ? "estorno da entrada no caixa" : "estorno da venda");
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 1"), banco());
+        abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+        const TabelasVenda t(1);
+        ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                                  "('2026-04-10', 10, 2); UPDATE %2 SET dinheiro = 0, vale_compra = 15, troco = 5")
+                       .arg(t.vendas3, t.vendas1),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.gerarCreditoComTroco = true;
+        const ResultadoLancamento r = Lancar(banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("10.00"));
+        // the entry's receipt as a receipt of accounts writes it: the credit spent, the change kept, none handed out
+        EXPECT_EQ(texto("SELECT credito_compra || '|' || credito_compra_gerado || '|' || troco FROM caimov1 WHERE "
+                        "numero_venda = " + QString::number(r.numero)),
+                  QStringLiteral("10.00|5.00|0.00"));
+        if (peloCaixa) {
+            EstornoCaixa::PedidoEstorno pe;
+            pe.lancamento = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " +
+                                   QString::number(r.numero));
+            pe.hoje = kHoje;
+            pe.login = QStringLiteral("MARIA");
+            pe.estacao = 1;
+            EstornoCaixa::Estornar(banco(), pe);
+        } else {
+            ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+        }
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("20.00"));
+    }
+}
+
 // A station that asks the manager's password to reverse: the reversal itself refuses without a
 // manager's checked session (none, or a user who is no manager) with the window's message, and
 // with one it reverses and writes the release into the manager log, once.

@@ -1098,7 +1098,7 @@ void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parce
             "turno) SELECT $2::integer, $3::integer, $4::date, $5::time, 'R', h.codigo_cliente, "
             "h.nome_cliente, $6::numeric, 0, 0, t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
             "t.ticket, t.outros, t.tipo_cartao, t.bandeira, t.tipo_cartao_credito, t.descricao_cartao, "
-            "t.troco, t.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
+            "h.troco, h.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
             "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
             "'N', $7::integer FROM vendas1 h, ") +
             t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
