@@ -506,6 +506,29 @@ TEST_F(Mesas, ClosingBillShowsTheServiceAmountAdvancesAndThePartPerPerson)
     EXPECT_TRUE(linhas.contains(QStringLiteral("Total Por Pessoa ->             100,00/3 = 33,33")));
 }
 
+// Two waiters serve one table at two stations: the first adds a line and types its code while the
+// second adds a line of its own (or prints, or closes the bill), which clears the table's blank
+// lines first. The product typed into the line cleared meanwhile reaches the table, once, and its
+// totals; it was written over no row and lost, never charged nor sent to the kitchen.
+TEST_F(Mesas, ALineBeingTypedAtOneStationIsNotClearedByAnother)
+{
+    Servir(1, {QStringLiteral("101")});
+    ItensMesa primeira(Banco(), 1);
+    ItensMesa segunda(Segunda(), 1);
+    const int pk = primeira.NovoItem();
+    segunda.RemoverVazias();
+    const int dela = segunda.NovoItem();
+    EXPECT_EQ(primeira.Produto(pk, QStringLiteral("2*102")), Entrada::Preenchida);
+    EXPECT_EQ(segunda.Produto(dela, QStringLiteral("101")), Entrada::Preenchida);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2) || ':' || "
+                                   "COALESCE(imprimir, true), ' ' ORDER BY codigo_produto, pk) FROM mesa2 WHERE "
+                                   "numero_mesa = 1")),
+              QStringLiteral("101:1.00:true 101:1.00:true 102:2.00:true"));
+    // 4 x 10,00 + 10 %
+    EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total || ':' || total FROM mesa1 WHERE numero = 1")),
+              QStringLiteral("40.00:44.00"));
+}
+
 TEST_F(Mesas, ItemEntryCases)
 {
     Executar(QStringLiteral(

@@ -139,7 +139,7 @@ void ItensMesa::conferirAbertura(const ParamsItem& trava) const
     throw EMesa(status_ == kLivre ? d_.recusaFechada : d_.recusaAlterada);
 }
 
-void ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<ParamsItem>& params)
+int ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<ParamsItem>& params)
 {
     int afetadas = 0;
     ParamsItem trava;
@@ -160,6 +160,7 @@ void ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<Par
     if (status_ < 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
     conferirAbertura(trava);
     if (d_.recusaAguardando && status_ == kAguardandoPagamento) throw EMesa(kMsgAguardaPagamento);
+    return afetadas;
 }
 
 int ItensMesa::NovoItem()
@@ -186,7 +187,7 @@ int ItensMesa::NovoItem()
     return pk;
 }
 
-void ItensMesa::gravarLinha(const ItemMesa& l)
+bool ItensMesa::gravarLinha(const ItemMesa& l)
 {
     // a barcode read into the quantity or the price, or the total it makes: named by its field, not
     // the server's numeric overflow; the line keeps what it had
@@ -194,7 +195,7 @@ void ItensMesa::gravarLinha(const ItemMesa& l)
     if (!CamposCabem(db_, d_.tabelaItens,
                      {{"qtd", D(l.qtd)}, {"valor_un", D(l.valorUn)}, {"valor_total", M(l.valorTotal.roundTo(2))}},
                      [](const char* c) { return QString::fromUtf8(kRotulos.at(c)); }, interlocutor()))
-        return;
+        return true;
     const bool mesa = DestinoEhMesa(d_);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET codigo_produto = $2::bigint, nome_produto = $3, un = $4, tipo = COALESCE($5, 'P'), "
@@ -226,7 +227,7 @@ void ItensMesa::gravarLinha(const ItemMesa& l)
                .arg(p.size() + 1);
     p.push_back(N(numero_));
     sql += GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero));
-    escrever({sql}, {p});
+    return escrever({sql}, {p}) > 0;
 }
 
 void ItensMesa::inserirLinha(const ItemMesa& l)
@@ -419,8 +420,10 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
     for (size_t i = 0; i < linhas.size(); ++i) {
         ItemMesa& l = linhas[i].item;
         conferirEstoque(l, registros[i].estoque);
-        if (i == 0) gravarLinha(l);
-        else if (l.codigoProduto > 0) inserirLinha(l);
+        // the blank line typed into was cleared meanwhile by another station's window (its new line,
+        // print or bill clear the table's blank lines): written over no row, the product was lost
+        if (i == 0 && !gravarLinha(l)) inserirLinha(l);
+        else if (i > 0 && l.codigoProduto > 0) inserirLinha(l);
     }
     return Entrada::Preenchida;
 }

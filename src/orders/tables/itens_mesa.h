@@ -96,13 +96,15 @@ private:
         bool etiqueta = false;
         bool especifico = false;
     };
-    void escrever(const std::vector<QString>& sqls, const std::vector<std::vector<std::optional<QString>>>& params);
+    // The rows the statements changed.
+    int escrever(const std::vector<QString>& sqls, const std::vector<std::vector<std::optional<QString>>>& params);
     // The condition every line write takes (from parameter $n on) and its values: the opening still the one read.
     QString guardaAbertura(int n, const QString& numero) const;
     void valoresAbertura(std::vector<std::optional<QString>>& p) const;
     // After the trip: the lock's row compared with the opening read.
     void conferirAbertura(const std::vector<std::optional<QString>>& trava) const;
-    void gravarLinha(const ItemMesa& l);
+    // The line's row written over: false when it was not there (removed at another station).
+    bool gravarLinha(const ItemMesa& l);
     void inserirLinha(const ItemMesa& l);
     void apagar(int pk);
     void limparLinha(int pk);
