@@ -967,14 +967,14 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     if (o.consultarChave) {
         std::vector<Consultada> chaves;
         for (int i = 0; i < notas.Count(); ++i)
-            if (!consultadas.contains(notas[i].NumID())) chaves.push_back(consultada(notas[i]));
+            if (primeira[size_t(i)] == i && !consultadas.contains(notas[i].NumID())) chaves.push_back(consultada(notas[i]));
         for (const Consultada& q : chaves)
             if (const nfearquivo::RespostaSefaz r = consultarNaSefaz(componente, q); !r.recusa.isEmpty()) throw EEntrada(r.recusa);
         if (!chaves.empty()) recarregar();
     }
     if (o.confrontar && o.entradaDigitada > 0) {
         // The note against the entry typed from its paper invoice, before anything is written.
-        if (notas.Count() != 1) throw EEntrada(kUmaNotaPorEntrada.arg(notas.Count()));
+        if (vezes.size() != 1) throw EEntrada(kUmaNotaPorEntrada.arg(vezes.size()));
         if (LerCabecalho(db, o.entradaDigitada).lancado) throw EEntrada(kJaLancadaOutraEstacao);
         const QStringList d = Divergencias(db, notas[0].NFe(), o.entradaDigitada);
         if (!d.isEmpty()) {

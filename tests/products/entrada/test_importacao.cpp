@@ -753,4 +753,32 @@ TEST_F(ImportacaoEntrada, NotaRepetidaNoArquivoEntraUmaVezEAsOutrasTambem)
               }),
               ENotaJaImportada(r[1].numero, false).Message());
     EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 2);
+
+    // one note twice compared with the entry typed from it: compared as the one note it is
+    QByteArray c = a;
+    c.replace("41170706117473000150550010000463202612756525", "41170706117473000150550010000463222612756525")
+        .replace("<nNF>46320</nNF>", "<nNF>46322</nNF>");
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, custo, ativo) VALUES (900, 'DIGITADO', "
+                                       "'UN', 0, 1, true)"),
+                        bancoImp());
+    const int digitada = CriarEntrada(bancoImp(), QStringLiteral("MARIA"), QDate(2026, 3, 10));
+    Item it;
+    it.codigoProduto = 900;
+    it.nomeProduto = QStringLiteral("DIGITADO");
+    it.un = QStringLiteral("UN");
+    it.qtd = D("1");
+    it.custoUn = C("1");
+    it.custoTotal = C("1");
+    IncluirItem(bancoImp(), digitada, it);
+    OpcoesImportacao o = opcoesImp("27373722000148", true, false);
+    o.confrontar = true;
+    o.entradaDigitada = digitada;
+    int conferidas = 0;
+    o.liberarDivergencias = [&](const QString&) -> std::optional<platform::SessaoUsuario> {
+        ++conferidas;
+        return std::nullopt;
+    };
+    ASSERT_NO_THROW(r = ImportarArquivo(bancoImp(), nfe, gravar("conferida.xml", c + "\n" + c), o));
+    EXPECT_TRUE(r.empty());
+    EXPECT_EQ(conferidas, 1);
 }
