@@ -21,8 +21,10 @@
 #include "support/valores.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -1626,6 +1628,58 @@ TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
                   "S|151.75");
         EXPECT_EQ(r.Confirmar(QDate(2024, 5, 20)).baixadas, 0);
     });
+}
+
+// The desk's remittance and the return file's settlement whose commit's answer is lost, the
+// connection then not made again (the server out of reach), the server having written them: the
+// clerk reads that whether they stand is not known and what to check, never an error to try again.
+TEST(BoletosRetorno, TheDeskAndTheReturnWindowSayAnUnknownOutcome)
+{
+    QTemporaryDir pasta;
+    const int conta = contaDoRetornoBradesco(pasta);
+    const int cli = clienteBol(512);
+    const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    const auto semResposta = [&](const std::function<void(QSqlDatabase)>& acao, const QString& gravando) {
+        caixas.clear();
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("boletos_janela_incerta"), [&](QSqlDatabase db) {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            acao(db);
+            proxy.RecusarLigacoes(false);
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        ASSERT_FALSE(caixas.shown().empty());
+        const QString m = caixas.shown().back().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + gravando +
+                                 QStringLiteral(" e não pôde ser refeita: não se sabe se ")))
+            << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("tente"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("inesperado"))) << m.toStdString();
+    };
+    semResposta([&](QSqlDatabase db) {
+        TFrmGerarBoletos mesa(db, 1);
+        mesa.show();
+        caixas.answer(true);  // "Deseja gerar a remessa ?"
+        mesa.confirmar->click();
+    }, QStringLiteral("a remessa era gerada"));
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.remessa_gerada FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                      "b.lancamento WHERE r.lancamento = %1")
+                           .arg(rec)),
+              QStringLiteral("S"));
+    semResposta([&](QSqlDatabase db) {
+        TFrmLerArquivoRetornoBoletos ret(db, 1);
+        ret.show();
+        ret.banco->setCurrentIndex(ret.banco->findData(conta));
+        ret.LerArquivo(fixture);
+        ASSERT_FALSE(ret.caminho->text().isEmpty());
+        ret.ConfirmarClick();
+    }, QStringLiteral("as contas á receber do arquivo de retorno eram baixadas"));
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido FROM receber WHERE lancamento = %1").arg(rec)), QStringLiteral("S"));
 }
 
 // Two stations at once: each makes slips of its own receivables on one account (no number given

@@ -223,8 +223,13 @@ void TFrmGerarBoletos::ConfirmarClick()
     } catch (const ERemessaBoleto& e) {
         funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
-        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-        Recarregar();
+        // a remittance that may stand is never told failed: its slips may already be marked sent
+        funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a remessa era gerada"), QStringLiteral("ela foi gravada e os seus boletos dados como enviados"),
+             QStringLiteral("as remessas (\"Gerar Remessa  novamente\" refaz o arquivo de uma delas)"),
+             QStringLiteral("gerar outra"), {}}));
+        if (!funcoes::DesfechoIncerto(e)) Recarregar();
     }
 }
 
@@ -454,8 +459,13 @@ void TFrmLerArquivoRetornoBoletos::ConfirmarClick()
     try {
         r = retorno_->Confirmar(UFuncoesCaixa::RelogioNegocio::Hoje());
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de atualizar as contas á receber, tente  novamente!\r\n") +
-                      funcoes::MensagemErroUsuario(e));
+        // a settlement that may stand is never told to be tried again
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e,
+            QStringLiteral("Ocorreu um erro no momento de atualizar as contas á receber, tente  novamente!\r\n") +
+                funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("as contas á receber do arquivo de retorno eram baixadas"), QStringLiteral("elas foram baixadas"),
+             QStringLiteral("as contas á receber dos títulos do arquivo"), QStringLiteral("ler o arquivo de novo"), {}}));
         return;
     }
     baixas->clear();
