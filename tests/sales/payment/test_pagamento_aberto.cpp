@@ -227,6 +227,20 @@ protected:
         return *venda;
     }
 
+    // No table or room but those `antes` makes, and a new sale that takes up table or room `numero`.
+    bool carregarMesa(UFuncoesVendas::TipoMesa tipo, int numero, const QString& antes)
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
+                                  "DELETE FROM reservas; DELETE FROM apartamentos1; INSERT INTO servicos (codigo, nome, "
+                                  "valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;") +
+                       antes,
+                   bancoPG());
+        venda.reset();
+        abrir(0);
+        return tipo == UFuncoesVendas::TipoMesa::Mesa ? TelaVenda::EfetuarVendaMesa(*venda, numero)
+                                                       : TelaVenda::EfetuarVendaApto(*venda, numero);
+    }
+
     // Pays through the state with the amounts given and posts; returns the result.
     PagamentoVenda::ResultadoPagamento pagar(const std::function<void(PagamentoAberto&)>& preencher)
     {
@@ -1101,8 +1115,7 @@ TEST_F(PagamentoTeste, LinhaEmBrancoNaMesaOuApartamentoNaoRecusaAVenda)
                         "INSERT INTO mesa2 (numero_mesa, qtd) VALUES (9, 1)"),
          "SELECT (SELECT COUNT(*) FROM mesa2) || ':' || (SELECT status FROM mesa1 WHERE numero = 9)", ""},
         {"apartamento", TipoMesa::Apartamento, 7,
-         QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;"
-                        "INSERT INTO apartamentos1 (numero, codigo_cliente, nome_cliente, codigo_servico, nome_servico, "
+         QStringLiteral("INSERT INTO apartamentos1 (numero, codigo_cliente, nome_cliente, codigo_servico, nome_servico, "
                         "diarias, valor_servico, total_servico, subtotal, total, status) VALUES (7, 1, 'CLIENTE', 902, "
                         "'DIARIA', 2, 100, 200, 225, 225, 1);"
                         "INSERT INTO apartamentos2 (numero_apartamento, qtd) VALUES (7, 1);"
@@ -1118,16 +1131,8 @@ TEST_F(PagamentoTeste, LinhaEmBrancoNaMesaOuApartamentoNaoRecusaAVenda)
         todos.push_back(removida);
     }
     for (const Caso& c : todos) {
-        ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
-                                  "DELETE FROM reservas; DELETE FROM apartamentos1;") +
-                       c.antes,
-                   bancoPG());
         platform::ScriptedMessageBox caixas;
-        venda.reset();
-        abrir(0);
-        ASSERT_TRUE(c.tipo == TipoMesa::Mesa ? TelaVenda::EfetuarVendaMesa(*venda, c.numero)
-                                              : TelaVenda::EfetuarVendaApto(*venda, c.numero))
-            << c.nome;
+        ASSERT_TRUE(carregarMesa(c.tipo, c.numero, c.antes)) << c.nome;
         if (*c.depois) ExecuteSQL(QString::fromLatin1(c.depois), bancoPG());
         const auto r = pagarEmDinheiro(*venda, c.tipo);
         ASSERT_TRUE(r.lancado) << c.nome << " " << c.depois << ": " << r.mensagem.toStdString() << " | "
@@ -1245,17 +1250,8 @@ TEST_F(PagamentoTeste, MesaOuApartamentoFechadoEmOutraVendaRecusaAVendaAntiga)
         "credito_cliente), ' ') FROM apartamentos1), '|', (SELECT string_agg(codigo_produto::text, ' ' ORDER BY pk) "
         "FROM apartamentos2), '|', (SELECT COUNT(*) FROM vendas1))");
     for (const Caso& c : casos) {
-        ExecuteSQL(QStringLiteral("DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; "
-                                  "DELETE FROM reservas; DELETE FROM apartamentos1; INSERT INTO servicos (codigo, nome, "
-                                  "valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;") +
-                       c.antes,
-                   bancoPG());
         platform::ScriptedMessageBox caixas;
-        venda.reset();
-        abrir(0);
-        ASSERT_TRUE(c.tipo == TipoMesa::Mesa ? TelaVenda::EfetuarVendaMesa(*venda, c.numero)
-                                              : TelaVenda::EfetuarVendaApto(*venda, c.numero))
-            << c.nome;
+        ASSERT_TRUE(carregarMesa(c.tipo, c.numero, c.antes)) << c.nome;
         ExecuteSQL(c.depois, bancoPG());
         const QString antes = textoPG(retrato);
         const auto r = pagarEmDinheiro(*venda, c.tipo);
