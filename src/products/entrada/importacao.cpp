@@ -1006,6 +1006,17 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             j.aviso = e.Message();
             feitos.push_back(std::move(j));
             continue;
+        } catch (const std::exception& e) {
+            // Thrown past the notes written before it, their reviews would be lost with it: their
+            // entries would stay without items that could never be imported again.
+            const bool escritas = std::any_of(feitos.begin(), feitos.end(), [](const ResultadoImportacao& r) { return !r.jaExistia; });
+            if (!escritas || funcoes::DesfechoIncerto(e)) throw;
+            ResultadoImportacao f;
+            f.chave = notas[i].NumID();
+            const auto* propria = dynamic_cast<const EEntrada*>(&e);
+            f.falha = propria ? propria->Message() : funcoes::MensagemErroUsuario(e);
+            feitos.push_back(std::move(f));
+            break;
         }
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
         if (fornecedorNovo[size_t(i)] && !o.automatico && o.cadastrarFornecedor)

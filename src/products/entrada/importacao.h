@@ -124,6 +124,9 @@ struct ResultadoImportacao {
     // In a file of several notes, one already entered before: nothing written for it, `numero` is
     // that entry and `aviso` says so (the file's other notes are imported all the same).
     bool jaExistia = false;
+    // The import ended at this note (its error): nothing of it written, the notes after it not
+    // imported; the notes before it stay imported, their reviews still to be done.
+    QString falha;
 };
 
 // What a note says differently from an entry typed from its paper invoice, each a sentence of its
@@ -137,7 +140,8 @@ QString AvisoDivergencias(const QStringList& divergencias);
 // with the message of the first refusal; documents before it stay imported. A document the file
 // holds twice (the same key) is imported once; in a file of several notes, one already entered is
 // named (jaExistia) and the others imported. A file whose only note is already entered throws
-// ENotaJaImportada.
+// ENotaJaImportada. A note that fails once others were written ends the import with its `falha`
+// as the last result (a lost commit answer whose outcome is unknown still throws).
 std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
                                                  const OpcoesImportacao& opcoes);
 

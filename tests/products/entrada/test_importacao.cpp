@@ -781,4 +781,25 @@ TEST_F(ImportacaoEntrada, NotaRepetidaNoArquivoEntraUmaVezEAsOutrasTambem)
     ASSERT_NO_THROW(r = ImportarArquivo(bancoImp(), nfe, gravar("conferida.xml", c + "\n" + c), o));
     EXPECT_TRUE(r.empty());
     EXPECT_EQ(conferidas, 1);
+
+    // a note that fails after another was written ends the import there, the one written kept with its
+    // review (thrown past it, the review was lost and its entry left without items)
+    QByteArray d = a;
+    d.replace("41170706117473000150550010000463202612756525", "41170706117473000150550010000463232612756525")
+        .replace("<nNF>46320</nNF>", "<nNF>46323</nNF>");
+    qvrtest::comoAdministrador(QStringLiteral("CREATE OR REPLACE FUNCTION falha_nota_teste() RETURNS trigger AS $$ BEGIN "
+                                              "IF NEW.documento = 46322 THEN RAISE EXCEPTION 'falha injetada'; END IF; "
+                                              "RETURN NEW; END $$ LANGUAGE plpgsql; CREATE TRIGGER falha_nota_teste BEFORE "
+                                              "INSERT ON entrad1 FOR EACH ROW EXECUTE FUNCTION falha_nota_teste()"),
+                               bancoImp());
+    ASSERT_NO_THROW(r = ImportarArquivo(bancoImp(), nfe, gravar("com_falha.xml", d + "\n" + c + "\n" + b),
+                                        opcoesImp("27373722000148", true, false)));
+    qvrtest::comoAdministrador(QStringLiteral("DROP TRIGGER falha_nota_teste ON entrad1"), bancoImp());
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_GT(r[0].numero, 0);
+    EXPECT_EQ(r[0].revisao.size(), 1u);
+    EXPECT_EQ(r[1].numero, 0);
+    EXPECT_TRUE(r[1].falha.contains(QStringLiteral("falha injetada"))) << r[1].falha.toStdString();
+    EXPECT_EQ(entradas(QStringLiteral("41170706117473000150550010000463232612756525")), 1);
+    EXPECT_EQ(entradas(QStringLiteral("41170706117473000150550010000463222612756525")), 0);
 }

@@ -710,7 +710,7 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         }
         // The items of each note bound to products (or registered) in the review.
         for (const ResultadoImportacao& r : feitos) {
-            if (r.revisao.empty()) continue;
+            if (r.revisao.empty() || r.numero <= 0) continue;
             const Cabecalho c = LerCabecalho(db_, r.numero);
             TFrmEntradaProdutos4 dlg(db_, r.numero, r.revisao, c.nomeFornecedor, o.converterUnidade, ctx_.hoje,
                                      servicos_.pesquisarProduto, this, r.sobreDigitada);
@@ -731,8 +731,12 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
     for (const ResultadoImportacao& r : feitos)
         if (!r.aviso.isEmpty()) avisos << r.aviso;
     if (!avisos.isEmpty()) funcoes::Aviso(avisos.join(QStringLiteral("\r\n")));
+    // the note the import ended at: the ones before it stay imported and reviewed
+    if (!feitos.back().falha.isEmpty()) funcoes::Erro(QStringLiteral("Houve um problema na Importação:\r\n") + feitos.back().falha);
     std::vector<int> numeros;
-    for (const ResultadoImportacao& r : feitos) numeros.push_back(r.numero);
+    for (const ResultadoImportacao& r : feitos)
+        if (r.numero > 0) numeros.push_back(r.numero);
+    if (numeros.empty()) return;
     mostrarEntradas(numeros);
     Produtos();
 }
