@@ -125,8 +125,10 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
                                        "parametros_caixa WHERE estacao = $1::integer), v.arredondar_valor, "
                                        "v.aplicar_juros, v.acima_prazo, v.tipo_juros, v.valor_juros, v.ajustar_parcelas, "
                                        "COALESCE(v.habilita_comissao, false)::text, v.botao_com_sem_nota, "
-                                       "v.parcelamento_padrao, COALESCE(v.foco_pagamento_desconto, false)::text FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
-                        {QString::number(venda_.Estacao())});
+                                       "v.parcelamento_padrao, COALESCE(v.foco_pagamento_desconto, false)::text, "
+                                       "(SELECT COALESCE(credito_compra, 0) FROM clientes WHERE codigo = $2::integer) "
+                                       "FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
+                        {QString::number(venda_.Estacao()), QString::number(cab.codigoCliente)});
     if (!par.vazio()) {
         const auto& l = par.linhas[0];
         const auto sim = [](const ValorPagamento& v) { return TxtPagamento(v).trimmed().toUpper() == QLatin1String("S"); };
@@ -143,9 +145,17 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         mostrarPossuiNota_ = TxtPagamento(l[9]).trimmed().toUpper() != QLatin1String("N");
         planoPadrao_ = TxtPagamento(l[10]).trimmed();
         focoDesconto_ = TxtPagamento(l[11]).startsWith(QLatin1Char('t'));
+        // the customer's store credit as it stands now (a return or another station's sale may have
+        // moved it since the customer was chosen); the box of the page the payment opens on starts
+        // ticked when there is some
+        const Currency credito = MoedaPagamento(l[12]);
+        creditoCompra_ = credito > Currency() ? credito : Currency();
     }
     comissaoVisivel_ = comissaoVisivel_ || venda_.Parametros().ramoAtividade == 3;
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
+    usarValeCompra_ = creditoCompra_ > Currency();
+    usarValeCompraEntrada_ = usarValeCompra_ && pagina_ == Pagina::Prazo;
+    valeCompraMudou();
     carregarCashBack();
     recalcular();
     planoPadrao();
@@ -265,6 +275,8 @@ void PagamentoAberto::MudarPagina(Pagina p)
     parcelas_.clear();
     plano_.clear();
     temEntrada_ = false;
+    if (p == Pagina::Vista) usarValeCompraEntrada_ = false;
+    valeCompraMudou();
     DefinirCartao(QString(), QString(), QString(), 0, false);
     quantidadeCheques_ = 0;
     cheques_.clear();
@@ -275,7 +287,9 @@ void PagamentoAberto::MudarPagina(Pagina p)
 void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
 {
     // The credit page takes amounts only for an entry, and the entry has no cheque for today.
-    if (!paginaComValores() || (pagina_ == Pagina::Prazo && coluna == QLatin1String("CHEQUE_BOM"))) return;
+    if (!paginaComValores() || coluna == QLatin1String("VALE_COMPRA") ||
+        (pagina_ == Pagina::Prazo && coluna == QLatin1String("CHEQUE_BOM")))
+        return;
     Currency* c = pagos_.coluna(coluna);
     if (!c) return;
     const Currency anterior = *c;
@@ -304,7 +318,7 @@ bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
     const auto f = std::find_if(formasAtivas_.begin(), formasAtivas_.end(),
                                 [idForma](const FormaPagamento& x) { return x.id == idForma; });
     const FormaPagamento& forma = f == formasAtivas_.end() ? formasAtivas_.front() : *f;
-    if (forma.idGrupo == 6 && pagina_ == Pagina::Vista && !(venda_.Cabecalho().creditoCompra > Currency())) {
+    if (forma.idGrupo == 6 && pagina_ == Pagina::Vista && !(creditoCompra_ > Currency())) {
         interlocutor().alerta(QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!"));
         return false;
     }
@@ -329,8 +343,27 @@ bool PagamentoAberto::RemoverFormaPagamento(int indice)
 void PagamentoAberto::colunasDasLinhas(const Pagos& antes)
 {
     pagos_ = ColunasDasLinhas(formas_, formasAtivas_, pagos_, Currency(), pagina_ == Pagina::Prazo);
+    valeCompraMudou();
     if (pagos_.cartao != antes.cartao) cartaoMudou();
     if (pagos_.chequePre != antes.chequePre) recalcularCheques();
+}
+
+void PagamentoAberto::DefinirUsarValeCompra(bool usar)
+{
+    usar = usar && creditoCompra_ > Currency();
+    if (pagina_ == Pagina::Prazo) usarValeCompraEntrada_ = usar;
+    else usarValeCompra_ = usar;
+    valeCompraMudou();
+}
+
+// The store credit the page pays: the whole credit while its box is ticked, plus the store-credit
+// rows, which are a payment typed as such and count whatever the box says.
+void PagamentoAberto::valeCompraMudou()
+{
+    Currency vale = paginaComValores() && UsarValeCompra() ? creditoCompra_ : Currency();
+    for (const LinhaForma& l : formas_)
+        if (ColunaDoGrupo(l.idGrupo) == QLatin1String("VALE_COMPRA")) vale += l.valor;
+    pagos_.valeCompra = vale;
 }
 
 void PagamentoAberto::DefinirCartao(const QString& tipo, const QString& bandeiraCartao, const QString& tipoCredito,
@@ -632,8 +665,9 @@ void PagamentoAberto::acrescimoMudou()
 
 Troco PagamentoAberto::TrocoAtual() const
 {
-    if (pagina_ == Pagina::Prazo) return CalculaEntrada(pagos_, usarValeCompra, ParcelaEntrada(), saldoCashBack).troco;
-    return CalculaTroco(pagos_, usarValeCompra, total_);
+    // the store credit the page pays is already what its box and rows make
+    if (pagina_ == Pagina::Prazo) return CalculaEntrada(pagos_, true, ParcelaEntrada(), saldoCashBack).troco;
+    return CalculaTroco(pagos_, true, total_);
 }
 
 QStringList PagamentoAberto::Planos() const
@@ -668,7 +702,9 @@ void PagamentoAberto::calcularParcelas()
         formas_.clear();
         DefinirCartao(QString(), QString(), QString(), 0, false);
         cheques_.clear();
+        usarValeCompraEntrada_ = false;
     }
+    valeCompraMudou();
     // A cashback balance pays the entry as far as it goes.
     if (temEntrada_ && saldoCashBack > Currency()) DefinirValor(QStringLiteral("OUTROS"), TelaVenda::CashBackUsado(
                                                                                            ParcelaEntrada(), saldoCashBack));
@@ -724,7 +760,7 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
             if (bandeira.isEmpty())
                 return recusa(QStringLiteral("Selecione a Bandeira do cartão!"), CampoPagamento::Bandeira);
         }
-        usarValeCompra = false;
+        usarValeCompra_ = false;
         if (temEntrada_ && t.troco.roundABNT(2).isNegative())
             return recusa(QStringLiteral("Entrada não pode deixar débito!"), CampoPagamento::Dinheiro, true);
         if (parcelas_.empty())
@@ -780,10 +816,9 @@ void PagamentoAberto::Gravar()
     Currency troco;
     if (!prazo) {
         pagos = pagos_;
-        pagos.valeCompra = usarValeCompra ? pagos_.valeCompra : Currency();
         troco = tr.troco;
     } else if (temEntrada_) {
-        const ColunasEntrada e = CabecalhoDaEntrada(pagos_, tr.troco, usarValeCompra);
+        const ColunasEntrada e = CabecalhoDaEntrada(pagos_, tr.troco, true);
         pagos = e.pagos;
         troco = e.troco;
     }
@@ -952,7 +987,8 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;
-    if (pag.usarValeCompra && pag.TrocoAtual().troco > Currency())
+    // the posting keeps the change as new credit only where the sale pays with store credit
+    if (pag.Valor(QStringLiteral("VALE_COMPRA")) > Currency() && pag.TrocoAtual().troco > Currency())
         pedido.gerarCreditoComTroco = quem.pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
     // A workshop's plate that finds no vehicle: registered by the posting when the cashier says so.
     if (venda.Parametros().incluirMecanico && !cab.placa.trimmed().isEmpty() &&

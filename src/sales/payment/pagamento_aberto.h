@@ -89,6 +89,7 @@ public:
     void MudarPagina(Pagina p);
 
     // An amount of a column ("DINHEIRO", "CARTAO", "TICKET", "OUTROS", "CHEQUE_PRE", "CHEQUE_BOM").
+    // "VALE_COMPRA" is read only: the store credit the page's box and the store-credit rows pay.
     void DefinirValor(const QString& coluna, Currency valor);
     Currency Valor(const QString& coluna) const;
     Currency Total() const { return total_; }
@@ -180,7 +181,14 @@ public:
 
     QString tipoCartao, bandeira, tipoCartaoCredito, descricaoCartao;  // 'D'/'C', 'V'/'M'/'O', 'V'/'P'
     bool antecipacao = false;
-    bool usarValeCompra = false;
+    // The customer's store credit, shown read only beside each page's "Vale Compra" box: the cash
+    // page's and the entry's. A ticked box pays the whole credit (a store-credit row of the several
+    // payment forms pays its own amount, ticked or not). Both boxes start ticked when the customer
+    // has credit; the entry's is unticked when the page goes back to cash or the plan has no entry.
+    Currency CreditoCompra() const { return creditoCompra_; }
+    bool UsarValeCompra() const { return pagina_ == Pagina::Prazo ? usarValeCompraEntrada_ : usarValeCompra_; }
+    // The active page's box; a customer without credit has nothing to tick.
+    void DefinirUsarValeCompra(bool usar);
     Currency saldoCashBack;
     bool descontoUN = false;
 
@@ -210,12 +218,15 @@ private:
     void recalcularCheques();
     void colunasDasLinhas(const Pagos& antes);
     void cartaoMudou();
+    void valeCompraMudou();
     bool paginaComValores() const { return pagina_ == Pagina::Vista || temEntrada_; }
 
     TelaVenda::VendaAberta& venda_;
     platform::Interlocutor* interlocutor_ = &platform::caixas();
     Pagina pagina_ = Pagina::Vista;
     Pagos pagos_;
+    Currency creditoCompra_;
+    bool usarValeCompra_ = false, usarValeCompraEntrada_ = false;
     Currency subTotal_, desconto_, total_;
     Decimal descontoPorc_;
     bool descontoPorPorc_ = false, jurosPorPorc_ = false;

@@ -4930,8 +4930,7 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
                 PagamentoVenda::ContextoPagamento ctx;
                 ctx.completarPedido = [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; };
                 ctx.dialogo = [](PagamentoAberto& p) {
-                    p.usarValeCompra = true;
-                    p.DefinirValor(QStringLiteral("VALE_COMPRA"), MP("10"));
+                    p.DefinirUsarValeCompra(true);
                     p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
                     if (!p.Confirmar()) p.Retornar();
                 };
@@ -5019,5 +5018,207 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
                   QStringLiteral("302"));
         EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty()) << t->EditCodigoProduto()->text().toStdString();
         t->close();
+    }
+}
+
+// The customer's store credit at the counter, typed as a cashier pays a 25.00 sale: the item, Alt+P,
+// the cash, Enter on to the "Vale Compra" box (ticked as the window opens when the customer has
+// credit), Space where the cashier unticks it, Esc. What the sale and the customer keep, with the
+// question of the change the credit leaves answered both ways.
+TEST_F(PagamentoTeste, ValeCompraNoPagamentoPorTeclas)
+{
+    struct Caso {
+        const char* credito;  // the walk-in customer's store credit
+        const char* teclas;   // typed in the payment window
+        int resposta;         // to "Gerar Crédito de Compra utilizando o troco?": 0 not asked, 1 Sim, 2 Não
+        const char* gravado;  // vale_compra|troco|credito_compra_gerado of the sale, and the credit left
+    };
+    const Caso casos[] = {
+        {"10", "20", 1, "5.00|0.00|5.00|5.00"},    // the change stays with the customer as credit
+        {"10", "20", 2, "10.00|5.00|0.00|0.00"},   // the change paid, the credit used up
+        {"10", "15", 0, "10.00|0.00|0.00|0.00"},   // credit and cash make the total
+        {"10", "25 Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|10.00"},  // unticked
+        {"0", "25 Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|0.00"},    // nothing to tick
+    };
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.credito) + " " + c.teclas);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = 1").arg(QLatin1String(c.credito)),
+                   bancoPG());
+        platform::ScriptedMessageBox caixas;
+        if (c.resposta) caixas.answer(c.resposta == 1);
+        QTRY_COMPARE(QApplication::focusWidget(), tela->EditCodigoProduto());
+        qvrtest::Balconista caixa(tela->windowHandle(),
+                                  QStringLiteral("301 Return Alt+P ") + QLatin1String(c.teclas) + QStringLiteral(" Esc ~100"));
+        ASSERT_TRUE(caixa.Digitar());
+        EXPECT_EQ(caixa.abertasAoFim, QStringList());
+        EXPECT_EQ(textosPG(caixas).contains(QStringLiteral("Gerar Crédito de Compra utilizando o troco?")), c.resposta != 0)
+            << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT v.vale_compra::numeric(14,2) || '|' || v.troco::numeric(14,2) || '|' || "
+                                         "COALESCE(v.credito_compra_gerado, 0)::numeric(14,2) || '|' || "
+                                         "c.credito_compra::numeric(14,2) FROM vendas1 v, clientes c WHERE c.codigo = "
+                                         "v.codigo_cliente ORDER BY v.numero DESC LIMIT 1")),
+                  QString::fromLatin1(c.gravado));
+        EXPECT_TRUE(tela->Venda().Itens().empty());
+    }
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QString::number(std::size(casos)));
+}
+
+// The boxes themselves: the credit shown read only on each page, the box ticked as the window opens
+// and its hint saying what a press does; Space unticks it and the change follows. A customer
+// without credit has a box that cannot be ticked.
+TEST_F(PagamentoTeste, CaixasDoValeCompraEDicas)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parcelas (descricao, parc1, parc2) VALUES ('0/30', 0, 30);"
+                              "UPDATE clientes SET credito_compra = 30 WHERE codigo = 2"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    ASSERT_TRUE(venda->SelecionarCliente(2));
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    ASSERT_TRUE(ativar(&d));
+    const auto& vista = d.ValeCompra(PagamentoVenda::Pagina::Vista);
+    EXPECT_EQ(vista.valor->text(), QStringLiteral("30,00"));
+    EXPECT_TRUE(vista.valor->isReadOnly());
+    EXPECT_EQ(vista.usar->text(), QStringLiteral("Vale Compra"));
+    EXPECT_TRUE(vista.usar->isChecked());
+    EXPECT_EQ(vista.usar->toolTip(), QStringLiteral("Desmarque para não utilizar o Vale Compra!"));
+    EXPECT_EQ(p.TrocoAtual().trocoX, MP("70.00"));
+    vista.usar->setFocus();
+    QTest::keyClick(vista.usar, Qt::Key_Space);
+    EXPECT_FALSE(vista.usar->isChecked());
+    EXPECT_EQ(vista.usar->toolTip(), QStringLiteral("Marque para utilizar o Vale Compra!"));
+    EXPECT_EQ(p.TrocoAtual().trocoX, MP("100.00"));
+    EXPECT_EQ(p.Valor(QStringLiteral("VALE_COMPRA")), Currency());
+    // the entry of a sale on credit: its box starts unticked when the window opened on cash
+    d.Paginas()->setCurrentIndex(1);
+    d.ListaParcelas()->setCurrentIndex(d.ListaParcelas()->findText(QStringLiteral("0/30")));
+    ASSERT_TRUE(p.TemEntrada());
+    const auto& entrada = d.ValeCompra(PagamentoVenda::Pagina::Prazo);
+    EXPECT_EQ(entrada.valor->text(), QStringLiteral("30,00"));
+    EXPECT_FALSE(entrada.usar->isChecked());
+    EXPECT_TRUE(entrada.usar->isEnabled());
+    EXPECT_EQ(entrada.usar->toolTip(), QStringLiteral("Marque para utilizar o Vale Compra!"));
+    entrada.usar->setFocus();
+    QTest::keyClick(entrada.usar, Qt::Key_Space);
+    EXPECT_TRUE(entrada.usar->isChecked());
+    EXPECT_EQ(entrada.usar->toolTip(), QStringLiteral("Desmarque para não utilizar o Vale Compra!"));
+    EXPECT_EQ(p.TrocoAtual().rotulo, QStringLiteral("Débito"));
+    EXPECT_EQ(p.TrocoAtual().trocoX, MP("20.00"));  // the entry of 50.00 less the credit
+    d.RetornarClick();
+    // no credit: nothing to tick on either page
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 0 WHERE codigo = 2"), bancoPG());
+    PagamentoAberto sem(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d2(sem);
+    ASSERT_TRUE(ativar(&d2));
+    d2.Paginas()->setCurrentIndex(0);
+    EXPECT_FALSE(d2.ValeCompra(PagamentoVenda::Pagina::Vista).usar->isChecked());
+    EXPECT_FALSE(d2.ValeCompra(PagamentoVenda::Pagina::Vista).usar->isEnabled());
+    sem.DefinirUsarValeCompra(true);
+    EXPECT_EQ(sem.Valor(QStringLiteral("VALE_COMPRA")), Currency());
+    d2.RetornarClick();
+    EXPECT_TRUE(caixas.shown().empty()) << textosPG(caixas).join(u'|').toStdString();
+}
+
+// The entry of a sale on credit paid partly with the customer's credit, ticked by Space in the
+// window: the entry's change kept as credit or paid, as the cashier answers.
+TEST_F(PagamentoTeste, ValeCompraNaEntradaDaVendaAPrazo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parcelas (descricao, parc1, parc2) VALUES ('0/30', 0, 30);"
+                              "UPDATE clientes SET credito_compra = 30 WHERE codigo = 2"),
+               bancoPG());
+    struct Caso {
+        bool sim;
+        const char* gravado;  // credito_compra|credito_compra_gerado of the entry's receipt, and the credit left
+    };
+    for (const Caso& c : {Caso{true, "20.00|10.00|10.00"}, Caso{false, "30.00|0.00|0.00"}}) {
+        SCOPED_TRACE(c.sim);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 30 WHERE codigo = 2"), bancoPG());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(c.sim);
+        abrir();
+        ASSERT_TRUE(venda->SelecionarCliente(2));
+        PagamentoVenda::ContextoPagamento ctx;
+        ctx.abrirGaveta = [] {};
+        ctx.dialogo = [](PagamentoAberto& p) {
+            PagamentoVenda::TFrmInclusaoVendas2 d(p);
+            ASSERT_TRUE(ativar(&d));
+            d.Paginas()->setCurrentIndex(1);
+            d.ListaParcelas()->setCurrentIndex(d.ListaParcelas()->findText(QStringLiteral("0/30")));
+            d.Campo(QStringLiteral("DINHEIRO"))->setFocus();
+            // 30 in cash, Enter on to the box past the other amounts, Space ticks it, Esc confirms
+            qvrtest::Balconista caixa(d.windowHandle(), QStringLiteral("30 Return Return Return Return Return Space Esc"));
+            caixa.Digitar();
+            if (d.isVisible()) d.RetornarClick();
+        };
+        const auto r = PagamentoVenda::PagtosClick(*venda, ctx);
+        ASSERT_TRUE(r.lancado) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Gerar Crédito de Compra utilizando o troco?")));
+        // the payment of the entry belongs to its receipt
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT m.credito_compra::numeric(14,2) || '|' || "
+                                         "COALESCE(m.credito_compra_gerado, 0)::numeric(14,2) || '|' || "
+                                         "c.credito_compra::numeric(14,2) FROM caimov1 m, clientes c WHERE c.codigo = "
+                                         "m.codigo_cliente AND m.numero_venda = %1")
+                              .arg(r.numero)),
+                  QString::fromLatin1(c.gravado));
+        venda.reset();
+    }
+}
+
+// A store-credit row of the several payment forms pays its amount, with the box ticked or not: the
+// change counts it, the sale posts it and the customer's credit goes down by it. The box ticked as
+// well pays the whole credit besides, which the customer does not have: the posting refuses it.
+TEST_F(PagamentoTeste, LinhaDeValeCompraNasMultiplasFormasEntraNoTroco)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO'), (6, 'VALE COMPRA', 'VALE_COMPRA') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'Dinheiro'), (6, 6, 'Vale') ON CONFLICT DO NOTHING"),
+               bancoPG());
+    struct Caso {
+        bool marcada;         // the box left ticked
+        bool lancado;
+        const char* gravado;  // vale_compra|troco of the sale and the credit left; or the refusal
+    };
+    const Caso casos[] = {
+        {false, true, "25.00|0.00|5.00"},
+        {true, false, "O cliente não tem crédito de compra suficiente para esta venda."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marcada);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 30 WHERE codigo = 2"), bancoPG());
+        platform::ScriptedMessageBox caixas;
+        if (c.marcada) caixas.answer(false);  // the change the double count leaves is paid out
+        abrir();
+        ASSERT_TRUE(venda->SelecionarCliente(2));
+        PagamentoVenda::Troco troco;
+        const auto r = pagar([&](PagamentoAberto& p) {
+            PagamentoVenda::TFrmInclusaoVendas2 d(p);
+            if (!c.marcada) d.ValeCompra(PagamentoVenda::Pagina::Vista).usar->click();
+            ASSERT_TRUE(p.IncluirFormaPagamento(6, MP("25")));
+            ASSERT_TRUE(p.IncluirFormaPagamento(1, MP("75")));
+            troco = p.TrocoAtual();
+        });
+        EXPECT_EQ(troco.rotulo, QStringLiteral("Troco"));
+        EXPECT_EQ(troco.trocoX, c.marcada ? MP("30.00") : Currency());
+        EXPECT_EQ(r.lancado, c.lancado) << r.mensagem.toStdString();
+        if (c.lancado)
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT v.vale_compra::numeric(14,2) || '|' || v.troco::numeric(14,2) || '|' || "
+                                             "c.credito_compra::numeric(14,2) FROM vendas1 v, clientes c WHERE c.codigo = "
+                                             "v.codigo_cliente AND v.numero = %1")
+                                  .arg(r.numero)),
+                      QString::fromLatin1(c.gravado));
+        else
+            EXPECT_TRUE(textosPG(caixas).contains(QString::fromUtf8(c.gravado))) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 2")),
+                  c.lancado ? QStringLiteral("5.00") : QStringLiteral("30.00"));
+        venda.reset();
+        ExecuteSQL(QStringLiteral("DELETE FROM vendas_formas_pagamentos; DELETE FROM caimov_formas_pagamentos; DELETE FROM "
+                                  "caimov1; DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1"),
+                   bancoPG());
     }
 }

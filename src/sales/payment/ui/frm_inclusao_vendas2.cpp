@@ -177,6 +177,7 @@ QWidget* TFrmInclusaoVendas2::montarVista()
             atualizar();
         });
     }
+    valeVista_ = criarValeCompra(vista, fv, QStringLiteral("vale_compra"), QStringLiteral("usar_vale_compra"));
     cartaoVista_ = criarCartao(vista, fv, QString());
     antecipacao_ = new QCheckBox(QStringLiteral("Antecipação Cartão?"), vista);
     antecipacao_->setObjectName(QStringLiteral("antecipacao"));
@@ -290,6 +291,7 @@ QWidget* TFrmInclusaoVendas2::montarPrazo()
             atualizar();
         });
     }
+    valeEntrada_ = criarValeCompra(entrada_, fe, QStringLiteral("EVale_Compra"), QStringLiteral("eUsarValeCompra"));
     trocoEntrada_ = new QLabel(entrada_);
     trocoEntrada_->setObjectName(QStringLiteral("ETroco"));
     fe->addRow(QString(), trocoEntrada_);
@@ -392,6 +394,30 @@ TFrmInclusaoVendas2::ControlesCartao TFrmInclusaoVendas2::criarCartao(QWidget* p
     return c;
 }
 
+// The credit is only shown (Enter passes it by); the box, ticked by Space, counts it as paid.
+TFrmInclusaoVendas2::ControlesVale TFrmInclusaoVendas2::criarValeCompra(QWidget* pai, QFormLayout* f,
+                                                                         const QString& nomeValor,
+                                                                         const QString& nomeCaixa)
+{
+    ControlesVale v;
+    v.valor = new funcoes::EditorValor(nomeValor, pai, true);
+    v.valor->DefinirRotulo(QStringLiteral("Vale Compra"));
+    v.valor->setFocusPolicy(Qt::NoFocus);
+    v.usar = new QCheckBox(QStringLiteral("Vale Compra"), pai);
+    v.usar->setObjectName(nomeCaixa);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(v.valor);
+    linha->addWidget(v.usar);
+    f->addRow(QStringLiteral("Vale Compra"), linha);
+    connect(v.usar, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (preenchendo_) return;
+        lerCampos();
+        pag_.DefinirUsarValeCompra(marcado);
+        atualizar();
+    });
+    return v;
+}
+
 void TFrmInclusaoVendas2::cartaoAlterado()
 {
     if (preenchendo_) return;
@@ -449,6 +475,14 @@ void TFrmInclusaoVendas2::atualizar()
     const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
     cashBack_->setText(cashBack.value_or(QString()));
     cashBack_->setVisible(cashBack.has_value());
+    // the page's box as the state holds it (a customer without credit has none to tick), its hint
+    // saying what a press does
+    for (const ControlesVale* vale : {&valeVista_, &valeEntrada_}) {
+        vale->valor->DefinirValor(pag_.CreditoCompra());
+        if (vale == &ValeCompra(pag_.pagina())) vale->usar->setChecked(pag_.UsarValeCompra());
+        vale->usar->setEnabled(pag_.CreditoCompra() > Currency());
+        vale->usar->setToolTip(DicaValeCompra(vale->usar->isChecked()));
+    }
     const Troco t = pag_.TrocoAtual();
     const QString troco = t.rotulo + QStringLiteral(": ") + t.trocoX.toStringBR(2, true);
     troco_->setText(troco);

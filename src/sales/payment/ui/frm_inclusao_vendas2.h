@@ -42,6 +42,13 @@ public:
         QFormLayout* form = nullptr;  // the page's form, whose rows follow the card kind
     };
     const ControlesCartao& Cartao(Pagina p) const { return p == Pagina::Prazo ? cartaoEntrada_ : cartaoVista_; }
+    // The customer's store credit of a page (read only) and its "Vale Compra" box: `vale_compra` and
+    // `usar_vale_compra` on the cash page, `EVale_Compra` and `eUsarValeCompra` in the entry.
+    struct ControlesVale {
+        funcoes::EditorValor* valor = nullptr;
+        QCheckBox* usar = nullptr;
+    };
+    const ControlesVale& ValeCompra(Pagina p) const { return p == Pagina::Prazo ? valeEntrada_ : valeVista_; }
     QComboBox* ListaParcelasCheque() const { return listaCheques_; }
     QCheckBox* Antecipacao() const { return antecipacao_; }
     funcoes::EditorValor* Desconto() const { return desconto_; }
@@ -95,6 +102,7 @@ private:
     void atualizar();
     void lerCampos();
     ControlesCartao criarCartao(QWidget* pai, QFormLayout* f, const QString& sufixo);
+    ControlesVale criarValeCompra(QWidget* pai, QFormLayout* f, const QString& nomeValor, const QString& nomeCaixa);
     void cartaoAlterado();
     const std::vector<std::pair<QString, funcoes::EditorValor*>>& camposDaPagina() const;
 
@@ -103,6 +111,7 @@ private:
     std::vector<std::pair<QString, funcoes::EditorValor*>> campos_;
     std::vector<std::pair<QString, funcoes::EditorValor*>> camposEntrada_;
     ControlesCartao cartaoVista_, cartaoEntrada_;
+    ControlesVale valeVista_, valeEntrada_;
     QCheckBox* antecipacao_ = nullptr;
     QLabel* totalRecebe_ = nullptr;
     QComboBox* listaCheques_ = nullptr;
