@@ -839,7 +839,9 @@ void PagamentoAberto::Gravar()
         texto(bandeira), texto(tipoCartaoCredito), texto(descricaoCartao),
         plano_.isEmpty() ? ValorPagamento() : ValorPagamento(plano_),
         saldoCashBack > Currency() ? QStringLiteral("true") : QStringLiteral("false"),
-        saldoCashBack > Currency() ? QStringLiteral("CashBack") : QStringLiteral("Outros"),
+        saldoCashBack > Currency()                ? QStringLiteral("CashBack")
+        : descricaoOutros.trimmed().isEmpty() ? QStringLiteral("Outros")
+                                              : descricaoOutros.trimmed().left(20),
         cartao && antecipacao ? QStringLiteral("S") : QStringLiteral("N"),
         !prazo && quantidadeCheques_ > 0 && pagos.chequePre > Currency() ? ValorPagamento(QString::number(quantidadeCheques_))
                                                                          : ValorPagamento(),

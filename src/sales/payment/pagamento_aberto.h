@@ -122,6 +122,9 @@ public:
     bool gerarBoleto = false;
     // "Possui Nota?" ('S'/'N' of the sale), offered where the station shows it (BOTAO_COM_SEM_NOTA).
     bool possuiNota = false;
+    // What the other payment is (DescricaoOutros, up to 20 letters; left empty it is "Outros"); a
+    // cashback balance used is the other payment, "CashBack".
+    QString descricaoOutros = QStringLiteral("Outros");
     bool MostrarPossuiNota() const { return mostrarPossuiNota_; }
     // The cursor starts on the discount where the station asks (foco_pagamento_desconto).
     bool FocoNoDesconto() const { return focoDesconto_; }

@@ -5022,23 +5022,26 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
 }
 
 // The customer's store credit at the counter, typed as a cashier pays a 25.00 sale: the item, Alt+P,
-// the cash, Enter on to the "Vale Compra" box (ticked as the window opens when the customer has
-// credit), Space where the cashier unticks it, Esc. What the sale and the customer keep, with the
-// question of the change the credit leaves answered both ways.
-TEST_F(PagamentoTeste, ValeCompraNoPagamentoPorTeclas)
+// the cash, Enter on past the other amounts and the other payment's description to the "Vale
+// Compra" box (ticked as the window opens when the customer has credit), Space where the cashier
+// unticks it, Esc. What the sale and the customer keep, with the question of the change the credit
+// leaves answered both ways; and the other payment typed with its description.
+TEST_F(PagamentoTeste, ValeCompraEOutrosNoPagamentoPorTeclas)
 {
     struct Caso {
         const char* credito;  // the walk-in customer's store credit
         const char* teclas;   // typed in the payment window
         int resposta;         // to "Gerar Crédito de Compra utilizando o troco?": 0 not asked, 1 Sim, 2 Não
         const char* gravado;  // vale_compra|troco|credito_compra_gerado of the sale, and the credit left
+        const char* outros = "0.00|Outros";  // outros|descricao_outros of the sale
     };
     const Caso casos[] = {
         {"10", "20", 1, "5.00|0.00|5.00|5.00"},    // the change stays with the customer as credit
         {"10", "20", 2, "10.00|5.00|0.00|0.00"},   // the change paid, the credit used up
         {"10", "15", 0, "10.00|0.00|0.00|0.00"},   // credit and cash make the total
-        {"10", "25 Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|10.00"},  // unticked
-        {"0", "25 Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|0.00"},    // nothing to tick
+        {"10", "25 Return Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|10.00"},  // unticked
+        {"0", "25 Return Return Return Return Return Return Return Space", 0, "0.00|0.00|0.00|0.00"},    // nothing to tick
+        {"0", "5 Return Return Return Return Return TROCA Return 20", 0, "0.00|0.00|0.00|0.00", "20.00|TROCA"},
     };
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     PagamentoVenda::LigarPagamento(*tela);
@@ -5062,6 +5065,9 @@ TEST_F(PagamentoTeste, ValeCompraNoPagamentoPorTeclas)
                                          "c.credito_compra::numeric(14,2) FROM vendas1 v, clientes c WHERE c.codigo = "
                                          "v.codigo_cliente ORDER BY v.numero DESC LIMIT 1")),
                   QString::fromLatin1(c.gravado));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT outros::numeric(14,2) || '|' || descricao_outros FROM vendas1 ORDER BY "
+                                         "numero DESC LIMIT 1")),
+                  QString::fromLatin1(c.outros));
         EXPECT_TRUE(tela->Venda().Itens().empty());
     }
     EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QString::number(std::size(casos)));

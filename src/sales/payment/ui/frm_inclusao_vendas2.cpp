@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -167,10 +168,26 @@ QWidget* TFrmInclusaoVendas2::montarVista()
     vista->setObjectName(QStringLiteral("Vista"));
     auto* fv = new QFormLayout(vista);
     for (const CampoDialogoPagamento& c : kCamposDialogoPagamento) {
+        const bool outros = QLatin1String(c.coluna) == QLatin1String("OUTROS");
+        if (outros) {
+            // the other payment's description comes first (made first, it is first in the order
+            // of the keys): Enter goes from it to its amount
+            descricaoOutros_ = new QLineEdit(pag_.descricaoOutros, vista);
+            descricaoOutros_->setObjectName(QStringLiteral("DescricaoOutros"));
+            descricaoOutros_->setMaxLength(20);
+            connect(descricaoOutros_, &QLineEdit::textEdited, this, [this](const QString& t) { pag_.descricaoOutros = t; });
+        }
         auto* e = new funcoes::EditorValor(QString::fromLatin1(c.nome), vista);
         e->DefinirRotulo(QString::fromUtf8(c.rotulo));
         e->DefinirValor(pag_.Valor(QString::fromLatin1(c.coluna)));
-        fv->addRow(QString::fromUtf8(c.rotulo), e);
+        if (outros) {
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(descricaoOutros_);
+            linha->addWidget(e);
+            fv->addRow(QString::fromUtf8(c.rotulo), linha);
+        } else {
+            fv->addRow(QString::fromUtf8(c.rotulo), e);
+        }
         campos_.emplace_back(QString::fromLatin1(c.coluna), e);
         connect(e, &funcoes::EditorValor::editingFinished, this, [this] {
             lerCampos();
@@ -360,6 +377,12 @@ void TFrmInclusaoVendas2::ligarTotais()
         paginas_->setCurrentIndex(pag_.pagina() == Pagina::Prazo ? 1 : 0);
         mudandoPagina_ = false;
         atualizar();
+        // the cursor goes where the page is paid: the plan, or the cash with its figure selected
+        if (pag_.pagina() == Pagina::Prazo) listaParcelas_->setFocus();
+        else if (funcoes::EditorValor* d = Campo(QStringLiteral("DINHEIRO"))) {
+            d->setFocus();
+            d->selectAll();
+        }
     });
     connect(listaParcelas_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!t.isEmpty()) pag_.EscolherPlano(t);
@@ -475,6 +498,14 @@ void TFrmInclusaoVendas2::atualizar()
     const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
     cashBack_->setText(cashBack.value_or(QString()));
     cashBack_->setVisible(cashBack.has_value());
+    // a cashback balance used is the other payment, as the payment command set it
+    const bool cashBackUsado = pag_.saldoCashBack > Currency();
+    const QString descricao = cashBackUsado ? QStringLiteral("CashBack") : pag_.descricaoOutros;
+    if (descricaoOutros_->text() != descricao) descricaoOutros_->setText(descricao);
+    descricaoOutros_->setEnabled(!cashBackUsado);
+    for (const auto* lista : {&campos_, &camposEntrada_})
+        for (const auto& [coluna, e] : *lista)
+            if (coluna == QLatin1String("OUTROS")) e->setEnabled(!cashBackUsado);
     // the page's box as the state holds it (a customer without credit has none to tick), its hint
     // saying what a press does
     for (const ControlesVale* vale : {&valeVista_, &valeEntrada_}) {

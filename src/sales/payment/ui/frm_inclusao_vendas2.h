@@ -15,6 +15,7 @@ class QDateEdit;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -61,6 +62,8 @@ public:
     funcoes::EditorValor* Frete() const { return frete_; }
     QCheckBox* Boleto() const { return boleto_; }
     QCheckBox* PossuiNota() const { return possuiNota_; }
+    // What the other payment of the cash page is ("CashBack", and closed, while a balance pays it).
+    QLineEdit* DescricaoOutros() const { return descricaoOutros_; }
     QPushButton* ConfiguraBoleto() const { return configuraBoleto_; }
     // configura_boletoClick: the slip settings of the sale (its work table), modal.
     void ConfiguraBoletoClick();
@@ -131,6 +134,7 @@ private:
     QLabel* adiantamento_ = nullptr;
     QCheckBox* boleto_ = nullptr;
     QCheckBox* possuiNota_ = nullptr;
+    QLineEdit* descricaoOutros_ = nullptr;
     QPushButton* configuraBoleto_ = nullptr;
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
