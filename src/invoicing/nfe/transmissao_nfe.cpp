@@ -19,6 +19,20 @@ namespace nfedesk {
 namespace {
 const QString kErroCancelamentoNota = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
 
+// The text of the authority's answer whose recording failed with `e`: `falha`, or, when whether the
+// recording stands is not known, that the authority answered under its protocol and that the kept
+// answer is recorded by the next consultation or send (the note is not lost).
+QString FalhaAoGravarResposta(const std::exception& e, const QString& falha, const QString& gravando,
+                              const QString& protocolo, const QString& repetir)
+{
+    return funcoes::MensagemFalhaGravacao(
+        e, falha,
+        {gravando, QStringLiteral("a nota foi atualizada"), QStringLiteral("a situação da nota na lista de NF-e"), repetir,
+         QStringLiteral("A SEFAZ já respondeu (protocolo %1): a resposta está guardada e a próxima consulta ou "
+                        "transmissão a grava.")
+             .arg(protocolo)});
+}
+
 }  // namespace
 
 
@@ -97,9 +111,13 @@ ResultadoNFe TransmissaoNFe::GravarCarregada(int numero, ResultadoNFe::Tipo tipo
     try {
         g = m_gravacao.Gravar(numero, r);
     } catch (const std::exception& e) {
-        // the journal entry stays open: the answer is settled by the next transmission or consultation
+        // the journal entry stays open: the answer is settled by the next transmission or consultation;
+        // a recording that may stand is never told as the transmission's failure
         return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
-                                    kErroTransmissaoNota + funcoes::MensagemErroUsuario(e), r.cStat);
+                                FalhaAoGravarResposta(e, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e),
+                                                      QStringLiteral("a resposta da SEFAZ à nota nº %1 era gravada").arg(numero),
+                                                      r.protocolo, QStringLiteral("transmitir de novo")),
+                                r.cStat);
     }
     m_nfe.FecharPendente(r.chave);
     if (!g.gravada && tipo == ResultadoNFe::Tipo::Atualizada)
@@ -343,8 +361,11 @@ ResultadoNFe TransmissaoNFe::EnviarCancelamento(int numero, const QString& justi
         m_gravacao.GravarCancelamento(numero, ev.RetInfEvento.nProt, ev.RetInfEvento.XML);
     } catch (const std::exception& e) {
         // both journals stay open: the next cancellation or "Resolver pendências" records the kept answer
-        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, erroCancelamento + funcoes::MensagemErroUsuario(e),
-                                    cStat);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
+                                FalhaAoGravarResposta(e, erroCancelamento + funcoes::MensagemErroUsuario(e),
+                                                      QStringLiteral("o cancelamento da nota nº %1 era gravado").arg(numero),
+                                                      ev.RetInfEvento.nProt, QStringLiteral("cancelar de novo")),
+                                cStat);
     }
     m_nfe.FecharEvento(ev.InfEvento.Id);
     return ResultadoNFe::De(ResultadoNFe::Tipo::Cancelada, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"), cStat);

@@ -298,6 +298,38 @@ TEST_F(GerenciaNFeTransmissao, RespostaDoCommitPerdidaEhConferida)
     });
 }
 
+// The recording's COMMIT answer lost and the connection then not made again (the server out of
+// reach), the server having recorded the authorisation: the clerk reads that whether the note was
+// updated is not known, that the authority answered under its protocol and what to check, never that
+// the transmission failed; pressed again once the server answers, nothing is sent nor taken twice.
+TEST_F(GerenciaNFeTransmissao, GravacaoDeDesfechoIncertoNaoSeDizErroDeTransmissao)
+{
+    const QString chave = gerada(4241, 1, 42414241);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerencia_nfe_incerta"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const ResultadoNFe r = m.Transmitir(4241);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada) << qPrintable(r.mensagem);
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a resposta da SEFAZ à nota "
+                                                         "nº 4241 era gravada e não pôde ser refeita: não se sabe se a nota foi "
+                                                         "atualizada. A SEFAZ já respondeu (protocolo ")))
+            << qPrintable(r.mensagem);
+        EXPECT_FALSE(r.mensagem.contains(nfedesk::kErroTransmissaoNota)) << qPrintable(r.mensagem);
+    });
+    // pressed again: the note stands authorised, with its key and its stock taken once, and is not sent again
+    auto m = gerencia(*nfe);
+    const ResultadoNFe s = m.Transmitir(4241);
+    EXPECT_EQ(s.mensagem, QStringLiteral("Esta NFe não pode ser transmitida: Autorizado o uso da NF-e"));
+    EXPECT_EQ(coluna(4241, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(4241, 1, QStringLiteral("chave_nfe")).toString(), chave);
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    EXPECT_EQ(movimentos(), 1);
+}
+
 TEST(GerenciaNFeSituacao, LidaDosTextosGuardados)
 {
     using nfedesk::Situacao;
