@@ -761,6 +761,86 @@ TEST_F(Lancamento, EntradaPagaComCreditoETrocoGuardadoDevolveOQueFoiGasto)
     }
 }
 
+// Change kept as new store credit beyond the credit the payment used (5.00 of credit and 15.00 or
+// 20.00 in cash for 10.00 or 15.00, the 10.00 of change kept): the customer's credit grew by what
+// it spent below nothing, and the reversal takes that off again, on a cash sale and on the entry of
+// one on instalments, as the entry's receipt reversed at the register does. It was left with the
+// customer, paid back the whole payment besides. Spent since, the reversal is refused before the
+// fiscal document is cancelled, nothing changed.
+TEST_F(Lancamento, TrocoGuardadoComoCreditoSaiComOEstorno)
+{
+    const struct {
+        const char* nome;
+        const char* tipo;
+        const char* dinheiro;
+        bool peloCaixa;
+        const char* gastoAntes;  // the customer's credit set before the reversal (nullptr: as the sale left it)
+    } casos[] = {
+        {"a vista", "V", "20", false, nullptr},
+        {"a prazo, estorno da venda", "P", "15", false, nullptr},
+        {"a prazo, estorno da entrada no caixa", "P", "15", true, nullptr},
+        {"a vista, credito gasto", "V", "20", false, "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 5 WHERE codigo = 1"), banco());
+        const TabelasVenda t(1);
+        const bool prazo = QLatin1String(c.tipo) == QLatin1String("P");
+        if (prazo) {
+            abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+            ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                                      "('2026-04-10', 10, 2)")
+                           .arg(t.vendas3),
+                       banco());
+        } else {
+            abrirVenda(banco(), 1, QStringLiteral("V"), {{102, "1", "15.00", "15.00"}});
+        }
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET dinheiro = %2, vale_compra = 5, troco = 10").arg(t.vendas1, QLatin1String(c.dinheiro)),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.gerarCreditoComTroco = true;
+        const ResultadoLancamento r = Lancar(banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        const QString n = QString::number(r.numero);
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("10.00"));
+        if (c.gastoAntes)
+            ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = 1").arg(QLatin1String(c.gastoAntes)),
+                       banco());
+        if (c.peloCaixa) {
+            EstornoCaixa::PedidoEstorno pe;
+            pe.lancamento = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " + n);
+            pe.hoje = kHoje;
+            pe.login = QStringLiteral("MARIA");
+            pe.estacao = 1;
+            EstornoCaixa::Estornar(banco(), pe);
+            EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("5.00"));
+            continue;
+        }
+        const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+        if (c.gastoAntes) {
+            EXPECT_FALSE(e.estornado);
+            EXPECT_EQ(e.mensagem, QStringLiteral("O crédito de compra gerado com o troco da venda de  nº %1 já foi utilizado "
+                                                 "pelo cliente; nada foi estornado.")
+                                      .arg(n));
+            // spent while the reversal was on its way: refused inside its transaction, nothing written
+            try {
+                funcoes::EmTransacao(banco(), [&] {
+                    UFuncoesProdutos::ServicoEstoque servico(banco(), {QStringLiteral("MARIA"), 0, QStringLiteral("Vendas")});
+                    EstornarNoBanco(banco(), estorno(r.numero), servico, false);
+                });
+                ADD_FAILURE() << "estornada";
+            } catch (const EVenda& x) {
+                EXPECT_EQ(x.Message(), e.mensagem);
+            }
+            EXPECT_EQ(texto("SELECT lancado FROM vendas1 WHERE numero = " + n), QStringLiteral("S"));
+            EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QString::fromLatin1(c.gastoAntes) + QStringLiteral(".00"));
+        } else {
+            EXPECT_TRUE(e.estornado) << e.mensagem.toStdString();
+            EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("5.00"));
+        }
+    }
+}
+
 // A station that asks the manager's password to reverse: the reversal itself refuses without a
 // manager's checked session (none, or a user who is no manager) with the window's message, and
 // with one it reverses and writes the release into the manager log, once.

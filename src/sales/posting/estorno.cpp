@@ -29,6 +29,23 @@ void RecusarCreditoDeDevolucao(const pgdireto::Valor& temCredito, int numero)
                                                     "estornar a venda!"));
 }
 
+// The change a sale kept as new store credit beyond the credit it used (its credit spent below
+// zero: the header's on a cash sale, its entry's receipt on instalments) comes off the customer
+// again with the reversal; refused when the customer has spent it since, for the balance never
+// goes below zero.
+const QString kTrocoGuardadoGasto = QStringLiteral(
+    "COALESCE((SELECT COALESCE(c.credito_compra, 0) + CASE WHEN upper(COALESCE(v.tipo, 'V')) = 'P' THEN "
+    "COALESCE((SELECT c1.credito_compra FROM caimov2 c2 JOIN caimov1 c1 ON c1.lancamento = c2.lancamento WHERE "
+    "c2.documento = v.numero AND c1.operacao = 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1), 0) ELSE "
+    "COALESCE(v.vale_compra, 0) END < 0 FROM vendas1 v JOIN clientes c ON c.codigo = v.codigo_cliente WHERE v.numero = "
+    "$1::integer), false)");
+[[noreturn]] void RecusarTrocoGuardadoGasto(int numero)
+{
+    throw EVenda(QStringLiteral("O crédito de compra gerado com o troco da venda de  nº %1 já foi utilizado pelo cliente; "
+                                "nada foi estornado.")
+                     .arg(numero));
+}
+
 // An instalment `r` received whole on another day, or today by a receipt that is not the sale's
 // entry (one at the register after the sale), or in part: deleting it would lose what the customer
 // paid on it. %1: the business day's parameter.
@@ -128,6 +145,8 @@ struct Estorno {
     // document; none: not checked (the automatic reversal cancels nothing).
     const QString* modoFiscal = nullptr;
     pgdireto::Resultado caixa, venda, recebidas, entrada, cashbackGerado, itens, grade, kits, lotes;
+    pgdireto::Resultado creditoDevolvido;  // the customer's row when credit came off it (empty: refused)
+    bool creditoSai = false;               // the sale kept change as credit beyond what it used
     sql::Ajustes ajustes;
     UFuncoesProdutos::Configuracao estoqueCfg;
 };
@@ -220,9 +239,10 @@ void ConferirVenda(const Estorno& e)
                      QStringLiteral("!"));
 }
 
-// 3. Cashback and store credit the sale used go back to the customer, and the cashback its items
-//    released is taken back, under the customer's lock.
-void DevolverCreditos(const Estorno& e, pgdireto::Lote& escrita)
+// 3. Cashback and store credit the sale used go back to the customer (change it kept as credit
+//    beyond that comes off again), and the cashback its items released is taken back, under the
+//    customer's lock.
+void DevolverCreditos(Estorno& e, pgdireto::Lote& escrita)
 {
     const auto& l = e.venda.linhas[0];
     const bool prazo = TipoVenda(e) == QLatin1String("P");
@@ -235,7 +255,7 @@ void DevolverCreditos(const Estorno& e, pgdireto::Lote& escrita)
     if (cashback.isZero() && Txt(l[5]) == QLatin1String("t")) cashback = Moeda(l[4]);
     if (!prazo) credito = Moeda(l[2]);
     const Currency gerado = Moeda(e.cashbackGerado.linhas.at(0).at(0));
-    if (cliente <= 0 || (cashback <= Currency() && credito <= Currency() && gerado <= Currency())) return;
+    if (cliente <= 0 || (cashback <= Currency() && credito.isZero() && gerado <= Currency())) return;
     escrita.AdicionarPreparado(QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"),
                                {N(cliente)});
     // the balance row of the customer's cashback: tipo 2 takes out, 1 gives back
@@ -252,6 +272,12 @@ void DevolverCreditos(const Estorno& e, pgdireto::Lote& escrita)
             QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
                            "codigo = $1::integer"),
             {N(cliente), credito.toString(2)});
+    e.creditoSai = credito.isNegative();
+    if (e.creditoSai)
+        escrita.AdicionarPreparado(
+            QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
+                           "codigo = $1::integer AND COALESCE(credito_compra, 0) + $2::numeric >= 0 RETURNING codigo"),
+            {N(cliente), credito.toString(2)}, Em(e.creditoDevolvido));
 }
 
 // 4. The money: the receipts' links kept aside, the cash movements reversed, the slips dropped and
@@ -418,9 +444,11 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     if (automatico) {
         escrita.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {e.n});
         escrita.Enviar();
+        if (e.creditoSai && e.creditoDevolvido.vazio()) RecusarTrocoGuardadoGasto(p.numero);
         return false;
     }
     escrita.Enviar();
+    if (e.creditoSai && e.creditoDevolvido.vazio()) RecusarTrocoGuardadoGasto(p.numero);
     const bool voltaram = LevarCondicionaisDeVolta(e, ReabrirOrigens(e));
     return condicionais || voltaram;
 }
@@ -460,15 +488,16 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
                                         "numero_venda_sem_retorno = $1::integer), (SELECT string_agg(DISTINCT c::text, "
                                         "',') FROM (SELECT codigo_produto FROM vendas2 WHERE numero = $1::integer UNION "
                                         "ALL SELECT k.codigo_produto FROM vendas2_kit k JOIN vendas2 v ON v.pk = "
-                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)), %1 FROM vendas1 WHERE numero = "
-                                        "$1::integer")
-                             .arg(kCreditoDeDevolucao),
+                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)), %1, %2 FROM vendas1 WHERE "
+                                        "numero = $1::integer")
+                             .arg(kCreditoDeDevolucao, kTrocoGuardadoGasto),
                          {n});
         if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
         if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
             throw EVenda(Venda(pedido.numero) + QStringLiteral(" já foi estornada!"));
         // before the fiscal cancellation, which cannot be undone
         RecusarCreditoDeDevolucao(h.linhas[0][4], pedido.numero);
+        if (Txt(h.linhas[0][5]) == QLatin1String("t")) RecusarTrocoGuardadoGasto(pedido.numero);
         // The unanswered sale of an NFC-e re-post was reversed with it; its document is the resend's.
         if (Txt(h.linhas[0][2]) == QLatin1String("t"))
             throw EVenda(QStringLiteral("Essa venda não pode ser estornada, pertence a uma NFCE Offline!"));
