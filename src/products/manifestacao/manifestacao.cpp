@@ -189,6 +189,9 @@ ResultadoConsulta Consultar(QSqlDatabase db, RIDOzNFe& nfe, int cUF, const QStri
         ++res.consultas;
         res.novas += gravarResposta(db, r, hoje, agora);
         if (r.cStat != 138) break;
+        // an answer that does not move past the NSU asked (one meant for an earlier request) would be
+        // asked again without end, and the authority refuses the company's queries for an hour after
+        if (!(nsu15(r.ultNSU) > nsu15(nsu))) break;
         nsu = r.ultNSU;
         if (!(nsu15(r.maxNSU) > nsu15(r.ultNSU))) break;
     }

@@ -112,6 +112,25 @@ TEST_F(ManifestacaoDestinatario, ConsultaAte137ComNSUQueSoAvanca)
     EXPECT_EQ(valorManif(QStringLiteral("SELECT nsu FROM ultimonsu")).toString(), QStringLiteral("000000000000070"));
 }
 
+// An answer that does not move past the NSU asked (meant for an earlier request) ends the query: it
+// was asked again for as long as such answers came (a hung window, and an authority that then
+// refuses the company for an hour). What it brought is listed once; the next query goes on.
+TEST_F(ManifestacaoDestinatario, RespostaQueNaoAvancaOUltNSUEncerraAConsulta)
+{
+    publicar(1, 55);
+    aut->dfe().responderDistribuicaoDesde(0, 3);
+    const QDateTime agora(hoje, QTime(9, 0));
+    const ResultadoConsulta r = Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora);
+    EXPECT_EQ(r.consultas, 2);  // from 0, then from 50 answered as from 0
+    EXPECT_EQ(r.novas, 50);
+    EXPECT_EQ(r.ultimoNSU, QStringLiteral("000000000000050"));
+    aut->dfe().responderDistribuicaoDesde(0, 0);
+    const ResultadoConsulta r2 = Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora.addSecs(60));
+    EXPECT_EQ(r2.consultas, 1);
+    EXPECT_EQ(r2.novas, 5);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(DISTINCT chave_nfe) FROM manifesto_destinatario")).toInt(), 55);
+}
+
 TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
 {
     publicar(1, 1);

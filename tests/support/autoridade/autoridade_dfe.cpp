@@ -219,6 +219,13 @@ void AutoridadeDFe::responderChaveComoOutra(const QString &chave, const QString 
     chavesTrocadas[chave.toLatin1()] = outra.toLatin1();
 }
 
+void AutoridadeDFe::responderDistribuicaoDesde(qulonglong ult, int vezes)
+{
+    std::lock_guard<std::mutex> g(m);
+    distribuicaoDesde = ult;
+    distribuicaoAtrasada = vezes;
+}
+
 QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string &certificado, int &cStat)
 {
     const qulonglong max = itens.size();
@@ -252,7 +259,11 @@ QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string 
                 return resposta(138, "Documento localizado", i.nsu.toULongLong(), doc(i));
         return resposta(137, "Nenhum documento localizado", 0);
     }
-    const qulonglong ult = campo(msg, "ultNSU").toULongLong();
+    qulonglong ult = campo(msg, "ultNSU").toULongLong();
+    if (distribuicaoAtrasada > 0 && tem(msg, "distNSU") && ult > distribuicaoDesde) {
+        --distribuicaoAtrasada;
+        ult = distribuicaoDesde;
+    }
     auto it = semNovidade.find(cnpj);
     if (it != semNovidade.end() && it->second.first.secsTo(QDateTime::currentDateTimeUtc()) < 3600
         && ult >= it->second.second && ult >= max)

@@ -64,6 +64,9 @@ public:
     void esquecerConsultas();
     // From now on a consChNFe of `chave` is answered as one of `outra` (an answer meant for another request).
     void responderChaveComoOutra(const QString &chave, const QString &outra);
+    // The next `vezes` distNSU queries asking past `ult` are answered as one asking from `ult` (an
+    // answer meant for an earlier request: its ultNSU does not move past the one asked).
+    void responderDistribuicaoDesde(qulonglong ult, int vezes);
 
     // --- registry ---
     void cadastrar(const Contribuinte &c);
@@ -87,6 +90,8 @@ private:
     std::vector<Item> itens;
     std::map<QByteArray, std::pair<QDateTime, qulonglong>> semNovidade; // CNPJ -> last 137 and its ultNSU
     std::map<QByteArray, QByteArray> chavesTrocadas;                     // key asked -> key answered
+    qulonglong distribuicaoDesde = 0;
+    int distribuicaoAtrasada = 0;  // distNSU answers still to give from distribuicaoDesde
     std::vector<Contribuinte> contribuintes;
     std::map<int, QString> cscs;
     int proximoCsc = 8;
