@@ -390,7 +390,11 @@ QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& p
     } catch (const EVenda& e) {
         return e.Message();
     } catch (const std::exception& e) {
-        return Pl("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e);
+        // a payment that may stand is never told failed: confirmed again, it would be refused as another station's
+        return funcoes::MensagemFalhaGravacao(
+            e, Pl("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {Pl("o pagamento da venda nº %1 era gravado").arg(numero_), Pl("ele foi alterado"),
+             Pl("o pagamento da venda (aberto de novo)"), Pl("confirmar de novo"), {}});
     }
     parcelasMudaram_ = cartoesMudaram_ = chequesMudaram_ = false;
     assinatura_ = escrita;

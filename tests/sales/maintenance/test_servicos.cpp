@@ -505,6 +505,25 @@ TEST_F(ServicosVenda, PagamentoMudadoPorDuasEstacoes)
         EXPECT_EQ(c->Confirmar([](const QString&) { return true; }), QString());
     });
     EXPECT_EQ(pagamento(), ts("100.00|0.00|0.00|100.00|0"));
+    // lost with a connection not made again: not known, and said so, never an unexpected error
+    proxy.ComConexao(ts("pagamento_incerto"), [&](QSqlDatabase db) {
+        auto c = PagamentoLancado::Abrir(db, n, 1);
+        ASSERT_TRUE(c);
+        c->DefinirValor(ts("DINHEIRO"), Currency());
+        c->DefinirValor(ts("CHEQUE_PRE"), Currency::fromInt(100));
+        c->DefinirQuantidadeCheques(1);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const QString r = c->Confirmar([](const QString&) { return true; });
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_TRUE(r.startsWith(ts("A conexão com o banco de dados caiu enquanto o pagamento da venda nº %1 era gravado e não "
+                                    "pôde ser refeita: não se sabe se ele foi alterado.")
+                                     .arg(n)))
+            << r.toStdString();
+        EXPECT_FALSE(r.contains(ts("inesperado"))) << r.toStdString();
+    });
+    EXPECT_EQ(pagamento(), ts("0.00|100.00|0.00|100.00|100.00"));
 }
 
 // A sale not posted takes new services, their code typed or chosen, name, quantity and total, and
