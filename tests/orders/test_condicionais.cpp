@@ -785,6 +785,31 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
 }
 
+// A reversed conditional's item dialog open at two stations: the first adds a line and types its
+// product while the second's dialog closes, which clears the conditional's blank lines. The product
+// reaches the conditional, once, with its total; it was written over no row and told as taken.
+TEST_F(Condicional, ProdutoDigitadoNumaLinhaQueOutraEstacaoLimpouEntraNoCondicional)
+{
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 4 WHERE codigo = 102; DELETE FROM parametros_condicional "
+                            "WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, liberar_alteracao) VALUES (1, "
+                            "true)"));
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    QSqlDatabase segunda = qvrtest::openConnection(QStringLiteral("itens_condicional2"));
+    ItensCondicional primeira(Banco(), n, sessaoCond());
+    ItensCondicional outra(segunda, n, sessaoCond());
+    ASSERT_TRUE(primeira.Editavel() && outra.Editavel());
+    const int pk = primeira.NovoItem();
+    ASSERT_GT(pk, 0);
+    outra.Fechar();
+    EXPECT_TRUE(primeira.Produto(pk, QStringLiteral("102")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2) || ':' || valor_total, ' ' "
+                                   "ORDER BY codigo_produto) FROM condicional2 WHERE numero = %1")
+                        .arg(n)),
+              QStringLiteral("101:5.00:10.00 102:1.00:4.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM condicional1 WHERE numero = %1").arg(n)), QStringLiteral("14.00"));
+}
+
 // A product typed into a new line of the item dialog, as the clerk types it: the focus moves two
 // cells on from the code (to "UN"; the instalment columns, shown or not, come later), or, with
 // INCLUIR_PRODUTO_AUTOMATICAMENTE, a new line opens on its code. A product already on it answered

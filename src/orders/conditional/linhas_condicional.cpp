@@ -99,9 +99,11 @@ void LinhasCondicional::escrever(const std::function<void()>& escrita)
         5, funcoes::Isolamento::LeituraConfirmada);
 }
 
-void LinhasCondicional::gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos)
+int LinhasCondicional::gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos)
 {
-    escrever([&] { GravarCampos(db_, tabela, pk, campos); });
+    int escritas = 0;
+    escrever([&] { escritas = GravarCampos(db_, tabela, pk, campos); });
+    return escritas;
 }
 
 int LinhasCondicional::NovoItem()
@@ -288,7 +290,12 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
                                  {"valor_un_prazo", it.valorPrazo.toString(4)}};
     if (!sqlv::Txt(l[6]).trimmed().isEmpty()) c.push_back({"aliquota", sqlv::Txt(l[6]).trimmed()});
     c.insert(c.end(), extra.begin(), extra.end());
-    gravar(itens, pk, c);
+    // the blank line typed into was cleared meanwhile by the same conditional's dialog closing at
+    // another station: written over no row, the product was lost
+    if (gravar(itens, pk, c) == 0) {
+        it.pk = NovoItem();
+        gravar(itens, it.pk, c);
+    }
     gravarTotais(it);
     Totalizar();
     return true;

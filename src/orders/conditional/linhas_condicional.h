@@ -130,7 +130,8 @@ private:
     bool cabe(const char* coluna, const QString& valor, const char* rotulo) const;
     bool totaisCabem(const ItemCondicional& l) const;
     void escrever(const std::function<void()>& escrita);
-    void gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
+    // The rows written: 0 when line `pk` is gone.
+    int gravar(const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 
     QSqlDatabase db_;
     std::function<void()> guarda_;

@@ -8,9 +8,9 @@
 
 namespace orders {
 
-void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos)
+int GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos)
 {
-    if (campos.empty()) return;
+    if (campos.empty()) return 0;
     QStringList sets;
     std::vector<pgdireto::Valor> valores;
     for (const auto& [coluna, valor] : campos) {
@@ -22,7 +22,7 @@ void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vec
         valores.push_back(QString::number(pk));
         sql += QStringLiteral(" WHERE pk = $") + QString::number(valores.size()) + QStringLiteral("::integer");
     }
-    pgdireto::ExecutaPreparado(db, sql, valores);
+    return pgdireto::ExecutaPreparado(db, sql, valores).afetadas;
 }
 
 bool CamposCabem(QSqlDatabase db, const QString& tabela, const std::vector<CampoRascunho>& campos,

@@ -24,8 +24,8 @@ using CampoRascunho = std::pair<const char*, std::optional<QString>>;  // column
 // A typed text as a column's value: empty is NULL.
 inline std::optional<QString> TextoOuNulo(const QString& t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(t); }
 
-// UPDATE of the row `pk` (the whole table when pk is 0) in one round trip.
-void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
+// UPDATE of the row `pk` (the whole table when pk is 0) in one round trip; the rows it changed.
+int GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 
 // Whether every value of `campos` fits its column of `tabela` (a barcode read into a quantity or a
 // price, or the total it makes, does not); the first that does not is told to quem naming the field
