@@ -19,22 +19,22 @@ namespace nfedesk {
 namespace {
 const QString kErroCancelamentoNota = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
 
-// The text of the authority's answer whose recording failed with `e`: `falha`, or, when whether the
-// recording stands is not known, that the authority answered under its protocol and that the kept
-// answer is recorded by the next consultation or send (the note is not lost).
-QString FalhaAoGravarResposta(const std::exception& e, const QString& falha, const QString& gravando,
-                              const QString& protocolo, const QString& repetir)
+// What the clerk checks of a note whose answer's recording is not known.
+funcoes::Incerteza IncertezaDaNota(const QString& gravando, const QString& repetir)
 {
-    return funcoes::MensagemFalhaGravacao(
-        e, falha,
-        {gravando, QStringLiteral("a nota foi atualizada"), QStringLiteral("a situação da nota na lista de NF-e"), repetir,
-         QStringLiteral("A SEFAZ já respondeu (protocolo %1): a resposta está guardada e a próxima consulta ou "
-                        "transmissão a grava.")
-             .arg(protocolo)});
+    return {gravando, QStringLiteral("a nota foi atualizada"), QStringLiteral("a situação da nota na lista"), repetir, {}};
 }
 
 }  // namespace
 
+QString MensagemRespostaNaoGravada(const std::exception& e, const QString& falha, funcoes::Incerteza i,
+                                   const QString& protocolo)
+{
+    i.alem = QStringLiteral("A SEFAZ já respondeu (protocolo %1): a resposta está guardada e a próxima consulta ou "
+                            "transmissão a grava.")
+                 .arg(protocolo);
+    return funcoes::MensagemFalhaGravacao(e, falha, i);
+}
 
 TransmissaoNFe::TransmissaoNFe(QSqlDatabase db, DiarioOperacoes& diario, RIDOzNFe& nfe, LojaNFe loja,
                                UFuncoesProdutos::Sessao sessao, QString pastaGerados)
@@ -114,9 +114,11 @@ ResultadoNFe TransmissaoNFe::GravarCarregada(int numero, ResultadoNFe::Tipo tipo
         // the journal entry stays open: the answer is settled by the next transmission or consultation;
         // a recording that may stand is never told as the transmission's failure
         return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
-                                FalhaAoGravarResposta(e, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e),
-                                                      QStringLiteral("a resposta da SEFAZ à nota nº %1 era gravada").arg(numero),
-                                                      r.protocolo, QStringLiteral("transmitir de novo")),
+                                MensagemRespostaNaoGravada(
+                                    e, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e),
+                                    IncertezaDaNota(QStringLiteral("a resposta da SEFAZ à nota nº %1 era gravada").arg(numero),
+                                                    QStringLiteral("transmitir de novo")),
+                                    r.protocolo),
                                 r.cStat);
     }
     m_nfe.FecharPendente(r.chave);
@@ -362,9 +364,11 @@ ResultadoNFe TransmissaoNFe::EnviarCancelamento(int numero, const QString& justi
     } catch (const std::exception& e) {
         // both journals stay open: the next cancellation or "Resolver pendências" records the kept answer
         return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
-                                FalhaAoGravarResposta(e, erroCancelamento + funcoes::MensagemErroUsuario(e),
-                                                      QStringLiteral("o cancelamento da nota nº %1 era gravado").arg(numero),
-                                                      ev.RetInfEvento.nProt, QStringLiteral("cancelar de novo")),
+                                MensagemRespostaNaoGravada(
+                                    e, erroCancelamento + funcoes::MensagemErroUsuario(e),
+                                    IncertezaDaNota(QStringLiteral("o cancelamento da nota nº %1 era gravado").arg(numero),
+                                                    QStringLiteral("cancelar de novo")),
+                                    ev.RetInfEvento.nProt),
                                 cStat);
     }
     m_nfe.FecharEvento(ev.InfEvento.Id);

@@ -14,6 +14,7 @@
 #include "invoicing/nfe/diario_operacoes.h"
 #include "invoicing/nfe/gravacao_nfe.h"
 #include "invoicing/nfe/situacao_nota.h"
+#include "shell/funcoes_sql.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -61,6 +62,12 @@ struct ResultadoNFe {
 // mail after it). The desk shows these in the error window under the transmission's screen name.
 inline const QString kErroTransmissao = QStringLiteral("Ocorreu um erro na transmissão: ");
 inline const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+// The text of an authority's answer whose recording failed with `e`: `falha`, or, when whether the
+// recording stands is not known (the commit's answer lost, the connection not made again), `i`'s
+// text saying also that the authority answered under its protocol and that the kept answer is
+// recorded by the next consultation or send (the document is not lost).
+QString MensagemRespostaNaoGravada(const std::exception& e, const QString& falha, funcoes::Incerteza i,
+                                   const QString& protocolo);
 // "Transmitir" on a note that was never generated (%1 its number).
 inline const QString kNotaNuncaGerada = QStringLiteral(
     "A nota %1 ainda não foi gerada: abra-a no formulário da NF-e e gere-a com \"Salvar e Gerar - [F4]\" antes de "

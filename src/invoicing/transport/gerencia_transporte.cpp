@@ -3,6 +3,7 @@
 #include "fiscal/framework/component/dfe.h"
 #include "fiscal/mail/dfemailsmtp.h"
 #include "invoicing/nfe/situacao_nota.h"
+#include "invoicing/nfe/transmissao_nfe.h"
 #include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
 
@@ -153,8 +154,17 @@ ResultadoTransporte GerenciaTransporte::GravarCarregado(int numero, Tipo tipo)
     try {
         mudou = m_gravacao.Gravar(numero, r);
     } catch (const std::exception& e) {
-        // the journal row stays open with the answer: "Resolver pendências" records it
-        return ResultadoTransporte::De(Tipo::NaoGravado, m_textos.erroTransmissao + funcoes::MensagemErroUsuario(e), r.cStat);
+        // the journal row stays open with the answer: "Resolver pendências" records it; a recording
+        // that may stand is never told as the transmission's failure
+        const QString doc = QStringLiteral("%1 nº %2").arg(Sigla()).arg(numero);
+        return ResultadoTransporte::De(
+            Tipo::NaoGravado,
+            nfedesk::MensagemRespostaNaoGravada(
+                e, m_textos.erroTransmissao + funcoes::MensagemErroUsuario(e),
+                {QStringLiteral("a resposta da SEFAZ ao %1 era gravada").arg(doc), QStringLiteral("o %1 foi atualizado").arg(doc),
+                 QStringLiteral("a situação do %1 na lista").arg(Sigla()), QStringLiteral("transmitir de novo"), {}},
+                r.protocolo),
+            r.cStat);
     }
     m_doc->FecharPendente(r.chave);
     if (tipo == Tipo::Atualizado)

@@ -104,7 +104,7 @@ bool GravacaoTransporte::Gravar(int numero, const RespostaTransporte& r)
     if (!nfedesk::CstatAutorizada(r.cStat) && !nfedesk::CstatDenegada(r.cStat))
         throw std::invalid_argument("resposta sem autorização nem denegação");
     bool mudou = false;
-    funcoes::EmTransacao(
+    funcoes::EmTransacaoConferida(
         m_db,
         [&] {
             mudou = false;
@@ -134,6 +134,14 @@ bool GravacaoTransporte::Gravar(int numero, const RespostaTransporte& r)
                  {QStringLiteral(":pNumero"), numero}});
             mudou = true;
             if (AntesDeConfirmar) AntesDeConfirmar();
+        },
+        [&] {
+            // the commit's answer lost: the document recorded under this protocol says it was done
+            return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE numero = :pNumero AND %2 = :pProtocolo")
+                                         .arg(m_d.Tabela(), QString::fromLatin1(m_d.colunaProtocolo)),
+                                     {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pProtocolo"), r.protocolo.left(15)}},
+                                     m_db)
+                .isValid();
         },
         5, funcoes::Isolamento::LeituraConfirmada);
     return mudou;

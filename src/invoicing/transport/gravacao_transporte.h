@@ -46,7 +46,9 @@ public:
     // The row back to "Em Digitação" ("Alterar"), its generated XML and key dropped: refused once
     // transmitted or while a request of it is pending.
     void Reabrir(int numero);
-    // An authorisation (100, 150) or a denial (110, 301, 302). True when the row changed.
+    // An authorisation (100, 150) or a denial (110, 301, 302). True when the row changed. One whose
+    // commit's answer was lost is found by its protocol once the connection is made again (not made
+    // again: funcoes::EDesfechoIncerto).
     bool Gravar(int numero, const RespostaTransporte& r);
     // An accepted cancellation (135, 155): protocol and the event's XML. True when the row changed.
     bool GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento);

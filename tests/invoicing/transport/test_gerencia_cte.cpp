@@ -12,6 +12,7 @@
 #include "invoicing/transport/gerencia_cte.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
+#include "support/proxy_commit.h"
 #include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
 
@@ -348,6 +349,38 @@ TEST_F(GerenciaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
     aut->limparPedidos();
     EXPECT_EQ(gerencia->Transmitir(12).tipo, Tipo::Autorizado);
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+}
+
+// The recording's COMMIT answer lost on the way (a relay cuts it), the server having recorded it:
+// with the connection made again the CT-e is found recorded by its protocol and told authorised; with
+// the connection not made again (the server out of reach) the clerk reads that whether it was
+// recorded is not known, that the authority answered under its protocol and what to check, never
+// that the transmission failed.
+TEST_F(GerenciaCTeTeste, GravacaoCujaRespostaDoCommitSePerde)
+{
+    gerado(13);
+    gerado(14);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerencia_cte_proxy"), [&](QSqlDatabase c) {
+        GerenciaCTe g(c, *diario, cte, *LerEmitente(c, transporttest::kEstacao));
+        proxy.CortarProximoCommit();
+        const ResultadoTransporte r = g.Transmitir(13);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, Tipo::Autorizado) << r.mensagem.toStdString();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const ResultadoTransporte s = g.Transmitir(14);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(s.tipo, Tipo::NaoGravado);
+        EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a resposta da SEFAZ ao CT-e nº "
+                                                         "14 era gravada e não pôde ser refeita: não se sabe se o CT-e nº 14 foi "
+                                                         "atualizado. A SEFAZ já respondeu (protocolo ")))
+            << s.mensagem.toStdString();
+    });
+    EXPECT_EQ(coluna(13, QStringLiteral("cstat")).toInt(), 100);
+    EXPECT_EQ(coluna(14, QStringLiteral("cstat")).toInt(), 100);
+    EXPECT_EQ(abertas(), 0);
 }
 
 // "Alterar" at one station while another station's "Transmitir" of the same CT-e waits on the
