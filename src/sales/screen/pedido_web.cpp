@@ -160,6 +160,32 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                         .arg(numero));
         return false;
     }
+    // The outside system's rows are checked before anything loads: an item of no registered product
+    // would be posted with no stock moved and no fiscal data, a quantity not above zero or a negative
+    // price would take money off the sale.
+    const auto conferir = QWeb(db, QStringLiteral("SELECT v2.codigo_produto, p.codigo IS NULL, COALESCE(v2.qtd, 0), "
+                                                  "COALESCE(v2.valor_un, 0) FROM vendas2web v2 LEFT JOIN produtos p ON "
+                                                  "p.codigo = v2.codigo_produto WHERE v2.numero = $1::integer ORDER BY v2.pk"),
+                               {QString::number(numero)});
+    for (const auto& l : conferir.linhas) {
+        const Decimal qtd = DecWeb(l[2]), valor = DecWeb(l[3]);
+        QString motivo;
+        if (!l[0])
+            motivo = QStringLiteral("um item sem código de produto");
+        else if (TxtWeb(l[1]) == QLatin1String("t"))
+            motivo = QStringLiteral("o produto %1, que não está no cadastro de produtos").arg(TxtWeb(l[0]));
+        else if (qtd <= Decimal())
+            motivo = QStringLiteral("o produto %1 com quantidade %2").arg(TxtWeb(l[0]), qtd.toShortString(QLatin1Char(',')));
+        else if (valor < Decimal())
+            motivo = QStringLiteral("o produto %1 com valor unitário %2").arg(TxtWeb(l[0]), valor.toShortString(QLatin1Char(',')));
+        if (!motivo.isEmpty()) {
+            venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz %2: nada foi carregado. Corrija o pedido "
+                                                       "na loja on-line.")
+                                            .arg(numero)
+                                            .arg(motivo));
+            return false;
+        }
+    }
     const bool aviso = venda.ativarAviso;
     venda.ativarAviso = false;
     ClienteDoPedidoWeb(db, p);

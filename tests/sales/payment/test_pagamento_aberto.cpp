@@ -932,6 +932,42 @@ TEST_F(PagamentoTeste, PedidoWebQueNaoEstaMaisEmAbertoNaoECarregado)
     }
 }
 
+// The outside system that writes the web orders is trusted with what a sale can take: an order with
+// an item of no product, or a quantity not above zero, or a negative price, is said and not loaded
+// (loaded, it was rung up with an item of no product, whose stock never moves and whose note has no
+// fiscal data, or with a negative line taking money off the sale).
+TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, id_status, "
+                              "desconto, total) VALUES (91, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), (92, '2026-03-10 "
+                              "10:00', 1, 2, 1, 1, 0, 25), (93, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (91, 301, 1, 25), "
+                              "(91, NULL, 1, 10), (92, 301, -2, 25), (93, 301, 1, -25)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    const struct {
+        int numero;
+        const char* motivo;
+    } casos[] = {
+        {91, "um item sem código de produto"},
+        {92, "o produto 301 com quantidade -2"},
+        {93, "o produto 301 com valor unitário -25"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        caixas.clear();
+        EXPECT_FALSE(TelaVenda::EfetuarVendaWeb(*venda, c.numero));
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O pedido on-line nº %1 traz %2")
+                                                      .arg(c.numero)
+                                                      .arg(QString::fromUtf8(c.motivo))))
+            << caixas.last().text.toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM tmpvendas2_4")), QStringLiteral("0"));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(numero_mesa, '0') FROM tmpvendas1_4")), QStringLiteral("0"));
+    }
+}
+
 // A web order's cancellation asks, refuses and confirms through the interlocutor handed: no box
 // (a box raised fails the test), and only the Sim of an order still open cancels it.
 TEST_F(PagamentoTeste, CancelamentoDoPedidoWebPeloInterlocutor)
