@@ -1127,6 +1127,29 @@ TEST_F(Lancamento, CashbackUsadoEDevolvidoNoEstorno)
     EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
               QStringLiteral("1:10.00:10.00 2:4.00:6.00 1:4.00:10.00"));
 
+    // The entry of a sale on instalments paid in part with cashback: its receipt reversed at the
+    // register gives the cashback back, once; the sale's reversal then gives none again. It was lost
+    // with the entry's receipt: the sale no longer held it.
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2); UPDATE %2 SET usar_cashback = true, outros = 4, dinheiro = 6")
+                   .arg(TabelasVenda(1).vendas3, TabelasVenda(1).vendas1),
+               banco());
+    const ResultadoLancamento prazo = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(prazo.lancado) << prazo.mensagem.toStdString();
+    EXPECT_EQ(texto("SELECT saldo::text FROM saldo_cashback ORDER BY id DESC LIMIT 1"), QStringLiteral("6.00"));
+    EstornoCaixa::PedidoEstorno pe;
+    pe.lancamento = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " + QString::number(prazo.numero));
+    pe.hoje = kHoje;
+    pe.login = QStringLiteral("MARIA");
+    pe.estacao = 1;
+    EstornoCaixa::Estornar(banco(), pe);
+    EXPECT_EQ(texto("SELECT tipo || ':' || valor || ':' || saldo FROM saldo_cashback ORDER BY id DESC LIMIT 1"),
+              QStringLiteral("1:4.00:10.00"));
+    ASSERT_TRUE(Estornar(banco(), estorno(prazo.numero)).estornado);
+    EXPECT_EQ(texto("SELECT saldo::text FROM saldo_cashback ORDER BY id DESC LIMIT 1"), QStringLiteral("10.00"));
+    ExecuteSQL(QStringLiteral("DELETE FROM saldo_cashback WHERE numero = %1").arg(prazo.numero), banco());
+
     // More than the balance is refused and writes nothing.
     abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "19.00", "19.00"}});
     ExecuteSQL(QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 12, dinheiro = 7").arg(TabelasVenda(1).vendas1),

@@ -227,6 +227,26 @@ void restaurarCreditoEstorno(QSqlDatabase db, int cliente, Currency variacao, co
     if (saldo.isValid() && Currency::fromString(saldo.toString()).isNegative()) throw EEstorno(recusa);
 }
 
+// The cashback a receipt spent (the entry of a sale on instalments paid with it, which the sale no
+// longer holds) goes back to the customer's running balance, under the customer's lock.
+void restaurarCashbackEstorno(QSqlDatabase db, const LinhaEstorno& mov)
+{
+    const Currency usado = UFuncoesCaixa::Moeda(mov["outros"]);
+    const int cliente = mov.inteiro("codigo_cliente");
+    if (cliente <= 0 || usado <= Currency()) return;
+    funcoes::ExecuteSQL(QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"),
+                        {{QStringLiteral(":pCod"), cliente}}, db);
+    funcoes::ExecuteSQL(
+        QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, valor, tipo, "
+                       "saldo) VALUES (:pVenda, 0, 0, :pCod, CURRENT_TIMESTAMP, CAST(:pValor AS numeric), 1, COALESCE((SELECT "
+                       "saldo FROM saldo_cashback WHERE codigo_cliente = :pCod ORDER BY id DESC LIMIT 1), 0) + CAST(:pValor "
+                       "AS numeric))"),
+        {{QStringLiteral(":pVenda"), mov.inteiro("numero_venda")},
+         {QStringLiteral(":pCod"), cliente},
+         {QStringLiteral(":pValor"), usado.toString(2)}},
+        db);
+}
+
 // --- refunds: the returned item back on the sale ----------------------------------------------
 
 // The columns of vendas2 but its key, from the catalog.
@@ -353,7 +373,8 @@ void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
                        "AND COALESCE(numero, 0) = :pNumero AND COALESCE(lancamento_pagamento, 0) < 1 RETURNING operacao, "
                        "COALESCE(codigo_cliente, 0) AS codigo_cliente, COALESCE(credito_compra, 0) AS credito_compra, "
                        "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, COALESCE(total, 0) AS total, "
-                       "numero_venda_produto, COALESCE(numero_venda, 0) AS numero_venda"),
+                       "numero_venda_produto, COALESCE(numero_venda, 0) AS numero_venda, COALESCE(usar_cashback, false) "
+                       "AS usar_cashback, COALESCE(outros, 0) AS outros"),
         {{QStringLiteral(":pLanc"), a.lancamento}, {QStringLiteral(":pHoje"), pedido.hoje},
          {QStringLiteral(":pNumero"), a.numeroCaixa}});
     if (!mov.existe) recusarMarcaEstorno(db, TipoEstorno::Lancamento, a.lancamento, pedido.hoje);
@@ -377,6 +398,7 @@ void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
     restaurarCreditoEstorno(db, mov.inteiro("codigo_cliente"),
                             UFuncoesCaixa::Moeda(mov["credito_compra"]),
                             kCreditoRecebimentoEstorno);
+    if (mov["usar_cashback"].toBool()) restaurarCashbackEstorno(db, mov);
 }
 
 // --- payments: the payables and the bank ledger ---------------------------------------------

@@ -4,7 +4,8 @@
 // is opened and again inside the transaction: the posting is marked by one guarded update (still
 // valid, of today, in a register still open), so two stations never reverse it twice. What the
 // posting changed is given back exactly: each title from the figures its receipt line kept, the
-// customer's credit relatively (never below zero), the returned goods through the stock service,
+// customer's credit relatively (never below zero), the cashback a receipt spent back to the
+// customer's balance, the returned goods through the stock service,
 // the payables and the bank ledger walked again from the deleted entries' date.
 
 #include "platform/acesso/controle_acesso.h"
