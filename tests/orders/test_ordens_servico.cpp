@@ -796,6 +796,25 @@ TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
     EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("40.00"));
 }
 
+// A reopened order open at two stations' entry screens: the first adds a line and types its product
+// while the second's finish clears the order's blank lines. The product reaches the order, once,
+// with its totals; it was written over no row and told as taken.
+TEST_F(OrdemServico, ReabertaProdutoDigitadoNumaLinhaQueOutraEstacaoLimpouEntraNaOrdem)
+{
+    ordemPostada("0", "0");
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 5, preco_prazo = 6 WHERE codigo = 102"));
+    EdicaoOs e(Banco(), 1, 70);
+    const int produto = e.IncluirProduto();
+    // the other screen's finish, as it clears the blank lines of the order
+    Executar(QStringLiteral("DELETE FROM os2 WHERE numero = 70 AND codigo_produto IS NULL"));
+    EXPECT_TRUE(e.DefinirProduto(produto, QStringLiteral("102")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto::text, ' ' ORDER BY codigo_produto) FROM os2 WHERE "
+                                   "numero = 70")),
+              QStringLiteral("101 102"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
+              QStringLiteral("45.00|48.00"));
+}
+
 // A reopened order sold at another station while its entry screen is still open: whatever the
 // screen writes next (a new line, a product, a quantity, a deletion, a header field, the totals) is
 // refused naming the sale, and the order keeps the lines and totals it was sold with.

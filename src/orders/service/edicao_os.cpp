@@ -302,14 +302,24 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
     const UFuncoesGerais::ProdutoVenda& p = *r.produto;
     const Currency vista = p.precoVista.round(2, Decimal::Rounding::ABNT).toCurrency();
     const Currency prazo = p.precoPrazo.round(2, Decimal::Rounding::ABNT).toCurrency();
-    escrever(
-            QStringLiteral("UPDATE %1 SET codigo_produto = $2::bigint, codigo_string = $3, nome_produto = $4, un = $5, "
-                           "valor_un_vista = $6::numeric, valor_un_prazo = $7::numeric, custo_un = $8::numeric, aliquota = "
-                           "COALESCE(NULLIF(TRIM($9), ''), aliquota), qtd = $10::numeric WHERE pk = $1::integer%2")
-                .arg(t, filtroNumero()),
-            {sqlv::N(pk), QString::number(p.codigo), p.codigoBipe.left(200), p.nome.left(100), p.un.left(4), txt(vista),
-             txt(prazo), txt(p.custo.round(2, Decimal::Rounding::ABNT).toCurrency()), p.aliquota.left(2),
-             txt(p.qtd.isZero() ? Decimal::fromInt(1) : p.qtd)});
+    const auto gravar = [&](int linha) {
+        return escrever(
+                   QStringLiteral("UPDATE %1 SET codigo_produto = $2::bigint, codigo_string = $3, nome_produto = $4, un = $5, "
+                                  "valor_un_vista = $6::numeric, valor_un_prazo = $7::numeric, custo_un = $8::numeric, "
+                                  "aliquota = COALESCE(NULLIF(TRIM($9), ''), aliquota), qtd = $10::numeric WHERE pk = "
+                                  "$1::integer%2")
+                       .arg(t, filtroNumero()),
+                   {sqlv::N(linha), QString::number(p.codigo), p.codigoBipe.left(200), p.nome.left(100), p.un.left(4),
+                    txt(vista), txt(prazo), txt(p.custo.round(2, Decimal::Rounding::ABNT).toCurrency()),
+                    p.aliquota.left(2), txt(p.qtd.isZero() ? Decimal::fromInt(1) : p.qtd)})
+            .afetadas;
+    };
+    // a reopened order's blank line typed into was cleared meanwhile by its finish at another
+    // station: written over no row, the product was lost
+    if (gravar(pk) == 0) {
+        pk = IncluirProduto();
+        gravar(pk);
+    }
     recalcularProduto(pk, true, true);
     Totalizar();
     return true;
