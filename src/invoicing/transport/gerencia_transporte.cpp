@@ -245,10 +245,17 @@ ResultadoTransporte GerenciaTransporte::GravarEvento(int numero, TipoOperacao ti
         if (cancela) m_gravacao.GravarCancelamento(numero, protocolo, xml);
         else m_gravacao.GravarEncerramento(numero, protocolo, xml);
     } catch (const std::exception& e) {
-        return ResultadoTransporte::De(Tipo::NaoGravado,
-                                       QStringLiteral("O evento foi aceito pela SEFAZ, mas não foi gravado: %1").arg(
-                                           funcoes::MensagemErroUsuario(e)),
-                                       135);
+        const QString doc = QStringLiteral("%1 nº %2").arg(Sigla()).arg(numero);
+        return ResultadoTransporte::De(
+            Tipo::NaoGravado,
+            nfedesk::MensagemRespostaNaoGravada(
+                e, QStringLiteral("O evento foi aceito pela SEFAZ, mas não foi gravado: %1").arg(funcoes::MensagemErroUsuario(e)),
+                {(cancela ? QStringLiteral("o cancelamento do %1 era gravado") : QStringLiteral("o encerramento do %1 era gravado"))
+                     .arg(doc),
+                 QStringLiteral("o %1 foi atualizado").arg(doc), QStringLiteral("a situação do %1 na lista").arg(Sigla()),
+                 cancela ? QStringLiteral("cancelar de novo") : QStringLiteral("encerrar de novo"), {}},
+                protocolo),
+            135);
     }
     if (!cancela) return ResultadoTransporte::De(Tipo::Encerrado, QStringLiteral("MDFe Encerrado com Sucesso"), 135);
     return ResultadoTransporte::De(Tipo::Cancelado, cte ? QStringLiteral("Cte Cancelado com Sucesso") : QStringLiteral("MDFe Cancelado com Sucesso"),

@@ -99,6 +99,13 @@ void GravacaoTransporte::Reabrir(int numero)
         5, funcoes::Isolamento::LeituraConfirmada);
 }
 
+bool GravacaoTransporte::Registrado(int numero, const QString& condicao, const QString& protocolo)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE numero = :pNumero AND ").arg(m_d.Tabela()) + condicao,
+                             {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pProtocolo"), protocolo.left(15)}}, m_db)
+        .isValid();
+}
+
 bool GravacaoTransporte::Gravar(int numero, const RespostaTransporte& r)
 {
     if (!nfedesk::CstatAutorizada(r.cStat) && !nfedesk::CstatDenegada(r.cStat))
@@ -135,14 +142,7 @@ bool GravacaoTransporte::Gravar(int numero, const RespostaTransporte& r)
             mudou = true;
             if (AntesDeConfirmar) AntesDeConfirmar();
         },
-        [&] {
-            // the commit's answer lost: the document recorded under this protocol says it was done
-            return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE numero = :pNumero AND %2 = :pProtocolo")
-                                         .arg(m_d.Tabela(), QString::fromLatin1(m_d.colunaProtocolo)),
-                                     {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pProtocolo"), r.protocolo.left(15)}},
-                                     m_db)
-                .isValid();
-        },
+        [&] { return Registrado(numero, QStringLiteral("%1 = :pProtocolo").arg(QString::fromLatin1(m_d.colunaProtocolo)), r.protocolo); },
         5, funcoes::Isolamento::LeituraConfirmada);
     return mudou;
 }
@@ -150,7 +150,7 @@ bool GravacaoTransporte::Gravar(int numero, const RespostaTransporte& r)
 bool GravacaoTransporte::GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento)
 {
     bool mudou = false;
-    funcoes::EmTransacao(
+    funcoes::EmTransacaoConferida(
         m_db,
         [&] {
             mudou = false;
@@ -169,6 +169,11 @@ bool GravacaoTransporte::GravarCancelamento(int numero, const QString& protocolo
             mudou = true;
             if (AntesDeConfirmar) AntesDeConfirmar();
         },
+        [&] {
+            return Registrado(numero, QStringLiteral("cancelado = 'S' AND %1 = :pProtocolo")
+                                          .arg(QString::fromLatin1(m_d.colunaProtocoloCancelamento)),
+                              protocolo);
+        },
         5, funcoes::Isolamento::LeituraConfirmada);
     return mudou;
 }
@@ -177,7 +182,7 @@ bool GravacaoTransporte::GravarEncerramento(int numero, const QString& protocolo
 {
     if (m_d.documento != Documento::MDFe) throw std::invalid_argument("só o MDF-e se encerra");
     bool mudou = false;
-    funcoes::EmTransacao(
+    funcoes::EmTransacaoConferida(
         m_db,
         [&] {
             mudou = false;
@@ -195,6 +200,7 @@ bool GravacaoTransporte::GravarEncerramento(int numero, const QString& protocolo
             mudou = true;
             if (AntesDeConfirmar) AntesDeConfirmar();
         },
+        [&] { return Registrado(numero, QStringLiteral("encerrado = 'S' AND protocolo_encerramento_mdfe = :pProtocolo"), protocolo); },
         5, funcoes::Isolamento::LeituraConfirmada);
     return mudou;
 }

@@ -46,9 +46,9 @@ public:
     // The row back to "Em Digitação" ("Alterar"), its generated XML and key dropped: refused once
     // transmitted or while a request of it is pending.
     void Reabrir(int numero);
-    // An authorisation (100, 150) or a denial (110, 301, 302). True when the row changed. One whose
-    // commit's answer was lost is found by its protocol once the connection is made again (not made
-    // again: funcoes::EDesfechoIncerto).
+    // An authorisation (100, 150) or a denial (110, 301, 302). True when the row changed. This and
+    // the events below, whose commit's answer was lost, are found by their protocol once the
+    // connection is made again (not made again: funcoes::EDesfechoIncerto).
     bool Gravar(int numero, const RespostaTransporte& r);
     // An accepted cancellation (135, 155): protocol and the event's XML. True when the row changed.
     bool GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento);
@@ -64,6 +64,9 @@ private:
         QString protocolo;
         bool fechou = false;  // the journal row closed by this recording
     };
+    // Whether the row holds what a recording under `protocolo` wrote (`condicao`, program text over
+    // :pProtocolo): the check of one whose commit's answer was lost.
+    bool Registrado(int numero, const QString& condicao, const QString& protocolo);
     // The row read under its lock, the open journal row of the kind closed in the same statement.
     Estado Ler(int numero, const QString& tipoJournal);
 

@@ -352,7 +352,8 @@ TEST_F(GerenciaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
 }
 
 // The recording's COMMIT answer lost on the way (a relay cuts it), the server having recorded it:
-// with the connection made again the CT-e is found recorded by its protocol and told authorised; with
+// with the connection made again the CT-e is found recorded by its protocol and told authorised (or
+// cancelled); with
 // the connection not made again (the server out of reach) the clerk reads that whether it was
 // recorded is not known, that the authority answered under its protocol and what to check, never
 // that the transmission failed.
@@ -368,18 +369,36 @@ TEST_F(GerenciaCTeTeste, GravacaoCujaRespostaDoCommitSePerde)
         EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, Tipo::Autorizado) << r.mensagem.toStdString();
         proxy.CortarProximoCommit();
+        const ResultadoTransporte c13 = g.Cancelar(13, QStringLiteral("Conhecimento emitido errado"));
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(c13.tipo, Tipo::Cancelado) << c13.mensagem.toStdString();
+        proxy.CortarProximoCommit();
         proxy.RecusarLigacoes(true);
         const ResultadoTransporte s = g.Transmitir(14);
         proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(proxy.Cortes(), 3);
         EXPECT_EQ(s.tipo, Tipo::NaoGravado);
         EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a resposta da SEFAZ ao CT-e nº "
                                                          "14 era gravada e não pôde ser refeita: não se sabe se o CT-e nº 14 foi "
                                                          "atualizado. A SEFAZ já respondeu (protocolo ")))
             << s.mensagem.toStdString();
     });
-    EXPECT_EQ(coluna(13, QStringLiteral("cstat")).toInt(), 100);
+    EXPECT_EQ(coluna(13, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(coluna(14, QStringLiteral("cstat")).toInt(), 100);
+    proxy.ComConexao(QStringLiteral("gerencia_cte_proxy_cancela"), [&](QSqlDatabase c) {
+        GerenciaCTe g(c, *diario, cte, *LerEmitente(c, transporttest::kEstacao));
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const ResultadoTransporte s = g.Cancelar(14, QStringLiteral("Conhecimento emitido errado"));
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 4);
+        EXPECT_EQ(s.tipo, Tipo::NaoGravado);
+        EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento do CT-e nº 14 "
+                                                         "era gravado e não pôde ser refeita: não se sabe se o CT-e nº 14 foi "
+                                                         "atualizado. A SEFAZ já respondeu (protocolo ")))
+            << s.mensagem.toStdString();
+    });
+    EXPECT_EQ(coluna(14, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(abertas(), 0);
 }
 
