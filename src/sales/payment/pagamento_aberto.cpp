@@ -153,7 +153,7 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
     }
     comissaoVisivel_ = comissaoVisivel_ || venda_.Parametros().ramoAtividade == 3;
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
-    usarValeCompra_ = creditoCompra_ > Currency();
+    usarValeCompra_ = creditoCompra_ > Currency() && cab.usarValeCompra.value_or(true);
     usarValeCompraEntrada_ = usarValeCompra_ && pagina_ == Pagina::Prazo;
     valeCompraMudou();
     carregarCashBack();
@@ -967,7 +967,12 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     }
     if (c.dialogo) c.dialogo(pag);
     else pag.Retornar();
-    if (pag.continuarVenda) return;
+    if (pag.continuarVenda) {
+        // the cashier's tick of the store credit stays with the sale for its next payment (a
+        // credit page without an entry has no box to remember)
+        if (pag.pagina() == Pagina::Vista || pag.TemEntrada()) venda.LembrarValeCompra(pag.UsarValeCompra());
+        return;
+    }
 
     // The register as the database holds it at this moment: one opened since the program started
     // (the room's sale opens with no register check) is the one the sale goes to.

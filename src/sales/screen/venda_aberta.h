@@ -133,6 +133,9 @@ struct CabecalhoAberto {
     QString obs2, obs3, obs4;
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
+    // Whether a payment left for this sale had the store credit ticked: the next payment of the sale
+    // starts so. None (a new sale or customer): ticked when the customer has credit.
+    std::optional<bool> usarValeCompra;
     int numeroMesa = 0;      // the table, room or web order the sale closes
     // The highest item and advance keys of the table or room as the screen loaded it: what came
     // later is not in this sale and stays with the table. -1: not loaded here.
@@ -373,6 +376,7 @@ public:
     const std::vector<LinhaGradeAberta>& Grade() const { return grade_; }
     const std::vector<LinhaLoteAberta>& Lote() const { return lote_; }
     const CabecalhoAberto& Cabecalho() const { return cab_; }
+    void LembrarValeCompra(bool usar) { cab_.usarValeCompra = usar; }
     // A sale without a seller goes through only where the shop has registered none (a shop where the
     // owner sells alone); asks the database only when the header has no seller.
     bool VendedorDispensado() const;

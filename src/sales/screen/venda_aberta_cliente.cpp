@@ -11,6 +11,8 @@ using namespace aberta;
 
 void VendaAberta::DefinirCliente(int codigo, const QString& nome)
 {
+    // another customer's credit starts as the payment offers it
+    if (codigo != cab_.codigoCliente) cab_.usarValeCompra.reset();
     cab_.codigoCliente = codigo;
     cab_.nomeCliente = nome;
     GravarCabecalho();

@@ -5264,3 +5264,46 @@ TEST_F(PagamentoTeste, LinhaDeValeCompraNasMultiplasFormasEntraNoTroco)
                    bancoPG());
     }
 }
+
+// The cashier unticks the customer's credit (the customer keeps it), goes back to the sale with
+// Alt+R and adds an item: the payment opened again keeps the box as the cashier left it, so the
+// sale paid in cash leaves the credit whole and asks nothing about change.
+TEST_F(PagamentoTeste, ValeCompraDesmarcadoFicaAoVoltarAVenda)
+{
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 10 WHERE codigo = 1"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), tela->EditCodigoProduto());
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+    QStringList abertas;
+    bool marcada = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = pagamentoAberto();
+        if (!d || !QTest::qWaitForWindowActive(d)) return;
+        marcada = d->ValeCompra(PagamentoVenda::Pagina::Vista).usar->isChecked();
+        qvrtest::Balconista caixa(d->windowHandle(),
+                                  QStringLiteral("Return Return Return Return Return Return Return Space Alt+R ~100"));
+        caixa.Digitar();
+        abertas = caixa.abertasAoFim;
+    });
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(marcada);
+    EXPECT_EQ(abertas, QStringList());
+    ASSERT_EQ(tela->Venda().Cabecalho().usarValeCompra, std::optional<bool>(false));
+    QTRY_COMPARE(QApplication::focusWidget(), tela->EditCodigoProduto());
+    qvrtest::Balconista denovo(tela->windowHandle(), QStringLiteral("301 Return Alt+P 50 Esc ~100"));
+    ASSERT_TRUE(denovo.Digitar());
+    EXPECT_EQ(denovo.abertasAoFim, QStringList());
+    EXPECT_FALSE(textosPG(caixas).contains(QStringLiteral("Gerar Crédito de Compra utilizando o troco?")))
+        << textosPG(caixas).join(u'|').toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT v.total::numeric(14,2) || '|' || v.dinheiro::numeric(14,2) || '|' || "
+                                     "v.vale_compra::numeric(14,2) || '|' || v.troco::numeric(14,2) || '|' || "
+                                     "c.credito_compra::numeric(14,2) FROM vendas1 v, clientes c WHERE c.codigo = "
+                                     "v.codigo_cliente")),
+              QStringLiteral("50.00|50.00|0.00|0.00|10.00"));
+}
