@@ -747,6 +747,28 @@ TEST_F(EstornoDevolucaoCaixaTeste, DevolucaoEstornadaNoCaixaNaoSeEstornaDeNovoNa
     }
 }
 
+// The sale reversed after a refund of part of it: the rest of its goods are back in stock and the
+// sale's reversal took the refund with it. The refund is not reversed again at the register, which
+// would take the returned goods out of stock for a sale that sells nothing.
+TEST_F(EstornoDevolucaoCaixaTeste, VendaEstornadaDepoisDaDevolucaoLevaOReembolso)
+{
+    venda("3", "75.00");
+    const int mov = devolver("1");
+    ASSERT_GT(mov, 0);
+    UFuncoesVendas::PedidoEstorno pv;
+    pv.numero = 900;
+    pv.estacao = 1;
+    pv.numeroCaixa = caixa;
+    pv.usuario = QStringLiteral("ana");
+    const auto r = UFuncoesVendas::Estornar(conexaoRec(), pv);
+    ASSERT_TRUE(r.estornado) << r.mensagem.toStdString();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 4242")).toString(),
+              QStringLiteral("13.00"));
+    const auto antes = retratoEstorno();
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(mov)), kJaEstornado);
+    EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+}
+
 TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
 {
     venda("2", "50.00", "20.00");  // the card part of the refund becomes store credit
