@@ -797,8 +797,8 @@ TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
 }
 
 // A reopened order open at two stations' entry screens: the first adds a line and types its product
-// while the second's finish clears the order's blank lines. The product reaches the order, once,
-// with its totals; it was written over no row and told as taken.
+// (or service) while the second's finish clears the order's blank lines. It reaches the order,
+// once, with its totals; it was written over no row and told as taken.
 TEST_F(OrdemServico, ReabertaProdutoDigitadoNumaLinhaQueOutraEstacaoLimpouEntraNaOrdem)
 {
     ordemPostada("0", "0");
@@ -813,6 +813,12 @@ TEST_F(OrdemServico, ReabertaProdutoDigitadoNumaLinhaQueOutraEstacaoLimpouEntraN
               QStringLiteral("101 102"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
               QStringLiteral("45.00|48.00"));
+    // a service the same way
+    const int servico = e.IncluirServico();
+    Executar(QStringLiteral("DELETE FROM os3 WHERE numero = 70 AND codigo_servico IS NULL"));
+    EXPECT_TRUE(e.DefinirServico(servico, QStringLiteral("1")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os3 WHERE numero = 70 AND codigo_servico = 1")), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("75.00"));
 }
 
 // A reopened order sold at another station while its entry screen is still open: whatever the

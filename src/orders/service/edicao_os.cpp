@@ -484,12 +484,21 @@ bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
                            : pgdireto::Resultado{};
     if (!r.vazio()) {
         const auto& l = r.linhas[0];
-        escrever(
-                QStringLiteral("UPDATE %1 SET codigo_servico = $2::bigint, nome_servico = $3, valor_servico = $4::numeric, "
-                               "aliquota_servico = $5%3 WHERE pk = $1::integer%2")
-                    .arg(t, filtroNumero(), Nova() ? QStringLiteral(", abre_agenda_os = $6::boolean") : QString()),
-                Nova() ? std::vector<sqlv::Valor>{sqlv::N(pk), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]), l[2], sqlv::Txt(l[3])}
-                       : std::vector<sqlv::Valor>{sqlv::N(pk), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]), l[2]});
+        const auto gravar = [&](int linha) {
+            return escrever(QStringLiteral("UPDATE %1 SET codigo_servico = $2::bigint, nome_servico = $3, valor_servico = "
+                                           "$4::numeric, aliquota_servico = $5%3 WHERE pk = $1::integer%2")
+                                .arg(t, filtroNumero(), Nova() ? QStringLiteral(", abre_agenda_os = $6::boolean") : QString()),
+                            Nova() ? std::vector<sqlv::Valor>{sqlv::N(linha), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]),
+                                                              l[2], sqlv::Txt(l[3])}
+                                   : std::vector<sqlv::Valor>{sqlv::N(linha), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]),
+                                                              l[2]})
+                .afetadas;
+        };
+        // as a product's: the blank line cleared meanwhile by the order's finish at another station
+        if (gravar(pk) == 0) {
+            pk = IncluirServico();
+            gravar(pk);
+        }
         recalcularServico(pk);
         ok = true;
     } else {
