@@ -167,8 +167,10 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                                   "COALESCE(v2.valor_un, 0) FROM vendas2web v2 LEFT JOIN produtos p ON "
                                                   "p.codigo = v2.codigo_produto WHERE v2.numero = $1::integer ORDER BY v2.pk"),
                                {QString::number(numero)});
+    Decimal somaItens;
     for (const auto& l : conferir.linhas) {
         const Decimal qtd = DecWeb(l[2]), valor = DecWeb(l[3]);
+        somaItens = somaItens + qtd * valor;
         QString motivo;
         if (!l[0])
             motivo = QStringLiteral("um item sem código de produto");
@@ -185,6 +187,15 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                             .arg(motivo));
             return false;
         }
+    }
+    // a negative discount is a surcharge no one typed; one past the items makes a negative sale
+    if (p.desconto < Currency() || Decimal::fromCurrency(p.desconto) > somaItens) {
+        venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz o desconto de %2 sobre itens de %3: nada foi "
+                                                   "carregado. Corrija o pedido na loja on-line.")
+                                        .arg(numero)
+                                        .arg(p.desconto.toStringBR(2, true),
+                                             somaItens.toCurrency(Decimal::Rounding::ABNT).toStringBR(2, true)));
+        return false;
     }
     const bool aviso = venda.ativarAviso;
     venda.ativarAviso = false;

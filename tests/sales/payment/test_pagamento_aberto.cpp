@@ -933,16 +933,17 @@ TEST_F(PagamentoTeste, PedidoWebQueNaoEstaMaisEmAbertoNaoECarregado)
 }
 
 // The outside system that writes the web orders is trusted with what a sale can take: an order with
-// an item of no product, or a quantity not above zero, or a negative price, is said and not loaded
-// (loaded, it was rung up with an item of no product, whose stock never moves and whose note has no
-// fiscal data, or with a negative line taking money off the sale).
+// an item of no product, a quantity not above zero, a negative price, or a discount below zero or
+// past its items, is said and not loaded (loaded, it was rung up with an item of no product, whose
+// stock never moves and whose note has no fiscal data, or with money taken off or put on the sale).
 TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, id_status, "
                               "desconto, total) VALUES (91, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), (92, '2026-03-10 "
-                              "10:00', 1, 2, 1, 1, 0, 25), (93, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25);"
+                              "10:00', 1, 2, 1, 1, 0, 25), (93, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), (94, '2026-03-10 "
+                              "10:00', 1, 2, 1, 1, -5, 30), (95, '2026-03-10 10:00', 1, 2, 1, 1, 30, -5);"
                               "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (91, 301, 1, 25), "
-                              "(91, NULL, 1, 10), (92, 301, -2, 25), (93, 301, 1, -25)"),
+                              "(91, NULL, 1, 10), (92, 301, -2, 25), (93, 301, 1, -25), (94, 301, 1, 25), (95, 301, 1, 25)"),
                bancoPG());
     platform::ScriptedMessageBox caixas;
     abrir(0);
@@ -953,6 +954,8 @@ TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
         {91, "um item sem código de produto"},
         {92, "o produto 301 com quantidade -2"},
         {93, "o produto 301 com valor unitário -25"},
+        {94, "o desconto de -5,00 sobre itens de 25,00"},
+        {95, "o desconto de 30,00 sobre itens de 25,00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
