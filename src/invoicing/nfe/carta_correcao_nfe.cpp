@@ -170,7 +170,14 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPreparada(const OperacaoNFe& op)
     try {
         m_gravacao.GravarCartaCorrecao(op.numero, c);
     } catch (const std::exception& ex) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(ex), cStat);
+        return ResultadoNFe::De(
+            ResultadoNFe::Tipo::NaoGravada,
+            MensagemRespostaNaoGravada(ex, funcoes::MensagemErroUsuario(ex),
+                                       {QStringLiteral("a carta de correção nº %1 da nota nº %2 era gravada").arg(c.seq).arg(op.numero),
+                                        QStringLiteral("ela foi gravada"), QStringLiteral("as cartas de correção da nota"),
+                                        QStringLiteral("enviar outra"), {}},
+                                       c.protocolo),
+            cStat);
     }
     m_nfe.FecharEvento(op.idEvento);
     ResultadoNFe r = ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, ev.RetInfEvento.xMotivo, cStat);

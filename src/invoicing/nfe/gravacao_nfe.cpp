@@ -204,7 +204,7 @@ ResultadoGravacao GravacaoNFe::GravarCartaCorrecao(int numero, const CartaCCe& c
 {
     ResultadoGravacao res;
     const int loja = m_loja.LojaNova();
-    funcoes::EmTransacao(m_db, [&] {
+    funcoes::EmTransacaoConferida(m_db, [&] {
         res = ResultadoGravacao();
         // the store's keys are taken one station at a time
         const int pk = TBancoDados::GeraSequencia(m_db, QStringLiteral("correcao_nfe"), QStringLiteral("pk"), loja);
@@ -244,6 +244,16 @@ ResultadoGravacao GravacaoNFe::GravarCartaCorrecao(int numero, const CartaCCe& c
         res.gravada = true;
         if (AntesDeConfirmar)
             AntesDeConfirmar();
+    }, [&] {
+        // the commit's answer lost: the letter of this sequence under this protocol says it was done
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM correcao_nfe WHERE numero_nota = :pNota AND loja = :pLoja AND "
+                                                "seq_evento = :pSeq AND protocolo_cce = :pProtocolo"),
+                                 {{QStringLiteral(":pNota"), numero},
+                                  {QStringLiteral(":pLoja"), loja},
+                                  {QStringLiteral(":pSeq"), carta.seq},
+                                  {QStringLiteral(":pProtocolo"), carta.protocolo}},
+                                 m_db)
+            .isValid();
     });
     return res;
 }

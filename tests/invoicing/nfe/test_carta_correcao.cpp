@@ -3,6 +3,8 @@
 
 #include "gerencia_fixture.h"
 
+#include "support/proxy_commit.h"
+
 #include <QRegularExpression>
 #include <QThread>
 
@@ -120,6 +122,35 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
     EXPECT_EQ(r2.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r2.mensagem);
     EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
     EXPECT_EQ(abertas(), 0);
+}
+
+// The letter's recording whose COMMIT answer is lost (a relay cuts it), the server having recorded
+// it: with the connection made again it is found by its sequence and protocol and told done; with
+// the connection not made again the clerk reads that whether it was recorded is not known, that the
+// authority answered under its protocol and what to check. Each letter stands once.
+TEST_F(GerenciaNFeCartaCorrecao, CartaCujaRespostaDoCommitSePerde)
+{
+    gerada(4063, 1, 43634363);
+    ASSERT_EQ(gerencia(*nfe).Transmitir(4063).tipo, ResultadoNFe::Tipo::Autorizada);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("gerencia_cce_proxy"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        const ResultadoNFe r = m.EnviarCartaCorrecao(4063, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const ResultadoNFe s = m.EnviarCartaCorrecao(4063, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_EQ(s.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a carta de correção nº 2 da "
+                                                         "nota nº 4063 era gravada e não pôde ser refeita: não se sabe se ela foi "
+                                                         "gravada. A SEFAZ já respondeu (protocolo ")))
+            << qPrintable(s.mensagem);
+    });
+    EXPECT_EQ(sequencias(4063, 1), QStringLiteral("1,2"));
 }
 
 TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
