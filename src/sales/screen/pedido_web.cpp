@@ -188,6 +188,14 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
             return false;
         }
     }
+    const auto negativos = QWeb(db, QStringLiteral("SELECT count(*) FROM vendas3web WHERE numero = $1::integer AND valor < 0"),
+                                {QString::number(numero)});
+    if (TxtWeb(negativos.linhas[0][0]) != QLatin1String("0")) {
+        venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz um pagamento de valor negativo: nada foi "
+                                                   "carregado. Corrija o pedido na loja on-line.")
+                                        .arg(numero));
+        return false;
+    }
     // a negative discount is a surcharge no one typed; one past the items makes a negative sale
     if (p.desconto < Currency() || Decimal::fromCurrency(p.desconto) > somaItens) {
         venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz o desconto de %2 sobre itens de %3: nada foi "
