@@ -831,7 +831,7 @@ void PagamentoAberto::Gravar()
                           "$12, bandeira = $13, tipo_cartao_credito = $14, descricao_cartao = $15, descricao = $16, "
                           "usar_cashback = $17, descricao_outros = $18, antecipacao = $19, descricao_chequepre = $20, "
                           "juros = $21, juros_porc = $22, frete = $23, comissao = $24, desconto_porc = $25, boleto = "
-                          "$26, possui_nota = $27 WHERE numero = 0"),
+                          "$26, possui_nota = $27, valor_farmaciapopular = $28 WHERE numero = 0"),
        {prazo ? QStringLiteral("P") : QStringLiteral("V"), MoedaTexto(pagos.dinheiro), MoedaTexto(pagos.cartao),
         MoedaTexto(pagos.ticket), MoedaTexto(pagos.outros), MoedaTexto(pagos.chequeBom), MoedaTexto(pagos.chequePre),
         MoedaTexto(pagos.valeCompra), MoedaTexto(troco),
@@ -847,7 +847,10 @@ void PagamentoAberto::Gravar()
                                                                          : ValorPagamento(),
         MoedaTexto(juros_), jurosPorc_.toShortString(), MoedaTexto(frete_), comissao_.toShortString(),
         (descontoUN ? venda_.Cabecalho().totais.descontoPorc : descontoPorc_).toShortString(),
-        gerarBoleto ? QStringLiteral("S") : QStringLiteral("N"), possuiNota ? QStringLiteral("S") : QStringLiteral("N")});
+        gerarBoleto ? QStringLiteral("S") : QStringLiteral("N"), possuiNota ? QStringLiteral("S") : QStringLiteral("N"),
+        // the part the popular-pharmacy programme pays, which the coupon declares besides the
+        // customer's payment (none outside a pharmacy's programme lines)
+        MoedaTexto(venda_.Cabecalho().totais.subtotalDatasus)});
     QP(db, QStringLiteral("DELETE FROM ") + t.vendas3);
     for (const Parcela& p : parcelas_)
         QP(db, QStringLiteral("INSERT INTO ") + t.vendas3 + QStringLiteral(" (vencimento, valor, numero_parcela) VALUES "

@@ -5316,3 +5316,35 @@ TEST_F(PagamentoTeste, ValeCompraDesmarcadoFicaAoVoltarAVenda)
                                      "v.codigo_cliente")),
               QStringLiteral("50.00|50.00|0.00|0.00|10.00"));
 }
+
+// A pharmacy's sale whose line the popular-pharmacy programme pays in part: the payment shows the
+// programme's part and the customer pays the rest; the sale keeps the programme's part, which its
+// coupon declares as a payment of its own.
+TEST_F(PagamentoTeste, ParteDaFarmaciaPopularGravadaComAVenda)
+{
+    struct Farmacia : UFuncoesCaixa::HostCaixa {
+        int RamoAtividade() override { return 4; }
+    } farmacia;
+    UFuncoesCaixa::DefinirHost(&farmacia);
+    struct Restaura {
+        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
+    } restaura;
+    platform::ScriptedMessageBox caixas;
+    abrir(1);
+    venda->DefinirAutorizacaoFP(0, QStringLiteral("Pré Autorizado"), MP("5"), MP("20"));
+    ASSERT_EQ(venda->Cabecalho().totais.subtotalDatasus, MP("20"));
+    QString mostrado;
+    const auto r = pagar([&](PagamentoAberto& p) {
+        PagamentoVenda::TFrmInclusaoVendas2 d(p);
+        mostrado = d.FarmaciaPopular()->text();
+        EXPECT_FALSE(d.FarmaciaPopular()->isHidden());
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("5"));
+        EXPECT_TRUE(p.TrocoAtual().troco.isZero());
+    });
+    ASSERT_TRUE(r.lancado) << textosPG(caixas).join(u'|').toStdString();
+    EXPECT_EQ(mostrado, QStringLiteral("20,00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || valor_farmaciapopular FROM vendas1 WHERE "
+                                     "numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("5.00|5.00|20.00"));
+}

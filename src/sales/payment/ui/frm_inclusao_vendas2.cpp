@@ -154,6 +154,17 @@ QFormLayout* TFrmInclusaoVendas2::montarTotais()
     if (pag_.MostrarPossuiNota()) topo->addRow(QString(), possuiNota_);
     else possuiNota_->hide();
     topo->addRow(QStringLiteral("Total"), total_);
+    subTotalDatasus_ = new QLabel(this);
+    subTotalDatasus_->setObjectName(QStringLiteral("subtotal_datasus"));
+    farmaciaPopular_ = new QLabel(this);
+    farmaciaPopular_->setObjectName(QStringLiteral("farmacia_popular"));
+    if (pag_.Venda().Parametros().ramoAtividade == 4) {
+        topo->addRow(QStringLiteral("Sub-Total DataSus"), subTotalDatasus_);
+        topo->addRow(QStringLiteral("F.P."), farmaciaPopular_);
+    } else {
+        subTotalDatasus_->hide();
+        farmaciaPopular_->hide();
+    }
     cashBack_ = new QLabel(this);
     cashBack_->setObjectName(QStringLiteral("LBValorCashBack"));
     cashBack_->setVisible(false);
@@ -475,6 +486,8 @@ void TFrmInclusaoVendas2::atualizar()
 {
     preenchendo_ = true;
     subTotal_->setText(pag_.SubTotal().toStringBR(2, true));
+    subTotalDatasus_->setText(pag_.Venda().Cabecalho().totais.subtotalDatasus.toStringBR(2, true));
+    farmaciaPopular_->setText(subTotalDatasus_->text());
     desconto_->DefinirValor(pag_.Desconto());
     descontoPorc_->DefinirValor(pag_.DescontoPorc().toCurrency());
     juros_->DefinirValor(pag_.Juros());

@@ -62,6 +62,9 @@ public:
     funcoes::EditorValor* Frete() const { return frete_; }
     QCheckBox* Boleto() const { return boleto_; }
     QCheckBox* PossuiNota() const { return possuiNota_; }
+    // A pharmacy's sale: the part of the popular-pharmacy programme ("Sub-Total DataSus", and "F.P."
+    // paid by it), shown only.
+    QLabel* FarmaciaPopular() const { return farmaciaPopular_; }
     // What the other payment of the cash page is ("CashBack", and closed, while a balance pays it).
     QLineEdit* DescricaoOutros() const { return descricaoOutros_; }
     QPushButton* ConfiguraBoleto() const { return configuraBoleto_; }
@@ -137,6 +140,8 @@ private:
     QLineEdit* descricaoOutros_ = nullptr;
     QPushButton* configuraBoleto_ = nullptr;
     QLabel* subTotal_ = nullptr;
+    QLabel* subTotalDatasus_ = nullptr;
+    QLabel* farmaciaPopular_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
     QLabel* cashBack_ = nullptr;  // the cashback the sale generates
