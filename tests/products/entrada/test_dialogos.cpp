@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +214,66 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || ' ' || nome_produto FROM entrad2")).toString(),
               QStringLiteral("500 AZEITE DA LOJA"));
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 500")).toInt(), 1);
+    EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
+}
+
+// A file that holds the note twice, from the desk: the release asked once, the review shown once and
+// the items entered, the repetition told beside the entry (it was refused after the first was
+// written, the review never shown).
+TEST_F(DialogosEntrada, XmlComANotaDuasVezesRevisadoUmaVez)
+{
+    RIDOzNFe nfe;
+    configurarNfeDlg(nfe);
+    QFile amostra(qEnvironmentVariable("QVR_SOURCE_DIR") +
+                  QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml"));
+    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
+    const QByteArray xml = amostra.readAll();
+    const qsizetype corpo = xml.indexOf("<nfeProc");
+    ASSERT_GT(corpo, 0);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("duas_vezes.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml + "\n" + xml.mid(corpo));
+    f.close();
+
+    platform::ScriptedMessageBox caixas;
+    ServicosDesk s;
+    s.escolherXml = [&](QWidget*) { return arquivo; };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        return o;
+    };
+    int liberacoes = 0, revisoes = 0;
+    s.liberarGerente = [&liberacoes] {
+        ++liberacoes;
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
+        return true;
+    };
+    s.mostrarDialogo = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
+            ++revisoes;
+            ativarDlg(*r);
+            digitarCelulaDlg(r->Grade(), 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("500"));
+            QTest::keyClick(r, Qt::Key_F2);
+            EXPECT_TRUE(r->Importado());
+        }
+    };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    caixas.answer(true);  // the release asked
+    desk.ImportarXML();
+    EXPECT_EQ(liberacoes, 1);
+    EXPECT_EQ(revisoes, 1);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || ' ' || nome_produto FROM entrad2")).toString(),
+              QStringLiteral("500 AZEITE DA LOJA"));
+    bool dito = false;
+    for (const auto& c : caixas.shown())
+        dito = dito || c.text.contains(kNotaRepetidaNoArquivo.arg(QStringLiteral("41170706117473000150550010000463202612756525")).arg(2));
+    EXPECT_TRUE(dito);
     EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
 }
 
