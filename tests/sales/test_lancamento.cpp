@@ -2092,6 +2092,25 @@ TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
     EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55"), r3.numero);
 }
 
+// The optical order of a sale reversed is open again for the counter, as a workshop order is: the
+// sale screen refuses an order the posting wrote off, so one left written off by a reversed sale
+// could never be sold again.
+TEST_F(Lancamento, OrdemOticaDeVendaEstornadaVoltaParaOBalcao)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM os; INSERT INTO os (codigo, baixar_vendas) VALUES (56, 'N')"), banco());
+    const auto marcas = [] { return texto("SELECT COALESCE(baixar_os, 0) || '|' || baixar_vendas FROM os WHERE codigo = 56"); };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 56").arg(TabelasVenda(1).vendas2), banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(marcas(), QStringLiteral("1|S"));
+        ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+        EXPECT_EQ(marcas(), QStringLiteral("0|N"));
+    }
+}
+
 // A closing confirmed on another station while a sale is being posted into the register waits for
 // the sale and counts it: the register never closes without a sale posted into it. The detailed
 // closing on station 1's register, the simple one on station 2's.

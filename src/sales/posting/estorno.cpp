@@ -367,7 +367,7 @@ bool DevolverEstoque(const Estorno& e, pgdireto::Lote& escrita)
 
 // 6. The sale's origins open again and its last marks, in one trip: what the posting returned on its
 //    own of the conditionals it closed (read back, to leave again), deliveries, budgets, service
-//    orders, web orders, LANCADO 'N', and the fiscal journal following the document the authority
+//    and optical orders, web orders, LANCADO 'N', and the fiscal journal following the document the authority
 //    cancelled (its event saved on the sale before this transaction), so that the resend pass and
 //    the reports no longer count it as issued. Returns the conditional lines taken back.
 pgdireto::Resultado ReabrirOrigens(const Estorno& e)
@@ -389,6 +389,12 @@ pgdireto::Resultado ReabrirOrigens(const Estorno& e)
                            {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE "
                                           "numero_venda = $1::integer"),
+                           {e.n});
+    // The optical orders it wrote off: the sale screen refuses an order written off, which would
+    // stay unsellable with no sale carrying it.
+    fim.AdicionarPreparado(QStringLiteral("UPDATE os SET baixar_os = 0, baixar_vendas = 'N' WHERE baixar_vendas = 'S' AND "
+                                          "codigo IN (SELECT numero_os1 FROM vendas2 WHERE numero = $1::integer AND "
+                                          "COALESCE(numero_os1, 0) > 0 AND COALESCE(pk_os2, 0) = 0)"),
                            {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = "
                                           "$1::integer"),
