@@ -145,6 +145,13 @@ QPointer<TelaVenda::TFrmInclusaoVendas> telaNaArea(QMainWindow& principal)
     return t;
 }
 
+// The station as a pharmacy's while it lives.
+struct CaixaDeFarmacia : UFuncoesCaixa::HostCaixa {
+    CaixaDeFarmacia() { UFuncoesCaixa::DefinirHost(this); }
+    ~CaixaDeFarmacia() { UFuncoesCaixa::DefinirHost(nullptr); }
+    int RamoAtividade() override { return 4; }
+};
+
 // A picture of a window for the manual, when the run asks for them.
 void capturar(QWidget* w, const QString& nome)
 {
@@ -4294,13 +4301,7 @@ TEST_F(PagamentoTeste, PesquisaDeCondicionalAntesDePuxar)
 // as before. Keys typed at once, as a cashier does.
 TEST_F(PagamentoTeste, LoteLidoNoBalcaoDaFarmaciaEntraComSuaQuantidade)
 {
-    struct Farmacia : UFuncoesCaixa::HostCaixa {
-        int RamoAtividade() override { return 4; }
-    } farmacia;
-    UFuncoesCaixa::DefinirHost(&farmacia);
-    struct Restaura {
-        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
-    } restaura;
+    const CaixaDeFarmacia farmacia;
     ExecuteSQL(QStringLiteral("DELETE FROM produto_lote;"
                               "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
                               "preco_prazo, custo, balanca, controlar_grade, controlar_lote) VALUES (304, 'VACINA', 'UN', "
@@ -4603,13 +4604,7 @@ TEST_F(PagamentoTeste, ConsultaSpcDoClienteDaVenda)
 // goes on to the code), and the scan; each sale keeps the doctor and the date typed.
 TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
 {
-    struct Farmacia : UFuncoesCaixa::HostCaixa {
-        int RamoAtividade() override { return 4; }
-    } farmacia;
-    UFuncoesCaixa::DefinirHost(&farmacia);
-    struct Restaura {
-        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
-    } restaura;
+    const CaixaDeFarmacia farmacia;
     platform::ScriptedMessageBox caixas;
     ExecuteSQL(QStringLiteral("DELETE FROM medicos; INSERT INTO medicos (codigo, nome, uf, crm) VALUES (4, 'DR JOSE', 'SP', 123456)"),
                bancoPG());
@@ -5322,13 +5317,7 @@ TEST_F(PagamentoTeste, ValeCompraDesmarcadoFicaAoVoltarAVenda)
 // coupon declares as a payment of its own.
 TEST_F(PagamentoTeste, ParteDaFarmaciaPopularGravadaComAVenda)
 {
-    struct Farmacia : UFuncoesCaixa::HostCaixa {
-        int RamoAtividade() override { return 4; }
-    } farmacia;
-    UFuncoesCaixa::DefinirHost(&farmacia);
-    struct Restaura {
-        ~Restaura() { UFuncoesCaixa::DefinirHost(nullptr); }
-    } restaura;
+    const CaixaDeFarmacia farmacia;
     platform::ScriptedMessageBox caixas;
     abrir(1);
     venda->DefinirAutorizacaoFP(0, QStringLiteral("Pré Autorizado"), MP("5"), MP("20"));
