@@ -154,6 +154,7 @@ void ProxyCommit::ligar(int cliente)
             if (n <= 0) break;
             if (cortando) {
                 // the server ran the COMMIT and answered: the answer never reaches the client
+                if (recusarAoCortar_.exchange(false)) recusar_ = true;
                 ++cortes_;
                 break;
             }

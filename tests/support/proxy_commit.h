@@ -38,6 +38,9 @@ public:
     // While set, a new connection is closed as soon as it is accepted: a connection that falls is not
     // made again (the server out of reach).
     void RecusarLigacoes(bool recusar) { recusar_ = recusar; }
+    // The next cut also sets RecusarLigacoes(true), once: the connections a posting opened before its
+    // commit (a journal's own) stay, the one that fell is not made again.
+    void RecusarLigacoesAoCortar() { recusarAoCortar_ = true; }
     // The answers lost so far.
     int Cortes() const { return cortes_; }
     // The next connection a client opens through the relay waits, before it reaches the server,
@@ -55,6 +58,7 @@ private:
     std::atomic<bool> fim_{false};
     std::atomic<bool> armado_{false};
     std::atomic<bool> recusar_{false};
+    std::atomic<bool> recusarAoCortar_{false};
     std::string alvo_;  // what the armed cut waits for in the client's bytes (under mutex_)
     std::atomic<int> cortes_{0};
     std::atomic<int> segurar_{0};  // 1: the next connection is held, 2: one is held

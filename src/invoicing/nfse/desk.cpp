@@ -29,6 +29,15 @@ std::vector<NotaServicoListada> lerListaNFSe(QSqlQuery& q)
 
 QString mensagemNFSe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// What the clerk checks of an invoice whose service's answer may not stand recorded: the answer is
+// kept in the desk's journal, and the next send or cancellation records it without sending again.
+funcoes::Incerteza IncertezaNFSe(int numero, const QString& gravando, const QString& repetir)
+{
+    return {gravando.arg(numero), QStringLiteral("a nota foi atualizada"), QStringLiteral("a situação da nota na lista"), repetir,
+            QStringLiteral("A prefeitura já respondeu: a resposta está guardada e a próxima tentativa a grava sem enviá-la de "
+                           "novo.")};
+}
+
 void carregarNFSe(QSqlDatabase db, TNFSeComponente& c, int numero);
 
 // "Transmitir" through a keyed service: authorised, the row says so and the invoice is printed with
@@ -226,7 +235,10 @@ ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int num
         if (!erroImpressao.isEmpty()) r.mensagem += QStringLiteral("\nO RPS não pôde ser impresso: ") + erroImpressao;
         r.titulo = QStringLiteral("Sucesso");
     } catch (const std::exception& e) {
-        r.mensagem = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + mensagemNFSe(e);
+        // an authorisation whose recording may stand is never told as the transmission's failure
+        r.mensagem = funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + mensagemNFSe(e),
+            IncertezaNFSe(numero, QStringLiteral("a NFS-e da nota nº %1 era gravada"), QStringLiteral("transmitir de novo")));
     }
     return r;
 }
@@ -257,7 +269,16 @@ ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& 
         db, c, numero,
         [&] {
             if (ProvedorNFSeChave* p = c.ProvedorPorChave()) {
-                const ResultadoChaveNFSe k = CancelarPorChave(db, c, *p, numero, QStringLiteral("1"));
+                ResultadoChaveNFSe k;
+                try {
+                    k = CancelarPorChave(db, c, *p, numero, QStringLiteral("1"));
+                } catch (const std::exception& e) {
+                    if (!funcoes::DesfechoIncerto(e)) throw;
+                    throw ::Exception(funcoes::MensagemFalhaGravacao(
+                        e, {},
+                        IncertezaNFSe(numero, QStringLiteral("o cancelamento da NFS-e da nota nº %1 era gravado"),
+                                      QStringLiteral("cancelar de novo"))));
+                }
                 if (!k.sucesso) throw ::Exception(k.mensagem);
                 return;
             }

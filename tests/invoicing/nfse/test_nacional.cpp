@@ -506,6 +506,39 @@ TEST_F(NacionalNFSe, RespostaDoCommitDaGravacaoPerdida)
     EXPECT_EQ(servico->Contar("evento"), 1);
 }
 
+// The same with the connection then not made again (the server out of reach): the clerk reads that
+// whether the NFS-e (then its cancellation) was recorded is not known, that the service answered and
+// what to check, never a failure of the transmission; each is sent once.
+TEST_F(NacionalNFSe, GravacaoDeDesfechoIncertoNaoSeDizErroDeTransmissao)
+{
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(gerencia);
+    qvrtest::ProxyCommit proxy;
+    const auto semResposta = [&](const std::function<nfse::ResultadoNFSe(QSqlDatabase)>& acao, const QString& gravando) {
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("nfse_nacional_incerta"), [&](QSqlDatabase db) {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoesAoCortar();  // the desk's journal has a connection of its own
+            const nfse::ResultadoNFSe r = acao(db);
+            proxy.RecusarLigacoes(false);
+            EXPECT_FALSE(r.sucesso);
+            EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + gravando.arg(numero) +
+                                              QStringLiteral(" e não pôde ser refeita: não se sabe se a nota foi atualizada. A "
+                                                             "prefeitura já respondeu")))
+                << qPrintable(r.mensagem);
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+    };
+    semResposta([&](QSqlDatabase db) { return nfse::TransmitirNotaServico(db, gerencia.Componente(), numero); },
+                QStringLiteral("a NFS-e da nota nº %1 era gravada"));
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
+    semResposta([&](QSqlDatabase db) { return nfse::CancelarNotaServicoNaPrefeitura(db, gerencia.Componente(), numero); },
+                QStringLiteral("o cancelamento da NFS-e da nota nº %1 era gravado"));
+    EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 1), QStringLiteral("Cancelada/1"));
+    EXPECT_EQ(servico->Contar("recepcao"), 1);
+    EXPECT_EQ(servico->Contar("evento"), 1);
+}
+
 // Two stations transmitting one invoice: the second read no key, and its journal's connection was
 // slow to open while the first had the invoice authorised and recorded; once it holds the invoice's
 // lock it reads the key again and sends nothing, instead of sending the DPS a second time (which
