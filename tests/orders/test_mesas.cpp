@@ -529,6 +529,55 @@ TEST_F(Mesas, ALineBeingTypedAtOneStationIsNotClearedByAnother)
               QStringLiteral("40.00:44.00"));
 }
 
+// A waiter types a quantity, price, note or print flag into a filled line while another station
+// moves the table (or clears it, or a line of it is deleted there): the line is no longer this
+// table's, so what was typed is refused with the reason, the moved line left as it stands; it was
+// dropped without a word, the waiter believing the table changed.
+TEST_F(Mesas, WhatIsTypedIntoALineTheTableNoLongerHoldsIsRefusedAndSaid)
+{
+    const std::vector<std::pair<const char*, std::function<void(ItensMesa&, int)>>> casos{
+        {"quantidade", [](ItensMesa& i, int pk) { i.Quantidade(pk, QStringLiteral("3")); }},
+        {"valor", [](ItensMesa& i, int pk) { i.ValorUn(pk, QStringLiteral("12")); }},
+        {"obs", [](ItensMesa& i, int pk) { i.Observacao(pk, QStringLiteral("sem gelo")); }},
+        {"imprimir", [](ItensMesa& i, int pk) { i.Imprimir(pk, false); }},
+    };
+    for (const auto& [nome, digitar] : casos) {
+        Executar(QStringLiteral("DELETE FROM mesa2; UPDATE mesa1 SET status = 0, data = NULL, hora = NULL"));
+        Servir(1, {QStringLiteral("101")});
+        const int pk = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
+        const CabecalhoMesa lido = *LerCabecalho(Banco(), 1);
+        ItensMesa janela(Banco(), 1);
+        janela.Abertura(lido.data, lido.hora);
+        TransferirMesa(Segunda(), 1, 2);
+        try {
+            digitar(janela, pk);
+            ADD_FAILURE() << nome << ": typed into a line moved to another table without a word";
+        } catch (const EMesa& e) {
+            EXPECT_EQ(e.Message(), kMsgFechadaOutra) << nome;
+        }
+        EXPECT_EQ(Texto(QStringLiteral("SELECT numero_mesa || ':' || qtd::numeric(14,2) || ':' || valor_un::numeric(14,2) "
+                                       "|| ':' || COALESCE(obs, '') || ':' || COALESCE(imprimir, true) FROM mesa2")),
+                  QStringLiteral("2:1.00:10.00::true"))
+            << nome;
+    }
+    // the line deleted at another station, the table's opening the same: said as the line's
+    Executar(QStringLiteral("DELETE FROM mesa2; UPDATE mesa1 SET status = 0, data = NULL, hora = NULL"));
+    Servir(1, {QStringLiteral("101"), QStringLiteral("102")});
+    const int pk = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
+    const CabecalhoMesa lido = *LerCabecalho(Banco(), 1);
+    ItensMesa janela(Banco(), 1);
+    janela.Abertura(lido.data, lido.hora);
+    Executar(QStringLiteral("DELETE FROM mesa2 WHERE pk = %1").arg(pk));
+    try {
+        janela.Quantidade(pk, QStringLiteral("3"));
+        ADD_FAILURE() << "typed into a line deleted elsewhere without a word";
+    } catch (const EMesa& e) {
+        EXPECT_EQ(e.Message(), kMsgItemAusente);
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2), ' ') FROM mesa2")),
+              QStringLiteral("102:1.00"));
+}
+
 TEST_F(Mesas, ItemEntryCases)
 {
     Executar(QStringLiteral(

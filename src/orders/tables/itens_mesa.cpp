@@ -230,6 +230,18 @@ bool ItensMesa::gravarLinha(const ItemMesa& l)
     return escrever({sql}, {p}) > 0;
 }
 
+ItemMesa ItensMesa::linhaPresente(int pk)
+{
+    if (auto l = Item(pk)) return *l;
+    escrever({}, {});
+    throw EMesa(kMsgItemAusente);
+}
+
+void ItensMesa::regravar(const ItemMesa& l)
+{
+    if (!gravarLinha(l)) throw EMesa(kMsgItemAusente);
+}
+
 void ItensMesa::inserirLinha(const ItemMesa& l)
 {
     const bool mesa = DestinoEhMesa(d_);
@@ -430,8 +442,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
 
 void ItensMesa::Quantidade(int pk, const QString& texto)
 {
-    auto l = Item(pk);
-    if (!l) return;
+    ItemMesa l = linhaPresente(pk);
     bool ok = true;
     const auto q = NumeroDigitado(texto, &ok);
     if (!ok) {
@@ -442,25 +453,24 @@ void ItensMesa::Quantidade(int pk, const QString& texto)
         escrever({}, {});
         return;
     }
-    l->qtd = q.value_or(Decimal::fromInt(1));
-    l->valorTotal = totalDaLinha(l->qtd, l->valorUn, false, l->valorTotal);
-    if (l->codigoProduto > 0) {
+    l.qtd = q.value_or(Decimal::fromInt(1));
+    l.valorTotal = totalDaLinha(l.qtd, l.valorUn, false, l.valorTotal);
+    if (l.codigoProduto > 0) {
         const auto r = pgdireto::Executa(db_,
                                          QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
                                                         "$1::bigint AND ativo = true"),
-                                         {N(l->codigoProduto)});
-        conferirEstoque(*l, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
+                                         {N(l.codigoProduto)});
+        conferirEstoque(l, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
         UFuncoesProdutos::Configuracao cfg;
         cfg.validarQtdUnidadeMedida = validarUnidade_;
-        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l->un, l->qtd, interlocutor())) return;
+        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l.un, l.qtd, interlocutor())) return;
     }
-    gravarLinha(*l);
+    regravar(l);
 }
 
 void ItensMesa::ValorUn(int pk, const QString& texto)
 {
-    auto l = Item(pk);
-    if (!l) return;
+    ItemMesa l = linhaPresente(pk);
     bool ok = true;
     const auto v = NumeroDigitado(texto, &ok);
     if (!ok) {
@@ -471,37 +481,40 @@ void ItensMesa::ValorUn(int pk, const QString& texto)
         escrever({}, {});
         return;
     }
-    if (!par_.pedirSenhaAlterarValorUn || s_.liberarGerente()) l->valorUn = v.value_or(Decimal());
-    l->valorTotal = totalDaLinha(l->qtd, l->valorUn, false, l->valorTotal);
-    gravarLinha(*l);
+    if (!par_.pedirSenhaAlterarValorUn || s_.liberarGerente()) l.valorUn = v.value_or(Decimal());
+    l.valorTotal = totalDaLinha(l.qtd, l.valorUn, false, l.valorTotal);
+    regravar(l);
 }
 
 void ItensMesa::Observacao(int pk, const QString& texto)
 {
-    auto l = Item(pk);
-    if (!l) return;
-    l->obs = texto;
-    gravarLinha(*l);
+    ItemMesa l = linhaPresente(pk);
+    l.obs = texto;
+    regravar(l);
 }
 
 void ItensMesa::Imprimir(int pk, bool imprimir)
 {
-    auto l = Item(pk);
-    if (!l) return;
-    l->imprimir = imprimir;
-    gravarLinha(*l);
+    ItemMesa l = linhaPresente(pk);
+    l.imprimir = imprimir;
+    regravar(l);
 }
 
 bool ItensMesa::Excluir(int pk)
 {
-    auto l = Item(pk);
-    if (!l) return false;
+    const auto l = Item(pk);
+    if (!l) {
+        // gone already; moved with its table, though, it is still charged there: said
+        escrever({}, {});
+        return false;
+    }
     if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     if (l->codigoProduto == 0 || !d_.marcaExcluido) {
         apagar(pk);
     } else {
-        l->excluido = true;
-        gravarLinha(*l);
+        ItemMesa cancelado = *l;
+        cancelado.excluido = true;
+        regravar(cancelado);
     }
     return true;
 }

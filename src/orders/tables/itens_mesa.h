@@ -105,6 +105,11 @@ private:
     void conferirAbertura(const std::vector<std::optional<QString>>& trava) const;
     // The line's row written over: false when it was not there (removed at another station).
     bool gravarLinha(const ItemMesa& l);
+    // The line the window shows, as it is now, and what is typed into it written over it. Gone (the
+    // table moved, cleared or paid at another station, or the line deleted there): EMesa, the table's
+    // refusal when its opening changed, else kMsgItemAusente; nothing written.
+    ItemMesa linhaPresente(int pk);
+    void regravar(const ItemMesa& l);
     void inserirLinha(const ItemMesa& l);
     void apagar(int pk);
     void limparLinha(int pk);

@@ -17,6 +17,9 @@ const QString kMsgAlteradaOutra =
     QStringLiteral("A mesa foi alterada em outra estação: os dados foram lidos de novo, confira e repita a alteração.");
 const QString kMsgFechadaOutra =
     QStringLiteral("A mesa foi fechada em outra estação: os dados foram lidos de novo, confira antes de incluir itens.");
+const QString kMsgItemAusente = QStringLiteral(
+    "O item não existe mais: foi excluído ou transferido em outra estação. Os itens foram lidos de novo, confira e "
+    "digite de novo.");
 const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
 const QString kMsgAtualizacaoPendente = QStringLiteral("Atualização de mesa pendente, irá atualizar agora!");
 

@@ -30,6 +30,7 @@ extern const QString kMsgAguardaPagamento;   // items refused at status 2
 extern const QString kMsgAlteradaOutra;      // the header changed on another station
 extern const QString kMsgAtualizacaoPendente;  // the items changed elsewhere since the totals: read again
 extern const QString kMsgFechadaOutra;       // the table was closed (paid, cleared, moved) on another station
+extern const QString kMsgItemAusente;        // the line typed into is gone (deleted or moved elsewhere)
 extern const QString kMsgAdicioneProdutos;   // "Adicione produtos para continuar !"
 
 // ---- the station's settings and the map ----
