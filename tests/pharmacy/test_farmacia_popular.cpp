@@ -371,6 +371,45 @@ TEST_F(Popular, RespostaDoCommitPerdidaDepoisDoServico)
               QStringLiteral("4321S"));
 }
 
+// The same with the connection then not made again (the server out of reach): the clerk reads that
+// whether the row (the reversal's mark) was recorded is not known, that the programme did it and what
+// to check, never that it was not recorded or a problem to reverse again.
+TEST_F(Popular, DesfechoIncertoDepoisDoServicoNaoSeDizFalha)
+{
+    sql(QStringLiteral("DELETE FROM farmacia_popular; INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4322, 9101)"));
+    qvrtest::ProxyCommit proxy;
+    ClienteFP c = cliente();
+    proxy.ComConexao(QStringLiteral("popular_incerta"), [&](QSqlDatabase db) {
+        Solicitacao s = solicitacao();
+        Solicitar(db, c, s, kHoje);
+        ASSERT_TRUE(s.autorizada);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const Confirmacao r = Confirmar(db, c, s, 4322, kHoje);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.erroRegistro.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o registro da "
+                                                             "autorização da venda 4322 era gravado e não pôde ser refeita: não "
+                                                             "se sabe se ele foi gravado. A venda foi autorizada")))
+            << r.erroRegistro.toStdString();
+    });
+    const int pk = valor(QStringLiteral("SELECT pk FROM farmacia_popular WHERE numero_cupom = 4322")).toInt();
+    ASSERT_GT(pk, 0);
+    proxy.ComConexao(QStringLiteral("popular_incerta_estorno"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        const ResultadoEstornoFP e = EstornarFP(db, c, 91, 2, pk);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_FALSE(e.estornado);
+        EXPECT_TRUE(e.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o estorno da transação era "
+                                                         "gravado e não pôde ser refeita: não se sabe se ele foi gravado. O "
+                                                         "Farmácia Popular já estornou a transação")))
+            << e.mensagem.toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT estornada FROM farmacia_popular WHERE pk = %1").arg(pk)).toString(), QStringLiteral("S"));
+}
+
 TEST(CupomVinculado, BytesNaImpressora)
 {
     platform::FixedPrinterProvider provedor{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};

@@ -298,10 +298,17 @@ Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s,
                                          .toInt() == 1;
             });
     } catch (const std::exception& e) {
-        c.erroRegistro = QStringLiteral("A venda %1 foi autorizada pelo Farmácia Popular, mas o registro da autorização "
-                                        "não foi gravado: %2")
-                             .arg(numeroVenda)
-                             .arg(funcoes::MensagemErroUsuario(e));
+        // a row that may stand is never told unrecorded
+        c.erroRegistro = funcoes::MensagemFalhaGravacao(
+            e,
+            QStringLiteral("A venda %1 foi autorizada pelo Farmácia Popular, mas o registro da autorização não foi gravado: %2")
+                .arg(numeroVenda)
+                .arg(funcoes::MensagemErroUsuario(e)),
+            {QStringLiteral("o registro da autorização da venda %1 era gravado").arg(numeroVenda),
+             QStringLiteral("ele foi gravado"), QStringLiteral("as autorizações do Farmácia Popular da venda"),
+             QStringLiteral("registrá-la de novo"),
+             QStringLiteral("A venda foi autorizada pelo Farmácia Popular (autorização %1).")
+                 .arg(rec.texto(QStringLiteral("nuAutorizacao")))});
     }
     return c;
 }

@@ -83,8 +83,13 @@ ResultadoEstornoFP EstornarFP(QSqlDatabase db, ClienteFP& cliente, int estacao, 
             });
         r.estornado = true;
         r.mensagem = QStringLiteral("Estorno Efetuado com Sucesso");
-    } catch (const std::exception&) {
-        r.mensagem = QStringLiteral("Ocorreu Algum Problema Durante o Estorno");
+    } catch (const std::exception& e) {
+        // reversed at the service, its mark not known to stand: never told as a problem to reverse again
+        r.mensagem = funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu Algum Problema Durante o Estorno"),
+            {QStringLiteral("o estorno da transação era gravado"), QStringLiteral("ele foi gravado"),
+             QStringLiteral("a transação na lista do Farmácia Popular"), QStringLiteral("estornar de novo"),
+             QStringLiteral("O Farmácia Popular já estornou a transação e recusa um segundo estorno.")});
     }
     return r;
 }
