@@ -84,9 +84,12 @@ TabelaIbpt LerTabelaIbpt(const QByteArray& bytes)
         }
         for (int k = 4; k < 8; ++k) {
             bool ok = false;
-            Decimal::fromString(c.at(k).trimmed(), &ok);
+            const Decimal taxa = Decimal::fromString(c.at(k).trimmed(), &ok);
             if (!ok && !c.at(k).trimmed().isEmpty())
                 problema(QStringLiteral("Linha %1: a alíquota \"%2\" não é um número.").arg(n + 1).arg(c.at(k).trimmed()));
+            // a damaged line: every receipt of the product would print a negative tax estimate
+            else if (ok && taxa < Decimal())
+                problema(QStringLiteral("Linha %1: a alíquota \"%2\" é negativa.").arg(n + 1).arg(c.at(k).trimmed()));
         }
         if (!t.versao.isEmpty() && c.at(11).trimmed() != t.versao)
             problema(QStringLiteral("Linha %1: versão %2, diferente da versão %3 da tabela.")

@@ -4,9 +4,9 @@
 // A line of another field count or with an empty table type is skipped; the file's version is the
 // version field of its first record; a rate that is not a number counts as 0. The bytes are read as
 // UTF-8 when they are valid UTF-8, else as Windows-1252. Rates stay exact decimals.
-// The reader also checks the file whole: the header, every line's field count and rates, and one
-// version throughout; what it finds is listed in `problemas`, and a table with any is never imported
-// (a cut-off or damaged download would otherwise replace the whole table).
+// The reader also checks the file whole: the header, every line's field count and rates (numbers,
+// none negative), and one version throughout; what it finds is listed in `problemas`, and a table
+// with any is never imported (a cut-off or damaged download would otherwise replace the whole table).
 
 #include "platform/decimal.h"
 

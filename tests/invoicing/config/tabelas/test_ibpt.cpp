@@ -128,8 +128,11 @@ TEST(LeitorIbpt, TheWholeFileIsCheckedBeforeAnything)
     QByteArray duasVersoes = inteiro;
     duasVersoes.replace(QByteArray("10000007;;0;PRODUTO 7;13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;26.1.A"),
                         QByteArray("10000007;;0;PRODUTO 7;13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;25.2.B"));
+    QByteArray negativa = inteiro;
+    negativa.replace(QByteArray("10000007;;0;PRODUTO 7;13.45;"), QByteArray("10000007;;0;PRODUTO 7;-13.45;"));
     const Caso casos[] = {
         {"cortado no meio da linha", inteiro.left(inteiro.size() - 40), QStringLiteral("Linha 21: 8 campos, o leiaute tem 13.")},
+        {"alíquota negativa", negativa, QStringLiteral("Linha 9: a alíquota \"-13.45\" é negativa.")},
         {"sem cabeçalho", inteiro.mid(inteiro.indexOf('\n') + 1),
          QStringLiteral("A primeira linha não é o cabeçalho da tabela IBPT (codigo;ex;tipo;descricao;...).")},
         {"duas versões", duasVersoes, QStringLiteral("Linha 9: versão 25.2.B, diferente da versão 26.1.A da tabela.")},
