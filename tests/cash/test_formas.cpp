@@ -642,6 +642,55 @@ TEST_F(Formas, AMovementWhoseOutcomeIsUnknownIsNotToldFailed)
               s("G/20.00,U/20.00"));
 }
 
+// The register's opening and closing whose commit's answer is lost, the connection then not made
+// again (the server out of reach), the server having written them: the cashier reads that whether
+// the register was opened (closed) is not known and what to check; the form stays with its amounts.
+TEST_F(Formas, AnOpeningAndAClosingWhoseOutcomeIsUnknownAreNotToldFailed)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    // `acao` confirms after `cortar`: the next commit's answer is lost, the connection not made again
+    const auto semResposta = [&](const std::function<void(QSqlDatabase, const std::function<void()>&)>& acao,
+                                 const QString& gravando) {
+        caixas.clear();
+        proxy.ComConexao(s("caixa_abertura_incerta"), [&](QSqlDatabase db) {
+            acao(db, [&] {
+                caixas.clear();
+                proxy.CortarProximoCommit();
+                proxy.RecusarLigacoesAoCortar();
+            });
+            proxy.RecusarLigacoes(false);
+        });
+        ASSERT_FALSE(caixas.shown().empty());
+        const QString m = caixas.shown().back().text;
+        EXPECT_TRUE(m.startsWith(s("A conexão com o banco de dados caiu enquanto ") + gravando)) << m.toStdString();
+        EXPECT_TRUE(m.contains(s(" Confira "))) << m.toStdString();
+    };
+    semResposta([&](QSqlDatabase db, const std::function<void()>& cortar) {
+        TFrmAberturaCaixa f(db);
+        f.show();
+        digita(f.valores[0], "100");
+        cortar();
+        f.confirmar->click();
+        EXPECT_EQ(f.valores[0]->Valor(), R("100"));  // the amount stays
+    }, s("a abertura do caixa era gravada"));
+    const int n = valor(s("SELECT MAX(numero) FROM caixa WHERE fechado = 'N'")).toInt();
+    ASSERT_GT(n, 0);
+    vNumeroCaixa = n;
+    semResposta([&](QSqlDatabase db, const std::function<void()>& cortar) {
+        TFrmFechamentoCaixa f(db);
+        ASSERT_TRUE(f.Preparar());
+        f.show();
+        f.contado->setFocus();
+        QTest::keyClicks(f.contado, s("100"));
+        cortar();
+        caixas.answer(true);  // "Deseja realmente fechar o caixa?"
+        f.confirmar->click();
+    }, s("o fechamento do caixa nº %1 era gravado").arg(n));
+    EXPECT_EQ(proxy.Cortes(), 2);
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+}
+
 TEST_F(Formas, AStationWithoutADrawerIsTold)
 {
     EXPECT_TRUE(EstacaoTemGaveta(conexao()));

@@ -103,6 +103,13 @@ void TFrmAberturaCaixa::ConfirmarClick()
         funcoes::Alerta(e.Message());
         close();
         return;
+    } catch (const std::exception& e) {
+        // an opening that may stand is never told failed: the amounts stay for the check
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a abertura do caixa era gravada"), QStringLiteral("o caixa foi aberto"),
+             QStringLiteral("se o caixa desta estação está aberto"), QStringLiteral("abrir de novo"), {}}));
+        return;
     }
     numero->setText(QString::number(n));
     // The register is open from here on: a failed voucher is reported and the form still closes,

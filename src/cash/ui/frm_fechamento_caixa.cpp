@@ -8,6 +8,7 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QFormLayout>
@@ -109,6 +110,13 @@ std::optional<TotaisCaixa> fechar(FormCaixa* form, QSqlDatabase db, const Regist
     } catch (const ECaixa& e) {
         funcoes::Alerta(e.Message());
         form->close();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // a closing that may stand is never told failed
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o fechamento do caixa nº %1 era gravado").arg(reg.numero), QStringLiteral("o caixa foi fechado"),
+             QStringLiteral("se o caixa desta estação ainda está aberto"), QStringLiteral("fechar de novo"), {}}));
         return std::nullopt;
     }
     TotaisCaixa linha = reg.valores;
