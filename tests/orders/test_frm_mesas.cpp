@@ -694,6 +694,37 @@ TEST_F(TelaMesas, AdiantamentoDeDesfechoIncertoNaoEDitoFalho)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
 }
 
+// A transfer whose commit's answer is lost, the connection then not made again (the server out of
+// reach), the server having moved the order: the clerk reads that whether it was moved is not known
+// and what to check, never the bare error; the map is not read again over the fallen connection.
+TEST_F(TelaMesas, TransferenciaDeDesfechoIncertoNaoEDitaFalha)
+{
+    PedidoDeOntem();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("mesas_transferencia_incerta"), [&](QSqlDatabase db) {
+        orders::ui::FrmMesas::Servicos s;
+        s.agora = [] { return kAgoraTela; };
+        s.perguntarDestino = [&]() -> std::optional<QString> {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            return QStringLiteral("7");
+        };
+        orders::ui::FrmMesas f(db, 1, s);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        caixas.clear();
+        f.Transferir(6);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o pedido da mesa 6 era "
+                                                             "transferido para a mesa 7 e não pôde ser refeita: não se sabe se ele "
+                                                             "foi transferido.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_mesa || ':' || codigo_produto, ' ') FROM mesa2")), QStringLiteral("7:101"));
+}
+
 }  // namespace teste_frm_mesas
 
 namespace teste_frm_mesas {

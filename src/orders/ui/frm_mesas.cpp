@@ -4,6 +4,7 @@
 #include "orders/comum/origem_venda.h"
 #include "orders/ui/frm_mesa2.h"
 #include "orders/tables/mesas.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/modal.h"
@@ -266,7 +267,13 @@ void FrmMesas::Transferir(int origem)
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QString::fromUtf8(e.what()),
+            {QStringLiteral("o pedido da mesa %1 era transferido para a mesa %2").arg(origem).arg(destino),
+             QStringLiteral("ele foi transferido"), QStringLiteral("as mesas %1 e %2").arg(origem).arg(destino),
+             QStringLiteral("transferir de novo"), {}}));
+        // the map is not read again over the fallen connection
+        if (funcoes::DesfechoIncerto(e)) return;
     }
     AtualizarMesas();
 }
