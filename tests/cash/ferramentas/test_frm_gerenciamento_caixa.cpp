@@ -6,6 +6,7 @@
 #include "cash/lancamentos_caixa.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/proxy_commit.h"
 #include "support/usuario_teste.h"
 
 #include <QApplication>
@@ -66,6 +67,35 @@ TEST_F(FrmGerenciamentoCaixaTeste, SemGerenteNadaMudaComGerentePerguntaEAbre)
     EXPECT_EQ(valor(QStringLiteral("SELECT data::text || turno || fechado FROM caixa")).toString(),
               QStringLiteral("2026-03-081N"));
     EXPECT_EQ(RelogioNegocio::Hoje(), kHoje.addDays(-2));
+}
+
+// The reopening whose commit's answer is lost, the connection then not made again (the server out of
+// reach), the server having opened the register: the manager reads that whether it was opened is not
+// known and what to check, never "Erro ao abrir o caixa!".
+TEST_F(FrmGerenciamentoCaixaTeste, ReaberturaDeDesfechoIncertoNaoEDitaErro)
+{
+    UFuncoesUsuarios::DialogoGerente() = [] {
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(conexao());
+        return true;
+    };
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("reabertura_incerta"), [&](QSqlDatabase db) {
+        TFrmGerenciamentodeCaixa f(db);
+        f.show();
+        f.data->setDate(kHoje.addDays(-2));
+        caixas.answer(true);  // the day without a register: a new one
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        QTest::mouseClick(f.abrir, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    const QStringList t = textos();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t[1].startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o caixa de 08/03/2026 era aberto e "
+                                               "não pôde ser refeita: não se sabe se ele foi aberto.")))
+        << t.join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT data::text || turno || fechado FROM caixa")).toString(), QStringLiteral("2026-03-081N"));
 }
 
 TEST_F(FrmGerenciamentoCaixaTeste, AjustaTurnoPeloBotao)

@@ -94,7 +94,10 @@ void TFrmAjustaTurno::AjustarClick()
         AjustarTurnos(db_, data_caixa->date(), estacao->value());
         funcoes::Alerta(kTurnoCorrigido);
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro ao corrigir o turno!\n") + funcoes::MensagemErroUsuario(e));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Erro ao corrigir o turno!\n") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("os turnos do dia eram corrigidos"), QStringLiteral("eles foram corrigidos"),
+             QStringLiteral("os turnos listados"), QStringLiteral("corrigir de novo"), {}}));
     }
     ajustar->setEnabled(true);
 }
@@ -174,7 +177,12 @@ void TFrmGerenciamentodeCaixa::AbrirClick()
     } catch (const ECaixa& e) {
         funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro ao abrir o caixa!\n") + funcoes::MensagemErroUsuario(e));
+        // a reopening that may stand is never told failed
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Erro ao abrir o caixa!\n") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("o caixa de %1 era aberto").arg(d.toString(QStringLiteral("dd/MM/yyyy"))),
+             QStringLiteral("ele foi aberto"), QStringLiteral("se o caixa desta estação está aberto e a data do caixa"),
+             QStringLiteral("abrir de novo"), {}}));
     }
 }
 
