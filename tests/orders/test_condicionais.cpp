@@ -968,6 +968,42 @@ TEST_F(Condicional, ProdutosNaoMudamQuandoOutraEstacaoLancaDuranteAPergunta)
     EXPECT_EQ(Estoques(), inicial);
 }
 
+// The item dialog open at two stations: the second deletes a product line while the first types
+// its quantity or price. What was typed has no line to go to and is said, nothing written; it was
+// dropped without a word, as if taken.
+TEST_F(Condicional, QtdOuPrecoDigitadosNumaLinhaExcluidaEmOutraEstacaoSaoDitos)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
+                            "liberar_alteracao) VALUES (1, true)"));
+    const int n = lancar(0, {QStringLiteral("101:5:2"), QStringLiteral("102:1:4")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    const QString kSumiu = QStringLiteral("alerta:A linha do condicional não existe mais: foi excluída em outra estação ou janela. "
+                                          "Os produtos foram lidos de novo, confira.");
+    const std::vector<std::pair<const char*, std::function<void(ItensCondicional&, int)>>> casos{
+        {"quantidade", [](ItensCondicional& i, int l) { EXPECT_FALSE(i.Quantidade(l, Decimal::fromInt(3))); }},
+        {"preço", [](ItensCondicional& i, int l) { i.Preco(l, Decimal::fromInt(7)); }},
+    };
+    for (const auto& [nome, digitar] : casos) {
+        ItensCondicional itens(Banco(), n, sessaoCond());
+        InterlocutorDemorado quem;
+        itens.usarInterlocutor(quem);
+        ASSERT_TRUE(itens.Editavel());
+        const int linha = pk(n, 102);
+        ASSERT_GT(linha, 0);
+        Executar(QStringLiteral("DELETE FROM condicional2 WHERE pk = %1").arg(linha));
+        digitar(itens, linha);
+        EXPECT_EQ(quem.ditos, QStringList{kSumiu}) << nome;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2), ' ') FROM condicional2 "
+                                       "WHERE numero = %1")
+                            .arg(n)),
+                  QStringLiteral("101:5.00"))
+            << nome;
+        Executar(QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, qtd, valor_un, valor_total) VALUES (%1, 102, "
+                                "1, 4, 4)")
+                     .arg(n));
+    }
+}
+
 // Ctrl+O's notes: changed while the conditional is not posted, only read once it is.
 TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
 {

@@ -84,6 +84,15 @@ std::optional<ItemCondicional> LinhasCondicional::linha(int pk) const
     return ItemCondicionalDaLinha(r.linhas[0]);
 }
 
+std::optional<ItemCondicional> LinhasCondicional::linhaDigitada(int pk) const
+{
+    auto l = linha(pk);
+    if (!l)
+        interlocutor().alerta(QStringLiteral("A linha do condicional não existe mais: foi excluída em outra estação "
+                                             "ou janela. Os produtos foram lidos de novo, confira."));
+    return l;
+}
+
 void LinhasCondicional::escrever(const std::function<void()>& escrita)
 {
     if (!guarda_) {
@@ -303,7 +312,7 @@ bool LinhasCondicional::produtoDigitado(int pk, const QString& texto)
 
 bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
 {
-    auto it = linha(pk);
+    auto it = linhaDigitada(pk);
     if (!it) return false;
     const Decimal nova = q.value_or(Decimal());
     // a figure no column of the line holds (a barcode read into the quantity, the total it makes)
@@ -330,7 +339,7 @@ bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
 
 void LinhasCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
 {
-    auto it = linha(pk);
+    auto it = linhaDigitada(pk);
     if (!it) return;
     const Decimal digitado = v.value_or(Decimal());
     if (!cabe(prazo ? "valor_un_prazo" : "valor_un", digitado.toShortString(), prazo ? "Valor UN. Prazo" : "Valor UN")) return;

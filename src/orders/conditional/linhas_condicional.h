@@ -123,6 +123,8 @@ private:
     bool repetidoRecusado_ = false;
     QString onde(const char* ligacao) const;  // the number's condition, or nothing
     std::optional<ItemCondicional> linha(int pk) const;
+    // The line a figure is typed into; gone (deleted at another station), it is said and nothing is written.
+    std::optional<ItemCondicional> linhaDigitada(int pk) const;
     void apagar(int pk);
     void limparLinha(int pk);
     void gravarTotais(const ItemCondicional& l);
