@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace farmacia::sngpc;
@@ -497,6 +498,48 @@ TEST_F(Envio, RespostaDoCommitDoReenvioPerdida)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc WHERE hash = :h"), {{QStringLiteral(":h"), r.hash}}).toInt(),
               1);
     EXPECT_TRUE(valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString().endsWith(r.hash));
+}
+
+// The send and the resend the agency took whose log commit's answer is lost, the connection then not
+// made again (the server out of reach), the server having written the log: the clerk reads that the
+// agency received the file, that whether its log stands is not known and what to check, never the
+// bare database error that would have the file sent again.
+TEST_F(Envio, RegistroDeDesfechoIncertoDizQueOArquivoFoiRecebido)
+{
+    inventarioEnviado();
+    const int mov = linhaMovimento("");
+    qvrtest::ProxyCommit proxy;
+    const auto semResposta = [&](const std::function<ResultadoEnvio(QSqlDatabase)>& acao) {
+        const int cortes = proxy.Cortes();
+        const size_t recebidos = servico.recebidos().size();
+        proxy.ComConexao(QStringLiteral("envio_incerto"), [&](QSqlDatabase db) {
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            try {
+                acao(db);
+                ADD_FAILURE() << "dado como gravado";
+            } catch (const ERecusaEnvio& e) {
+                const QString m = e.Message();
+                EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o registro do envio era "
+                                                        "gravado e não pôde ser refeita: não se sabe se ele foi gravado. O SNGPC "
+                                                        "recebeu o arquivo (hash ")))
+                    << m.toStdString();
+            }
+            proxy.RecusarLigacoes(false);
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        EXPECT_EQ(servico.recebidos().size(), recebidos + 1);
+    };
+    semResposta([&](QSqlDatabase db) {
+        DestinoEnvio d = destino();
+        d.hoje = QDate(2026, 12, 20);
+        ClienteSNGPC c = cliente();
+        return EnviarMovimento(db, c, d, std::nullopt);
+    });
+    semResposta([&](QSqlDatabase db) {
+        ClienteSNGPC c = cliente();
+        return Reenviar(db, c, destino(), mov, QDate(2026, 12, 20));
+    });
 }
 
 TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)

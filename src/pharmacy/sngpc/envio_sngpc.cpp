@@ -77,16 +77,33 @@ void registrarEnvio(QSqlDatabase db, const ResultadoEnvio& r, const QDate& proxi
                     const std::function<void()>& junto = {})
 {
     const int antes = TransmissoesDoHash(db, r.hash);
-    funcoes::EmTransacaoConferida(
-        db,
-        [&] {
-            registrarLog(db, r.periodo, proxima, r.hash, inventario);
-            if (junto) junto();
-        },
-        [&] { return TransmissoesDoHash(db, r.hash) > antes; });
+    RegistrarRecebido(r, [&] {
+        funcoes::EmTransacaoConferida(
+            db,
+            [&] {
+                registrarLog(db, r.periodo, proxima, r.hash, inventario);
+                if (junto) junto();
+            },
+            [&] { return TransmissoesDoHash(db, r.hash) > antes; });
+    });
 }
 
 }  // namespace
+
+void RegistrarRecebido(const ResultadoEnvio& r, const std::function<void()>& gravar)
+{
+    try {
+        gravar();
+    } catch (const std::exception& e) {
+        if (!funcoes::DesfechoIncerto(e)) throw;
+        // sent again over a log that did not stand, the agency would take the file twice
+        throw ERecusaEnvio(funcoes::MensagemFalhaGravacao(
+            e, {},
+            {QStringLiteral("o registro do envio era gravado"), QStringLiteral("ele foi gravado"),
+             QStringLiteral("o Status Transmissão SNGPC"), QStringLiteral("enviar de novo"),
+             QStringLiteral("O SNGPC recebeu o arquivo (hash %1).").arg(r.hash.toLower())}));
+    }
+}
 
 int TransmissoesDoHash(QSqlDatabase db, const QString& hash)
 {

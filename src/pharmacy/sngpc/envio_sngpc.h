@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,11 @@ std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk = 0);
 // The log rows of a file's hash. Counted before a file's row is written, it tells after a commit
 // whose answer was lost whether the row is in.
 int TransmissoesDoHash(QSqlDatabase db, const QString& hash);
+// Runs `gravar`, the log of a file the agency took (its own transaction, checked by the hash's rows);
+// when whether it stands is not known (the commit's answer lost, the connection not made again),
+// throws ERecusaEnvio saying that the agency received the file and what to check before sending it
+// again, never the bare database error.
+void RegistrarRecebido(const ResultadoEnvio& r, const std::function<void()>& gravar);
 
 // The text of the log row the inventory's opening writes (it sends no file; the rows before it
 // are the old book's).

@@ -168,26 +168,28 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
     // the agency took the file: a log whose commit's answer was lost is read back, so the clerk is
     // not told to send it a third time
     const int antes = TransmissoesDoHash(db, r.hash);
-    funcoes::EmTransacaoConferida(db, [&] {
-        const LinhaLog atual = lerLinha(db, pk, true);
-        QSqlQuery q(db);
-        funcoes::Executa(q,
-                         QStringLiteral("UPDATE log_transmissao_sngpc SET mensagem = :pM") +
-                             (atual.inventario ? QStringLiteral(", aceito = 'N', validacao_exeutada = 'S', data_validacao = :pD")
-                                               : QString()) +
-                             QStringLiteral(" WHERE pk = :pPK"),
-                         {{QStringLiteral(":pM"), AcrescentarNota(atual.mensagem, kNotaReenvio + r.hash)},
-                          {QStringLiteral(":pD"), hoje},
-                          {QStringLiteral(":pPK"), pk}});
-        funcoes::Executa(q,
-                         QStringLiteral("INSERT INTO log_transmissao_sngpc (hash, de, ate, proxima_data_transmissao, inventario) "
-                                        "VALUES (:pH, :pDE, :pATE, :pP, :pI)"),
-                         {{QStringLiteral(":pH"), r.hash},
-                          {QStringLiteral(":pDE"), atual.de},
-                          {QStringLiteral(":pATE"), atual.ate},
-                          {QStringLiteral(":pP"), atual.proxima},
-                          {QStringLiteral(":pI"), atual.inventario ? QStringLiteral("S") : QStringLiteral("N")}});
-    }, [&] { return TransmissoesDoHash(db, r.hash) > antes; });
+    RegistrarRecebido(r, [&] {
+        funcoes::EmTransacaoConferida(db, [&] {
+            const LinhaLog atual = lerLinha(db, pk, true);
+            QSqlQuery q(db);
+            funcoes::Executa(q,
+                             QStringLiteral("UPDATE log_transmissao_sngpc SET mensagem = :pM") +
+                                 (atual.inventario ? QStringLiteral(", aceito = 'N', validacao_exeutada = 'S', data_validacao = :pD")
+                                                   : QString()) +
+                                 QStringLiteral(" WHERE pk = :pPK"),
+                             {{QStringLiteral(":pM"), AcrescentarNota(atual.mensagem, kNotaReenvio + r.hash)},
+                              {QStringLiteral(":pD"), hoje},
+                              {QStringLiteral(":pPK"), pk}});
+            funcoes::Executa(q,
+                             QStringLiteral("INSERT INTO log_transmissao_sngpc (hash, de, ate, proxima_data_transmissao, inventario) "
+                                            "VALUES (:pH, :pDE, :pATE, :pP, :pI)"),
+                             {{QStringLiteral(":pH"), r.hash},
+                              {QStringLiteral(":pDE"), atual.de},
+                              {QStringLiteral(":pATE"), atual.ate},
+                              {QStringLiteral(":pP"), atual.proxima},
+                              {QStringLiteral(":pI"), atual.inventario ? QStringLiteral("S") : QStringLiteral("N")}});
+        }, [&] { return TransmissoesDoHash(db, r.hash) > antes; });
+    });
     return r;
 }
 
