@@ -300,7 +300,8 @@ TEST_F(Hotel, TransferTakesTheNightsOfTheReservationTheStayBeganWith)
 }
 
 // A second station's stay window still open on a room whose stay was moved to another room, or
-// closed by its sale, meanwhile: the consumption it types is refused, nothing lands on the free room.
+// closed by its sale, meanwhile: the consumption it types is refused, nothing lands on the free room,
+// and a quantity or price typed into a line that went with the stay is refused as well, not dropped.
 TEST_F(Hotel, ConsumptionTypedAfterTheStayMovedOrClosedElsewhereIsRefused)
 {
     const int q = quartos[0];
@@ -325,7 +326,8 @@ TEST_F(Hotel, ConsumptionTypedAfterTheStayMovedOrClosedElsewhereIsRefused)
         const QString antes = Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || COALESCE(codigo_produto, "
                                                    "0) || ':' || COALESCE(qtd, 0), ' ' ORDER BY pk) FROM apartamentos2"));
         for (const auto& escrever : std::initializer_list<std::function<void()>>{
-                 [&] { janela.NovoItem(); }, [&] { janela.Produto(vazia, QStringLiteral("102")); }}) {
+                 [&] { janela.NovoItem(); }, [&] { janela.Produto(vazia, QStringLiteral("102")); },
+                 [&] { janela.Quantidade(pk, QStringLiteral("3")); }, [&] { janela.ValorUn(pk, QStringLiteral("9")); }}) {
             try {
                 escrever();
                 ADD_FAILURE() << nome << ": a line written on the free room";
