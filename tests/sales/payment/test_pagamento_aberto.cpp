@@ -4962,9 +4962,9 @@ TEST_F(PagamentoTeste, CodigoLidoAtrasDeUmaPerguntaDoLancamentoEntraNaNovaVenda)
         PagamentoVenda::LigarPagamento(*t, nullptr,
                                        [&impressao](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; });
         if (c.vale) {
-            // the walk-in customer's credit pays a part; the payment window offers no store
-            // credit: its state is paid as it would be, the credit used and cash past what it
-            // leaves, and the sale posted as the window's would
+            // the walk-in customer's credit pays a part: the payment's state is paid as the
+            // window pays it, the credit used and cash past what it leaves, and the sale posted
+            // as the window's would
             ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 10 WHERE codigo = 1"), bancoPG());
             t->pagar = [&impressao](TelaVenda::TFrmInclusaoVendas& tela) {
                 PagamentoVenda::ContextoPagamento ctx;
