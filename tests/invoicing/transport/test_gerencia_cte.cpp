@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace transportdesk;
@@ -353,52 +354,56 @@ TEST_F(GerenciaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
 
 // The recording's COMMIT answer lost on the way (a relay cuts it), the server having recorded it:
 // with the connection made again the CT-e is found recorded by its protocol and told authorised (or
-// cancelled); with
-// the connection not made again (the server out of reach) the clerk reads that whether it was
-// recorded is not known, that the authority answered under its protocol and what to check, never
-// that the transmission failed.
+// cancelled); with the connection not made again (the server out of reach) the clerk reads that
+// whether it was recorded is not known, that the authority answered under its protocol and what to
+// check, never that the transmission failed.
 TEST_F(GerenciaCTeTeste, GravacaoCujaRespostaDoCommitSePerde)
 {
     gerado(13);
     gerado(14);
     qvrtest::ProxyCommit proxy;
+    const QString justificativa = QStringLiteral("Conhecimento emitido errado");
     proxy.ComConexao(QStringLiteral("gerencia_cte_proxy"), [&](QSqlDatabase c) {
         GerenciaCTe g(c, *diario, cte, *LerEmitente(c, transporttest::kEstacao));
         proxy.CortarProximoCommit();
         const ResultadoTransporte r = g.Transmitir(13);
-        EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, Tipo::Autorizado) << r.mensagem.toStdString();
         proxy.CortarProximoCommit();
-        const ResultadoTransporte c13 = g.Cancelar(13, QStringLiteral("Conhecimento emitido errado"));
-        EXPECT_EQ(proxy.Cortes(), 2);
+        const ResultadoTransporte c13 = g.Cancelar(13, justificativa);
         EXPECT_EQ(c13.tipo, Tipo::Cancelado) << c13.mensagem.toStdString();
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoes(true);
-        const ResultadoTransporte s = g.Transmitir(14);
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 3);
-        EXPECT_EQ(s.tipo, Tipo::NaoGravado);
-        EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a resposta da SEFAZ ao CT-e nº "
-                                                         "14 era gravada e não pôde ser refeita: não se sabe se o CT-e nº 14 foi "
-                                                         "atualizado. A SEFAZ já respondeu (protocolo ")))
-            << s.mensagem.toStdString();
     });
+    EXPECT_EQ(proxy.Cortes(), 2);
     EXPECT_EQ(coluna(13, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
-    EXPECT_EQ(coluna(14, QStringLiteral("cstat")).toInt(), 100);
-    proxy.ComConexao(QStringLiteral("gerencia_cte_proxy_cancela"), [&](QSqlDatabase c) {
-        GerenciaCTe g(c, *diario, cte, *LerEmitente(c, transporttest::kEstacao));
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoes(true);
-        const ResultadoTransporte s = g.Cancelar(14, QStringLiteral("Conhecimento emitido errado"));
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 4);
-        EXPECT_EQ(s.tipo, Tipo::NaoGravado);
-        EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento do CT-e nº 14 "
-                                                         "era gravado e não pôde ser refeita: não se sabe se o CT-e nº 14 foi "
-                                                         "atualizado. A SEFAZ já respondeu (protocolo ")))
-            << s.mensagem.toStdString();
-    });
-    EXPECT_EQ(coluna(14, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+    const struct {
+        const char* nome;
+        std::function<ResultadoTransporte(GerenciaCTe&)> acao;
+        QString gravando;
+        const char* coluna;
+        QString depois;
+    } casos[] = {
+        {"autorização", [](GerenciaCTe& g) { return g.Transmitir(14); }, QStringLiteral("a resposta da SEFAZ ao CT-e nº 14 era gravada"),
+         "cstat", QStringLiteral("100")},
+        {"cancelamento", [&](GerenciaCTe& g) { return g.Cancelar(14, justificativa); },
+         QStringLiteral("o cancelamento do CT-e nº 14 era gravado"), "cancelado", QStringLiteral("S")},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("gerencia_cte_incerta"), [&](QSqlDatabase c) {
+            GerenciaCTe g(c, *diario, cte, *LerEmitente(c, transporttest::kEstacao));
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoes(true);
+            const ResultadoTransporte s = k.acao(g);
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(s.tipo, Tipo::NaoGravado);
+            EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") + k.gravando +
+                                              QStringLiteral(" e não pôde ser refeita: não se sabe se o CT-e nº 14 foi atualizado. "
+                                                             "A SEFAZ já respondeu (protocolo ")))
+                << s.mensagem.toStdString();
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        EXPECT_EQ(coluna(14, QString::fromLatin1(k.coluna)).toString(), k.depois);
+    }
     EXPECT_EQ(abertas(), 0);
 }
 
