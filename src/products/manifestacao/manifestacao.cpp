@@ -223,29 +223,39 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
         const QString protocolo = a.nProt.left(15);
         // Its commit's answer lost, the event is found recorded by its protocol and told done: told
         // failed, the clerk would send it to the authority again.
-        funcoes::EmTransacaoConferida(db, [&] {
-            pgdireto::Executa(
-                db,
-                QStringLiteral("UPDATE manifesto_destinatario SET protocolo = $2, data_evento = $3::date, sequencia = "
-                               "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer"),
-                {QString::number(pk), protocolo, dataManif(a.dhRegEvento), QString::number(a.nSeqEvento),
-                 TextoEscolha(escolha)});
-            pgdireto::Executa(db,
-                              QStringLiteral("INSERT INTO eventos_manifesto_destinatario (chave_nfe, data_evento, "
-                                             "protocolo, sequencia, status_manifestacao) SELECT chave_nfe, data_evento, "
-                                             "protocolo, sequencia, status_manifestacao FROM manifesto_destinatario "
-                                             "WHERE pk = $1::integer"),
-                              {QString::number(pk)});
-        }, [&] {
-            return !protocolo.isEmpty() &&
-                   !pgdireto::Executa(db,
-                                      QStringLiteral("SELECT 1 FROM manifesto_destinatario m WHERE m.pk = $1::integer AND "
-                                                     "m.protocolo = $2 AND EXISTS (SELECT 1 FROM "
-                                                     "eventos_manifesto_destinatario e WHERE e.chave_nfe = m.chave_nfe AND "
-                                                     "e.protocolo = $2)"),
-                                      {QString::number(pk), protocolo})
-                        .vazio();
-        });
+        try {
+            funcoes::EmTransacaoConferida(db, [&] {
+                pgdireto::Executa(
+                    db,
+                    QStringLiteral("UPDATE manifesto_destinatario SET protocolo = $2, data_evento = $3::date, sequencia = "
+                                   "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer"),
+                    {QString::number(pk), protocolo, dataManif(a.dhRegEvento), QString::number(a.nSeqEvento),
+                     TextoEscolha(escolha)});
+                pgdireto::Executa(db,
+                                  QStringLiteral("INSERT INTO eventos_manifesto_destinatario (chave_nfe, data_evento, "
+                                                 "protocolo, sequencia, status_manifestacao) SELECT chave_nfe, data_evento, "
+                                                 "protocolo, sequencia, status_manifestacao FROM manifesto_destinatario "
+                                                 "WHERE pk = $1::integer"),
+                                  {QString::number(pk)});
+            }, [&] {
+                return !protocolo.isEmpty() &&
+                       !pgdireto::Executa(db,
+                                          QStringLiteral("SELECT 1 FROM manifesto_destinatario m WHERE m.pk = $1::integer AND "
+                                                         "m.protocolo = $2 AND EXISTS (SELECT 1 FROM "
+                                                         "eventos_manifesto_destinatario e WHERE e.chave_nfe = m.chave_nfe AND "
+                                                         "e.protocolo = $2)"),
+                                          {QString::number(pk), protocolo})
+                            .vazio();
+            });
+        } catch (const std::exception& ex) {
+            if (!funcoes::DesfechoIncerto(ex)) throw;
+            // registered at the authority: never told as a failure to send again
+            throw EManifestacao(funcoes::MensagemFalhaGravacao(
+                ex, {},
+                {QStringLiteral("a manifestação da nota era gravada"), QStringLiteral("ela foi gravada"),
+                 QStringLiteral("a manifestação da nota na lista"), QStringLiteral("manifestar de novo"),
+                 QStringLiteral("A SEFAZ registrou o evento (protocolo %1).").arg(protocolo)}));
+        }
     }
     const QStringList linhas{
         QStringLiteral("Id: ") + a.Id,

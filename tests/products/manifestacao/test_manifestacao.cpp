@@ -228,6 +228,33 @@ TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDoCommitSePerdeEDadoComoFeito
     EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 }
 
+// The same with the connection then not made again (the server out of reach): the clerk reads that
+// the authority registered the event, that whether it stands recorded is not known and what to
+// check, never the bare database error that would have it sent again.
+TEST_F(ManifestacaoDestinatario, EventoDeDesfechoIncertoNaoEDitoFalho)
+{
+    publicar(1, 1);
+    Consultar(bancoManif(), *nfe, 43, cnpj, hoje, QDateTime(hoje, QTime(9, 0)));
+    const int pk = valorManif(QStringLiteral("SELECT pk FROM manifesto_destinatario")).toInt();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("manifestacao_incerta"), [&](QSqlDatabase rede) {
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        try {
+            Transmitir(rede, *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
+            ADD_FAILURE() << "dado como gravado";
+        } catch (const EManifestacao& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a manifestação da nota "
+                                                              "era gravada e não pôde ser refeita: não se sabe se ela foi gravada. "
+                                                              "A SEFAZ registrou o evento (protocolo ")))
+                << e.what();
+        }
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+    });
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
+}
+
 namespace {
 
 QString amostraManif(const char* nome)
