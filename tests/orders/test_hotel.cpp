@@ -665,3 +665,63 @@ TEST_F(Hotel, ReservationAdvanceReversedAtTheRegisterLeavesTheReservationOrTheSt
 }
 
 }  // namespace teste_hotel
+
+namespace teste_hotel {
+
+// A reservation cancelled, then its advance reversed at the register: the cash goes back to the guest,
+// so what the cancellation left in the guest's store credit comes off it, once; nothing when the
+// cancellation took it all back; refused, nothing written, when the guest has spent any of it.
+TEST_F(Hotel, CancelledReservationsAdvanceReversedAtTheRegisterTakesBackTheCreditItLeft)
+{
+    Executar(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (3, 'CAIO', 'F', true), "
+                            "(4, 'DIVA', 'F', true)"));
+    const QString gasto =
+        QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi estornado.");
+    struct Caso {
+        int cliente;
+        bool estornarNoCancelamento;
+        const char* creditoAntesDoCancelamento;  // null: as the reservation left it
+        const char* creditoAntesDoEstorno;       // null: as the cancellation left it
+        bool recusado;
+        const char* creditoFinal;
+    };
+    const Caso casos[] = {
+        {1, false, nullptr, nullptr, false, "0.00"},  // kept as credit: taken back by the reversal
+        {2, false, nullptr, "20.00", true, "20.00"},  // kept, then spent in part
+        {3, true, nullptr, nullptr, false, "0.00"},   // taken back by the cancellation: nothing left to take
+        {4, true, "30.00", nullptr, true, "0.00"},    // spent before the cancellation took back what remained
+    };
+    int dia = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        const QDate de(2026, 6, dia);
+        dia += 3;
+        const QString saldo = QStringLiteral("SELECT COALESCE(credito_compra, 0)::numeric(14,2)::text FROM clientes WHERE "
+                                             "codigo = %1")
+                                  .arg(c.cliente);
+        PedidoReserva p{quartos[0], c.cliente, QStringLiteral("HOSPEDE"), de, de.addDays(2), Currency::fromInt(100),
+                        FormaAdiantamento::Dinheiro};
+        ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+        const int suprimento = Contar(QStringLiteral("SELECT MAX(lancamento) FROM caimov1 WHERE operacao = 'U'"));
+        if (c.creditoAntesDoCancelamento)
+            Executar(QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = %2")
+                         .arg(QString::fromLatin1(c.creditoAntesDoCancelamento))
+                         .arg(c.cliente));
+        ASSERT_EQ(CancelarReserva(Banco(), *ReservaDaNoite(Banco(), quartos[0], de), c.estornarNoCancelamento), 2);
+        if (c.creditoAntesDoEstorno)
+            Executar(QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = %2")
+                         .arg(QString::fromLatin1(c.creditoAntesDoEstorno))
+                         .arg(c.cliente));
+        EXPECT_EQ(EstornarAdiantamento(suprimento), c.recusado ? gasto : QString());
+        EXPECT_EQ(Texto(saldo), QString::fromLatin1(c.creditoFinal));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = %1").arg(suprimento)),
+                  c.recusado ? QStringLiteral("N") : QStringLiteral("S"));
+        if (c.recusado) continue;
+        // the register refuses the second reversal; the credit is not taken twice
+        Executar(QStringLiteral("UPDATE clientes SET credito_compra = 100 WHERE codigo = %1").arg(c.cliente));
+        EXPECT_NE(EstornarAdiantamento(suprimento), QString());
+        EXPECT_EQ(Texto(saldo), QStringLiteral("100.00"));
+    }
+}
+
+}  // namespace teste_hotel

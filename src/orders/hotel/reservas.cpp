@@ -125,7 +125,8 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Cur
         const auto d = pgdireto::Executa(db,
                                          QStringLiteral("DELETE FROM reservas WHERE numero_apartamento = $1::integer AND "
                                                         "codigo_cliente = $2::integer AND data_entrada = $3::date AND "
-                                                        "data_saida = $4::date RETURNING COALESCE(credito_cliente, 0)"),
+                                                        "data_saida = $4::date RETURNING COALESCE(credito_cliente, 0), "
+                                                        "COALESCE(lancamento_adiantamento, 0)"),
                                          {N(r.apartamento), N(r.cliente), DiaReserva(r.de), DiaReserva(r.ate)});
         noites = static_cast<int>(d.linhas.size());
         // the advance as the reservation recorded it, once for all its nights
@@ -140,6 +141,14 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Cur
                                              {N(r.cliente), M(credito)});
             if (!c.vazio()) devolvido = C(c.linhas[0][0]);
         }
+        // the supply that took the advance keeps what of it the guest still holds or spent: its reversal at
+        // the register, which hands the cash back, takes that off the guest's credit
+        const int suprimento = d.vazio() ? 0 : I(d.linhas[0][1]);
+        if (suprimento > 0 && credito > devolvido)
+            pgdireto::Executa(db,
+                              QStringLiteral("UPDATE caimov1 SET credito_reserva = $2::numeric WHERE lancamento = "
+                                             "$1::integer AND COALESCE(estornado, 'N') = 'N'"),
+                              {N(suprimento), M(credito - devolvido)});
     }, [&] {
         return noites > 0 && pgdireto::Executa(db,
                                                QStringLiteral("SELECT 1 FROM reservas WHERE numero_apartamento = $1::integer "
@@ -160,11 +169,25 @@ QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento)
                                                     "credito_cliente FROM reservas WHERE lancamento_adiantamento = $1::integer "
                                                     "ORDER BY pk FOR UPDATE) r, caimov1 m WHERE m.lancamento = $1::integer"),
                                      {N(lancamento)});
-    if (r.vazio() || I(r.linhas[0][0]) <= 0) return {};
-    const int cliente = I(r.linhas[0][0]);
-    const Currency credito = C(r.linhas[0][1]);
     const QString usado =
         QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi estornado.");
+    if (r.vazio() || I(r.linhas[0][0]) <= 0) {
+        // a cancelled reservation: the credit its cancellation left the guest comes back off it, once
+        const auto c = pgdireto::Executa(db,
+                                         QStringLiteral("WITH m AS (SELECT codigo_cliente AS cliente, credito_reserva AS "
+                                                        "valor FROM caimov1 WHERE lancamento = $1::integer AND "
+                                                        "COALESCE(credito_reserva, 0) > 0 FOR UPDATE), c AS (UPDATE "
+                                                        "clientes SET credito_compra = credito_compra - m.valor FROM m "
+                                                        "WHERE clientes.codigo = m.cliente AND COALESCE(credito_compra, "
+                                                        "0) >= m.valor RETURNING codigo), z AS (UPDATE caimov1 SET "
+                                                        "credito_reserva = 0 WHERE lancamento = $1::integer AND EXISTS "
+                                                        "(SELECT 1 FROM c)) SELECT (SELECT COUNT(*) FROM m), (SELECT "
+                                                        "COUNT(*) FROM c)"),
+                                         {N(lancamento)});
+        return I(c.linhas[0][0]) > I(c.linhas[0][1]) ? usado : QString();
+    }
+    const int cliente = I(r.linhas[0][0]);
+    const Currency credito = C(r.linhas[0][1]);
     if (credito <= Currency()) return T(r.linhas[0][2]) == QLatin1String("t") ? QString() : usado;
     const auto c = pgdireto::Executa(db,
                                      QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - $2::numeric WHERE "

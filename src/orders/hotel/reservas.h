@@ -45,14 +45,17 @@ bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, c
 
 // Removes the reservation's nights; with estornarCredito, its advance comes off the guest's credit
 // (never below 0). The nights removed (0: cancelled elsewhere already); *estornado: the credit
-// actually taken off.
+// actually taken off. The advance's supply keeps what of it was not taken off (left as credit, or
+// spent by the guest), for its reversal at the register.
 int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Currency* estornado = nullptr);
 
 // The advance the register's supply `lancamento` took for a reservation given back by it, inside the
 // register reversal's transaction: while the reservation holds it, off the guest's store credit and
 // the reservation's nights. Refused (its message) when the guest's credit no longer holds it, or when
 // the stay took nothing of it (the guest had spent the credit). Nothing to do for a supply no
-// reservation names, or one carried into the stay (the room gives it back).
+// reservation names, or one carried into the stay (the room gives it back). Once the reservation is
+// cancelled, what the cancellation did not take back comes off the guest's credit, refused when the
+// credit no longer holds it.
 QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento);
 
 // ---- the calendar ----
