@@ -414,6 +414,37 @@ TEST_F(Agenda, TwoStationsBookingOneSlotOneWins)
 
 // Rebooking moves the appointment to the new slot (made when its day has none yet) and frees the
 // old one; a slot held by another appointment is refused naming who holds it, nothing moved.
+// The appointment's lines open at two stations: the second deletes a line while the first types a
+// code or a quantity into it. The first is told the line is gone (not that the product or service
+// does not exist, which sent the clerk looking for a code that stands in the registry), nothing
+// written.
+TEST_F(Agenda, ACodeOrQuantityTypedIntoALineDeletedAtAnotherStationIsSaidAsSuch)
+{
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    platform::ScriptedMessageBox caixas;
+    const QString kSumiu = QStringLiteral("A linha do agendamento não existe mais: foi excluída em outra estação. Os "
+                                          "produtos e serviços foram lidos de novo, confira.");
+    ProdutosAgenda primeira(Banco(), n, 1);
+    ProdutosAgenda segunda(SegundaEstacao(), n, 1);
+    const std::pair<const char*, std::function<bool(int)>> casos[] = {
+        {"produto", [&](int pk) { return primeira.Produto(pk, QStringLiteral("101")); }},
+        {"qtd do produto", [&](int pk) { return primeira.QuantidadeProduto(pk, QStringLiteral("2")); }},
+        {"serviço", [&](int pk) { return primeira.Servico(pk, QStringLiteral("1")); }},
+        {"qtd do serviço", [&](int pk) { return primeira.QuantidadeServico(pk, QStringLiteral("2")); }},
+    };
+    for (const auto& [nome, digitar] : casos) {
+        const bool servico = QString::fromUtf8(nome).contains(QStringLiteral("servi"));
+        const int pk = servico ? primeira.NovoServico() : primeira.NovoProduto();
+        servico ? segunda.ExcluirServico(pk) : segunda.ExcluirProduto(pk);
+        EXPECT_FALSE(digitar(pk)) << nome;
+        EXPECT_EQ(caixas.last().text, kSumiu) << nome;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT count(*) FROM tab_produtos_agenda) + (SELECT count(*) FROM "
+                                       "tab_servicos_agenda)")),
+                  QStringLiteral("0"))
+            << nome;
+    }
+}
+
 TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
 {
     AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);

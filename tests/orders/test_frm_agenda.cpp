@@ -538,6 +538,21 @@ TEST(TelaAgenda, DropDownsSearchesProductsAndSale)
     QTest::keyClick(&p, Qt::Key_F3);
     EXPECT_EQ(p.servicos->rowCount(), 0);
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM tab_servicos_agenda")), QStringLiteral("0"));
+    // a code typed into a line another station deleted meanwhile: said as such, and no cell of the
+    // line now in its row is opened for the clerk's next keys
+    p.paginas->setCurrentWidget(p.produtos);
+    Executar(QStringLiteral("DELETE FROM tab_produtos_agenda"));
+    orders::agenda::ProdutosAgenda linhas(Banco(), codigo, 1);
+    const int primeira = linhas.NovoProduto();
+    linhas.NovoProduto();
+    p.Mostrar();
+    ASSERT_EQ(p.produtos->rowCount(), 2);
+    Executar(QStringLiteral("DELETE FROM tab_produtos_agenda WHERE pk = %1").arg(primeira));
+    Digitar(p.produtos, 0, orders::ui::FrmProdutosAgenda::PCodigo, QStringLiteral("101"));
+    EXPECT_TRUE(EsperarAgenda([&] { return p.produtos->rowCount() == 1; }));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A linha do agendamento não existe mais"))) << caixas.last().text.toStdString();
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()) && p.produtos->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(codigo_produto, 0) FROM tab_produtos_agenda")), QStringLiteral("0"));
 }
 
 // The block asked from what the view shows: another station blocked a slot this view still shows

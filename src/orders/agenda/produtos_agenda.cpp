@@ -13,6 +13,9 @@ namespace {
 
 using namespace orders::sqlv;
 
+const QString kLinhaExcluida = QStringLiteral("A linha do agendamento não existe mais: foi excluída em outra estação. Os "
+                                              "produtos e serviços foram lidos de novo, confira.");
+
 }  // namespace
 
 ProdutosAgenda::ProdutosAgenda(QSqlDatabase db, int codigoAgenda, int estacao) : db_(db), codigo_(codigoAgenda)
@@ -95,6 +98,7 @@ bool ProdutosAgenda::Produto(int pk, const QString& codigo)
                             {N(pk), N(c), N(codigo_)})
                       : pgdireto::Resultado{};
     if (r.afetadas > 0) return true;
+    if (!linhaExiste(QStringLiteral("tab_produtos_agenda"), pk)) return false;
     pgdireto::Executa(db_, QStringLiteral("UPDATE tab_produtos_agenda SET codigo_produto = NULL WHERE pk = $1::integer"), {N(pk)});
     interlocutor().aviso(QStringLiteral("Produto não encontrado"));
     return false;
@@ -113,8 +117,17 @@ bool ProdutosAgenda::Servico(int pk, const QString& codigo)
                                           {N(pk), N(c), N(codigo_)})
                       : pgdireto::Resultado{};
     if (r.afetadas > 0) return true;
+    if (!linhaExiste(QStringLiteral("tab_servicos_agenda"), pk)) return false;
     pgdireto::Executa(db_, QStringLiteral("UPDATE tab_servicos_agenda SET codigo_servico = NULL WHERE pk = $1::integer"), {N(pk)});
     interlocutor().aviso(QStringLiteral("Serviço não encontrado"));
+    return false;
+}
+
+bool ProdutosAgenda::linhaExiste(const QString& tabela, int pk) const
+{
+    if (!pgdireto::Executa(db_, QStringLiteral("SELECT 1 FROM %1 WHERE pk = $1::integer").arg(tabela), {N(pk)}).vazio())
+        return true;
+    interlocutor().alerta(kLinhaExcluida);
     return false;
 }
 
@@ -138,7 +151,10 @@ bool ProdutosAgenda::QuantidadeProduto(int pk, const QString& texto)
     if (!q) return false;
     const auto r = pgdireto::Executa(db_, QStringLiteral("SELECT COALESCE(valor_un, 0) FROM tab_produtos_agenda WHERE pk = $1::integer"),
                                      {N(pk)});
-    if (r.vazio()) return false;
+    if (r.vazio()) {
+        interlocutor().alerta(kLinhaExcluida);
+        return false;
+    }
     pgdireto::Executa(db_,
                       QStringLiteral("UPDATE tab_produtos_agenda SET qtd = $2::integer, valor_total = $3::numeric WHERE pk = "
                                      "$1::integer"),
@@ -152,7 +168,10 @@ bool ProdutosAgenda::QuantidadeServico(int pk, const QString& texto)
     if (!q) return false;
     const auto r = pgdireto::Executa(db_, QStringLiteral("SELECT COALESCE(valor, 0) FROM tab_servicos_agenda WHERE pk = $1::integer"),
                                      {N(pk)});
-    if (r.vazio()) return false;
+    if (r.vazio()) {
+        interlocutor().alerta(kLinhaExcluida);
+        return false;
+    }
     pgdireto::Executa(db_,
                       QStringLiteral("UPDATE tab_servicos_agenda SET qtd = $2::numeric, valor_total = $3::numeric WHERE pk = "
                                      "$1::integer"),

@@ -48,7 +48,8 @@ public:
     int NovoProduto();  // a line with quantity 1, written at once
     int NovoServico();
     // The code typed: false (code cleared, "Produto não encontrado" / "Serviço não encontrado" said)
-    // when the registry has none.
+    // when the registry has none, or when the line was deleted meanwhile (said as such; also by the
+    // quantities).
     bool Produto(int pk, const QString& codigo);
     bool Servico(int pk, const QString& codigo);
     // Whole quantities: empty, 0 or less is 1; a fraction is refused with a message, nothing written.
@@ -59,6 +60,8 @@ public:
 
 private:
     std::optional<int> quantidade(const QString& texto) const;
+    // Whether line pk of the table still stands; deleted (at another station) it is said.
+    bool linhaExiste(const QString& tabela, int pk) const;
     Currency total(Decimal valorUn, int qtd) const;
 
     QSqlDatabase db_;

@@ -122,12 +122,15 @@ void FrmProdutosAgenda::editada(bool produto, int linha, int coluna)
         produto ? m_->QuantidadeProduto(pk, t) : m_->QuantidadeServico(pk, t);
     else
         return;
-    // a refused code goes back into its cell for another try
-    refresco_->Pedir([this, g, linha, coluna, refazer] {
+    // a refused code goes back into its cell for another try; the line found by its key, since one
+    // deleted at another station is gone and the row in its place is another line's
+    refresco_->Pedir([this, g, pk, coluna, refazer] {
         Mostrar();
-        if (linha >= g->rowCount()) return;
-        g->setCurrentCell(linha, coluna);
-        if (!refazer) g->editItem(g->item(linha, coluna));
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0)->data(Qt::UserRole).toInt() == pk) {
+                g->setCurrentCell(r, coluna);
+                if (!refazer) g->editItem(g->item(r, coluna));
+            }
     });
 }
 
