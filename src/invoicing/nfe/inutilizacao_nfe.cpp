@@ -82,8 +82,16 @@ ResultadoNFe TransmissaoNFe::EnviarInutilizacao(const OperacaoNFe& op, const QSt
             m_gravacao.GravarInutilizacao(op.numero, op.numeroFinal, s.Protocolo,
                                           s.cStat == 102 && !s.xMotivo.isEmpty() ? s.xMotivo : kStatusInutilizada);
         } catch (const std::exception& e) {
-            return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
-                                    kFalhaInutilizacaoNota + QLatin1Char(' ') + funcoes::MensagemErroUsuario(e), s.cStat);
+            return ResultadoNFe::De(
+                ResultadoNFe::Tipo::NaoGravada,
+                MensagemRespostaNaoGravada(e, kFalhaInutilizacaoNota + QLatin1Char(' ') + funcoes::MensagemErroUsuario(e),
+                                           {QStringLiteral("a inutilização dos números %1 a %2 era gravada")
+                                                .arg(op.numero)
+                                                .arg(op.numeroFinal),
+                                            QStringLiteral("ela foi gravada"), QStringLiteral("os números na lista de NF-e"),
+                                            QStringLiteral("inutilizar de novo"), {}},
+                                           s.Protocolo),
+                s.cStat);
         }
         return ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, MensagemInutilizacao(s.cStat), s.cStat);
     }

@@ -4,6 +4,8 @@
 
 #include "gerencia_fixture.h"
 
+#include "support/proxy_commit.h"
+
 #include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
 #include "invoicing/nfe/lista_nfe.h"
@@ -381,6 +383,29 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
     const ResultadoNFe de_novo = ok.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(de_novo.cStat, 563) << qPrintable(de_novo.mensagem);
     EXPECT_EQ(de_novo.mensagem, nfedesk::kMensagemInutilizacaoJaPedida);
+}
+
+// A voiding the authority accepted whose recording commit's answer is lost, the connection then not
+// made again (the server out of reach), the server having recorded it: the clerk reads that whether
+// it was recorded is not known, that the authority answered under its protocol and what to check.
+TEST_F(GerenciaNFeOperacoes, InutilizacaoDeDesfechoIncertoNaoEDitaProblema)
+{
+    gerada(4071, 1, 47147147);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("inutilizacao_incerta"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const ResultadoNFe r = m.Inutilizar(4070, 4071, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a inutilização dos números "
+                                                         "4070 a 4071 era gravada e não pôde ser refeita: não se sabe se ela foi "
+                                                         "gravada. A SEFAZ já respondeu (protocolo ")))
+            << qPrintable(r.mensagem);
+    });
+    EXPECT_EQ(coluna(4071, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
 }
 
 // A voided number never comes back: each number of an accepted range gets its voided row (the
