@@ -821,6 +821,33 @@ TEST_F(OrdemServico, ReabertaProdutoDigitadoNumaLinhaQueOutraEstacaoLimpouEntraN
     EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("75.00"));
 }
 
+// A reopened order open at two stations' entry screens: the second deletes a product and a service
+// line while the first types a quantity, price or value into them. What was typed has no line to go
+// to and is said, nothing written; it was dropped without a word and told as taken.
+TEST_F(OrdemServico, ReabertaFiguraDigitadaNumaLinhaExcluidaEmOutraEstacaoEDita)
+{
+    ordemPostada("0", "0");
+    EdicaoOs e(Banco(), 1, 70);
+    const int produto = Contar(QStringLiteral("SELECT pk FROM os2 WHERE numero = 70"));
+    const int servico = Contar(QStringLiteral("SELECT pk FROM os3 WHERE numero = 70"));
+    Executar(QStringLiteral("DELETE FROM os2 WHERE numero = 70; DELETE FROM os3 WHERE numero = 70"));
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"qtd do produto", [&] { EXPECT_FALSE(e.DefinirQtdProduto(produto, Decimal::fromInt(3))); }},
+        {"preço do produto", [&] { e.DefinirPrecoProduto(produto, true, Currency::fromInt(9)); }},
+        {"qtd do serviço", [&] { e.DefinirQtdServico(servico, Decimal::fromInt(2)); }},
+        {"valor do serviço", [&] { e.DefinirValorServico(servico, Currency::fromInt(50)); }},
+    };
+    for (const auto& [nome, digitar] : casos) {
+        caixas.clear();
+        digitar();
+        ASSERT_EQ(caixas.count(), 1) << nome;
+        EXPECT_EQ(caixas.last().text, QStringLiteral("A linha da ordem de serviço não existe mais: foi excluída em outra "
+                                                     "estação. As linhas foram lidas de novo, confira."))
+            << nome;
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT count(*) FROM os2) + (SELECT count(*) FROM os3)")), QStringLiteral("0"));
+}
+
 // A reopened order sold at another station while its entry screen is still open: whatever the
 // screen writes next (a new line, a product, a quantity, a deletion, a header field, the totals) is
 // refused naming the sale, and the order keeps the lines and totals it was sold with.

@@ -360,6 +360,13 @@ QString rotuloLinhaOs(const char* coluna)
 
 }  // namespace
 
+bool EdicaoOs::linhaExcluida()
+{
+    interlocutor().alerta(QStringLiteral("A linha da ordem de serviço não existe mais: foi excluída em outra estação. As "
+                                         "linhas foram lidas de novo, confira."));
+    return false;
+}
+
 bool EdicaoOs::produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std::pair<bool, Currency>> preco)
 {
     const auto r = sqlv::Q(db_,
@@ -367,7 +374,7 @@ bool EdicaoOs::produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std
                                           "FROM %1 WHERE pk = $1::integer%2")
                                .arg(Tabela(kProdutos), filtroNumero()),
                            {sqlv::N(pk)});
-    if (r.vazio()) return true;
+    if (r.vazio()) return linhaExcluida();
     const Decimal q = qtd.value_or(sqlv::Dec(r.linhas[0][0]));
     Currency vista = sqlv::Moeda(r.linhas[0][1]), prazo = sqlv::Moeda(r.linhas[0][2]);
     std::vector<CampoRascunho> c;
@@ -387,7 +394,7 @@ bool EdicaoOs::servicoCabe(int pk, std::optional<Decimal> qtd, std::optional<Cur
                            QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_servico, 0) FROM %1 WHERE pk = $1::integer%2")
                                .arg(Tabela(kServicos), filtroNumero()),
                            {sqlv::N(pk)});
-    if (r.vazio()) return true;
+    if (r.vazio()) return linhaExcluida();
     const Decimal q = cfg_.qtdServico ? qtd.value_or(sqlv::Dec(r.linhas[0][0])) : Decimal::fromInt(1);
     const Currency v = valor.value_or(sqlv::Moeda(r.linhas[0][1]));
     std::vector<CampoRascunho> c;

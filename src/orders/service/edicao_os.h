@@ -136,6 +136,8 @@ private:
     bool definirVeiculo(const QString& coluna, const QString& texto);
     bool definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome);
     void recalcularProduto(int pk, bool vista, bool prazo);
+    // A figure typed into a line deleted meanwhile (at another station): said, false.
+    bool linhaExcluida();
     // Whether the typed figure (a quantity, a price: first true for the cash one) and the line's
     // totals it makes fit their columns; the first that does not is told naming the field.
     bool produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std::pair<bool, Currency>> preco);
