@@ -112,7 +112,10 @@ int TransferirDespesasFixas(QSqlDatabase db, const QDate& hoje, platform::Interl
     try {
         n = Gerar(db, DespesasFixas(), hoje);
     } catch (const std::exception& e) {
-        quem.erro(QStringLiteral("Ocorreru um erro inesperado!!\rErro: ") + funcoes::MensagemErroUsuario(e));
+        quem.erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreru um erro inesperado!!\rErro: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("as despesas fixas eram transferidas"), QStringLiteral("as contas a pagar do mês foram geradas"),
+             QStringLiteral("as contas a pagar das despesas fixas"), QStringLiteral("transferir de novo"), {}}));
         return 0;
     }
     quem.aviso(kLancado);

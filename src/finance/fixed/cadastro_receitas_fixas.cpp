@@ -193,7 +193,12 @@ std::vector<qint64> TransferirReceitasFixas(QSqlDatabase db, const QDate& hoje, 
     try {
         Gerar(db, ReceitasFixas(), hoje, &chaves);
     } catch (const std::exception& e) {
-        quem.erro(QStringLiteral("Ocorreru um erro inesperado!!\r") + funcoes::MensagemErroUsuario(e));
+        // a run that may stand is never told failed: run again, it finds nothing and its charges are never printed
+        quem.erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreru um erro inesperado!!\r") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("as receitas fixas eram transferidas"), QStringLiteral("as contas a receber do mês foram geradas"),
+             QStringLiteral("as contas a receber das receitas fixas"), QStringLiteral("transferir de novo"),
+             QStringLiteral("As cobranças não foram impressas.")}));
         return {};
     }
     if (chaves.empty()) {

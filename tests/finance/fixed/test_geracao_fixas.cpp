@@ -204,6 +204,27 @@ TEST_F(GeracaoFixasTeste, TransferenciaCujoCommitSePerdeEDitaFeita)
     EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("2"));
 }
 
+// The same with the connection then not made again (the server out of reach): not known, and said so.
+TEST_F(GeracaoFixasTeste, TransferenciaDeDesfechoIncertoNaoEDitaErro)
+{
+    despesa("10");
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("despesas_incertas"), [&](QSqlDatabase rede) {
+        platform::InterlocutorRoteiro quem;
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_EQ(TransferirDespesasFixas(rede, QDate(2025, 7, 1), quem), 0);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(quem.textos().back().startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto as despesas "
+                                                                   "fixas eram transferidas e não pôde ser refeita: não se "
+                                                                   "sabe se as contas a pagar do mês foram geradas.")))
+            << quem.textos().back().toStdString();
+    });
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("1"));
+}
+
 // A fixed expense whose payables a transfer generated is not deleted: refused naming them, the
 // expense and its payables kept; one never transferred is deleted.
 TEST_F(GeracaoFixasTeste, ExclusaoRecusadaComContasGeradas)

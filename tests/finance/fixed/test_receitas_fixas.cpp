@@ -380,3 +380,28 @@ TEST_F(ReceitasFixasTeste, TransferenciaCujoCommitSePerdeImprimeAsCobrancas)
     ASSERT_EQ(saida.visualizados.size(), 1u);
     EXPECT_EQ(saida.visualizados[0].textos().filter(QStringLiteral("DESCRIÇÃO DOS SERVIÇOS")).size(), 2);
 }
+
+// The same with the connection then not made again (the server out of reach): not known, and said
+// so with the charges not printed, instead of an error.
+TEST_F(ReceitasFixasTeste, TransferenciaDeDesfechoIncertoDizQueAsCobrancasNaoSairam)
+{
+    receita(1, 10);
+    report::HostSaidaRoteiro saida;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("receitas_incertas"), [&](QSqlDatabase rede) {
+        platform::InterlocutorRoteiro quem;
+        quem.responder(true);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoes(true);
+        EXPECT_TRUE(TransferirReceitasFixas(rede, d(25, 3, 2025), quem).empty());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        const QString m = quem.textos().back();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto as receitas fixas eram transferidas "
+                                                "e não pôde ser refeita: não se sabe se as contas a receber do mês foram geradas. "
+                                                "As cobranças não foram impressas.")))
+            << m.toStdString();
+    });
+    EXPECT_EQ(vencimentosGerados(), QStringLiteral("10/03/2025"));
+    EXPECT_TRUE(saida.visualizados.empty());
+}
