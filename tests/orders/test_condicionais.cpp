@@ -281,6 +281,37 @@ TEST_F(Condicional, ComodatoVendidoDuasVezesEstornaSoAParteDeCadaVenda)
     EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:50.00 201:10.00 202:10.00"));
 }
 
+// Returned, the return undone, then sold: the units undone are the customer's again and the sale
+// takes them with the rest, moving no stock; the sale reversed puts them back on the conditional,
+// and each unit returns once more.
+TEST_F(Condicional, DevolucaoDesfeitaEVendidaLevaTudoUmaVez)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2"), QStringLiteral("102:2:4")});
+    for (const char* c : {"101", "101", "102"}) ASSERT_TRUE(DevolverUnidade(Banco(), n, QLatin1String(c), sessaoCond()).ok) << c;
+    ASSERT_TRUE(DesfazerDevolucao(Banco(), n, pk(n, 101), sessaoCond()).ok);
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0.00/0.00:N 102:1.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:49.00 201:10.00 202:10.00"));
+    EXPECT_FALSE(DesfazerDevolucao(Banco(), n, pk(n, 101), sessaoCond()).ok);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:49.00 201:10.00 202:10.00"));
+
+    const auto venda = vender(n, {{101, "3"}, {102, "1"}});
+    ASSERT_TRUE(venda.lancado) << venda.mensagem.toStdString();
+    // nothing left out to come back on its own: the lines stay as the sale left them
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0.00/3.00:N 102:1.00/1.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:49.00 201:10.00 202:10.00"));
+    EXPECT_EQ(DesfazerDevolucao(Banco(), n, pk(n, 102), sessaoCond()).mensagem,
+              QStringLiteral("Condicional finalizado e vendido, impossível continuar!"));
+
+    ASSERT_TRUE(estornarVenda(venda.numero));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0.00/0.00:N 102:1.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:49.00 201:10.00 202:10.00"));
+    for (const char* c : {"101", "101", "101", "102"}) EXPECT_TRUE(DevolverUnidade(Banco(), n, QLatin1String(c), sessaoCond()).ok) << c;
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem,
+              QStringLiteral("Produto já foi devolvido verifique!"));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:S 102:2.00/0.00:S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+}
+
 TEST_F(Condicional, FracoesVoltamUmaUnidadePorVezEODesfazerPelaLinhaClicada)
 {
     const int n = lancar(0, {QStringLiteral("102:1:4"), QStringLiteral("102:2.5:4")});

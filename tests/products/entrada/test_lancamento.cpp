@@ -195,8 +195,16 @@ TEST_F(LancamentoEntrada, PrazoComGradeELoteLancaEstornaEExclui)
     EXPECT_EQ(auditorias("ESTORNO LANÇAMENTO ENTRADA DE PRODUTOS - Nº "), QStringLiteral("1:5.00:10.00,2:20.00:0.00"));
     esperaRecusa(n, cfg, kJaLancadaOutraEstacao, true);
 
-    // A paid instalment stops the reversal.
+    // Posted again: the stock, the lots, the grid cell and the payables as the first time, once.
     LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("15"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(lote || ':' || qtd::text, ',' ORDER BY lote) FROM produto_lote")).toString(),
+              QStringLiteral("L1:6.00,L2:1.00"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 2")), D("1"));
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 2")), C("95"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(abc || ':' || valor::text, ',' ORDER BY abc) FROM pagar")).toString(),
+              QStringLiteral("A:30.00,B:30.00,C:50.00"));
+    // A paid instalment stops the reversal.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'S' WHERE abc = 'B'"), bancoEnt());
     esperaRecusa(n, cfg, kContaPaga, true);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'N'"), bancoEnt());
@@ -252,6 +260,16 @@ TEST_F(LancamentoEntrada, CustoMedioVoltaOuFica)
     LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
     EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("6"));
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("20"));
+    EXPECT_TRUE(EstornarEntrada(bancoEnt(), n, cfg, contextoEnt()).isEmpty());
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("5"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+
+    // Posted again after its reversal: the same average over the stock and cost it left.
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("6"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("20"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) || ':' || sum(valor)::text FROM pagar")).toString(),
+              QStringLiteral("1:70.00"));
     EXPECT_TRUE(EstornarEntrada(bancoEnt(), n, cfg, contextoEnt()).isEmpty());
     EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("5"));
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
