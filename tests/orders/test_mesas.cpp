@@ -578,6 +578,26 @@ TEST_F(Mesas, WhatIsTypedIntoALineTheTableNoLongerHoldsIsRefusedAndSaid)
               QStringLiteral("102:1.00"));
 }
 
+// A waiter changes a line's price under the manager's release while another station prints the
+// table's tickets: the line went to the kitchen then, and the price written after the release does
+// not make it pending again; the flag as read before the release was written back, and the next
+// print sent the item to the kitchen a second time.
+TEST_F(Mesas, ALineChangedWhileAnotherStationPrintsIsNotSentToTheKitchenAgain)
+{
+    Executar(QStringLiteral("UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S'"));
+    Servir(1, {QStringLiteral("101")});
+    platform::CaptureSink sink;
+    ServicosItens s;
+    s.liberarGerente = [] { return ImprimirMesa(Segunda(), 1, 1, kAgora).itens == 1; };
+    ItensMesa itens(Banco(), 1, DestinoMesa(), s);
+    itens.ValorUn(Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1")), QStringLiteral("12"));
+    EXPECT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT valor_un::numeric(14,2) || ':' || COALESCE(imprimir, true) FROM mesa2")),
+              QStringLiteral("12.00:false"));
+    EXPECT_EQ(ImprimirPendentes(Banco(), 1, kAgora).itens, 0);
+    EXPECT_EQ(sink.jobs().size(), 1u);
+}
+
 TEST_F(Mesas, ItemEntryCases)
 {
     Executar(QStringLiteral(

@@ -187,7 +187,7 @@ int ItensMesa::NovoItem()
     return pk;
 }
 
-bool ItensMesa::gravarLinha(const ItemMesa& l)
+bool ItensMesa::gravarLinha(const ItemMesa& l, bool comImprimir)
 {
     // a barcode read into the quantity or the price, or the total it makes: named by its field, not
     // the server's numeric overflow; the line keeps what it had
@@ -218,9 +218,14 @@ bool ItensMesa::gravarLinha(const ItemMesa& l)
              Txt(l.obs.toUpper().left(45)),
              B(l.excluido)};
     if (mesa) {
-        sql += QStringLiteral(", codigo_string = $15, imprimir = $16::boolean");
+        sql += QStringLiteral(", codigo_string = $15");
         p.push_back(Txt(l.codigoString));
-        p.push_back(B(l.imprimir));
+        // the flag as read may be stale: another station's print claims the line meanwhile (while
+        // a question is up), and writing it back would send the item to the kitchen again
+        if (comImprimir) {
+            sql += QStringLiteral(", imprimir = $16::boolean");
+            p.push_back(B(l.imprimir));
+        }
     }
     sql += QStringLiteral(" WHERE pk = $1::integer AND %1 = $%2::integer")
                .arg(d_.colunaNumero)
@@ -237,9 +242,9 @@ ItemMesa ItensMesa::linhaPresente(int pk)
     throw EMesa(kMsgItemAusente);
 }
 
-void ItensMesa::regravar(const ItemMesa& l)
+void ItensMesa::regravar(const ItemMesa& l, bool comImprimir)
 {
-    if (!gravarLinha(l)) throw EMesa(kMsgItemAusente);
+    if (!gravarLinha(l, comImprimir)) throw EMesa(kMsgItemAusente);
 }
 
 void ItensMesa::inserirLinha(const ItemMesa& l)
@@ -277,7 +282,7 @@ void ItensMesa::limparLinha(int pk)
 {
     ItemMesa l;
     l.pk = pk;
-    gravarLinha(l);
+    gravarLinha(l, true);
 }
 
 Currency ItensMesa::totalDaLinha(Decimal qtd, Decimal valorUn, bool especifico, Currency anterior) const
@@ -434,7 +439,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
         conferirEstoque(l, registros[i].estoque);
         // the blank line typed into was cleared meanwhile by another station's window (its new line,
         // print or bill clear the table's blank lines): written over no row, the product was lost
-        if (i == 0 && !gravarLinha(l)) inserirLinha(l);
+        if (i == 0 && !gravarLinha(l, true)) inserirLinha(l);
         else if (i > 0 && l.codigoProduto > 0) inserirLinha(l);
     }
     return Entrada::Preenchida;
@@ -497,7 +502,7 @@ void ItensMesa::Imprimir(int pk, bool imprimir)
 {
     ItemMesa l = linhaPresente(pk);
     l.imprimir = imprimir;
-    regravar(l);
+    regravar(l, true);
 }
 
 bool ItensMesa::Excluir(int pk)
