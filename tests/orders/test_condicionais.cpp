@@ -1272,6 +1272,37 @@ TEST_F(Condicional, DevolucaoCujaRespostaSePerdeDevolveUmaVez)
     });
 }
 
+// The same at the return desk with the connection then not made again (the server out of reach): the
+// clerk reads that whether the unit went back is not known and what to check, never an error to scan
+// it again; the code scanned stays and the lists are not read over the fallen connection.
+TEST_F(Condicional, DevolucaoDeDesfechoIncertoNaoEDitaErro)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("devolucao_incerta"), [&](QSqlDatabase db) {
+        FrmDevolucaoCondicionalPorProduto f(db);
+        f.sessao = sessaoCond();
+        f.pesquisarCliente = [] { return std::optional<QString>(QStringLiteral("1")); };
+        f.show();
+        QTest::keyClick(f.codigoCliente, Qt::Key_F6);
+        ASSERT_EQ(f.lista->rowCount(), 1);
+        f.AbrirCondicional(0);
+        QTest::keyClicks(f.codigoDevolucao, QStringLiteral("101"));
+        caixas.clear();
+        proxy.CortarRespostaCom("COMMIT");
+        proxy.RecusarLigacoesAoCortar();
+        QTest::keyClick(f.codigoDevolucao, Qt::Key_Return);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(f.codigoDevolucao->text(), QStringLiteral("101"));  // the code stays
+    });
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a devolução era gravada "
+                                                             "e não pôde ser refeita: não se sabe se ela foi gravada.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/0.00:N"));
+}
+
 // The connection falls as the duplicate's commit is answered, the server having committed: told
 // as done (not an error the clerk would try again), the draft holding the conditional's lines once.
 TEST_F(Condicional, UmaDuplicacaoCujaRespostaSePerdeEDitaFeita)

@@ -77,13 +77,16 @@ ResultadoDevolucao emDuasViagens(QSqlDatabase db, const std::function<void(pgdir
             if (propria) segunda.Adicionar(QStringLiteral("COMMIT"));
             try {
                 segunda.Enviar();
-            } catch (const EDatabaseError&) {
+            } catch (const EDatabaseError& e) {
                 if (!propria || !r.ok) throw;
                 desfazer();
+                // the connection not made again, or the check failing: whether the unit went back is not known
+                if (!funcoes::ConexaoDeVolta(db)) throw funcoes::EDesfechoIncerto(e);
                 bool feito = false;
                 try {
-                    feito = funcoes::ConexaoDeVolta(db) && gravado();
+                    feito = gravado();
                 } catch (const std::exception&) {
+                    throw funcoes::EDesfechoIncerto(e);
                 }
                 if (!feito) throw;
             }
@@ -115,7 +118,12 @@ ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<Result
         quem.alerta(res.mensagem);
     } catch (const std::exception& e) {
         res = {};
-        res.mensagem = funcoes::MensagemErroUsuario(e);
+        // a step that may stand is never told failed: the unit scanned again would go back twice
+        res.incerto = funcoes::DesfechoIncerto(e);
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a devolução era gravada"), QStringLiteral("ela foi gravada"),
+             QStringLiteral("os produtos devolvidos do condicional e o estoque"), QStringLiteral("ler o produto de novo"), {}});
         quem.erro(res.mensagem);
     }
     return res;

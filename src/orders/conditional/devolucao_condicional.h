@@ -26,6 +26,7 @@ struct ResultadoDevolucao {
     bool ok = false;
     Decimal devolvido;  // the quantity the step moved
     QString mensagem;   // the refusal shown (empty after a return)
+    bool incerto = false;  // whether it was written is not known (the connection fell at its commit)
 };
 
 // A code (digits) or a reference (referencia1) scanned for conditional `numero`; a refusal or an

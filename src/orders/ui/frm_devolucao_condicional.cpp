@@ -262,7 +262,9 @@ void FrmDevolucaoCondicionalPorProduto::carregarProdutos()
 void FrmDevolucaoCondicionalPorProduto::Devolver()
 {
     if (atual_ < 0 || codigoDevolucao->text().trimmed().isEmpty()) return;
-    DevolverUnidade(db_, condicionais_[size_t(atual_)].numero, codigoDevolucao->text(), sessao, platform::caixas());
+    // not known whether it went back: the code stays, the lists are not read over the fallen connection
+    if (DevolverUnidade(db_, condicionais_[size_t(atual_)].numero, codigoDevolucao->text(), sessao, platform::caixas()).incerto)
+        return;
     carregarProdutos();
     codigoDevolucao->clear();
     if (codigoDevolucao->isEnabled()) codigoDevolucao->setFocus();
@@ -271,8 +273,10 @@ void FrmDevolucaoCondicionalPorProduto::Devolver()
 void FrmDevolucaoCondicionalPorProduto::Desfazer(int linhaDevolvida)
 {
     if (atual_ < 0 || linhaDevolvida < 0 || linhaDevolvida >= int(pksDevolvidos_.size())) return;
-    DesfazerDevolucao(db_, condicionais_[size_t(atual_)].numero, pksDevolvidos_[size_t(linhaDevolvida)], sessao,
-                      platform::caixas());
+    if (DesfazerDevolucao(db_, condicionais_[size_t(atual_)].numero, pksDevolvidos_[size_t(linhaDevolvida)], sessao,
+                          platform::caixas())
+            .incerto)
+        return;
     carregarProdutos();
 }
 
