@@ -579,9 +579,10 @@ TEST_F(Mesas, WhatIsTypedIntoALineTheTableNoLongerHoldsIsRefusedAndSaid)
 }
 
 // A waiter changes a line's price under the manager's release while another station prints the
-// table's tickets: the line went to the kitchen then, and the price written after the release does
-// not make it pending again; the flag as read before the release was written back, and the next
-// print sent the item to the kitchen a second time.
+// table's tickets, or cancels the line: the line went to the kitchen then, and the price written
+// after the release does not make it pending again, nor the cancelled line charged again; the flags
+// as read before the release were written back (the next print sent the item to the kitchen a
+// second time, the bill charged the cancelled line).
 TEST_F(Mesas, ALineChangedWhileAnotherStationPrintsIsNotSentToTheKitchenAgain)
 {
     Executar(QStringLiteral("UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S'"));
@@ -596,6 +597,24 @@ TEST_F(Mesas, ALineChangedWhileAnotherStationPrintsIsNotSentToTheKitchenAgain)
               QStringLiteral("12.00:false"));
     EXPECT_EQ(ImprimirPendentes(Banco(), 1, kAgora).itens, 0);
     EXPECT_EQ(sink.jobs().size(), 1u);
+    // the line cancelled at the other station while the release is asked stays cancelled, off the bill
+    ItensMesa mais(Banco(), 1);
+    const int pk = mais.NovoItem();
+    ASSERT_EQ(mais.Produto(pk, QStringLiteral("102")), Entrada::Preenchida);
+    platform::InterlocutorRoteiro sim;
+    sim.responder(true);
+    s.liberarGerente = [&] {
+        ItensMesa outra(Segunda(), 1);
+        outra.usarInterlocutor(sim);
+        return outra.Excluir(pk);
+    };
+    ItensMesa janela(Banco(), 1, DestinoMesa(), s);
+    janela.ValorUn(pk, QStringLiteral("15"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(excluido, false)::text FROM mesa2 WHERE pk = %1").arg(pk)),
+              QStringLiteral("true"));
+    // 12,00 + 10 %
+    EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total || ':' || total FROM mesa1 WHERE numero = 1")),
+              QStringLiteral("12.00:13.20"));
 }
 
 TEST_F(Mesas, ItemEntryCases)

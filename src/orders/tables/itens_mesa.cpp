@@ -187,7 +187,7 @@ int ItensMesa::NovoItem()
     return pk;
 }
 
-bool ItensMesa::gravarLinha(const ItemMesa& l, bool comImprimir)
+bool ItensMesa::gravarLinha(const ItemMesa& l, int marcas)
 {
     // a barcode read into the quantity or the price, or the total it makes: named by its field, not
     // the server's numeric overflow; the line keeps what it had
@@ -201,7 +201,7 @@ bool ItensMesa::gravarLinha(const ItemMesa& l, bool comImprimir)
                       "UPDATE %1 SET codigo_produto = $2::bigint, nome_produto = $3, un = $4, tipo = COALESCE($5, 'P'), "
                       "codigo_departamento = $6::integer, custo_un = $7::numeric, qtd = $8::numeric, valor_un = "
                       "$9::numeric, valor_total = $10::numeric, comissao_tabela_preco = COALESCE($11::numeric, 0), "
-                      "nome_tabela_preco = $12, obs = $13, excluido = $14::boolean")
+                      "nome_tabela_preco = $12, obs = $13")
                       .arg(d_.tabelaItens);
     ParamsItem p{N(l.pk),
              l.codigoProduto > 0 ? N(l.codigoProduto) : std::nullopt,
@@ -215,15 +215,19 @@ bool ItensMesa::gravarLinha(const ItemMesa& l, bool comImprimir)
              l.codigoProduto > 0 ? M(l.valorTotal.roundTo(2)) : std::nullopt,
              M(l.comissaoTabela),
              Txt(l.nomeTabela),
-             Txt(l.obs.toUpper().left(45)),
-             B(l.excluido)};
+             Txt(l.obs.toUpper().left(45))};
+    // the flags as read may be stale: another station's print claims the line, or its cancellation
+    // strikes it, meanwhile (while a question is up), and writing them back would send the item to
+    // the kitchen again or charge the cancelled line
+    if (marcas & kMarcaExcluido) {
+        sql += QStringLiteral(", excluido = $%1::boolean").arg(p.size() + 1);
+        p.push_back(B(l.excluido));
+    }
     if (mesa) {
-        sql += QStringLiteral(", codigo_string = $15");
+        sql += QStringLiteral(", codigo_string = $%1").arg(p.size() + 1);
         p.push_back(Txt(l.codigoString));
-        // the flag as read may be stale: another station's print claims the line meanwhile (while
-        // a question is up), and writing it back would send the item to the kitchen again
-        if (comImprimir) {
-            sql += QStringLiteral(", imprimir = $16::boolean");
+        if (marcas & kMarcaImprimir) {
+            sql += QStringLiteral(", imprimir = $%1::boolean").arg(p.size() + 1);
             p.push_back(B(l.imprimir));
         }
     }
@@ -242,9 +246,9 @@ ItemMesa ItensMesa::linhaPresente(int pk)
     throw EMesa(kMsgItemAusente);
 }
 
-void ItensMesa::regravar(const ItemMesa& l, bool comImprimir)
+void ItensMesa::regravar(const ItemMesa& l, int marcas)
 {
-    if (!gravarLinha(l, comImprimir)) throw EMesa(kMsgItemAusente);
+    if (!gravarLinha(l, marcas)) throw EMesa(kMsgItemAusente);
 }
 
 void ItensMesa::inserirLinha(const ItemMesa& l)
@@ -282,7 +286,7 @@ void ItensMesa::limparLinha(int pk)
 {
     ItemMesa l;
     l.pk = pk;
-    gravarLinha(l, true);
+    gravarLinha(l, kMarcaImprimir | kMarcaExcluido);
 }
 
 Currency ItensMesa::totalDaLinha(Decimal qtd, Decimal valorUn, bool especifico, Currency anterior) const
@@ -439,7 +443,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
         conferirEstoque(l, registros[i].estoque);
         // the blank line typed into was cleared meanwhile by another station's window (its new line,
         // print or bill clear the table's blank lines): written over no row, the product was lost
-        if (i == 0 && !gravarLinha(l, true)) inserirLinha(l);
+        if (i == 0 && !gravarLinha(l, kMarcaImprimir | kMarcaExcluido)) inserirLinha(l);
         else if (i > 0 && l.codigoProduto > 0) inserirLinha(l);
     }
     return Entrada::Preenchida;
@@ -502,7 +506,7 @@ void ItensMesa::Imprimir(int pk, bool imprimir)
 {
     ItemMesa l = linhaPresente(pk);
     l.imprimir = imprimir;
-    regravar(l, true);
+    regravar(l, kMarcaImprimir);
 }
 
 bool ItensMesa::Excluir(int pk)
@@ -519,7 +523,7 @@ bool ItensMesa::Excluir(int pk)
     } else {
         ItemMesa cancelado = *l;
         cancelado.excluido = true;
-        regravar(cancelado);
+        regravar(cancelado, kMarcaExcluido);
     }
     return true;
 }

@@ -103,14 +103,15 @@ private:
     void valoresAbertura(std::vector<std::optional<QString>>& p) const;
     // After the trip: the lock's row compared with the opening read.
     void conferirAbertura(const std::vector<std::optional<QString>>& trava) const;
-    // The line's row written over: false when it was not there (removed at another station). The
-    // print flag only with comImprimir (a product typed, the flag changed).
-    bool gravarLinha(const ItemMesa& l, bool comImprimir);
+    // The line's row written over: false when it was not there (removed at another station). Its
+    // print and cancelled flags only as `marcas` names them (a product typed, the flag changed).
+    enum { kMarcaImprimir = 1, kMarcaExcluido = 2 };
+    bool gravarLinha(const ItemMesa& l, int marcas);
     // The line the window shows, as it is now, and what is typed into it written over it. Gone (the
     // table moved, cleared or paid at another station, or the line deleted there): EMesa, the table's
     // refusal when its opening changed, else kMsgItemAusente; nothing written.
     ItemMesa linhaPresente(int pk);
-    void regravar(const ItemMesa& l, bool comImprimir = false);
+    void regravar(const ItemMesa& l, int marcas = 0);
     void inserirLinha(const ItemMesa& l);
     void apagar(int pk);
     void limparLinha(int pk);
