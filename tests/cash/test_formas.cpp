@@ -558,6 +558,30 @@ TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
               s("7:VENDA DE SUCATA:30.00"));
 }
 
+// The Enter that confirms typed right behind the search's own, both waiting in the window system's
+// queue as the search closes (handed to the supply's window in one turn, before the search has
+// returned): the second reaches the button the search's choice focuses, not the account's code.
+TEST_F(Formas, TheEnterTypedRightBehindTheSearchsOwnConfirms)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmMovimentoCaixa* suprimento = suprimentoAberto("100,00");
+    ASSERT_NE(suprimento, nullptr);
+    QApplication::setActiveWindow(suprimento);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(suprimento));
+    QTest::keyClicks(suprimento->valores[0], s("30"));
+    suprimento->codigoConta->setFocus();
+    qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA"));
+    caixa.antesDeFechar = [&] {
+        for (int i = 0; i < 2; ++i) QTest::keyClick(suprimento->windowHandle(), Qt::Key_Return);
+    };
+    ASSERT_TRUE(caixa.Digitar());
+    EXPECT_EQ(caixa.abertasAoFim, QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return valor(s("SELECT COUNT(*) FROM caimov1 WHERE operacao = 'U'")).toInt() > 0; }, 2000));
+    EXPECT_EQ(valor(s("SELECT codigo_receita || ':' || nome_receita || ':' || total FROM caimov1 WHERE operacao = 'U'"))
+                  .toString(),
+              s("7:VENDA DE SUCATA:30.00"));
+}
+
 // A code scanned into an amount, or amounts whose sum no money column holds: the field is named
 // before anything is posted (the server's refusal never reaches the cashier), what was typed stays,
 // and the largest amount a column holds is posted as typed.

@@ -1,6 +1,8 @@
 #pragma once
 // A clerk at a window test who types ahead of what the keys open.
 
+#include "shell/ui/modal.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -66,6 +68,11 @@ private:
     void passo()
     {
         if (fila_.empty()) {
+            // the keys the program still keeps for the next field are typed too: they come first
+            if (funcoes::TeclasGuardadasAEntregar() && esperas_++ < kEsperasPelasGuardadas) {
+                QTimer::singleShot(1, [this] { passo(); });
+                return;
+            }
             if (antesDeFechar) antesDeFechar();
             fechar();
             terminou_ = true;
@@ -96,6 +103,8 @@ private:
     QList<QPointer<QWidget>> antes_;
     QHash<qsizetype, int> pausas_;   // before the key of that rank, ms
     qsizetype digitadas_ = 0;
+    static constexpr int kEsperasPelasGuardadas = 200;   // turns
+    int esperas_ = 0;
     bool terminou_ = false;
 };
 

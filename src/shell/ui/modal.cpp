@@ -58,6 +58,10 @@ QWidget* CampoQueRecebe(QWidget& janela)
     return janela.focusWidget() ? janela.focusWidget() : &janela;
 }
 
+// A key typed while keys kept for the next field still wait (GuardaTeclas): it goes behind them, so
+// the order typed holds even when a kept key opens a dialog whose loop takes the keys typed since.
+bool VaiAtrasDasGuardadas(const QEvent* e);
+
 // Qt drops the input of a window that a modal dialog blocks before anything can see it; so the
 // dialog is shown unblocking, and this filter gives it what is meant for the windows under it.
 class TeclasDoDialogo : public QObject {
@@ -90,6 +94,7 @@ public:
         QWidget* modal = QApplication::activeModalWidget();
         if ((modal && modal != dialogo_ && modal != sobre_) || QApplication::activePopupWidget()) return false;
         if (mouse) return true;
+        if (VaiAtrasDasGuardadas(e)) return false;
         // the opener's shortcuts do not fire behind the dialog: the key is the dialog's
         if (t == QEvent::ShortcutOverride) {
             e->accept();
@@ -157,6 +162,16 @@ public:
         if (!abertas_.contains(w)) abertas_.append(w);
     }
     bool esperando() const { return !fila_.empty(); }
+    // kept keys a window on screen is about to take (not ones that wait for a window to come)
+    bool aEntregar() const
+    {
+        if (fila_.empty()) return false;
+        QWidget* f = QApplication::focusWidget();
+        if (!f) f = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        return f && f->window()->isVisible() && !segurado(f);
+    }
+    // a key typed now, not the kept one being handed on
+    bool viva() const { return !entregaArmada_; }
     void soltar(QWidget* w)
     {
         segurados_.removeOne(w);
@@ -182,6 +197,12 @@ public:
                 t == QEvent::Wheel || t == QEvent::ContextMenu)
                 return true;
         }
+        // the kept key being handed on is the first press or release a widget is given while it is
+        // (the dialog in front takes it as a copy) or a shortcut it fires; whatever its handling waits
+        // for after that (a dialog's loop) is typed since
+        const bool entregue = entregaArmada_;
+        if (((t == QEvent::KeyPress || t == QEvent::KeyRelease) && o->isWidgetType()) || t == QEvent::Shortcut)
+            entregaArmada_ = false;
         if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) || !e->spontaneous())
             return false;
         auto* w = qobject_cast<QWidget*>(o);
@@ -196,7 +217,7 @@ public:
         // shown window's field, where it is delivered as typed there (its buttons' letters too); the
         // window under it sees nothing of it, its shortcuts neither.
         if (modalSobre(w)) return guardar(e);
-        if (entregando_) {
+        if (entregue) {
             // the kept key closed nothing yet reached a closed window again: it waits for the next field
             if (fechada || segurado(w) || (perguntaSobreSegurada(w) && !respondendo_)) {
                 devolvida_ = true;
@@ -334,14 +355,14 @@ private:
             QWindow* janela = f ? f->window()->windowHandle() : nullptr;
             if (!janela) return;   // the next focus or the end of a hold brings them
             fila_.pop_front();
-            entregando_ = true;
+            entregaArmada_ = true;
             devolvida_ = false;
             {
                 // its arrival was what the second-trigger guard saw
                 TeclaGuardadaEmEntrega digitada(k.digitadaEm, QKeyCombination(k.modificadores, Qt::Key(k.tecla)));
                 qt_handleKeyEvent(janela, k.tipo, k.tecla, k.modificadores, k.texto, k.repetida, k.contagem);
             }
-            entregando_ = false;
+            entregaArmada_ = false;
             respondendo_ = false;
             if (devolvida_) {
                 fila_.push_front(k);
@@ -354,14 +375,26 @@ private:
     QList<QPointer<QWidget>> segurados_;
     QList<QPointer<QWidget>> abertas_;   // shown modal without a loop
     QTimer timer_;
-    bool entregando_ = false;
+    bool entregaArmada_ = false;   // the next key event seen is the kept one being handed on
     bool respondendo_ = false;  // the kept key delivered is the answer of the question in front
     bool devolvida_ = false;
 };
 
+bool VaiAtrasDasGuardadas(const QEvent* e)
+{
+    const GuardaTeclas* g = GuardaTeclas::existente();
+    return g && e->spontaneous() && g->esperando() && g->viva();
+}
+
 }  // namespace
 
 void GuardarTeclasDeJanelaFechada() { (void)GuardaTeclas::instancia(); }
+
+bool TeclasGuardadasAEntregar()
+{
+    const GuardaTeclas* g = GuardaTeclas::existente();
+    return g && g->aEntregar();
+}
 
 bool TeclasSeguradas(const QWidget* janela)
 {
@@ -436,7 +469,13 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
             QApplication::setActiveWindow(opener);
         }
     };
-    QObject::connect(&dialogo, &QDialog::finished, &laco, [&laco, &devolver] {
+    // The keys typed right behind the one that closed it reach the window it was opened from before
+    // this returns (handed to it in the loop's last turn), while that window's focus is still where
+    // it was before the dialog: they wait until the caller has put the focus where the dialog's
+    // answer takes it, and go there.
+    std::optional<SegurarTeclas> atras;
+    QObject::connect(&dialogo, &QDialog::finished, &laco, [&laco, &devolver, &atras, &opener] {
+        if (!atras) atras.emplace(opener);
         devolver();
         laco.quit();
     });

@@ -64,6 +64,10 @@ private:
 // window's own keys lets them by, and serves them once they are handed on at the hold's end.
 bool TeclasSeguradas(const QWidget* janela);
 
+// Whether keys typed and kept for the field that takes the focus next are about to reach the
+// window on screen in front (handed on in order at the loop's next turns).
+bool TeclasGuardadasAEntregar();
+
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);
