@@ -97,6 +97,19 @@ protected:
         return UFuncoesCaixa::LancarAbertura(Banco(), a);
     }
 
+    // ANA's reservation of the room from today to two days ahead, 100,00 paid in advance in cash.
+    int ReservarDoisDias()
+    {
+        PedidoReserva p;
+        p.apartamento = quarto;
+        p.cliente = 1;
+        p.nomeCliente = QStringLiteral("ANA");
+        p.de = kHoje;
+        p.ate = kHoje.addDays(2);
+        p.adiantamento = Currency::fromInt(100);
+        return Reservar(Banco(), p, 1);
+    }
+
     // The stay window as the map opens it; the guest, the receptionist, the lodging and the dates
     // typed, two of a product of 6,00, then Alt+P.
     bool CheckInEPagamento(const QString& hospede)
@@ -199,14 +212,7 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
 {
     platform::ScriptedMessageBox caixas;
     const int caixa = AbrirCaixa();
-    PedidoReserva p;
-    p.apartamento = quarto;
-    p.cliente = 1;
-    p.nomeCliente = QStringLiteral("ANA");
-    p.de = kHoje;
-    p.ate = kHoje.addDays(2);
-    p.adiantamento = Currency::fromInt(100);
-    ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+    ASSERT_EQ(ReservarDoisDias(), 2);
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT operacao || ':' || dinheiro || ':' || codigo_cliente || ':' || nome_cliente || "
                                      "':' || numero FROM caimov1")),
               QStringLiteral("U:100.00:1:ANA:%1").arg(caixa));
@@ -240,6 +246,30 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
               QStringLiteral("Este adiantamento já foi levado pela venda nº %1 e não pode ser estornado sozinho.").arg(r.numero));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || credito_cliente FROM apartamentos1")), QStringLiteral("0:0.00"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
+}
+
+// The guest of a reservation checked in by hand (the question answered no): the room's sale ends the
+// reservation with its advance left as the guest's credit, so the register's reversal of the advance,
+// which hands the cash back, takes that credit off the guest, once.
+TEST_F(EstadiaPaga, ReservationEndedByTheRoomsSaleLeavesItsAdvanceToBeReversedOffTheCredit)
+{
+    platform::ScriptedMessageBox caixas;
+    AbrirCaixa();
+    ASSERT_EQ(ReservarDoisDias(), 2);
+    caixas.answer(false);
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    Currency aPagar;
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromInt(412));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM reservas")), QStringLiteral("0"));
+    const QString credito = QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1");
+    ASSERT_EQ(NaOutra(credito), QStringLiteral("100.00"));
+    const int suprimento = NaOutra(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'U'")).toInt();
+    EXPECT_EQ(EstornarAdiantamento(suprimento), QString());
+    EXPECT_EQ(NaOutra(credito), QStringLiteral("0.00"));
+    EXPECT_NE(EstornarAdiantamento(suprimento), QString());
+    EXPECT_EQ(NaOutra(credito), QStringLiteral("0.00"));
 }
 
 // Two advances at the desk, one reversed at the register before the check-out: the sale deducts

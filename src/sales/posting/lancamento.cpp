@@ -1419,7 +1419,12 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
                 "$7::text) RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE "
                 "numero_apartamento = $1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS "
                 "(SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
-                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)), c AS (UPDATE caimov1 SET numero_venda = "
+                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a) RETURNING lancamento_adiantamento, credito_cliente), "
+                // a reservation ended with its advance still the guest's credit: its supply keeps it, for its reversal
+                "k AS (UPDATE caimov1 SET credito_reserva = x.v FROM (SELECT lancamento_adiantamento AS l, "
+                "MAX(credito_cliente) AS v FROM r WHERE COALESCE(credito_cliente, 0) > 0 GROUP BY 1) x WHERE "
+                "caimov1.lancamento = x.l AND caimov1.numero_apartamento IS NULL AND COALESCE(caimov1.estornado, 'N') = "
+                "'N'), c AS (UPDATE caimov1 SET numero_venda = "
                 "$6::integer WHERE numero_apartamento = $1::integer AND operacao IN ('A', 'U') AND numero_venda IS NULL AND "
                 "COALESCE(estornado, 'N') = 'N' AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
             // the business day, as every date of the posting (a reopened cash day included)
