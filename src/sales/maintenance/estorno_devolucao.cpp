@@ -154,7 +154,9 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
             return res;
         }
         sql::PrepararAuditoria(db);
-        funcoes::EmTransacao(db, [&] {
+        // a reversal whose commit's answer was lost is asked for by its transaction's number: told
+        // failed, it would be tried again and refused over its own work
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             const EstadoEstornoDevolucao e = LerEstornoDevolucao(db, pedido.numero, pedido.pk, hoje, true);
             if (!e.erro.isEmpty()) throw EVenda(e.erro);
             if (e.assinatura != lido.assinatura)
@@ -323,7 +325,10 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
     } catch (const EVenda& e) {
         res.mensagem = e.Message();
     } catch (const std::exception& e) {
-        res.mensagem = Ed("Ocorreu um erro inesperado, tente novamente!\r") + funcoes::MensagemErroUsuario(e);
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, Ed("Ocorreu um erro inesperado, tente novamente!\r") + funcoes::MensagemErroUsuario(e),
+            {Ed("o estorno da devolução da venda nº %1 era gravado").arg(pedido.numero), Ed("ele foi feito"),
+             Ed("os itens da venda, o estoque e as contas do cliente"), Ed("estornar de novo"), {}});
     }
     return res;
 }

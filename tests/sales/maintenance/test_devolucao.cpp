@@ -11,6 +11,7 @@
 #include "sales/posting/estorno.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -867,6 +868,37 @@ TEST_F(Devolucao, ReturnOfASaleReversedSinceIsNotReversed)
                   0);
         EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("S"));
     }
+}
+
+// A return's reversal whose commit's answer is lost, the server having done it: with the connection
+// made again it is asked for by its transaction's number and told done; with the connection not made
+// again (the server out of reach) the clerk reads that whether it was done is not known and what to
+// check, never an error to try again. The goods go out once.
+TEST_F(Devolucao, ReversalWhoseCommitsAnswerIsLost)
+{
+    exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta);
+        const auto [n, pk] = vendaComDevolucao("V", {true, false});
+        const QString antes = estoque(7001);
+        proxy.ComConexao(t("estorno_devolucao_proxy"), [&](QSqlDatabase db) {
+            Atendente a;
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            const auto r = EstornarDevolucao(db, {n, pk, 1, t("MARIA"), 0, t("Manutenção de vendas")}, a);
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(r.estornado, volta) << r.mensagem.toStdString();
+            if (!volta)
+                EXPECT_TRUE(r.mensagem.startsWith(t("A conexão com o banco de dados caiu enquanto o estorno da devolução da venda "
+                                                    "nº %1 era gravado e não pôde ser refeita: não se sabe se ele foi feito.")
+                                                      .arg(n)))
+                    << r.mensagem.toStdString();
+        });
+        EXPECT_EQ(txt(t("SELECT estornado || devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("SN"));
+        EXPECT_EQ(estoque(7001).toDouble(), antes.toDouble() - 1);
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
 }
 
 TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
