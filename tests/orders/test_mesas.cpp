@@ -615,6 +615,19 @@ TEST_F(Mesas, ALineChangedWhileAnotherStationPrintsIsNotSentToTheKitchenAgain)
     // 12,00 + 10 %
     EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total || ':' || total FROM mesa1 WHERE numero = 1")),
               QStringLiteral("12.00:13.20"));
+    // the quantity the other station typed into the line while the release was asked is kept, the
+    // new price over it
+    const int primeira = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
+    s.liberarGerente = [&] {
+        ItensMesa(Segunda(), 1).Quantidade(primeira, QStringLiteral("3"));
+        return true;
+    };
+    ItensMesa terceira(Banco(), 1, DestinoMesa(), s);
+    terceira.ValorUn(primeira, QStringLiteral("15"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || valor_un::numeric(14,2) || ':' || valor_total FROM "
+                                   "mesa2 WHERE pk = %1")
+                        .arg(primeira)),
+              QStringLiteral("3.00:15.00:45.00"));
 }
 
 TEST_F(Mesas, ItemEntryCases)

@@ -490,7 +490,14 @@ void ItensMesa::ValorUn(int pk, const QString& texto)
         escrever({}, {});
         return;
     }
-    if (!par_.pedirSenhaAlterarValorUn || s_.liberarGerente()) l.valorUn = v.value_or(Decimal());
+    bool liberado = true;
+    if (par_.pedirSenhaAlterarValorUn) {
+        liberado = s_.liberarGerente();
+        // the release takes its time: the line as it stands after it, what another station typed
+        // into it meanwhile (its quantity) kept under the new price
+        l = linhaPresente(pk);
+    }
+    if (liberado) l.valorUn = v.value_or(Decimal());
     l.valorTotal = totalDaLinha(l.qtd, l.valorUn, false, l.valorTotal);
     regravar(l);
 }
