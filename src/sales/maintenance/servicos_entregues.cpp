@@ -609,7 +609,11 @@ ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos&
     } catch (const EVenda& e) {
         res.mensagem = e.Message();
     } catch (const std::exception& e) {
-        res.mensagem = Se("Ocorreu um erro inesperado, Tente novamente! \r\n") + funcoes::MensagemErroUsuario(e);
+        // a delivery that may stand is never told to be tried again: its refund would be paid twice
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, Se("Ocorreu um erro inesperado, Tente novamente! \r\n") + funcoes::MensagemErroUsuario(e),
+            {Se("a entrega dos serviços da venda nº %1 era gravada").arg(c.numero), Se("eles foram entregues"),
+             Se("os serviços da venda e o caixa"), Se("entregar de novo"), {}});
     }
     if (entreguePorOutra) return res;
     // the services go back to the drawer, to be finished again; a connection that fell leaves them

@@ -357,6 +357,25 @@ TEST_F(ServicosVenda, RespostaDoCommitDaEntregaPerdida)
     });
     EXPECT_EQ(servicos(n), ts("3S"));
     EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}}).toInt(), 1);
+
+    // lost with a connection not made again: not known, and said so, never an error to try again
+    const int m = venda("V", "S", {"100"}, kHojeSrv.addDays(-1), "150", "150");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n"), {{ts(":n"), m}});
+    proxy.ComConexao(ts("servicos_incertos"), [&](QSqlDatabase db) {
+        AtendenteSrv a;
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const ResultadoEntrega r = ConcluirServicos(db, contexto(m), a);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 2);
+        EXPECT_FALSE(r.calculado);
+        EXPECT_TRUE(r.mensagem.startsWith(ts("A conexão com o banco de dados caiu enquanto a entrega dos serviços da venda nº %1 "
+                                             "era gravada e não pôde ser refeita: não se sabe se eles foram entregues.")
+                                              .arg(m)))
+            << r.mensagem.toStdString();
+    });
+    EXPECT_EQ(servicos(m), ts("3S"));
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), m}}).toInt(), 1);
 }
 
 TEST_F(ServicosVenda, RegrasDoDialogoComLog)
