@@ -10,6 +10,12 @@ namespace VendaFiscal {
 
 namespace {
 
+// A posted sale's change kept as new store credit: its header's credit generated holds it, and
+// also the card part of what its returns gave as credit, which its lines keep.
+const QString kCreditoGeradoDoTroco =
+    QStringLiteral("GREATEST(COALESCE(t.credito_compra_gerado, 0) - COALESCE((SELECT sum(d.credito_cartao_gerado) FROM "
+                   "vendas2 d WHERE d.numero = t.numero), 0), 0)");
+
 void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& lido)
 {
     using namespace UFuncoesVendas::sql;
@@ -80,9 +86,10 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                                     "t.placa, t.km, t.complemento, t.codigo_vendedor, "
                                     "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome), (SELECT p.xmin::text FROM "
                                     "parametros_nota p WHERE p.estacao = $%1::integer AND p.loja = $%2::integer), "
-                                    "COALESCE(t.codigo_cliente, 0), t.valor_farmaciapopular FROM ")
+                                    "COALESCE(t.codigo_cliente, 0), t.valor_farmaciapopular, %3 FROM ")
                              .arg(numero.size() + 1)
-                             .arg(numero.size() + 2) +
+                             .arg(numero.size() + 2)
+                             .arg(lancada ? kCreditoGeradoDoTroco : QStringLiteral("0")) +
                          cabecalho +
                          QStringLiteral(" t LEFT JOIN clientes c ON c.codigo = t.codigo_cliente LEFT JOIN vendedores "
                                         "vd ON vd.codigo = t.codigo_vendedor") +
@@ -153,6 +160,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     c.nomeVendedor = Txt(l[29]);
     c.codigoCliente = Int(l[31]);
     c.farmaciaPopular = Moeda(l[32]);
+    c.creditoGerado = Moeda(l[33]);
     // The emitter as last read while its row is the same one.
     if (lido.versao.isEmpty() || lido.versao != Txt(l[30]) || lido.estacao != pedido.estacao || lido.loja != loja)
         LerEmitenteNFCe(db, pedido.estacao, loja, lido);

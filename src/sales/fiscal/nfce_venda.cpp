@@ -200,9 +200,10 @@ void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
     }
     if (v.adiantamento > zero)
         PagamentoNFCeVenda(nfe, fpOutro, v.adiantamento, QStringLiteral("ADIANTAMENTO"));
-    if (v.valeCompra > zero)
-        PagamentoNFCeVenda(nfe, fpValePresente, v.valeCompra);
-    nfe.pag.vTroco = v.troco;
+    const ValeCompraDeclarado vale = ValeCompraVenda(v);
+    if (vale.vale > zero)
+        PagamentoNFCeVenda(nfe, fpValePresente, vale.vale);
+    nfe.pag.vTroco = vale.troco;
 }
 
 void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ItemNFCe& it, TDetCollectionItem& d)
@@ -311,8 +312,11 @@ QString MensagemSemNCMVenda(const ItemNFCe& it)
 QString DadosVendaNFCe(const CabecalhoNFCe& v, const std::vector<ItemNFCe>& itens)
 {
     QStringList p{QString::number(v.codigoCliente), v.cpfCnpjCliente.trimmed(), QString(v.tipo), QString(v.tipoCartao)};
+    // the credit and the change as declared: the open sale and the one posted with its change kept
+    // as credit are the same charge
+    const ValeCompraDeclarado vale = ValeCompraVenda(v);
     for (const Currency& c : {v.subTotal, v.comissao, v.juros, v.adiantamento, v.total, v.desconto, v.frete, v.dinheiro,
-                              v.chequeBom, v.chequePre, v.cartao, v.outros, v.ticket, v.valeCompra, v.troco,
+                              v.chequeBom, v.chequePre, v.cartao, v.outros, v.ticket, vale.vale, vale.troco,
                               v.farmaciaPopular})
         p << c.toString(4);
     for (const ItemNFCe& it : itens) {
@@ -340,6 +344,14 @@ Currency AproximacaoTributoVenda(Currency percentual, Currency base)
 Currency CreditoLojaVenda(const CabecalhoNFCe& v)
 {
     return v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros;
+}
+
+ValeCompraDeclarado ValeCompraVenda(const CabecalhoNFCe& v)
+{
+    const Currency usado = v.valeCompra + v.creditoGerado;
+    if (v.creditoGerado > Currency() && usado > Currency())
+        return {usado, v.troco + v.creditoGerado};
+    return {v.valeCompra, v.troco};
 }
 
 QString ObservacoesVenda(const CabecalhoNFCe& v)

@@ -40,6 +40,9 @@ struct CabecalhoNFCe {
     QChar tipo = QLatin1Char('V');  // 'V' cash sale; anything else is on the store's credit
     Currency dinheiro, chequeBom, chequePre, cartao, outros, ticket, valeCompra, troco;
     Currency farmaciaPopular;  // VALOR_FARMACIAPOPULAR: the part the popular-pharmacy programme pays
+    // A posted sale's change the customer kept as new store credit (CREDITO_COMPRA_GERADO, less what
+    // returns added); its VALE_COMPRA is then the credit used less that change, and its TROCO 0.
+    Currency creditoGerado;
     QChar tipoCartao;
     QString descricaoOutros;
     QString placa, km, complemento;
@@ -98,6 +101,14 @@ Currency AliquotaFederalVenda(const ItemNFCe& it);
 // already out of) less what is paid now. With the advance, declared on its own, the means add up to
 // the document's total.
 Currency CreditoLojaVenda(const CabecalhoNFCe& v);
+// The store credit used and the change, as the documents declare them: for a sale whose change
+// stayed as new credit, the credit it used (the stored figure plus that change, which may have been
+// below zero) and that change, so that no means is negative and the means less the change are the
+// total; any other sale's as stored.
+struct ValeCompraDeclarado {
+    Currency vale, troco;
+};
+ValeCompraDeclarado ValeCompraVenda(const CabecalhoNFCe& v);
 // The start of the additional text: the non-empty notes joined by CR, then two CRs (empty without notes).
 QString ObservacoesVenda(const CabecalhoNFCe& v);
 // A recipient's document: its digits when they are a valid CPF or CNPJ, else empty.

@@ -89,8 +89,10 @@ void PagamentosCFeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, pcnCFe::T
         MeioCFeVenda(cfe, InstantaneoCFeVenda(e), v.ticket);
     if (v.farmaciaPopular > zero)
         MeioCFeVenda(cfe, mpOutros, v.farmaciaPopular);
-    if (v.valeCompra > zero)
-        MeioCFeVenda(cfe, mpCreditoLoja, v.valeCompra);
+    // the device gives the change (the means above the total) itself
+    const Currency vale = ValeCompraVenda(v).vale;
+    if (vale > zero)
+        MeioCFeVenda(cfe, mpCreditoLoja, vale);
     if (v.adiantamento > zero)
         MeioCFeVenda(cfe, mpOutros, v.adiantamento);
 }

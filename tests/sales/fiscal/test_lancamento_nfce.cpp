@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
@@ -763,6 +764,80 @@ TEST_F(LancamentoNFCe, VendaNaoFiscalTransformadaEmNFCe)
     ASSERT_TRUE(Estornar(bancoNFCe(), estorno(r2.numero)).estornado);
     EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r2.numero)
                     .mensagem.contains(QStringLiteral("estornada")));
+}
+
+// A sale paid with store credit, posted at the counter as an NFC-e or posted without one and turned
+// into one later: the document declares what was paid (the cash handed over, the store credit used,
+// the change, also the one kept as new credit), no means below zero, the means less the change
+// being the note's total, valid against the schema; the sale keeps the figures it stored.
+TEST_F(LancamentoNFCe, ValeCompraComTrocoDeclaradoComoPago)
+{
+    const auto meios = [](const QByteArray& xml) {
+        QStringList r;
+        Currency soma;
+        static const QRegularExpression pag(QStringLiteral("<detPag>.*?<tPag>(\\d+)</tPag>.*?<vPag>([-0-9.]+)</vPag>"));
+        for (auto m = pag.globalMatch(QString::fromUtf8(xml)); m.hasNext();) {
+            const auto x = m.next();
+            r << x.captured(1) + QLatin1Char(':') + x.captured(2);
+            soma += Currency::fromString(x.captured(2));
+        }
+        const auto tag = [&](const char* nome) {
+            const auto m = QRegularExpression(QStringLiteral("<%1>([-0-9.]+)</%1>").arg(QLatin1String(nome)))
+                               .match(QString::fromUtf8(xml));
+            return m.hasMatch() ? m.captured(1) : QStringLiteral("0");
+        };
+        const Currency troco = Currency::fromString(tag("vTroco"));
+        EXPECT_EQ((soma - troco).toString(2), Currency::fromString(tag("vNF")).toString(2)) << xml.constData();
+        return r.join(QLatin1Char(' ')) + QStringLiteral(" troco ") + tag("vTroco");
+    };
+    const struct {
+        const char* nome;
+        const char* dinheiro;
+        const char* vale;
+        bool gerarCredito;
+        const char* meios;      // the document's payments
+        const char* gravados;   // the sale's vale_compra, credito_compra_gerado, troco and the customer's credit
+    } casos[] = {
+        {"change kept as credit, above the credit used", "100.00", "10.00", true, "01:100.00 12:10.00 troco 70.00",
+         "-60.00|70.00|0.00|70.00"},
+        {"change kept as credit, below the credit used", "20.00", "30.00", true, "01:20.00 12:30.00 troco 10.00",
+         "20.00|10.00|0.00|10.00"},
+        {"change paid out", "100.00", "10.00", false, "01:100.00 12:10.00 troco 70.00", "10.00|0.00|70.00|0.00"},
+        {"no change", "30.00", "10.00", false, "01:30.00 12:10.00 troco 0", "10.00|0.00|0.00|0.00"},
+        {"cash sale", "50.00", "0", false, "01:50.00 troco 10.00", "0.00|0.00|10.00|0.00"},
+    };
+    for (const char* np : {"N", "P"}) {
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::string(k.nome) + " " + np);
+            const Currency vale = Currency::fromString(QString::fromLatin1(k.vale));
+            // the customer's credit is the store credit the payment offers
+            ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = CAST(:v AS numeric) WHERE codigo = 1"),
+                       {{":v", vale.toString(2)}}, bancoNFCe());
+            abrir();
+            const Currency troco = Currency::fromString(QString::fromLatin1(k.dinheiro)) + vale - Currency::fromInt(40);
+            ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET np = :np, dinheiro = CAST(:d AS numeric), vale_compra = "
+                                      "CAST(:v AS numeric), troco = CAST(:t AS numeric)"),
+                       {{":np", QString::fromLatin1(np)}, {":d", QString::fromLatin1(k.dinheiro)}, {":v", vale.toString(2)},
+                        {":t", troco.toString(2)}},
+                       bancoNFCe());
+            PedidoLancamento p = pedido();
+            p.gerarCreditoComTroco = k.gerarCredito;
+            const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+            ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+            if (*np == 'P') {
+                const auto c = VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r.numero);
+                ASSERT_TRUE(c.convertida) << qPrintable(c.mensagem);
+            }
+            const QString where = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero);
+            const QByteArray proc = textoNFCe(QStringLiteral("SELECT xml_transmitido") + where).toUtf8();
+            EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+            EXPECT_EQ(meios(proc), QString::fromLatin1(k.meios));
+            EXPECT_EQ(textoNFCe(QStringLiteral("SELECT vale_compra || '|' || credito_compra_gerado || '|' || troco || '|' || "
+                                               "(SELECT credito_compra FROM clientes WHERE codigo = 1)") +
+                                where),
+                      QString::fromLatin1(k.gravados));
+        }
+    }
 }
 
 TEST_F(LancamentoNFCe, NumerosDeDuasEstacoesNuncaSeRepetem)

@@ -633,6 +633,8 @@ TEST(CFeVenda, MontagemDosValores)
         const char* adiantamento;
         QStringList meios;
         QStringList descSubtot;
+        const char* vale = "0";    // VALE_COMPRA as stored
+        const char* gerado = "0";  // the change kept as new store credit
     };
     const Caso casos[] = {
         {"cash, header discount on the subtotal", 1, "0,07", QLatin1Char('V'), "2.00", "0", "58.00", "0", "0",
@@ -646,6 +648,12 @@ TEST(CFeVenda, MontagemDosValores)
         {"credit with an entry and an advance: store credit net of both, the advance once", 4, "0,07",
          QLatin1Char('P'), "0", "0", "10.00", "0", "5.00",
          {QStringLiteral("05:45.00"), QStringLiteral("01:10.00"), QStringLiteral("99:5.00")}, {}},
+        {"store credit of 20,00 with no change", 1, "0,07", QLatin1Char('V'), "0", "0", "40.00", "0", "0",
+         {QStringLiteral("01:40.00"), QStringLiteral("05:20.00")}, {}, "20.00"},
+        // stored as the credit less the change, -40: the coupon declares the 20,00 used and the
+        // device gives the 60,00 above the total as change
+        {"store credit of 20,00 with 60,00 of change kept as credit", 1, "0,07", QLatin1Char('V'), "0", "0", "100.00",
+         "0", "0", {QStringLiteral("01:100.00"), QStringLiteral("05:20.00")}, {}, "-40.00", "60.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -666,6 +674,8 @@ TEST(CFeVenda, MontagemDosValores)
         v.outros = Currency::fromString(QString::fromLatin1(c.outros));
         v.descricaoOutros = QStringLiteral("pix");
         v.adiantamento = Currency::fromString(QString::fromLatin1(c.adiantamento));
+        v.valeCompra = Currency::fromString(QString::fromLatin1(c.vale));
+        v.creditoGerado = Currency::fromString(QString::fromLatin1(c.gerado));
         RIDOzSAT sat;
         sat.InicializaCFe();
         const ResultadoMontagem m = MontarCFeVenda(e, v, itens, IdentificacaoCFe{}, sat.CFe());
