@@ -361,6 +361,27 @@ TEST_F(ItensOrcamentoTeste, AlteraOOrcamentoAbertoLinhaALinha)
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 1);
 }
 
+// The margin lowered under the manager's release while another station's dialog changes the same
+// line's quantity: the new prices go over the line as it stands after the release; the quantity
+// typed there was put back to the one read before it.
+TEST_F(ItensOrcamentoTeste, MargemLiberadaNaoDesfazAQuantidadeDeOutraEstacao)
+{
+    QSqlDatabase segunda = qvrtest::openConnection(QStringLiteral("itens_orcamento2"));
+    ItensOrcamento outra(segunda, 1, 1);
+    int pk = 0;
+    ItensOrcamento o(Banco(), 1, 1, {}, [&] {
+        outra.Quantidade(pk, Decimal::fromString(u"5"));
+        return true;
+    });
+    pk = o.NovoItem();
+    ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
+    o.Margem(pk, Decimal::fromString(u"50"));
+    ASSERT_EQ(linhasGuardadas(), QStringLiteral("101:1.000:9.00:9.45:9.00:9.45"));
+    // 10 % over the cost of 6,00: 6,60 cash, 6,93 instalment, times the other station's 5
+    o.Margem(pk, Decimal::fromString(u"10"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:5.000:6.60:6.93:33.00:34.65"));
+}
+
 TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
 {
     platform::InterlocutorRoteiro quem;

@@ -259,7 +259,12 @@ void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
     if (!alteravel_) return;
     ItemOrcamento it = item(pk);
     const Currency nova = m.value_or(Decimal()).toCurrency();
-    if (nova < it.ml && p_.senhaValorUn && !liberar_()) return;
+    if (nova < it.ml && p_.senhaValorUn) {
+        if (!liberar_()) return;
+        // the release takes its time: the line as it stands after it, the quantity another
+        // station typed into it meanwhile kept under the new prices
+        it = item(pk);
+    }
     // Both totals follow the new prices (the instalment one less the line's discount).
     it.ml = nova;
     it.vista = PrecoPorMargem(it.custo, nova);
