@@ -297,7 +297,13 @@ std::optional<ResultadoNFe> TransmissaoNFe::GravarCancelamentoDaConsulta(int num
         try {
             m_gravacao.GravarCancelamento(numero, ret.nProt, ev->XML);
         } catch (const std::exception& e) {
-            return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(e), ret.cStat);
+            return ResultadoNFe::De(
+                ResultadoNFe::Tipo::NaoGravada,
+                MensagemRespostaNaoGravada(e, funcoes::MensagemErroUsuario(e),
+                                           IncertezaDaNota(QStringLiteral("o cancelamento da nota nº %1 era gravado").arg(numero),
+                                                           QStringLiteral("consultar de novo")),
+                                           ret.nProt),
+                ret.cStat);
         }
         return ResultadoNFe::De(ResultadoNFe::Tipo::Atualizada, QStringLiteral("Dados Atualizados na NFe!"), ret.cStat);
     }

@@ -532,4 +532,31 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
     EXPECT_EQ(movimentos(), 2);
 }
 
+// The same cancellation brought by the consultation, its recording's commit answer lost and the
+// connection not made again (the server out of reach): not known, and said so with the protocol.
+TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDeDesfechoIncerto)
+{
+    gerada(4141, 1, 94149414);
+    ASSERT_EQ(gerencia(*nfe).Transmitir(4141).tipo, ResultadoNFe::Tipo::Autorizada);
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    outra.NotasFiscais().LoadFromString(coluna(4141, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    ASSERT_TRUE(outra.Cancelamento(QStringLiteral("Cancelada por outro programa"), 0));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("consulta_incerta"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const ResultadoNFe r = m.Consultar(4141);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento da nota nº "
+                                                         "4141 era gravado e não pôde ser refeita: não se sabe se a nota foi "
+                                                         "atualizada. A SEFAZ já respondeu (protocolo ")))
+            << qPrintable(r.mensagem);
+    });
+    EXPECT_EQ(coluna(4141, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+}
+
 } // namespace
