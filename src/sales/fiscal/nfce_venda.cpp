@@ -198,6 +198,9 @@ void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
         else
             PagamentoNFCeVenda(nfe, fpOutro, v.outros, v.descricaoOutros);
     }
+    // what the popular-pharmacy programme pays of the lines, which the customer's total leaves out
+    if (v.farmaciaPopular > zero)
+        PagamentoNFCeVenda(nfe, fpOutro, v.farmaciaPopular, QStringLiteral("FARMACIA POPULAR"));
     if (v.adiantamento > zero)
         PagamentoNFCeVenda(nfe, fpOutro, v.adiantamento, QStringLiteral("ADIANTAMENTO"));
     const ValeCompraDeclarado vale = ValeCompraVenda(v);
@@ -280,11 +283,14 @@ void TotaisNFCeVenda(const CabecalhoNFCe& v, Currency acrescimo, const Resultado
 {
     TICMSTot& t = nfe.Total.ICMSTot;
     t = TICMSTot();
-    t.vProd = v.total + v.adiantamento + v.desconto - v.frete - acrescimo;
+    // the lines are priced whole: the customer's total leaves out the popular-pharmacy programme's
+    // part, which the note counts
+    const Currency nota = v.total + v.adiantamento + v.farmaciaPopular;
+    t.vProd = nota + v.desconto - v.frete - acrescimo;
     t.vFrete = v.frete;
     t.vDesc = v.desconto;
     t.vOutro = acrescimo;
-    t.vNF = v.total + v.adiantamento;
+    t.vNF = nota;
     // the total the receipt prints is the sum of the parts its text lists
     t.vTotTrib = r.federal + r.estadual + r.municipal;
     nfe.Transp.modFrete = mfSemFrete;

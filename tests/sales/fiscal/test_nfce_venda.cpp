@@ -198,6 +198,38 @@ TEST_F(NFCeVenda, DocumentoDaVendaComTotaisExatosValidoEAssinado)
     EXPECT_FALSE(n.NFe().infNFeSupl.qrCode.isEmpty());
 }
 
+// A pharmacy's sale with a popular-pharmacy line: the lines are priced whole, the customer pays the
+// total less the programme's part, which the note declares as a payment of its own; the items add up
+// to the note's totals, the payments less the change to its total, and the document is valid.
+TEST_F(NFCeVenda, FarmaciaPopularDeclaradaComoPagamentoDoPrograma)
+{
+    EmitenteNFCe e = EmitenteTeste();
+    e.ramoAtividade = 4;
+    VendaTeste v;
+    v.itens[1].farmaciaPopular = true;
+    v.cab.farmaciaPopular = M("6.00");
+    v.cab.total = M("39.00");  // 45 less the programme's 6
+    v.cab.troco = M("11.00");  // 30 + 20 - 39
+    NotaFiscal& n = Montar(v, 804, false, e);
+    const TNFe& d = n.NFe();
+    const TICMSTot& t = d.Total.ICMSTot;
+    EXPECT_EQ(t.vNF, M("45.00"));
+    Currency prod;
+    for (const TDetCollectionItem* i : d.Det) prod += i->Prod.vProd;
+    EXPECT_EQ(prod, t.vProd);
+    EXPECT_EQ(t.vProd - t.vDesc + t.vOutro + t.vFrete, t.vNF);
+    QStringList meios;
+    Currency pagos;
+    for (const TpagCollectionItem* p : d.pag) {
+        meios << FormaPagamentoToStr(p->tPag) + QLatin1Char(':') + p->vPag.toString(2) + QLatin1Char(':') + p->xPag;
+        pagos += p->vPag;
+    }
+    EXPECT_EQ(meios, (QStringList{QStringLiteral("01:30.00:"), QStringLiteral("04:20.00:"),
+                                  QStringLiteral("99:6.00:FARMACIA POPULAR")}));
+    EXPECT_EQ(pagos - d.pag.vTroco, t.vNF);
+    EXPECT_EQ(comptest::errosEsquema(n.XMLAssinado(), QStringLiteral("nfe_v4.00.xsd")), QString());
+}
+
 // Every tax regime the parameters offer, as the NFC-e's CRT (1 to 4) with its items' ICMS by CSOSN
 // for Simples Nacional and MEI (CRT 1 and 4) and by CST otherwise; each document valid.
 TEST_F(NFCeVenda, RegimeTributarioDeCadaEscolhaNoCRT)
