@@ -84,7 +84,14 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCancelamento(const OperacaoNFe&
         try {
             m_gravacao.GravarCancelamento(op.numero, op.ProtocoloDaResposta(), op.resposta);
         } catch (const std::exception& e) {
-            res = ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(e), op.cStat);
+            res = ResultadoNFe::De(
+                ResultadoNFe::Tipo::NaoGravada,
+                MensagemRespostaNaoGravada(e, funcoes::MensagemErroUsuario(e),
+                                           {QStringLiteral("o cancelamento da nota nº %1 era gravado").arg(op.numero),
+                                            QStringLiteral("a nota foi atualizada"), QStringLiteral("a situação da nota na lista"),
+                                            QStringLiteral("resolver de novo"), {}},
+                                           op.ProtocoloDaResposta()),
+                op.cStat);
             return Desfecho::Aberta;
         }
         m_nfe.FecharEvento(QStringLiteral("ID110111%1%2").arg(op.chave).arg(op.seqEvento, 2, 10, QLatin1Char('0')));
@@ -118,7 +125,16 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverInutilizacao(const OperacaoNFe&
             m_gravacao.GravarInutilizacao(op.numero, op.numeroFinal, op.ProtocoloDaResposta(),
                                           op.cStat == 102 && !op.motivo.isEmpty() ? op.motivo : kStatusInutilizada);
         } catch (const std::exception& e) {
-            res = ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(e), op.cStat);
+            res = ResultadoNFe::De(
+                ResultadoNFe::Tipo::NaoGravada,
+                MensagemRespostaNaoGravada(e, funcoes::MensagemErroUsuario(e),
+                                           {QStringLiteral("a inutilização dos números %1 a %2 era gravada")
+                                                .arg(op.numero)
+                                                .arg(op.numeroFinal),
+                                            QStringLiteral("ela foi gravada"), QStringLiteral("os números na lista de NF-e"),
+                                            QStringLiteral("resolver de novo"), {}},
+                                           op.ProtocoloDaResposta()),
+                op.cStat);
             return Desfecho::Aberta;
         }
         res = ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, MensagemInutilizacao(op.cStat), op.cStat);

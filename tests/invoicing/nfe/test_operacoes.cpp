@@ -237,6 +237,34 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoGravadoPelaRespostaGuardada)
     EXPECT_EQ(estadoDe(4030, QStringLiteral("cancelamento")), nfedesk::kOperacaoGravada);
 }
 
+// The kept answer recorded by "Resolver pendências" whose commit's answer is lost, the connection
+// then not made again (the server out of reach): not known, and said so with the protocol.
+TEST_F(GerenciaNFeOperacoes, CancelamentoGuardadoDeDesfechoIncerto)
+{
+    gerada(4031, 1, 36313631);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4031).tipo, ResultadoNFe::Tipo::Autorizada);
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    ASSERT_EQ(m.Cancelar(4031, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("pendencia_incerta"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe p(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const auto r = p.ResolverPendencias();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].resultado.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_TRUE(r[0].resultado.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento "
+                                                                      "da nota nº 4031 era gravado e não pôde ser refeita: não se "
+                                                                      "sabe se a nota foi atualizada. A SEFAZ já respondeu")))
+            << qPrintable(r[0].resultado.mensagem);
+    });
+    EXPECT_EQ(coluna(4031, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+}
+
 TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 {
     gerada(4041, 1, 37373737);
