@@ -11,12 +11,14 @@
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "platform/smtp/smtp.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
 
 #include <QDate>
 #include <QSqlQuery>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -102,6 +104,20 @@ protected:
     {
         return nfedesk::TransmissaoNFe(db, d ? *d : *diario, c, nfedesk::LojaNFe{loja},
                                        {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+    }
+    // `fn` on the desk (store 1) over a connection through `proxy` whose next commit's answer is
+    // lost, the server having run it; with `semVolta` the connection is then not made again (the
+    // server out of reach) while the journal keeps its own.
+    void comCommitPerdido(qvrtest::ProxyCommit &proxy, bool semVolta, const std::function<void(nfedesk::TransmissaoNFe &)> &fn)
+    {
+        proxy.ComConexao(QStringLiteral("gerencia_nfe_commit_perdido"), [&](QSqlDatabase c) {
+            nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+            proxy.CortarProximoCommit();
+            if (semVolta)
+                proxy.RecusarLigacoesAoCortar();
+            fn(m);
+            proxy.RecusarLigacoes(false);
+        });
     }
     // The journal of a second station, on its own connection.
     std::unique_ptr<nfedesk::DiarioOperacoes> outroDiario(int estacao)

@@ -3,8 +3,6 @@
 
 #include "gerencia_fixture.h"
 
-#include "support/proxy_commit.h"
-
 #include <QRegularExpression>
 #include <QThread>
 
@@ -133,23 +131,19 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaCujaRespostaDoCommitSePerde)
     gerada(4063, 1, 43634363);
     ASSERT_EQ(gerencia(*nfe).Transmitir(4063).tipo, ResultadoNFe::Tipo::Autorizada);
     qvrtest::ProxyCommit proxy;
-    proxy.ComConexao(QStringLiteral("gerencia_cce_proxy"), [&](QSqlDatabase c) {
-        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        proxy.CortarProximoCommit();
+    comCommitPerdido(proxy, false, [&](nfedesk::TransmissaoNFe& m) {
         const ResultadoNFe r = m.EnviarCartaCorrecao(4063, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35);
-        EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoes(true);
+    });
+    comCommitPerdido(proxy, true, [&](nfedesk::TransmissaoNFe& m) {
         const ResultadoNFe s = m.EnviarCartaCorrecao(4063, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 2);
         EXPECT_EQ(s.tipo, ResultadoNFe::Tipo::NaoGravada);
         EXPECT_TRUE(s.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a carta de correção nº 2 da "
                                                          "nota nº 4063 era gravada e não pôde ser refeita: não se sabe se ela foi "
                                                          "gravada. A SEFAZ já respondeu (protocolo ")))
             << qPrintable(s.mensagem);
     });
+    EXPECT_EQ(proxy.Cortes(), 2);
     EXPECT_EQ(sequencias(4063, 1), QStringLiteral("1,2"));
 }
 

@@ -4,8 +4,6 @@
 
 #include "gerencia_fixture.h"
 
-#include "support/proxy_commit.h"
-
 #include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
 #include "invoicing/nfe/lista_nfe.h"
@@ -248,13 +246,8 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoGuardadoDeDesfechoIncerto)
     ASSERT_EQ(m.Cancelar(4031, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
     m.Gravacao().AntesDeConfirmar = nullptr;
     qvrtest::ProxyCommit proxy;
-    proxy.ComConexao(QStringLiteral("pendencia_incerta"), [&](QSqlDatabase c) {
-        nfedesk::TransmissaoNFe p(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoesAoCortar();
+    comCommitPerdido(proxy, true, [&](nfedesk::TransmissaoNFe& p) {
         const auto r = p.ResolverPendencias();
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 1);
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].resultado.tipo, ResultadoNFe::Tipo::NaoGravada);
         EXPECT_TRUE(r[0].resultado.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento "
@@ -262,6 +255,7 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoGuardadoDeDesfechoIncerto)
                                                                       "sabe se a nota foi atualizada. A SEFAZ já respondeu")))
             << qPrintable(r[0].resultado.mensagem);
     });
+    EXPECT_EQ(proxy.Cortes(), 1);
     EXPECT_EQ(coluna(4031, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
 }
 
@@ -420,19 +414,15 @@ TEST_F(GerenciaNFeOperacoes, InutilizacaoDeDesfechoIncertoNaoEDitaProblema)
 {
     gerada(4071, 1, 47147147);
     qvrtest::ProxyCommit proxy;
-    proxy.ComConexao(QStringLiteral("inutilizacao_incerta"), [&](QSqlDatabase c) {
-        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoesAoCortar();
+    comCommitPerdido(proxy, true, [&](nfedesk::TransmissaoNFe& m) {
         const ResultadoNFe r = m.Inutilizar(4070, 4071, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada);
         EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a inutilização dos números "
                                                          "4070 a 4071 era gravada e não pôde ser refeita: não se sabe se ela foi "
                                                          "gravada. A SEFAZ já respondeu (protocolo ")))
             << qPrintable(r.mensagem);
     });
+    EXPECT_EQ(proxy.Cortes(), 1);
     EXPECT_EQ(coluna(4071, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
 }
 
@@ -571,19 +561,15 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDeDesfechoIncerto)
     outra.NotasFiscais().LoadFromString(coluna(4141, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
     ASSERT_TRUE(outra.Cancelamento(QStringLiteral("Cancelada por outro programa"), 0));
     qvrtest::ProxyCommit proxy;
-    proxy.ComConexao(QStringLiteral("consulta_incerta"), [&](QSqlDatabase c) {
-        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoesAoCortar();
+    comCommitPerdido(proxy, true, [&](nfedesk::TransmissaoNFe& m) {
         const ResultadoNFe r = m.Consultar(4141);
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada);
         EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o cancelamento da nota nº "
                                                          "4141 era gravado e não pôde ser refeita: não se sabe se a nota foi "
                                                          "atualizada. A SEFAZ já respondeu (protocolo ")))
             << qPrintable(r.mensagem);
     });
+    EXPECT_EQ(proxy.Cortes(), 1);
     EXPECT_EQ(coluna(4141, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
 }
 

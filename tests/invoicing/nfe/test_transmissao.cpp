@@ -306,13 +306,8 @@ TEST_F(GerenciaNFeTransmissao, GravacaoDeDesfechoIncertoNaoSeDizErroDeTransmissa
 {
     const QString chave = gerada(4241, 1, 42414241);
     qvrtest::ProxyCommit proxy;
-    proxy.ComConexao(QStringLiteral("gerencia_nfe_incerta"), [&](QSqlDatabase c) {
-        nfedesk::TransmissaoNFe m(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        proxy.CortarProximoCommit();
-        proxy.RecusarLigacoes(true);
+    comCommitPerdido(proxy, true, [&](nfedesk::TransmissaoNFe& m) {
         const ResultadoNFe r = m.Transmitir(4241);
-        proxy.RecusarLigacoes(false);
-        EXPECT_EQ(proxy.Cortes(), 1);
         EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada) << qPrintable(r.mensagem);
         EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a resposta da SEFAZ à nota "
                                                          "nº 4241 era gravada e não pôde ser refeita: não se sabe se a nota foi "
@@ -320,6 +315,7 @@ TEST_F(GerenciaNFeTransmissao, GravacaoDeDesfechoIncertoNaoSeDizErroDeTransmissa
             << qPrintable(r.mensagem);
         EXPECT_FALSE(r.mensagem.contains(nfedesk::kErroTransmissaoNota)) << qPrintable(r.mensagem);
     });
+    EXPECT_EQ(proxy.Cortes(), 1);
     // pressed again: the note stands authorised, with its key and its stock taken once, and is not sent again
     auto m = gerencia(*nfe);
     const ResultadoNFe s = m.Transmitir(4241);
