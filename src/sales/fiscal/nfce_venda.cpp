@@ -349,7 +349,10 @@ Currency AproximacaoTributoVenda(Currency percentual, Currency base)
 
 Currency CreditoLojaVenda(const CabecalhoNFCe& v)
 {
-    return v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros;
+    // the entry's store credit is declared on its own line, as a cash sale's
+    Currency vale = ValeCompraVenda(v).vale;
+    if (vale < Currency()) vale = Currency();
+    return v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros - vale;
 }
 
 ValeCompraDeclarado ValeCompraVenda(const CabecalhoNFCe& v)

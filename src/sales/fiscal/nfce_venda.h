@@ -98,7 +98,7 @@ Currency AproximacaoTributoVenda(Currency percentual, Currency base);
 // first digit of CLASSIFICA_ORIGEM), the national one for the others.
 Currency AliquotaFederalVenda(const ItemNFCe& it);
 // What a sale on credit leaves on the store's credit: its total (which the advance paid before is
-// already out of) less what is paid now. With the advance, declared on its own, the means add up to
+// already out of) less what is paid now, the entry's store credit with it. With the advance, declared on its own, the means add up to
 // the document's total.
 Currency CreditoLojaVenda(const CabecalhoNFCe& v);
 // The store credit used and the change, as the documents declare them: for a sale whose change

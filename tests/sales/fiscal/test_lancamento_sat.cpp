@@ -648,6 +648,9 @@ TEST(CFeVenda, MontagemDosValores)
         {"credit with an entry and an advance: store credit net of both, the advance once", 4, "0,07",
          QLatin1Char('P'), "0", "0", "10.00", "0", "5.00",
          {QStringLiteral("05:45.00"), QStringLiteral("01:10.00"), QStringLiteral("99:5.00")}, {}},
+        {"credit with an entry in cash and store credit: store credit net of both", 1, "0,07", QLatin1Char('P'), "0",
+         "0", "10.00", "0", "0", {QStringLiteral("05:30.00"), QStringLiteral("01:10.00"), QStringLiteral("05:20.00")}, {},
+         "20.00"},
         {"store credit of 20,00 with no change", 1, "0,07", QLatin1Char('V'), "0", "0", "40.00", "0", "0",
          {QStringLiteral("01:40.00"), QStringLiteral("05:20.00")}, {}, "20.00"},
         // stored as the credit less the change, -40: the coupon declares the 20,00 used and the

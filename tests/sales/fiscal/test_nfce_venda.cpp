@@ -230,6 +230,28 @@ TEST_F(NFCeVenda, FarmaciaPopularDeclaradaComoPagamentoDoPrograma)
     EXPECT_EQ(comptest::errosEsquema(n.XMLAssinado(), QStringLiteral("nfe_v4.00.xsd")), QString());
 }
 
+// A sale on credit whose entry is paid in cash and with the customer's store credit: the store's
+// credit is what both leave of the total, each declared once; the payments are the note's total.
+TEST_F(NFCeVenda, VendaAPrazoComEntradaEmValeCompra)
+{
+    VendaTeste v;
+    v.cab.tipo = QLatin1Char('P');
+    v.cab.cartao = Currency();
+    v.cab.troco = Currency();
+    v.cab.valeCompra = M("10.00");
+    NotaFiscal& n = Montar(v, 805);
+    const TNFe& d = n.NFe();
+    QStringList meios;
+    Currency pagos;
+    for (const TpagCollectionItem* p : d.pag) {
+        meios << FormaPagamentoToStr(p->tPag) + QLatin1Char(':') + p->vPag.toString(2);
+        pagos += p->vPag;
+    }
+    EXPECT_EQ(meios, (QStringList{QStringLiteral("05:5.00"), QStringLiteral("01:30.00"), QStringLiteral("12:10.00")}));
+    EXPECT_EQ(pagos - d.pag.vTroco, d.Total.ICMSTot.vNF);
+    EXPECT_EQ(comptest::errosEsquema(n.XMLAssinado(), QStringLiteral("nfe_v4.00.xsd")), QString());
+}
+
 // Every tax regime the parameters offer, as the NFC-e's CRT (1 to 4) with its items' ICMS by CSOSN
 // for Simples Nacional and MEI (CRT 1 and 4) and by CST otherwise; each document valid.
 TEST_F(NFCeVenda, RegimeTributarioDeCadaEscolhaNoCRT)
