@@ -253,23 +253,23 @@ bool ReportForm::preencherCodigo(QLineEdit* campo, const QString& codigo)
     return false;
 }
 
-void ReportForm::buscarNome(FiltroCodigo& f)
+bool ReportForm::buscarNome(FiltroCodigo& f)
 {
     // the code as a whole number (a barcode does not fit an int)
     const QString texto = f.codigo->text().trimmed();
     if (texto.isEmpty()) {
         f.nome->setText(f.nomeVazio);
-        return;
+        return true;
     }
     // the table and columns are the form's own, never typed text
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!ident.match(f.pesquisa.tabela).hasMatch() || !ident.match(f.pesquisa.campoBusca).hasMatch()
         || !ident.match(f.pesquisa.chave).hasMatch())
-        return;
+        return true;
     const QVariant nome = NomeDoCodigo(db_, f.pesquisa.tabela, f.pesquisa.campoBusca, f.pesquisa.chave, texto.toLongLong());
     if (nome.isValid()) {
         f.nome->setText(nome.toString());
-        return;
+        return true;
     }
     {
         const QSignalBlocker b(f.codigo);
@@ -278,6 +278,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
     f.nome->setText(f.nomeVazio);
     funcoes::Alerta(f.mensagemNaoEncontrado);
     f.codigo->setFocus();
+    return false;
 }
 
 bool ReportForm::exportarPlanilha()
@@ -304,6 +305,11 @@ bool ReportForm::escreverPlanilha(const QString& arquivo)
 
 void ReportForm::confirmarClick()
 {
+    // A code typed and not yet left (Confirmar by its letter) is checked first, as leaving it does:
+    // checked as the next box took the focus, its refusal came over that box, and the report ran on
+    // a code no row has
+    for (const auto& f : codigos_)
+        if (f->codigo->hasFocus() && !buscarNome(*f)) return;
     if (!validarAntes()) return;
     if (temPeriodo()) {
         if (de->text().trimmed().isEmpty() || !de->data()) {

@@ -121,7 +121,8 @@ protected:
 private:
     void executarRelatorio();
     void pesquisar(FiltroCodigo& f);
-    void buscarNome(FiltroCodigo& f);
+    // The name of the code typed; false when no row has it (told, the code cleared, the focus on it).
+    bool buscarNome(FiltroCodigo& f);
     bool exportarPlanilha();
     QSqlDatabase db_;
     QGridLayout* painel_ = nullptr;

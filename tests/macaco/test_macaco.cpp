@@ -27,6 +27,7 @@
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 #include "support/balconista.h"
+#include "support/caixas_vistas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -1035,32 +1036,10 @@ TEST_F(Macaco, F4AtrasDeUmaChaveRecusadaAvisaNaOrdemDasTeclas)
     qvrtest::processarEventos();
     ASSERT_TRUE(f->ChavePesquisa()->hasFocus());
     // each box as it shows, and whether another was still up under it; read with its Enter
-    struct Caixas : QObject {
-        QStringList vistas;
-        int sobrepostas = 0;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                if (auto* caixa = qobject_cast<QMessageBox*>(o)) {
-                    vistas << caixa->text();
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (w != caixa && qobject_cast<QMessageBox*>(w) && w->isVisible()) ++sobrepostas;
-                }
-            return QObject::eventFilter(o, e);
-        }
-    } caixas;
-    qApp->installEventFilter(&caixas);
-    QTimer leitor;
-    QObject::connect(&leitor, &QTimer::timeout, [] {
-        if (auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); c && c->isVisible())
-            QTest::keyClick(c->windowHandle(), Qt::Key_Return);
-    });
-    leitor.start(20);
+    qvrtest::CaixasVistas caixas;
     qvrtest::Balconista balconista(janela->windowHandle(), QStringLiteral("8D F4"));
     ASSERT_TRUE(balconista.Digitar());
-    QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
-    leitor.stop();
-    qApp->removeEventFilter(&caixas);
+    caixas.Respondidas();
     EXPECT_EQ(caixas.vistas.join(u'|').toStdString(),
               "Dados Para Pesquisa não São Válidos !|Nenhum Registro Selecionado Para Alteração !");
     EXPECT_EQ(caixas.sobrepostas, 0);

@@ -10,6 +10,8 @@
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "shell/ui/janela_mdi.h"
+#include "support/balconista.h"
+#include "support/caixas_vistas.h"
 #include "support/leitura_pdf.h"
 #include "support/leitura_zip.h"
 
@@ -238,6 +240,52 @@ TEST(RelatoriosVendasFormularios, MensagensEFoco)
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não Encontrado!"));
     EXPECT_TRUE(codigo->text().isEmpty());
+}
+
+// Confirmar by its letter with the focus still in a code the clerk typed: the code is checked first,
+// as leaving it does, and a code no seller has is told alone ("Período incorreto!" never comes first
+// with the code's warning over it) and the report does not run on it; a known code goes on to the
+// period's check. The real boxes, read in the order they show.
+TEST(RelatoriosVendasFormularios, ConfirmarPelaLetraConfereOCodigoDigitadoAntes)
+{
+    prepararDeclarados();
+    report::HostSaidaRoteiro saida;
+    const struct {
+        const char* codigo;
+        const char* de;
+        const char* vistas;
+        const char* foco;
+        size_t relatorios;
+    } casos[] = {
+        {"999", "", "Código não Encontrado!", "codigo", 0},
+        {"999", "01/06/2025", "Código não Encontrado!", "codigo", 0},
+        {"901", "", "Período incorreto!", "de", 0},
+        {"901", "01/06/2025", "", "", 1},
+    };
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioProdutosVendidosVendedor"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.de);
+        saida.visualizados.clear();
+        std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2026, 3, 1); }));
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->findChild<QLineEdit*>(QStringLiteral("de"))->setText(QString::fromLatin1(c.de));
+        f->findChild<QLineEdit*>(QStringLiteral("ate"))->setText(QStringLiteral("31/12/2026"));
+        auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("codigo"));
+        codigo->setFocus();
+        qvrtest::CaixasVistas caixas;
+        qvrtest::Balconista balconista(f->windowHandle(), QString::fromLatin1(c.codigo) + QStringLiteral(" Alt+C ~200"));
+        ASSERT_TRUE(balconista.Digitar());
+        EXPECT_TRUE(caixas.Respondidas());
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), c.vistas);
+        EXPECT_EQ(caixas.sobrepostas, 0);
+        EXPECT_EQ(saida.visualizados.size(), c.relatorios);
+        if (*c.foco) {
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.foco);
+        }
+    }
 }
 
 TEST(RelatoriosVendasFormularios, TicketMedioNaGradeEImpressao)
