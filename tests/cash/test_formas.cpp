@@ -13,6 +13,7 @@
 #include "shell/email/enviaemail.h"
 #include "shell/funcoes_ambiente.h"
 #include "support/balconista.h"
+#include "support/caixas_vistas.h"
 #include "support/proxy_commit.h"
 
 #include <QApplication>
@@ -21,8 +22,12 @@
 #include <QTest>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace cashtest;
 using namespace UFuncoesCaixa;
@@ -320,6 +325,72 @@ TEST_F(Formas, TheClosingAsksTheCountedCashAndShowsTheDifference)
     EXPECT_EQ(caixas.shown().front().text, s("Deseja realmente fechar o caixa?"));
     EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
     EXPECT_EQ(Moeda(valor(s("SELECT dinheiro FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("159.80"));
+}
+
+// The closing's question as the cashier meets it, the program's real boxes. Read with Enter as each
+// shows: the question, then "Caixa Fechado !", one after the other, the register closed and the form
+// gone. An answer typed at the register's window as the question opens (before the window manager
+// gives the box the focus) is no answer, and reaches no field under it: the question waits, the
+// register stays open and the counted cash as typed.
+TEST_F(Formas, TheClosingsQuestionAsARealBox)
+{
+    const struct {
+        const char* teclas;
+        bool lidas;           // each box read with Enter as it shows
+        const char* fechado;
+        const char* vistas;
+    } casos[] = {{"Alt+C ~150", true, "S", "Deseja realmente fechar o caixa?|Caixa Fechado !"},
+                 {"Alt+C ~150 S ~100 Return", false, "N", "Deseja realmente fechar o caixa?"},
+                 {"Alt+C N ~150", false, "N", "Deseja realmente fechar o caixa?"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        const int n = abrir("100");
+        ASSERT_GT(n, 0);
+        menu.clicar(kMenuFechamento);
+        ASSERT_NE(FrmFechamentoCaixa, nullptr);
+        QPointer<TFrmFechamentoCaixa> f = FrmFechamentoCaixa;
+        QApplication::setActiveWindow(f->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        f->contado->setFocus();
+        QTest::keyClicks(f->contado, s("100"));
+        QStringList vistas;
+        int sobrepostas = 0;
+        {
+            std::optional<qvrtest::CaixasVistas> lidas;
+            if (c.lidas) lidas.emplace();
+            platform::MessageBoxHost* anterior = platform::messageBoxHost();
+            platform::setMessageBoxHost(platform::windowMessageBoxHost());
+            qvrtest::Balconista caixa(f->window()->windowHandle(), s(c.teclas));
+            // the box still waiting once the keys end: read, then Esc
+            caixa.antesDeFechar = [&] {
+                if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    vistas << b->text();
+                    QTest::keyClick(b->windowHandle(), Qt::Key_Escape);
+                }
+            };
+            EXPECT_TRUE(caixa.Digitar());
+            EXPECT_EQ(caixa.abertasAoFim, QStringList());
+            if (lidas) {
+                EXPECT_TRUE(lidas->Respondidas());
+                vistas = lidas->vistas;
+                sobrepostas = lidas->sobrepostas;
+            }
+            platform::setMessageBoxHost(anterior);
+        }
+        EXPECT_EQ(vistas.join(u'|'), s(c.vistas));
+        EXPECT_EQ(sobrepostas, 0);
+        EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s(c.fechado));
+        if (*c.fechado == 'N') {
+            ASSERT_FALSE(f.isNull());
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->contado->text(), s("100,00"));
+            f->close();
+            processa();
+            funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{s(":n"), n}}, conexao());
+        } else {
+            EXPECT_TRUE(f.isNull() || !f->isVisible());
+        }
+    }
 }
 
 TEST_F(Formas, AMovementSinceTheTotalsWereShownIsShownAgain)
