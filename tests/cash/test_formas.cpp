@@ -123,6 +123,18 @@ struct Formas : ::testing::Test {
         menu.clicar(kMenuSuprimento);
         return FrmSuprimentoCaixa;
     }
+    // A supply of 30,00 typed on a register opened with 100,00, its window active, the focus in the
+    // account's code (null if it did not open).
+    TFrmMovimentoCaixa* suprimentoDeTrintaNaConta()
+    {
+        TFrmMovimentoCaixa* suprimento = suprimentoAberto("100,00");
+        if (!suprimento) return nullptr;
+        QApplication::setActiveWindow(suprimento);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(suprimento));
+        QTest::keyClicks(suprimento->valores[0], s("30"));
+        suprimento->codigoConta->setFocus();
+        return suprimento;
+    }
     int abrir(const char* dinheiro)
     {
         menu.clicar(kMenuAbertura);
@@ -613,12 +625,8 @@ TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
 TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
 {
     platform::ScriptedMessageBox caixas;
-    TFrmMovimentoCaixa* suprimento = suprimentoAberto("100,00");
+    TFrmMovimentoCaixa* suprimento = suprimentoDeTrintaNaConta();
     ASSERT_NE(suprimento, nullptr);
-    QApplication::setActiveWindow(suprimento);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(suprimento));
-    QTest::keyClicks(suprimento->valores[0], s("30"));
-    suprimento->codigoConta->setFocus();
     qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA Return ~100"));
     ASSERT_TRUE(caixa.Digitar());
     EXPECT_EQ(caixa.abertasAoFim, QStringList());
@@ -635,12 +643,8 @@ TEST_F(Formas, TheAccountSearchTakesTheNameTypedBehindItsKey)
 TEST_F(Formas, TheEnterTypedRightBehindTheSearchsOwnConfirms)
 {
     platform::ScriptedMessageBox caixas;
-    TFrmMovimentoCaixa* suprimento = suprimentoAberto("100,00");
+    TFrmMovimentoCaixa* suprimento = suprimentoDeTrintaNaConta();
     ASSERT_NE(suprimento, nullptr);
-    QApplication::setActiveWindow(suprimento);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(suprimento));
-    QTest::keyClicks(suprimento->valores[0], s("30"));
-    suprimento->codigoConta->setFocus();
     qvrtest::Balconista caixa(suprimento->windowHandle(), s("F6 VENDA"));
     caixa.antesDeFechar = [&] {
         for (int i = 0; i < 2; ++i) QTest::keyClick(suprimento->windowHandle(), Qt::Key_Return);
