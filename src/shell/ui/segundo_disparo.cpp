@@ -23,7 +23,11 @@ struct EmCurso {
 };
 std::vector<EmCurso> g_emCurso;   // the windows whose trigger is being handled
 QPointer<QWidget> g_drenando;               // the window whose triggers typed during its run are refused
+// the window system's time by which that run had ended (0: not known, every trigger of the window is
+// refused while its keys are delivered)
+ulong g_drenandoAte = 0;
 int g_dialogosDigitados = 0;
+ulong g_tempoDaTecla = 0;   // when the key the window system is handing over now was typed
 
 // The keys typed while a trigger was handled wait in the window system's queue (a wait that paints
 // without taking input, a posting, a dialog answered): once it is done, those of the same window are
@@ -115,6 +119,15 @@ UltimaTecla g_ultima;
 constexpr ulong kRajadaMs = 200;
 TeclaGuardadaEmEntrega::Estado g_guardada;  // the kept key being handed over, if any
 
+// When the key was typed: a kept key handed over later carries the time it was typed.
+ulong tempoDeDigitacao(const QKeyEvent* k)
+{
+    if (g_guardada.digitadaEm && k->keyCombination() == g_guardada.combinacao && !k->isAutoRepeat() &&
+        (!g_guardada.entregueEm || k->timestamp() == g_guardada.entregueEm))
+        return g_guardada.digitadaEm;
+    return k->timestamp();
+}
+
 // The same key at the same window again, typed within the burst's time of the one that went
 // through (or held down): it was pressed twice for one work. The first's work may be over long
 // before the second arrives (a draft written in a few milliseconds), so it is the typing's time
@@ -185,6 +198,20 @@ bool SegundoDisparo::AdiarExclusao(QObject* receptor, QEvent* evento)
     return true;
 }
 
+namespace {
+
+// A trigger handed over while a window's keys typed during its work are delivered, typed once that
+// work was over.
+bool digitadaDepois(const QEvent* evento)
+{
+    if (!g_drenandoAte) return false;
+    const ulong quando =
+        evento->type() == QEvent::KeyPress ? tempoDeDigitacao(static_cast<const QKeyEvent*>(evento)) : g_tempoDaTecla;
+    return quando > g_drenandoAte;
+}
+
+}  // namespace
+
 SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
 {
     if (entradaDoUsuario(evento->type())) {
@@ -202,6 +229,7 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
     // a key as the window system hands it: its override (which lets a shortcut take it) and its press
     if (receptor->isWindowType() && (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)) {
         const auto* k = static_cast<const QKeyEvent*>(evento);
+        g_tempoDaTecla = tempoDeDigitacao(k);
         QWidget* w = teclaDeRajada(k) ? donoDaTeclaNaJanela(receptor) : nullptr;
         if (w && repetidaNaRajada(janelaDe(w), k)) {
             // an override taken goes on as a press, which is refused the same way
@@ -213,7 +241,7 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
     }
     QWidget* janela = JanelaDoDisparo(receptor, evento);
     if (!janela || jaEmCurso(evento)) return;
-    if (emCurso(janela) || (g_drenando && g_drenando == janela)) {
+    if (emCurso(janela) || (g_drenando && g_drenando == janela && !digitadaDepois(evento))) {
         // keys typed at a dialog's opener before the dialog took the focus are the dialog's
         if (evento->type() == QEvent::KeyPress && g_dialogosDigitados > 0) return;
         evento->accept();
@@ -224,6 +252,8 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
     janela_ = janela;
     marcou_ = true;
     g_emCurso.push_back({janela_, evento});
+    inicio_ = evento->type() == QEvent::KeyPress ? tempoDeDigitacao(static_cast<const QKeyEvent*>(evento)) : g_tempoDaTecla;
+    duracao_.start();
 }
 
 SegundoDisparo::~SegundoDisparo()
@@ -238,11 +268,15 @@ SegundoDisparo::~SegundoDisparo()
         }
     }
     if (!janela_ || g_drenando) return;
-    // what was typed at the window while it worked reaches it now, its triggers refused
+    // what was typed at the window while it worked reaches it now, its triggers refused; one typed
+    // once the work was over (the window system's time of typing past the trigger's and the work's
+    // length) is a press of its own, even if it is handed over in the same pass
     g_drenando = janela_;
+    g_drenandoAte = inicio_ ? inicio_ + ulong(duracao_.elapsed()) : 0;
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     g_drenando = nullptr;
+    g_drenandoAte = 0;
 }
 
 // A window closed by what its own key or click ran (an answer typed at the box it raised, the

@@ -5,6 +5,7 @@
 // that would only be handled after it (a wait that paints without taking input). The program's
 // application object runs every event through it; a window never arms it itself.
 
+#include <QElapsedTimer>
 #include <QKeyCombination>
 #include <QPointer>
 
@@ -44,6 +45,8 @@ private:
     QPointer<QWidget> janela_;
     bool recusado_ = false;
     bool marcou_ = false;
+    ulong inicio_ = 0;           // when the trigger that marked the window was typed (0: not known)
+    QElapsedTimer duracao_;      // since its handling began
 };
 
 // While one lives, a dialog that takes the keys typed at the window under it is open (those keys

@@ -180,6 +180,48 @@ TEST(AplicacaoProtegida, TeclaDaJanelaFilhaDuasVezesNumaRajadaFazOTrabalhoUmaVez
     EXPECT_EQ(rascunhos, depoisDaRajada + 1);
 }
 
+// A key typed at the window once its letter's work is over is a press of its own, even when it is
+// handed over while what was typed during the work is still being delivered (Alt+U typed right after
+// a notice's answer ended the work of Alt+G was refused as a second trigger, so "Sair" was never
+// reached); one typed during the work is still refused there.
+TEST(AplicacaoProtegida, TeclaDigitadaDepoisDoTrabalhoDaLetraNaoERecusada)
+{
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    int rascunhos = 0, buscas = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), j.form), &QShortcut::activated, [&] { ++rascunhos; });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), j.form), &QShortcut::activated, [&] { ++buscas; });
+    j.area->addSubWindow(j.form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    j.campo->setFocus();
+    QWindow* w = principal.windowHandle();
+    const auto teclar = [w](int tecla, Qt::KeyboardModifiers m, const QString& texto) {
+        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
+    };
+    int trabalhos = 0;
+    QObject::connect(j.iniciar, &QPushButton::clicked, [&] {
+        ++trabalhos;
+        // typed during the work: refused
+        teclar(Qt::Key_F2, Qt::NoModifier, QString());
+        // typed once the work is over (by the window system's clock, a few milliseconds past its
+        // end), handed over with what was typed during it
+        QTimer::singleShot(0, &principal, [&] {
+            QElapsedTimer depois;
+            depois.start();
+            while (depois.elapsed() < 3) {
+            }
+            teclar(Qt::Key_F3, Qt::NoModifier, QString());
+        });
+    });
+    teclar(Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    EXPECT_EQ(trabalhos, 1);
+    EXPECT_EQ(rascunhos, 0);
+    EXPECT_EQ(buscas, 1);
+}
+
 // A child window's "&Iniciar" pressed by its letter, at the main window's handle, runs a work that
 // waits (painting, a box): Esc typed meanwhile closes the window, and it is freed once the work is
 // over, never under it (the work went on with its fields gone).
