@@ -115,6 +115,43 @@ TEST(OutrasDespesasLista, IncluirAlterarExcluir)
     executar(QStringLiteral("DELETE FROM outras_despesas WHERE data BETWEEN '2024-02-01' AND '2024-02-29'"));
 }
 
+// A code read into the value of a row, new or standing: the value's column cannot hold it; the clerk
+// reads which field and what it holds, nothing is written (the server's overflow was told as a
+// failure), and the value set right is written.
+TEST(OutrasDespesasLista, CodigoLidoNoValorENomeadoENadaGrava)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    executar(QStringLiteral("DELETE FROM outras_despesas WHERE data BETWEEN '2024-02-01' AND '2024-02-29'"));
+    const auto despesas = [] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM outras_despesas"), {}, bancoDeclarados()).toInt(); };
+    const int antes = despesas();
+    Tfrmoutrasdespesas f(bancoDeclarados(), [] { return QDate(2024, 2, 7); });
+    f.pagas->button(2)->click();
+    const QString recusa = QStringLiteral("O campo \"Valor\" comporta no máximo 12 dígitos antes da vírgula.");
+    // the first cell of a new row
+    f.incluir->click();
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    f.lista->item(0, 2)->setText(QStringLiteral("7891234567895"));
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, recusa);
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Warning);
+    EXPECT_TRUE(f.idDaLinha(0).isNull());
+    EXPECT_EQ(despesas(), antes);
+    f.lista->item(0, 2)->setText(QStringLiteral("45,90"));
+    const QVariant id = f.idDaLinha(0);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(campoDespesa(id, "valor").toString(), QStringLiteral("45.90"));
+    // a standing row
+    caixas.clear();
+    f.lista->item(0, 2)->setText(QStringLiteral("78912345678951234"));
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, recusa);
+    EXPECT_EQ(campoDespesa(id, "valor").toString(), QStringLiteral("45.90"));
+    f.lista->item(0, 2)->setText(QStringLiteral("50,00"));
+    EXPECT_EQ(campoDespesa(id, "valor").toString(), QStringLiteral("50.00"));
+    executar(QStringLiteral("DELETE FROM outras_despesas WHERE id = %1").arg(id.toLongLong()));
+}
+
 // A new expense whose answer is lost on the way, the statement's own or its commit's: told written,
 // it stands once with the key given; told failed, nothing stands, so typing it again writes it once.
 TEST(OutrasDespesasLista, InclusaoCujaRespostaSePerdeDizOQueOBancoGuardou)

@@ -5,6 +5,7 @@
 
 #include "platform/decimal.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 namespace relatorios_financeiro {
 
@@ -38,6 +39,15 @@ relatorios::LinhaLida despesaGravada(const relatorios::LinhaLida& d)
         r[QStringLiteral("pago")] = p.startsWith(u'S', Qt::CaseInsensitive) ? QStringLiteral("S") : QStringLiteral("N");
     }
     return r;
+}
+
+QString foraDaColunaDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada)
+{
+    if (!digitada.contains(QStringLiteral("valor"))) return {};
+    const QString valor = digitada.value(QStringLiteral("valor")).toString().trimmed();
+    if (!relatorios::lerDecimal(valor)) return {};   // no figure: written as 0, as before
+    return funcoes::ConferirLimite(funcoes::LimiteDe(db, QStringLiteral("outras_despesas"), QStringLiteral("valor")), valor,
+                                   QStringLiteral("Valor"));
 }
 
 qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada)

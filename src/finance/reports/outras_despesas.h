@@ -18,6 +18,9 @@ namespace relatorios_financeiro {
 std::shared_ptr<report::VisaoDados> lerOutrasDespesas(QSqlDatabase db, const QDate& de, const QDate& ate, const QString& pago);
 // The columns written from a row as typed (dates dd/MM/yyyy, value "1.234,50", "Sim"/"Não").
 relatorios::LinhaLida despesaGravada(const relatorios::LinhaLida& digitada);
+// Empty when the row as typed fits its columns; else what to fix, naming the field (a code read
+// into the value, more digits than the column holds).
+QString foraDaColunaDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada);
 qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada);
 // False (nothing written) when another station changed or deleted the row since it was read.
 bool alterarOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& lida, const relatorios::LinhaLida& digitada);

@@ -190,6 +190,11 @@ void Tfrmoutrasdespesas::linhaEditada(int linha)
     if (preenchendo_ || linha < 0 || linha >= int(lidas_.size())) return;
     const relatorios::LinhaLida digitada = linhaDigitada(linha);
     relatorios::LinhaLida& lida = lidas_[size_t(linha)];
+    // nothing written: the cell keeps what was typed for the clerk to set right
+    if (const QString fora = foraDaColunaDespesa(db_, digitada); !fora.isEmpty()) {
+        funcoes::Alerta(fora);
+        return;
+    }
     try {
         if (lida.value(QStringLiteral("id")).isNull()) {
             const qint64 id = incluirOutraDespesa(db_, digitada);
