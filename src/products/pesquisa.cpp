@@ -389,7 +389,9 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
         bool ok = false;
         const qint64 n = QString(k).remove(u'.').toLongLong(&ok);
         if (!ok) return recusada(kInvalida);
-        c.sql = select + col->nome + QStringLiteral(" = :nvalor");
+        // compared as a big integer: a figure past the column's range (a barcode typed at the days
+        // of validity) is no product's, not a value the server refuses
+        c.sql = select + col->nome + QStringLiteral(" = CAST(:nvalor AS BIGINT)");
         c.valores = {{QStringLiteral(":nvalor"), n}};
         return c;
     }

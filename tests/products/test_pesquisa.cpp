@@ -100,6 +100,9 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
         {"Nome", "P", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
         {"Localizacao", "A1", "localizacao LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN localizacao), localizacao", false},
         {"Referencia3", "R", "referencia1 LIKE :nvalor ESCAPE '\\' OR referencia2", false},
+        // a barcode typed at a small integer column (the days of validity) is no product's: nothing found
+        {"Validade", "6648112286466", "validade = CAST(:nvalor AS BIGINT)", false},
+        {"Validade", "30", "validade = CAST(:nvalor AS BIGINT)", false},
         {"Ultima Entrada", "31/02/2024", "Dados Para Pesquisa  não São Válidos !", true},
         {"Ultima Entrada", "01/02/2024", "ultima_entrada = :nvalor", false},
         {"Imagem", "x", "codigo IS NULL", false},
