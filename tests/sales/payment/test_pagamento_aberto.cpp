@@ -5190,19 +5190,34 @@ TEST_F(PagamentoTeste, ValeCompraNaEntradaDaVendaAPrazo)
         ASSERT_TRUE(venda->SelecionarCliente(2));
         PagamentoVenda::ContextoPagamento ctx;
         ctx.abrirGaveta = [] {};
-        ctx.dialogo = [](PagamentoAberto& p) {
+        QString estado;  // where the keys left the window, said when the sale is not posted
+        ctx.dialogo = [&estado](PagamentoAberto& p) {
             PagamentoVenda::TFrmInclusaoVendas2 d(p);
             ASSERT_TRUE(ativar(&d));
             d.Paginas()->setCurrentIndex(1);
             d.ListaParcelas()->setCurrentIndex(d.ListaParcelas()->findText(QStringLiteral("0/30")));
-            d.Campo(QStringLiteral("DINHEIRO"))->setFocus();
+            QWidget* dinheiro = d.Campo(QStringLiteral("DINHEIRO"));
+            ASSERT_NE(dinheiro, nullptr);
+            dinheiro->setFocus();
+            // the cashier starts typing once the cursor stands in the entry's cash
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow() && QApplication::focusWidget() == dinheiro; }, 5000));
             // 30 in cash, Enter on to the box past the other amounts, Space ticks it, Esc confirms
             qvrtest::Balconista caixa(d.windowHandle(), QStringLiteral("30 Return Return Return Return Return Space Esc"));
-            caixa.Digitar();
-            if (d.isVisible()) d.RetornarClick();
+            const bool digitou = caixa.Digitar();
+            if (d.isVisible()) {
+                QWidget* f = QApplication::focusWidget();
+                estado = QStringLiteral("teclas %1; aberta com o foco em %2; vale compra %3; %4")
+                             .arg(digitou ? QStringLiteral("digitadas") : QStringLiteral("não terminadas"),
+                                  f ? f->objectName() + QLatin1Char(' ') + QString::fromLatin1(f->metaObject()->className())
+                                    : QStringLiteral("nada"),
+                                  d.ValeCompra(PagamentoVenda::Pagina::Prazo).usar->isChecked() ? QStringLiteral("marcado")
+                                                                                                 : QStringLiteral("desmarcado"),
+                                  caixa.abertasAoFim.join(u','));
+                d.RetornarClick();
+            }
         };
         const auto r = PagamentoVenda::PagtosClick(*venda, ctx);
-        ASSERT_TRUE(r.lancado) << textosPG(caixas).join(u'|').toStdString();
+        ASSERT_TRUE(r.lancado) << textosPG(caixas).join(u'|').toStdString() << " " << estado.toStdString();
         EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Gerar Crédito de Compra utilizando o troco?")));
         // the payment of the entry belongs to its receipt
         EXPECT_EQ(textoPG(QStringLiteral("SELECT m.credito_compra::numeric(14,2) || '|' || "
