@@ -10,15 +10,18 @@
 #include <libpq-fe.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace pgdireto {
 namespace {
 
-// Listeners of a channel on one connection: the last to go stops listening.
-std::map<std::pair<::pg_conn*, QString>, int>& Ouvintes()
+// Listeners of a channel on one connection (its address and its server process: a connection
+// opened again often lands at the address of the one closed): the last to go stops listening.
+using Chave = std::tuple<::pg_conn*, int, QString>;
+std::map<Chave, int>& Ouvintes()
 {
-    static std::map<std::pair<::pg_conn*, QString>, int> m;
+    static std::map<Chave, int> m;
     return m;
 }
 
@@ -46,7 +49,8 @@ void Escuta::Retomar()
     if (!conn || PQsocket(conn) < 0) return;
     Executa(m_db, QStringLiteral("LISTEN %1").arg(m_canal));
     m_conn = conn;
-    ++Ouvintes()[{m_conn, m_canal}];
+    m_pid = PQbackendPID(conn);
+    ++Ouvintes()[{m_conn, m_pid, m_canal}];
     delete m_socket;
     m_socket = new QSocketNotifier(PQsocket(conn), QSocketNotifier::Read, this);
     connect(m_socket, &QSocketNotifier::activated, this, [this] { Conferir(); });
@@ -56,7 +60,7 @@ void Escuta::Retomar()
 Escuta::~Escuta()
 {
     if (!m_conn || !mesmaConexao()) return;
-    auto it = Ouvintes().find({m_conn, m_canal});
+    auto it = Ouvintes().find({m_conn, m_pid, m_canal});
     if (it != Ouvintes().end() && --it->second <= 0) {
         Ouvintes().erase(it);
         // the connection may have gone meanwhile: nothing to stop then
@@ -72,10 +76,12 @@ Escuta::~Escuta()
 bool Escuta::mesmaConexao()
 {
     if (!m_conn) return false;
-    // the connection closed or opened again under the same name is another libpq connection
+    // the connection closed or opened again under the same name is another libpq connection, and
+    // another session on the server even where libpq put it at the old one's address
     const QVariant h = m_db.isOpen() && m_db.driver() ? m_db.driver()->handle() : QVariant();
-    if (h.isValid() && *static_cast<PGconn* const*>(h.constData()) == m_conn) return true;
-    Ouvintes().erase({m_conn, m_canal});
+    if (h.isValid() && *static_cast<PGconn* const*>(h.constData()) == m_conn && PQbackendPID(m_conn) == m_pid)
+        return true;
+    Ouvintes().erase({m_conn, m_pid, m_canal});
     m_conn = nullptr;
     m_socket->setEnabled(false);
     m_fila->stop();

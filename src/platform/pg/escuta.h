@@ -43,6 +43,7 @@ private:
     QString m_canal;
     Aviso m_aviso;
     ::pg_conn* m_conn = nullptr;
+    int m_pid = 0;  // the server process of the session that listens
     QSocketNotifier* m_socket = nullptr;
     QTimer* m_fila = nullptr;
 };

@@ -2,7 +2,9 @@
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "platform/pg/pgdireto.h"
+#include "platform/pg/escuta.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -518,6 +520,36 @@ TEST(FuncoesSqlLote, TheWorkGivenForTheWaitRunsWhileTheServerAnswers)
         l.Enviar();
         EXPECT_TRUE(rodou);
     }
+}
+
+// A listener hears the other station's notifications on every session its connection is opened
+// into again, also where the new connection lands at the closed one's address (which happens
+// often) and so looks like the old one.
+TEST_F(FuncoesSql, AListenerHearsEverySessionItsConnectionIsOpenedInto)
+{
+    QSqlDatabase propria = qvrtest::openConnection(QStringLiteral("escuta_propria"), &bancoVazio());
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("escuta_outra"), &bancoVazio());
+    QStringList ouvidas;
+    {
+        pgdireto::Escuta escuta(propria, QStringLiteral("qvr_teste_escuta"), [&](const QString& carga, bool minha) {
+            if (!minha) ouvidas << carga;
+        });
+        ASSERT_TRUE(escuta.Ativa());
+        for (int i = 0; i < 6; ++i) {
+            if (i > 0) {
+                propria.close();
+                ASSERT_TRUE(propria.open());
+                escuta.Retomar();
+            }
+            pgdireto::Executa(outra, QStringLiteral("SELECT pg_notify('qvr_teste_escuta', $1)"), {QString::number(i)});
+            for (int k = 0; k < 300 && ouvidas.size() <= i; ++k) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(10);
+            }
+            ASSERT_EQ(ouvidas.size(), i + 1) << "sessão " << i;
+        }
+    }
+    EXPECT_EQ(ouvidas.join(u','), QStringLiteral("0,1,2,3,4,5"));
 }
 
 }  // namespace
