@@ -79,12 +79,23 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
         } catch (const std::exception& e) {
             mudou = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
             // The sale that cannot be read may hold it: the station's next document settles it by
-            // the sale's row.
-            if (!funcoes::ConexaoDeVolta(db)) {
-                res.mensagem = mudou + QStringLiteral("\r") +
-                               (sat ? QStringLiteral("O cupom SAT nº %1 emitido será conferido na próxima venda SAT desta estação.")
-                                    : QStringLiteral("A NFC-e nº %1 emitida será conferida pelo reenvio automático."))
-                                   .arg(d.numero);
+            // the sale's row. Never told failed: converted again before the sale is looked at, a
+            // second document would be issued for a sale that may hold the first.
+            if (funcoes::DesfechoIncerto(e) || !funcoes::ConexaoDeVolta(db)) {
+                res.incerta = true;
+                res.mensagem =
+                    funcoes::MensagemDesfechoIncerto(
+                        {QStringLiteral("a venda nº %1 era transformada em venda fiscal").arg(numero),
+                         (sat ? QStringLiteral("ela ficou com o cupom SAT nº %1") : QStringLiteral("ela ficou com a NFC-e nº %1"))
+                             .arg(d.numero),
+                         QStringLiteral("a venda nº %1 na lista de vendas (se já é fiscal)").arg(numero),
+                         QStringLiteral("transformá-la de novo"),
+                         (sat ? QStringLiteral("O cupom SAT nº %1 foi emitido; se a venda não ficou com ele, será conferido na "
+                                               "próxima venda SAT desta estação.")
+                              : QStringLiteral("A NFC-e nº %1 foi autorizada; se a venda não ficou com ela, será conferida pelo "
+                                               "reenvio automático."))
+                             .arg(d.numero)}) +
+                    QStringLiteral("\r") + funcoes::MensagemErroUsuario(e);
                 return res;
             }
         }

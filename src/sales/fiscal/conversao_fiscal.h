@@ -16,6 +16,9 @@ namespace VendaFiscal {
 
 struct ResultadoConversaoFiscal {
     bool convertida = false;
+    // The commit's answer was lost and the sale could not be read back: whether it holds the
+    // document is not known (the message says what to check).
+    bool incerta = false;
     QString mensagem;  // the refusal, or what became of the document
 };
 

@@ -518,6 +518,39 @@ TEST_F(LancamentoSAT, ConversaoComRespostaDoCommitPerdida)
     EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
 }
 
+// The same with the connection not made again: the clerk reads that whether the sale holds the
+// coupon is not known and where to look, never an unexpected error; the coupon is not cancelled, and
+// converted again once the connection is back the sale is found fiscal, no second coupon issued.
+TEST_F(LancamentoSAT, ConversaoDeDesfechoIncertoNaoEDitaFalha)
+{
+    abrir("P");
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    qvrtest::ProxyCommit proxy;
+    VendaFiscal::ResultadoConversaoFiscal c;
+    proxy.ComConexao(QStringLiteral("vendas_sat_incerta"), [&](QSqlDatabase db) {
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        c = VendaFiscal::GerarVendaFiscal(db, emissor.get(), 1, r.numero);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    EXPECT_FALSE(c.convertida);
+    EXPECT_TRUE(c.incerta);
+    EXPECT_TRUE(c.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a venda nº %1 era "
+                                                     "transformada em venda fiscal e não pôde ser refeita: não se sabe se "
+                                                     "ela ficou com o cupom SAT nº 1.")
+                                          .arg(r.numero)))
+        << qPrintable(c.mensagem);
+    EXPECT_FALSE(c.mensagem.contains(QStringLiteral("inesperado"))) << qPrintable(c.mensagem);
+    EXPECT_EQ(coluna("np || lancado || numero_cfe", r.numero), QStringLiteral("SS1"));
+    EXPECT_EQ(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r.numero).mensagem,
+              QStringLiteral("Está Venda já é fiscal!"));
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+    EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
+}
+
 // A non-fiscal sale reversed on one station while another turns it into a SAT sale: the reversal
 // looked before the coupon existed and cancelled nothing, so under its lock it finds the coupon
 // and refuses; the sale stays posted with its coupon, and the next reversal cancels it.

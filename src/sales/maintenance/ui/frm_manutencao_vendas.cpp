@@ -1504,7 +1504,8 @@ void TFrmManutencaoVendas::GerarFiscalClick()
         impressora.usarInterlocutor(platform::caixas());
         impressora.Imprimir(numero, false, false);
     }
-    Carregar();
+    // not read again over a connection that could not be made again
+    if (!c.incerta) Carregar();
 }
 
 void TFrmManutencaoVendas::ExcelClick()
