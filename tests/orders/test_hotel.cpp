@@ -28,6 +28,18 @@ using namespace qvrtest::orders;
 const QDateTime kAgoraHotel(kHojeOrders, QTime(9, 0));
 const QDate kDia10(2026, 3, 10);
 
+// The register's refusal of a reservation's advance whose credit the guest spent: what is spent, what the
+// reversal must take off the credit, what the credit holds, and what to reverse first.
+QString RecusaGasto(const char* gasto, const char* retirar, const char* saldo, int venda = 0)
+{
+    return QStringLiteral("O hóspede já usou R$ %1 do crédito do adiantamento desta reserva: o estorno devolve o "
+                          "adiantamento em dinheiro e precisa retirar R$ %2 do crédito de compra do hóspede, que tem R$ "
+                          "%3. %4 Nada foi estornado.")
+        .arg(QString::fromLatin1(gasto), QString::fromLatin1(retirar), QString::fromLatin1(saldo),
+             venda > 0 ? QStringLiteral("Estorne primeiro a venda nº %1, que usou o crédito.").arg(venda)
+                       : QStringLiteral("Estorne primeiro o que usou o crédito (uma venda ou um recebimento)."));
+}
+
 class Hotel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -660,8 +672,7 @@ TEST_F(Hotel, ReservationAdvanceReversedAtTheRegisterLeavesTheReservationOrTheSt
               QStringLiteral("SSN"));
 
     Executar(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 2"));
-    EXPECT_EQ(EstornarAdiantamento(gasta), QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi "
-                                                          "estornado."));
+    EXPECT_EQ(EstornarAdiantamento(gasta), RecusaGasto("30,00", "50,00", "20,00"));
 }
 
 }  // namespace teste_hotel
@@ -675,22 +686,23 @@ TEST_F(Hotel, CancelledReservationsAdvanceReversedAtTheRegisterTakesBackTheCredi
 {
     Executar(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (3, 'CAIO', 'F', true), "
                             "(4, 'DIVA', 'F', true)"));
-    const QString gasto =
-        QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi estornado.");
     struct Caso {
         int cliente;
         bool estornarNoCancelamento;
         const char* creditoAntesDoCancelamento;  // null: as the reservation left it
         const char* creditoAntesDoEstorno;       // null: as the cancellation left it
-        bool recusado;
+        QString recusa;                          // empty: reversed
         const char* creditoFinal;
     };
     const Caso casos[] = {
-        {1, false, nullptr, nullptr, false, "0.00"},  // kept as credit: taken back by the reversal
-        {2, false, nullptr, "20.00", true, "20.00"},  // kept, then spent in part
-        {3, true, nullptr, nullptr, false, "0.00"},   // taken back by the cancellation: nothing left to take
-        {4, true, "30.00", nullptr, true, "0.00"},    // spent before the cancellation took back what remained
+        {1, false, nullptr, nullptr, {}, "0.00"},  // kept as credit: taken back by the reversal
+        // kept, then spent in part
+        {2, false, nullptr, "20.00", RecusaGasto("80,00", "100,00", "20,00"), "20.00"},
+        {3, true, nullptr, nullptr, {}, "0.00"},  // taken back by the cancellation: nothing left to take
+        // spent before the cancellation took back what remained
+        {4, true, "30.00", nullptr, RecusaGasto("70,00", "70,00", "0,00"), "0.00"},
     };
+
     int dia = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cliente);
@@ -712,16 +724,54 @@ TEST_F(Hotel, CancelledReservationsAdvanceReversedAtTheRegisterTakesBackTheCredi
             Executar(QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = %2")
                          .arg(QString::fromLatin1(c.creditoAntesDoEstorno))
                          .arg(c.cliente));
-        EXPECT_EQ(EstornarAdiantamento(suprimento), c.recusado ? gasto : QString());
+        EXPECT_EQ(EstornarAdiantamento(suprimento), c.recusa);
         EXPECT_EQ(Texto(saldo), QString::fromLatin1(c.creditoFinal));
         EXPECT_EQ(Texto(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = %1").arg(suprimento)),
-                  c.recusado ? QStringLiteral("N") : QStringLiteral("S"));
-        if (c.recusado) continue;
+                  c.recusa.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
+        if (!c.recusa.isEmpty()) continue;
         // the register refuses the second reversal; the credit is not taken twice
         Executar(QStringLiteral("UPDATE clientes SET credito_compra = 100 WHERE codigo = %1").arg(c.cliente));
         EXPECT_NE(EstornarAdiantamento(suprimento), QString());
         EXPECT_EQ(Texto(saldo), QStringLiteral("100.00"));
     }
+}
+
+}  // namespace teste_hotel
+
+namespace teste_hotel {
+
+// A reservation's advance the guest had spent in part before checking in: the stay took only the rest,
+// so the room gives back only that and the spent part must come off the guest's credit. Refused, naming
+// what is spent and the sale to reverse first, while the credit does not hold it (the room's other
+// advance untouched); reversed once the credit is back, the other advance still the room's.
+TEST_F(Hotel, ReservationAdvanceSpentInPartBeforeCheckInIsReversedWhole)
+{
+    const int q = quartos[0];
+    PedidoReserva p{q, 2, QStringLiteral("BETO"), kDia10, QDate(2026, 3, 12), Currency::fromInt(100),
+                    FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+    const int suprimento = Contar(QStringLiteral("SELECT MAX(lancamento) FROM caimov1 WHERE operacao = 'U'"));
+    // the guest spends 40,00 of the credit in a sale
+    const int venda = Contar(QStringLiteral("INSERT INTO vendas1 (codigo_cliente, nome_cliente, lancado, vale_compra) "
+                                            "VALUES (2, 'BETO', 'S', 40) RETURNING numero"));
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 60 WHERE codigo = 2"));
+    ASSERT_TRUE(OcuparReserva(Banco(), q, kDia10));
+    const int outro = RegistrarAdiantamento(Banco(), q, Currency::fromInt(40), FormaAdiantamento::Dinheiro, 1);
+    const QString quarto = QStringLiteral("SELECT COALESCE(credito_cliente, 0)::text FROM apartamentos1 WHERE numero = %1").arg(q);
+    const QString cliente = QStringLiteral("SELECT COALESCE(credito_compra, 0)::numeric(14,2)::text FROM clientes WHERE codigo = 2");
+    ASSERT_EQ(Texto(quarto), QStringLiteral("100.00"));
+    ASSERT_EQ(Texto(cliente), QStringLiteral("0.00"));
+
+    EXPECT_EQ(EstornarAdiantamento(suprimento), RecusaGasto("40,00", "40,00", "0,00", venda));
+    EXPECT_EQ(Texto(quarto), QStringLiteral("100.00"));
+
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 40 WHERE codigo = 2"));  // that sale reversed
+    EXPECT_EQ(EstornarAdiantamento(suprimento), QString());
+    EXPECT_EQ(Texto(quarto), QStringLiteral("40.00"));
+    EXPECT_EQ(Texto(cliente), QStringLiteral("0.00"));
+    EXPECT_NE(EstornarAdiantamento(suprimento), QString());  // once
+    EXPECT_EQ(EstornarAdiantamento(outro), QString());
+    EXPECT_EQ(Texto(quarto), QStringLiteral("0.00"));
 }
 
 }  // namespace teste_hotel

@@ -255,6 +255,12 @@ bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite, const Reserv
         // the supply that took the advance follows it into the stay: its reversal takes it back from the room
         if (levado > Currency() && suprimento > 0)
             VincularMovimento(db, suprimento, QStringLiteral("numero_apartamento"), numero);
+        // what of it the guest had spent stays the supply's, which its reversal takes off the guest's credit
+        if (levado < adiantamento && suprimento > 0)
+            QHotel(db,
+                   QStringLiteral("UPDATE caimov1 SET credito_reserva = $2::numeric WHERE lancamento = $1::integer AND "
+                                  "COALESCE(estornado, 'N') = 'N'"),
+                   {N(suprimento), M(adiantamento - levado)});
         QHotel(db, kTotaisEstadia, {N(numero)});
         hospede = cliente;
         entrada = r[2];
@@ -353,14 +359,16 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
 
 QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
 {
-    if (QString recusa = DesfazerAdiantamentoReserva(db, lancamento); !recusa.isEmpty()) return recusa;
+    // a reservation's supply the stay took in part: the room gives back only what it took, the rest
+    // (what the guest had spent) comes off the guest's credit with the reservation's part
     const auto m = QHotel(db,
                           QStringLiteral("SELECT numero_apartamento, COALESCE(dinheiro, 0) + COALESCE(cheque_bom, 0) + "
                                          "COALESCE(cheque_pre, 0) + COALESCE(cartao, 0) + COALESCE(ticket, 0) + "
-                                         "COALESCE(outros, 0) FROM caimov1 WHERE lancamento = $1::integer AND "
-                                         "numero_apartamento IS NOT NULL"),
+                                         "COALESCE(outros, 0) - COALESCE(credito_reserva, 0) FROM caimov1 WHERE lancamento "
+                                         "= $1::integer"),
                           {N(lancamento)});
-    if (m.vazio()) return {};
+    if (QString recusa = DesfazerAdiantamentoReserva(db, lancamento); !recusa.isEmpty()) return recusa;
+    if (m.vazio() || !m.linhas[0][0]) return {};
     const int numero = I(m.linhas[0][0]);
     const auto r = QHotel(db,
                           QStringLiteral("UPDATE apartamentos1 SET credito_cliente = credito_cliente - $2::numeric WHERE "

@@ -161,42 +161,82 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Cur
     return noites;
 }
 
-QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento)
+namespace {
+
+// The refusal of an advance whose credit the guest has spent: the register's reversal hands the whole
+// advance back in cash, so it must take off the guest's store credit what of the advance the guest
+// kept as credit; it says how much is missing there and the latest sale that spent the credit, which
+// is what to reverse first.
+QString RecusaCreditoGasto(QSqlDatabase db, int cliente, const Currency& retirar)
 {
     const auto r = pgdireto::Executa(db,
-                                     QStringLiteral("SELECT COALESCE(MAX(r.codigo_cliente), 0), COALESCE(MAX(r.credito_cliente), "
-                                                    "0), bool_or(m.numero_apartamento IS NOT NULL) FROM (SELECT codigo_cliente, "
-                                                    "credito_cliente FROM reservas WHERE lancamento_adiantamento = $1::integer "
-                                                    "ORDER BY pk FOR UPDATE) r, caimov1 m WHERE m.lancamento = $1::integer"),
+                                     QStringLiteral("SELECT COALESCE((SELECT GREATEST(COALESCE(credito_compra, 0), 0) FROM "
+                                                    "clientes WHERE codigo = $1::integer), 0), COALESCE((SELECT numero FROM "
+                                                    "vendas1 WHERE codigo_cliente = $1::integer AND lancado = 'S' AND "
+                                                    "COALESCE(vale_compra, 0) > 0 ORDER BY numero DESC LIMIT 1), 0)"),
+                                     {N(cliente)});
+    const Currency saldo = C(r.linhas[0][0]);
+    const int venda = I(r.linhas[0][1]);
+    const Currency gasto = saldo < retirar ? retirar - saldo : retirar;
+    const QString desfazer = venda > 0
+                                 ? QStringLiteral("Estorne primeiro a venda nº %1, que usou o crédito.").arg(venda)
+                                 : QStringLiteral("Estorne primeiro o que usou o crédito (uma venda ou um recebimento).");
+    return QStringLiteral("O hóspede já usou R$ %1 do crédito do adiantamento desta reserva: o estorno devolve o "
+                          "adiantamento em dinheiro e precisa retirar R$ %2 do crédito de compra do hóspede, que tem R$ "
+                          "%3. %4 Nada foi estornado.")
+        .arg(gasto.toStringBR(2, true), retirar.toStringBR(2, true), saldo.toStringBR(2, true), desfazer);
+}
+
+// Takes `valor` off the guest's store credit while the credit holds it; false when it no longer does.
+bool RetirarCreditoHospede(QSqlDatabase db, int cliente, const Currency& valor)
+{
+    return !pgdireto::Executa(db,
+                              QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - $2::numeric WHERE "
+                                             "codigo = $1::integer AND COALESCE(credito_compra, 0) >= $2::numeric "
+                                             "RETURNING codigo"),
+                              {N(cliente), M(valor)})
+                .vazio();
+}
+
+}  // namespace
+
+QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento)
+{
+    const auto m = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(credito_reserva, 0), "
+                                                    "numero_apartamento IS NOT NULL, COALESCE(dinheiro, 0) + COALESCE(cartao, "
+                                                    "0) + COALESCE(outros, 0) FROM caimov1 WHERE lancamento = $1::integer FOR "
+                                                    "UPDATE"),
                                      {N(lancamento)});
-    const QString usado =
-        QStringLiteral("O hóspede já usou o crédito do adiantamento desta reserva: nada foi estornado.");
-    if (r.vazio() || I(r.linhas[0][0]) <= 0) {
-        // a cancelled reservation: the credit its cancellation left the guest comes back off it, once
-        const auto c = pgdireto::Executa(db,
-                                         QStringLiteral("WITH m AS (SELECT codigo_cliente AS cliente, credito_reserva AS "
-                                                        "valor FROM caimov1 WHERE lancamento = $1::integer AND "
-                                                        "COALESCE(credito_reserva, 0) > 0 FOR UPDATE), c AS (UPDATE "
-                                                        "clientes SET credito_compra = credito_compra - m.valor FROM m "
-                                                        "WHERE clientes.codigo = m.cliente AND COALESCE(credito_compra, "
-                                                        "0) >= m.valor RETURNING codigo), z AS (UPDATE caimov1 SET "
-                                                        "credito_reserva = 0 WHERE lancamento = $1::integer AND EXISTS "
-                                                        "(SELECT 1 FROM c)) SELECT (SELECT COUNT(*) FROM m), (SELECT "
-                                                        "COUNT(*) FROM c)"),
-                                         {N(lancamento)});
-        return I(c.linhas[0][0]) > I(c.linhas[0][1]) ? usado : QString();
-    }
-    const int cliente = I(r.linhas[0][0]);
+    if (m.vazio()) return {};
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT COALESCE(MAX(codigo_cliente), 0), COALESCE(MAX(credito_cliente), 0) "
+                                                    "FROM (SELECT codigo_cliente, credito_cliente FROM reservas WHERE "
+                                                    "lancamento_adiantamento = $1::integer ORDER BY pk FOR UPDATE) r"),
+                                     {N(lancamento)});
+    const int reservado = I(r.linhas[0][0]);
     const Currency credito = C(r.linhas[0][1]);
-    if (credito <= Currency()) return T(r.linhas[0][2]) == QLatin1String("t") ? QString() : usado;
-    const auto c = pgdireto::Executa(db,
-                                     QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - $2::numeric WHERE "
-                                                    "codigo = $1::integer AND COALESCE(credito_compra, 0) >= $2::numeric "
-                                                    "RETURNING codigo"),
-                                     {N(cliente), M(credito)});
-    if (c.vazio()) return usado;
-    pgdireto::Executa(db, QStringLiteral("UPDATE reservas SET credito_cliente = 0 WHERE lancamento_adiantamento = $1::integer"),
-                      {N(lancamento)});
+    if (reservado > 0 && credito > Currency()) {
+        // still the reservation's: the guest's credit gives it back whole
+        if (!RetirarCreditoHospede(db, reservado, credito)) return RecusaCreditoGasto(db, reservado, credito);
+        pgdireto::Executa(db,
+                          QStringLiteral("UPDATE reservas SET credito_cliente = 0 WHERE lancamento_adiantamento = $1::integer"),
+                          {N(lancamento)});
+        return {};
+    }
+    // cancelled, ended by the room's sale or carried into the stay: what of the advance the guest kept as
+    // credit, or had spent before the stay took the rest, comes off the guest's credit, once (the room
+    // gives back what the stay took)
+    const int cliente = I(m.linhas[0][0]);
+    const Currency resto = C(m.linhas[0][1]);
+    if (resto > Currency()) {
+        if (!RetirarCreditoHospede(db, cliente, resto)) return RecusaCreditoGasto(db, cliente, resto);
+        pgdireto::Executa(db, QStringLiteral("UPDATE caimov1 SET credito_reserva = 0 WHERE lancamento = $1::integer"),
+                          {N(lancamento)});
+        return {};
+    }
+    // checked in by an earlier release, the stay taking nothing of it: the guest had spent the credit
+    if (reservado > 0 && !Lg(m.linhas[0][2])) return RecusaCreditoGasto(db, reservado, C(m.linhas[0][3]));
     return {};
 }
 

@@ -51,11 +51,11 @@ int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito, Cur
 
 // The advance the register's supply `lancamento` took for a reservation given back by it, inside the
 // register reversal's transaction: while the reservation holds it, off the guest's store credit and
-// the reservation's nights. Refused (its message) when the guest's credit no longer holds it, or when
-// the stay took nothing of it (the guest had spent the credit). Nothing to do for a supply no
-// reservation names, or one carried into the stay (the room gives it back). Once the reservation is
-// cancelled, what the cancellation did not take back comes off the guest's credit, refused when the
-// credit no longer holds it.
+// the reservation's nights. Once the reservation is cancelled, ended by the room's sale or carried into
+// the stay, what of it the guest kept as credit or had spent before the stay took the rest (the
+// supply's credito_reserva) comes off the guest's credit; the room gives back what the stay took.
+// Refused (its message: what is spent, what the credit holds, the sale to reverse first) when the
+// credit no longer holds it. Nothing to do for a supply no reservation names.
 QString DesfazerAdiantamentoReserva(QSqlDatabase db, int lancamento);
 
 // ---- the calendar ----
