@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -628,6 +629,140 @@ TEST_F(Mesas, ALineChangedWhileAnotherStationPrintsIsNotSentToTheKitchenAgain)
                                    "mesa2 WHERE pk = %1")
                         .arg(primeira)),
               QStringLiteral("3.00:15.00:45.00"));
+}
+
+// Answers its questions as scripted after running `antes` (what another station does while the
+// waiter reads the question), and keeps what it was told.
+class InterlocutorDemorado : public platform::InterlocutorRoteiro {
+public:
+    std::function<void()> antes;
+    bool pergunta(const QString& texto, const QString& titulo = QString(), bool simPadrao = true) override
+    {
+        if (antes) std::exchange(antes, nullptr)();
+        return InterlocutorRoteiro::pergunta(texto, titulo, simPadrao);
+    }
+};
+
+// The line as the tests compare it: quantity, price, total, note, print flag and cancelled mark.
+QString LinhaMesa(int pk)
+{
+    return Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || valor_un::numeric(14,2) || ':' || "
+                                "COALESCE(valor_total::text, '') || ':' || COALESCE(obs, '') || ':' || "
+                                "COALESCE(imprimir, true) || ':' || COALESCE(excluido, false) FROM mesa2 WHERE pk = %1")
+                     .arg(pk));
+}
+
+// A waiter types a quantity above the stock and reads the stock's question while another station
+// changes the same line's price or note: whatever the answer, the price and the note stay, the
+// quantity's total made over the price as it stands; the line read before the question was written
+// back whole (the price lost, the total made with the old one).
+TEST_F(Mesas, AQuantityAskedAboutForTheStockKeepsWhatAnotherStationChangedMeanwhile)
+{
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 2 WHERE codigo = 101;"
+                            "INSERT INTO parametros_produtos (estacao, avisar_produto_sem_estoque) VALUES (1, 'S')"));
+    struct Caso {
+        const char* nome;
+        bool resposta;
+        std::function<void(int)> outra;
+        const char* esperado;
+    };
+    const auto preco = [](int pk) { ItensMesa(Segunda(), 1).ValorUn(pk, QStringLiteral("12")); };
+    const auto nota = [](int pk) { ItensMesa(Segunda(), 1).Observacao(pk, QStringLiteral("sem gelo")); };
+    const Caso casos[] = {
+        {"recusada, preço", false, preco, "0.00:12.00:0.00::true:false"},
+        {"aceita, preço", true, preco, "5.00:12.00:60.00::true:false"},
+        {"aceita, nota", true, nota, "5.00:10.00:50.00:SEM GELO:true:false"},
+        {"recusada, nota", false, nota, "0.00:10.00:0.00:SEM GELO:true:false"},
+    };
+    for (const Caso& c : casos) {
+        Executar(QStringLiteral("DELETE FROM mesa2"));
+        Servir(1, {QStringLiteral("101")});
+        const int pk = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
+        InterlocutorDemorado quem;
+        quem.responder(c.resposta);
+        quem.antes = [&] { c.outra(pk); };
+        ItensMesa janela(Banco(), 1);
+        janela.usarInterlocutor(quem);
+        janela.Quantidade(pk, QStringLiteral("5"));
+        EXPECT_EQ(quem.textos().front(), QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"))
+            << c.nome;
+        EXPECT_EQ(LinhaMesa(pk), QString::fromUtf8(c.esperado)) << c.nome;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total FROM mesa1 WHERE numero = 1")),
+                  Texto(QStringLiteral("SELECT SUM(valor_total) FROM mesa2 WHERE numero_mesa = 1")))
+            << c.nome;
+    }
+    // a blank line asked to go that another station filled while the question was up stays, said
+    Executar(QStringLiteral("DELETE FROM mesa2"));
+    Servir(1, {});
+    const int pk = ItensMesa(Banco(), 1).NovoItem();
+    InterlocutorDemorado quem;
+    quem.responder(true);
+    quem.antes = [&] { ASSERT_EQ(ItensMesa(Segunda(), 1).Produto(pk, QStringLiteral("102")), Entrada::Preenchida); };
+    ItensMesa janela(Banco(), 1);
+    janela.usarInterlocutor(quem);
+    EXPECT_FALSE(janela.Excluir(pk));
+    EXPECT_EQ(quem.textos().back(), kMsgItemPreenchido);
+    EXPECT_EQ(LinhaMesa(pk), QStringLiteral("1.00:10.00:10.00::true:false"));
+}
+
+// Two stations write the same line at the same moment, one a field and the other another: the
+// second's write waits on the first's and then keeps what the first wrote, its own field written
+// over it (a total made again over the price or quantity as they stand). The whole line read
+// before was written back: a price, a quantity or a note lost, the total made with the old price.
+TEST_F(Mesas, TwoStationsWritingOneLineAtOnceKeepEachOnesField)
+{
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 100 WHERE codigo = 101"));
+    using Acao = std::function<void(ItensMesa&, int)>;
+    const Acao nota = [](ItensMesa& i, int pk) { i.Observacao(pk, QStringLiteral("sem gelo")); };
+    const Acao preco12 = [](ItensMesa& i, int pk) { i.ValorUn(pk, QStringLiteral("12")); };
+    const Acao preco15 = [](ItensMesa& i, int pk) { i.ValorUn(pk, QStringLiteral("15")); };
+    const Acao qtd3 = [](ItensMesa& i, int pk) { i.Quantidade(pk, QStringLiteral("3")); };
+    const Acao semImprimir = [](ItensMesa& i, int pk) { i.Imprimir(pk, false); };
+    const Acao cancelar = [](ItensMesa& i, int pk) { i.Excluir(pk); };
+    struct Caso {
+        const char* nome;
+        Acao primeira, segunda;  // the first's held uncommitted while the second's waits on it
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"preço, nota", preco12, nota, "1.00:12.00:12.00:SEM GELO:true:false"},
+        {"preço, quantidade", preco12, qtd3, "3.00:12.00:36.00::true:false"},
+        {"quantidade, preço", qtd3, preco15, "3.00:15.00:45.00::true:false"},
+        {"nota, quantidade", nota, qtd3, "3.00:10.00:30.00:SEM GELO:true:false"},
+        {"nota, impressão", nota, semImprimir, "1.00:10.00:10.00:SEM GELO:false:false"},
+        {"quantidade, cancelamento", qtd3, cancelar, "3.00:10.00:30.00::true:true"},
+    };
+    for (const Caso& c : casos) {
+        Executar(QStringLiteral("DELETE FROM mesa2"));
+        Servir(1, {QStringLiteral("101")});
+        const int pk = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
+        funcoes::ExecuteSQL(QStringLiteral("BEGIN"), Segunda());
+        ItensMesa primeira(Segunda(), 1);
+        c.primeira(primeira, pk);
+        std::atomic<bool> feito{false};
+        std::thread outra([&] {
+            {
+                QSqlDatabase b = qvrtest::openConnection(QStringLiteral("mesas_ao_mesmo_tempo"));
+                platform::InterlocutorRoteiro sim;
+                sim.responder(true);
+                ItensMesa segunda(b, 1);
+                segunda.usarInterlocutor(sim);
+                c.segunda(segunda, pk);
+                b.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("mesas_ao_mesmo_tempo"));
+            feito = true;
+        });
+        const bool esperou = qvrtest::EsperaBloqueio(Banco(), 1, QString(), [&] { return feito.load(); });
+        funcoes::ExecuteSQL(QStringLiteral("COMMIT"), Segunda());
+        outra.join();
+        EXPECT_TRUE(esperou) << c.nome;
+        EXPECT_EQ(LinhaMesa(pk), QString::fromUtf8(c.esperado)) << c.nome;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total FROM mesa1 WHERE numero = 1")),
+                  Texto(QStringLiteral("SELECT COALESCE(SUM(valor_total), 0) FROM mesa2 WHERE numero_mesa = 1 AND NOT "
+                                       "COALESCE(excluido, false)")))
+            << c.nome;
+    }
 }
 
 TEST_F(Mesas, ItemEntryCases)

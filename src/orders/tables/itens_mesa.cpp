@@ -251,6 +251,68 @@ void ItensMesa::regravar(const ItemMesa& l, int marcas)
     if (!gravarLinha(l, marcas)) throw EMesa(kMsgItemAusente);
 }
 
+int ItensMesa::gravarColunas(const ItemMesa& lida, const ItemMesa& nova, int colunas)
+{
+    const bool mesa = DestinoEhMesa(d_);
+    if (!mesa) colunas &= ~kColImprimir;
+    if (colunas == 0) {
+        escrever({}, {});
+        return 1;
+    }
+    static const std::map<std::string_view, const char*> kRotulos{{"qtd", "QTD"}, {"valor_un", "Valor UN"}, {"valor_total", "Valor Total"}};
+    const Valor total = nova.codigoProduto > 0 ? M(nova.valorTotal.roundTo(2)) : std::nullopt;
+    std::vector<CampoRascunho> numeros;
+    if (colunas & kColQtd) numeros.push_back({"qtd", D(nova.qtd)});
+    if (colunas & kColValorUn) numeros.push_back({"valor_un", D(nova.valorUn)});
+    if (colunas & kColTotal) numeros.push_back({"valor_total", total});
+    if (!CamposCabem(db_, d_.tabelaItens, numeros, [](const char* c) { return QString::fromUtf8(kRotulos.at(c)); },
+                     interlocutor()))
+        return 1;
+    ParamsItem p{N(lida.pk), N(numero_)};
+    QStringList sets;
+    const auto definir = [&](const char* coluna, const char* tipo, Valor v) {
+        p.push_back(std::move(v));
+        sets << QStringLiteral("%1 = $%2%3").arg(QLatin1String(coluna)).arg(p.size()).arg(QLatin1String(tipo));
+    };
+    if (colunas & kColQtd) definir("qtd", "::numeric", D(nova.qtd));
+    if (colunas & kColValorUn) definir("valor_un", "::numeric", D(nova.valorUn));
+    if (colunas & kColTotal) definir("valor_total", "::numeric", total);
+    if (colunas & kColObs) definir("obs", "", Txt(nova.obs.toUpper().left(45)));
+    if (colunas & kColImprimir) definir("imprimir", "::boolean", B(nova.imprimir));
+    if (colunas & kColExcluido) definir("excluido", "::boolean", B(nova.excluido));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE pk = $1::integer AND %3 = $2::integer")
+                      .arg(d_.tabelaItens, sets.join(QStringLiteral(", ")), d_.colunaNumero);
+    if (colunas & kColTotal) {
+        // the total was computed from these as read: another station's price or quantity since
+        // would be written over by a total it does not make
+        const int n = int(p.size());
+        sql += QStringLiteral(" AND COALESCE(codigo_produto, 0) = $%1::bigint AND COALESCE(qtd, 0) = $%2::numeric AND "
+                              "COALESCE(valor_un, 0) = $%3::numeric AND COALESCE(valor_total, 0) = $%4::numeric")
+                   .arg(n + 1)
+                   .arg(n + 2)
+                   .arg(n + 3)
+                   .arg(n + 4);
+        p.push_back(N(lida.codigoProduto));
+        p.push_back(D(lida.qtd));
+        p.push_back(D(lida.valorUn));
+        p.push_back(M(lida.valorTotal));
+    }
+    sql += GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero));
+    return escrever({sql}, {p}) > 0 ? 1 : 0;
+}
+
+void ItensMesa::alterar(ItemMesa lida, int colunas, const std::function<void(ItemMesa&)>& mudar)
+{
+    // each new try follows a change another station committed between this one's read and write
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        ItemMesa nova = lida;
+        mudar(nova);
+        if (gravarColunas(lida, nova, colunas) > 0) return;
+        lida = linhaPresente(lida.pk);
+    }
+    throw EMesa(kMsgItemDisputado);
+}
+
 void ItensMesa::inserirLinha(const ItemMesa& l)
 {
     const bool mesa = DestinoEhMesa(d_);
@@ -274,12 +336,13 @@ void ItensMesa::inserirLinha(const ItemMesa& l)
              {p});
 }
 
-void ItensMesa::apagar(int pk)
+int ItensMesa::apagar(int pk, bool soEmBranco)
 {
-    escrever({QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer AND %2 = $2::integer%3")
-                  .arg(d_.tabelaItens, d_.colunaNumero,
-                       GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero)))},
-             {{N(pk), N(numero_)}});
+    return escrever({QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer AND %2 = $2::integer%3%4")
+                         .arg(d_.tabelaItens, d_.colunaNumero,
+                              soEmBranco ? QStringLiteral(" AND codigo_produto IS NULL") : QString(),
+                              GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero)))},
+                    {{N(pk), N(numero_)}});
 }
 
 void ItensMesa::limparLinha(int pk)
@@ -451,7 +514,7 @@ Entrada ItensMesa::Produto(int pk, const QString& texto)
 
 void ItensMesa::Quantidade(int pk, const QString& texto)
 {
-    ItemMesa l = linhaPresente(pk);
+    const ItemMesa l = linhaPresente(pk);
     bool ok = true;
     const auto q = NumeroDigitado(texto, &ok);
     if (!ok) {
@@ -462,24 +525,37 @@ void ItensMesa::Quantidade(int pk, const QString& texto)
         escrever({}, {});
         return;
     }
-    l.qtd = q.value_or(Decimal::fromInt(1));
-    l.valorTotal = totalDaLinha(l.qtd, l.valorUn, false, l.valorTotal);
+    ItemMesa prova = l;
+    prova.qtd = q.value_or(Decimal::fromInt(1));
+    prova.valorTotal = totalDaLinha(prova.qtd, prova.valorUn, false, prova.valorTotal);
+    bool aceita = true;
     if (l.codigoProduto > 0) {
         const auto r = pgdireto::Executa(db_,
                                          QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
                                                         "$1::bigint AND ativo = true"),
                                          {N(l.codigoProduto)});
-        conferirEstoque(l, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
+        aceita = conferirEstoque(prova, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
         UFuncoesProdutos::Configuracao cfg;
         cfg.validarQtdUnidadeMedida = validarUnidade_;
-        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l.un, l.qtd, interlocutor())) return;
+        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, prova.un, prova.qtd, interlocutor())) return;
+        // no stock at all: the line blanked is all this station's
+        if (prova.codigoProduto == 0) {
+            regravar(prova);
+            return;
+        }
     }
-    regravar(l);
+    // the stock's question takes its time: a price another station gave the line meanwhile stays,
+    // the quantity's total made over it
+    const Decimal qtd = prova.qtd;
+    alterar(l, kColQtd | kColTotal, [&](ItemMesa& x) {
+        x.qtd = qtd;
+        x.valorTotal = aceita ? totalDaLinha(x.qtd, x.valorUn, false, x.valorTotal) : Currency();
+    });
 }
 
 void ItensMesa::ValorUn(int pk, const QString& texto)
 {
-    ItemMesa l = linhaPresente(pk);
+    const ItemMesa l = linhaPresente(pk);
     bool ok = true;
     const auto v = NumeroDigitado(texto, &ok);
     if (!ok) {
@@ -490,30 +566,23 @@ void ItensMesa::ValorUn(int pk, const QString& texto)
         escrever({}, {});
         return;
     }
-    bool liberado = true;
-    if (par_.pedirSenhaAlterarValorUn) {
-        liberado = s_.liberarGerente();
-        // the release takes its time: the line as it stands after it, what another station typed
-        // into it meanwhile (its quantity) kept under the new price
-        l = linhaPresente(pk);
-    }
-    if (liberado) l.valorUn = v.value_or(Decimal());
-    l.valorTotal = totalDaLinha(l.qtd, l.valorUn, false, l.valorTotal);
-    regravar(l);
+    // the release takes its time: what another station typed into the line meanwhile (its
+    // quantity) stays, the new price's total made over it
+    const bool liberado = !par_.pedirSenhaAlterarValorUn || s_.liberarGerente();
+    alterar(l, kColValorUn | kColTotal, [&](ItemMesa& x) {
+        if (liberado) x.valorUn = v.value_or(Decimal());
+        x.valorTotal = totalDaLinha(x.qtd, x.valorUn, false, x.valorTotal);
+    });
 }
 
 void ItensMesa::Observacao(int pk, const QString& texto)
 {
-    ItemMesa l = linhaPresente(pk);
-    l.obs = texto;
-    regravar(l);
+    alterar(linhaPresente(pk), kColObs, [&](ItemMesa& x) { x.obs = texto; });
 }
 
 void ItensMesa::Imprimir(int pk, bool imprimir)
 {
-    ItemMesa l = linhaPresente(pk);
-    l.imprimir = imprimir;
-    regravar(l, kMarcaImprimir);
+    alterar(linhaPresente(pk), kColImprimir, [&](ItemMesa& x) { x.imprimir = imprimir; });
 }
 
 bool ItensMesa::Excluir(int pk)
@@ -525,13 +594,17 @@ bool ItensMesa::Excluir(int pk)
         return false;
     }
     if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    if (l->codigoProduto == 0 || !d_.marcaExcluido) {
-        apagar(pk);
-    } else {
-        ItemMesa cancelado = *l;
-        cancelado.excluido = true;
-        regravar(cancelado, kMarcaExcluido);
+    if (l->codigoProduto == 0) {
+        // the blank line asked about, filled at another station while the question was up, is that
+        // station's item now (sent to the kitchen, charged): it stays
+        if (apagar(pk, true) > 0) return true;
+        const auto agora = Item(pk);
+        if (!agora || agora->codigoProduto == 0) return true;
+        interlocutor().alerta(kMsgItemPreenchido);
+        return false;
     }
+    if (!d_.marcaExcluido) apagar(pk);
+    else alterar(*l, kColExcluido, [](ItemMesa& x) { x.excluido = true; });
     return true;
 }
 

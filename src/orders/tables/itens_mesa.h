@@ -3,7 +3,8 @@
 // typed becomes one or more priced lines (quantity prefix, scale label, weighing, kits unfolded with
 // their departments, price tables, promotions, expiry and stock questions), every question asked
 // before anything is written; each write is the header's lock, the guarded line write and the totals,
-// sent together in one round trip.
+// sent together in one round trip. An edit of a filled line writes only the columns it changes, so
+// two stations typing into one line keep each other's fields.
 
 #include "sales/drafts/edicao_rascunho.h"
 #include "platform/currency.h"
@@ -85,7 +86,8 @@ public:
     void Observacao(int pk, const QString& texto);
     void Imprimir(int pk, bool imprimir);
     // After "Deseja realmente excluir este registro?": a blank line is deleted, a product line
-    // cancelled (tables) or deleted (rooms).
+    // cancelled (tables) or deleted (rooms). A blank line another station filled while the question
+    // was up stays (kMsgItemPreenchido said, false).
     bool Excluir(int pk);
     // The lines left without a product go.
     void RemoverVazias();
@@ -112,8 +114,17 @@ private:
     // refusal when its opening changed, else kMsgItemAusente; nothing written.
     ItemMesa linhaPresente(int pk);
     void regravar(const ItemMesa& l, int marcas = 0);
+    // An edit of a filled line written as the columns it changes only (kCol*), so what another
+    // station typed into the line's other columns meanwhile stays: `mudar` makes the edit over the
+    // line as read, and again over the line as it stands when a column a line total is computed
+    // from (quantity, price, total, product) changed there since. Gone: as linhaPresente.
+    enum { kColQtd = 1, kColValorUn = 2, kColTotal = 4, kColObs = 8, kColImprimir = 16, kColExcluido = 32 };
+    void alterar(ItemMesa lida, int colunas, const std::function<void(ItemMesa&)>& mudar);
+    // 1 written (or refused as too large and said), 0 the line not as read (or gone).
+    int gravarColunas(const ItemMesa& lida, const ItemMesa& nova, int colunas);
     void inserirLinha(const ItemMesa& l);
-    void apagar(int pk);
+    // The rows deleted; soEmBranco: only while the line holds no product.
+    int apagar(int pk, bool soEmBranco = false);
     void limparLinha(int pk);
     bool conferirEstoque(ItemMesa& l, Decimal estoque);
     Currency totalDaLinha(Decimal qtd, Decimal valorUn, bool especifico, Currency anterior) const;

@@ -20,6 +20,11 @@ const QString kMsgFechadaOutra =
 const QString kMsgItemAusente = QStringLiteral(
     "O item não existe mais: foi excluído ou transferido em outra estação. Os itens foram lidos de novo, confira e "
     "digite de novo.");
+const QString kMsgItemDisputado = QStringLiteral(
+    "O item foi alterado em outra estação enquanto era gravado. Os itens foram lidos de novo, confira e digite de "
+    "novo.");
+const QString kMsgItemPreenchido = QStringLiteral(
+    "A linha foi preenchida com um produto em outra estação e não foi excluída. Os itens foram lidos de novo, confira.");
 const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
 const QString kMsgAtualizacaoPendente = QStringLiteral("Atualização de mesa pendente, irá atualizar agora!");
 

@@ -31,6 +31,8 @@ extern const QString kMsgAlteradaOutra;      // the header changed on another st
 extern const QString kMsgAtualizacaoPendente;  // the items changed elsewhere since the totals: read again
 extern const QString kMsgFechadaOutra;       // the table was closed (paid, cleared, moved) on another station
 extern const QString kMsgItemAusente;        // the line typed into is gone (deleted or moved elsewhere)
+extern const QString kMsgItemDisputado;      // the line kept changing at other stations while written
+extern const QString kMsgItemPreenchido;     // the blank line asked to go was filled at another station
 extern const QString kMsgAdicioneProdutos;   // "Adicione produtos para continuar !"
 
 // ---- the station's settings and the map ----
