@@ -343,12 +343,20 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
             // the typed entry is the note itself, not a repetition of it
             const auto dup = pgdireto::Executa(
                 db,
-                QStringLiteral("SELECT numero, COALESCE(lancado, 'N') = 'S' FROM entrad1 WHERE codigo_fornecedor = "
-                               "$1::integer AND documento = $2::integer AND COALESCE(serie, 1) = $3::integer AND "
-                               "numero <> $4::integer ORDER BY numero LIMIT 1"),
+                QStringLiteral("SELECT numero, COALESCE(lancado, 'N') = 'S', chave_nfe IS NOT DISTINCT FROM $5 AND "
+                               "COALESCE(lancado, 'N') <> 'S' AND NOT EXISTS (SELECT 1 FROM entrad2 WHERE entrad2.numero = "
+                               "entrad1.numero) FROM entrad1 WHERE codigo_fornecedor = $1::integer AND documento = "
+                               "$2::integer AND COALESCE(serie, 1) = $3::integer AND numero <> $4::integer ORDER BY numero "
+                               "LIMIT 1"),
                 {QString::number(fornecedor), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
-                 QString::number(digitada)});
-            if (!dup.vazio())
+                 QString::number(digitada), res.chave});
+            // The note's own entry, unposted and still without items (its import's answer lost, or its
+            // review left), is reviewed again: refused, its items could never be imported. Imported at
+            // once, they would skip the review it may still wait for.
+            int retomada = 0;
+            if (!dup.vazio() && digitada == 0 && !o.automatico && dup.linhas[0][2] == QStringLiteral("t"))
+                retomada = dup.linhas[0][0]->toInt();
+            else if (!dup.vazio())
                 throw ENotaJaImportada(dup.linhas[0][0]->toInt(), dup.linhas[0][1] == QStringLiteral("t"));
             Currency bonificacao, total = f.Total.ICMSTot.vNF;
             std::vector<ItemRevisao> itens;
@@ -373,27 +381,31 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 AtualizarTotais(db, res.numero);
                 return;
             }
-            const auto h = pgdireto::Executa(
-                db,
-                QStringLiteral(
-                    "INSERT INTO entrad1 (emissao, documento, serie, modelo, tipo, codigo_fornecedor, nome_fornecedor, "
-                    "lancado, nome_usuario, xml, possui_nota, arquivo_xml, chave_nfe, observacoes_interna, frete, "
-                    "valor_pis, valor_cofins, valor_ipi, base_icms, valor_icms, base_icms_st, valor_icms_st, desconto, "
-                    "valor_seguro, valor_imposto_importacao, outros, outras_despesas, total, valor_bonificacao, "
-                    "sub_total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, troco, valor_transportadora) VALUES "
-                    "($1::date, $2::integer, $3::integer, '55', $4, $5::integer, $6, 'N', $7, 'S', 'S', $8, $9, "
-                    "NULLIF($10, ''), $11::numeric, $12::numeric, $13::numeric, $14::numeric, $15::numeric, "
-                    "$16::numeric, $17::numeric, $18::numeric, $19::numeric, $20::numeric, $21::numeric, "
-                    "$22::numeric, $22::numeric, $23::numeric, $24::numeric, 0, 0, 0, 0, 0, 0, 0, 0) RETURNING numero"),
-                {f.Ide.dEmi.toQDate().toString(Qt::ISODate), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
-                 aPrazoImp(f) ? QStringLiteral("P") : QStringLiteral("V"), QString::number(fornecedor),
-                 nomeFornecedor.left(200), o.usuario.left(100), texto, res.chave, liberacao.left(1000).toUpper(),
-                 txtImp(t.vFrete), txtImp(t.vPIS), txtImp(t.vCOFINS), txtImp(t.vIPI), txtImp(t.vBC), txtImp(t.vICMS),
-                 txtImp(t.vBCST), txtImp(t.vST), txtImp(t.vDesc), txtImp(t.vSeg), txtImp(t.vII), txtImp(t.vOutro),
-                 txtImp(total), txtImp(bonificacao)});
-            res.numero = h.linhas[0][0]->toInt();
-            // a note on credit brings its instalments, as it does into a typed entry
-            if (aPrazoImp(f)) parcelasDaNota(db, res.numero, f);
+            if (retomada > 0) {
+                res.numero = retomada;
+            } else {
+                const auto h = pgdireto::Executa(
+                    db,
+                    QStringLiteral(
+                        "INSERT INTO entrad1 (emissao, documento, serie, modelo, tipo, codigo_fornecedor, nome_fornecedor, "
+                        "lancado, nome_usuario, xml, possui_nota, arquivo_xml, chave_nfe, observacoes_interna, frete, "
+                        "valor_pis, valor_cofins, valor_ipi, base_icms, valor_icms, base_icms_st, valor_icms_st, desconto, "
+                        "valor_seguro, valor_imposto_importacao, outros, outras_despesas, total, valor_bonificacao, "
+                        "sub_total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, troco, valor_transportadora) VALUES "
+                        "($1::date, $2::integer, $3::integer, '55', $4, $5::integer, $6, 'N', $7, 'S', 'S', $8, $9, "
+                        "NULLIF($10, ''), $11::numeric, $12::numeric, $13::numeric, $14::numeric, $15::numeric, "
+                        "$16::numeric, $17::numeric, $18::numeric, $19::numeric, $20::numeric, $21::numeric, "
+                        "$22::numeric, $22::numeric, $23::numeric, $24::numeric, 0, 0, 0, 0, 0, 0, 0, 0) RETURNING numero"),
+                    {f.Ide.dEmi.toQDate().toString(Qt::ISODate), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
+                     aPrazoImp(f) ? QStringLiteral("P") : QStringLiteral("V"), QString::number(fornecedor),
+                     nomeFornecedor.left(200), o.usuario.left(100), texto, res.chave, liberacao.left(1000).toUpper(),
+                     txtImp(t.vFrete), txtImp(t.vPIS), txtImp(t.vCOFINS), txtImp(t.vIPI), txtImp(t.vBC), txtImp(t.vICMS),
+                     txtImp(t.vBCST), txtImp(t.vST), txtImp(t.vDesc), txtImp(t.vSeg), txtImp(t.vII), txtImp(t.vOutro),
+                     txtImp(total), txtImp(bonificacao)});
+                res.numero = h.linhas[0][0]->toInt();
+                // a note on credit brings its instalments, as it does into a typed entry
+                if (aPrazoImp(f)) parcelasDaNota(db, res.numero, f);
+            }
             for (ItemRevisao& r : itens) {
                 if (!o.automatico) {
                     res.revisao.push_back(r);

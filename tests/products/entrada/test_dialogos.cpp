@@ -217,6 +217,69 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
 }
 
+// A note imported at the desk whose commit's answer is lost, the connection not made again (the
+// server wrote the entry): the clerk reads that whether it was created is not known and what to
+// check, never an error that has the import refused forever; imported again once the connection
+// is back, the note's entry (still without items) takes them, one entry and each item once.
+TEST_F(DialogosEntrada, XmlDeDesfechoIncertoImportadoDeNovoTrazOsItens)
+{
+    RIDOzNFe nfe;
+    configurarNfeDlg(nfe);
+    platform::ScriptedMessageBox caixas;
+    ServicosDesk s;
+    s.escolherXml = [](QWidget*) {
+        return qEnvironmentVariable("QVR_SOURCE_DIR") +
+               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
+    };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        return o;
+    };
+    s.liberarGerente = [] {
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
+        return true;
+    };
+    int revisoes = 0;
+    s.mostrarDialogo = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
+            ++revisoes;
+            ativarDlg(*r);
+            digitarCelulaDlg(r->Grade(), 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("500"));
+            QTest::keyClick(r, Qt::Key_F2);
+            EXPECT_TRUE(r->Importado());
+        }
+    };
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("importacao_incerta"), [&](QSqlDatabase db) {
+        TFrmEntradaProdutos desk(db, ctx, ConfiguracaoEntrada{}, std::move(s));
+        ativarDlg(desk);
+        caixas.answer(true);  // the release asked
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        desk.ImportarXML();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(revisoes, 0);
+        ASSERT_FALSE(caixas.shown().empty());
+        EXPECT_TRUE(caixas.last().text.startsWith(
+            QStringLiteral("A conexão com o banco de dados caiu enquanto a nota era importada e não pôde ser refeita: não "
+                           "se sabe se a sua entrada foi criada.")))
+            << caixas.last().text.toStdString();
+        EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+        EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 0);
+        ASSERT_TRUE(funcoes::ConexaoDeVolta(db));
+        caixas.answer(true);  // the release asked again
+        desk.ImportarXML();
+        EXPECT_EQ(revisoes, 1);
+        EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
+    });
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || ' ' || nome_produto FROM entrad2")).toString(),
+              QStringLiteral("500 AZEITE DA LOJA"));
+}
+
 // A file that holds the note twice, from the desk: the release asked once, the review shown once and
 // the items entered, the repetition told beside the entry (it was refused after the first was
 // written, the review never shown).

@@ -616,7 +616,8 @@ void TFrmEntradaProdutos::Pagtos()
 
 void TFrmEntradaProdutos::executar(const std::function<void()>& acao)
 {
-    ExecutarAcaoEntrada(acao);
+    // a connection that fell and could not be made again is not read over (its error already told)
+    if (!ExecutarAcaoEntrada(acao) && !db_.isOpen()) return;
     Reabrir();
 }
 
@@ -707,6 +708,13 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             if (e.lancada) throw;
             existente = e;
             return;
+        } catch (const funcoes::EDesfechoIncerto& e) {
+            // imported again, the note's entry left without items takes them: nothing enters twice
+            throw EEntrada(funcoes::MensagemFalhaGravacao(
+                e, {},
+                {QStringLiteral("a nota era importada"), QStringLiteral("a sua entrada foi criada"),
+                 QStringLiteral("a lista de entradas"), QStringLiteral("importar a nota de novo"),
+                 QStringLiteral("Importada de novo, a nota leva os seus itens à entrada que tiver ficado sem eles.")}));
         }
         // The items of each note bound to products (or registered) in the review.
         for (const ResultadoImportacao& r : feitos) {
