@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+const QString kDivisaoPorZero = QStringLiteral("Divisão por Zero !");
+}
+
 Calculadora::Calculadora() { limparFita(); }
 
 QString Calculadora::formatar(long double v)
@@ -23,8 +27,9 @@ QString Calculadora::formatar(long double v)
 void Calculadora::digito(int d)
 {
     const QString t = QString::number(d);
+    // the division's message is no number to go on typing: the digit starts the next one
     if (mode_ == 0)
-        visor_ = visor_ == QLatin1String("0") ? t : visor_ + t;
+        visor_ = visor_ == QLatin1String("0") || visor_ == kDivisaoPorZero ? t : visor_ + t;
     else if (mode_ == 2)
         visor_ += t;
     else
@@ -35,8 +40,9 @@ void Calculadora::digito(int d)
 
 void Calculadora::virgula()
 {
-    // After an operation the comma begins the next number, it does not extend the result shown.
-    if (mode_ == 1) {
+    // After an operation (or the division's message) the comma begins the next number, it does not
+    // extend what is shown.
+    if (mode_ == 1 || visor_ == kDivisaoPorZero) {
         visor_ = QStringLiteral("0,");
         mode_ = 2;
         return;
@@ -213,7 +219,7 @@ void Calculadora::computar()
     } else if (opr_ == QLatin1String("BtnDiv") || opr_ == QLatin1String("BtnReciproca")) {
         if (v == 0) {
             result_ = 0;
-            visor_ = QStringLiteral("Divisão por Zero !");
+            visor_ = kDivisaoPorZero;
             bipe();
             return;
         }

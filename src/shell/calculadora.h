@@ -33,9 +33,12 @@ public:
     void teclas(const QString& sequencia);
 
     QString copiar() const { return visor_; }
-    // The pasted text is shown as it is and taken as the number being typed.
+    // The pasted text is shown as it is and taken as the number being typed; an empty clipboard
+    // leaves the display as it was (an empty display is no number the next operation can read).
     void colar(const QString& texto)
     {
+        if (texto.trimmed().isEmpty())
+            return;
         visor_ = texto;
         mode_ = 0;
         start_ = false;

@@ -141,4 +141,39 @@ TEST(Calculadora, JanelaPorTeclasEBotoes)
     EXPECT_EQ(caixas.count(), 0);
 }
 
+// Keys typed at the window after what it cannot go on with (the division's message, an empty
+// clipboard pasted): the next number is typed and worked out, and no box says the display is no
+// number.
+TEST(Calculadora, JanelaSegueDepoisDaDivisaoPorZeroEDeUmaColagemVazia)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmCalculadora* j = TFrmCalculadora::Abrir();
+    struct Caso {
+        const char* teclas;       // "V" pastes the clipboard, emptied first
+        const char* visor;
+    } casos[] = {
+        {"0X39X", "0,0256410256410256"},   // 1/0, then 39 and 1/x
+        {"0X,5X", "2"},                    // the comma starts the next number too
+        {"5VX", "0,2"},                    // the empty paste keeps the 5
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        TFrmCalculadora::estado().limpar();
+        QApplication::clipboard()->clear();
+        for (const char* k = c.teclas; *k; ++k) {
+            if (*k == 'V')
+                tecla(j->EdVisor, Qt::Key_V, QStringLiteral("v"), Qt::ControlModifier);
+            else if (*k == ',')
+                tecla(j->EdVisor, Qt::Key_Comma, QStringLiteral(","));
+            else if (*k == 'X')
+                tecla(j->EdVisor, Qt::Key_X, QStringLiteral("x"));
+            else
+                tecla(j->EdVisor, Qt::Key_0 + (*k - '0'), QString(QChar(*k)));
+        }
+        EXPECT_EQ(j->LbVisor->text(), QString::fromLatin1(c.visor));
+    }
+    j->close();
+    EXPECT_EQ(caixas.count(), 0);
+}
+
 }  // namespace
