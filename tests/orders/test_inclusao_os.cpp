@@ -15,6 +15,7 @@
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "support/proxy_commit.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 
@@ -335,6 +336,47 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     EXPECT_FALSE(d.fechouSemEditar);
     EXPECT_EQ(d.codigoEscolhido, 3);
     EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_situacao::text FROM os1 WHERE numero = 5")), QStringLiteral("3"));
+}
+
+// The status change's answer lost: with the connection made again the order is read back and the
+// change told done (the dialog closes as on success); not made again, the clerk reads that whether it
+// changed is not known and what to check, the dialog open with the status chosen.
+TEST_F(TelasOs, SituacaoDeRespostaPerdidaLidaDeVoltaOuDitaIncerta)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (987654, 'N', 1)"));
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "connection made again" : "connection not made again");
+        const int situacao = volta ? 3 : 7;
+        caixas.clear();
+        proxy.ComConexao(QStringLiteral("os_situacao_incerta"), [&](QSqlDatabase db) {
+            orders::ui::FrmAlteraStatusOS d(db, 987654);
+            d.show();
+            const int i = d.situacao->findData(situacao);
+            ASSERT_GT(i, 0);
+            d.situacao->setCurrentIndex(i);
+            proxy.CortarRespostaCom("987654");
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            d.alterar->click();
+            proxy.RecusarLigacoes(false);
+            ASSERT_EQ(caixas.count(), 1);
+            if (volta) {
+                EXPECT_EQ(caixas.last().text, QStringLiteral("Status Atualizado com sucesso!"));
+                EXPECT_FALSE(d.fechouSemEditar);
+            } else {
+                EXPECT_TRUE(caixas.last().text.startsWith(
+                    QStringLiteral("A conexão com o banco de dados caiu enquanto a situação da OS nº 987654 era alterada e "
+                                   "não pôde ser refeita: não se sabe se ela foi alterada.")))
+                    << caixas.last().text.toStdString();
+                EXPECT_TRUE(d.fechouSemEditar);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(d.situacao->currentData().toInt(), situacao);
+            }
+        });
+        EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_situacao || lancado FROM os1 WHERE numero = 987654")),
+                  volta ? QStringLiteral("3N") : QStringLiteral("7S"));
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
 }
 
 // The status dialog opened from the order list's menu and from the maintenance's button takes the

@@ -44,10 +44,35 @@ ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo, plat
                                               "RETURNING numero"),
                                {sqlv::N(codigo), sqlv::N(numero)});
         if (u.vazio()) throw ERecusa(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(numero));
-    } catch (const std::exception& e) {
+    } catch (const ERecusa& e) {
         r.mensagem = QStringLiteral("Não foi possível alterar a situação da OS: ") + funcoes::MensagemErroUsuario(e);
         quem.erro(r.mensagem);
         return r;
+    } catch (const std::exception& e) {
+        // The statement's answer may be what was lost: the order read back once the connection is
+        // made again says whether it took the status; with the connection not made again it is not known.
+        const bool deVolta = funcoes::ConexaoDeVolta(db);
+        bool alterada = false;
+        try {
+            alterada = deVolta && !sqlv::Q(db,
+                                           QStringLiteral("SELECT 1 FROM os1 WHERE numero = $2::integer AND codigo_situacao = "
+                                                          "$1::integer AND ($1::integer NOT IN (7, 8) OR lancado = 'S')"),
+                                           {sqlv::N(codigo), sqlv::N(numero)})
+                                         .vazio();
+        } catch (const std::exception&) {
+        }
+        if (!alterada) {
+            r.mensagem = QStringLiteral("Não foi possível alterar a situação da OS: ") + funcoes::MensagemErroUsuario(e);
+            if (!deVolta)
+                r.mensagem = funcoes::MensagemDesfechoIncerto(
+                                 {QStringLiteral("a situação da OS nº %1 era alterada").arg(numero),
+                                  QStringLiteral("ela foi alterada"),
+                                  QStringLiteral("a situação da OS na lista de ordens de serviço"),
+                                  QStringLiteral("alterar de novo"), {}}) +
+                             u'\r' + funcoes::MensagemErroUsuario(e);
+            quem.erro(r.mensagem);
+            return r;
+        }
     }
     r.ok = true;
     r.mensagem = kSituacaoAtualizada;
