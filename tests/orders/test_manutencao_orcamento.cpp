@@ -382,6 +382,37 @@ TEST_F(ItensOrcamentoTeste, MargemLiberadaNaoDesfazAQuantidadeDeOutraEstacao)
     EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:5.000:6.60:6.93:33.00:34.65"));
 }
 
+// Two stations' dialogs on one budget: the first adds a line and types its code while the second
+// closes, which deletes the budget's lines left without a code. The product or service typed is
+// written as a new line, nothing said; it was refused as a line that no longer exists (the product)
+// or written over no row and told as taken (the service).
+TEST_F(ItensSemCaixas, CodigoDigitadoNaLinhaQueOutraJanelaApagouFicaNumaLinhaNova)
+{
+    QSqlDatabase segunda = qvrtest::openConnection(QStringLiteral("itens_orcamento_fechada"));
+    platform::InterlocutorRoteiro quem;
+    ItensOrcamento o(Banco(), 1, 1);
+    o.usarInterlocutor(quem);
+    ASSERT_TRUE(o.Alteravel());
+    const int pk = o.NovoItem();
+    ItensOrcamento(segunda, 1, 1).Fechar();
+    EXPECT_TRUE(o.Produto(pk, QStringLiteral("101")));
+    EXPECT_NE(o.LinhaEscrita(), pk);
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:1.000:10.00:11.00:10.00:11.00"));
+    const int s = o.NovoServico();
+    ItensOrcamento(segunda, 1, 1).Fechar();
+    EXPECT_TRUE(o.Servico(s, QStringLiteral("1")));
+    EXPECT_NE(o.LinhaEscrita(), s);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_servico || ':' || qtd::numeric(14,3) || ':' || valor_total, ' ') "
+                                   "FROM orcamentos3 WHERE numero = 1")),
+              QStringLiteral("1:1.000:30.00"));
+    EXPECT_EQ(Falas(quem), QStringList{});
+    // the line still there is the one written
+    const int outro = o.NovoItem();
+    EXPECT_TRUE(o.Produto(outro, QStringLiteral("101")));
+    EXPECT_EQ(o.LinhaEscrita(), outro);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 2);
+}
+
 TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
 {
     platform::InterlocutorRoteiro quem;

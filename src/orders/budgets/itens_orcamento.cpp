@@ -100,13 +100,31 @@ std::vector<ServicoOrcamento> ItensOrcamento::Servicos() const
     return v;
 }
 
-ItemOrcamento ItensOrcamento::item(int pk) const
+std::optional<ItemOrcamento> ItensOrcamento::linha(int pk) const
 {
     const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM orcamentos2 w WHERE numero = $1::integer AND pk = $2::integer")
                                     .arg(ColunasItemOrcamento(QStringLiteral("codigo_produto::text"))),
                            {QString::number(numero_), QString::number(pk)});
-    if (r.vazio()) throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
+    if (r.vazio()) return std::nullopt;
     return ItemOrcamentoDaLinha(r.linhas[0]);
+}
+
+ItemOrcamento ItensOrcamento::item(int pk) const
+{
+    if (auto l = linha(pk)) return *l;
+    throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
+}
+
+int ItensOrcamento::linhaOuNova(const QString& tabela, int pk)
+{
+    // held until the write commits, so the closing of another dialog does not take it meanwhile
+    if (!sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 WHERE numero = $1::integer AND pk = $2::integer FOR UPDATE").arg(tabela),
+                 {QString::number(numero_), QString::number(pk)})
+             .vazio())
+        return pk;
+    return sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk").arg(tabela),
+                             {QString::number(numero_)})
+                         .linhas[0][0]);
 }
 
 std::vector<CampoRascunho> ItensOrcamento::campos(const ItemOrcamento& l)
@@ -161,6 +179,7 @@ bool ItensOrcamento::ExcluirServico(int pk)
 
 bool ItensOrcamento::Produto(int pk, const QString& texto)
 {
+    linhaEscrita_ = pk;
     if (!alteravel_) return false;
     const QString t = texto.trimmed();
     const auto limpar = [&](bool totais) {
@@ -199,7 +218,11 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
         return false;
     }
     const auto& l = p.linhas[0];
-    ItemOrcamento it = item(pk);
+    // the blank line typed into may be gone: another dialog of the budget closing at another station
+    // deletes the lines left without a code; the product typed is then written as a new line
+    ItemOrcamento it;
+    it.qtd = Decimal::fromInt(1);
+    if (auto lida = linha(pk)) it = *lida;
     if (sqlv::Txt(l[6]).trimmed().toUpper() == QLatin1String("S")) {
         const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, codigo);
         if (tabelas.empty()) {
@@ -221,7 +244,8 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
     if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
     return alterar([&] {
-        GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
+        it.pk = linhaEscrita_ = linhaOuNova(QStringLiteral("orcamentos2"), pk);
+        GravarCampos(db_, QStringLiteral("orcamentos2"), it.pk, c);
         gravar(it);
     });
 }
@@ -279,9 +303,12 @@ bool ItensOrcamento::Servico(int pk, const QString& texto)
     // What the line's rule says is told once the write is over, no box open under the lock.
     platform::InterlocutorRoteiro depois;
     bool ok = false;
+    linhaEscrita_ = pk;
     if (!alterar([&] {
             depois.limpar();
-            ok = ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_, depois);
+            // a code typed into a line another dialog's closing took: written as a new line
+            if (!texto.trimmed().isEmpty()) linhaEscrita_ = linhaOuNova(QStringLiteral("orcamentos3"), pk);
+            ok = ServicoDigitado(db_, QStringLiteral("orcamentos3"), linhaEscrita_, texto, modo_, depois);
         }))
         return false;
     for (const QString& t : depois.textos(platform::Interlocutor::Tipo::Alerta)) interlocutor().alerta(t);

@@ -39,12 +39,16 @@ public:
     bool ExcluirItem(int pk);  // "Deseja realmente excluir este registro?"
     bool ExcluirServico(int pk);
 
+    // A code typed into a line that another station's dialog of the budget took away meanwhile (its
+    // closing deletes the lines left without a code) is written as a new line: LinhaEscrita() then
+    // names it (else it is pk).
     bool Produto(int pk, const QString& texto);
     void Quantidade(int pk, std::optional<Decimal> q);
     void PrecoVista(int pk, std::optional<Decimal> v);
     void PrecoPrazo(int pk, std::optional<Decimal> p);
     void Margem(int pk, std::optional<Decimal> m);
-    bool Servico(int pk, const QString& texto);
+    bool Servico(int pk, const QString& texto);  // as Produto
+    int LinhaEscrita() const { return linhaEscrita_; }
     void QuantidadeServico(int pk, std::optional<Decimal> q);
     void ValorServico(int pk, std::optional<Decimal> v);
 
@@ -52,7 +56,10 @@ public:
     void Fechar();
 
 private:
-    ItemOrcamento item(int pk) const;
+    std::optional<ItemOrcamento> linha(int pk) const;
+    ItemOrcamento item(int pk) const;  // ERascunho when gone
+    // Inside a write: line pk of `tabela` held, or a new one with quantity 1 when it is gone.
+    int linhaOuNova(const QString& tabela, int pk);
     // `escrita` run while the budget is still open and unsold, read under its lock; otherwise the
     // dialog stops altering it, says why, and false.
     bool alterar(const std::function<void()>& escrita);
@@ -70,6 +77,7 @@ private:
     ParametrosInclusaoOrcamento p_;
     Arredondamento modo_;
     bool alteravel_ = false;
+    int linhaEscrita_ = 0;
     platform::Interlocutor* quem_ = &platform::caixas();
 };
 

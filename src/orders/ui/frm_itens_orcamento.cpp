@@ -125,17 +125,21 @@ void FrmItensOrcamento::itemDigitado(int pk, int coluna, const QString& texto)
         return;
     }
     int proxima = -1;
+    int linha = pk;
     switch (coluna) {
-    case ICodigo: proxima = itens_.Produto(pk, texto) ? IQtd : ICodigo; break;
+    case ICodigo:
+        proxima = itens_.Produto(pk, texto) ? IQtd : ICodigo;
+        linha = itens_.LinhaEscrita();
+        break;
     case IQtd: itens_.Quantidade(pk, n); break;
     case IVista: itens_.PrecoVista(pk, n); break;
     case IPrazo: itens_.PrecoPrazo(pk, n); break;
     case IMl: itens_.Margem(pk, n); break;
     default: break;
     }
-    QTimer::singleShot(0, this, [this, pk, proxima] {
+    QTimer::singleShot(0, this, [this, linha, proxima] {
         Carregar();
-        if (proxima >= 0) produtos->Editar(produtos->LinhaDaChave(pk), proxima);
+        if (proxima >= 0) produtos->Editar(produtos->LinhaDaChave(linha), proxima);
     });
 }
 
