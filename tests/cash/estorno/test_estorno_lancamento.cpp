@@ -580,6 +580,48 @@ TEST_F(EstornoPagamentoParteTeste, DoisPagamentosEstornadosDoUltimo)
     }
 }
 
+// A batch reversed, paid again and reversed again ends as it began each time; the second batch reversed
+// by two stations at once is reversed once, the other refused as reversed already, the payable given
+// back once.
+TEST_F(EstornoPagamentoParteTeste, PagoEstornadoPagoDeNovoEEstornadoPorDuasEstacoes)
+{
+    const struct {
+        const char* nome;
+        const char* parcial;  // 0: paid whole
+        const char* pago;
+    } casos[] = {{"inteira", "0", "S|100.00"}, {"parcial", "30,00", "N|70.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET valor = 100, pago = 'N', data_pagto = NULL, valor_pago = NULL "
+                                           "WHERE documento = 303"),
+                            conexaoRec());
+        const auto antes = retratoEstorno();
+        const int primeiro = pagar(C(c.parcial));
+        EXPECT_EQ(conta(), QStringList{QString::fromLatin1(c.pago)});
+        Estornar(conexaoRec(), pedidoEstorno(primeiro, TipoEstorno::Pagamento));
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
+        const int segundo = pagar(C(c.parcial));
+        EXPECT_EQ(conta(), QStringList{QString::fromLatin1(c.pago)});
+        QString respostas[2];
+        std::latch largada(2);
+        auto estacao = [&](int i) {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno_pagamento_%1").arg(i));
+            largada.arrive_and_wait();
+            respostas[i] = recusaEstorno(pedidoEstorno(segundo, TipoEstorno::Pagamento), db);
+            db.close();
+        };
+        std::thread a(estacao, 0), b(estacao, 1);
+        a.join();
+        b.join();
+        EXPECT_EQ(QStringList({respostas[0], respostas[1]}).filter(kJaEstornado).size(), 1)
+            << respostas[0].toStdString() << " / " << respostas[1].toStdString();
+        EXPECT_TRUE(respostas[0].isEmpty() || respostas[1].isEmpty());
+        EXPECT_EQ(conta(), QStringList{QStringLiteral("N|100.00")});
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
+        EXPECT_EQ(recusaEstorno(pedidoEstorno(primeiro, TipoEstorno::Pagamento)), kJaEstornado);
+    }
+}
+
 // Paid in part and then marked paid in the maintenance: reversing the part would reopen a payable
 // already paid and drop that payment, so it is refused and nothing changes.
 TEST_F(EstornoPagamentoParteTeste, ParteDeContaQuitadaNaManutencaoRecusa)
@@ -767,6 +809,72 @@ TEST_F(EstornoDevolucaoCaixaTeste, VendaEstornadaDepoisDaDevolucaoLevaOReembolso
     const auto antes = retratoEstorno();
     EXPECT_EQ(recusaEstorno(pedidoEstorno(mov)), kJaEstornado);
     EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+}
+
+// One refund reversed at once by two stations, at the register and in the sale maintenance or both at
+// the register: once, whichever comes first; the other is refused naming why (never an error), the goods
+// leave the stock once and the item stands once on the sale.
+TEST_F(EstornoDevolucaoCaixaTeste, DuasEstacoesEstornamODevolvidoUmaVez)
+{
+    const QString jaNoCaixa = QStringLiteral("A devolução deste produto já foi estornada no caixa (Estorno De Lançamento): "
+                                             "ele já voltou à venda, verifique!");
+    const struct {
+        const char* nome;
+        bool manutencao;  // the second station reverses the return in the sale maintenance
+    } casos[] = {{"caixa e caixa", false}, {"caixa e manutenção", true}};
+    for (const auto& c : casos)
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.nome)).arg(rodada).toStdString());
+            SetUp();
+            venda("2", "50.00");
+            const int mov = devolver("2");
+            ASSERT_GT(mov, 0);
+            const qint64 devolvida =
+                valorRec(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = 900 AND devolvido = 'S'")).toLongLong();
+            QString respostas[2];
+            std::latch largada(2);
+            auto estacao = [&](int i) {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno_devolucao_%1").arg(i));
+                largada.arrive_and_wait();
+                if (i == 1 && c.manutencao) {
+                    AtendenteEstorno a;
+                    const auto r = UFuncoesVendas::EstornarDevolucao(
+                        db, {900, devolvida, 2, QStringLiteral("MARIA"), 3, QStringLiteral("Manutenção de vendas")}, a);
+                    respostas[i] = r.estornado ? QString() : r.mensagem;
+                } else {
+                    try {
+                        respostas[i] = recusaEstorno(pedidoEstorno(mov), db);
+                    } catch (const std::exception& e) {
+                        respostas[i] = QStringLiteral("erro: ") + QString::fromUtf8(e.what());
+                    }
+                }
+                db.close();
+            };
+            std::thread a(estacao, 0), b(estacao, 1);
+            a.join();
+            b.join();
+            const int feitos = int(respostas[0].isEmpty()) + int(respostas[1].isEmpty());
+            EXPECT_EQ(feitos, 1) << respostas[0].toStdString() << " / " << respostas[1].toStdString();
+            for (const QString& r : respostas) {
+                if (!r.isEmpty())
+                    EXPECT_TRUE(r == kJaEstornado || r == jaNoCaixa ||
+                                r.startsWith(QStringLiteral("A devolução foi alterada por outra estação")) ||
+                                r == QStringLiteral("Este produto não está devolvido, verifique!"))
+                        << r.toStdString();
+            }
+            // the item sold again whole, once
+            EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT SUM(qtd - CASE WHEN devolvido = 'S' AND COALESCE(estornado, 'N') "
+                                                   "<> 'S' THEN qtd_devolvida ELSE 0 END)::numeric(14,2) FROM vendas2 WHERE "
+                                                   "numero = 900 AND NOT (devolvido = 'S' AND estornado = 'S' AND qtd_devolvida "
+                                                   "> 0 AND EXISTS (SELECT 1 FROM caimov1 WHERE numero_venda_produto = vendas2.pk "
+                                                   "AND estornado = 'S'))")),
+                      QStringList{QStringLiteral("2.00")});
+            EXPECT_EQ(valorRec(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 4242"))
+                          .toString(),
+                      QStringLiteral("10.00"));
+            EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT total FROM vendas1 WHERE numero = 900")),
+                      QStringList{QStringLiteral("50.00")});
+        }
 }
 
 TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
