@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <set>
+#include <latch>
 #include <thread>
 
 using namespace UFuncoesVendas;
@@ -758,6 +759,63 @@ TEST_F(Lancamento, EntradaPagaComCreditoETrocoGuardadoDevolveOQueFoiGasto)
             ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
         }
         EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("20.00"));
+    }
+}
+
+// The same entry's receipt reversed at the register while another station reverses the sale: the
+// customer's credit is given back once whichever comes first, and the other is refused by name or,
+// the register first, the sale reversed without it.
+TEST_F(Lancamento, EntradaEstornadaNoCaixaEnquantoOutraEstacaoEstornaAVenda)
+{
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 1"), banco());
+        abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+        const TabelasVenda t(1);
+        ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                                  "('2026-04-10', 10, 2); UPDATE %2 SET dinheiro = 0, vale_compra = 15, troco = 5")
+                       .arg(t.vendas3, t.vendas1),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.gerarCreditoComTroco = true;
+        const ResultadoLancamento r = Lancar(banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        const QString n = QString::number(r.numero);
+        const int entrada = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " + n);
+        ASSERT_GT(entrada, 0);
+        QString caixa, venda;
+        bool vendaEstornada = false;
+        std::latch largada(2);
+        std::thread a([&] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("entrada_caixa"));
+            largada.arrive_and_wait();
+            EstornoCaixa::PedidoEstorno pe;
+            pe.lancamento = entrada;
+            pe.hoje = kHoje;
+            pe.login = QStringLiteral("MARIA");
+            pe.estacao = 1;
+            try {
+                EstornoCaixa::Estornar(db, pe);
+            } catch (const EstornoCaixa::EEstorno& e) {
+                caixa = e.Message();
+            }
+            db.close();
+        });
+        std::thread b([&] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("entrada_venda"));
+            largada.arrive_and_wait();
+            const ResultadoEstorno e = Estornar(db, estorno(r.numero));
+            vendaEstornada = e.estornado;
+            venda = e.mensagem;
+            db.close();
+        });
+        a.join();
+        b.join();
+        EXPECT_TRUE(vendaEstornada) << venda.toStdString();
+        EXPECT_TRUE(caixa.isEmpty() || caixa == EstornoCaixa::kJaEstornado) << caixa.toStdString();
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("20.00"));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM receber WHERE documento = " + n), 0);
+        EXPECT_EQ(texto("SELECT estornado FROM caimov1 WHERE lancamento = " + QString::number(entrada)), QStringLiteral("S"));
     }
 }
 
