@@ -138,6 +138,13 @@ ConversaPortalCFe::ConversaPortalCFe(EnderecosPortal enderecos)
 PaginaPortal ConversaPortalCFe::Abrir()
 {
     respondida_ = false;
+    // a station without the page's address is told which setting to fill, not that an empty
+    // address is no https one
+    if (enderecos_.pagina.isEmpty()) {
+        PaginaPortal p;
+        p.erro = QStringLiteral("O endereço da página de consulta do CF-e não está configurado (SAT/ConsultaCFePagina).");
+        return p;
+    }
     QByteArray html;
     const platform::RespostaDownload r = cliente_.get(enderecos_.pagina, &html);
     if (!r.ok) {

@@ -235,3 +235,19 @@ TEST(ConversaPortalCFe, JanelaDaConsultaSemArquivos)
     EXPECT_EQ(QDir::current().entryList(QDir::Files), antes) << "no page or captcha saved";
     delete f;
 }
+
+// A station whose page address was never set: the window opens telling which setting to fill, as
+// the captcha's reload tells again, instead of an empty address refused as no https one.
+TEST(ConversaPortalCFe, JanelaSemOEnderecoDaPaginaDizQualConfigurar)
+{
+    platform::ScriptedMessageBox caixas;
+    const QString esperado = QStringLiteral("O endereço da página de consulta do CF-e não está configurado (SAT/ConsultaCFePagina).");
+    auto* f = new TFrmConsutarCfeSAT(consultacfe::EnderecosPortal{});
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, esperado);
+    EXPECT_EQ(f->lblProcessando->text(), QStringLiteral("Status: ") + esperado);
+    f->btnRecarregar->click();
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_EQ(caixas.last().text, esperado);
+    delete f;
+}
