@@ -181,3 +181,43 @@ TEST(OutrasDespesasLista, InclusaoCujaRespostaSePerdeDizOQueOBancoGuardou)
         });
     }
 }
+
+// A new row typed in the list whose commit's answer is lost, the connection not made again (the
+// server wrote it): the clerk reads that whether it was saved is not known and what to check, the
+// cell keeps what was typed; the next cell typed in the row once the server answers writes that row
+// again under the key it took, and the expense stands once.
+TEST(OutrasDespesasLista, LinhaDeDesfechoIncertoDigitadaDeNovoGravaUmaVez)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    const auto contar = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) || ':' || COALESCE(max(valor)::text, '') FROM outras_despesas "
+                                                "WHERE descricao_despesa = 'LUZ INCERTA'"),
+                                 {}, bancoDeclarados())
+            .toString();
+    };
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("outras_despesas_incerta"), [&](QSqlDatabase rede) {
+        Tfrmoutrasdespesas f(rede, [] { return QDate(2024, 2, 7); });
+        f.incluir->click();
+        const int r = f.lista->rowCount() - 1;
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        f.lista->item(r, 3)->setText(QStringLiteral("luz incerta"));
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a despesa era "
+                                                                 "gravada e não pôde ser refeita: não se sabe se ela foi gravada.")))
+            << caixas.last().text.toStdString();
+        EXPECT_EQ(f.lista->item(r, 3)->text(), QStringLiteral("luz incerta"));
+        EXPECT_EQ(contar(), QStringLiteral("1:0.00"));
+        ASSERT_TRUE(funcoes::ConexaoDeVolta(rede));  // the server answers again
+        f.lista->item(r, 2)->setText(QStringLiteral("80,00"));
+        EXPECT_EQ(caixas.count(), 1) << caixas.last().text.toStdString();
+        EXPECT_FALSE(f.idDaLinha(r).isNull());
+    });
+    EXPECT_EQ(contar(), QStringLiteral("1:80.00"));
+    executar(QStringLiteral("DELETE FROM outras_despesas WHERE descricao_despesa = 'LUZ INCERTA'"));
+}

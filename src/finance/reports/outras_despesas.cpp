@@ -50,15 +50,26 @@ QString foraDaColunaDespesa(QSqlDatabase db, const relatorios::LinhaLida& digita
                                    QStringLiteral("Valor"));
 }
 
-qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada)
+qint64 numeroNovaDespesa(QSqlDatabase db)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('outras_despesas', 'id'))"), {}, db)
+        .toLongLong();
+}
+
+qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada, qint64 reservado)
 {
     relatorios::LinhaLida g = despesaGravada(digitada);
     if (!g.contains(QStringLiteral("valor"))) g[QStringLiteral("valor")] = QStringLiteral("0.00");
     // one whose commit's answer was lost is found by its key: typed again it would stand twice
     return funcoes::InsereConferido(db,
-                             QStringLiteral("INSERT INTO outras_despesas (data, data_vencimento, valor, descricao_despesa, pago) "
-                                            "VALUES (:pData, :pVenc, :pValor, :pDesc, :pPago) RETURNING id"),
-                             {{QStringLiteral(":pData"), g.value(QStringLiteral("data"), QVariant(QMetaType(QMetaType::QDate)))},
+                             QStringLiteral("INSERT INTO outras_despesas (id, data, data_vencimento, valor, descricao_despesa, "
+                                            "pago) VALUES (COALESCE(CAST(:pId AS integer), nextval(pg_get_serial_sequence("
+                                            "'outras_despesas', 'id'))), :pData, :pVenc, :pValor, :pDesc, :pPago) ON CONFLICT "
+                                            "(id) DO UPDATE SET data = EXCLUDED.data, data_vencimento = "
+                                            "EXCLUDED.data_vencimento, valor = EXCLUDED.valor, descricao_despesa = "
+                                            "EXCLUDED.descricao_despesa, pago = EXCLUDED.pago RETURNING id"),
+                             {{QStringLiteral(":pId"), reservado > 0 ? QVariant(reservado) : QVariant(QMetaType(QMetaType::LongLong))},
+                              {QStringLiteral(":pData"), g.value(QStringLiteral("data"), QVariant(QMetaType(QMetaType::QDate)))},
                               {QStringLiteral(":pVenc"), g.value(QStringLiteral("data_vencimento"), QVariant(QMetaType(QMetaType::QDate)))},
                               {QStringLiteral(":pValor"), g.value(QStringLiteral("valor"))},
                               {QStringLiteral(":pDesc"), g.value(QStringLiteral("descricao_despesa"), QVariant(QMetaType(QMetaType::QString)))},

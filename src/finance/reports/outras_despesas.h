@@ -21,7 +21,12 @@ relatorios::LinhaLida despesaGravada(const relatorios::LinhaLida& digitada);
 // Empty when the row as typed fits its columns; else what to fix, naming the field (a code read
 // into the value, more digits than the column holds).
 QString foraDaColunaDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada);
-qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada);
+// The key a new row takes before it is written: a row whose write's outcome was not known (the
+// commit's answer lost, the connection not made again) is written again under it, and stands once.
+qint64 numeroNovaDespesa(QSqlDatabase db);
+// `reservado` (from numeroNovaDespesa, 0: a key of its own): the row of that key written as typed,
+// inserted or, when an earlier try wrote it, replaced.
+qint64 incluirOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& digitada, qint64 reservado = 0);
 // False (nothing written) when another station changed or deleted the row since it was read.
 bool alterarOutraDespesa(QSqlDatabase db, const relatorios::LinhaLida& lida, const relatorios::LinhaLida& digitada);
 void excluirOutraDespesa(QSqlDatabase db, qint64 id);

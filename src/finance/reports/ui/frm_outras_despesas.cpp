@@ -190,14 +190,16 @@ void Tfrmoutrasdespesas::linhaEditada(int linha)
     if (preenchendo_ || linha < 0 || linha >= int(lidas_.size())) return;
     const relatorios::LinhaLida digitada = linhaDigitada(linha);
     relatorios::LinhaLida& lida = lidas_[size_t(linha)];
-    // nothing written: the cell keeps what was typed for the clerk to set right
-    if (const QString fora = foraDaColunaDespesa(db_, digitada); !fora.isEmpty()) {
-        funcoes::Alerta(fora);
-        return;
-    }
     try {
+        // nothing written: the cell keeps what was typed for the clerk to set right
+        if (const QString fora = foraDaColunaDespesa(db_, digitada); !fora.isEmpty()) {
+            funcoes::Alerta(fora);
+            return;
+        }
         if (lida.value(QStringLiteral("id")).isNull()) {
-            const qint64 id = incluirOutraDespesa(db_, digitada);
+            // its key taken first and kept with the row: written again after an unknown outcome, it stands once
+            if (!lida.contains(QStringLiteral("reservado"))) lida[QStringLiteral("reservado")] = numeroNovaDespesa(db_);
+            const qint64 id = incluirOutraDespesa(db_, digitada, lida.value(QStringLiteral("reservado")).toLongLong());
             lida = despesaGravada(digitada);
             lida[QStringLiteral("id")] = id;
         } else if (alterarOutraDespesa(db_, lida, digitada)) {
@@ -211,7 +213,11 @@ void Tfrmoutrasdespesas::linhaEditada(int linha)
             return;
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a despesa era gravada"), QStringLiteral("ela foi gravada"),
+             QStringLiteral("a lista de outras despesas (lida de novo)"), QStringLiteral("incluí-la de novo"),
+             QStringLiteral("Digitada de novo na mesma linha, ela é gravada uma vez só.")}));
         return;
     }
     preencherLinha(linha, lida);
