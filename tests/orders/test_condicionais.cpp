@@ -51,6 +51,7 @@
 
 #include <atomic>
 #include <functional>
+#include <latch>
 #include <thread>
 #include <utility>
 
@@ -204,6 +205,42 @@ TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
     ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), cfg).ok) << caixas.last().text.toStdString();
     EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:48.00 201:10.00 202:10.00"));
     EXPECT_EQ(LancarNovamente(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional já lançado!"));
+}
+
+// Two stations reverse the same conditional at once, then post it again at once: each once, the other
+// refused by name, the goods back in stock and out again exactly once.
+TEST_F(Condicional, DuasEstacoesEstornamELancamDeNovoUmaVez)
+{
+    const QString inicial = Estoques();
+    const int n = lancar(0, {QStringLiteral("101:5:2"), QStringLiteral("102:3:4")});
+    const QString fora = Estoques();
+    const struct {
+        const char* nome;
+        bool estornar;
+        const char* recusa;
+        const QString* estoques;
+    } passos[] = {{"estorno", true, "Condicional  não lançado !", &inicial},
+                  {"lançado de novo", false, "Condicional já lançado!", &fora},
+                  {"estornado de novo", true, "Condicional  não lançado !", &inicial}};
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        ResultadoCondicional r[2];
+        std::latch largada(2);
+        std::vector<std::thread> ts;
+        for (int e = 0; e < 2; ++e)
+            ts.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("condicional_estacao%1").arg(e));
+                platform::InterlocutorRoteiro quem;
+                largada.arrive_and_wait();
+                r[e] = passo.estornar ? Estornar(db, n, sessaoCond(e + 1), ConfigCondicional(), quem)
+                                      : LancarNovamente(db, n, sessaoCond(e + 1), ConfigCondicional(), quem);
+                db.close();
+            });
+        for (auto& t : ts) t.join();
+        EXPECT_NE(r[0].ok, r[1].ok) << r[0].mensagem.toStdString() << " / " << r[1].mensagem.toStdString();
+        EXPECT_EQ((r[0].ok ? r[1] : r[0]).mensagem, QString::fromUtf8(passo.recusa));
+        EXPECT_EQ(Estoques(), *passo.estoques);
+    }
 }
 
 // The conditional reversed at the maintenance screen while its goods are pulled into a sale at the
