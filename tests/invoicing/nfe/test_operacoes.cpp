@@ -259,6 +259,40 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoGuardadoDeDesfechoIncerto)
     EXPECT_EQ(coluna(4031, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
 }
 
+// The same for a kept voiding: its range recorded by "Resolver pendências" whose commit's answer is
+// lost, the connection not made again: not known, and said so with the protocol, the server having
+// recorded it.
+TEST_F(GerenciaNFeOperacoes, InutilizacaoGuardadaDeDesfechoIncerto)
+{
+    gerada(4033, 1, 36333633);
+    auto m = gerencia(*nfe);
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    ASSERT_EQ(m.Inutilizar(4032, 4033, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes).tipo,
+              ResultadoNFe::Tipo::NaoGravada);
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    EXPECT_EQ(estadoDe(4032, QStringLiteral("inutilizacao")), nfedesk::kOperacaoRespondida);
+    EXPECT_EQ(coluna(4033, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+    aut->limparPedidos();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("pendencia_inutilizacao_incerta"), [&](QSqlDatabase c) {
+        nfedesk::TransmissaoNFe p(c, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const auto r = p.ResolverPendencias();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].resultado.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_TRUE(r[0].resultado.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a inutilização "
+                                                                      "dos números 4032 a 4033 era gravada e não pôde ser refeita: "
+                                                                      "não se sabe se ela foi gravada. A SEFAZ já respondeu "
+                                                                      "(protocolo ")))
+            << qPrintable(r[0].resultado.mensagem);
+    });
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(coluna(4033, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
+}
+
 TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 {
     gerada(4041, 1, 37373737);
