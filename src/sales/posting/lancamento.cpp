@@ -1314,10 +1314,13 @@ QString SqlLinhasConsumo()
 
 QString SqlVersaoOrdem(const QString& tabela)
 {
+    // the lines the pull takes: blank ones (no code yet) come and go with the reopened order's screen,
+    // and one filled since joins the text
     return QStringLiteral("concat(%2, '|', (SELECT md5(string_agg(concat_ws(':', l.pk, l.codigo_produto, l.qtd, "
                           "l.valor_total_vista, l.valor_total_prazo), ',' ORDER BY l.pk)) FROM os2 l WHERE l.numero = "
-                          "%1.numero), '|', (SELECT md5(string_agg(concat_ws(':', l.pk, l.codigo_servico, l.qtd, "
-                          "l.valor_total), ',' ORDER BY l.pk)) FROM os3 l WHERE l.numero = %1.numero))")
+                          "%1.numero AND l.codigo_produto IS NOT NULL), '|', (SELECT md5(string_agg(concat_ws(':', l.pk, "
+                          "l.codigo_servico, l.qtd, l.valor_total), ',' ORDER BY l.pk)) FROM os3 l WHERE l.numero = "
+                          "%1.numero AND COALESCE(l.codigo_servico, 0) > 0))")
         .arg(tabela, SqlAdiantamentoOrdem(tabela));
 }
 

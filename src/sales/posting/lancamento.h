@@ -187,7 +187,7 @@ QString SqlEstadiaApartamento(const QString& tabela);
 QString SqlAdiantamentoOrdem(const QString& tabela);
 // The same with the order's product and service lines (key, code, quantity, totals): what the sale
 // read when it pulled the order. A line its reopened screen changed, added or deleted since makes it
-// another text, as a raised advance does; the board's status does not.
+// another text, as a raised advance does; the board's status and a blank line (not pulled) do not.
 QString SqlVersaoOrdem(const QString& tabela);
 // The consumption lines of a table or room (mesa2, apartamentos2) as one text, an aggregate over the
 // rows it is given: each line's key, quantity, total and cancelled mark, by key, the lines with no

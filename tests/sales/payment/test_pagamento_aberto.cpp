@@ -1433,7 +1433,7 @@ TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
 // sale that pulled it, deducting the advance it read, is open at the counter: the sale is refused;
 // so is one whose reopened order's screen changed a line the sale read, or added or deleted one (sold
 // as pulled, the change would never be charged). Pulled again, it deducts the whole advance, whatever
-// status the board gives the order meanwhile.
+// status the board gives the order meanwhile and whatever blank lines its screen adds or removes.
 TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
 {
     struct Apagar {
@@ -1497,10 +1497,15 @@ TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
                    bancoPG());
     }
 
+    // blank lines the reopened order's screen added (no code yet) are not pulled; their going with its
+    // finish is no change of the sale's, nor is the board moving the order on
+    ExecuteSQL(QStringLiteral("INSERT INTO os2 (numero, qtd) VALUES (5, 1); INSERT INTO os3 (numero, qtd) VALUES (5, 1)"),
+               bancoPG());
     abrir(0);
     ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
-    // the board moving the order on is no change the sale depends on
-    ExecuteSQL(QStringLiteral("UPDATE os1 SET codigo_situacao = 3"), bancoPG());
+    ExecuteSQL(QStringLiteral("DELETE FROM os2 WHERE codigo_produto IS NULL; DELETE FROM os3 WHERE codigo_servico IS NULL; "
+                              "UPDATE os1 SET codigo_situacao = 3"),
+               bancoPG());
     const auto r2 = pagar();
     ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
     EXPECT_EQ(aPagar, MP("120"));
