@@ -23,6 +23,33 @@ std::optional<qint64> codigoFilhos(const QString& texto)
     return v;
 }
 
+// A child row of the note whose commit's answer may be lost: looked for by its key once the
+// connection is made again, so that the clerk's second try does not leave it twice in the note.
+template <typename Fn>
+void GravarFilho(QSqlDatabase db, const QString& tabela, const QString& chave, const qint64& valor,
+                 const funcoes::Parametros& nota, Fn&& fn)
+{
+    funcoes::EmTransacaoConferida(db, fn, [&] {
+        funcoes::Parametros p = nota;
+        p.emplace_back(QStringLiteral(":pChave"), valor);
+        return valor > 0 &&
+               funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pChave AND numero = :wNumero AND loja = :wLoja")
+                                     .arg(tabela, chave),
+                                 p, db)
+                   .isValid();
+    });
+}
+
+// The text of a child row whose outcome is not known (the connection not made again).
+RespostaNFe FilhoIncerto(const std::exception& e, const QString& gravando, const QString& conferir, PaginaNFe pagina)
+{
+    RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(e, {}, {gravando, QStringLiteral("ela foi incluída na nota"),
+                                                                        conferir, QStringLiteral("incluir de novo"), {}}),
+                                     pagina);
+    r.erro = true;
+    return r;
+}
+
 bool digitosFilhos(const QString& t, int maximo)
 {
     if (t.isEmpty() || t.size() > maximo)
@@ -226,8 +253,8 @@ qint64 NotaNFe::IncluirItem(const QString& tipo)
 {
     if (!m_editando || m_numero <= 0)
         return 0;
-    int pk = 0;
-    funcoes::EmTransacao(m_db, [&] {
+    qint64 pk = 0;
+    GravarFilho(m_db, QStringLiteral("nota2"), QStringLiteral("pk"), pk, Chave(), [&] {
         pk = Sequencia(QStringLiteral("nota2"), QStringLiteral("pk"));
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (pk, numero, loja, p_s) VALUES (:pPk, :wNumero, :wLoja, :pTipo)"),
                             Chave({{QStringLiteral(":pPk"), pk}, {QStringLiteral(":pTipo"), tipo == QLatin1String("S") ? tipo : QStringLiteral("P")}}),
@@ -262,16 +289,22 @@ RespostaNFe NotaNFe::IncluirCupom(const QString& ecf, const QString& coo, const 
     const QString m = modelo.trimmed().toUpper();
     if (m != QLatin1String("2B") && m != QLatin1String("2C") && m != QLatin1String("2D"))
         return recusa(QStringLiteral("Você Precisa Escolher um modelo"));
-    funcoes::EmTransacao(m_db, [&] {
-        const int pk = Sequencia(QStringLiteral("nota4"), QStringLiteral("pk"));
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota4 (pk, numero, loja, ecf, coo, modelo) "
-                                           "VALUES (:pPk, :wNumero, :wLoja, :pEcf, :pCoo, :pModelo)"),
-                            Chave({{QStringLiteral(":pPk"), pk},
-                                   {QStringLiteral(":pEcf"), ecf.trimmed().toInt()},
-                                   {QStringLiteral(":pCoo"), coo.trimmed().toInt()},
-                                   {QStringLiteral(":pModelo"), m}}),
-                            m_db);
-    });
+    qint64 pk = 0;
+    try {
+        GravarFilho(m_db, QStringLiteral("nota4"), QStringLiteral("pk"), pk, Chave(), [&] {
+            pk = Sequencia(QStringLiteral("nota4"), QStringLiteral("pk"));
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota4 (pk, numero, loja, ecf, coo, modelo) "
+                                               "VALUES (:pPk, :wNumero, :wLoja, :pEcf, :pCoo, :pModelo)"),
+                                Chave({{QStringLiteral(":pPk"), pk},
+                                       {QStringLiteral(":pEcf"), ecf.trimmed().toInt()},
+                                       {QStringLiteral(":pCoo"), coo.trimmed().toInt()},
+                                       {QStringLiteral(":pModelo"), m}}),
+                                m_db);
+        });
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        return FilhoIncerto(e, QStringLiteral("o cupom %1 do ECF %2 era incluído").arg(coo.trimmed(), ecf.trimmed()),
+                            QStringLiteral("os cupons da nota (aberta de novo)"), PaginaNFe::Cupons);
+    }
     return RespostaNFe::Sim(CampoNFe::NumeroEcf, PaginaNFe::Cupons);
 }
 
@@ -302,12 +335,18 @@ RespostaNFe NotaNFe::IncluirReferenciada(const QString& chave)
     const QString c = chave.trimmed();
     if (!digitosFilhos(c, 50))
         return RespostaNFe::Nao(QStringLiteral("Chave de acesso inválida."), PaginaNFe::Referenciadas, CampoNFe::ChaveReferenciada);
-    funcoes::EmTransacao(m_db, [&] {
-        const int codigo = Sequencia(QStringLiteral("nota_referenciadas"), QStringLiteral("codigo"));
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota_referenciadas (codigo, numero, loja, nfe_referenciada) "
-                                           "VALUES (:pCodigo, :wNumero, :wLoja, :pChave)"),
-                            Chave({{QStringLiteral(":pCodigo"), codigo}, {QStringLiteral(":pChave"), c}}), m_db);
-    });
+    qint64 codigo = 0;
+    try {
+        GravarFilho(m_db, QStringLiteral("nota_referenciadas"), QStringLiteral("codigo"), codigo, Chave(), [&] {
+            codigo = Sequencia(QStringLiteral("nota_referenciadas"), QStringLiteral("codigo"));
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota_referenciadas (codigo, numero, loja, nfe_referenciada) "
+                                               "VALUES (:pCodigo, :wNumero, :wLoja, :pChave)"),
+                                Chave({{QStringLiteral(":pCodigo"), codigo}, {QStringLiteral(":pChave"), c}}), m_db);
+        });
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        return FilhoIncerto(e, QStringLiteral("a chave %1 era incluída").arg(c), QStringLiteral("as chaves referenciadas da nota (aberta de novo)"),
+                            PaginaNFe::Referenciadas);
+    }
     return RespostaNFe::Sim(CampoNFe::ChaveReferenciada, PaginaNFe::Referenciadas);
 }
 

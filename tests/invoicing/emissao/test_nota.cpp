@@ -517,3 +517,77 @@ TEST_F(EmissaoNota, NovaNotaComRespostaDoCommitPerdida)
 }
 
 }  // namespace
+
+namespace {
+
+// A line, a linked coupon or a referenced key included in the note being typed whose commit's answer
+// is lost: with the connection made again the row is found by its key and told included (told
+// failed, the clerk's second try left it twice in the note); not made again, the clerk reads that
+// whether it was included is not known and what to check. Either way it stands once.
+TEST_F(EmissaoNota, FilhoDeRespostaPerdidaFicaUmaVez)
+{
+    struct Caso {
+        const char* nome;
+        const char* tabela;
+        std::function<RespostaNFe(NotaNFe&)> incluir;
+        const char* gravando;
+    };
+    const Caso casos[] = {
+        {"item", "nota2",
+         [](NotaNFe& n) {
+             return n.IncluirItem() > 0 ? RespostaNFe::Sim() : RespostaNFe::Nao(QStringLiteral("sem linha"));
+         },
+         nullptr},
+        {"cupom", "nota4", [](NotaNFe& n) { return n.IncluirCupom(QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("2D")); },
+         "o cupom 000123 do ECF 001 era incluído"},
+        {"chave", "nota_referenciadas",
+         [](NotaNFe& n) { return n.IncluirReferenciada(QStringLiteral("35240112345678000195550010000000011000000011")); },
+         "a chave 35240112345678000195550010000000011000000011 era incluída"},
+    };
+    qvrtest::ProxyCommit proxy;
+    for (const Caso& k : casos) {
+        for (const bool volta : {true, false}) {
+            SCOPED_TRACE(std::string(k.nome) + (volta ? " com a conexão refeita" : " sem a conexão refeita"));
+            int numero = 0;
+            proxy.ComConexao(QStringLiteral("emissao_filho_incerto"), [&](QSqlDatabase c) {
+                auto n = nota(1, c);
+                ASSERT_TRUE(n->Nova().Ok());
+                ASSERT_TRUE(n->Editando());
+                numero = n->Numero();
+                const int cortes = proxy.Cortes();
+                proxy.CortarProximoCommit();
+                if (!volta) proxy.RecusarLigacoesAoCortar();
+                RespostaNFe r;
+                bool incerto = false;
+                try {
+                    r = k.incluir(*n);
+                } catch (const funcoes::EDesfechoIncerto&) {
+                    incerto = true;
+                } catch (const std::exception& e) {
+                    r = RespostaNFe::Nao(QString::fromUtf8(e.what()));
+                }
+                proxy.RecusarLigacoes(false);
+                EXPECT_EQ(proxy.Cortes(), cortes + 1);
+                if (volta) {
+                    EXPECT_TRUE(r.Ok()) << qPrintable(r.texto);
+                } else if (!k.gravando) {
+                    EXPECT_TRUE(incerto);  // the items' panel tells it
+                } else {
+                    EXPECT_TRUE(r.erro);
+                    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto ") +
+                                                   QString::fromUtf8(k.gravando) +
+                                                   QStringLiteral(" e não pôde ser refeita: não se sabe se ela foi incluída "
+                                                                  "na nota.")))
+                        << qPrintable(r.texto);
+                }
+                n->Descartar();
+            });
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pN AND loja = 1").arg(QLatin1String(k.tabela)),
+                            {{QStringLiteral(":pN"), numero}})
+                          .toInt(),
+                      1);
+        }
+    }
+}
+
+}  // namespace

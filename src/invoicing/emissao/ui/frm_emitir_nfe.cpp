@@ -709,7 +709,8 @@ QWidget* TFrmEmitirNFE::montarCupons()
             m_ecf->clear();
             m_coo->clear();
         }
-        atualizarListas();
+        // not read again over a connection that fell and could not be made again
+        if (m_nota->Conexao().isOpen()) atualizarListas();
     });
     connect(excluir, &QPushButton::clicked, this, [this] {
         const auto cs = m_nota->Cupons();
@@ -747,7 +748,7 @@ QWidget* TFrmEmitirNFE::montarReferenciadas()
     connect(incluir, &QPushButton::clicked, this, [this] {
         if (Mostrar(m_nota->IncluirReferenciada(m_chaveReferenciada->text())))
             m_chaveReferenciada->clear();
-        atualizarListas();
+        if (m_nota->Conexao().isOpen()) atualizarListas();
     });
     connect(excluir, &QPushButton::clicked, this, [this] {
         const auto rs = m_nota->Referenciadas();

@@ -1,5 +1,6 @@
 #include "invoicing/emissao/ui/painel_itens_nfe.h"
 
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,19 @@ public:
     {
         if (!m_editando)
             return;
-        m_nota.IncluirItem(m_tipo);
+        try {
+            m_nota.IncluirItem(m_tipo);
+        } catch (const funcoes::EDesfechoIncerto& e) {
+            // a line that may stand is never told failed: included again, it would stand twice (the
+            // lines not read again over the fallen connection)
+            funcoes::Erro(funcoes::MensagemDesfechoIncerto(
+                              {m_tipo == QLatin1String("S") ? QStringLiteral("o serviço era incluído")
+                                                            : QStringLiteral("o produto era incluído"),
+                               QStringLiteral("a linha foi incluída na nota"), QStringLiteral("os itens da nota (aberta de novo)"),
+                               QStringLiteral("incluir de novo"), {}}) +
+                          u'\r' + funcoes::MensagemErroUsuario(e));
+            return;
+        }
         Carregar();
         m_grade->setCurrentCell(m_grade->rowCount() - 1, 1);
         if (aoAlterar)
