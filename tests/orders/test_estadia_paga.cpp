@@ -390,3 +390,36 @@ TEST_F(EstadiaPaga, CheckInAskedOfAReservationReplacedMeanwhileTakesUpNoOtherOne
 }
 
 }  // namespace teste_estadia_paga
+
+namespace teste_estadia_paga {
+
+// An advance reversed at the register while the room's sale, which loaded it, stands open at the
+// counter: the cash went back to the guest, so the sale is refused rather than deduct it again; taken
+// up again it deducts only the other advance, which it takes.
+TEST_F(EstadiaPaga, AdvanceReversedWhileTheRoomsSaleIsOpenIsNotDeductedAgain)
+{
+    platform::ScriptedMessageBox caixas;
+    const int caixa = AbrirCaixa();
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    const int devolvido = RegistrarAdiantamento(Banco(), quarto, Currency::fromInt(50), FormaAdiantamento::Dinheiro, 1);
+    const int levado = RegistrarAdiantamento(Banco(), quarto, Currency::fromInt(30), FormaAdiantamento::Cartao, 1);
+    Currency aPagar;
+    const auto recusada = PagarQuarto(&aPagar, [&] { EXPECT_EQ(EstornarAdiantamento(devolvido), QString()); });
+    EXPECT_FALSE(recusada.lancado);
+    EXPECT_EQ(recusada.mensagem, QStringLiteral("O apartamento nº %1 foi fechado ou alterado em outra estação depois que "
+                                                "esta venda o carregou: carregue-o de novo.")
+                                     .arg(quarto));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), QStringLiteral("0"));
+
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(1), Banco());
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromInt(382));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(lancamento || ':' || estornado || ':' || COALESCE(numero_venda, 0), "
+                                   "' ' ORDER BY lancamento) FROM caimov1 WHERE numero = %1 AND operacao = 'A'")
+                        .arg(caixa)),
+              QStringLiteral("%1:S:0 %2:N:%3").arg(devolvido).arg(levado).arg(r.numero));
+}
+
+}  // namespace teste_estadia_paga
