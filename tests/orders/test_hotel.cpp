@@ -289,26 +289,49 @@ TEST_F(Hotel, TransferMovesTheStayAndItsLines)
 
 // A stay checked in from its reservation and moved to another room takes the reservation's nights
 // along: the old room is no longer reserved (no check-in of the moved guest offered there again, its
-// nights free to book), the new one holds them until the stay's sale; a night the new room has
-// reserved for someone else stays that one's.
+// nights free to book), the new one holds them until the stay's sale. A room reserved for someone
+// else on a night still to come of that reservation is refused, nothing moved: the stay took that
+// guest's room, and the night, left at the old room, kept it reserved for the guest who had moved.
 TEST_F(Hotel, TransferTakesTheNightsOfTheReservationTheStayBeganWith)
 {
-    const int q = quartos[0], novo = quartos[1];
+    const int q = quartos[0], reservado = quartos[1], novo = quartos[2];
     PedidoReserva p{q, 1, QStringLiteral("ANA"), kDia10, kDia10.addDays(3), Currency(), FormaAdiantamento::Dinheiro};
     ASSERT_EQ(Reservar(Banco(), p, 1), 3);
-    PedidoReserva outro{novo, 2, QStringLiteral("BETO"), kDia10.addDays(2), kDia10.addDays(4), Currency(),
+    PedidoReserva outro{reservado, 2, QStringLiteral("BETO"), kDia10.addDays(2), kDia10.addDays(4), Currency(),
                         FormaAdiantamento::Dinheiro};
     ASSERT_EQ(Reservar(Banco(), outro, 1), 2);
+    PedidoReserva depois{novo, 2, QStringLiteral("BETO"), kDia10.addDays(3), kDia10.addDays(4), Currency(),
+                         FormaAdiantamento::Dinheiro};
+    ASSERT_EQ(Reservar(Banco(), depois, 1), 1);
     ASSERT_TRUE(OcuparReserva(Banco(), q, kDia10));
+    const auto noites = [] {
+        return Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || codigo_cliente || ':' || reservado, ' ' "
+                                    "ORDER BY reservado, codigo_cliente, numero_apartamento) FROM reservas"));
+    };
+    const QString antes = noites();
+    try {
+        TransferirApartamento(Banco(), q, reservado);
+        ADD_FAILURE() << "moved into a room reserved for another guest";
+    } catch (const EHotel& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O novo Apartamento está reservado para BETO na noite de 12/03/2026, que a "
+                                              "reserva do hóspede atual também ocupa.\r Escolha Outro Apartamento para "
+                                              "Efetuar a Transferencia"));
+    }
+    EXPECT_EQ(noites(), antes);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || COALESCE(codigo_cliente, 0), ' ' ORDER BY numero) FROM "
+                                   "apartamentos1 WHERE numero IN (%1, %2)")
+                        .arg(q)
+                        .arg(reservado)),
+              QStringLiteral("%1:1 %2:0").arg(q).arg(reservado));
+    // the room reserved only after the guest's nights takes them all
     TransferirApartamento(Banco(), q, novo);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero_apartamento || ':' || codigo_cliente || ':' || reservado, ' ' "
-                                   "ORDER BY reservado, codigo_cliente) FROM reservas")),
-              QStringLiteral("%2:1:2026-03-10 %2:1:2026-03-11 %1:1:2026-03-12 %2:2:2026-03-12 %2:2:2026-03-13")
-                  .arg(q)
-                  .arg(novo));
+    EXPECT_EQ(noites(), QStringLiteral("%1:1:2026-03-10 %1:1:2026-03-11 %1:1:2026-03-12 %2:2:2026-03-12 %2:2:2026-03-13 "
+                                       "%1:2:2026-03-13")
+                            .arg(novo)
+                            .arg(reservado));
     EXPECT_FALSE(ReservaDaNoite(Banco(), q, QDate(2026, 3, 11)));
-    PedidoReserva walkin{q, 2, QStringLiteral("BETO"), kDia10, kDia10.addDays(2), Currency(), FormaAdiantamento::Dinheiro};
-    EXPECT_EQ(Reservar(Banco(), walkin, 1), 2);
+    PedidoReserva walkin{q, 2, QStringLiteral("BETO"), kDia10, kDia10.addDays(3), Currency(), FormaAdiantamento::Dinheiro};
+    EXPECT_EQ(Reservar(Banco(), walkin, 1), 3);
 }
 
 // A second station's stay window still open on a room whose stay was moved to another room, or

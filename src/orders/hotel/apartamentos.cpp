@@ -380,6 +380,30 @@ QString DesfazerAdiantamento(QSqlDatabase db, int lancamento)
     return {};
 }
 
+namespace {
+
+// A night still to come of the reservation the stay began with that the new room has reserved for
+// another guest: the stay would take that guest's room, and the night, left at the old room, kept it
+// reserved for the guest who had moved. Read under both rooms' locks, which a booking takes too.
+void recusarNoiteReservada(QSqlDatabase db, int origem, int destino)
+{
+    const auto r = QHotel(db,
+                          QStringLiteral("SELECT x.reservado, COALESCE(x.nome_cliente, '') FROM apartamentos1 o JOIN reservas "
+                                         "r ON r.numero_apartamento = o.numero AND r.codigo_cliente = o.codigo_cliente AND "
+                                         "r.data_entrada = o.data_entrada JOIN reservas x ON x.numero_apartamento = "
+                                         "$2::integer AND x.reservado = r.reservado AND x.codigo_cliente IS DISTINCT FROM "
+                                         "r.codigo_cliente WHERE o.numero = $1::integer AND r.reservado >= $3::date ORDER "
+                                         "BY x.reservado LIMIT 1"),
+                          {N(origem), N(destino), Dia(UFuncoesCaixa::RelogioNegocio::Hoje())});
+    if (r.vazio()) return;
+    throw EHotel(QStringLiteral("O novo Apartamento está reservado para %1 na noite de %2, que a reserva do hóspede atual "
+                                "também ocupa.\r Escolha Outro Apartamento para Efetuar a Transferencia")
+                     .arg(T(r.linhas[0][1]).trimmed(),
+                          QDate::fromString(T(r.linhas[0][0]), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+}  // namespace
+
 void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido)
 {
     const QString ocupado = QStringLiteral(
@@ -408,6 +432,7 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estad
             }
         }
         if (!temOrigem || !temDestino) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+        recusarNoiteReservada(db, origem, destino);
         QHotel(db,
                QStringLiteral(
                    "UPDATE apartamentos1 d SET status = o.status, codigo_vendedor = o.codigo_vendedor, nome_vendedor = "
@@ -424,9 +449,10 @@ void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estad
                                                    "COALESCE(array_agg(pk), '{}')::text FROM m"),
                                     {N(origem), N(destino)});
         linhas = T(movidas.linhas[0][0]);
-        // the nights of the guest's reservation the stay began with go with it (those the new room has
-        // free): left behind they kept the old room reserved, refused its bookings and offered its
-        // check-in again for the guest who had moved
+        // the nights of the guest's reservation the stay began with go with it (a night to come the new
+        // room has reserved for another guest refused the transfer above): left behind they kept the
+        // old room reserved, refused its bookings and offered its check-in again for the guest who had
+        // moved
         QHotel(db,
                QStringLiteral("UPDATE reservas r SET numero_apartamento = $2::integer FROM apartamentos1 d WHERE d.numero = "
                               "$2::integer AND r.numero_apartamento = $1::integer AND r.codigo_cliente = d.codigo_cliente "

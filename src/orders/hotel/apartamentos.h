@@ -115,7 +115,8 @@ QString DesfazerAdiantamento(QSqlDatabase db, int lancamento);
 
 // The stay moves to a free room: both rows locked in number order, the stay's columns and lines
 // moved, with the nights of the guest's reservation it began with, the old room reset as the sale
-// posting does. `lido`: the stay the window shows, refused as
+// posting does. Refused (EHotel, nothing moved) when the new room is reserved for another guest on a
+// night to come of that reservation. `lido`: the stay the window shows, refused as
 // the advance is when it was closed or moved elsewhere since.
 void TransferirApartamento(QSqlDatabase db, int origem, int destino, const Estadia* lido = nullptr);
 
