@@ -1632,6 +1632,43 @@ TEST_F(Lancamento, RespostaDoCommitPerdidaSemConexaoNaoDizQueNaoFoiLancada)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 1);
 }
 
+// A sale's reversal whose commit's answer is lost: with the connection made again the server says
+// its transaction committed and it is told reversed; not made again, the clerk reads that whether it
+// was reversed is not known and what to check, never that it could not be reversed. Either way the
+// sale is reversed once and reversed again it is refused as reversed.
+TEST_F(Lancamento, EstornoDeRespostaPerdidaLidoDeVoltaOuDitoIncerto)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "connection made again" : "connection not made again");
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        ResultadoEstorno e;
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("estorno_incerto"), [&](QSqlDatabase db) {
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            e = Estornar(db, estorno(r.numero));
+            proxy.RecusarLigacoes(false);
+        });
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        EXPECT_EQ(e.estornado, volta) << e.mensagem.toStdString();
+        EXPECT_EQ(e.incerto, !volta);
+        if (!volta) {
+            EXPECT_TRUE(e.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a venda nº %1 era "
+                                                             "estornada e não pôde ser refeita: não se sabe se ela foi estornada.")
+                                                  .arg(r.numero)))
+                << e.mensagem.toStdString();
+            EXPECT_FALSE(e.mensagem.contains(QStringLiteral("Não foi possível"))) << e.mensagem.toStdString();
+        }
+        EXPECT_EQ(texto("SELECT lancado FROM vendas1 WHERE numero = " + QString::number(r.numero)), QStringLiteral("N"));
+        EXPECT_EQ(Estornar(banco(), estorno(r.numero)).mensagem,
+                  QStringLiteral("Venda de  nº %1 já foi estornada!").arg(r.numero));
+        EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"));
+    }
+}
+
 // A failure at each named step leaves the database as it was, work tables included.
 TEST_F(Lancamento, ErroEmCadaPassoNaoDeixaNada)
 {

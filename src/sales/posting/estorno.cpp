@@ -523,12 +523,28 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         for (const QString& c : Txt(h.linhas[0][3]).split(QLatin1Char(','), Qt::SkipEmptyParts))
             chaves.push_back(UFuncoesProdutos::ChaveFilaProduto(c.toLongLong()));
         funcoes::FilaPostagem fila(db, UFuncoesProdutos::kFilaProdutos, chaves);
-        funcoes::EmTransacao(db, [&] {
-            ++res.tentativas;
-            UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
-            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false, nullptr, &np);
-            if (pedeGerente) registrarLiberacao(db, pedido);
-        }, kTentativasLancamento);
+        // its commit's answer may be lost: the server then says whether its transaction committed
+        try {
+            funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
+                ++res.tentativas;
+                UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
+                res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false, nullptr, &np);
+                if (pedeGerente) registrarLiberacao(db, pedido);
+            }, kTentativasLancamento);
+        } catch (const funcoes::EDesfechoIncerto& e) {
+            // never told failed: reversed again, it is refused as reversed only once it is looked at
+            res.incerto = true;
+            res.mensagem = funcoes::MensagemDesfechoIncerto(
+                               {QStringLiteral("a venda nº %1 era estornada").arg(n),
+                                QStringLiteral("ela foi estornada"),
+                                QStringLiteral("a venda nº %1 na lista de vendas (se está estornada)").arg(n),
+                                QStringLiteral("estorná-la de novo"),
+                                np == QLatin1String("N") || np == QLatin1String("S")
+                                    ? QStringLiteral("O documento fiscal da venda já foi cancelado.")
+                                    : QString()}) +
+                           u'\r' + funcoes::MensagemErroUsuario(e);
+            return res;
+        }
         fila.Liberar();
         res.estornado = true;
         res.mensagem = QStringLiteral("Venda de nº ") + n + QStringLiteral(" estornada com sucesso!");

@@ -46,6 +46,9 @@ struct ResultadoEstorno {
     bool estornado = false;
     int tentativas = 0;
     bool tinhaCondicionais = false;
+    // The commit's answer was lost and the connection not made again: whether it was reversed is
+    // not known (the message says what to check).
+    bool incerto = false;
     QString mensagem;  // the refusal, the error or "Venda de nº N estornada com sucesso!"
 };
 

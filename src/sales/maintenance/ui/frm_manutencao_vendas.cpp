@@ -1414,7 +1414,7 @@ void TFrmManutencaoVendas::EstornarClick()
     p.fiscal = EmissorFiscal();
     const ResultadoEstorno res = Estornar(db_, p);
     if (!res.mensagem.isEmpty()) res.estornado ? funcoes::Aviso(res.mensagem) : funcoes::Alerta(res.mensagem);
-    Carregar();
+    if (!res.incerto) Carregar();
 }
 
 void TFrmManutencaoVendas::ImprimirClick(bool previa)
