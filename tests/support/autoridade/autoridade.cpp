@@ -748,8 +748,17 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         const bool status = temRoteiro && (rot.tipo == Roteiro::Tipo::Status || rot.tipo == Roteiro::Tipo::Rejeitar);
         const bool consumo = temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido;
         const int processando = temRoteiro && rot.tipo == Roteiro::Tipo::Processando ? rot.vezes : 0;
-        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,
-                                                   status ? rot.xMotivo : QString(), processando);
+        QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,
+                                             status ? rot.xMotivo : QString(), processando);
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::OutraChave) {
+            // the document kept, its protocol answered under another key (the last digit changed)
+            QByteArray chave = conteudo(resposta, "chCTe");
+            if (!chave.isEmpty()) {
+                const QByteArray era = "<chCTe>" + chave + "</chCTe>";
+                chave.back() = chave.back() == '0' ? '1' : '0';
+                resposta.replace(era, "<chCTe>" + chave + "</chCTe>");
+            }
+        }
         registrar(cStat);
         if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
             return StandinReply::reset();

@@ -386,6 +386,38 @@ TEST_F(ServicosCTe, DuplicidadeConsultadaEAnexada)
     EXPECT_TRUE(k.Protegido());
 }
 
+// The reception answered with its protocol under another key (the CT-e itself kept by the
+// authority): the send is no success and nothing is taken as authorised; the entry stays open, and
+// the next send settles it by one query of its own key, never a second request.
+TEST_F(ServicosCTe, ProtocoloDeOutraChaveNaoAutorizaEFicaParaAConsulta)
+{
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::OutraChave;
+    r.servico = "cte-recepcao";
+    aut->roteiro(r);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    try {
+        cte.Enviar(QStringLiteral("11"));
+        ADD_FAILURE() << "tido como autorizado";
+    } catch (const std::exception &ex) {
+        const QString m = QString::fromUtf8(ex.what());
+        EXPECT_TRUE(m.contains(QStringLiteral("que não é deste CT-e"))) << ex.what();
+        EXPECT_TRUE(m.contains(k.NumID())) << ex.what();
+    }
+    EXPECT_FALSE(k.Protegido());
+    EXPECT_TRUE(k.CTe().procCTe.nProt.isEmpty());
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_TRUE(e.Aberta()) << e.Estado.toStdString();
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("12")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_TRUE(k.Protegido());
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+}
+
 TEST_F(ServicosCTe, NumeroDeOutraChaveNomeiaAChave)
 {
     Conhecimento &k = cte.Conhecimentos().Add();

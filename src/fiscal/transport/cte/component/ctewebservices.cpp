@@ -1,5 +1,6 @@
 #include "fiscal/transport/cte/component/ctewebservices.h"
 
+#include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -261,8 +262,25 @@ bool TCTeRecepcao::TratarResposta()
     Protocolo = ConteudoDaTag(XMLprotCTe, "nProt");
     FPMsg = xMotivo;
     TConhecimentos &lista = FPComponente.Conhecimentos();
-    if (!XMLprotCTe.isEmpty() && lista.Count() > 0)
-        lista[0].AnexarProtocolo(XMLprotCTe);
+    if (!XMLprotCTe.isEmpty() && lista.Count() > 0) {
+        const QString chaveProt = VIRaUtil::OnlyNumber(ConteudoDaTag(XMLprotCTe, "chCTe"));
+        const bool anexado = lista[0].AnexarProtocolo(XMLprotCTe);
+        // A protocol of another key, or an authorisation that is not of the bytes signed here, tells
+        // nothing of the CT-e sent: it is neither taken as its answer nor as a refusal, and its entry
+        // stays open, to be settled by a query of its own key before anything else goes.
+        if ((!chaveProt.isEmpty() && chaveProt != lista[0].NumID()) || (!anexado && RIDOzCTe::cStatProcessado(cStatProt))) {
+            cStat = 0;
+            Protocolo.clear();
+            XMLprotCTe.clear();
+            throw DURIvOReDedodadur(
+                QStringLiteral("A resposta da SEFAZ ao envio do CT-e %1 traz o protocolo %2, que não é deste CT-e: nada "
+                               "foi registrado como autorizado. O CT-e fica pendente e será consultado antes de qualquer "
+                               "novo envio.")
+                    .arg(lista[0].NumID(), chaveProt.isEmpty() || chaveProt == lista[0].NumID()
+                                               ? QStringLiteral("de outra assinatura da mesma chave")
+                                               : QStringLiteral("do CT-e ") + chaveProt));
+        }
+    }
     return RIDOzCTe::cStatProcessado(cStat);
 }
 
