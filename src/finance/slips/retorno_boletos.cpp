@@ -20,6 +20,14 @@ namespace {
 QString semBoletoDoRetorno() { return QStringLiteral("Nenhum boleto desta conta tem este título."); }
 QString emMaisDeUmBoleto() { return QStringLiteral("Nosso número em mais de um boleto desta conta"); }
 QString contaJaRecebida() { return QStringLiteral("Conta já recebida: não baixada."); }
+// A list slip's receivables are settled in order at their values, the last taking the rest: a
+// payment that leaves the last nothing (or less) would book it received at zero or below.
+QString pagoAbaixoDoBoleto(const Currency& pago, const Currency& outras)
+{
+    return QStringLiteral("Valor pago (%1) não cobre as outras contas do boleto (%2): não baixado; confira e baixe à mão.")
+        .arg(pago.toStringBR(2, true), outras.toStringBR(2, true));
+}
+bool ehPagoAbaixoDoBoleto(const QString& situacao) { return situacao.startsWith(QStringLiteral("Valor pago (")); }
 QString abertaNoBoletoRecebido()
 {
     return QStringLiteral("Conta em aberto de um boleto com outra conta já recebida: não baixada; confira e baixe à mão.");
@@ -273,7 +281,7 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 bool ResultadoRetorno::Completo() const
 {
     // a paid title left unsettled (unknown, received by hand, named twice, ...) is the clerk's to see
-    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0 &&
+    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0 && abaixo == 0 &&
            std::all_of(linhas.begin(), linhas.end(), [](const LinhaRetorno& l) { return l.baixada; });
 }
 
@@ -293,10 +301,15 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
         m << QStringLiteral("%1 conta(s) em aberto de boleto(s) com outra conta já recebida, não baixada(s): confira e "
                             "baixe-a(s) à mão (veja a lista).")
                  .arg(r.pendentes);
+    if (r.abaixo > 0)
+        m << QStringLiteral("%1 título(s) pago(s) de boleto de lista com valor que não cobre as contas dele, não baixado(s): "
+                            "confira e baixe à mão (veja a lista).")
+                 .arg(r.abaixo);
     int repetidos = 0;
     for (const LinhaRetorno& l : r.linhas)
         if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno() &&
-            !l.situacao.startsWith(emMaisDeUmBoleto()) && l.situacao != abertaNoBoletoRecebido())
+            !l.situacao.startsWith(emMaisDeUmBoleto()) && l.situacao != abertaNoBoletoRecebido() &&
+            !ehPagoAbaixoDoBoleto(l.situacao))
             ++repetidos;
     if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
     if (!r.avisos.isEmpty()) {
@@ -493,11 +506,22 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             for (const auto& r : g.receber) usados.insert(r.lancamento);
             // A list slip's receivables at their values, the last taking what the bank paid beyond them.
             Currency resto = valorPagoDoTitulo(t);
+            if (situacao.isEmpty() && g.receber.size() > 1) {
+                Currency outras;
+                for (size_t i = 0; i + 1 < g.receber.size(); ++i) outras += g.receber[i].valor;
+                if (resto <= outras) {
+                    situacao = pagoAbaixoDoBoleto(resto, outras);
+                    ++res.abaixo;
+                }
+            }
             for (size_t i = 0; i < g.receber.size(); ++i) {
                 const ReceberDoRetorno& r = g.receber[i];
                 LinhaRetorno l = linhaDoRetorno(t, r, data);
                 const bool ultimo = i + 1 == g.receber.size();
-                l.valorRecebido = ultimo ? resto : r.valor;
+                // unsettled for its amount, the slip's line shows what the bank paid for it
+                l.valorRecebido = ehPagoAbaixoDoBoleto(situacao) ? (ultimo ? valorPagoDoTitulo(t) : Currency())
+                                  : ultimo                       ? resto
+                                                                 : r.valor;
                 if (ultimo) l.tarifa = t.ValorDespesaCobranca;
                 resto -= r.valor;
                 // a list slip's receivable still open beside one received since is not called received

@@ -6,7 +6,8 @@
 // else, for a sale's slip, the document-instalment "1234-2"; a number two slips carry, by the
 // carteira the file gives, else neither is settled and the title is listed): the receivable at the amount the
 // customer paid (not the bank's net credit), a list slip's receivables at their values with the
-// last taking the difference and the bank's tariff. A title already received, or named twice in
+// last taking the difference and the bank's tariff (a payment that leaves the last nothing settles none
+// of them, listed). A title already received, or named twice in
 // the file, is listed and not settled (a list slip's receivables still open beside one received
 // since are listed as open, for the clerk); other occurrences and titles paid with zero change nothing.
 // What the reader skipped or mended comes back with the result: such a file never reads as a
@@ -49,6 +50,7 @@ struct ResultadoRetorno {
     int desconhecidos = 0;  // paid titles no slip of the account carries
     int ambiguos = 0;       // paid titles whose number two slips of the account carry, left unsettled
     int pendentes = 0;      // open receivables of a paid list slip beside one received since, left unsettled
+    int abaixo = 0;         // paid list slips whose amount leaves their last receivable nothing, left unsettled
     // True when every paid title was settled and no line was skipped.
     bool Completo() const;
 };

@@ -1607,6 +1607,61 @@ TEST(BoletosRetorno, ATitleReceivedByHandAndPaidAtTheBankIsNoPlainSuccess)
     EXPECT_TRUE(m.contains(QString::fromUtf8("já recebida"))) << m.toStdString();
 }
 
+// A list slip paid by the bank with less than its receivables before the last (the file's 151.75
+// against 200.00 and 50.00): the last would be booked received at zero or below, so none of the
+// slip is settled, each listed with what the bank paid, and the import is no plain success; a
+// payment that leaves the last something settles the slip.
+TEST(BoletosRetorno, AListSlipPaidBelowItsOtherReceivablesSettlesNone)
+{
+    QTemporaryDir pasta;
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> valores;
+        const char* depois;  // recebido|valor_recebido of each receivable, in order
+        int baixadas;
+    } casos[] = {
+        {"abaixo das outras", {"200.00", "50.00"}, "N|0 N|0", 0},
+        {"igual às outras", {"100.00", "51.75", "10.00"}, "N|0 N|0 N|0", 0},
+        {"acima das outras", {"100.00", "51.00", "10.00"}, "S|100.00 S|51.00 S|0.75", 3},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+        const int conta = contaDoRetornoBradesco(pasta);
+        const int cli = clienteBol(513);
+        PedidoCriacao p = pedidoBol(conta, {}, true);
+        QStringList chaves;
+        for (const char* v : k.valores) {
+            const int r = receberBol(cli, v, QDate(2024, 5, 10));
+            p.lista.push_back(candidatoBol(r));
+            chaves << QString::number(r);
+        }
+        CriarBoletos(bancoBol(), p);
+        RetornoBoletos ret(bancoBol(), 1);
+        ret.ConfigurarConta(conta);
+        ret.LerArquivo(fixture);
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(res.baixadas, k.baixadas);
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento IN (%1) ORDER BY "
+                                          "lancamento")
+                               .arg(chaves.join(u','))),
+                  QString::fromUtf8(k.depois));
+        if (k.baixadas > 0) continue;
+        EXPECT_FALSE(res.Completo());
+        ASSERT_EQ(res.linhas.size(), k.valores.size());
+        for (const LinhaRetorno& l : res.linhas) {
+            EXPECT_FALSE(l.baixada);
+            EXPECT_TRUE(l.situacao.contains(QString::fromUtf8("não cobre as outras contas do boleto"))) << l.situacao.toStdString();
+            EXPECT_GE(l.valorRecebido, Currency());
+        }
+        EXPECT_EQ(res.linhas.back().valorRecebido, Currency::fromString(QStringLiteral("151.75")));
+        const QString m = MensagemDoRetorno(res);
+        EXPECT_TRUE(m.contains(QString::fromUtf8("não cobre as contas dele"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QString::fromUtf8("repetida"))) << m.toStdString();
+    }
+}
+
 // The COMMIT's answer of a return's settlement lost on the way: the server settled the titles, so
 // the import reports them settled, once, and the same file again settles nothing.
 TEST(BoletosRetorno, ASettlementWhoseCommitAnswerIsLostIsReportedDone)
