@@ -250,6 +250,16 @@ private:
         c.db.setDatabaseName(banco);
         return c.db.open();
     }
+    // The database in use and the restored one, each on a connection of its own; why not, else empty.
+    QString abrirOsDois(Conexao& atual, Conexao& restaurado, const QString& sufixo, const QString& banco,
+                        const QString& novo) const
+    {
+        if (!abrirBanco(atual, sufixo + QStringLiteral("_atual"), banco))
+            return QStringLiteral("O banco de dados em uso não pôde ser aberto: ") + atual.db.lastError().text();
+        if (!abrirBanco(restaurado, sufixo, novo))
+            return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + restaurado.db.lastError().text();
+        return {};
+    }
 
     const OpcoesRestauracao& o_;
     FerramentasPg f_;
@@ -368,10 +378,7 @@ bool CnpjsDaLoja(QSqlDatabase db, QStringList* cnpjs)
 QString Restauracao::conferirLoja(const QString& banco, const QString& novo)
 {
     Conexao atual, restaurado;
-    if (!abrirBanco(atual, QStringLiteral("_loja_atual"), banco))
-        return QStringLiteral("O banco de dados em uso não pôde ser aberto: ") + atual.db.lastError().text();
-    if (!abrirBanco(restaurado, QStringLiteral("_loja"), novo))
-        return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + restaurado.db.lastError().text();
+    if (const QString erro = abrirOsDois(atual, restaurado, QStringLiteral("_loja"), banco, novo); !erro.isEmpty()) return erro;
     QStringList emUso, doBackup;
     if (!CnpjsDaLoja(atual.db, &emUso) || !CnpjsDaLoja(restaurado.db, &doBackup))
         return QStringLiteral("O CNPJ da loja dos bancos de dados não pôde ser lido: ") +
@@ -434,10 +441,7 @@ QString NomeDoTipo(const QString& tipo)
 QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
 {
     Conexao atual, restaurado;
-    if (!abrirBanco(atual, QStringLiteral("_codigo_atual"), banco))
-        return QStringLiteral("O banco de dados em uso não pôde ser aberto: ") + atual.db.lastError().text();
-    if (!abrirBanco(restaurado, QStringLiteral("_codigo"), novo))
-        return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + restaurado.db.lastError().text();
+    if (const QString erro = abrirOsDois(atual, restaurado, QStringLiteral("_codigo"), banco, novo); !erro.isEmpty()) return erro;
     const auto ler = [](QSqlDatabase db, QHash<QString, QString>* codigo) {
         QSqlQuery q(db);
         if (!q.exec(QLatin1String(kCodigo))) return false;
