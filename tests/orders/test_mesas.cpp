@@ -655,7 +655,8 @@ QString LinhaMesa(int pk)
 // A waiter types a quantity above the stock and reads the stock's question while another station
 // changes the same line's price or note: whatever the answer, the price and the note stay, the
 // quantity's total made over the price as it stands; the line read before the question was written
-// back whole (the price lost, the total made with the old one).
+// back whole (the price lost, the total made with the old one). So with a product entered under its
+// expiry question (the note typed there meanwhile was erased) and a blank line asked to go.
 TEST_F(Mesas, AQuantityAskedAboutForTheStockKeepsWhatAnotherStationChangedMeanwhile)
 {
     Executar(QStringLiteral("UPDATE produtos SET estoque = 2 WHERE codigo = 101;"
@@ -690,6 +691,26 @@ TEST_F(Mesas, AQuantityAskedAboutForTheStockKeepsWhatAnotherStationChangedMeanwh
         EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total FROM mesa1 WHERE numero = 1")),
                   Texto(QStringLiteral("SELECT SUM(valor_total) FROM mesa2 WHERE numero_mesa = 1")))
             << c.nome;
+    }
+    // a note another station typed into the line while the product's expiry question was up stays,
+    // for the kitchen's ticket, with the product entered
+    Executar(QStringLiteral("DELETE FROM mesa2; UPDATE parametros_venda SET controle_vencimento_simples = true;"
+                            "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo, preco_vista, custo, balanca, "
+                            "data_vencimento) VALUES (791, 'IOGURTE', 'UN', 10, true, 'P', 3, 1, 'N', '2026-03-09')"));
+    {
+        Servir(1, {});
+        const int pk = ItensMesa(Banco(), 1).NovoItem();
+        InterlocutorDemorado quem;
+        quem.responder(true);
+        quem.antes = [&] { ItensMesa(Segunda(), 1).Observacao(pk, QStringLiteral("sem açúcar")); };
+        ItensMesa janela(Banco(), 1);
+        janela.usarInterlocutor(quem);
+        EXPECT_EQ(janela.Produto(pk, QStringLiteral("791")), Entrada::Preenchida);
+        EXPECT_EQ(LinhaMesa(pk), QStringLiteral("1.00:3.00:3.00:SEM AÇÚCAR:true:false"));
+        // another product typed into the line keeps its note too
+        EXPECT_EQ(janela.Produto(pk, QStringLiteral("101")), Entrada::Preenchida);
+        EXPECT_EQ(LinhaMesa(pk), QStringLiteral("1.00:10.00:10.00:SEM AÇÚCAR:true:false"));
+        Executar(QStringLiteral("UPDATE parametros_venda SET controle_vencimento_simples = false"));
     }
     // a blank line asked to go that another station filled while the question was up stays, said
     Executar(QStringLiteral("DELETE FROM mesa2"));

@@ -201,7 +201,7 @@ bool ItensMesa::gravarLinha(const ItemMesa& l, int marcas)
                       "UPDATE %1 SET codigo_produto = $2::bigint, nome_produto = $3, un = $4, tipo = COALESCE($5, 'P'), "
                       "codigo_departamento = $6::integer, custo_un = $7::numeric, qtd = $8::numeric, valor_un = "
                       "$9::numeric, valor_total = $10::numeric, comissao_tabela_preco = COALESCE($11::numeric, 0), "
-                      "nome_tabela_preco = $12, obs = $13")
+                      "nome_tabela_preco = $12")
                       .arg(d_.tabelaItens);
     ParamsItem p{N(l.pk),
              l.codigoProduto > 0 ? N(l.codigoProduto) : std::nullopt,
@@ -214,8 +214,9 @@ bool ItensMesa::gravarLinha(const ItemMesa& l, int marcas)
              D(l.valorUn),
              l.codigoProduto > 0 ? M(l.valorTotal.roundTo(2)) : std::nullopt,
              M(l.comissaoTabela),
-             Txt(l.nomeTabela),
-             Txt(l.obs.toUpper().left(45))};
+             Txt(l.nomeTabela)};
+    // the note is not the product's: a product typed or cleared leaves it, and another station's
+    // note typed meanwhile (while a question is up) reaches the kitchen's ticket
     // the flags as read may be stale: another station's print claims the line, or its cancellation
     // strikes it, meanwhile (while a question is up), and writing them back would send the item to
     // the kitchen again or charge the cancelled line

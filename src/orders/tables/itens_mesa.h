@@ -105,8 +105,8 @@ private:
     void valoresAbertura(std::vector<std::optional<QString>>& p) const;
     // After the trip: the lock's row compared with the opening read.
     void conferirAbertura(const std::vector<std::optional<QString>>& trava) const;
-    // The line's row written over: false when it was not there (removed at another station). Its
-    // print and cancelled flags only as `marcas` names them (a product typed, the flag changed).
+    // The line's product columns written over: false when it was not there (removed at another
+    // station). Its note is left; its print and cancelled flags only as `marcas` names them.
     enum { kMarcaImprimir = 1, kMarcaExcluido = 2 };
     bool gravarLinha(const ItemMesa& l, int marcas);
     // The line the window shows, as it is now, and what is typed into it written over it. Gone (the
