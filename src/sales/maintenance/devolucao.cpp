@@ -480,7 +480,8 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
         std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
         if (plano.reembolsoTotal > Currency())
             bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, lido.caixa, true);
-        funcoes::EmTransacao(db, [&] {
+        // its commit's answer may be lost: the server then says whether its transaction committed
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             res.itens.clear();
             const EstadoDevolucao e = LerEstadoDevolucao(db, pedido.numero, pedido.estacao, true, pedido.marcas);
             if (e.assinatura != lido.assinatura)
@@ -598,7 +599,13 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
     } catch (const EVenda& e) {
         res.mensagem = e.Message();
     } catch (const std::exception& e) {
-        res.mensagem = Dv("Ocorreu um erro inesperado!\r") + funcoes::MensagemErroUsuario(e);
+        // never told failed: done again over a return that stands, the items, the credit and the
+        // refund would go back twice
+        res.incerta = funcoes::DesfechoIncerto(e);
+        res.mensagem = funcoes::MensagemFalhaGravacao(
+            e, Dv("Ocorreu um erro inesperado!\r") + funcoes::MensagemErroUsuario(e),
+            {Dv("a devolução da venda nº %1 era gravada").arg(pedido.numero), Dv("os produtos foram devolvidos"),
+             Dv("os itens da venda (abertos de novo) e o caixa"), Dv("devolver de novo"), {}});
     }
     return res;
 }

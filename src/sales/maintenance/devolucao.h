@@ -140,6 +140,9 @@ struct PedidoDevolucao {
 
 struct ResultadoDevolucao {
     bool devolvida = false;
+    // The commit's answer was lost and the connection not made again: whether it was done is not
+    // known (the message says what to check).
+    bool incerta = false;
     QString mensagem;
     std::vector<qint64> itens;  // the returned rows' keys
 };

@@ -901,6 +901,41 @@ TEST_F(Devolucao, ReversalWhoseCommitsAnswerIsLost)
     EXPECT_EQ(proxy.Cortes(), 2);
 }
 
+// The return itself whose commit's answer is lost, the server having done it: with the connection
+// made again it is asked for by its transaction's number and told done; not made again, the clerk
+// reads that whether the products went back is not known and what to check, never an unexpected
+// error that has them returned again. The goods come back once.
+TEST_F(Devolucao, ReturnWhoseCommitsAnswerIsLost)
+{
+    exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta);
+        const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+        const qint64 pk = itens(n)[0];
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        const QString antes = estoque(7001);
+        proxy.ComConexao(t("devolucao_proxy"), [&](QSqlDatabase db) {
+            Atendente a;
+            a.respostas = {true, false};
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            const auto r = devolver(n, a, db);
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(r.devolvida, volta) << r.mensagem.toStdString();
+            EXPECT_EQ(r.incerta, !volta);
+            if (!volta)
+                EXPECT_TRUE(r.mensagem.startsWith(t("A conexão com o banco de dados caiu enquanto a devolução da venda nº %1 era "
+                                                    "gravada e não pôde ser refeita: não se sabe se os produtos foram devolvidos.")
+                                                      .arg(n)))
+                    << r.mensagem.toStdString();
+        });
+        EXPECT_EQ(txt(t("SELECT devolvido || qtd_devolvida::numeric(14,2) FROM vendas2 WHERE pk = :p"), {{t(":p"), pk}}), t("S1.00"));
+        EXPECT_EQ(estoque(7001).toDouble(), antes.toDouble() + 1);
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
+}
+
 TEST_F(Devolucao, SaleWithAReturnsCreditStandingIsNotReversed)
 {
     // the sale's reversal gives back all it was paid: the credit a return gave for its goods would stay

@@ -1153,7 +1153,8 @@ void TFrmManutencaoVendas2::devolver(MarcasDevolucao marcas)
             for (const Registro& l : LinhasLote(db_, pk)) marcas_.lotes.erase(l.Inteiro(Fm("pk")));
             for (const Registro& g : LinhasGrade(db_, pk)) marcas_.grades.erase(g.Inteiro(Fm("pk")));
         }
-    Recarregar();
+    // not read again over a connection that fell and could not be made again
+    if (!res.incerta) Recarregar();
     if (!res.mensagem.isEmpty()) {
         if (res.devolvida) atendente->Informa(res.mensagem);
         else funcoes::Alerta(res.mensagem);
