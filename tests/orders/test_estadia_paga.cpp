@@ -11,6 +11,7 @@
 #include "orders/ui/frm_apartamentos.h"
 #include "platform/messagebox.h"
 #include "sales/payment/pagamento_aberto.h"
+#include "sales/posting/estorno.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/venda_aberta.h"
@@ -420,6 +421,52 @@ TEST_F(EstadiaPaga, AdvanceReversedWhileTheRoomsSaleIsOpenIsNotDeductedAgain)
                                    "' ' ORDER BY lancamento) FROM caimov1 WHERE numero = %1 AND operacao = 'A'")
                         .arg(caixa)),
               QStringLiteral("%1:S:0 %2:N:%3").arg(devolvido).arg(levado).arg(r.numero));
+}
+
+}  // namespace teste_estadia_paga
+
+namespace teste_estadia_paga {
+
+// A reservation's advance the guest had spent in part before checking in (the stay took the rest) and
+// the room's sale that took it reversed: the reversal hands the whole advance back in cash, so the part
+// the guest spent must come off the guest's credit. Refused, nothing written, while the credit does not
+// hold it; reversed once it does, the credit taken once.
+TEST_F(EstadiaPaga, RoomsSaleReversedTakesOffTheCreditWhatTheGuestSpentOfTheReservationsAdvance)
+{
+    platform::ScriptedMessageBox caixas;
+    const int caixa = AbrirCaixa();
+    ASSERT_EQ(ReservarDoisDias(), 2);
+    const QString credito = QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1");
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 60 WHERE codigo = 1"));  // 40,00 spent
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_cliente::text FROM apartamentos1")), QStringLiteral("60.00"));
+    Currency aPagar;
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromInt(352));
+    ASSERT_EQ(NaOutra(credito), QStringLiteral("0.00"));
+
+    UFuncoesVendas::PedidoEstorno pe;
+    pe.numero = r.numero;
+    pe.estacao = 1;
+    pe.numeroCaixa = caixa;
+    pe.usuario = QStringLiteral("ana");
+    const QString recusa = QStringLiteral("O hóspede já usou R$ 40,00 do crédito do adiantamento da reserva que a venda de  "
+                                          "nº %1 levou: o estorno devolve esse adiantamento em dinheiro e precisa retirar "
+                                          "R$ 40,00 do crédito de compra do hóspede. Estorne primeiro o que usou o "
+                                          "crédito; nada foi estornado.")
+                               .arg(r.numero);
+    const UFuncoesVendas::ResultadoEstorno recusado = UFuncoesVendas::Estornar(Banco(), pe);
+    EXPECT_FALSE(recusado.estornado);
+    EXPECT_EQ(recusado.mensagem, recusa);
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT lancado FROM vendas1 WHERE numero = %1").arg(r.numero)), QStringLiteral("S"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT estornado FROM caimov1 WHERE operacao = 'U'")), QStringLiteral("N"));
+
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 40 WHERE codigo = 1"));  // what used it reversed
+    const UFuncoesVendas::ResultadoEstorno feito = UFuncoesVendas::Estornar(Banco(), pe);
+    ASSERT_TRUE(feito.estornado) << feito.mensagem.toStdString();
+    EXPECT_EQ(NaOutra(credito), QStringLiteral("0.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT estornado FROM caimov1 WHERE operacao = 'U'")), QStringLiteral("S"));
 }
 
 }  // namespace teste_estadia_paga

@@ -8,6 +8,8 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QStringList>
+
 namespace UFuncoesVendas {
 
 namespace {
@@ -44,6 +46,29 @@ const QString kTrocoGuardadoGasto = QStringLiteral(
     throw EVenda(QStringLiteral("O crédito de compra gerado com o troco da venda de  nº %1 já foi utilizado pelo cliente; "
                                 "nada foi estornado.")
                      .arg(numero));
+}
+
+// A reservation's advance the guest had spent in part before the stay took the rest, its supply taken
+// by this sale: the reversal marks the supply reversed, which hands the whole advance back in cash, so
+// the part the guest spent (the supply's credito_reserva) comes off the guest's credit; refused while
+// the credit does not hold it. The movements by guest; what is missing and what must come off.
+const QString kReservaGastaPorHospede = QStringLiteral(
+    "SELECT COALESCE(codigo_cliente, 0) AS c, SUM(credito_reserva) AS v FROM caimov1 WHERE numero_venda = $1::integer "
+    "AND COALESCE(estornado, 'N') = 'N' AND COALESCE(credito_reserva, 0) > 0 GROUP BY 1");
+const QString kReservaGasta = QStringLiteral(
+    "(SELECT COALESCE(SUM(m.v - LEAST(GREATEST(COALESCE(k.credito_compra, 0), 0), m.v)), 0) || ';' || "
+    "COALESCE(SUM(m.v), 0) FROM (%1) m LEFT JOIN clientes k ON k.codigo = m.c WHERE m.v > COALESCE(k.credito_compra, 0))")
+                                     .arg(kReservaGastaPorHospede);
+// `faltaRetirar`: "<missing>;<to take off>" as kReservaGasta gives it (nothing missing: no refusal).
+void RecusarReservaGasta(const pgdireto::Valor& faltaRetirar, int numero)
+{
+    const QStringList v = Txt(faltaRetirar).split(QLatin1Char(';'));
+    if (v.size() != 2 || Currency::fromString(v[0]) <= Currency()) return;
+    throw EVenda(QStringLiteral("O hóspede já usou R$ %2 do crédito do adiantamento da reserva que a venda de  nº %1 levou: o "
+                                "estorno devolve esse adiantamento em dinheiro e precisa retirar R$ %3 do crédito de compra "
+                                "do hóspede. Estorne primeiro o que usou o crédito; nada foi estornado.")
+                     .arg(numero)
+                     .arg(Currency::fromString(v[0]).toStringBR(2, true), Currency::fromString(v[1]).toStringBR(2, true)));
 }
 
 // An instalment `r` received whole on another day, or today by a receipt that is not the sale's
@@ -147,6 +172,7 @@ struct Estorno {
     pgdireto::Resultado caixa, venda, recebidas, entrada, cashbackGerado, itens, grade, kits, lotes;
     pgdireto::Resultado creditoDevolvido;  // the customer's row when credit came off it (empty: refused)
     bool creditoSai = false;               // the sale kept change as credit beyond what it used
+    pgdireto::Resultado reservaGasta;      // kReservaGasta of what could not come off the guests' credit
     sql::Ajustes ajustes;
     UFuncoesProdutos::Configuracao estoqueCfg;
 };
@@ -282,13 +308,22 @@ void DevolverCreditos(Estorno& e, pgdireto::Lote& escrita)
 
 // 4. The money: the receipts' links kept aside, the cash movements reversed, the slips dropped and
 //    the instalments deleted.
-void DesfazerFinanceiro(const Estorno& e, pgdireto::Lote& escrita)
+void DesfazerFinanceiro(Estorno& e, pgdireto::Lote& escrita)
 {
     const QString lancEntrada = e.entrada.vazio() ? QStringLiteral("0") : Txt(e.entrada.linhas[0][0]);
     escrita.AdicionarPreparado(
         QStringLiteral("UPDATE caimov2 SET bkp_lanc_receber = lanc_receber, lanc_receber = NULL FROM receber AS r "
                        "WHERE r.lancamento = caimov2.lanc_receber AND r.documento = $1::integer"),
         {e.n});
+    // before the supplies it took are marked: what the guest spent of a reservation's advance
+    escrita.AdicionarPreparado(
+        QStringLiteral("WITH m AS (%1), u AS (UPDATE clientes SET credito_compra = credito_compra - m.v FROM m WHERE "
+                       "clientes.codigo = m.c AND COALESCE(clientes.credito_compra, 0) >= m.v RETURNING m.c) SELECT "
+                       "COALESCE(SUM(m.v - LEAST(GREATEST(COALESCE(k.credito_compra, 0), 0), m.v)), 0) || ';' || "
+                       "COALESCE(SUM(m.v), 0) FROM m LEFT JOIN clientes k ON k.codigo = m.c WHERE m.c NOT IN (SELECT c "
+                       "FROM u)")
+            .arg(kReservaGastaPorHospede),
+        {e.n}, Em(e.reservaGasta));
     escrita.AdicionarPreparado(QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer OR "
                                               "numero_venda = $2::integer"),
                                {lancEntrada, e.n});
@@ -451,10 +486,12 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         escrita.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {e.n});
         escrita.Enviar();
         if (e.creditoSai && e.creditoDevolvido.vazio()) RecusarTrocoGuardadoGasto(p.numero);
+        RecusarReservaGasta(e.reservaGasta.linhas.at(0).at(0), p.numero);
         return false;
     }
     escrita.Enviar();
     if (e.creditoSai && e.creditoDevolvido.vazio()) RecusarTrocoGuardadoGasto(p.numero);
+    RecusarReservaGasta(e.reservaGasta.linhas.at(0).at(0), p.numero);
     const bool voltaram = LevarCondicionaisDeVolta(e, ReabrirOrigens(e));
     return condicionais || voltaram;
 }
@@ -494,9 +531,9 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
                                         "numero_venda_sem_retorno = $1::integer), (SELECT string_agg(DISTINCT c::text, "
                                         "',') FROM (SELECT codigo_produto FROM vendas2 WHERE numero = $1::integer UNION "
                                         "ALL SELECT k.codigo_produto FROM vendas2_kit k JOIN vendas2 v ON v.pk = "
-                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)), %1, %2 FROM vendas1 WHERE "
+                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)), %1, %2, %3 FROM vendas1 WHERE "
                                         "numero = $1::integer")
-                             .arg(kCreditoDeDevolucao, kTrocoGuardadoGasto),
+                             .arg(kCreditoDeDevolucao, kTrocoGuardadoGasto, kReservaGasta),
                          {n});
         if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
         if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
@@ -504,6 +541,7 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         // before the fiscal cancellation, which cannot be undone
         RecusarCreditoDeDevolucao(h.linhas[0][4], pedido.numero);
         if (Txt(h.linhas[0][5]) == QLatin1String("t")) RecusarTrocoGuardadoGasto(pedido.numero);
+        RecusarReservaGasta(h.linhas[0][6], pedido.numero);
         // The unanswered sale of an NFC-e re-post was reversed with it; its document is the resend's.
         if (Txt(h.linhas[0][2]) == QLatin1String("t"))
             throw EVenda(QStringLiteral("Essa venda não pode ser estornada, pertence a uma NFCE Offline!"));
