@@ -116,6 +116,11 @@ void Calculadora::sinal()
 
 void Calculadora::backspace()
 {
+    // the division's message goes whole: a part of it would be no number either
+    if (visor_ == kDivisaoPorZero) {
+        visor_ = QStringLiteral("0");
+        return;
+    }
     if (visor_.size() < 2) {
         visor_ = QStringLiteral("0");
         bipe();
@@ -186,9 +191,14 @@ void Calculadora::escreverFita()
     ++linhaAtual_;
 }
 
-// The display may hold a pasted text: it must be a number in the decimal-comma form.
+// The display may hold a pasted text: it must be a number in the decimal-comma form. The division's
+// message stands for the accumulator it left, 0.
 bool Calculadora::lerVisor(long double* v) const
 {
+    if (visor_ == kDivisaoPorZero) {
+        *v = 0;
+        return true;
+    }
     static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+,?\\d*|,\\d+)(E[-+]?\\d+)?$"));
     const QString t = visor_.trimmed();
     if (!numero.match(t).hasMatch())

@@ -142,19 +142,21 @@ TEST(Calculadora, JanelaPorTeclasEBotoes)
 }
 
 // Keys typed at the window after what it cannot go on with (the division's message, an empty
-// clipboard pasted): the next number is typed and worked out, and no box says the display is no
-// number.
+// clipboard pasted): the next number or operation is typed and worked out, and no box says the
+// display is no number.
 TEST(Calculadora, JanelaSegueDepoisDaDivisaoPorZeroEDeUmaColagemVazia)
 {
     platform::ScriptedMessageBox caixas;
     TFrmCalculadora* j = TFrmCalculadora::Abrir();
     struct Caso {
-        const char* teclas;       // "V" pastes the clipboard, emptied first
+        const char* teclas;       // "V" pastes the clipboard, emptied first; "B" is Backspace
         const char* visor;
     } casos[] = {
         {"0X39X", "0,0256410256410256"},   // 1/0, then 39 and 1/x
         {"0X,5X", "2"},                    // the comma starts the next number too
         {"5VX", "0,2"},                    // the empty paste keeps the 5
+        {"0X+5=", "5"},                    // an operation on the message takes the accumulator's 0
+        {"0XB", "0"},                      // Backspace takes the message whole
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.teclas);
@@ -167,6 +169,10 @@ TEST(Calculadora, JanelaSegueDepoisDaDivisaoPorZeroEDeUmaColagemVazia)
                 tecla(j->EdVisor, Qt::Key_Comma, QStringLiteral(","));
             else if (*k == 'X')
                 tecla(j->EdVisor, Qt::Key_X, QStringLiteral("x"));
+            else if (*k == 'B')
+                tecla(j->EdVisor, Qt::Key_Backspace, QStringLiteral("\b"));
+            else if (*k == '+' || *k == '=')
+                tecla(j->EdVisor, *k == '+' ? Qt::Key_Plus : Qt::Key_Return, QString(QChar(*k)));
             else
                 tecla(j->EdVisor, Qt::Key_0 + (*k - '0'), QString(QChar(*k)));
         }
