@@ -28,6 +28,7 @@
 #include "support/farmacia/standin_fp.h"
 #include "support/farmacia/standin_sngpc.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
@@ -778,6 +779,38 @@ TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
     EXPECT_GT(caixas.last().text.size(), 60);
     EXPECT_TRUE(c.Editando());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
+}
+
+// A medicine included in an entry whose commit's answer is lost, the connection not made again
+// (the server booked it): the clerk reads that whether it was included is not known and what to
+// check, never the bare error that had it saved again (booked twice); the row typed stays.
+TEST_F(Listas, ItemDeDesfechoIncertoNaoEDitoFalho)
+{
+    sql(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, lote, quantidade, classe_terapeutica, un, descricao, apresentacao) "
+                       "VALUES (9302, '1004701250014', 'L1', 10, 1, 1, 'AMOXICILINA', 'CX 21')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal) VALUES (2) RETURNING lancamento")).toInt();
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("farmacia_item_incerto"), [&](QSqlDatabase db) {
+        ItensMovimento f(db, ItensEntrada(), e, false, QStringLiteral("Entrada"));
+        ASSERT_TRUE(f.Incluir());
+        f.Grade()->item(0, 0)->setText(QStringLiteral("9302"));
+        f.Definir(QStringLiteral("quantidade"), QStringLiteral("4"));
+        f.Definir(QStringLiteral("lote"), QStringLiteral("L9"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31052027"));
+        caixas.clear();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        EXPECT_FALSE(f.Salvar());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o medicamento era "
+                                                                 "incluído e não pôde ser refeita: não se sabe se ele foi incluído.")))
+            << caixas.last().text.toStdString();
+        EXPECT_TRUE(f.Incluindo());
+        EXPECT_EQ(f.Texto(QStringLiteral("lote")), QStringLiteral("L9"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM entrada2_sngpc WHERE lancamento = %1").arg(e)).toInt(), 1);
 }
 
 TEST_F(Listas, ItensDaEntradaEDaSaida)

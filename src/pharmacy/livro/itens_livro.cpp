@@ -130,13 +130,23 @@ void IncluirItem(QSqlDatabase db, Movimento tipo, int lancamento, const std::vec
         marcas << (valores[i].numerico ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(marca) : marca);
         p.push_back({marca, valores[i].valor});
     }
-    funcoes::EmTransacao(db, [&] {
-        prenderAberto(db, tipo, lancamento);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(QString::fromLatin1(Descricao(tipo).tabelaItens), cols.join(QStringLiteral(", ")),
-                                     marcas.join(QStringLiteral(", "))),
-                            p, db);
-    });
+    // its commit's answer may be lost: the row is then looked for by its key, so that a second try
+    // does not book the medicine twice
+    const QString tabela = QString::fromLatin1(Descricao(tipo).tabelaItens);
+    QVariant pk;
+    funcoes::EmTransacaoConferida(
+        db,
+        [&] {
+            prenderAberto(db, tipo, lancamento);
+            pk = funcoes::ValorSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING pk")
+                                       .arg(tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                                   p, db);
+        },
+        [&] {
+            return pk.isValid() && !pk.isNull() &&
+                   funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE pk = :pPK").arg(tabela), {{QStringLiteral(":pPK"), pk}}, db)
+                       .isValid();
+        });
 }
 
 void ExcluirItem(QSqlDatabase db, Movimento tipo, int lancamento, int pk)

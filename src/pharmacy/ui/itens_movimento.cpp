@@ -2,6 +2,7 @@
 
 #include "pharmacy/livro/itens_livro.h"
 #include "platform/data_digitada.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -476,7 +477,11 @@ bool ItensMovimento::Salvar()
         carregar();
         return false;
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        // a medicine that may be booked is never told failed: saved again, it would be booked twice
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(
+            e, QString::fromUtf8(e.what()),
+            {QStringLiteral("o medicamento era incluído"), QStringLiteral("ele foi incluído"),
+             QStringLiteral("os itens do movimento (abertos de novo)"), QStringLiteral("salvar de novo"), {}}));
         return false;
     }
     carregar();
