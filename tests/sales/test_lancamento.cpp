@@ -111,6 +111,22 @@ ResultadoLancamento lancarPrazoComEntrada()
     return Lancar(banco(), pedido(1));
 }
 
+// The same sale, its entry paid with 15 of the customer's 20 of store credit, the 5 of change kept
+// as new credit.
+ResultadoLancamento lancarEntradaPagaComCredito()
+{
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 1"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2); UPDATE %2 SET dinheiro = 0, vale_compra = 15, troco = 5")
+                   .arg(t.vendas3, t.vendas1),
+               banco());
+    PedidoLancamento p = pedido(1);
+    p.gerarCreditoComTroco = true;
+    return Lancar(banco(), p);
+}
+
 class Lancamento : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -731,16 +747,7 @@ TEST_F(Lancamento, EntradaPagaComCreditoETrocoGuardadoDevolveOQueFoiGasto)
 {
     for (const bool peloCaixa : {false, true}) {
         SCOPED_TRACE(peloCaixa ? "estorno da entrada no caixa" : "estorno da venda");
-        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 1"), banco());
-        abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
-        const TabelasVenda t(1);
-        ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
-                                  "('2026-04-10', 10, 2); UPDATE %2 SET dinheiro = 0, vale_compra = 15, troco = 5")
-                       .arg(t.vendas3, t.vendas1),
-                   banco());
-        PedidoLancamento p = pedido(1);
-        p.gerarCreditoComTroco = true;
-        const ResultadoLancamento r = Lancar(banco(), p);
+        const ResultadoLancamento r = lancarEntradaPagaComCredito();
         ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
         EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("10.00"));
         // the entry's receipt as a receipt of accounts writes it: the credit spent, the change kept, none handed out
@@ -769,16 +776,7 @@ TEST_F(Lancamento, EntradaEstornadaNoCaixaEnquantoOutraEstacaoEstornaAVenda)
 {
     for (int rodada = 0; rodada < 3; ++rodada) {
         SCOPED_TRACE(rodada);
-        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 20 WHERE codigo = 1"), banco());
-        abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
-        const TabelasVenda t(1);
-        ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
-                                  "('2026-04-10', 10, 2); UPDATE %2 SET dinheiro = 0, vale_compra = 15, troco = 5")
-                       .arg(t.vendas3, t.vendas1),
-                   banco());
-        PedidoLancamento p = pedido(1);
-        p.gerarCreditoComTroco = true;
-        const ResultadoLancamento r = Lancar(banco(), p);
+        const ResultadoLancamento r = lancarEntradaPagaComCredito();
         ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
         const QString n = QString::number(r.numero);
         const int entrada = contar("SELECT lancamento FROM caimov1 WHERE operacao = 'R' AND numero_venda = " + n);
