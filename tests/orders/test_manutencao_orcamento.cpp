@@ -9,6 +9,7 @@
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,9 @@
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace teste_manutencao_orcamento {
 
@@ -411,6 +414,59 @@ TEST_F(ItensSemCaixas, CodigoDigitadoNaLinhaQueOutraJanelaApagouFicaNumaLinhaNov
     EXPECT_TRUE(o.Produto(outro, QStringLiteral("101")));
     EXPECT_EQ(o.LinhaEscrita(), outro);
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 2);
+}
+
+// Two stations' dialogs write one line at the same moment, one a figure and the other another: the
+// second's write waits on the first's and is made over the line as the first left it, its totals
+// made over the first's figure. The line read before was written back: the price or quantity the
+// first wrote lost, the total made with the old one.
+TEST_F(ItensSemCaixas, DuasEstacoesNaMesmaLinhaGuardamCadaUmaSeuValor)
+{
+    Executar(QStringLiteral("UPDATE parametros_orcamento SET permite_alterar_preco_un = 'S' WHERE estacao = 1"));
+    QSqlDatabase segunda = qvrtest::openConnection(QStringLiteral("itens_orcamento_mesmo_tempo"));
+    struct Caso {
+        const char* nome;
+        const char* primeira;  // the other station's write, held uncommitted while this one's waits on it
+        std::function<void(ItensOrcamento&, int)> segunda;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"preço, quantidade", "valor_un_vista = 12, valor_total_vista = 12",
+         [](ItensOrcamento& o, int pk) { o.Quantidade(pk, Decimal::fromInt(3)); }, "101:3.000:12.00:11.00:36.00:33.00"},
+        {"quantidade, preço", "qtd = 2, valor_total_vista = 20, valor_total_prazo = 22",
+         [](ItensOrcamento& o, int pk) { o.PrecoVista(pk, Decimal::fromInt(15)); }, "101:2.000:15.00:11.00:30.00:22.00"},
+        {"quantidade, margem", "qtd = 2, valor_total_vista = 20, valor_total_prazo = 22",
+         [](ItensOrcamento& o, int pk) { o.Margem(pk, Decimal::fromInt(100)); }, "101:2.000:12.00:12.60:24.00:25.20"},
+    };
+    for (const Caso& c : casos) {
+        Executar(QStringLiteral("DELETE FROM orcamentos2"));
+        ItensOrcamento o(Banco(), 1, 1);
+        const int pk = o.NovoItem();
+        ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
+        ASSERT_EQ(linhasGuardadas(), QStringLiteral("101:1.000:10.00:11.00:10.00:11.00"));
+        funcoes::ExecuteSQL(QStringLiteral("BEGIN; UPDATE orcamentos2 SET %1 WHERE pk = %2")
+                                .arg(QString::fromLatin1(c.primeira))
+                                .arg(pk),
+                            segunda);
+        std::atomic<bool> feito{false};
+        std::thread outra([&] {
+            {
+                QSqlDatabase b = qvrtest::openConnection(QStringLiteral("itens_orcamento_thread"));
+                platform::InterlocutorRoteiro quem;
+                ItensOrcamento dela(b, 1, 1, {}, [] { return true; });
+                dela.usarInterlocutor(quem);
+                c.segunda(dela, pk);
+                b.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("itens_orcamento_thread"));
+            feito = true;
+        });
+        const bool esperou = qvrtest::EsperaBloqueio(Banco(), 1, QString(), [&] { return feito.load(); });
+        funcoes::ExecuteSQL(QStringLiteral("COMMIT"), segunda);
+        outra.join();
+        EXPECT_TRUE(esperou) << c.nome;
+        EXPECT_EQ(linhasGuardadas(), QString::fromLatin1(c.esperado)) << c.nome;
+    }
 }
 
 TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)

@@ -100,10 +100,11 @@ std::vector<ServicoOrcamento> ItensOrcamento::Servicos() const
     return v;
 }
 
-std::optional<ItemOrcamento> ItensOrcamento::linha(int pk) const
+std::optional<ItemOrcamento> ItensOrcamento::linha(int pk, bool travar) const
 {
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM orcamentos2 w WHERE numero = $1::integer AND pk = $2::integer")
-                                    .arg(ColunasItemOrcamento(QStringLiteral("codigo_produto::text"))),
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM orcamentos2 w WHERE numero = $1::integer AND pk = $2::integer%2")
+                                    .arg(ColunasItemOrcamento(QStringLiteral("codigo_produto::text")),
+                                         travar ? QStringLiteral(" FOR UPDATE OF w") : QString()),
                            {QString::number(numero_), QString::number(pk)});
     if (r.vazio()) return std::nullopt;
     return ItemOrcamentoDaLinha(r.linhas[0]);
@@ -136,12 +137,21 @@ std::vector<CampoRascunho> ItensOrcamento::campos(const ItemOrcamento& l)
 
 void ItensOrcamento::gravar(const ItemOrcamento& l) { GravarCampos(db_, QStringLiteral("orcamentos2"), l.pk, campos(l)); }
 
-void ItensOrcamento::gravarConferido(const ItemOrcamento& l)
+void ItensOrcamento::editar(int pk, const std::function<void(ItemOrcamento&)>& mudar)
 {
     // a barcode read into a quantity or a price: named by its field, before the write's lock, not the
     // server's overflow
-    if (!CamposCabem(db_, QStringLiteral("orcamentos2"), campos(l), RotuloDaLinhaOrcamento, interlocutor())) return;
-    alterar([&] { gravar(l); });
+    ItemOrcamento prova = item(pk);
+    mudar(prova);
+    if (!CamposCabem(db_, QStringLiteral("orcamentos2"), campos(prova), RotuloDaLinhaOrcamento, interlocutor())) return;
+    // made again over the line held until the write commits: the figures another station wrote into
+    // it since the read (a price, the quantity) stay, the totals made over them
+    alterar([&] {
+        auto l = linha(pk, true);
+        if (!l) throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
+        mudar(*l);
+        gravar(*l);
+    });
 }
 
 int ItensOrcamento::novaLinha(const QString& tabela)
@@ -253,49 +263,46 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
 void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 {
     if (!alteravel_) return;
-    ItemOrcamento it = item(pk);
-    it.qtd = q.value_or(Decimal());
-    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
-    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
-    gravarConferido(it);
+    editar(pk, [&](ItemOrcamento& it) {
+        it.qtd = q.value_or(Decimal());
+        if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
+        if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
+    });
 }
 
 void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
 {
     if (!alteravel_ || !p_.alterarPrecoUn) return;
-    ItemOrcamento it = item(pk);
-    it.vista = v.value_or(Decimal()).toCurrency();
-    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
-    gravarConferido(it);
+    editar(pk, [&](ItemOrcamento& it) {
+        it.vista = v.value_or(Decimal()).toCurrency();
+        if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
+    });
 }
 
 void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
 {
     if (!alteravel_ || !p_.alterarPrecoUn) return;
-    ItemOrcamento it = item(pk);
-    it.prazo = p.value_or(Decimal()).toCurrency();
-    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
-    gravarConferido(it);
+    editar(pk, [&](ItemOrcamento& it) {
+        it.prazo = p.value_or(Decimal()).toCurrency();
+        if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
+    });
 }
 
 void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
 {
     if (!alteravel_) return;
-    ItemOrcamento it = item(pk);
     const Currency nova = m.value_or(Decimal()).toCurrency();
-    if (nova < it.ml && p_.senhaValorUn) {
-        if (!liberar_()) return;
-        // the release takes its time: the line as it stands after it, the quantity another
-        // station typed into it meanwhile kept under the new prices
-        it = item(pk);
-    }
+    // the release takes its time: the new prices go over the line as it stands after it (editar)
+    if (nova < item(pk).ml && p_.senhaValorUn && !liberar_()) return;
     // Both totals follow the new prices (the instalment one less the line's discount).
-    it.ml = nova;
-    it.vista = PrecoPorMargem(it.custo, nova);
-    it.prazo = orcamentos::PrecoPrazo(it.vista, it.juros);
-    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
-    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo) - Decimal::fromCurrency(it.desconto), modo_)) it.totalPrazo = *t;
-    gravarConferido(it);
+    editar(pk, [&](ItemOrcamento& it) {
+        it.ml = nova;
+        it.vista = PrecoPorMargem(it.custo, nova);
+        it.prazo = orcamentos::PrecoPrazo(it.vista, it.juros);
+        if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
+        if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo) - Decimal::fromCurrency(it.desconto), modo_))
+            it.totalPrazo = *t;
+    });
 }
 
 bool ItensOrcamento::Servico(int pk, const QString& texto)

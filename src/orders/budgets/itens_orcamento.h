@@ -56,7 +56,7 @@ public:
     void Fechar();
 
 private:
-    std::optional<ItemOrcamento> linha(int pk) const;
+    std::optional<ItemOrcamento> linha(int pk, bool travar = false) const;  // travar: held (inside a write)
     ItemOrcamento item(int pk) const;  // ERascunho when gone
     // Inside a write: line pk of `tabela` held, or a new one with quantity 1 when it is gone.
     int linhaOuNova(const QString& tabela, int pk);
@@ -67,8 +67,9 @@ private:
     void gravar(const ItemOrcamento& l);
     void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
     static std::vector<CampoRascunho> campos(const ItemOrcamento& l);
-    // The line written under the lock once each of its figures fits its column (else told).
-    void gravarConferido(const ItemOrcamento& l);
+    // The edit `mudar` of line pk written under the lock, made over the line as it stands there, once
+    // each of its figures fits its column (else told, nothing written).
+    void editar(int pk, const std::function<void(ItemOrcamento&)>& mudar);
 
     QSqlDatabase db_;
     int numero_;
