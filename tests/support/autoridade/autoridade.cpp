@@ -888,6 +888,13 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
             payload = simples(656, "Rejeicao: Consumo Indevido");
         else if (sinc && !(temRoteiro && rot.tipo == Roteiro::Tipo::Recibo103)) {
             cStat = ultimo;
+            if (temRoteiro && rot.tipo == Roteiro::Tipo::OutraChave && !chaves.isEmpty()) {
+                // the note kept, its protocol answered under another key (the last digit changed)
+                const QByteArray era = chaves.first().toLatin1();
+                QByteArray outra = era;
+                outra.back() = outra.back() == '0' ? '1' : '0';
+                protocolos.replace("<chNFe>" + era + "</chNFe>", "<chNFe>" + outra + "</chNFe>");
+            }
             payload = "<retEnviNFe" + cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo>" + cUF + "<dhRecbto>"
                 + dh + "</dhRecbto>" + protocolos + "</retEnviNFe>";
         } else {

@@ -48,7 +48,8 @@ struct Roteiro {
         FecharDepois,    // answers, then closes the kept-alive connection
         OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing
                          // stored; the not-closed list answered with another issuer's keys; a CT-e's reception
-                         // answered with its protocol under another key, the CT-e kept
+                         // answered with its protocol under another key, the CT-e kept; an NF-e's synchronous
+                         // authorisation the same, the note kept
         OutraFaixa,      // an NF-e voiding answered as homologated for another range (its numbers 1000 further), nothing
                          // stored
     };

@@ -383,6 +383,16 @@ bool TNFeRecepcao::TratarResposta()
         cStat = 103;
         return true;
     }
+    // A protocol that names a key this send did not carry says nothing of the notes sent, neither
+    // their authorisation nor a refusal: the send is settled by one query of each of its keys.
+    if (const QString outra = VIRaUtil::OnlyNumber(prot.chNFe); !outra.isEmpty() && !FNotas.PorChave(outra)) {
+        cStat = 0;
+        xMotivo.clear();
+        FPMsg.clear();
+        throw DURIvOReDedodadur(QStringLiteral("A resposta da SEFAZ ao envio traz o protocolo da NF-e %1, que não foi "
+                                               "enviada aqui: nada foi registrado como autorizado por ela.")
+                                    .arg(outra));
+    }
     const bool ok = FRetSinc->cStat == 104 && CstatProcessado(prot.cStat);
     if (!ok)
         return false;

@@ -41,6 +41,8 @@ TEST_F(Recuperacao, RespostaPerdidaEConsultada)
         {"tempo esgotado depois de guardar", Roteiro::Tipo::Atrasar, kAlemDoTempoLimite},
         {"conexão cortada depois de ler", Roteiro::Tipo::ResetDepois, 0ms},
         {"resposta ilegível", Roteiro::Tipo::Malformado, 0ms},
+        // an answer that names another key tells nothing of this note: neither sent nor refused
+        {"protocolo de outra chave", Roteiro::Tipo::OutraChave, 0ms},
     };
     int numero = 3000;
     for (const Caso &c : casos) {
