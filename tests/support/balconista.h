@@ -13,12 +13,15 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace qvrtest {
 
@@ -41,9 +44,11 @@ public:
                 pausas_[fila_.size()] = t.mid(1).toInt();
             } else if (nomeada.match(t).hasMatch()) {
                 const QKeyCombination k = QKeySequence::fromString(t, QKeySequence::PortableText)[0];
-                fila_.push_back([this, k] { QTest::keyClick(janela_, k.key(), k.keyboardModifiers()); });
+                const char ascii = QTest::keyToAscii(k.key());
+                fila_.push_back([this, k, ascii] { clicar(k.key(), k.keyboardModifiers(), ascii); });
             } else {
-                for (QChar c : t) fila_.push_back([this, c] { QTest::keyClick(janela_, c.toLatin1()); });
+                for (QChar c : t)
+                    fila_.push_back([this, c] { clicar(QTest::asciiToKey(c.toLatin1()), Qt::NoModifier, c.toLatin1()); });
             }
         }
     }
@@ -67,6 +72,12 @@ public:
 private:
     void passo()
     {
+        // inside the turn of the loop between a key's own press and release: a clerk lets go of a
+        // key before the next (Esc pressed while Space is still down cancels the box's Space)
+        if (turno_ >= 0 && QThread::currentThread()->loopLevel() <= turno_) {
+            QTimer::singleShot(1, [this] { passo(); });
+            return;
+        }
         if (fila_.empty()) {
             // the keys the program still keeps for the next field are typed too: they come first
             if (funcoes::TeclasGuardadasAEntregar() && esperas_++ < kEsperasPelasGuardadas) {
@@ -88,6 +99,45 @@ private:
         tecla();
     }
 
+    // A key pressed and let go as QTest::keyClick types it (its modifiers around it, a turn of the
+    // loop after each event), except that the next key, whose timer may run out in those turns on a
+    // loaded machine, waits for this one's release; while an event is being handled (a dialog's or
+    // a wait's loop that it opens) the next key comes, as before.
+    void clicar(Qt::Key tecla, Qt::KeyboardModifiers mods, char ascii)
+    {
+        QPointer<QWindow> w(janela_ ? janela_.data() : QGuiApplication::focusWindow());
+        const QString texto = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+        const int antes = turno_;
+        const auto evento = [&](QEvent::Type tipo, int k, Qt::KeyboardModifiers m, const QString& t) {
+            if (!w) return;
+            turno_ = antes;
+            qt_handleKeyEvent(w, tipo, k, m, t);
+            turno_ = QThread::currentThread()->loopLevel();
+            QCoreApplication::processEvents();
+        };
+        const auto modificadores = [&](QEvent::Type tipo) {
+            const bool solta = tipo == QEvent::KeyRelease;
+            const std::pair<Qt::KeyboardModifier, Qt::Key> ordem[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                                      {Qt::ControlModifier, Qt::Key_Control},
+                                                                      {Qt::AltModifier, Qt::Key_Alt},
+                                                                      {Qt::MetaModifier, Qt::Key_Meta}};
+            // each modifier with those pressed before it (and itself, when let go), as QTest has them
+            Qt::KeyboardModifiers antes_dele;
+            std::vector<std::pair<int, Qt::KeyboardModifiers>> eventos;
+            for (const auto& [m, k] : ordem) {
+                if (mods & m) eventos.emplace_back(k, solta ? (antes_dele | m) : antes_dele);
+                antes_dele |= m & mods;
+            }
+            if (solta) std::reverse(eventos.begin(), eventos.end());
+            for (const auto& [k, m] : eventos) evento(tipo, k, m, QString());
+        };
+        modificadores(QEvent::KeyPress);
+        evento(QEvent::KeyPress, tecla, mods, texto);
+        evento(QEvent::KeyRelease, tecla, mods, texto);
+        modificadores(QEvent::KeyRelease);
+        turno_ = antes;
+    }
+
     void fechar()
     {
         for (int volta = 0; volta < 5; ++volta)
@@ -106,6 +156,7 @@ private:
     static constexpr int kEsperasPelasGuardadas = 200;   // turns
     int esperas_ = 0;
     bool terminou_ = false;
+    int turno_ = -1;   // the loop's level in a turn between a key's events, where the next key waits
 };
 
 }  // namespace qvrtest
