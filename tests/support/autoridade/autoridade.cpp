@@ -772,7 +772,16 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         return r;
     }
     if (servico.rfind("mdfe-", 0) == 0) {
-        const QByteArray resposta = mdfe->responder(servico, msg, req.clientCertSubject, cStat, temRoteiro ? &rot : nullptr);
+        QByteArray resposta = mdfe->responder(servico, msg, req.clientCertSubject, cStat, temRoteiro ? &rot : nullptr);
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::OutraChave && servico == "mdfe-recepcao-sinc") {
+            // the manifest kept, its protocol answered under another key (the last digit changed)
+            QByteArray chave = conteudo(resposta, "chMDFe");
+            if (!chave.isEmpty()) {
+                const QByteArray era = "<chMDFe>" + chave + "</chMDFe>";
+                chave.back() = chave.back() == '0' ? '1' : '0';
+                resposta.replace(era, "<chMDFe>" + chave + "</chMDFe>");
+            }
+        }
         registrar(cStat);
         StandinReply r = StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
                                              "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"

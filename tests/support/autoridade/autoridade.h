@@ -49,7 +49,7 @@ struct Roteiro {
         OutraChave,      // an MDF-e event answered as accepted for another manifest (its key's last digit changed), nothing
                          // stored; the not-closed list answered with another issuer's keys; a CT-e's reception
                          // answered with its protocol under another key, the CT-e kept; an NF-e's synchronous
-                         // authorisation the same, the note kept
+                         // authorisation and an MDF-e's synchronous reception the same, the document kept
         OutraFaixa,      // an NF-e voiding answered as homologated for another range (its numbers 1000 further), nothing
                          // stored
     };

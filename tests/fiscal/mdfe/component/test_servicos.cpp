@@ -275,6 +275,29 @@ TEST_F(ServicosMDFe, RespostaPerdidaDecididaPelaConsulta)
     }
 }
 
+// The synchronous reception answered with its protocol under another key (the manifest kept by the
+// authority): no success, nothing taken as authorised nor as refused; the entry stays open and the
+// next send settles it by one query of its key, never a second request.
+TEST_F(ServicosMDFe, ProtocoloDeOutraChaveNaoAutorizaEFicaParaAConsulta)
+{
+    aut->roteiro(roteiro(Roteiro::Tipo::OutraChave, "mdfe-recepcao-sinc"));
+    Manifesto &m = carregar(mdfe);
+    try {
+        mdfe.Enviar(QStringLiteral("1"), true);
+        ADD_FAILURE() << "enviado";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("que não é deste"))) << e.what();
+    }
+    EXPECT_FALSE(m.Confirmado());
+    TEntradaDiario e;
+    ASSERT_TRUE(mdfe.Diario().Ler(m.NumID(), e));
+    EXPECT_TRUE(e.Aberta()) << e.Estado.toStdString();
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("2"), true));
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao-sinc"), 1);
+    EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), 1);
+    EXPECT_TRUE(m.Confirmado());
+}
+
 TEST_F(ServicosMDFe, DuplicidadeConsultadaEAnexada)
 {
     // the manifest authorised for another station's send: this send answered 204, settled by the query

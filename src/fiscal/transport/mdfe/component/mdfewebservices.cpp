@@ -1,5 +1,6 @@
 #include "fiscal/transport/mdfe/component/mdfewebservices.h"
 
+#include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -186,8 +187,22 @@ bool TMDFeRecepcao::TratarResposta()
     xMotivo = cStatProt > 0 ? ConteudoDaTag(XMLprotMDFe, "xMotivo") : ConteudoDaTag(r, "xMotivo");
     Protocolo = ConteudoDaTag(XMLprotMDFe, "nProt");
     FPMsg = xMotivo;
-    if (!XMLprotMDFe.isEmpty())
-        FPComponente.Manifestos()[0].AnexarProtocolo(XMLprotMDFe);
+    if (!XMLprotMDFe.isEmpty()) {
+        Manifesto &m = FPComponente.Manifestos()[0];
+        const QString chaveProt = VIRaUtil::OnlyNumber(ConteudoDaTag(XMLprotMDFe, "chMDFe"));
+        // A protocol of another key tells nothing of the manifest sent: neither its authorisation nor
+        // a refusal; its entry stays open, to be settled by a query of its own key.
+        if (!chaveProt.isEmpty() && chaveProt != m.NumID()) {
+            cStat = 0;
+            Protocolo.clear();
+            XMLprotMDFe.clear();
+            throw DURIvOReDedodadur(QStringLiteral("A resposta da SEFAZ ao envio do MDF-e %1 traz o protocolo do MDF-e %2, "
+                                                   "que não é deste: nada foi registrado como autorizado. O MDF-e fica "
+                                                   "pendente e será consultado antes de qualquer novo envio.")
+                                        .arg(m.NumID(), chaveProt));
+        }
+        m.AnexarProtocolo(XMLprotMDFe);
+    }
     return Sincrono ? RIDOzMDFe::cStatProcessado(cStat) : cStat == 103;
 }
 
