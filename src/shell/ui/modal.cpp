@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 
 // Delivers a key as the window system does (the window's shortcuts, then its focus widget): what a
@@ -57,6 +59,9 @@ QWidget* CampoQueRecebe(QWidget& janela)
         }
     return janela.focusWidget() ? janela.focusWidget() : &janela;
 }
+
+// The dialogs ExecutarModalDigitado runs now, the innermost last.
+QList<QPointer<QDialog>> g_digitados;
 
 // A key typed while keys kept for the next field still wait (GuardaTeclas): it goes behind them, so
 // the order typed holds even when a kept key opens a dialog whose loop takes the keys typed since.
@@ -396,6 +401,13 @@ bool TeclasGuardadasAEntregar()
     return g && g->aEntregar();
 }
 
+bool DialogoDigitadoNaFrente(const QWidget* janela)
+{
+    return std::any_of(g_digitados.begin(), g_digitados.end(), [janela](const QPointer<QDialog>& d) {
+        return d && d->isVisible() && (!janela || d != janela->window());
+    });
+}
+
 bool TeclasSeguradas(const QWidget* janela)
 {
     const GuardaTeclas* g = GuardaTeclas::existente();
@@ -454,6 +466,10 @@ int ExecutarModalDigitado(QDialog& dialogo, bool prender)
     }
     TeclasDoDialogo teclas(dialogo, sobre);
     DialogoDigitadoAberto aberto;
+    g_digitados.append(&dialogo);
+    const auto fora = qScopeGuard([&dialogo] {
+        g_digitados.removeIf([&dialogo](const QPointer<QDialog>& p) { return !p || p == &dialogo; });
+    });
     QPointer<QWidget> opener(QApplication::activeWindow());
     qApp->installEventFilter(&teclas);
     QPointer<QDialog> d(&dialogo);

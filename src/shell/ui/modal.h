@@ -68,6 +68,11 @@ bool TeclasSeguradas(const QWidget* janela);
 // window on screen in front (handed on in order at the loop's next turns).
 bool TeclasGuardadasAEntregar();
 
+// Whether a dialog run by ExecutarModalDigitado (other than `janela`'s window) is on screen: it takes
+// the keys, or is about to once the window system activates it, and the windows under it are not
+// blocked; what would activate one of them again (a deferred maximise) waits until it is active.
+bool DialogoDigitadoNaFrente(const QWidget* janela);
+
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);

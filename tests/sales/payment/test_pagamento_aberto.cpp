@@ -2365,6 +2365,57 @@ TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
     t->close();
 }
 
+// The payment window's buttons by their letters, typed right behind Alt+P while the window system
+// still hands the keys to the main window: "&Retornar a Venda" goes back to the sale (nothing
+// posted, the item still there), the cash and "&Confirmar Venda" post it.
+TEST_F(PagamentoTeste, BotoesDoPagamentoPorLetraAntesDeEleTerOFoco)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<QKeyCombination> teclas;
+        const char* vendas;   // the sales posted, total|cash
+    };
+    const Caso casos[] = {
+        {"Alt+R", {Qt::AltModifier | Qt::Key_R}, ""},
+        {"50 Alt+C", {QKeyCombination(Qt::Key_5), QKeyCombination(Qt::Key_0), Qt::AltModifier | Qt::Key_C}, "25.00|50.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1"), bancoPG());
+        platform::ScriptedMessageBox caixas;
+        QMainWindow principal;
+        const QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+        ASSERT_TRUE(t);
+        PagamentoVenda::LigarPagamento(*t);
+        QWindow* janela = principal.windowHandle();
+        QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+        QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        bool aberto = false;
+        bool ficouAberto = false;
+        QTimer::singleShot(0, [&] {
+            aberto = pagamentoAberto() != nullptr && QGuiApplication::focusWindow() == janela;
+            for (const QKeyCombination k : c.teclas) QTest::keyClick(janela, k.key(), k.keyboardModifiers());
+            // a button pressed by its letter clicks once its press has shown
+            QTest::qWaitFor([] { return pagamentoAberto() == nullptr; }, 1000);
+            // whatever is left open is closed, so that a fault fails here and does not hang
+            ficouAberto = pagamentoAberto() != nullptr;
+            if (auto* d = pagamentoAberto()) d->done(QDialog::Rejected);
+        });
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(aberto);
+        EXPECT_FALSE(ficouAberto) << "the button's letter reached nothing";
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(string_agg(total || '|' || dinheiro, ','), '') FROM vendas1")),
+                  QString::fromLatin1(c.vendas));
+        EXPECT_EQ(t->Venda().Itens().size(), *c.vendas ? 0u : 1u);
+        // the screen's maximising, put off while the payment was in front, done once it is back
+        QTRY_VERIFY(funcoes::JanelaMdiDe(t) && funcoes::JanelaMdiDe(t)->isMaximized());
+        t->Venda().LimparVenda();
+        t->close();
+    }
+}
+
 // A cashier without the right to remove the last item: Ctrl+F2 brings the release screen up, and the
 // manager's login and password typed right behind the key reach it (the screen still the modal
 // window: a click on the sale screen's button does nothing); the item goes once released.
@@ -4659,6 +4710,8 @@ TEST_F(PagamentoTeste, MedicoEPrescricaoDigitadosAntesEDepoisDeUmaVenda)
         QTRY_COMPARE(t->Venda().Itens().size(), size_t(0));
         EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_medico || '|' || data_prescricao FROM vendas1 ORDER BY numero DESC LIMIT 1")),
                   QStringLiteral("4|") + data.toString(Qt::ISODate));
+        // the cash typed right behind Alt+P, every figure of it (the screen opened just before)
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT dinheiro = total FROM vendas1 ORDER BY numero DESC LIMIT 1")), QStringLiteral("true"));
         // the window system's keys come to the screen again once the payment closed
         QTRY_COMPARE(QGuiApplication::focusWindow(), principal.windowHandle());
         // the new sale's fields are blank

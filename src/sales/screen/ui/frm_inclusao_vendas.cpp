@@ -498,6 +498,10 @@ void TFrmInclusaoVendas::focarAoAtivar()
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && isWindow()) focarAoAtivar();
+    if (e->type() == QEvent::WindowActivate && maximizarAoAtivar_) {
+        maximizarAoAtivar_ = false;
+        maximizarNaArea();
+    }
     // The screen's own commands win over the main window's entries bound to the same keys (Ctrl+F6
     // is the last item's total here and the protocol look-up there): the key comes to the screen as
     // a key press instead of an ambiguous shortcut that runs neither.
@@ -1015,7 +1019,15 @@ void TFrmInclusaoVendas::maximizarNaArea()
     // user just opened.
     QTimer::singleShot(0, this, [this] {
         QMdiSubWindow* s = funcoes::JanelaMdiDe(this);
-        if (s && !s->isMaximized() && (!s->mdiArea() || s->mdiArea()->activeSubWindow() == s)) s->showMaximized();
+        if (!s || s->isMaximized() || (s->mdiArea() && s->mdiArea()->activeSubWindow() != s)) return;
+        // Maximising activates the main window: a window a key opened in front of it meanwhile (the
+        // payment, by an Alt+P typed right behind the scan) would lose the keys typed at it to the
+        // screen for a moment, and its field's text be selected again when they come back.
+        if (funcoes::DialogoDigitadoNaFrente(this)) {
+            maximizarAoAtivar_ = true;
+            return;
+        }
+        s->showMaximized();
     });
 }
 

@@ -328,6 +328,7 @@ private:
     void montarModoFiscal();
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
+    bool maximizarAoAtivar_ = false;      // maximised once its window is active again
     QPointer<QMdiSubWindow> janelaLigada_;  // the child window whose activation focuses the code
     int vendaInformada_ = 0;                 // the posted sale the foot names
     void paginaMudou(int pagina);
