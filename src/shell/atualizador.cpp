@@ -167,6 +167,11 @@ Resultado Verificacao::executar()
 {
     const QString dir = diretorio();
     const QString temp = dir + QStringLiteral("temp.exe");
+    // a forced check of a station with no address says which setting to fill, not that an empty
+    // address is no https one
+    if (c_.arquivoServidor.trimmed().isEmpty())
+        return semAtualizacao(QStringLiteral("Erro: O endereço de atualização do programa não está configurado "
+                                             "(Atualizador/URLArquivoServidor)."));
     const QString recusa = platform::ClienteDownload::recusaEndereco(c_.arquivoServidor);
     if (!recusa.isEmpty())
         return semAtualizacao(QStringLiteral("Erro: ") + recusa);

@@ -611,4 +611,21 @@ TEST_F(Atualizador, JanelaAvisaDoErroDoServidor)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível fazer o download da Atualização! \rErro: ")));
 }
 
+// "Verificar Atualizações do Sistema" on a station with no update address: the window tells which
+// setting to fill, and nothing is asked of any server.
+TEST_F(Atualizador, JanelaSemEnderecoDizQualConfigurar)
+{
+    Servidor s;
+    atualizacao::Configuracao c = config(s);
+    c.arquivoServidor.clear();
+    TFrmAtualizador j(c, ambiente());
+    j.show();
+    esperar(j);
+    EXPECT_EQ(j.threadConcluida(), Resultado::SemAtualizacao);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("Erro: O endereço de atualização do programa não está configurado (Atualizador/URLArquivoServidor)."));
+    EXPECT_EQ(s.s->requestCount(), 0u);
+}
+
 }  // namespace
