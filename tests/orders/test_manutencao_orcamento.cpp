@@ -9,7 +9,6 @@
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
-#include "shell/funcoes_sql.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 #include <QAbstractButton>
@@ -24,12 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace teste_manutencao_orcamento {
 
@@ -423,7 +421,6 @@ TEST_F(ItensSemCaixas, CodigoDigitadoNaLinhaQueOutraJanelaApagouFicaNumaLinhaNov
 TEST_F(ItensSemCaixas, DuasEstacoesNaMesmaLinhaGuardamCadaUmaSeuValor)
 {
     Executar(QStringLiteral("UPDATE parametros_orcamento SET permite_alterar_preco_un = 'S' WHERE estacao = 1"));
-    QSqlDatabase segunda = qvrtest::openConnection(QStringLiteral("itens_orcamento_mesmo_tempo"));
     struct Caso {
         const char* nome;
         const char* primeira;  // the other station's write, held uncommitted while this one's waits on it
@@ -444,27 +441,19 @@ TEST_F(ItensSemCaixas, DuasEstacoesNaMesmaLinhaGuardamCadaUmaSeuValor)
         const int pk = o.NovoItem();
         ASSERT_TRUE(o.Produto(pk, QStringLiteral("101")));
         ASSERT_EQ(linhasGuardadas(), QStringLiteral("101:1.000:10.00:11.00:10.00:11.00"));
-        funcoes::ExecuteSQL(QStringLiteral("BEGIN; UPDATE orcamentos2 SET %1 WHERE pk = %2")
-                                .arg(QString::fromLatin1(c.primeira))
-                                .arg(pk),
-                            segunda);
-        std::atomic<bool> feito{false};
-        std::thread outra([&] {
-            {
-                QSqlDatabase b = qvrtest::openConnection(QStringLiteral("itens_orcamento_thread"));
+        const QString falha = qvrtest::DuranteTransacao(
+            QStringLiteral("itens_orcamento_mesmo_tempo"),
+            [&](QSqlDatabase db) {
+                funcoes::ExecuteSQL(
+                    QStringLiteral("UPDATE orcamentos2 SET %1 WHERE pk = %2").arg(QString::fromLatin1(c.primeira)).arg(pk), db);
+            },
+            [&](QSqlDatabase db) {
                 platform::InterlocutorRoteiro quem;
-                ItensOrcamento dela(b, 1, 1, {}, [] { return true; });
+                ItensOrcamento dela(db, 1, 1, {}, [] { return true; });
                 dela.usarInterlocutor(quem);
                 c.segunda(dela, pk);
-                b.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("itens_orcamento_thread"));
-            feito = true;
-        });
-        const bool esperou = qvrtest::EsperaBloqueio(Banco(), 1, QString(), [&] { return feito.load(); });
-        funcoes::ExecuteSQL(QStringLiteral("COMMIT"), segunda);
-        outra.join();
-        EXPECT_TRUE(esperou) << c.nome;
+            });
+        EXPECT_EQ(falha, QString()) << c.nome;
         EXPECT_EQ(linhasGuardadas(), QString::fromLatin1(c.esperado)) << c.nome;
     }
 }

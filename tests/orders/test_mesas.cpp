@@ -17,6 +17,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
@@ -25,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -757,27 +757,20 @@ TEST_F(Mesas, TwoStationsWritingOneLineAtOnceKeepEachOnesField)
         Executar(QStringLiteral("DELETE FROM mesa2"));
         Servir(1, {QStringLiteral("101")});
         const int pk = Contar(QStringLiteral("SELECT MIN(pk) FROM mesa2 WHERE numero_mesa = 1"));
-        funcoes::ExecuteSQL(QStringLiteral("BEGIN"), Segunda());
-        ItensMesa primeira(Segunda(), 1);
-        c.primeira(primeira, pk);
-        std::atomic<bool> feito{false};
-        std::thread outra([&] {
-            {
-                QSqlDatabase b = qvrtest::openConnection(QStringLiteral("mesas_ao_mesmo_tempo"));
+        const QString falha = qvrtest::DuranteTransacao(
+            QStringLiteral("mesas_ao_mesmo_tempo"),
+            [&](QSqlDatabase db) {
+                ItensMesa primeira(db, 1);
+                c.primeira(primeira, pk);
+            },
+            [&](QSqlDatabase db) {
                 platform::InterlocutorRoteiro sim;
                 sim.responder(true);
-                ItensMesa segunda(b, 1);
+                ItensMesa segunda(db, 1);
                 segunda.usarInterlocutor(sim);
                 c.segunda(segunda, pk);
-                b.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("mesas_ao_mesmo_tempo"));
-            feito = true;
-        });
-        const bool esperou = qvrtest::EsperaBloqueio(Banco(), 1, QString(), [&] { return feito.load(); });
-        funcoes::ExecuteSQL(QStringLiteral("COMMIT"), Segunda());
-        outra.join();
-        EXPECT_TRUE(esperou) << c.nome;
+            });
+        EXPECT_EQ(falha, QString()) << c.nome;
         EXPECT_EQ(LinhaMesa(pk), QString::fromUtf8(c.esperado)) << c.nome;
         EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total FROM mesa1 WHERE numero = 1")),
                   Texto(QStringLiteral("SELECT COALESCE(SUM(valor_total), 0) FROM mesa2 WHERE numero_mesa = 1 AND NOT "
