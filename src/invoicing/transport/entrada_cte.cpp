@@ -347,26 +347,37 @@ QString EntradaCTe::DefinirGlobalizado(bool globalizado)
 
 bool EntradaCTe::Globalizado() const { return Valor(QStringLiteral("indglobalizado")).toString().trimmed() == QLatin1String("S"); }
 
+// A list's row whose commit's answer is lost is looked for by its key (the connection not made
+// again: funcoes::EDesfechoIncerto), so that the clerk's second try does not list it twice.
 void EntradaCTe::IncluirNota(const QString& chave)
 {
-    ExecuteSQL(QStringLiteral("INSERT INTO cte_notas_referenciadas (numero, nfe_referenciada) VALUES (:pNum, :pChave)"),
-               {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pChave"), chave}}, m_db);
+    funcoes::InsereConferido(m_db,
+                             QStringLiteral("INSERT INTO cte_notas_referenciadas (numero, nfe_referenciada) VALUES (:pNum, "
+                                            ":pChave) RETURNING codigo"),
+                             {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pChave"), chave}},
+                             QStringLiteral("cte_notas_referenciadas"), QStringLiteral("codigo"));
 }
 
 void EntradaCTe::IncluirUnidade(const QString& un, const QString& tipoMedida, double quantidade)
 {
-    ExecuteSQL(QStringLiteral("INSERT INTO cte_unidades (numero, un, tipo_medida, qtd) VALUES (:pNum, :pUn, :pTipo, :pQtd)"),
-               {{QStringLiteral(":pNum"), Numero()},
-                {QStringLiteral(":pUn"), un.trimmed()},
-                {QStringLiteral(":pTipo"), tipoMedida.trimmed()},
-                {QStringLiteral(":pQtd"), quantidade}},
-               m_db);
+    funcoes::InsereConferido(m_db,
+                             QStringLiteral("INSERT INTO cte_unidades (numero, un, tipo_medida, qtd) VALUES (:pNum, :pUn, "
+                                            ":pTipo, :pQtd) RETURNING codigo"),
+                             {{QStringLiteral(":pNum"), Numero()},
+                              {QStringLiteral(":pUn"), un.trimmed()},
+                              {QStringLiteral(":pTipo"), tipoMedida.trimmed()},
+                              {QStringLiteral(":pQtd"), quantidade}},
+                             QStringLiteral("cte_unidades"), QStringLiteral("codigo"));
 }
 
 void EntradaCTe::IncluirComponente(const QString& nome, double valor)
 {
-    ExecuteSQL(QStringLiteral("INSERT INTO cte_componentes (numero, componente, valor) VALUES (:pNum, :pNome, :pValor)"),
-               {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
+    // listed twice, a component would count twice in the service's total
+    funcoes::InsereConferido(m_db,
+                             QStringLiteral("INSERT INTO cte_componentes (numero, componente, valor) VALUES (:pNum, :pNome, "
+                                            ":pValor) RETURNING codigo"),
+                             {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}},
+                             QStringLiteral("cte_componentes"), QStringLiteral("codigo"));
     TotalizarComponentes();
 }
 

@@ -364,9 +364,17 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
         marcas << QStringLiteral(":p_") + c;
         p.push_back({QStringLiteral(":p_") + c, v});
     }
-    ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(QLatin1String(e.tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               p, m_db);
+    // a row whose commit's answer is lost is looked for by its key: listed twice, a document would
+    // count twice in the cargo's totals
+    try {
+        funcoes::InsereConferido(m_db,
+                                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING pk")
+                                     .arg(QLatin1String(e.tabela), colunas.join(QStringLiteral(", ")),
+                                          marcas.join(QStringLiteral(", "))),
+                                 p, QLatin1String(e.tabela), QStringLiteral("pk"));
+    } catch (const funcoes::EDesfechoIncerto& x) {
+        return {false, MensagemListaIncerta(x), true};
+    }
     if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
     return {true, e.sucesso};
 }
@@ -460,8 +468,15 @@ EntradaMDFe::Inclusao EntradaMDFe::IncluirAverbacao(int pkSeguro, const QString&
                  {{QStringLiteral(":pPk"), pkSeguro}, {QStringLiteral(":pNum"), Numero()}}, m_db)
             .toInt() == 0)
         return {false, QStringLiteral("Selecione um seguro deste MDF-e.")};
-    ExecuteSQL(QStringLiteral("INSERT INTO mdfe_seguros_averbacao (pk_seguro, averbacao) VALUES (:pPk, :pAverbacao)"),
-               {{QStringLiteral(":pPk"), pkSeguro}, {QStringLiteral(":pAverbacao"), t.left(30)}}, m_db);
+    try {
+        funcoes::InsereConferido(m_db,
+                                 QStringLiteral("INSERT INTO mdfe_seguros_averbacao (pk_seguro, averbacao) VALUES (:pPk, "
+                                                ":pAverbacao) RETURNING pk"),
+                                 {{QStringLiteral(":pPk"), pkSeguro}, {QStringLiteral(":pAverbacao"), t.left(30)}},
+                                 QStringLiteral("mdfe_seguros_averbacao"), QStringLiteral("pk"));
+    } catch (const funcoes::EDesfechoIncerto& x) {
+        return {false, MensagemListaIncerta(x), true};
+    }
     return {true, kAverbacaoInserida};
 }
 

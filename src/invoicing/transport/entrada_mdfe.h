@@ -108,6 +108,9 @@ public:
     struct Inclusao {
         bool incluido = false;
         QString mensagem;  // the failed check's message, or the editor's success message
+        // The commit's answer was lost and the connection not made again: whether it was listed is
+        // not known (the message says what to check; the lists are not read again).
+        bool incerta = false;
     };
     // "Incluir" of a list while editing: `valores` by column (texts trimmed); a column the editor
     // does not write raises.

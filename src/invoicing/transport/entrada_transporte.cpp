@@ -8,6 +8,14 @@
 
 namespace transportdesk {
 
+QString MensagemListaIncerta(const std::exception& e)
+{
+    return funcoes::MensagemDesfechoIncerto({QStringLiteral("a linha era incluída na lista"), QStringLiteral("ela foi incluída"),
+                                             QStringLiteral("a lista do documento (aberto de novo)"),
+                                             QStringLiteral("incluir de novo"), {}}) +
+           u'\r' + funcoes::MensagemErroUsuario(e);
+}
+
 using Tipo = ResultadoTransporte::Tipo;
 
 namespace {

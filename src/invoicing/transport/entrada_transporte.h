@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -34,6 +35,9 @@ struct BotoesEntrada {
 
 // The refusal of `acao` ("alterá-lo", "transmiti-lo") on a row another station's entry holds.
 QString EmUsoNaEmissao(const Descritor& d, int numero, const QString& acao);
+
+// What the clerk reads of a list's row whose commit's answer was lost, the connection not made again.
+QString MensagemListaIncerta(const std::exception& e);
 
 class EstadoEntrada {
 public:

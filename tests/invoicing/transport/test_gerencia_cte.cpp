@@ -889,6 +889,57 @@ TEST_F(GerenciaCTeTeste, EntradaDeUmCTeEmDuasEstacoes)
     EXPECT_EQ(coluna(n, QStringLiteral("rntrc")).toString(), QStringLiteral("87654321"));
 }
 
+// A list's row of the CT-e being entered whose commit's answer is lost: with the connection made
+// again it is found by its key and stands once (told failed, the clerk's second try listed it twice,
+// a component counted twice in the service's total); not made again, the outcome is not known and
+// said so (funcoes::EDesfechoIncerto).
+TEST_F(GerenciaCTeTeste, ListaDeRespostaPerdidaFicaUmaVez)
+{
+    transporttest::PrepararTabelasEntrada(db);
+    struct Caso {
+        const char* tabela;
+        std::function<void(EntradaCTe&)> incluir;
+    };
+    const Caso casos[] = {
+        {"cte_componentes", [](EntradaCTe& e) { e.IncluirComponente(QStringLiteral("FRETE PESO"), 300); }},
+        {"cte_unidades", [](EntradaCTe& e) { e.IncluirUnidade(QStringLiteral("KG"), QStringLiteral("PESO BRUTO"), 12); }},
+        {"cte_notas_referenciadas", [](EntradaCTe& e) { e.IncluirNota(QStringLiteral("123")); }},
+    };
+    qvrtest::ProxyCommit proxy;
+    for (const Caso& k : casos) {
+        for (const bool volta : {true, false}) {
+            SCOPED_TRACE(std::string(k.tabela) + (volta ? " com a conexão refeita" : " sem a conexão refeita"));
+            int n = 0;
+            proxy.ComConexao(QStringLiteral("cte_lista_incerta"), [&](QSqlDatabase c) {
+                EntradaCTe e(c);
+                n = e.Novo(QDate(2026, 12, 2));
+                const int cortes = proxy.Cortes();
+                proxy.CortarProximoCommit();
+                if (!volta) proxy.RecusarLigacoesAoCortar();
+                bool incerto = false;
+                try {
+                    k.incluir(e);
+                } catch (const funcoes::EDesfechoIncerto&) {
+                    incerto = true;
+                } catch (const std::exception& x) {
+                    ADD_FAILURE() << "dado como falho: " << x.what();
+                }
+                proxy.RecusarLigacoes(false);
+                EXPECT_EQ(proxy.Cortes(), cortes + 1);
+                EXPECT_EQ(incerto, !volta);
+                if (volta) e.Fechar();
+            });
+            EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :n").arg(QLatin1String(k.tabela)),
+                                        {{QStringLiteral(":n"), n}}, db)
+                          .toInt(),
+                      1);
+            if (volta && QLatin1String(k.tabela) == QLatin1String("cte_componentes")) {
+                EXPECT_DOUBLE_EQ(coluna(n, QStringLiteral("total_servico")).toDouble(), 300.0);
+            }
+        }
+    }
+}
+
 TEST_F(GerenciaCTeTeste, EntradaDoCTeListasLocaisECfop)
 {
     transporttest::PrepararTabelasEntrada(db);

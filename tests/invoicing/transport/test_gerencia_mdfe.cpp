@@ -15,6 +15,7 @@
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
+#include "support/proxy_commit.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
 #include "platform/report/ui/janelas.h"
@@ -1087,6 +1088,39 @@ void coletorQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 // "Salvar PDF" of an authorised MDF-e, ten times, from the management window on its worker: each
 // save writes the DAMDFE named by the key and says so, and Qt never warns of an object touched from
 // another thread meanwhile (the first save makes the print's fonts and caches on the worker).
+// A list's row of the MDF-e being entered whose commit's answer is lost: with the connection made
+// again it is found by its key, told included and stands once; not made again, the clerk reads that
+// whether it was included is not known and what to check, never a failure to include it again.
+TEST_F(GerenciaMDFeTeste, ListaDeRespostaPerdidaFicaUmaVez)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "com a conexão refeita" : "sem a conexão refeita");
+        int n = 0;
+        proxy.ComConexao(QStringLiteral("mdfe_lista_incerta"), [&](QSqlDatabase c) {
+            EntradaMDFe e(c, true);
+            n = e.Novo(QDate(2026, 12, 2));
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            const EntradaMDFe::Inclusao r = e.Incluir(ListaMDFe::Lacres, {{"lacre", QStringLiteral("L-77")}});
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            EXPECT_EQ(r.incluido, volta) << r.mensagem.toStdString();
+            EXPECT_EQ(r.incerta, !volta);
+            if (!volta) {
+                EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a linha era incluída "
+                                                                 "na lista e não pôde ser refeita: não se sabe se ela foi incluída.")))
+                    << r.mensagem.toStdString();
+            }
+            if (volta) e.Fechar();
+        });
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_lacres WHERE numero = :n"), {{QStringLiteral(":n"), n}}, db)
+                      .toInt(),
+                  1);
+    }
+}
+
 TEST_F(GerenciaMDFeTeste, JanelaSalvaPDFDezVezesSemAvisosDoQt)
 {
     autorizado(20);

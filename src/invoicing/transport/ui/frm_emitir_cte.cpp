@@ -31,6 +31,19 @@ namespace transportdesk {
 
 namespace {
 
+// A list's row included: false when its outcome is not known (said, what was typed kept, the lists
+// not read again over the fallen connection).
+bool incluirNaLista(const std::function<void()>& incluir)
+{
+    try {
+        incluir();
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        funcoes::Erro(MensagemListaIncerta(e));
+        return false;
+    }
+    return true;
+}
+
 const QString kTabNotasCTe = QStringLiteral("cte_notas_referenciadas");
 const QString kTabUnidadesCTe = QStringLiteral("cte_unidades");
 const QString kTabComponentesCTe = QStringLiteral("cte_componentes");
@@ -356,15 +369,18 @@ QWidget* TFrmEmitirCTe::montarGeral()
     });
     connect(m_incluirNota, &QPushButton::clicked, this, [this] {
         if (!m_entrada.Editando()) return;
-        m_entrada.IncluirNota(Campo(QStringLiteral("chave_nfe"))->text());
+        if (!incluirNaLista([&] { m_entrada.IncluirNota(Campo(QStringLiteral("chave_nfe"))->text()); })) return;
         Campo(QStringLiteral("chave_nfe"))->clear();
         AtualizarGrade(kTabNotasCTe);
         Campo(QStringLiteral("chave_nfe"))->setFocus();
     });
     connect(m_incluirUnidade, &QPushButton::clicked, this, [this] {
         if (!m_entrada.Editando()) return;
-        m_entrada.IncluirUnidade(Campo(QStringLiteral("un_carga"))->text(), Campo(QStringLiteral("tipo_medida"))->text(),
-                                 decimal(Campo(QStringLiteral("qtd_carga"))->text()).toDouble());
+        if (!incluirNaLista([&] {
+                m_entrada.IncluirUnidade(Campo(QStringLiteral("un_carga"))->text(), Campo(QStringLiteral("tipo_medida"))->text(),
+                                         decimal(Campo(QStringLiteral("qtd_carga"))->text()).toDouble());
+            }))
+            return;
         AtualizarGrade(kTabUnidadesCTe);
         Campo(QStringLiteral("un_carga"))->setFocus();
     });
@@ -504,7 +520,7 @@ QWidget* TFrmEmitirCTe::montarValores()
         if (!m_entrada.Editando()) return;
         QLineEdit* n = Campo(QStringLiteral("componente"));
         QLineEdit* val = Campo(QStringLiteral("valor_componente"));
-        m_entrada.IncluirComponente(n->text(), decimal(val->text()).toDouble());
+        if (!incluirNaLista([&] { m_entrada.IncluirComponente(n->text(), decimal(val->text()).toDouble()); })) return;
         AtualizarGrade(kTabComponentesCTe);
         MostrarTotais();
         n->clear();

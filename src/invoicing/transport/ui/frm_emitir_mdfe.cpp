@@ -735,6 +735,7 @@ void TFrmEmitirMDFe::Incluir(Painel& p)
     if (p.lista == ListaMDFe::Documentos)
         if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
     const EntradaMDFe::Inclusao r = m_entrada.Incluir(p.lista, v);
+    if (r.incerta) return funcoes::Erro(r.mensagem);  // the lists not read again over the fallen connection
     if (p.lista == ListaMDFe::Documentos) Totais();
     if (!r.incluido) {
         if (r.mensagem == kLimiteCondutoresAtingido) {
@@ -819,6 +820,7 @@ void TFrmEmitirMDFe::AbrirAverbacoes()
     excluir->setEnabled(editando);
     connect(incluir, &QPushButton::clicked, &janela, [this, campo, pkSeguro, listar] {
         const EntradaMDFe::Inclusao r = m_entrada.IncluirAverbacao(pkSeguro, campo->text());
+        if (r.incerta) return funcoes::Erro(r.mensagem);
         funcoes::Alerta(r.mensagem);
         if (r.incluido) campo->clear();
         listar();
