@@ -134,3 +134,29 @@ TEST(RetornosReais, AFileCutShortIsRefusedWhole)
         }
     }
 }
+
+// A CNAB 240 file with a line of another bank among its own (files joined, or a title edited in):
+// each real file with its second line's bank code changed is refused whole, naming the line and
+// both banks, before any title is read.
+TEST(RetornosReais, ALineOfAnotherBankInACnab240FileIsRefusedWhole)
+{
+    int lidos = 0;
+    for (const LeituraReal &k : casosReais) {
+        if (k.recusa || k.layout != 240) continue;
+        SCOPED_TRACE(k.arquivo);
+        QByteArray bytes = bytesReais(k.arquivo);
+        const qsizetype segunda = bytes.indexOf('\n') + 1;
+        ASSERT_GT(segunda, 0);
+        const QByteArray banco = bytes.left(3);
+        const QByteArray outro = banco == "999" ? "998" : "999";
+        bytes.replace(segunda, 3, outro);
+        RIDOzBoleto b;
+        const QString erro = LerRetornoDe(boletoDe(b, k), bytes);
+        EXPECT_TRUE(erro.contains(QStringLiteral("traz na linha 2 um registro do banco %1, e o cabeçalho é do banco %2")
+                                      .arg(QLatin1String(outro), QLatin1String(banco))))
+            << erro.toStdString();
+        EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+        ++lidos;
+    }
+    EXPECT_GE(lidos, 5);
+}

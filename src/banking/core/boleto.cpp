@@ -621,6 +621,17 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
                                     .arg(nome)
                                     .arg(lidas.size()));
         }
+        // Every record of a CNAB 240 file opens with its bank's code: a line of another bank among them
+        // (files joined, or one edited) would be read as this bank's title and settle the slip of its
+        // number here. Looked at after the bank's reader too, which names a file of another bank first.
+        if (const LinhasRetorno &lidas = leitura.Linhas(); layout == c240)
+            if (const qsizetype outra = lidas.OutroInicioQueOCabecalho(3); outra > 0)
+                throw Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntraz na linha %2 um registro do banco %3, e o "
+                                               "cabeçalho é do banco %4: cada registro de um retorno CNAB240 é do banco do "
+                                               "cabeçalho. Nenhum título foi lido; obtenha do banco o arquivo original.")
+                                    .arg(nome)
+                                    .arg(outra + 1)
+                                    .arg(lidas[outra].left(3), codigoBanco));
         // The file's beneficiary replaces the configured one only when asked, and is reported.
         if (LeCedenteRetorno && leitura.Cedente.lido) {
             RIDOzCedente novo = m_cedente;

@@ -198,6 +198,24 @@ void LinhasRetorno::SemBrancosNoFim()
     while (!m_faixas.empty() && branco(m_faixas.back())) m_faixas.pop_back();
 }
 
+qsizetype LinhasRetorno::OutroInicioQueOCabecalho(qsizetype n) const
+{
+    if (size() == 0) return -1;
+    if (m_decodificadas) {
+        const QStringView inicio = QStringView(m_texto[0]).left(n);
+        for (qsizetype i = 1; i < m_texto.size(); ++i)
+            if (!m_texto[i].isEmpty() && !m_texto[i].startsWith(inicio)) return i;
+        return -1;
+    }
+    const auto [h, th] = m_faixas.front();
+    const QByteArrayView inicio(m_bytes.constData() + h, std::min(th, n));
+    for (size_t i = 1; i < m_faixas.size(); ++i) {
+        const auto [a, t] = m_faixas[i];
+        if (t > 0 && !QByteArrayView(m_bytes.constData() + a, t).startsWith(inicio)) return static_cast<qsizetype>(i);
+    }
+    return -1;
+}
+
 void LinhasRetorno::Ajustar(int largura, QStringList &avisos)
 {
     int completadas = 0, cortadas = 0;

@@ -171,6 +171,9 @@ public:
     QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
     // Drops the blank lines at the end.
     void SemBrancosNoFim();
+    // The first line after the header (0-based) that does not open with the header's first `n`
+    // characters, lines left empty skipped; -1 when every one does. Read from the bytes, undecoded.
+    qsizetype OutroInicioQueOCabecalho(qsizetype n) const;
     // Each line to `largura`: a shorter one completed with blanks, a longer one cut when only blanks
     // pass the width and dropped (left empty, noted in `avisos`) otherwise; the notices of how many.
     void Ajustar(int largura, QStringList &avisos);
