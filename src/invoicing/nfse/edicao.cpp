@@ -200,13 +200,21 @@ QString TEditorNotaServico::IncluirServico(const QString& codigo)
     nota_.insert(QStringLiteral("pis"), q.value(4));
     nota_.insert(QStringLiteral("cofins"), q.value(5));
     nota_.insert(QStringLiteral("ir"), q.value(6));
-    QSqlQuery i(db_);
-    funcoes::Executa(i, kIncluir,
-                     {{QStringLiteral(":pNum"), numero_}, {QStringLiteral(":pCod"), l.codigo}, {QStringLiteral(":pNome"), l.nome},
-                      {QStringLiteral(":pValor"), l.valor.toString(2)}, {QStringLiteral(":pQtd"), l.qtd.toString(2)},
-                      {QStringLiteral(":pTotal"), l.total.toString(2)}});
-    i.next();
-    l.pk = i.value(0).toInt();
+    // a line whose commit's answer is lost is looked for by its key: entered again, it would count
+    // twice in the invoice's total
+    try {
+        l.pk = funcoes::InsereConferido(db_, kIncluir,
+                                        {{QStringLiteral(":pNum"), numero_}, {QStringLiteral(":pCod"), l.codigo},
+                                         {QStringLiteral(":pNome"), l.nome}, {QStringLiteral(":pValor"), l.valor.toString(2)},
+                                         {QStringLiteral(":pQtd"), l.qtd.toString(2)}, {QStringLiteral(":pTotal"), l.total.toString(2)}},
+                                        QStringLiteral("notaservico2"), QStringLiteral("pk"))
+                   .toInt();
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        return funcoes::MensagemDesfechoIncerto({QStringLiteral("o serviço %1 era incluído na nota %2").arg(l.codigo).arg(numero_),
+                                                 QStringLiteral("ele foi incluído"), QStringLiteral("os serviços da nota (aberta de novo)"),
+                                                 QStringLiteral("incluí-lo de novo"), {}}) +
+               u'\r' + funcoes::MensagemErroUsuario(e);
+    }
     linhas_.push_back(l);
     return {};
 }

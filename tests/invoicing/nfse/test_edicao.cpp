@@ -4,6 +4,7 @@
 
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -76,6 +77,43 @@ TEST_F(EdicaoNFSe, NovaNotaComOsPadroesDoEmitente)
     EXPECT_EQ(e.Valor(QStringLiteral("codigo_estado_servico")).toString(), QStringLiteral("41"));
     EXPECT_EQ(e.Valor(QStringLiteral("codigo_cidade_servico")).toString(), QStringLiteral("4106902"));
     EXPECT_EQ(e.Valor(QStringLiteral("emissao")).toDate(), QDate::currentDate());
+}
+
+// A service line whose commit's answer is lost: with the connection made again it is found by its
+// key and stands once (told failed, the clerk's second try entered it twice, its value counted
+// twice); not made again, the clerk reads that whether it was included is not known and what to check.
+TEST_F(EdicaoNFSe, LinhaDeRespostaPerdidaFicaUmaVez)
+{
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "com a conexão refeita" : "sem a conexão refeita");
+        int n = 0;
+        proxy.ComConexao(QStringLiteral("nfse_linha_incerta"), [&](QSqlDatabase c) {
+            nfse::TEditorNotaServico e(c, emitenteEdicao());
+            n = e.Nova();
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            QString r;
+            try {
+                r = e.IncluirServico(QStringLiteral("9101"));
+            } catch (const std::exception& x) {
+                r = QString::fromUtf8(x.what());
+            }
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            if (volta) {
+                EXPECT_EQ(r, QString());
+                EXPECT_EQ(e.Linhas().size(), 1u);
+            } else {
+                EXPECT_TRUE(r.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o serviço 9101 era incluído "
+                                                        "na nota %1 e não pôde ser refeita: não se sabe se ele foi incluído.")
+                                             .arg(n)))
+                    << r.toStdString();
+            }
+        });
+        EXPECT_EQ(valorEdicao(QStringLiteral("SELECT count(*) FROM notaservico2 WHERE numero_servico = %1").arg(n)).toInt(), 1);
+    }
 }
 
 TEST_F(EdicaoNFSe, LinhasPorCodigoTotaisEImpostos)
