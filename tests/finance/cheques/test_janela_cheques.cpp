@@ -279,6 +279,41 @@ TEST(JanelaCheques, IncluirDeDesfechoIncertoNaoEDitoFalho)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE numero_cheque = 7778"), db);
 }
 
+// A settlement whose commit's answer is lost, the connection not made again (the server settled it):
+// the cashier reads that whether it was settled is not known and what to check, never the bare
+// error, and the list is not read again over the fallen connection.
+TEST(JanelaCheques, BaixaDeDesfechoIncertoNaoEDitaFalha)
+{
+    QSqlDatabase db = bancoJanelaCheque();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caimov5 WHERE pk = 7211; INSERT INTO caimov1 (lancamento) VALUES (321) ON "
+                                       "CONFLICT DO NOTHING; INSERT INTO caimov5 (pk, lancamento, vencimento, valor, numero_cheque, "
+                                       "numero_banco, baixa) VALUES (7211, 321, '2028-02-10', 50.00, 2011, 1, 'N')"),
+                        db);
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("cheques_baixa_incerta"), [&](QSqlDatabase rede) {
+        Cheques::TFrmBaixaCheque janela(rede, [] { return QDate(2028, 1, 29); });
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        digitar(janela.de, "01022028");
+        digitar(janela.ate, "28022028");
+        ASSERT_EQ(janela.grade->rowCount(), 1);
+        janela.grade->setCurrentCell(0, 0);
+        caixas.answer(true);  // "Deseja realmente dar baixa no cheque?"
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        janela.baixa->click();
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(janela.grade->rowCount(), 1);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a baixa do cheque era "
+                                                             "gravada e não pôde ser refeita: não se sabe se ele foi baixado.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT baixa FROM caimov5 WHERE pk = 7211"), {}, db).toString(), QStringLiteral("S"));
+}
+
 // The keys typed right behind the key that opens a window of the desk, while the window system still
 // hands them to the desk, land in that window instead of being dropped: the entry's first field
 // after Alt+I (whose button clicks a moment later), the search's field after F6. Nothing is saved.

@@ -146,9 +146,18 @@ void TFrmBaixaCheque::BaixaClick()
     try {
         Baixar(db_, *c, hoje_());
     } catch (const std::exception& e) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        if (!falhaDaBaixa(e, {QStringLiteral("a baixa do cheque era gravada"), QStringLiteral("ele foi baixado"),
+                              QStringLiteral("o cheque na lista (carregue o período de novo)"), QStringLiteral("baixá-lo de novo"), {}}))
+            return;
     }
     Carregar();
+}
+
+bool TFrmBaixaCheque::falhaDaBaixa(const std::exception& e, const funcoes::Incerteza& i)
+{
+    funcoes::Alerta(funcoes::MensagemFalhaGravacao(e, funcoes::MensagemErroUsuario(e), i));
+    // not read again over a connection that fell and could not be made again
+    return !funcoes::DesfechoIncerto(e);
 }
 
 void TFrmBaixaCheque::EstornoClick()
@@ -158,7 +167,10 @@ void TFrmBaixaCheque::EstornoClick()
     try {
         Estornar(db_, *c);
     } catch (const std::exception& e) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        if (!falhaDaBaixa(e, {QStringLiteral("o estorno da baixa do cheque era gravado"), QStringLiteral("a baixa foi estornada"),
+                              QStringLiteral("o cheque na lista (carregue o período de novo)"), QStringLiteral("estorná-la de novo"),
+                              {}}))
+            return;
     }
     Carregar();
 }
@@ -373,7 +385,9 @@ void TFrmBaixaCheque::ExcluirClick()
         ExcluirCheque(db_, *c);
         funcoes::Aviso(QStringLiteral("Cheque Excluído!"));
     } catch (const std::exception& e) {
-        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        if (!falhaDaBaixa(e, {QStringLiteral("o cheque era excluído"), QStringLiteral("ele foi excluído"),
+                              QStringLiteral("a lista de cheques (carregue o período de novo)"), QStringLiteral("excluí-lo de novo"), {}}))
+            return;
     }
     Carregar();
 }

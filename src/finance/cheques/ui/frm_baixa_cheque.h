@@ -5,6 +5,7 @@
 // entry dialog. Every question is asked before the rule runs.
 
 #include "finance/cheques/baixa_cheques.h"
+#include "shell/funcoes_sql.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -45,6 +46,9 @@ private:
     void linhaMudou();
     // The entry of a cheque registered by hand; Confirmar saves it (true: saved, `c` as saved).
     bool editar(Cheque& c);
+    // A settlement's, reversal's or deletion's failure told (`i`: its unknown outcome); false when the
+    // outcome is not known and the list must not be read again.
+    bool falhaDaBaixa(const std::exception& e, const funcoes::Incerteza& i);
     QSqlDatabase db_;
     std::function<QDate()> hoje_;
     std::vector<Cheque> cheques_;
