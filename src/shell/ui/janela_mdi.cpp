@@ -380,8 +380,14 @@ bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
     QMdiSubWindow* janela = JanelaMdiDe(foco);
     if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
     // typing in a dialog or window the child opened: that window's own letters answer, never the
-    // child's buttons behind it (its "&Criar" pressed again while the dialog it opened waits)
+    // child's buttons behind it (its "&Criar" pressed again while the dialog it opened waits); the
+    // focus may still be the child's while a question it asked waits for its activation: the key
+    // typed at the question is the question's ("&Excluir" pressed again asked a second question
+    // over the first, and the two answers deleted one row twice)
     if (foco->window() != janela->window()) return QObject::eventFilter(o, e);
+    if (o->isWidgetType() && static_cast<QWidget*>(o)->window() != janela->window()) return QObject::eventFilter(o, e);
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela->window())
+        return QObject::eventFilter(o, e);
     // any other key with Ctrl or Alt that both the child and the menu bind (the goods entry's
     // Ctrl+P printing, the menu's Ctrl+P price look-up) is the child's, the window in use
     QObject* dono = altLetra ? DonoDaTecla(janela, k->key(), foco)

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -252,6 +253,45 @@ TEST(AplicacaoProtegida, JanelaFilhaFechadaDuranteOTrabalhoDaSuaLetraELiberadaDe
     EXPECT_FALSE(livreNoTrabalho);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
+}
+
+// A child window's "&Excluir" asks its question; a letter typed at the question while the focus is
+// still the child's (the question's activation comes later) is the question's, never the child's
+// button behind it: "&Excluir" pressed again asked a second question over the first, and the two
+// answers deleted one row twice (the program died under the keyboard monkey's seed 419).
+TEST(AplicacaoProtegida, LetraDigitadaNaPerguntaNaoAlcancaOBotaoDaJanelaFilha)
+{
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    auto* excluir = new QPushButton(QStringLiteral("&Excluir"), j.form);
+    j.form->layout()->addWidget(excluir);
+    j.area->addSubWindow(j.form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    j.campo->setFocus();
+    int perguntas = 0;
+    QObject::connect(excluir, &QPushButton::clicked, [&] {
+        ++perguntas;
+        QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Pergunta"), QStringLiteral("Deseja realmente excluir este registro?"),
+                             QMessageBox::Yes | QMessageBox::No, &principal);
+        QPointer<QMessageBox> p(&pergunta);
+        const bool primeira = perguntas == 1;
+        QTimer::singleShot(0, &pergunta, [p, primeira] {
+            if (primeira) {
+                QWindow* w = p->windowHandle();
+                qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+                qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+            }
+            QTimer::singleShot(50, p, [p] { if (p) p->done(QMessageBox::No); });
+        });
+        pergunta.exec();
+    });
+    QWindow* w = principal.windowHandle();
+    qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+    qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(perguntas, 1);
 }
 
 // A menu bar's letter pressed while a field whose leaving asks a question holds the focus: the
