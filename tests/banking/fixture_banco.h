@@ -193,6 +193,16 @@ inline QByteArray Trocar(QByteArray bytes, int linha, int pos, const char *texto
     return l.join('\n');
 }
 
+// The same change at every title record ("1") of a CNAB 400 file: a file of another beneficiary
+// states it at each of its titles.
+inline QByteArray TrocarNosTitulos(QByteArray bytes, int pos, const char *texto)
+{
+    QList<QByteArray> l = bytes.split('\n');
+    for (QByteArray &linha : l)
+        if (linha.startsWith('1')) linha.replace(pos - 1, qstrlen(texto), texto);
+    return l.join('\n');
+}
+
 // Every variant of a return file gives the titles of the file itself and the notices asked for;
 // `conferir` checks more of each read.
 template <class Banco>

@@ -160,3 +160,37 @@ TEST(RetornosReais, ALineOfAnotherBankInACnab240FileIsRefusedWhole)
     }
     EXPECT_GE(lidos, 5);
 }
+
+// A CNAB 400 file with a title of another beneficiary among its own (its CPF or CNPJ at 4-17 another):
+// each real file whose titles state their beneficiary, with its second such title's changed, is
+// refused whole, naming both lines, before any title is read.
+TEST(RetornosReais, ATitleOfAnotherBeneficiaryInACnab400FileIsRefusedWhole)
+{
+    int lidos = 0;
+    for (const LeituraReal &k : casosReais) {
+        if (k.recusa || k.layout != 400) continue;
+        QByteArray bytes = bytesReais(k.arquivo);
+        // the lines that state the beneficiary: a title record, type 01 or 02, digits
+        std::vector<qsizetype> titulos;
+        for (qsizetype p = bytes.indexOf('\n') + 1; p > 0 && p + 17 <= bytes.size(); p = bytes.indexOf('\n', p) + 1) {
+            const QByteArray l = bytes.mid(p, 17);
+            if (l.startsWith("101") || l.startsWith("102")) {
+                bool digitos = true;
+                for (const char c : l.mid(3)) digitos = digitos && c >= '0' && c <= '9';
+                if (digitos && l.mid(3).toLongLong() != 0) titulos.push_back(p);
+            }
+        }
+        if (titulos.size() < 2) continue;
+        SCOPED_TRACE(k.arquivo);
+        const QByteArray outro = bytes.mid(titulos[1] + 3, 14) == "99888777000166" ? "99888777000247" : "99888777000166";
+        bytes.replace(titulos[1] + 3, 14, outro);
+        RIDOzBoleto b;
+        const QString erro = LerRetornoDe(boletoDe(b, k), bytes);
+        EXPECT_TRUE(erro.contains(QStringLiteral("um título do beneficiário de CPF/CNPJ %1").arg(QLatin1String(outro))))
+            << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("todos os títulos de um retorno são do mesmo beneficiário"))) << erro.toStdString();
+        EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+        ++lidos;
+    }
+    EXPECT_GE(lidos, 5);
+}

@@ -632,6 +632,20 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
                                     .arg(nome)
                                     .arg(outra + 1)
                                     .arg(lidas[outra].left(3), codigoBanco));
+        // Every title of a CNAB 400 file is of the beneficiary the file is of: a title of another CPF or
+        // CNPJ among them would settle the slip of its number here.
+        if (const LinhasRetorno &lidas = leitura.Linhas(); layout == c400) {
+            qsizetype primeira = -1;
+            if (const qsizetype outra = lidas.OutraInscricaoNosTitulos(&primeira); outra > 0)
+                throw Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntraz na linha %2 um título do beneficiário de "
+                                               "CPF/CNPJ %3, e na linha %4 o de %5: todos os títulos de um retorno são do "
+                                               "mesmo beneficiário. Nenhum título foi lido; obtenha do banco o arquivo original.")
+                                    .arg(nome)
+                                    .arg(outra + 1)
+                                    .arg(lidas[outra].mid(3, 14))
+                                    .arg(primeira + 1)
+                                    .arg(lidas[primeira].mid(3, 14)));
+        }
         // The file's beneficiary replaces the configured one only when asked, and is reported.
         if (LeCedenteRetorno && leitura.Cedente.lido) {
             RIDOzCedente novo = m_cedente;

@@ -126,7 +126,7 @@ TEST(DaycovalRetorno, Cnab400FixtureAndRefusals)
     });
     ConferirCedenteTomado<DaycovalX>(retornoDaycoval(), {
         {"outro código", Trocar(retornoDaycoval(), 0, 27, "99999"), "99999"},
-        {"outro CNPJ", Trocar(retornoDaycoval(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(retornoDaycoval(), 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
 }
 

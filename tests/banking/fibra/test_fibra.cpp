@@ -103,7 +103,7 @@ TEST(FibraRetorno, Cnab400FixtureAndRefusals)
     });
     ConferirCedenteTomado<FibraX>(retornoFibra(), {
         {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999               "), "99999"},
-        {"outro CNPJ", Trocar(retornoFibra(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(retornoFibra(), 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
 }
 

@@ -75,7 +75,7 @@ TEST(IndustrialRetorno, Cnab400FixtureAndRefusals)
     });
     ConferirCedenteTomado<IndustrialX>(retornoIndustrial(), {
         {"outro código", Trocar(retornoIndustrial(), 1, 18, "99999"), "99999"},
-        {"outro CNPJ", Trocar(retornoIndustrial(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(retornoIndustrial(), 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
 }
 

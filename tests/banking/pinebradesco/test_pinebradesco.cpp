@@ -71,7 +71,7 @@ TEST(PineBradescoRetorno, PineFilesOnly)
     });
     ConferirCedenteTomado<PineBradesco>(r, {
         {"outro código", Trocar(r, 0, 27, "99999"), "99999"},
-        {"outro CNPJ", Trocar(r, 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(r, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
 }
 

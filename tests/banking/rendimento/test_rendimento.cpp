@@ -86,7 +86,7 @@ TEST(RendimentoRetorno, Cnab400FixtureAndRefusals)
     });
     ConferirCedenteTomado<RendimentoX>(retornoRendimento(), {
         {"outro código", Trocar(retornoRendimento(), 0, 27, "00000000099999"), "00000000099999"},
-        {"outro CNPJ", Trocar(retornoRendimento(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(retornoRendimento(), 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
 }
 

@@ -115,7 +115,7 @@ TEST(SofisaSantanderRetorno, Cnab400FixtureAndRefusals)
     });
     ConferirCedenteTomado<SofisaX>(retornoSofisa(), {
         {"outra agência", Trocar(retornoSofisa(), 1, 169, "0009"), "0009"},
-        {"outro CNPJ", Trocar(retornoSofisa(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+        {"outro CNPJ", TrocarNosTitulos(retornoSofisa(), 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
     SofisaX y;
     ASSERT_EQ(LerRetornoDe(y.b, Trocar(retornoSofisa(), 0, 77, "033")), QString()) << "033 as well as 637";

@@ -216,6 +216,32 @@ qsizetype LinhasRetorno::OutroInicioQueOCabecalho(qsizetype n) const
     return -1;
 }
 
+qsizetype LinhasRetorno::OutraInscricaoNosTitulos(qsizetype *primeira) const
+{
+    // the record's first 17 characters as bytes (the lines are ASCII or Latin-1 text)
+    const auto inicio = [this](qsizetype i) {
+        if (m_decodificadas) return m_texto[i].left(17).toLatin1();
+        const auto [a, t] = m_faixas[static_cast<size_t>(i)];
+        return QByteArray(m_bytes.constData() + a, std::min<qsizetype>(t, 17));
+    };
+    QByteArray referencia;
+    for (qsizetype i = 1; i < size(); ++i) {
+        const QByteArray r = inicio(i);
+        if (r.size() < 17 || r[0] != '1' || r[1] != '0' || (r[2] != '1' && r[2] != '2')) continue;
+        const QByteArray inscricao = r.mid(3);
+        if (!std::all_of(inscricao.begin(), inscricao.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            !std::any_of(inscricao.begin(), inscricao.end(), [](char c) { return c != '0'; }))
+            continue;
+        if (referencia.isEmpty()) {
+            referencia = inscricao;
+            if (primeira) *primeira = i;
+        } else if (inscricao != referencia) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void LinhasRetorno::Ajustar(int largura, QStringList &avisos)
 {
     int completadas = 0, cortadas = 0;

@@ -174,6 +174,10 @@ public:
     // The first line after the header (0-based) that does not open with the header's first `n`
     // characters, lines left empty skipped; -1 when every one does. Read from the bytes, undecoded.
     qsizetype OutroInicioQueOCabecalho(qsizetype n) const;
+    // CNAB 400: the first title record ("1") whose beneficiary's CPF or CNPJ (type "01" or "02" at
+    // 2-3, digits at 4-17) is not the one the first such record states, with that first record's
+    // index in `primeira`; -1 when they all state one (or none states any).
+    qsizetype OutraInscricaoNosTitulos(qsizetype *primeira) const;
     // Each line to `largura`: a shorter one completed with blanks, a longer one cut when only blanks
     // pass the width and dropped (left empty, noted in `avisos`) otherwise; the notices of how many.
     void Ajustar(int largura, QStringList &avisos);
