@@ -285,23 +285,41 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
     const QByteArray& r = ev.XMLRetorno;
     const QDateTime registro = QDateTime::fromString(textoDaTag(r, "dhRegEvento"), Qt::ISODate);
     if (ev.cStat == 135 || ev.cStat == 136) {
-        funcoes::EmTransacao(db, [&] {
-            ExecuteSQL(QStringLiteral("UPDATE manifesto_destinatario_cte SET protocolo = :pProt, data_evento = :pData, sequencia = :pSeq, "
-                                      "status_manifestacao = :pManif WHERE pk = :pPk"),
-                       {{QStringLiteral(":pProt"), ev.nProt.trimmed().left(15)},
-                        {QStringLiteral(":pData"), data(registro.isValid() ? registro.date() : agora.date())},
-                        {QStringLiteral(":pSeq"), textoDaTag(r, "nSeqEvento").toInt()},
-                        {QStringLiteral(":pManif"), TextoEscolhaCTe(escolha)},
-                        {QStringLiteral(":pPk"), pk}},
-                       db);
-            // an event sent again is answered as the one registered (its protocol): one history row
-            ExecuteSQL(QStringLiteral("INSERT INTO eventos_manifesto_destinatario_cte (chave_cte, data_evento, protocolo, sequencia, "
-                                      "status_manifestacao) SELECT m.chave_cte, m.data_evento, m.protocolo, m.sequencia, "
-                                      "m.status_manifestacao FROM manifesto_destinatario_cte m WHERE m.pk = :pPk AND NOT EXISTS "
-                                      "(SELECT 1 FROM eventos_manifesto_destinatario_cte e WHERE e.chave_cte = m.chave_cte "
-                                      "AND e.protocolo = m.protocolo AND e.sequencia = m.sequencia)"),
-                       {{QStringLiteral(":pPk"), pk}}, db);
-        });
+        const QString protocolo = ev.nProt.trimmed().left(15);
+        // Its commit's answer lost, the event is found recorded by its protocol and told done; with
+        // the connection not made again it is never told as a failure to send again.
+        try {
+            funcoes::EmTransacaoConferida(db, [&] {
+                ExecuteSQL(QStringLiteral("UPDATE manifesto_destinatario_cte SET protocolo = :pProt, data_evento = :pData, sequencia = :pSeq, "
+                                          "status_manifestacao = :pManif WHERE pk = :pPk"),
+                           {{QStringLiteral(":pProt"), protocolo},
+                            {QStringLiteral(":pData"), data(registro.isValid() ? registro.date() : agora.date())},
+                            {QStringLiteral(":pSeq"), textoDaTag(r, "nSeqEvento").toInt()},
+                            {QStringLiteral(":pManif"), TextoEscolhaCTe(escolha)},
+                            {QStringLiteral(":pPk"), pk}},
+                           db);
+                // an event sent again is answered as the one registered (its protocol): one history row
+                ExecuteSQL(QStringLiteral("INSERT INTO eventos_manifesto_destinatario_cte (chave_cte, data_evento, protocolo, sequencia, "
+                                          "status_manifestacao) SELECT m.chave_cte, m.data_evento, m.protocolo, m.sequencia, "
+                                          "m.status_manifestacao FROM manifesto_destinatario_cte m WHERE m.pk = :pPk AND NOT EXISTS "
+                                          "(SELECT 1 FROM eventos_manifesto_destinatario_cte e WHERE e.chave_cte = m.chave_cte "
+                                          "AND e.protocolo = m.protocolo AND e.sequencia = m.sequencia)"),
+                           {{QStringLiteral(":pPk"), pk}}, db);
+            }, [&] {
+                return !protocolo.isEmpty() &&
+                       ValorSQL(QStringLiteral("SELECT 1 FROM manifesto_destinatario_cte m WHERE m.pk = :pPk AND btrim(m.protocolo) = "
+                                               ":pProt AND EXISTS (SELECT 1 FROM eventos_manifesto_destinatario_cte e WHERE "
+                                               "e.chave_cte = m.chave_cte AND e.protocolo = m.protocolo)"),
+                                {{QStringLiteral(":pPk"), pk}, {QStringLiteral(":pProt"), protocolo}}, db)
+                           .isValid();
+            });
+        } catch (const funcoes::EDesfechoIncerto& x) {
+            throw EManifestacaoCTe(funcoes::MensagemDesfechoIncerto(
+                                       {QStringLiteral("a manifestação do CT-e era gravada"), QStringLiteral("ela foi gravada"),
+                                        QStringLiteral("a manifestação do CT-e na lista"), QStringLiteral("manifestar de novo"),
+                                        QStringLiteral("A SEFAZ registrou o evento (protocolo %1).").arg(protocolo)}) +
+                                   u'\r' + funcoes::MensagemErroUsuario(x));
+        }
         if (!ev.Id.isEmpty()) cte.DiarioEventos().Fechar(VIRaUtil::OnlyNumber(ev.Id));
     }
     const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("<infEvento[^>]*Id=\"([^\"]*)\"")).match(QString::fromUtf8(r));

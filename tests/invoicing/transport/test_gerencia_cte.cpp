@@ -741,6 +741,21 @@ TEST_F(GerenciaCTeTeste, ManifestacaoDoDestinatarioCTe)
                                 {{QStringLiteral(":pC"), chave40}}, db)
                   .toInt(),
               1);
+    // the registered event whose recording commit's answer is lost, the connection not made again:
+    // said registered, its recording not known, never the bare error that has it sent again
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("manifestacao_cte_incerta"), [&](QSqlDatabase c) {
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        const QString m = recusa([&] { TransmitirManifestacaoCTe(c, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, just, agora); });
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a manifestação do CT-e era gravada e "
+                                                "não pôde ser refeita: não se sabe se ela foi gravada. A SEFAZ registrou o evento "
+                                                "(protocolo %1).")
+                                     .arg(protocolo.trimmed())))
+            << m.toStdString();
+    });
 }
 
 }  // namespace
