@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <exception>
+
 namespace shell {
 
 bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje)
@@ -169,6 +171,31 @@ QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, Componente
     // journal does not hold yet are written voided before the request leaves, under the lock the
     // sales take their numbers by, so that no sale takes one of them while it is out (a range past
     // the last number used holds the next ones).
+    // One voiding of a series at a time, from the check until its answer is recorded: a second station
+    // asking meanwhile would send the range again (the check finds it only once recorded), and the
+    // refusal of either would give back to the sales numbers the other's voiding took.
+    const funcoes::Parametros serieDoc{{QStringLiteral(":wC"), documento}, {QStringLiteral(":wS"), serie}};
+    if (!funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended('nfce_inutilizacao:' || :wC || ':' || "
+                                          "CAST(:wS AS text), 0))"),
+                           serieDoc, dbRegistro)
+             .toBool())
+        return QStringLiteral("Uma inutilização de números da série %1 está em andamento em outra estação: aguarde o seu fim "
+                              "e confira se a faixa já foi inutilizada antes de pedi-la de novo.")
+            .arg(serie);
+    struct Vez {
+        QSqlDatabase db;
+        const funcoes::Parametros& chave;
+        ~Vez()
+        {
+            try {
+                funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended('nfce_inutilizacao:' || :wC || ':' "
+                                                 "|| CAST(:wS AS text), 0))"),
+                                  chave, db);
+            } catch (const std::exception&) {
+                // the connection gone: the lock went with its session
+            }
+        }
+    } vez{dbRegistro, serieDoc};
     QVariant usado;
     std::vector<int> reservados;
     funcoes::EmTransacao(

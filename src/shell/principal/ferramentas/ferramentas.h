@@ -60,7 +60,8 @@ public:
 // Voids the range: validates it, refuses a used one, raises the component's time-out for the
 // request and restores it, and records an answer 102 on the second connection. The range's numbers
 // are held in the series' journal while the request is out (a refusal gives them back), so a sale
-// never takes one of them. Returns the message for the user.
+// never takes one of them; another station's voiding of the series meanwhile is refused, nothing
+// sent. Returns the message for the user.
 QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, ComponenteInutilizacao& comp,
                             const QString& inicio, const QString& fim, const QString& justificativa,
                             const QString& cnpj, int serie, int ano);

@@ -299,6 +299,71 @@ TEST(ConfiguracaoFiscal, VendaDuranteAInutilizacaoNaoTomaUmNumeroDaFaixa)
     apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = '%1' AND serie = %2").arg(cnpj).arg(serie));
 }
 
+namespace {
+
+// The requests that reached the authority, by range.
+class PedidosContados : public ComponenteInutilizacao {
+public:
+    std::function<void()> duranteOPedido;
+    std::vector<std::pair<qint64, qint64>> pedidos;
+    Resposta resposta{102, QStringLiteral("Inutilizacao homologada"), QStringLiteral("135260000010"), QStringLiteral("<xml/>")};
+    Resposta Inutilizar(const QString&, const QString&, int, int, int, qint64 inicio, qint64 fim) override
+    {
+        pedidos.emplace_back(inicio, fim);
+        if (duranteOPedido) duranteOPedido();
+        return resposta;
+    }
+};
+
+}  // namespace
+
+// Two stations voiding numbers of one series at once: while the first's request is out the second's
+// is refused, saying so, and sends nothing (the same range went to the authority twice; and a
+// refusal of either gave back to the sales numbers that the other's voiding took). Once the first
+// is over the range is found voided, another series is free all along, and the next voiding of the
+// series goes.
+TEST(ConfiguracaoFiscal, InutilizacaoDaMesmaSerieEmDuasEstacoesVaiUmaVez)
+{
+    const QString cnpj = QStringLiteral("12345678000195");
+    const int serie = 8;
+    apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = '%1' AND serie IN (8, 9)").arg(cnpj));
+    apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio BETWEEN 901 AND 999"));
+    const QString nome = QStringLiteral("inutilizacao_segunda_estacao");
+    PedidosContados primeira, segunda;
+    QString respostaSegunda, outraSerie;
+    {
+        QSqlDatabase outra = qvrtest::openConnection(nome);
+        const auto inutilizar = [&](QSqlDatabase db, ComponenteInutilizacao& comp, const char* ini, const char* fim, int s) {
+            return InutilizarNumeracao(db, db, comp, QLatin1String(ini), QLatin1String(fim),
+                                       QStringLiteral("Numeracao pulada por falha do sistema"), cnpj, s, 2026);
+        };
+        primeira.duranteOPedido = [&] {
+            respostaSegunda = inutilizar(outra, segunda, "901", "903", serie);
+            outraSerie = inutilizar(outra, segunda, "950", "950", serie + 1);
+        };
+        EXPECT_EQ(inutilizar(apoio::db(), primeira, "901", "903", serie), QStringLiteral("Inutilizado com sucesso!"));
+        EXPECT_EQ(respostaSegunda, QStringLiteral("Uma inutilização de números da série 8 está em andamento em outra "
+                                                  "estação: aguarde o seu fim e confira se a faixa já foi inutilizada "
+                                                  "antes de pedi-la de novo."));
+        EXPECT_EQ(outraSerie, QStringLiteral("Inutilizado com sucesso!"));
+        EXPECT_EQ(segunda.pedidos, (std::vector<std::pair<qint64, qint64>>{{950, 950}}));
+        EXPECT_EQ(primeira.pedidos, (std::vector<std::pair<qint64, qint64>>{{901, 903}}));
+        // over: the range stands voided, and the series takes the next voiding
+        EXPECT_TRUE(inutilizar(outra, segunda, "902", "902", serie).startsWith(QStringLiteral("Um numero da faixa já foi utilizado!")));
+        EXPECT_EQ(inutilizar(outra, segunda, "904", "904", serie), QStringLiteral("Inutilizado com sucesso!"));
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(segunda.pedidos.size(), 2u);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ',' ORDER BY numero) FROM "
+                                          "nfce_documentos WHERE cnpj = '%1' AND serie = %2")
+                               .arg(cnpj)
+                               .arg(serie))
+                  .toString(),
+              QStringLiteral("901:INUTILIZADO,902:INUTILIZADO,903:INUTILIZADO,904:INUTILIZADO"));
+    apoio::sql(QStringLiteral("DELETE FROM nfce_documentos WHERE cnpj = '%1' AND serie IN (8, 9)").arg(cnpj));
+}
+
 // The voiding tool over the real component configured from the station's row, against the local
 // authority: a 102 recorded with its protocol and ProcInutNFe, a range the authority already voided
 // (563) and a used number (241) shown and not recorded, a request that cannot go out shown as the
