@@ -7,13 +7,20 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QThread>
+#include <QWindow>
 
 #include <cstdio>
+
+// Delivers a key as the window system does (the window's shortcuts, then its focus widget); Qt's GUI
+// library exports it for its test library.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace shell {
 
@@ -32,6 +39,21 @@ void desfazerTransacoesAbertas()
             // a lost connection has nothing left to undo
         }
     }
+}
+
+// A menu the keys opened and moved off within one turn of the loop (Alt+U, then Right onto the bar's
+// "Sair", which has no menu) may have its activation handed over by the window system once it has
+// closed: Qt then holds that hidden menu as the active window and the window system's keys go to
+// it, lost. The window the menu was opened from, which takes them back; none for any other window.
+QWidget* donoDoMenuFechado(QObject* receptor)
+{
+    auto* janela = qobject_cast<QWindow*>(receptor);
+    if (!janela || QApplication::activePopupWidget()) return nullptr;
+    const QWidget* menu = QApplication::activeWindow();
+    if (!menu || menu->windowHandle() != janela || menu->windowType() != Qt::Popup || menu->isVisible()) return nullptr;
+    for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
+        if (p->window()->windowType() != Qt::Popup) return p->window()->isVisible() ? p->window() : nullptr;
+    return nullptr;
 }
 
 }  // namespace
@@ -75,6 +97,19 @@ bool AplicacaoProtegida::notify(QObject* receptor, QEvent* evento)
         // a window is not freed under its own key's handling; a second trigger of a window whose
         // first is still being handled goes nowhere
         if (funcoes::SegundoDisparo::AdiarExclusao(receptor, evento)) return true;
+        if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease) && evento->spontaneous()) {
+            if (QWidget* dono = donoDoMenuFechado(receptor)) {
+                dono->activateWindow();
+                QApplication::setActiveWindow(dono);
+                const auto* k = static_cast<QKeyEvent*>(evento);
+                if (QWindow* janela = dono->windowHandle()) {
+                    funcoes::TeclaGuardadaEmEntrega digitada(k->timestamp(), k->keyCombination());
+                    qt_handleKeyEvent(janela, k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                                      ushort(k->count()));
+                }
+                return true;
+            }
+        }
         funcoes::SegundoDisparo disparo(receptor, evento);
         if (disparo.recusado()) return true;
         const QEvent::Type t = evento->type();

@@ -336,3 +336,39 @@ TEST(AplicacaoProtegida, LetraDoMenuComUmCampoQuePerguntaAoSairNaoEncerraOProgra
     EXPECT_GE(perguntas, 1);
     menu->hide();
 }
+
+// Alt+U, Right, Right onto the bar's "Sair" (which has no menu), Return, typed as fast as the loop
+// takes them: the activation the window system hands each menu it shows may come once that menu has
+// closed; the window the menus were opened from keeps the keys, and the Return runs "Sair".
+TEST(AplicacaoProtegida, MenuFechadoAntesDeSuaAtivacaoNaoFicaComAsTeclas)
+{
+    QMainWindow janela;
+    janela.menuBar()->addMenu(QStringLiteral("&Utilitários"))->addAction(QStringLiteral("Calculadora"));
+    janela.menuBar()->addMenu(QStringLiteral("Configurações"))->addAction(QStringLiteral("Parâmetros"));
+    int saidas = 0;
+    QAction* sair = janela.menuBar()->addAction(QStringLiteral("&Sair"));
+    QObject::connect(sair, &QAction::triggered, &janela, [&saidas] { ++saidas; });
+    janela.setCentralWidget(new QLineEdit);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    struct Tecla {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        bool vez;   // the loop turns before the next key (the two Rights come in one turn)
+    };
+    QStringList caminho;
+    for (const Tecla& t : {Tecla{Qt::Key_U, Qt::AltModifier, true}, Tecla{Qt::Key_Right, {}, false},
+                           Tecla{Qt::Key_Right, {}, true}, Tecla{Qt::Key_Return, {}, true}}) {
+        // where the window system's keys go: the menu open, else the window Qt holds active
+        QWidget* alvo = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeWindow();
+        ASSERT_NE(alvo, nullptr);
+        caminho << QString::fromLatin1(alvo->metaObject()->className()) + (alvo->isVisible() ? QString() : QStringLiteral(" (oculta)"));
+        QPointer<QWindow> w = alvo->windowHandle();
+        qt_handleKeyEvent(w, QEvent::KeyPress, t.tecla, t.modificadores);
+        if (w) qt_handleKeyEvent(w, QEvent::KeyRelease, t.tecla, t.modificadores);
+        if (t.vez) QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(saidas, 1) << caminho.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QApplication::activeWindow(), &janela);
+}
