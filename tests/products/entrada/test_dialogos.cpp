@@ -90,6 +90,28 @@ void digitarValor(funcoes::EditorValor* e, const QString& texto)
 // The station's NF-e component as the import uses it: schemas of the project, nothing saved.
 void configurarNfeDlg(RIDOzNFe& nfe) { qvrtest::ConfigurarNFeDosTestes(nfe); }
 
+// The desk's services over the authorised sample (a supplier's note to 27373722000148) and `nfe`,
+// the manager's release given at once.
+ServicosDesk servicosDaAmostraDlg(RIDOzNFe& nfe)
+{
+    ServicosDesk s;
+    s.escolherXml = [](QWidget*) {
+        return qEnvironmentVariable("QVR_SOURCE_DIR") +
+               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
+    };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        return o;
+    };
+    s.liberarGerente = [] {
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
+        return true;
+    };
+    return s;
+}
+
 // The grid takes a product with a fiscal profile: the oil gets one.
 void perfilFiscalDoAzeite()
 {
@@ -226,21 +248,7 @@ TEST_F(DialogosEntrada, XmlDeDesfechoIncertoImportadoDeNovoTrazOsItens)
     RIDOzNFe nfe;
     configurarNfeDlg(nfe);
     platform::ScriptedMessageBox caixas;
-    ServicosDesk s;
-    s.escolherXml = [](QWidget*) {
-        return qEnvironmentVariable("QVR_SOURCE_DIR") +
-               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
-    };
-    s.componenteNFe = [&nfe] { return &nfe; };
-    s.opcoesImportacao = [] {
-        OpcoesImportacao o;
-        o.cnpjEmpresa = QStringLiteral("27373722000148");
-        return o;
-    };
-    s.liberarGerente = [] {
-        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
-        return true;
-    };
+    ServicosDesk s = servicosDaAmostraDlg(nfe);
     int revisoes = 0;
     s.mostrarDialogo = [&](QDialog& d) {
         if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
@@ -349,21 +357,7 @@ TEST_F(DialogosEntrada, NaoImportarItensDeixaIncluirAMao)
     RIDOzNFe nfe;
     configurarNfeDlg(nfe);
     platform::ScriptedMessageBox caixas;
-    ServicosDesk s;
-    s.escolherXml = [](QWidget*) {
-        return qEnvironmentVariable("QVR_SOURCE_DIR") +
-               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
-    };
-    s.componenteNFe = [&nfe] { return &nfe; };
-    s.opcoesImportacao = [] {
-        OpcoesImportacao o;
-        o.cnpjEmpresa = QStringLiteral("27373722000148");
-        return o;
-    };
-    s.liberarGerente = [] {
-        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
-        return true;
-    };
+    ServicosDesk s = servicosDaAmostraDlg(nfe);
     bool abriuItens = false;
     s.mostrarDialogo = [&](QDialog& d) {
         if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
