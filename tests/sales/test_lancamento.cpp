@@ -575,6 +575,66 @@ QString movimentosGravados(const QString& cupom)
 // A sale with a product on two lines and again inside a kit, a kit, a grid item and a lot item: its
 // stock moves, written by the posting's one statement, are the rows moving each item on its own
 // writes (each product's history chained in code order, then as the posting lists the moves).
+// Two counters hold the last units of one lot (a serial number is a lot of one): each took them
+// while the lot still had them, and both confirm at once. Only what the lot holds is sold: the
+// second is refused naming the lot, its sale left whole on its station; both go through when the
+// lot holds both.
+TEST_F(Lancamento, UltimasUnidadesDoLoteEmDuasEstacoes)
+{
+    struct Caso {
+        const char* nome;
+        int noLote;
+        const char* primeira;
+        const char* segunda;
+        bool ambas;
+        const char* fica;  // what the lot keeps
+    };
+    for (const Caso& c : {Caso{"numero de serie", 1, "1", "1", false, "0.00"}, Caso{"lote", 3, "2", "2", false, "1.00"},
+                          Caso{"fracao", 1, "0.6", "0.6", false, "0.00"},
+                          Caso{"cabem as duas", 3, "1", "2", true, "0.00"}}) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (pk, codigo_produto, lote, validade, qtd) VALUES (7, 102, "
+                                  "'SN-7781', '2027-05-31', %1)")
+                       .arg(c.noLote),
+                   banco());
+        for (int e = 1; e <= 2; ++e) {
+            const char* q = e == 1 ? c.primeira : c.segunda;
+            abrirVenda(banco(), e, QStringLiteral("V"), {{102, q, "4.00", "4.00"}});
+            const TabelasVenda t(e);
+            ExecuteSQL(QStringLiteral("UPDATE %1 SET lote = 'S'; INSERT INTO %2 (codigo_produto, lote, lote_pk, qtd) "
+                                      "VALUES (102, 'SN-7781', 7, %3)")
+                           .arg(t.vendas2, t.lote, QLatin1String(q)),
+                       banco());
+        }
+        std::vector<ResultadoLancamento> r(2);
+        std::latch juntas(2);
+        std::vector<std::thread> th;
+        for (int e = 1; e <= 2; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("lote%1").arg(e));
+                juntas.arrive_and_wait();
+                r[e - 1] = Lancar(db, pedido(e));
+            });
+        for (auto& t : th) t.join();
+        if (c.ambas) {
+            EXPECT_TRUE(r[0].lancado && r[1].lancado) << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
+            EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QLatin1String(c.fica));
+            continue;
+        }
+        ASSERT_NE(r[0].lancado, r[1].lancado) << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
+        const int recusada = r[0].lancado ? 2 : 1;
+        const QString m = r[size_t(recusada - 1)].mensagem;
+        EXPECT_TRUE(m.contains(QStringLiteral("SN-7781")) && m.contains(QStringLiteral("102"))) << m.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 1);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_lote"), 1);
+        EXPECT_EQ(linhasAbertas(recusada), 3);
+        EXPECT_EQ(linhasAbertas(3 - recusada), 0);
+        // the lot keeps what the sale that went through left of it (moved by whole units)
+        EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QLatin1String(c.fica));
+    }
+}
+
 TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (201, 'CESTA', 'UN', 10, "

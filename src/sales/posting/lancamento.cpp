@@ -532,6 +532,12 @@ struct VendaEmCurso {
     // Every stock move of the posting, written at once at the end, in product order.
     std::vector<UFuncoesProdutos::ItemBaixa> lista;
     std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
+    // What the sale takes of each lot (by its key), as the lot rows hold it and as the stock moves it.
+    struct LoteTomado {
+        QString produto, lote;
+        Decimal tomado, movido;
+    };
+    std::map<int, LoteTomado> lotes;
     Saida saida;
     // The statements of the steps that need no answer before the next step's (the register's check,
     // the header, the lines, the cash receivable, the stock moves): queued, and sent in one trip
@@ -549,6 +555,7 @@ struct VendaEmCurso {
 const QString kRecusaCaixa = QStringLiteral("caixa");
 const QString kRecusaCredito = QStringLiteral("credito");
 const QString kRecusaCashback = QStringLiteral("cashback");
+const QString kRecusaLote = QStringLiteral("lote");
 
 void RecusarSeDoServidor(const EDatabaseError& e)
 {
@@ -562,6 +569,21 @@ void RecusarSeDoServidor(const EDatabaseError& e)
         throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
 }
 
+// A lot that no longer holds what the sale takes of it (another station sold it since the clerk
+// took it): named, so the clerk corrects the item.
+void RecusarLote(const VendaEmCurso& s, const EDatabaseError& e)
+{
+    const auto recusa = funcoes::RecusaDoServidor(e);
+    if (!recusa || recusa->first != kRecusaLote) return;
+    const auto it = s.lotes.find(recusa->second.toInt());
+    const QString lote = it == s.lotes.end() ? recusa->second : it->second.lote;
+    const QString produto = it == s.lotes.end() ? QString() : it->second.produto;
+    throw EVenda(QStringLiteral("Quantidade Superior a Disponível no Estoque do lote %1 do produto %2: outra venda o "
+                                "tomou enquanto esta estava aberta. Nada foi gravado; corrija o lote do item e confirme "
+                                "a venda novamente.")
+                     .arg(lote, produto));
+}
+
 // What the steps queued is sent (one trip), in the order queued. A statement that failed ends the
 // trip there (the server skips the rest, a queued COMMIT with it); a refusal it made is raised as
 // the step's own.
@@ -573,6 +595,7 @@ void Descarregar(const VendaEmCurso& s)
         // the server answered with an error: nothing of the trip from there, its COMMIT included, ran
         if (s.confirmando && !e.IsConnectionLost()) *s.confirmando = false;
         RecusarSeDoServidor(e);
+        RecusarLote(s, e);
         throw;
     }
 }
@@ -972,11 +995,18 @@ void CopiarGradesELotes(VendaEmCurso& s)
                                              "qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
                                              "(SELECT pl.validade FROM produto_lote pl WHERE pl.pk = g.lote_pk), g.qtd, "
                                              "m.novo FROM "),
-                              s.p.t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
+                              s.p.t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0), lote"));
         for (const auto& l : g.linhas) {
             const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
+            if (it == linhaLote.end()) continue;
             // Lot stock moves by whole units, as the lot table has always been moved.
-            if (it != linhaLote.end()) s.lista[it->second].lotes.push_back({Int(l[1]), Dec(l[2]).roundTo(0)});
+            const UFuncoesProdutos::LoteBaixa b{Int(l[1]), Dec(l[2]).roundTo(0)};
+            s.lista[it->second].lotes.push_back(b);
+            VendaEmCurso::LoteTomado& t = s.lotes[b.pk];
+            t.produto = Txt(l[0]);
+            t.lote = Txt(l[3]);
+            t.tomado = t.tomado + Dec(l[2]);
+            t.movido = t.movido + b.quantidade;
         }
     }
 }
@@ -1271,6 +1301,31 @@ void DevolverCondicionais(VendaEmCurso& s)
     }
 }
 
+// Each lot the sale takes must still have held what the lot rows take of it: the clerk took them
+// while it did, and another station may have sold them since (a serial number sold twice). Read
+// under the lock the stock move took, with what this sale moved of it added back; refused on the
+// server, naming the lot. The unanswered sale of an NFC-e is reversed at once and not checked: its
+// re-post is.
+void ConferirLotes(const VendaEmCurso& s)
+{
+    if (s.lotes.empty() || s.v.semRetorno) return;
+    static const QString sql =
+        QStringLiteral("SELECT CASE WHEN COALESCE(o.qtd, 0) + x.movido < x.tomado THEN ") +
+        funcoes::SqlRecusa(kRecusaLote, QStringLiteral("o.pk")) +
+        QStringLiteral(" END FROM produto_lote o JOIN unnest($1::integer[], $2::numeric[], $3::numeric[]) AS x(pk, "
+                       "movido, tomado) ON o.pk = x.pk ORDER BY o.pk");
+    std::vector<int> pks;
+    std::vector<Decimal> movidos, tomados;
+    for (const auto& [pk, t] : s.lotes) {
+        pks.push_back(pk);
+        movidos.push_back(t.movido);
+        tomados.push_back(t.tomado);
+    }
+    const auto dec = [](const Decimal& d) { return d.toShortString(); };
+    s.fila.AdicionarPreparado(sql, {Vetor(pks, [](int pk) { return QString::number(pk); }), Vetor(movidos, dec),
+                                    Vetor(tomados, dec)});
+}
+
 // Every stock move of the posting at once, in product order (queued). The conditional returns move
 // the stock whatever the setting says: when it is off they are the only product moves.
 void MoverEstoque(VendaEmCurso& s)
@@ -1279,6 +1334,7 @@ void MoverEstoque(VendaEmCurso& s)
     if (!s.lista.empty())
         UFuncoesProdutos::BaixaEstoqueListaRecusandoNoServidor(s.estoque, s.cfg, s.numero, cab.emissao,
                                                                 std::move(s.lista), s.fila);
+    ConferirLotes(s);
     if (!s.devolucoes.empty()) {
         UFuncoesProdutos::Configuracao sempre = s.cfg;
         sempre.baixarEstoque = true;
