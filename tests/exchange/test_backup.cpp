@@ -515,7 +515,13 @@ TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
         {"\\connect", escrever(QStringLiteral("connect.sql"), QStringLiteral("\\connect %1\nUPDATE em_uso SET x = 0;\n")
                                                                  .arg(alvo.database).toUtf8()), naoE},
         {"dump truncado", escrever(QStringLiteral("truncado.backup"), dumpInteiro.left(dumpInteiro.size() * 2 / 3)),
-         QStringLiteral("não")},
+         QStringLiteral("o arquivo está incompleto (cortado")},
+        {"dump de um PostgreSQL mais novo", escrever(QStringLiteral("novo.backup"), [&] {
+             QByteArray b = dumpInteiro;
+             b[6] = char(99);  // the archive's minor version, after "PGDMP" and its major
+             return b;
+         }()),
+         QStringLiteral("foi gravado por uma versão do PostgreSQL mais nova que a desta instalação (formato 1.99")},
         {"zip truncado", escrever(QStringLiteral("truncado.zip"), inteiro.left(inteiro.size() / 2)),
          QStringLiteral("não é um arquivo compactado íntegro: não é um arquivo zip (cortado ou de outro formato)")},
         {"zip de outra coisa", escrever(QStringLiteral("outro.zip"), QByteArray("PK\x03\x04 lixo lixo lixo")), QStringLiteral("íntegro")},

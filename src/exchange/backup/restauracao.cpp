@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +30,21 @@ QByteArray inicio(const QString& arquivo)
 {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.read(8) : QByteArray();
+}
+
+// What pg_restore's words mean for the clerk, in the program's: a file cut short, or one written by
+// a later PostgreSQL than this installation's; empty for anything else (its words are shown as they are).
+QString MotivoDoPgRestore(const QString& erros)
+{
+    static const QRegularExpression versao(QStringLiteral("unsupported version \\(([0-9.]+)\\) in file header"));
+    if (const QRegularExpressionMatch m = versao.match(erros); m.hasMatch())
+        return QStringLiteral("ele foi gravado por uma versão do PostgreSQL mais nova que a desta instalação (formato %1 do "
+                              "arquivo): restaure-o num servidor dessa versão ou atualize o PostgreSQL desta instalação.")
+            .arg(m.captured(1));
+    if (erros.contains(QLatin1String("end of file")) || erros.contains(QLatin1String("could not read from input file")))
+        return QStringLiteral("o arquivo está incompleto (cortado: a cópia ou o download terminou antes do fim); use uma "
+                              "cópia inteira do backup.");
+    return {};
 }
 
 QString naoEBackup(const QString& arquivo)
@@ -68,6 +84,9 @@ ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const Fer
     } else {
         const ExecucaoFerramenta l = f.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), lista}, QString());
         if (l.Ok()) r.ok = true;
+        else if (const QString m = MotivoDoPgRestore(l.erros); !m.isEmpty())
+            r.erro = QStringLiteral("O backup %1 não pôde ser lido: %2").arg(arquivo, m) + u'\r' + QStringLiteral("Detalhe: ") +
+                     l.erros.trimmed();
         else r.erro = QStringLiteral("O backup %1 não pôde ser lido: %2").arg(arquivo, l.erros);
     }
     if (!r.ok && r.temporario) {
@@ -684,8 +703,10 @@ ResultadoRestauracao Restauracao::Rodar()
     }
     if (!rest.Ok()) {
         descartarNovo();
+        const QString motivo = MotivoDoPgRestore(rest.erros);
         return falha(QStringLiteral("O backup não pôde ser restaurado; o banco de dados em uso não foi alterado.") + u'\r' +
-                     QStringLiteral("Erro: ") + rest.erros + guardado);
+                     (motivo.isEmpty() ? QString() : QStringLiteral("No backup, ") + motivo + u'\r') + QStringLiteral("Erro: ") +
+                     rest.erros + guardado);
     }
     passo(QStringLiteral("Conferindo as tabelas restauradas..."));
     if (const QString m = conferirNovo(novo); !m.isEmpty()) {
