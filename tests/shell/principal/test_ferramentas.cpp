@@ -2,6 +2,7 @@
 // the stock, the SNGPC cycle, the voiding with a stand-in component, and the idle watcher on an
 // injected clock.
 #include "apoio.h"
+#include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/exception.h"
@@ -66,6 +67,32 @@ TEST(Ferramentas, ZerarEstoqueDeixaAuditoriaELogDoGerente)
                                           "produtos_estoque WHERE codigo_produto IN (7101, 7102)"))
                   .toString(),
               QStringLiteral("7101:5.00>0.00:ZERAR ESTOQUE PRODUTOS 7102:-2.50>0.00:ZERAR ESTOQUE PRODUTOS"));
+}
+
+// Two stations zeroing at once: the second waits for the first's rows and finds nothing left to
+// zero, so each product's stock moves once in its history.
+TEST(Ferramentas, ZerarEstoqueEmDuasEstacoesMoveUmaVez)
+{
+    apoio::sql(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, estoque, ativo) VALUES (7111, 'Z1', 'UN', 1, 4, "
+                              "true), (7112, 'Z2', 'UN', 1, -1, true) ON CONFLICT (codigo) DO UPDATE SET estoque = "
+                              "EXCLUDED.estoque"));
+    DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(apoio::db());
+    int primeira = -1, segunda = -1;
+    const QString falha = qvrtest::DuranteTransacao(
+        QStringLiteral("zerar"),
+        [&](QSqlDatabase db) { primeira = ZerarEstoque(db, QStringLiteral("1-ana"), QStringLiteral("gerente1"), 1); },
+        [&](QSqlDatabase db) { segunda = ZerarEstoque(db, QStringLiteral("2-bia"), QStringLiteral("gerente1"), 2); });
+    DefinirZerarEstoque(nullptr);
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_GE(primeira, 2);
+    EXPECT_EQ(segunda, 0);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM produtos WHERE coalesce(estoque, 0) <> 0")).toInt(), 0);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd_antiga::numeric(14,2) || '>' || "
+                                          "qtd_nova::numeric(14,2), ' ' ORDER BY codigo_produto, lancamento) FROM "
+                                          "produtos_estoque WHERE codigo_produto IN (7111, 7112)"))
+                  .toString(),
+              QStringLiteral("7111:4.00>0.00 7112:-1.00>0.00"));
 }
 
 TEST(Ferramentas, CicloSngpcEFalhaNoMeioNaoMudaNada)
