@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace registries {
 
 namespace {
@@ -366,8 +368,14 @@ bool ControladorRegistro::Excluir()
 {
     if (!decl_.exclusao || Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
     if (!decl_.avisoExclusao.isEmpty()) interlocutor().alerta(decl_.avisoExclusao);
-    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     const QVariant chave = linhas_.at(atual_).value(decl_.chave);
+    if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    // the row asked about, found again: what ran while the question waited (a second deletion of
+    // it asked over the question) may have taken it from the list, and the row after it its place
+    const auto achada = std::find_if(linhas_.cbegin(), linhas_.cend(),
+                                     [&](const QVariantMap& l) { return l.value(decl_.chave) == chave; });
+    if (achada == linhas_.cend()) return false;
+    atual_ = int(achada - linhas_.cbegin());
     QStringList usos;
     std::optional<Recusa> recusa;
     try {

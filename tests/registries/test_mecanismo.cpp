@@ -585,3 +585,50 @@ TEST_F(Mecanismo, NewRecordWhoseOutcomeIsUnknownIsNotToldFailed)
         << falas[0].toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM marca WHERE nome = 'MARCA SEM VOLTA'")), 1);
 }
+
+namespace {
+
+// A clerk whose "Sim" to the deletion's question comes after a second deletion asked over it, that
+// one answered "Sim" too (the form's Excluir pressed again while the first question waited).
+struct SegundaExclusaoNaPergunta : platform::InterlocutorRoteiro {
+    ControladorRegistro* c = nullptr;
+    int perguntas = 0;
+    bool pergunta(const QString& texto, const QString& titulo, bool simPadrao) override
+    {
+        if (++perguntas == 1) c->Excluir();
+        InterlocutorRoteiro::pergunta(texto, titulo, simPadrao);
+        return true;
+    }
+};
+
+}  // namespace
+
+// Two deletions of one row, the second asked while the first's question waits: the row is deleted
+// once, and the first, answered after, deletes no other row in its place (the row it asked about
+// was gone, and the one after it took its place: the program deleted it, or died on an empty list).
+TEST_F(Mecanismo, ADeletionAnsweredAfterASecondOneOfTheSameRowDeletesNoOtherRow)
+{
+    caixas.reset();
+    sql(QStringLiteral("DELETE FROM cobradores WHERE nome LIKE 'COBRADOR DUPLO%'"));
+    const int primeiro = valor(QStringLiteral("INSERT INTO cobradores (nome) VALUES ('COBRADOR DUPLO A') RETURNING codigo")).toInt();
+    const int segundo = valor(QStringLiteral("INSERT INTO cobradores (nome) VALUES ('COBRADOR DUPLO B') RETURNING codigo")).toInt();
+    for (const int linhas : {2, 1}) {
+        SCOPED_TRACE(linhas);
+        if (linhas == 1) sql(QStringLiteral("DELETE FROM cobradores WHERE codigo = %1").arg(segundo));
+        if (conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE codigo = %1").arg(primeiro)) == 0)
+            sql(QStringLiteral("INSERT INTO cobradores (codigo, nome) VALUES (%1, 'COBRADOR DUPLO A')").arg(primeiro));
+        SegundaExclusaoNaPergunta quem;
+        ControladorRegistro c(CadastroCobradores(), db());
+        quem.c = &c;
+        c.usarInterlocutor(quem);
+        c.Abrir();
+        ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("nome")), QStringLiteral("COBRADOR DUPLO")));
+        ASSERT_EQ(c.Linhas(), linhas);
+        c.Primeiro();
+        EXPECT_FALSE(c.Excluir());
+        EXPECT_EQ(quem.perguntas, 2);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE codigo = %1").arg(primeiro)), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE nome LIKE 'COBRADOR DUPLO%'")), linhas - 1);
+        EXPECT_EQ(c.Linhas(), linhas - 1);
+    }
+}
