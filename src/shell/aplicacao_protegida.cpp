@@ -63,6 +63,14 @@ AplicacaoProtegida::AplicacaoProtegida(int& argc, char** argv) : QApplication(ar
 QString AplicacaoProtegida::MensagemFalha(const std::exception* e)
 {
     const QString causa = e ? funcoes::MensagemErroUsuario(*e) : QStringLiteral("Erro interno desconhecido.");
+    // a commit whose answer was lost, the connection not made again: it may stand, and done again
+    // on the word that nothing was written it would stand twice
+    if (e && funcoes::DesfechoIncerto(*e))
+        return funcoes::MensagemDesfechoIncerto({QStringLiteral("a operação era gravada"), QStringLiteral("ela foi gravada"),
+                                                 QStringLiteral("o que ela grava (a janela aberta de novo)"),
+                                                 QStringLiteral("repeti-la"),
+                                                 QStringLiteral("O programa e as outras janelas continuam abertos.")}) +
+               QStringLiteral("\r\r") + causa;
     return QStringLiteral("A operação não foi concluída e nada dela foi gravado.\r\r%1\r\r"
                           "O programa e as outras janelas continuam abertos: confira os dados informados e tente de novo. "
                           "Se o erro se repetir, anote esta mensagem e chame o suporte.")

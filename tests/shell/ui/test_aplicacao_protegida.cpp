@@ -6,6 +6,7 @@
 #include "shell/ui/janela_mdi.h"
 #include "shell/funcoes_sql.h"
 #include "platform/messagebox.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -75,6 +76,44 @@ TEST(AplicacaoProtegida, ErroDoBancoNumBotaoNaoEncerraOPrograma)
     EXPECT_TRUE(QTest::qWaitFor([&] { return rodou; }));
     funcoes::ExecuteSQL(QStringLiteral("UPDATE protegida SET nome = 'DEPOIS' WHERE codigo = 1"), db);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nome FROM protegida WHERE codigo = 1"), {}, db).toString(), QStringLiteral("DEPOIS"));
+}
+
+// A button's write whose commit's answer is lost, the connection not made again, escaping its slot:
+// the loop's message says that whether it was saved is not known and to check before doing it again,
+// never that nothing of it was saved (done again, it would stand twice).
+TEST(AplicacaoProtegida, DesfechoIncertoNumBotaoNaoEDitoNaoGravado)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("aplicacao_protegida"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM outras_despesas WHERE descricao_despesa = 'DESFECHO DO LACO'"), db);
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("aplicacao_protegida_incerta"), [&](QSqlDatabase rede) {
+        QPushButton gravar(QStringLiteral("Gravar"));
+        QObject::connect(&gravar, &QPushButton::clicked, [&] {
+            funcoes::InsereConferido(rede,
+                                     QStringLiteral("INSERT INTO outras_despesas (descricao_despesa, valor) VALUES ('DESFECHO DO "
+                                                    "LACO', 1) RETURNING id"),
+                                     {}, QStringLiteral("outras_despesas"), QStringLiteral("id"));
+        });
+        gravar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&gravar));
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        QTest::mouseClick(&gravar, Qt::LeftButton);
+        proxy.RecusarLigacoes(false);
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(caixas.count(), 1);
+    const QString m = caixas.last().text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a operação era gravada e não pôde ser "
+                                            "refeita: não se sabe se ela foi gravada.")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("nada dela foi gravado"))) << m.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM outras_despesas WHERE descricao_despesa = 'DESFECHO DO LACO'"),
+                                {}, db)
+                  .toInt(),
+              1);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM outras_despesas WHERE descricao_despesa = 'DESFECHO DO LACO'"), db);
 }
 
 // Any exception, also one of no standard kind, stops at the loop with a message.
