@@ -177,23 +177,12 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     configurarNfeDlg(nfe);
 
     platform::ScriptedMessageBox caixas;
-    ServicosDesk s;
     // A re-indented authorised sample: its signature does not verify, so the release is asked.
-    s.escolherXml = [](QWidget*) {
-        return qEnvironmentVariable("QVR_SOURCE_DIR") +
-               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
-    };
-    s.componenteNFe = [&nfe] { return &nfe; };
-    s.opcoesImportacao = [] {
-        OpcoesImportacao o;
-        o.cnpjEmpresa = QStringLiteral("27373722000148");
-        return o;
-    };
+    ServicosDesk s = servicosDaAmostraDlg(nfe);
     int liberacoes = 0;
-    s.liberarGerente = [&liberacoes] {
+    s.liberarGerente = [&liberacoes, dar = s.liberarGerente] {
         ++liberacoes;
-        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
-        return true;
+        return dar();
     };
     bool revisou = false, abriuItens = false;
     s.mostrarDialogo = [&](QDialog& d) {
