@@ -201,13 +201,16 @@ bool SegundoDisparo::AdiarExclusao(QObject* receptor, QEvent* evento)
 namespace {
 
 // A trigger handed over while a window's keys typed during its work are delivered, typed once that
-// work was over.
+// work was over. The window system's clock counts whole milliseconds and the end is reckoned from
+// the trigger's time of typing, never after the true end: a key of the millisecond the work ended
+// in was typed at its end (a second press within a millisecond is no clerk's, and the burst's check
+// refuses the same key again anyway).
 bool digitadaDepois(const QEvent* evento)
 {
     if (!g_drenandoAte) return false;
     const ulong quando =
         evento->type() == QEvent::KeyPress ? tempoDeDigitacao(static_cast<const QKeyEvent*>(evento)) : g_tempoDaTecla;
-    return quando > g_drenandoAte;
+    return quando >= g_drenandoAte;
 }
 
 }  // namespace

@@ -262,6 +262,47 @@ TEST(AplicacaoProtegida, TeclaDigitadaDepoisDoTrabalhoDaLetraNaoERecusada)
     EXPECT_EQ(buscas, 1);
 }
 
+// A key typed in the very millisecond the letter's work ended (the window system's clock counts
+// whole milliseconds), handed over with what was typed during the work, is a press of its own: each
+// round types a letter whose work ends at once and the next key right behind its end.
+TEST(AplicacaoProtegida, TeclaDigitadaNoMilissegundoDoFimDoTrabalhoNaoERecusada)
+{
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    auto* juntar = new QPushButton(QStringLiteral("&Juntar"), j.form);
+    j.form->layout()->addWidget(juntar);
+    int buscas = 0, trabalhos = 0;
+    for (const Qt::Key k : {Qt::Key_F3, Qt::Key_F4})
+        QObject::connect(new QShortcut(QKeySequence(k), j.form), &QShortcut::activated, [&buscas] { ++buscas; });
+    j.area->addSubWindow(j.form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    j.campo->setFocus();
+    QWindow* w = principal.windowHandle();
+    const auto teclar = [w](int tecla, Qt::KeyboardModifiers m, const QString& texto) {
+        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
+    };
+    // the key right behind: typed once the work is over, from the loop's next turn
+    int seguinte = Qt::Key_F3;
+    const auto trabalho = [&] {
+        ++trabalhos;
+        QTimer::singleShot(0, &principal, [&teclar, &seguinte] { teclar(seguinte, Qt::NoModifier, QString()); });
+    };
+    QObject::connect(j.iniciar, &QPushButton::clicked, trabalho);
+    QObject::connect(juntar, &QPushButton::clicked, trabalho);
+    // the letters and the keys behind them alternate: none is a second press of the one before
+    constexpr int kRodadas = 8;
+    for (int r = 0; r < kRodadas; ++r) {
+        seguinte = r % 2 ? Qt::Key_F4 : Qt::Key_F3;
+        if (r % 2) teclar(Qt::Key_J, Qt::AltModifier, QStringLiteral("j"));
+        else teclar(Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    }
+    EXPECT_EQ(trabalhos, kRodadas);
+    EXPECT_EQ(buscas, kRodadas);
+}
+
 // A child window's "&Iniciar" pressed by its letter, at the main window's handle, runs a work that
 // waits (painting, a box): Esc typed meanwhile closes the window, and it is freed once the work is
 // over, never under it (the work went on with its fields gone).
