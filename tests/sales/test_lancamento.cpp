@@ -462,6 +462,62 @@ TEST_F(Lancamento, VendaAPrazoComEntrada)
     EXPECT_EQ(linhasAbertas(1), 0);
 }
 
+// Two counters sell on instalments to one customer at once, each after its payment found the
+// customer's credit limit holding its sale: both go through only where the limit holds both; else
+// the second is refused as over the limit, its sale left whole so that the payment asks the
+// question again. A payment where the cashier already said to go on over the limit is not asked
+// twice.
+TEST_F(Lancamento, LimiteDeCompraConferidoPorDuasVendasAPrazoAoMesmoTempo)
+{
+    struct Caso {
+        const char* nome;
+        int limite;
+        bool conferir;  // the payment checked the limit and found it holding (no question)
+        int lancadas;
+    };
+    for (const Caso& c : {Caso{"passa do limite", 100, true, 1}, Caso{"cabem as duas", 130, true, 2},
+                          Caso{"sem limite", 0, true, 2}, Caso{"o caixa disse que continua", 100, false, 2}}) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        // 10.00 open from an earlier sale, and 60.00 on two instalments at each station
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET limite = %1 WHERE codigo = 1; INSERT INTO receber "
+                                  "(codigo_cliente, nome_cliente, emissao, vencimento, documento, valor, recebido) "
+                                  "VALUES (1, 'ANA', '2026-03-01', '2026-04-01', 900, 10, 'N')")
+                       .arg(c.limite),
+                   banco());
+        for (int e = 1; e <= 2; ++e) {
+            abrirVenda(banco(), e, QStringLiteral("P"), {{101, "6", "10.00", "60.00"}});
+            ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-04-10', 30, 1), "
+                                      "('2026-05-10', 30, 2)")
+                           .arg(TabelasVenda(e).vendas3),
+                       banco());
+        }
+        std::vector<ResultadoLancamento> r(2);
+        std::latch juntas(2);
+        std::vector<std::thread> th;
+        for (int e = 1; e <= 2; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("limite%1").arg(e));
+                PedidoLancamento p = pedido(e);
+                p.conferirLimite = c.conferir;
+                juntas.arrive_and_wait();
+                r[e - 1] = Lancar(db, p);
+            });
+        for (auto& t : th) t.join();
+        EXPECT_EQ(int(r[0].lancado) + int(r[1].lancado), c.lancadas)
+            << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), c.lancadas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM receber"), 1 + 2 * c.lancadas);
+        if (c.lancadas == 2) continue;
+        const int recusada = r[0].lancado ? 2 : 1;
+        EXPECT_EQ(r[size_t(recusada - 1)].mensagem,
+                  QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra com outra venda a prazo gravada enquanto "
+                                 "esta estava aberta. Nada foi gravado: confirme o pagamento novamente para decidir se "
+                                 "a venda continua."));
+        EXPECT_EQ(linhasAbertas(recusada), 4);  // header, line and the two instalments
+    }
+}
+
 TEST_F(Lancamento, DuasEstacoesNoMesmoProduto)
 {
     constexpr int kVendas = 8;

@@ -747,10 +747,12 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
                                          "AND recebido = 'N'), 0)"),
                           {QString::number(cab.codigoCliente)});
         if (!r.vazio() && TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
-                                                      total_) &&
-            !interlocutor().pergunta(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra !\nDeseja Continuar mesmo "
-                                              "Assim ?")))
-            return false;
+                                                      total_)) {
+            if (!interlocutor().pergunta(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra !\nDeseja Continuar "
+                                                        "mesmo Assim ?")))
+                return false;
+            limiteAceito_ = true;
+        }
         if (pagos_.cartao.roundABNT(2) > Currency() && t.troco.roundABNT(2) > Currency() &&
             t.rotulo == QLatin1String("Troco") && soCartao)
             return recusa(QStringLiteral("Entrada no cartão não pode conter troco!"), CampoPagamento::Cartao);
@@ -937,16 +939,17 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
         res.foco = r->foco;
         return;
     }
+    bool limiteAceito = false;
     if (cab.tipo == QLatin1String("P")) {
         const auto r = QP(db, QStringLiteral("SELECT COALESCE((SELECT limite FROM clientes WHERE codigo = $1::integer), "
                                              "0), COALESCE((SELECT SUM(valor) FROM receber WHERE codigo_cliente = "
                                              "$1::integer AND recebido = 'N'), 0)"),
                           {QString::number(cab.codigoCliente)});
-        if (!r.vazio() &&
-            TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
-                                        cab.totais.subTotal) &&
-            !quem.pergunta(TelaVenda::kPerguntaLimite))
-            return;
+        if (!r.vazio() && TelaVenda::UltrapassaLimite(MoedaPagamento(r.linhas[0][0]), MoedaPagamento(r.linhas[0][1]),
+                                                      cab.totais.subTotal)) {
+            if (!quem.pergunta(TelaVenda::kPerguntaLimite)) return;
+            limiteAceito = true;
+        }
     }
     PagamentoAberto pag(venda);
     pag.usarInterlocutor(quem);
@@ -994,6 +997,7 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
     pedido.versoesOrcamentos = cab.versoesOrcamentos;
     pedido.versoesOrdens = cab.versoesOrdens;
     pedido.versoesOtica = cab.versoesOtica;
+    pedido.conferirLimite = !limiteAceito && !pag.LimiteAceito();
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [&quem](const QString& t) { return quem.pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;

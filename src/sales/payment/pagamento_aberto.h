@@ -198,6 +198,9 @@ public:
     // ConfirmarClick and the closing rules: true when the dialog may close confirmed. Every refusal
     // is shown; `campo` tells where the cursor goes.
     bool Confirmar(CampoPagamento* campo = nullptr);
+    // The cashier said to go on with the customer over the credit limit (the posting then does not
+    // check it again).
+    bool LimiteAceito() const { return limiteAceito_; }
     // "&Retornar a Venda".
     void Retornar() { continuarVenda = true; }
     bool continuarVenda = false;
@@ -245,6 +248,7 @@ private:
     QString plano_;
     std::vector<Parcela> parcelas_;
     bool temEntrada_ = false;
+    bool limiteAceito_ = false;
     ParametrosParcelas parametrosParcelas_;
     bool ajustarParcelas_ = false;
     ParametrosCartao parametrosCartao_;

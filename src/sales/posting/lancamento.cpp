@@ -556,6 +556,7 @@ const QString kRecusaCaixa = QStringLiteral("caixa");
 const QString kRecusaCredito = QStringLiteral("credito");
 const QString kRecusaCashback = QStringLiteral("cashback");
 const QString kRecusaLote = QStringLiteral("lote");
+const QString kRecusaLimite = QStringLiteral("limite");
 
 void RecusarSeDoServidor(const EDatabaseError& e)
 {
@@ -567,6 +568,10 @@ void RecusarSeDoServidor(const EDatabaseError& e)
         throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
     if (recusa->first == kRecusaCashback)
         throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+    if (recusa->first == kRecusaLimite)
+        throw EVenda(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra com outra venda a prazo gravada enquanto "
+                                    "esta estava aberta. Nada foi gravado: confirme o pagamento novamente para decidir "
+                                    "se a venda continua."));
 }
 
 // A lot that no longer holds what the sale takes of it (another station sold it since the clerk
@@ -795,6 +800,27 @@ void AtualizarCliente(const VendaEmCurso& s)
         sql,
         {N(cab.cliente), DataISO(cab.emissao), N(pontos), M(s.valeCompra), N(s.numero),
          trava ? QStringLiteral("true") : QStringLiteral("false")});
+}
+
+// The customer's credit limit the payment found holding this sale, read again once the customer's
+// row is held: a sale on instalments to the same customer posted at another station meanwhile may
+// have taken it. The open receivables are read by a statement of their own after the lock, so they
+// include what the station that held the row committed; this sale's own are left out, its total
+// counted instead, as the payment counted it.
+void ConferirLimite(const VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (!s.pedido.conferirLimite || cab.tipo != QLatin1String("P") || cab.cliente <= 0 || s.v.semRetorno) return;
+    static const QString trava = QStringLiteral("SELECT 1 FROM clientes WHERE codigo = $1::integer FOR UPDATE");
+    static const QString sql =
+        QStringLiteral("SELECT CASE WHEN round(COALESCE(c.limite, 0), 2) > 0 AND round(COALESCE((SELECT sum(r.valor) "
+                       "FROM receber r WHERE r.codigo_cliente = $1::integer AND r.recebido = 'N' AND "
+                       "r.numero_protocolo IS DISTINCT FROM $2::bigint), 0) + $3::numeric, 2) > round(COALESCE(c.limite, "
+                       "0), 2) THEN ") +
+        funcoes::SqlRecusa(kRecusaLimite, QStringLiteral("c.codigo")) +
+        QStringLiteral(" END FROM clientes c WHERE c.codigo = $1::integer");
+    s.fila.AdicionarPreparado(trava, {N(cab.cliente)});
+    s.fila.AdicionarPreparado(sql, {N(cab.cliente), QString::number(s.v.protocolo), M(cab.total)});
 }
 
 // Cashback spent: a debit on the customer's running balance, taken under the customer's lock (the
@@ -1597,6 +1623,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     DevolverCondicionais(s);
     LiberarOrigemMesa(s);
     MoverEstoque(s);
+    ConferirLimite(s);
     AtualizarCliente(s);
     DebitarCashback(s);
     EsvaziarTabelasTrabalho(s);

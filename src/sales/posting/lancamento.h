@@ -232,6 +232,10 @@ struct PedidoLancamento {
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;
+    // The payment of a sale on instalments found the customer's credit limit holding it, without its
+    // question: the posting checks it again under the customer's lock, so that two stations selling
+    // to one customer at once do not both pass it. False where the cashier said to go on over it.
+    bool conferirLimite = false;
     // "Este veículo não está cadastrado, deseja cadastrar?": asked before the posting when the
     // sale's plate or vehicle code finds no vehicle.
     bool cadastrarVeiculo = false;

@@ -398,6 +398,43 @@ TEST_F(PagamentoTeste, LimiteDoClienteEDescontoDoPermitido)
     });
 }
 
+// The customer's credit limit held this sale on instalments when its payment was confirmed, and
+// another station's sale to the same customer took it before the posting: the posting refuses it,
+// the sale still whole on the screen; paid again, the limit's question is asked and Yes posts it.
+TEST_F(PagamentoTeste, LimiteTomadoPorOutraEstacaoDuranteOPagamento)
+{
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET limite = 150 WHERE codigo = 2"), bancoPG());
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_estacao_limite"));
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->DefinirCliente(2, QStringLiteral("ANA"));
+    PagamentoVenda::ContextoPagamento c;
+    c.abrirGaveta = [] {};
+    bool outraVenda = true;
+    c.dialogo = [&](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        ASSERT_TRUE(p.EscolherPlano(QStringLiteral("30/60")));
+        if (!p.Confirmar()) return p.Retornar();
+        if (!outraVenda) return;
+        outraVenda = false;
+        ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, documento, abc, historico) "
+                                  "VALUES (2, 60, 'N', 0, '1/1', 'VENDA A PRAZO')"),
+                   outra);
+    };
+    auto r = PagamentoVenda::PagtosClick(*venda, c);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra com outra venda a prazo")))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+    EXPECT_FALSE(venda->Itens().empty());
+    caixas.clear();
+    caixas.answer(true);
+    caixas.answer(true);
+    r = PagamentoVenda::PagtosClick(*venda, c);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_TRUE(textosPG(caixas).contains(TelaVenda::kPerguntaLimite));
+}
+
 // The payment handed an interlocutor (a script here, no box at all): the limit question answered No
 // opens no dialog and posts nothing; the payment's own refusal and the posting's word reach it too.
 TEST_F(PagamentoTeste, PerguntasERecusasPeloInterlocutor)
