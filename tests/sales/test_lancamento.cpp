@@ -1182,6 +1182,26 @@ TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
 
+// The same conditional's goods pulled into a sale at two counters: one sells them, the other is
+// refused by the line's balance the first one took, and the line counts as sold once.
+TEST_F(Lancamento, UmCondicionalDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, tipo, venda, codigo_cliente) VALUES (30, 0, 'N', 1);"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_vendida, "
+                              "qtd_devolvida) VALUES (1, 30, 101, 'CAFE', 'UN', 1, 0, 0)"),
+               banco());
+    const auto [lancadas, recusa] = duasEstacoes(
+        "condicional",
+        QStringLiteral("UPDATE %1 SET puxou_condicional = true, numero_condicional1 = 30, pk_condicional2 = 1"));
+    EXPECT_EQ(lancadas, 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(contar("SELECT numero_venda FROM condicional1 WHERE numero = 30 AND venda = 'S'"), vencedora);
+    EXPECT_EQ(recusa,
+              QStringLiteral("O item 1 (CAFE) do condicional nº 30 tem saldo de 0, menor que a quantidade vendida."));
+    EXPECT_EQ(texto("SELECT qtd_vendida::numeric(10,2)::text FROM condicional2 WHERE pk = 1"), QStringLiteral("1.00"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
+}
+
 TEST_F(Lancamento, PontosECreditoDeCompra)
 {
     // One point per 10.00, truncated: 99.90 gives 9.
