@@ -780,46 +780,6 @@ TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
     EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
 }
 
-// A backup of another shop's database (its stations' emitter another CNPJ) is refused naming both,
-// the database in use as it was; one of this shop, also when it states a second store beside it,
-// and one that states no emitter yet, are restored.
-TEST_F(Restauracao, BackupDeOutraLojaRecusadoNadaMuda)
-{
-    const auto emitentes = [](QStringList cnpjs) {
-        QString sql = QStringLiteral("DELETE FROM parametros_nota;");
-        for (int i = 0; i < cnpjs.size(); ++i)
-            sql += QStringLiteral(" INSERT INTO parametros_nota (estacao, loja, emitente_cnpj) VALUES (1, %1, '%2');")
-                       .arg(i + 1)
-                       .arg(cnpjs[i]);
-        return sql;
-    };
-    qvrtest::comoAdministrador(emitentes({QStringLiteral("11.222.333/0001-81")}), &alvo);
-    recusaCopiaMudada(QStringLiteral("outra_loja"), emitentes({QStringLiteral("99.888.777/0001-66")}),
-                      QStringLiteral("O backup é de outra loja (CNPJ 99888777000166), não da loja deste banco de dados "
-                                     "(CNPJ 11222333000181)"));
-    struct Caso {
-        const char* nome;
-        QStringList cnpjs;
-    };
-    const Caso aceitos[] = {
-        {"a mesma loja com outra ao lado", {QStringLiteral("99888777000166"), QStringLiteral("11222333000181")}},
-        {"sem emitente", {QStringLiteral(""), QStringLiteral("00.000.000/0000-00")}},
-    };
-    int n = 0;
-    for (const Caso& c : aceitos) {
-        SCOPED_TRACE(c.nome);
-        qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_loja_%1").arg(++n), true);
-        qvrtest::comoAdministrador(emitentes(c.cnpjs), &copia);
-        const QString dump = tmp.filePath(QStringLiteral("loja.backup"));
-        QFile::remove(dump);
-        dumpCustom(copia, dump);
-        const ResultadoRestauracao r = restaurar(dump);
-        EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
-        // the next case's database in use states this shop again
-        qvrtest::comoAdministrador(emitentes({QStringLiteral("11.222.333/0001-81")}), &alvo);
-    }
-}
-
 // The restore asked twice at once (the button pressed again while the program stayed open, two
 // qvr-backup waiting on one program): one runs, the other is refused before its safety dump, and
 // the safety dump kept is whole.

@@ -232,9 +232,6 @@ private:
     // The password hashes, which no backup made by the stations holds, from the database in use to
     // the restored one, for each user of the same number and login that has none there; empty when done.
     QString senhasDoAtual(const QString& banco, const QString& novo);
-    // Why the restored database is another shop's: the emitters' CNPJs of both, when each states one
-    // and they share none; empty when not.
-    QString conferirLoja(const QString& banco, const QString& novo);
     // The code of the restored database (routines, triggers, views, rules, row policies, operators)
     // against the database in use, which the program migrated and protected: one the database in use
     // does not have is refused, named; one it has under another definition takes the definition in
@@ -376,39 +373,6 @@ QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
     }
     if (!restaurado.db.commit()) return QStringLiteral("As senhas dos usuários não puderam ser gravadas no banco restaurado.");
     return {};
-}
-
-namespace {
-// The shop a database is: the emitters' CNPJs of its stations, digits only (none blank or of zeros).
-// False when they could not be read.
-bool CnpjsDaLoja(QSqlDatabase db, QStringList* cnpjs)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT to_regclass('public.parametros_nota') IS NOT NULL")) || !q.next()) return false;
-    if (!q.value(0).toBool()) return true;
-    if (!q.exec(QStringLiteral("SELECT DISTINCT d FROM (SELECT regexp_replace(COALESCE(emitente_cnpj, ''), '[^0-9]', '', 'g') "
-                               "AS d FROM public.parametros_nota) c WHERE d ~ '[1-9]' ORDER BY d")))
-        return false;
-    while (q.next()) *cnpjs << q.value(0).toString();
-    return true;
-}
-}  // namespace
-
-QString Restauracao::conferirLoja(const QString& banco, const QString& novo)
-{
-    Conexao atual, restaurado;
-    if (const QString erro = abrirOsDois(atual, restaurado, QStringLiteral("_loja"), banco, novo); !erro.isEmpty()) return erro;
-    QStringList emUso, doBackup;
-    if (!CnpjsDaLoja(atual.db, &emUso) || !CnpjsDaLoja(restaurado.db, &doBackup))
-        return QStringLiteral("O CNPJ da loja dos bancos de dados não pôde ser lido: ") +
-               (atual.db.lastError().text() + u' ' + restaurado.db.lastError().text()).trimmed();
-    // a new installation (no emitter yet) takes any shop's backup, as a backup that states none
-    if (emUso.isEmpty() || doBackup.isEmpty()) return {};
-    for (const QString& c : doBackup)
-        if (emUso.contains(c)) return {};
-    return QStringLiteral("O backup é de outra loja (CNPJ %1), não da loja deste banco de dados (CNPJ %2): ele não foi "
-                          "restaurado. Escolha um backup desta loja.")
-        .arg(doBackup.join(QStringLiteral(", ")), emUso.join(QStringLiteral(", ")));
 }
 
 namespace {
@@ -710,10 +674,6 @@ ResultadoRestauracao Restauracao::Rodar()
     }
     passo(QStringLiteral("Conferindo as tabelas restauradas..."));
     if (const QString m = conferirNovo(novo); !m.isEmpty()) {
-        descartarNovo();
-        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
-    }
-    if (const QString m = conferirLoja(banco, novo); !m.isEmpty()) {
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
