@@ -462,6 +462,62 @@ TEST_F(Lancamento, VendaAPrazoComEntrada)
     EXPECT_EQ(linhasAbertas(1), 0);
 }
 
+// Two counters spend the same customer's store credit, or cashback, at once, each having read a
+// balance that pays its sale: only what the customer holds is spent, the second sale refused
+// naming the balance, its sale left whole; both go through where the balance pays both.
+TEST_F(Lancamento, CreditoECashbackGastosPorDuasVendasAoMesmoTempo)
+{
+    struct Caso {
+        const char* nome;
+        bool cashback;
+        int saldo;
+        int lancadas;
+    };
+    for (const Caso& c : {Caso{"credito", false, 20, 1}, Caso{"credito para as duas", false, 30, 2},
+                          Caso{"cashback", true, 20, 1}, Caso{"cashback para as duas", true, 30, 2}}) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        ExecuteSQL(c.cashback ? QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
+                                               "codigo_cliente, valor, tipo, saldo) VALUES (0, 0, 0, 1, %1, 1, %1)")
+                                    .arg(c.saldo)
+                              : QStringLiteral("UPDATE clientes SET credito_compra = %1 WHERE codigo = 1").arg(c.saldo),
+                   banco());
+        // each sale of 15.00 pays 15.00 with the balance
+        for (int e = 1; e <= 2; ++e) {
+            abrirVenda(banco(), e, QStringLiteral("V"), {{102, "1", "15.00", "15.00"}});
+            ExecuteSQL((c.cashback ? QStringLiteral("UPDATE %1 SET dinheiro = 0, usar_cashback = true, outros = 15")
+                                   : QStringLiteral("UPDATE %1 SET dinheiro = 0, vale_compra = 15, troco = 0"))
+                           .arg(TabelasVenda(e).vendas1),
+                       banco());
+        }
+        std::vector<ResultadoLancamento> r(2);
+        std::latch juntas(2);
+        std::vector<std::thread> th;
+        for (int e = 1; e <= 2; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("saldo%1").arg(e));
+                juntas.arrive_and_wait();
+                r[e - 1] = Lancar(db, pedido(e));
+            });
+        for (auto& t : th) t.join();
+        EXPECT_EQ(int(r[0].lancado) + int(r[1].lancado), c.lancadas)
+            << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), c.lancadas);
+        const QString resta = QStringLiteral("%1.00").arg(c.saldo - 15 * c.lancadas);
+        EXPECT_EQ(texto(c.cashback ? QStringLiteral("SELECT saldo::numeric(14,2)::text FROM saldo_cashback ORDER BY id "
+                                                    "DESC LIMIT 1")
+                                   : QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE "
+                                                    "codigo = 1")),
+                  resta);
+        if (c.lancadas == 2) continue;
+        const int recusada = r[0].lancado ? 2 : 1;
+        EXPECT_EQ(r[size_t(recusada - 1)].mensagem,
+                  c.cashback ? QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda.")
+                             : QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+        EXPECT_EQ(linhasAbertas(recusada), 2);
+    }
+}
+
 // Two counters sell on instalments to one customer at once, each after its payment found the
 // customer's credit limit holding its sale: both go through only where the limit holds both; else
 // the second is refused as over the limit, its sale left whole so that the payment asks the
