@@ -321,4 +321,6 @@ TeclaGuardadaEmEntrega::TeclaGuardadaEmEntrega(ulong digitadaEm, QKeyCombination
 
 TeclaGuardadaEmEntrega::~TeclaGuardadaEmEntrega() { g_guardada = anterior_; }
 
+bool TeclaGuardadaEmEntrega::EmCurso() { return g_guardada.digitadaEm != 0; }
+
 }  // namespace funcoes

@@ -77,6 +77,10 @@ public:
         ulong entregueEm = 0;
     };
 
+    // Whether the key being delivered now is one kept since it was typed (not one typed at the
+    // window that takes it).
+    static bool EmCurso();
+
 private:
     Estado anterior_;
 };

@@ -2453,6 +2453,38 @@ TEST_F(PagamentoTeste, BotoesDoPagamentoPorLetraAntesDeEleTerOFoco)
     }
 }
 
+// Esc, the payment window's confirmation, pressed twice in a burst: the sale posts once, and the
+// second press, typed while it posted, neither pays nor closes the new sale's screen (an Esc on an
+// empty screen closes it).
+TEST_F(PagamentoTeste, EscDuasVezesNoPagamentoLancaUmaVezEDeixaATela)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    const QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+    ASSERT_TRUE(t);
+    PagamentoVenda::LigarPagamento(*t);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    QTimer::singleShot(0, [&] {
+        // where the window system has the focus
+        QWindow* janela = QGuiApplication::focusWindow();
+        if (!janela || !pagamentoAberto()) return;
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Escape}) QTest::keyClick(janela, k);
+        if (auto* aberto = pagamentoAberto()) aberto->done(QDialog::Rejected);
+    });
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(t && t->Venda().Itens().empty());
+    // the keys the screen held while it paid and reset reach it
+    QTRY_VERIFY(!funcoes::TeclasGuardadasAEntregar());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) || '|' || max(dinheiro) FROM vendas1")), QStringLiteral("1|50.00"));
+    ASSERT_TRUE(t) << "the second Esc closed the sale screen";
+    EXPECT_TRUE(t->isVisible()) << "the second Esc closed the sale screen";
+    if (t) t->close();
+}
+
 // A cashier without the right to remove the last item: Ctrl+F2 brings the release screen up, and the
 // manager's login and password typed right behind the key reach it (the screen still the modal
 // window: a click on the sale screen's button does nothing); the item goes once released.

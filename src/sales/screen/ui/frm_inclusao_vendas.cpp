@@ -33,6 +33,7 @@
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/segundo_disparo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -973,7 +974,9 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_Escape && m == Qt::NoModifier) {
         if (!venda_->Cabecalho().totais.subTotal.isZero()) PagtosClick();
-        else close();
+        // An Esc typed before the screen stood empty (kept while the sale was paid and the screen
+        // reset: the payment's own Esc pressed twice) is no request to close the new sale's screen.
+        else if (!funcoes::TeclaGuardadaEmEntrega::EmCurso()) close();
         return;
     }
     if (e->key() == Qt::Key_F && m == Qt::ControlModifier) {
