@@ -32,6 +32,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <latch>
 #include <thread>
@@ -125,6 +126,26 @@ ResultadoLancamento lancarEntradaPagaComCredito()
     PedidoLancamento p = pedido(1);
     p.gerarCreditoComTroco = true;
     return Lancar(banco(), p);
+}
+
+// Stations 1 and 2 confirm their open sales at the same moment, each on a connection of its own
+// (`conexao` names them); `ajustar` changes each station's request first.
+std::vector<ResultadoLancamento> lancarJuntas(const char* conexao,
+                                              const std::function<void(PedidoLancamento&)>& ajustar = {})
+{
+    std::vector<ResultadoLancamento> r(2);
+    std::latch juntas(2);
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QString::fromLatin1(conexao) + QString::number(e));
+            PedidoLancamento p = pedido(e);
+            if (ajustar) ajustar(p);
+            juntas.arrive_and_wait();
+            r[e - 1] = Lancar(db, p);
+        });
+    for (auto& t : th) t.join();
+    return r;
 }
 
 class Lancamento : public ::testing::Test {
@@ -490,16 +511,7 @@ TEST_F(Lancamento, CreditoECashbackGastosPorDuasVendasAoMesmoTempo)
                            .arg(TabelasVenda(e).vendas1),
                        banco());
         }
-        std::vector<ResultadoLancamento> r(2);
-        std::latch juntas(2);
-        std::vector<std::thread> th;
-        for (int e = 1; e <= 2; ++e)
-            th.emplace_back([&, e] {
-                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("saldo%1").arg(e));
-                juntas.arrive_and_wait();
-                r[e - 1] = Lancar(db, pedido(e));
-            });
-        for (auto& t : th) t.join();
+        const std::vector<ResultadoLancamento> r = lancarJuntas("saldo");
         EXPECT_EQ(int(r[0].lancado) + int(r[1].lancado), c.lancadas)
             << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
         EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), c.lancadas);
@@ -548,18 +560,8 @@ TEST_F(Lancamento, LimiteDeCompraConferidoPorDuasVendasAPrazoAoMesmoTempo)
                            .arg(TabelasVenda(e).vendas3),
                        banco());
         }
-        std::vector<ResultadoLancamento> r(2);
-        std::latch juntas(2);
-        std::vector<std::thread> th;
-        for (int e = 1; e <= 2; ++e)
-            th.emplace_back([&, e] {
-                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("limite%1").arg(e));
-                PedidoLancamento p = pedido(e);
-                p.conferirLimite = c.conferir;
-                juntas.arrive_and_wait();
-                r[e - 1] = Lancar(db, p);
-            });
-        for (auto& t : th) t.join();
+        const std::vector<ResultadoLancamento> r =
+            lancarJuntas("limite", [&](PedidoLancamento& p) { p.conferirLimite = c.conferir; });
         EXPECT_EQ(int(r[0].lancado) + int(r[1].lancado), c.lancadas)
             << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
         EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), c.lancadas);
@@ -719,16 +721,7 @@ TEST_F(Lancamento, UltimasUnidadesDoLoteEmDuasEstacoes)
                            .arg(t.vendas2, t.lote, QLatin1String(q)),
                        banco());
         }
-        std::vector<ResultadoLancamento> r(2);
-        std::latch juntas(2);
-        std::vector<std::thread> th;
-        for (int e = 1; e <= 2; ++e)
-            th.emplace_back([&, e] {
-                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("lote%1").arg(e));
-                juntas.arrive_and_wait();
-                r[e - 1] = Lancar(db, pedido(e));
-            });
-        for (auto& t : th) t.join();
+        const std::vector<ResultadoLancamento> r = lancarJuntas("lote");
         if (c.ambas) {
             EXPECT_TRUE(r[0].lancado && r[1].lancado) << r[0].mensagem.toStdString() << r[1].mensagem.toStdString();
             EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QLatin1String(c.fica));
