@@ -252,58 +252,89 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
     const QStringList naturezas = Naturezas();
     const QString fisco = m_ctx.parametros.dadosAdicionais.trimmed();
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();
+    // a header an earlier "Nova Nota" of this form may have left, its outcome not known, is the one
+    // opened now: another would leave it behind under a number of its own
+    if (const std::optional<NovaIncerta> antes = std::exchange(m_novaIncerta, std::nullopt);
+        antes && (!numeroDado || *numeroDado == antes->numero) && CabecalhoNovoGravado(*antes))
+        return AbrirNova(antes->numero);
     int numero = 0;
-    funcoes::EmTransacaoConferida(m_db, [&] {
-        // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
-        const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
-        numero = numeroDado ? *numeroDado : nfedesk::DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, m_loja, proximo);
-        QStringList colunas = {QStringLiteral("numero"),      QStringLiteral("loja"),       QStringLiteral("status"),
-                               QStringLiteral("emissao"),     QStringLiteral("data_saida"), QStringLiteral("hora_emissao"),
-                               QStringLiteral("hora_saida"),  QStringLiteral("tipo"),       QStringLiteral("tipo_se"),
-                               QStringLiteral("frete"),       QStringLiteral("finalidade"), QStringLiteral("cancela"),
-                               QStringLiteral("natureza"),    QStringLiteral("consumidor"), QStringLiteral("presencial"),
-                               QStringLiteral("inf_adicionaisfisco"), QStringLiteral("inf_adicionais")};
-        funcoes::Parametros p = {
-            {QStringLiteral(":p0"), numero},
-            {QStringLiteral(":p1"), m_loja},
-            {QStringLiteral(":p2"), kStatusIniciada},
-            {QStringLiteral(":p3"), agora.date()},
-            {QStringLiteral(":p4"), agora.date()},
-            {QStringLiteral(":p5"), agora.time().toString(QStringLiteral("HH:mm:ss"))},
-            {QStringLiteral(":p6"), agora.time().toString(QStringLiteral("HH:mm:ss"))},
-            {QStringLiteral(":p7"), QStringLiteral("0")},
-            {QStringLiteral(":p8"), QStringLiteral("S")},
-            {QStringLiteral(":p9"), QStringLiteral("3")},
-            {QStringLiteral(":p10"), 0},
-            {QStringLiteral(":p11"), QStringLiteral("N")},
-            {QStringLiteral(":p12"), naturezas.isEmpty() ? QVariant() : QVariant(naturezas.first())},
-            {QStringLiteral(":p13"), kConsumidorNormal},
-            {QStringLiteral(":p14"), kPresencialNaoSeAplica},
-            {QStringLiteral(":p15"), fisco.isEmpty() ? QVariant() : QVariant(fisco.toUpper().left(1500))},
-            {QStringLiteral(":p16"), contribuinte.isEmpty() ? QVariant() : QVariant(contribuinte.toUpper().left(1500))},
-        };
-        QStringList valores;
-        for (int i = 0; i < colunas.size(); ++i)
-            valores << QStringLiteral(":p%1").arg(i);
-        for (const QString& c : kColunasZeradasNota) {
-            colunas << c;
-            valores << QStringLiteral("0");
-        }
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')), p, m_db);
-    }, [&] {
-        // The commit's answer lost: the header of this number and moment, which no other form holds,
-        // is this one (a second "Nova Nota" would leave it behind and take another number).
-        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero = :pN AND loja = :pL AND status = :pS AND "
-                                                "emissao = :pE AND hora_emissao = :pH"),
-                                 {{QStringLiteral(":pN"), numero},
-                                  {QStringLiteral(":pL"), m_loja},
-                                  {QStringLiteral(":pS"), kStatusIniciada},
-                                  {QStringLiteral(":pE"), agora.date()},
-                                  {QStringLiteral(":pH"), agora.time().toString(QStringLiteral("HH:mm:ss"))}},
-                                 m_db)
-                   .isValid()
-               && !nfedesk::EdicaoNFe::Detentor(m_db, m_loja, numero);
-    });
+    const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    try {
+        funcoes::EmTransacaoConferida(m_db, [&] {
+            // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
+            const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
+            numero = numeroDado ? *numeroDado : nfedesk::DiarioOperacoes::ForaDasInutilizacoesAbertas(m_db, m_loja, proximo);
+            QStringList colunas = {QStringLiteral("numero"),      QStringLiteral("loja"),       QStringLiteral("status"),
+                                   QStringLiteral("emissao"),     QStringLiteral("data_saida"), QStringLiteral("hora_emissao"),
+                                   QStringLiteral("hora_saida"),  QStringLiteral("tipo"),       QStringLiteral("tipo_se"),
+                                   QStringLiteral("frete"),       QStringLiteral("finalidade"), QStringLiteral("cancela"),
+                                   QStringLiteral("natureza"),    QStringLiteral("consumidor"), QStringLiteral("presencial"),
+                                   QStringLiteral("inf_adicionaisfisco"), QStringLiteral("inf_adicionais")};
+            funcoes::Parametros p = {
+                {QStringLiteral(":p0"), numero},
+                {QStringLiteral(":p1"), m_loja},
+                {QStringLiteral(":p2"), kStatusIniciada},
+                {QStringLiteral(":p3"), agora.date()},
+                {QStringLiteral(":p4"), agora.date()},
+                {QStringLiteral(":p5"), hora},
+                {QStringLiteral(":p6"), hora},
+                {QStringLiteral(":p7"), QStringLiteral("0")},
+                {QStringLiteral(":p8"), QStringLiteral("S")},
+                {QStringLiteral(":p9"), QStringLiteral("3")},
+                {QStringLiteral(":p10"), 0},
+                {QStringLiteral(":p11"), QStringLiteral("N")},
+                {QStringLiteral(":p12"), naturezas.isEmpty() ? QVariant() : QVariant(naturezas.first())},
+                {QStringLiteral(":p13"), kConsumidorNormal},
+                {QStringLiteral(":p14"), kPresencialNaoSeAplica},
+                {QStringLiteral(":p15"), fisco.isEmpty() ? QVariant() : QVariant(fisco.toUpper().left(1500))},
+                {QStringLiteral(":p16"), contribuinte.isEmpty() ? QVariant() : QVariant(contribuinte.toUpper().left(1500))},
+            };
+            QStringList valores;
+            for (int i = 0; i < colunas.size(); ++i)
+                valores << QStringLiteral(":p%1").arg(i);
+            for (const QString& c : kColunasZeradasNota) {
+                colunas << c;
+                valores << QStringLiteral("0");
+            }
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')), p, m_db);
+        }, [&] {
+            // The commit's answer lost: the header of this number and moment, which no other form holds,
+            // is this one (a second "Nova Nota" would leave it behind and take another number).
+            return CabecalhoNovoGravado({numero, agora.date(), hora});
+        });
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        // never told failed: pressed again, a second header would leave this one behind
+        m_novaIncerta = NovaIncerta{numero, agora.date(), hora};
+        m_numero = 0;  // no note is being typed: nothing of the one loaded before is written over
+        m_cabecalho.clear();
+        m_editando = m_flagAlterar = m_flagInserir = m_transmitir = m_vendaBloqueada = false;
+        RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(
+            e, {},
+            {QStringLiteral("a nota %1 era criada").arg(numero), QStringLiteral("ela foi gravada"),
+             QStringLiteral("a conexão com o banco de dados"), QStringLiteral("pedir a nota de novo"),
+             QStringLiteral("\"Nova Nota\" nesta janela, com a conexão de volta, abre essa nota se ela ficou gravada.")}));
+        r.erro = true;
+        return r;
+    }
+    return AbrirNova(numero);
+}
+
+bool NotaNFe::CabecalhoNovoGravado(const NovaIncerta& n)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero = :pN AND loja = :pL AND status = :pS AND "
+                                            "emissao = :pE AND hora_emissao = :pH"),
+                             {{QStringLiteral(":pN"), n.numero},
+                              {QStringLiteral(":pL"), m_loja},
+                              {QStringLiteral(":pS"), kStatusIniciada},
+                              {QStringLiteral(":pE"), n.emissao},
+                              {QStringLiteral(":pH"), n.hora}},
+                             m_db)
+               .isValid()
+           && !nfedesk::EdicaoNFe::Detentor(m_db, m_loja, n.numero);
+}
+
+RespostaNFe NotaNFe::AbrirNova(int numero)
+{
     Carregar(numero);
     m_edicao.Tomar(m_loja, m_numero);
     m_flagInserir = true;

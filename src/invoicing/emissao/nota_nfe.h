@@ -104,7 +104,9 @@ public:
     // The page "Motivo Contingencia" is shown (forms 2 to 5).
     bool MostraContingencia() const;
 
-    // "Nova Nota": a header inserted at once ("Iniciada", the defaults), leased and in editing.
+    // "Nova Nota": a header inserted at once ("Iniciada", the defaults), leased and in editing. One
+    // whose commit's answer was lost with the connection not made again is told not known (an
+    // error), and the next "Nova Nota" opens it when it stands.
     RespostaNFe Nova();
     // A stored note loaded in browsing (the desk's "Editar Nota"); read-only when another station
     // holds it.
@@ -216,7 +218,17 @@ public:
     const ContextoEmissaoNFe& Contexto() const { return m_ctx; }
 
 private:
+    // A header "Nova Nota" wrote whose commit's answer was lost with the connection not made again.
+    struct NovaIncerta {
+        int numero = 0;
+        QDate emissao;
+        QString hora;
+    };
     RespostaNFe CriarNova(std::optional<int> numeroDado);
+    // Whether that header stands, held by no form.
+    bool CabecalhoNovoGravado(const NovaIncerta& n);
+    // The new header opened in editing with its lease.
+    RespostaNFe AbrirNova(int numero);
     ServicosEmissaoNFe& Servicos() const;
     QDateTime Agora() const;
     int Sequencia(const QString& tabela, const QString& coluna);
@@ -252,6 +264,7 @@ private:
     bool m_transmitir = false;
     bool m_salvando = false;
     QString m_detentor;
+    std::optional<NovaIncerta> m_novaIncerta;
 };
 
 }  // namespace nfeemissao

@@ -516,6 +516,43 @@ TEST_F(EmissaoNota, NovaNotaComRespostaDoCommitPerdida)
     });
 }
 
+// "Nova Nota" whose COMMIT answer is lost with the connection not made again (the server wrote the
+// header): the clerk reads that whether the note was made is not known, no note is left in editing,
+// and the next "Nova Nota" once the server answers opens that header instead of a second one.
+TEST_F(EmissaoNota, NovaNotaDeDesfechoIncertoPedidaDeNovoAbreAMesma)
+{
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("emissao_nova_incerta"), [&](QSqlDatabase c) {
+        auto n = nota(1, c);
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        RespostaNFe r;
+        EXPECT_NO_THROW(r = n->Nova());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(r.erro);
+        EXPECT_TRUE(r.texto.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a nota 1 era criada e não "
+                                                      "pôde ser refeita: não se sabe se ela foi gravada.")))
+            << qPrintable(r.texto);
+        EXPECT_EQ(n->Numero(), 0);
+        EXPECT_FALSE(n->Editando());
+        ASSERT_TRUE(funcoes::ConexaoDeVolta(c));  // the server answers again
+        r = n->Nova();
+        EXPECT_TRUE(r.Ok()) << qPrintable(r.texto);
+        EXPECT_EQ(n->Numero(), 1);
+        EXPECT_TRUE(n->Editando());
+        EXPECT_TRUE(nfedesk::EdicaoNFe::Detentor(db, 1, 1).has_value());
+        EXPECT_TRUE(n->DefinirCliente(QStringLiteral("9001")).Ok());
+        n->Encerrar();
+        // with nothing left behind, the next one is a note of its own
+        ASSERT_TRUE(n->Nova().Ok());
+        EXPECT_EQ(n->Numero(), 2);
+        n->Encerrar();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM nota1 WHERE loja = 1")).toString(),
+              QStringLiteral("1,2"));
+}
+
 }  // namespace
 
 namespace {
