@@ -1,6 +1,7 @@
 #include "shell/ui/janela_mdi.h"
 
 #include "platform/exclusao_adiada.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -337,8 +338,7 @@ QObject* DonoDaTeclaDisputada(QMdiSubWindow* janela, const QKeySequence& tecla, 
 void Acionar(QObject* dono)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(dono)) {
-        b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
+        PressionarPelaLetra(b);
     } else if (auto* s = qobject_cast<QShortcut*>(dono)) {
         Q_EMIT s->activated();
     } else if (auto* a = qobject_cast<QAction*>(dono)) {

@@ -33,8 +33,7 @@ public:
             return true;
         }
         if (b) {
-            b->setFocus(Qt::ShortcutFocusReason);
-            b->click();
+            PressionarPelaLetra(b);
             return true;
         }
         // no button of this window answers it: a letter with Alt is still no character of a field
@@ -57,6 +56,15 @@ private:
 };
 
 }  // namespace
+
+void PressionarPelaLetra(QAbstractButton* botao)
+{
+    QPointer<QAbstractButton> b(botao);
+    b->setFocus(Qt::ShortcutFocusReason);
+    // the window's own focus, kept even while the window waits for its activation
+    if (!b || (b->focusPolicy() != Qt::NoFocus && b->window()->focusWidget() != b)) return;
+    b->click();
+}
 
 void LetrasDaJanela(QWidget* janela)
 {

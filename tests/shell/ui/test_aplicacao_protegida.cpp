@@ -6,6 +6,7 @@
 #include "shell/ui/janela_mdi.h"
 #include "shell/funcoes_sql.h"
 #include "platform/messagebox.h"
+#include "support/caixas_vistas.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
 
@@ -372,6 +373,53 @@ TEST(AplicacaoProtegida, LetraDigitadaNaPerguntaNaoAlcancaOBotaoDaJanelaFilha)
     qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     EXPECT_EQ(perguntas, 1);
+}
+
+// A child window's "&Iniciar" by its letter right behind a code typed into a field that refuses it
+// as it is left (its warning, and the focus back on it): the clerk reads the code's warning alone,
+// and the button is not pressed, as the toolkit lets go a button whose letter lost it the focus;
+// pressed, its own warning came first and the code's, told once the focus change was done, over it.
+TEST(AplicacaoProtegida, LetraAtrasDeUmCodigoRecusadoAoSairNaoPressionaOBotao)
+{
+    JanelaFilhaComLetra j;
+    QMainWindow& principal = j.principal;
+    QLineEdit* campo = j.campo;
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        if (campo->text() != QLatin1String("9")) return;
+        campo->clear();
+        platform::MessageRequest r;
+        r.kind = platform::MessageKind::Warning;
+        r.caption = QStringLiteral("Atenção");
+        r.text = QStringLiteral("Código não encontrado!");
+        platform::messageBoxHost()->show(r);
+        campo->setFocus();
+    });
+    int trabalhos = 0;
+    QObject::connect(j.iniciar, &QPushButton::clicked, [&] {
+        ++trabalhos;
+        platform::MessageRequest r;
+        r.kind = platform::MessageKind::Warning;
+        r.caption = QStringLiteral("Atenção");
+        r.text = QStringLiteral("Período incorreto!");
+        platform::messageBoxHost()->show(r);
+    });
+    j.area->addSubWindow(j.form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    campo->setFocus();
+    qvrtest::CaixasVistas caixas;
+    QWindow* w = principal.windowHandle();
+    qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    qt_handleKeyEvent(w, QEvent::KeyRelease, Qt::Key_I, Qt::AltModifier, QStringLiteral("i"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !caixas.vistas.isEmpty(); }, 5000));
+    EXPECT_TRUE(caixas.Respondidas());
+    EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Código não encontrado!");
+    EXPECT_EQ(caixas.sobrepostas, 0);
+    EXPECT_EQ(trabalhos, 0);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
 }
 
 // A menu bar's letter pressed while a field whose leaving asks a question holds the focus: the
