@@ -160,6 +160,24 @@ struct JanelaFilhaComLetra {
         l->addWidget(iniciar);
     }
     ~JanelaFilhaComLetra() { qApp->removeEventFilter(letras); }
+
+    // The child window in the area, the main window active, the cursor in the field.
+    bool mostrar()
+    {
+        area->addSubWindow(form)->show();
+        principal.show();
+        QApplication::setActiveWindow(&principal);
+        if (!QTest::qWaitForWindowActive(&principal)) return false;
+        campo->setFocus();
+        return true;
+    }
+    // A key pressed and let go at the main window's handle, as the window system hands it.
+    void teclar(int tecla, Qt::KeyboardModifiers m, const QString& texto)
+    {
+        QWindow* w = principal.windowHandle();
+        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
+    }
 };
 
 }  // namespace
@@ -232,16 +250,8 @@ TEST(AplicacaoProtegida, TeclaDigitadaDepoisDoTrabalhoDaLetraNaoERecusada)
     int rascunhos = 0, buscas = 0;
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), j.form), &QShortcut::activated, [&] { ++rascunhos; });
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), j.form), &QShortcut::activated, [&] { ++buscas; });
-    j.area->addSubWindow(j.form)->show();
-    principal.show();
-    QApplication::setActiveWindow(&principal);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    j.campo->setFocus();
-    QWindow* w = principal.windowHandle();
-    const auto teclar = [w](int tecla, Qt::KeyboardModifiers m, const QString& texto) {
-        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
-        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
-    };
+    ASSERT_TRUE(j.mostrar());
+    const auto teclar = [&j](int tecla, Qt::KeyboardModifiers m, const QString& texto) { j.teclar(tecla, m, texto); };
     int trabalhos = 0;
     QObject::connect(j.iniciar, &QPushButton::clicked, [&] {
         ++trabalhos;
@@ -275,16 +285,8 @@ TEST(AplicacaoProtegida, TeclaDigitadaNoMilissegundoDoFimDoTrabalhoNaoERecusada)
     int buscas = 0, trabalhos = 0;
     for (const Qt::Key k : {Qt::Key_F3, Qt::Key_F4})
         QObject::connect(new QShortcut(QKeySequence(k), j.form), &QShortcut::activated, [&buscas] { ++buscas; });
-    j.area->addSubWindow(j.form)->show();
-    principal.show();
-    QApplication::setActiveWindow(&principal);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    j.campo->setFocus();
-    QWindow* w = principal.windowHandle();
-    const auto teclar = [w](int tecla, Qt::KeyboardModifiers m, const QString& texto) {
-        qt_handleKeyEvent(w, QEvent::KeyPress, tecla, m, texto);
-        qt_handleKeyEvent(w, QEvent::KeyRelease, tecla, m, texto);
-    };
+    ASSERT_TRUE(j.mostrar());
+    const auto teclar = [&j](int tecla, Qt::KeyboardModifiers m, const QString& texto) { j.teclar(tecla, m, texto); };
     // the key right behind: typed once the work is over, from the loop's next turn
     int seguinte = Qt::Key_F3;
     const auto trabalho = [&] {
