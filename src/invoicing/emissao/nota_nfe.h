@@ -245,6 +245,8 @@ private:
     RespostaNFe ChecarReferencias() const;
     void LimparItensVazios();
     void RegistrarGeracao(const GeracaoNFe& g);
+    // What the clerk reads of a generation whose recording's outcome is not known.
+    RespostaNFe GeracaoIncerta(const std::exception& e) const;
     void VoltarEmDigitacao(bool limparXml);
     void RegravarParcelas(const std::vector<ParcelaNFe>& parcelas);
     int ContarReferenciadas() const;

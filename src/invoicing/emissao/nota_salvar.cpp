@@ -84,12 +84,31 @@ void NotaNFe::RegistrarGeracao(const GeracaoNFe& g)
 {
     const int forma = m_ctx.parametros.formaEmissao;
     const QString status = forma == 3 ? QStringLiteral("DPEC") : forma == 4 ? QStringLiteral("FS-DA") : QStringLiteral("Gerada");
-    funcoes::EmTransacao(m_db, [&] {
+    const QString xml = QString::fromUtf8(g.xml);
+    funcoes::EmTransacaoConferida(m_db, [&] {
         Gravar({{QStringLiteral("status"), status},
-                {QStringLiteral("arquivo_gerado"), QString::fromUtf8(g.xml)},
+                {QStringLiteral("arquivo_gerado"), xml},
                 {QStringLiteral("nome_arquivo"), g.nomeArquivo.left(200)},
                 {QStringLiteral("modo_transmissao"), g.modoTransmissao}});
+    }, [&] {
+        // the commit's answer lost: the note holds this very document
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM nota1 WHERE numero = :wNumero AND loja = :wLoja AND status = :pS "
+                                                "AND arquivo_gerado = :pX"),
+                                 Chave({{QStringLiteral(":pS"), status}, {QStringLiteral(":pX"), xml}}), m_db)
+            .isValid();
     });
+}
+
+RespostaNFe NotaNFe::GeracaoIncerta(const std::exception& e) const
+{
+    // the note stays in editing: saved again, it is generated again under its number, once
+    RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(
+        e, {},
+        {QStringLiteral("a nota %1 gerada era gravada").arg(m_numero), QStringLiteral("ela ficou gerada"),
+         QStringLiteral("a situação da nota no Gerenciador de NF-e"), QStringLiteral("transmiti-la"),
+         QStringLiteral("Salva de novo nesta janela, com a conexão de volta, ela é gerada outra vez sob o mesmo número.")}));
+    r.erro = true;
+    return r;
 }
 
 RespostaNFe NotaNFe::Salvar()
@@ -139,6 +158,8 @@ RespostaNFe NotaNFe::Salvar()
     try {
         g = Servicos().GerarNFE(*this, true);
     } catch (const std::exception& e) {
+        if (funcoes::DesfechoIncerto(e))
+            return GeracaoIncerta(e);
         VoltarEmDigitacao(true);
         m_editando = m_flagAlterar = false;
         m_edicao.Liberar();
@@ -150,10 +171,14 @@ RespostaNFe NotaNFe::Salvar()
         VoltarEmDigitacao(true);
         return RespostaNFe::Nao(g.mensagem.isEmpty() ? QStringLiteral("A NF-e não foi gerada.") : g.mensagem);
     }
-    if (g.gravada)
-        Recarregar();
-    else
-        RegistrarGeracao(g);
+    try {
+        if (g.gravada)
+            Recarregar();
+        else
+            RegistrarGeracao(g);
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        return GeracaoIncerta(e);
+    }
     m_transmitir = g.transmitir;
     m_editando = m_flagAlterar = m_flagInserir = false;
     return RespostaNFe::Sim();

@@ -33,6 +33,8 @@ public:
     int geracoes = 0;
     // What another station does while the authority is consulted.
     std::function<void()> duranteValidacao;
+    // What happens to the connection while the note is generated.
+    std::function<void()> duranteGeracao;
 
     std::optional<QString> ConsultaNFE(int, int) override
     {
@@ -51,6 +53,8 @@ public:
     nfeemissao::GeracaoNFe GerarNFE(const nfeemissao::NotaNFe&, bool) override
     {
         ++geracoes;
+        if (duranteGeracao)
+            duranteGeracao();
         nfeemissao::GeracaoNFe g;
         switch (geracao) {
         case Geracao::Falha:

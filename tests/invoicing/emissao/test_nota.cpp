@@ -19,9 +19,9 @@ using emissaotest::ServicosTeste;
 class EmissaoNota : public emissaotest::Emissao {
 protected:
     // A note ready to be saved: a customer, one 5102 item of 100.00, cash 100.00.
-    std::unique_ptr<NotaNFe> pronta(std::optional<int> loja = 1)
+    std::unique_ptr<NotaNFe> pronta(std::optional<int> loja = 1, QSqlDatabase conexao = QSqlDatabase())
     {
-        auto n = nota(loja);
+        auto n = nota(loja, conexao);
         EXPECT_TRUE(n->Nova().Ok());
         EXPECT_TRUE(n->DefinirCliente(QStringLiteral("9001")).Ok());
         item(*n, QStringLiteral("codigo_produto, p_s, cfop, cst_icms, valor_total, qtd"), QStringLiteral("801, 'P', 5102, '00', 100, 1"));
@@ -514,6 +514,65 @@ TEST_F(EmissaoNota, NovaNotaComRespostaDoCommitPerdida)
         EXPECT_TRUE(n->DefinirCliente(QStringLiteral("9001")).Ok());
         n->Encerrar();
     });
+}
+
+// "Salvar e Gerar" whose recording of the document has its COMMIT answer lost (the form's own, or
+// the generator's): with the connection made again the document found recorded is told generated;
+// not made again, the clerk reads that whether the note was generated is not known and what to
+// check, the note left in editing (not put back in entry over the fallen connection); saved again
+// once the server answers, it is generated once more under its number and stands once.
+TEST_F(EmissaoNota, GeracaoDeRespostaPerdidaNaoFicaDuasVezes)
+{
+    qvrtest::ProxyCommit proxy;
+    servicos.geracao = ServicosTeste::Geracao::Gerada;
+    struct Caso {
+        const char* nome;
+        bool volta;
+        bool doGerador;
+    };
+    for (const Caso& k : {Caso{"conexão refeita", true, false}, Caso{"conexão não refeita", false, false},
+                          Caso{"gravação do gerador, conexão não refeita", false, true}}) {
+        SCOPED_TRACE(k.nome);
+        int numero = 0;
+        proxy.ComConexao(QStringLiteral("emissao_geracao_incerta"), [&](QSqlDatabase c) {
+            auto n = pronta(1, c);
+            numero = n->Numero();
+            const int cortes = proxy.Cortes();
+            servicos.duranteGeracao = [&] {
+                if (k.doGerador) {
+                    c.close();
+                    throw funcoes::EDesfechoIncerto(EDatabaseError(QStringLiteral("server closed the connection unexpectedly")));
+                }
+                proxy.CortarProximoCommit();
+                if (!k.volta) proxy.RecusarLigacoesAoCortar();
+            };
+            RespostaNFe r;
+            EXPECT_NO_THROW(r = n->Salvar());
+            servicos.duranteGeracao = nullptr;
+            proxy.RecusarLigacoes(false);
+            if (k.volta) {
+                EXPECT_EQ(proxy.Cortes(), cortes + 1);
+                EXPECT_TRUE(r.Ok()) << qPrintable(r.texto);
+                EXPECT_FALSE(n->Editando());
+            } else {
+                EXPECT_EQ(proxy.Cortes(), cortes + (k.doGerador ? 0 : 1));
+                EXPECT_TRUE(r.erro);
+                EXPECT_TRUE(r.texto.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a nota %1 gerada era "
+                                                              "gravada e não pôde ser refeita: não se sabe se ela ficou gerada.")
+                                                   .arg(numero)))
+                    << qPrintable(r.texto);
+                EXPECT_TRUE(n->Editando());
+                ASSERT_TRUE(funcoes::ConexaoDeVolta(c));  // the server answers again
+                r = n->Salvar();
+                EXPECT_TRUE(r.Ok()) << qPrintable(r.texto);
+            }
+            n->Encerrar();
+        });
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || ':' || string_agg(status, ',') FROM nota1 WHERE loja = 1 AND numero = :pN"),
+                        {{QStringLiteral(":pN"), numero}})
+                      .toString(),
+                  QStringLiteral("1:Gerada"));
+    }
 }
 
 // "Nova Nota" whose COMMIT answer is lost with the connection not made again (the server wrote the
