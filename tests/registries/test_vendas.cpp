@@ -10,6 +10,7 @@
 #include "registries/vendas/romaneio.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <algorithm>
@@ -211,6 +212,50 @@ TEST_F(Vendas, CashbackCreationAndActivationKeepActiveCampaignsApart)
     EXPECT_TRUE(cb.Ativar(*a, false));
 }
 
+// A campaign launched whose commit's answer is lost (the server wrote it): with the connection made
+// again it is found by the transaction's number and told saved, with its code; not made again, the
+// clerk reads that whether it was saved is not known and what to check. Either way it stands once
+// (told failed, the clerk's second "Lançar" saved it twice).
+TEST_F(Vendas, CashbackLaunchedWhoseAnswerIsLostStandsOnce)
+{
+    using Tipo = platform::Interlocutor::Tipo;
+    qvrtest::ProxyCommit proxy;
+    int grupo = 950;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "conexão refeita" : "conexão não refeita");
+        CampanhaCashback c;
+        c.grupo = ++grupo;
+        c.inicio = QDateTime(QDate(2041, 3, 1), QTime(8, 0));
+        c.fim = c.inicio.addDays(10);
+        c.valor = Decimal::fromString(u"3");
+        platform::InterlocutorRoteiro quem;
+        std::optional<qint64> codigo;
+        proxy.ComConexao(QStringLiteral("cashback_incerto"), [&](QSqlDatabase rede) {
+            CampanhasCashback cb(rede);
+            cb.usarInterlocutor(quem);
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            codigo = cb.Lancar(c);
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        });
+        const apoio::Falas f = apoio::falas(quem);
+        ASSERT_EQ(f.size(), 1u);
+        if (volta) {
+            EXPECT_TRUE(codigo.has_value());
+            EXPECT_EQ(f[0], std::make_pair(Tipo::Aviso, QStringLiteral("Campanha cadastrada com sucesso!Ative ela para liberar o CashBack!!!")));
+        } else {
+            EXPECT_FALSE(codigo.has_value());
+            EXPECT_EQ(f[0].first, Tipo::Erro);
+            EXPECT_TRUE(f[0].second.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto a campanha do cashback era "
+                                                              "gravada e não pôde ser refeita: não se sabe se ela foi cadastrada.")))
+                << f[0].second.toStdString();
+        }
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cashback_config WHERE codigo_grupo = %1").arg(grupo)), 1);
+    }
+}
+
 TEST_F(Vendas, TwoStationsActivatingOverlappingCampaignsLeaveOneActive)
 {
     const QDateTime t0(QDate(2026, 8, 1), QTime(0, 0));
@@ -377,6 +422,48 @@ TEST_F(Romaneios, BalanceCheckAllowsWhatIsLeftAndAsksBeforeAddingAgain)
     EXPECT_TRUE(r.Adicionar(lista, {pedido, produto, QStringLiteral("AGUA"), Decimal::fromInt(50)}));
     EXPECT_FALSE(r.Adicionar(0, {pedido, produto, QStringLiteral("AGUA"), Decimal::fromInt(1)}));
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Selecione um romaneio para incluir.")});
+}
+
+// A line added to the list whose commit's answer is lost (the server wrote it): with the connection
+// made again it is found by the transaction's number and told added; not made again, the clerk reads
+// that whether it was added is not known and what to check. Either way it is on the list once (told
+// failed, the clerk's second "Adicionar" loaded it twice).
+TEST_F(Romaneios, LineWhoseAnswerIsLostIsOnTheListOnce)
+{
+    qvrtest::ProxyCommit proxy;
+    int linhas = 0;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "conexão refeita" : "conexão não refeita");
+        platform::InterlocutorRoteiro quem;
+        bool ok = false;
+        proxy.ComConexao(QStringLiteral("romaneio_incerto"), [&](QSqlDatabase rede) {
+            Romaneio r(rede);
+            r.usarInterlocutor(quem);
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            ok = r.Adicionar(lista, {pedido, produto, QStringLiteral("AGUA"), Decimal::fromInt(2)});
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        });
+        const apoio::Falas f = apoio::falas(quem);
+        if (volta) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(f.empty());
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(f.size(), 1u);
+            EXPECT_EQ(f[0].first, platform::Interlocutor::Tipo::Erro);
+            EXPECT_TRUE(f[0].second.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o produto %1 do pedido %2 era "
+                                                              "adicionado e não pôde ser refeita: não se sabe se ele foi adicionado ao "
+                                                              "romaneio %3.")
+                                                   .arg(produto)
+                                                   .arg(pedido)
+                                                   .arg(lista)))
+                << f[0].second.toStdString();
+        }
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM romaneio2 WHERE numero = %1").arg(lista)), ++linhas);
+    }
 }
 
 TEST_F(Romaneios, TwoStationsAddingTheLastSixAddItOnce)

@@ -256,7 +256,8 @@ void TFrmRomaneio::AdicionarLinha()
             numero_venda->clear();
         }
     }
-    Recarregar();
+    // not read again over a connection that fell and could not be made again
+    if (romaneio_.Conexao().isOpen()) Recarregar();
 }
 
 void TFrmRomaneio::Imprimir()

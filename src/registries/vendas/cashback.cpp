@@ -98,7 +98,9 @@ std::optional<qint64> CampanhasCashback::Lancar(const CampanhaCashback& campanha
     bool conflito = false;
     qint64 codigo = 0;
     try {
-        funcoes::EmTransacao(db_, [&] {
+        // a lost commit's answer is settled by the transaction's number: saved again, the campaign
+        // would stand twice
+        funcoes::EmTransacaoConferidaPeloNumero(db_, [&] {
             bloquear(campanha);
             CampanhaCashback nova = campanha;
             nova.codigo = 0;
@@ -116,8 +118,10 @@ std::optional<qint64> CampanhasCashback::Lancar(const CampanhaCashback& campanha
                          .toLongLong();
         });
     } catch (const Exception& e) {
-        interlocutor().erro(QStringLiteral("Ocorreu um erro no momento de salvar a campanha do cashback! \r") +
-                            funcoes::MensagemErroUsuario(e));
+        interlocutor().erro(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro no momento de salvar a campanha do cashback! \r") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a campanha do cashback era gravada"), QStringLiteral("ela foi cadastrada"),
+             QStringLiteral("a lista de campanhas (aberta de novo)"), QStringLiteral("lançá-la de novo"), {}}));
         return std::nullopt;
     }
     if (conflito) {

@@ -113,36 +113,47 @@ bool Romaneio::Adicionar(int numero, const LinhaRomaneio& linha)
     const QString historico = QStringLiteral("Adicionado as ") + hoje().toString(QStringLiteral("dd/MM/yyyy")) +
                               QStringLiteral(" por ") + usuario;
     std::optional<SaldoRomaneio> excedido;
-    funcoes::EmTransacao(db_, [&] {
-        excedido.reset();
-        // The list's row, then (with the balance check) the order line's lock, in one statement.
-        const QString bloqueio = controlarSaldo
-            ? QStringLiteral("SELECT NUMERO, pg_advisory_xact_lock(hashtext('qvr_romaneio_' || :pPed), hashtext(:pProd)) FROM "
-                             "ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE")
-            : QStringLiteral("SELECT NUMERO FROM ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE");
-        funcoes::Parametros ps{{QStringLiteral(":pNum"), numero}};
-        if (controlarSaldo) {
-            ps.emplace_back(QStringLiteral(":pPed"), QString::number(linha.pedido));
-            ps.emplace_back(QStringLiteral(":pProd"), QString::number(linha.produto));
-        }
-        if (!funcoes::ValorSQL(bloqueio, ps, db_).isValid())
-            throw Exception(QStringLiteral("O romaneio %1 não foi encontrado.").arg(numero));
-        if (controlarSaldo) {
-            const SaldoRomaneio s = lerSaldoRomaneio(db_, numero, linha.pedido, linha.produto);
-            if (!s.achado || linha.qtd + s.faturado + s.noRomaneio > s.pedido) {
-                excedido = s;
-                return;
+    try {
+        // a lost commit's answer is settled by the transaction's number: added again, the line would be
+        // loaded twice
+        funcoes::EmTransacaoConferidaPeloNumero(db_, [&] {
+            excedido.reset();
+            // The list's row, then (with the balance check) the order line's lock, in one statement.
+            const QString bloqueio = controlarSaldo
+                ? QStringLiteral("SELECT NUMERO, pg_advisory_xact_lock(hashtext('qvr_romaneio_' || :pPed), hashtext(:pProd)) FROM "
+                                 "ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE")
+                : QStringLiteral("SELECT NUMERO FROM ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE");
+            funcoes::Parametros ps{{QStringLiteral(":pNum"), numero}};
+            if (controlarSaldo) {
+                ps.emplace_back(QStringLiteral(":pPed"), QString::number(linha.pedido));
+                ps.emplace_back(QStringLiteral(":pProd"), QString::number(linha.produto));
             }
-        }
-        funcoes::ExecuteSQL(
-            QStringLiteral("INSERT INTO ROMANEIO2 (NUMERO, SEQ, NUMERO_VENDA, CODIGO_PRODUTO, NOME_PRODUTO, QTD, HISTORICO) "
-                           "VALUES (:pNum, (SELECT COALESCE(MAX(SEQ), 0) + 1 FROM ROMANEIO2 WHERE NUMERO = :pNum), :pPed, "
-                           ":pProd, :pNome, CAST(:pQtd AS NUMERIC), :pHist)"),
-            {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pPed"), linha.pedido},
-             {QStringLiteral(":pProd"), linha.produto}, {QStringLiteral(":pNome"), linha.nome.trimmed()},
-             {QStringLiteral(":pQtd"), linha.qtd.toString()}, {QStringLiteral(":pHist"), historico.left(150)}},
-            db_);
-    });
+            if (!funcoes::ValorSQL(bloqueio, ps, db_).isValid())
+                throw Exception(QStringLiteral("O romaneio %1 não foi encontrado.").arg(numero));
+            if (controlarSaldo) {
+                const SaldoRomaneio s = lerSaldoRomaneio(db_, numero, linha.pedido, linha.produto);
+                if (!s.achado || linha.qtd + s.faturado + s.noRomaneio > s.pedido) {
+                    excedido = s;
+                    return;
+                }
+            }
+            funcoes::ExecuteSQL(
+                QStringLiteral("INSERT INTO ROMANEIO2 (NUMERO, SEQ, NUMERO_VENDA, CODIGO_PRODUTO, NOME_PRODUTO, QTD, HISTORICO) "
+                               "VALUES (:pNum, (SELECT COALESCE(MAX(SEQ), 0) + 1 FROM ROMANEIO2 WHERE NUMERO = :pNum), :pPed, "
+                               ":pProd, :pNome, CAST(:pQtd AS NUMERIC), :pHist)"),
+                {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pPed"), linha.pedido},
+                 {QStringLiteral(":pProd"), linha.produto}, {QStringLiteral(":pNome"), linha.nome.trimmed()},
+                 {QStringLiteral(":pQtd"), linha.qtd.toString()}, {QStringLiteral(":pHist"), historico.left(150)}},
+                db_);
+        });
+    } catch (const funcoes::EDesfechoIncerto& e) {
+        interlocutor().erro(funcoes::MensagemDesfechoIncerto(
+                                {QStringLiteral("o produto %1 do pedido %2 era adicionado").arg(linha.produto).arg(linha.pedido),
+                                 QStringLiteral("ele foi adicionado ao romaneio %1").arg(numero),
+                                 QStringLiteral("os pedidos do romaneio (aberto de novo)"), QStringLiteral("adicioná-lo de novo"), {}}) +
+                            u'\r' + funcoes::MensagemErroUsuario(e));
+        return false;
+    }
     if (excedido) {
         if (!excedido->achado) {
             interlocutor().alerta(QStringLiteral("O pedido não foi encontrado, verifique."));

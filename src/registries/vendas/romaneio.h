@@ -60,6 +60,7 @@ public:
     // hands another.
     void usarInterlocutor(platform::Interlocutor& i) { interlocutor_ = &i; }
     platform::Interlocutor& interlocutor() const { return *interlocutor_; }
+    QSqlDatabase Conexao() const { return db_; }
 
 private:
     QSqlDatabase db_;
