@@ -373,8 +373,10 @@ TEST_F(Formas, TheClosingsQuestionAsARealBox)
             platform::MessageBoxHost* anterior = platform::messageBoxHost();
             platform::setMessageBoxHost(platform::windowMessageBoxHost());
             qvrtest::Balconista caixa(f->window()->windowHandle(), s(c.teclas));
-            // the box still waiting once the keys end: read, then Esc
+            // the box still waiting once the keys end: read, then Esc; boxes read as they show are
+            // answered first, however late the reader gets its turn on a loaded machine
             caixa.antesDeFechar = [&] {
+                if (lidas) (void)lidas->Respondidas();
                 if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                     vistas << b->text();
                     QTest::keyClick(b->windowHandle(), Qt::Key_Escape);
@@ -389,6 +391,9 @@ TEST_F(Formas, TheClosingsQuestionAsARealBox)
             }
             platform::setMessageBoxHost(anterior);
         }
+        // the closing's mail goes out in the background and says so when sent: its notice is this
+        // case's, not a box over the next case's keys
+        EXPECT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
         EXPECT_EQ(vistas.join(u'|'), s(c.vistas));
         EXPECT_EQ(sobrepostas, 0);
         EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s(c.fechado));
