@@ -386,6 +386,28 @@ TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// Alt+F right behind a customer's code that no row has, typed and not yet left: the code's refusal
+// is told alone and the budget is not finalised on it (its "Código Do Cliente não informado !" came
+// after, over the code's warning in the program); the focus stays on the code.
+TEST_F(InclusaoOrcamentoTeste, FinalizarAtrasDeUmClienteRecusadoAvisaSoOCodigo)
+{
+    orders::ui::FrmInclusaoOrcamentos f(Banco(), sessaoInclusao());
+    f.impressao = std::make_unique<ImpressaoOrcamento>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.Iniciar());
+    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    f.codigo_cliente->setFocus();
+    caixas.clear();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("98765"));
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos.join(u'|').toStdString(), "Código não encontrado!");
+    EXPECT_EQ(QApplication::focusWidget(), f.codigo_cliente);
+}
+
 // A figure no column of the line holds (a barcode read into the quantity, a price or a service's
 // value, or the total they make) is refused naming the field instead of the server's numeric
 // overflow reaching the clerk as the program's failure; the line keeps what it had.

@@ -342,7 +342,11 @@ void FrmInclusaoOrcamentos::Excluir()
 
 void FrmInclusaoOrcamentos::Finalizar()
 {
+    // a code typed and not yet left is checked as leaving it does; refused (no row has it), it took
+    // the focus back and its warning is the clerk's to read alone, the budget not finalised on it
+    QWidget* antes = focusWidget();
     itens->setFocus();
+    if ((antes == codigo_cliente || antes == codigo_vendedor) && focusWidget() == antes) return;
     using orcamentos::Fechamento;
     const Fechamento f = edicao_->Finalizar(impressao.get());
     Carregar();
