@@ -204,7 +204,9 @@ int AplicarAlteracoes(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, c
     }
     if (a.origem) valor(QStringLiteral("classifica_origem = :pORIGEM"), ":pORIGEM", *a.origem);
     int n = 0;
-    funcoes::EmTransacao(db, [&] {
+    // a lost commit's answer is settled by the transaction's number (told failed, the clerk would
+    // apply it again over products another station may have changed since)
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         const std::vector<qint64> travados = travarAlteracao(db, codigos);
         funcoes::Parametros pp = p;
         pp.emplace_back(QStringLiteral(":wCODIGOS"), UFuncoesProdutos::ListaCodigos(travados));
@@ -225,7 +227,7 @@ int ProrrogarPromocao(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, c
     if (!novoFim.isValid())
         throw UFuncoesProdutos::EEstoque(QStringLiteral("Favor informe a Data da Prorrogação da Promoção!"));
     int n = 0;
-    funcoes::EmTransacao(db, [&] {
+    funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         const std::vector<qint64> travados = travarAlteracao(db, codigos);
         const pgdireto::Resultado r = pgdireto::Executa(
             db, QStringLiteral("UPDATE produtos SET data_fim_promocao = $2::date WHERE codigo = ANY($1::bigint[])"),

@@ -3,7 +3,9 @@
 // brand, invalid NCM, or a promotion's end day) and the change applies to exactly the loaded
 // keys, whatever the filter fields say afterwards. Only the ticked options are written; each is
 // checked first (the first failing one is refused with its message and field). The rows are
-// locked in code order and each changed product gets an audit copy in the same transaction.
+// locked in code order and each changed product gets an audit copy in the same transaction; a
+// change whose commit's answer is lost is asked for by its transaction's number (an
+// EDesfechoIncerto when the connection is not made again).
 
 #include "platform/report/relatorio.h"
 #include "products/estoque.h"

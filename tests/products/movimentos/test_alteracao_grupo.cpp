@@ -1,8 +1,11 @@
 // The bulk change of products: the loaded keys, the ticked options, the checks and the audit copies.
 #include "base_movimentos.h"
 #include "products/movimentos/alteracao_grupo.h"
+#include "support/proxy_commit.h"
 
 #include <QSqlQuery>
+
+#include <functional>
 
 using namespace movimentos;
 using namespace movimentos_teste;
@@ -117,6 +120,47 @@ TEST_F(AlteracaoGrupo, RecusasNaOrdemDaTela)
     }
     EXPECT_EQ(contar("SELECT count(*) FROM tab_produtos_audit"), 0);
     EXPECT_EQ(decimal("SELECT custo FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("3"));
+}
+
+// A change (or a promotion's extension) whose commit's answer is lost (the server wrote it): with the
+// connection made again it is found by its transaction's number and told done with its count (told
+// failed, the clerk applied it again); not made again, it is an unknown outcome, never a failure.
+TEST_F(AlteracaoGrupo, AlteracaoDeRespostaPerdidaEConferida)
+{
+    qvrtest::ProxyCommit proxy;
+    AlteracoesProdutos a;
+    a.ncm = QStringLiteral("22030000");
+    const struct Caso {
+        const char* nome;
+        std::function<int(QSqlDatabase)> aplicar;
+        const char* gravado;
+    } casos[] = {
+        {"alteração", [&](QSqlDatabase c) { return AplicarAlteracoes(c, sessao(), {1, 2}, a); },
+         "SELECT count(*) FROM produtos WHERE ncm = '22030000'"},
+        {"prorrogação", [&](QSqlDatabase c) { return ProrrogarPromocao(c, sessao(), {1, 2}, QDate(2026, 6, 1)); },
+         "SELECT count(*) FROM produtos WHERE data_fim_promocao = '2026-06-01'"},
+    };
+    for (const Caso& k : casos) {
+        for (const bool volta : {true, false}) {
+            SCOPED_TRACE(std::string(k.nome) + (volta ? ", conexão refeita" : ", conexão não refeita"));
+            funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET ncm = '22021000', data_fim_promocao = NULL"), banco());
+            proxy.ComConexao(QStringLiteral("alteracao_incerta"), [&](QSqlDatabase c) {
+                const int cortes = proxy.Cortes();
+                proxy.CortarProximoCommit();
+                if (!volta) proxy.RecusarLigacoesAoCortar();
+                if (volta) {
+                    int n = 0;
+                    EXPECT_NO_THROW(n = k.aplicar(c));
+                    EXPECT_EQ(n, 2);
+                } else {
+                    EXPECT_THROW(k.aplicar(c), funcoes::EDesfechoIncerto);
+                }
+                proxy.RecusarLigacoes(false);
+                EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            });
+            EXPECT_EQ(contar(k.gravado), 2);
+        }
+    }
 }
 
 TEST_F(AlteracaoGrupo, ProrrogacaoDaPromocao)

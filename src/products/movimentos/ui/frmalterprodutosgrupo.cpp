@@ -4,6 +4,7 @@
 #include "platform/report/saida.h"
 #include "products/complementos.h"
 #include "products/ui/servicos.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -518,7 +519,10 @@ void TFrmAlterProdutosGrupo::AtualizarClick()
         limparOpcoes();
         BtnCarregaProdClick();
     } catch (const std::exception& e) {
-        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        funcoes::Alerta(funcoes::MensagemFalhaGravacao(
+            e, QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e),
+            {QStringLiteral("a alteração dos produtos era gravada"), QStringLiteral("eles foram alterados"),
+             QStringLiteral("os produtos carregados (carregue-os de novo)"), QStringLiteral("atualizar de novo"), {}}));
     }
 }
 
