@@ -6,6 +6,7 @@
 #include "shell/funcoes_sql.h"
 #include "apoio_esquema.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,7 +49,12 @@ struct Copia {
     Copia(const QString& modelo, const QString& sufixo)
     {
         params = qvrtest::clusterParams();
-        params.database = (modelo + QLatin1Char('_') + sufixo).left(63);
+        // a copy of the server's empty template is named after this run, as the models' copies are:
+        // two runs of these tests at once on one server each drop only their own
+        const QString raiz = modelo == QLatin1String("template0")
+                                 ? QStringLiteral("t_template0_%1").arg(QCoreApplication::applicationPid())
+                                 : modelo;
+        params.database = (raiz + QLatin1Char('_') + sufixo).left(63);
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(params.database));
         admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(params.database, modelo));
         conexao = std::make_unique<apoio::Conexao>(params);
