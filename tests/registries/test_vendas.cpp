@@ -42,6 +42,19 @@ protected:
                                  db())
             .toInt();
     }
+    // Runs `gravar` over a connection of the relay whose next commit's answer is lost (the server
+    // writes it), the connection made again or not.
+    static void comCommitPerdido(qvrtest::ProxyCommit& proxy, bool volta, const std::function<void(QSqlDatabase)>& gravar)
+    {
+        proxy.ComConexao(QStringLiteral("vendas_incerta"), [&](QSqlDatabase rede) {
+            const int cortes = proxy.Cortes();
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            gravar(rede);
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        });
+    }
     // Runs f on two connections of their own at once; the number of true answers.
     int duasEstacoes(const std::function<bool(QSqlDatabase)>& f)
     {
@@ -230,15 +243,10 @@ TEST_F(Vendas, CashbackLaunchedWhoseAnswerIsLostStandsOnce)
         c.valor = Decimal::fromString(u"3");
         platform::InterlocutorRoteiro quem;
         std::optional<qint64> codigo;
-        proxy.ComConexao(QStringLiteral("cashback_incerto"), [&](QSqlDatabase rede) {
+        comCommitPerdido(proxy, volta, [&](QSqlDatabase rede) {
             CampanhasCashback cb(rede);
             cb.usarInterlocutor(quem);
-            const int cortes = proxy.Cortes();
-            proxy.CortarProximoCommit();
-            if (!volta) proxy.RecusarLigacoesAoCortar();
             codigo = cb.Lancar(c);
-            proxy.RecusarLigacoes(false);
-            EXPECT_EQ(proxy.Cortes(), cortes + 1);
         });
         const apoio::Falas f = apoio::falas(quem);
         ASSERT_EQ(f.size(), 1u);
@@ -436,15 +444,10 @@ TEST_F(Romaneios, LineWhoseAnswerIsLostIsOnTheListOnce)
         SCOPED_TRACE(volta ? "conexão refeita" : "conexão não refeita");
         platform::InterlocutorRoteiro quem;
         bool ok = false;
-        proxy.ComConexao(QStringLiteral("romaneio_incerto"), [&](QSqlDatabase rede) {
+        comCommitPerdido(proxy, volta, [&](QSqlDatabase rede) {
             Romaneio r(rede);
             r.usarInterlocutor(quem);
-            const int cortes = proxy.Cortes();
-            proxy.CortarProximoCommit();
-            if (!volta) proxy.RecusarLigacoesAoCortar();
             ok = r.Adicionar(lista, {pedido, produto, QStringLiteral("AGUA"), Decimal::fromInt(2)});
-            proxy.RecusarLigacoes(false);
-            EXPECT_EQ(proxy.Cortes(), cortes + 1);
         });
         const apoio::Falas f = apoio::falas(quem);
         if (volta) {

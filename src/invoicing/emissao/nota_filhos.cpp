@@ -43,11 +43,8 @@ void GravarFilho(QSqlDatabase db, const QString& tabela, const QString& chave, c
 // The text of a child row whose outcome is not known (the connection not made again).
 RespostaNFe FilhoIncerto(const std::exception& e, const QString& gravando, const QString& conferir, PaginaNFe pagina)
 {
-    RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(e, {}, {gravando, QStringLiteral("ela foi incluída na nota"),
-                                                                        conferir, QStringLiteral("incluir de novo"), {}}),
-                                     pagina);
-    r.erro = true;
-    return r;
+    return RespostaFalhaGravacao(e, {gravando, QStringLiteral("ela foi incluída na nota"), conferir, QStringLiteral("incluir de novo"), {}},
+                                 pagina);
 }
 
 bool digitosFilhos(const QString& t, int maximo)

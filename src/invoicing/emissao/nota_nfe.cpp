@@ -232,6 +232,13 @@ QStringList NotaNFe::Estados() const
     return s;
 }
 
+RespostaNFe RespostaFalhaGravacao(const std::exception& e, const funcoes::Incerteza& i, PaginaNFe pagina)
+{
+    RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(e, funcoes::MensagemErroUsuario(e), i), pagina);
+    r.erro = true;
+    return r;
+}
+
 RespostaNFe NotaNFe::Nova()
 {
     return CriarNova(std::nullopt);
@@ -308,13 +315,10 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
         m_numero = 0;  // no note is being typed: nothing of the one loaded before is written over
         m_cabecalho.clear();
         m_editando = m_flagAlterar = m_flagInserir = m_transmitir = m_vendaBloqueada = false;
-        RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(
-            e, {},
-            {QStringLiteral("a nota %1 era criada").arg(numero), QStringLiteral("ela foi gravada"),
-             QStringLiteral("a conexão com o banco de dados"), QStringLiteral("pedir a nota de novo"),
-             QStringLiteral("\"Nova Nota\" nesta janela, com a conexão de volta, abre essa nota se ela ficou gravada.")}));
-        r.erro = true;
-        return r;
+        return RespostaFalhaGravacao(
+            e, {QStringLiteral("a nota %1 era criada").arg(numero), QStringLiteral("ela foi gravada"),
+                QStringLiteral("a conexão com o banco de dados"), QStringLiteral("pedir a nota de novo"),
+                QStringLiteral("\"Nova Nota\" nesta janela, com a conexão de volta, abre essa nota se ela ficou gravada.")});
     }
     return AbrirNova(numero);
 }

@@ -33,9 +33,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <exception>
 #include <vector>
 
+namespace funcoes {
+struct Incerteza;
+}
+
 namespace nfeemissao {
+
+// The answer of a posting of the form that failed with `e` (an error): the uncertainty's text
+// followed by the error's when its outcome is not known, else the error's own text.
+RespostaNFe RespostaFalhaGravacao(const std::exception& e, const funcoes::Incerteza& i, PaginaNFe pagina = PaginaNFe::Nenhuma);
 
 // Texts the form's radios and lists store.
 inline const QString kConsumidorNormal = QStringLiteral("0 - Normal");

@@ -102,13 +102,10 @@ void NotaNFe::RegistrarGeracao(const GeracaoNFe& g)
 RespostaNFe NotaNFe::GeracaoIncerta(const std::exception& e) const
 {
     // the note stays in editing: saved again, it is generated again under its number, once
-    RespostaNFe r = RespostaNFe::Nao(funcoes::MensagemFalhaGravacao(
-        e, {},
-        {QStringLiteral("a nota %1 gerada era gravada").arg(m_numero), QStringLiteral("ela ficou gerada"),
-         QStringLiteral("a situação da nota no Gerenciador de NF-e"), QStringLiteral("transmiti-la"),
-         QStringLiteral("Salva de novo nesta janela, com a conexão de volta, ela é gerada outra vez sob o mesmo número.")}));
-    r.erro = true;
-    return r;
+    return RespostaFalhaGravacao(
+        e, {QStringLiteral("a nota %1 gerada era gravada").arg(m_numero), QStringLiteral("ela ficou gerada"),
+            QStringLiteral("a situação da nota no Gerenciador de NF-e"), QStringLiteral("transmiti-la"),
+            QStringLiteral("Salva de novo nesta janela, com a conexão de volta, ela é gerada outra vez sob o mesmo número.")});
 }
 
 RespostaNFe NotaNFe::Salvar()
