@@ -488,6 +488,34 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
     EXPECT_TRUE(abriu);
 }
 
+// Amounts each within the money type that make a change past its column (a code read into two of
+// the payment's fields): the fields are named and nothing of the second is written, instead of the
+// server's numeric overflow told as an unexpected failure.
+TEST_F(DeskEntradaDigitada, PagamentosQueSomamAlemDoTrocoDizemOsCampos)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto janela = abrirDesk(caixas);
+    TFrmEntradaProdutos& desk = *janela;
+    digitarEntrada(desk, caixas);
+    QStringList textos;
+    roteiroPagto = [&](TFrmEntradaProdutos3& d) {
+        caixas.clear();
+        for (const char* campo : {"Dinheiro", "ChequeBom"}) {
+            d.Campo(campo)->setFocus();
+            QTest::keyClicks(d.Campo(campo), QStringLiteral("900000000000"));
+            QTest::keyClick(d.Campo(campo), Qt::Key_Return);
+        }
+        for (const auto& m : caixas.shown()) textos << m.text;
+        // read while the payment is open (its cancel puts back what it found)
+        EXPECT_EQ(moedaDesk(QStringLiteral("SELECT cheque_bom FROM entrad1")), C("0"));
+    };
+    QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
+    ativar(desk);
+    EXPECT_EQ(textos.join(u'|').toStdString(),
+              "Os valores de \"Dinheiro\" e \"Cheque-Bom\" somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! "
+              "Corrija-os.");
+}
+
 TEST_F(DeskEntradaDigitada, APrazoPelaCondicao)
 {
     platform::ScriptedMessageBox caixas;

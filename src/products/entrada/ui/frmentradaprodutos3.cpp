@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -303,7 +304,7 @@ void TFrmEntradaProdutos3::paginaAlterada(int pagina)
 
 void TFrmEntradaProdutos3::gravarVista()
 {
-    if (preenchendo_ || lancada_ || paginas_->currentIndex() != kPaginaVista) return;
+    if (preenchendo_ || conferindo_ || lancada_ || paginas_->currentIndex() != kPaginaVista) return;
     if (!funcoes::ConferirValores({dinheiro_, chequeBom_, chequePre_, cartao_, ticket_, outros_})) return;
     const Cabecalho c = LerCabecalho(db_, numero_);
     const PagamentoVista p{dinheiro_->Valor(), chequeBom_->Valor(), chequePre_->Valor(),
@@ -311,6 +312,14 @@ void TFrmEntradaProdutos3::gravarVista()
     if (p.dinheiro == c.dinheiro && p.chequeBom == c.chequeBom && p.chequePre == c.chequePre && p.cartao == c.cartao &&
         p.ticket == c.ticket && p.outros == c.outros)
         return;
+    // amounts each a column holds may make a change none does (a code read into two of them): the
+    // fields are named before the write, instead of the server's numeric overflow
+    troco_->DefinirValor(p.dinheiro + p.chequeBom + p.chequePre + p.cartao + p.ticket + p.outros - c.total);
+    {
+        // told once: the field it focuses is left by the one the clerk was in, which asks again
+        const QScopedValueRollback<bool> conferindo(conferindo_, true);
+        if (!funcoes::ConferirSoma(troco_, {dinheiro_, chequeBom_, chequePre_, cartao_, ticket_, outros_})) return;
+    }
     executar([&] { GravarPagamentoVista(db_, numero_, p); });
 }
 

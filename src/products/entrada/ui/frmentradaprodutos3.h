@@ -82,6 +82,7 @@ private:
     bool xml_ = false;
     bool bancario_ = false;
     bool preenchendo_ = false;
+    bool conferindo_ = false;  // the payments' sum refused, its field taking the focus
     int pkBanco_ = 0;  // the bank row being edited (0: a new one)
     QTabWidget* paginas_;
     QCheckBox* possuiNota_;
