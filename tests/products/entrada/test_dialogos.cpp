@@ -433,12 +433,7 @@ TEST_F(DialogosEntrada, XmlConfrontadoComEntradaDigitada)
     const int pk = IncluirItem(bancoDlg(), n, it);
 
     platform::ScriptedMessageBox caixas;
-    ServicosDesk s;
-    s.escolherXml = [](QWidget*) {
-        return qEnvironmentVariable("QVR_SOURCE_DIR") +
-               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
-    };
-    s.componenteNFe = [&nfe] { return &nfe; };
+    ServicosDesk s = servicosDaAmostraDlg(nfe);
     s.opcoesImportacao = [] {
         OpcoesImportacao o;
         o.cnpjEmpresa = QStringLiteral("27373722000148");
