@@ -49,22 +49,36 @@ funcoes::Parametros parametrosDaChave(const Cheque& c)
 QString nomeDoCheque(const Cheque& c) { return QStringLiteral("O cheque Nº %1").arg(c.numeroCheque); }
 
 // Moves the origin row from the state shown to the other one; refused by name when it is not there.
-// A move whose commit's answer was lost is found made (the row in the state asked, of that date), so
-// the clerk is not told it failed, nor, trying again, that another station made it.
+// The row is read again under its lock: a reversal undoes only the settlement the list shows (of
+// its date), never one made again at another station since the period was read. A move whose
+// commit's answer was lost is found made (the row in the state asked, of that date), so the clerk
+// is not told it failed, nor, trying again, that another station made it.
 void mudarBaixa(QSqlDatabase db, const Cheque& c, bool baixar, const QDate& data)
 {
     funcoes::Parametros p = parametrosDaChave(c);
     p.emplace_back(QStringLiteral(":pBaixa"), baixar ? QStringLiteral("S") : QStringLiteral("N"));
     p.emplace_back(QStringLiteral(":pData"), baixar ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate)));
+    const QString onde = QStringLiteral(" WHERE ") + chaveDoCheque(c.origem);
     int movidas = 0;
+    bool existe = false, baixadoAgora = false;
+    QDate baixaAgora;
     funcoes::EmTransacaoConferida(
         db,
         [&] {
+            movidas = 0;
+            QSqlQuery l(db);
+            funcoes::Executa(l,
+                             QStringLiteral("SELECT COALESCE(baixa, 'N') = 'S', data_baixa FROM ") + tabelaDoCheque(c.origem) +
+                                 onde + QStringLiteral(" FOR UPDATE"),
+                             parametrosDaChave(c));
+            existe = l.next();
+            baixadoAgora = existe && l.value(0).toBool();
+            baixaAgora = existe ? l.value(1).toDate() : QDate();
+            if (!existe || baixadoAgora == baixar || (!baixar && baixaAgora != c.dataBaixa)) return;
             QSqlQuery q(db);
             funcoes::Executa(q,
                              QStringLiteral("UPDATE ") + tabelaDoCheque(c.origem) +
-                                 QStringLiteral(" SET baixa = :pBaixa, data_baixa = :pData WHERE ") + chaveDoCheque(c.origem) +
-                                 (baixar ? QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S'") : QStringLiteral(" AND baixa = 'S'")),
+                                 QStringLiteral(" SET baixa = :pBaixa, data_baixa = :pData") + onde,
                              p);
             movidas = q.numRowsAffected();
         },
@@ -72,8 +86,7 @@ void mudarBaixa(QSqlDatabase db, const Cheque& c, bool baixar, const QDate& data
             funcoes::Parametros k = parametrosDaChave(c);
             if (baixar) k.emplace_back(QStringLiteral(":pData"), data);
             return movidas == 1 &&
-                   funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) + QStringLiteral(" WHERE ") +
-                                         chaveDoCheque(c.origem) +
+                   funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) + onde +
                                          (baixar ? QStringLiteral(" AND baixa = 'S' AND data_baixa = :pData")
                                                  : QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S' AND data_baixa IS NULL")),
                                      k, db)
@@ -81,12 +94,13 @@ void mudarBaixa(QSqlDatabase db, const Cheque& c, bool baixar, const QDate& data
         },
         5, funcoes::Isolamento::LeituraConfirmada);
     if (movidas == 1) return;
-    const QVariant existe = funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) +
-                                                  QStringLiteral(" WHERE ") + chaveDoCheque(c.origem),
-                                              parametrosDaChave(c), db);
-    if (!existe.isValid()) throw ECheque(nomeDoCheque(c) + QStringLiteral(" não existe mais; carregue o período novamente."));
-    throw ECheque(nomeDoCheque(c) + (baixar ? QStringLiteral(" já foi baixado em outra estação.")
-                                            : QStringLiteral(" já foi estornado em outra estação.")));
+    if (!existe) throw ECheque(nomeDoCheque(c) + QStringLiteral(" não existe mais; carregue o período novamente."));
+    if (baixar) throw ECheque(nomeDoCheque(c) + QStringLiteral(" já foi baixado em outra estação."));
+    if (!baixadoAgora) throw ECheque(nomeDoCheque(c) + QStringLiteral(" já foi estornado em outra estação."));
+    throw ECheque(nomeDoCheque(c) + QStringLiteral(" foi baixado de novo em outra estação (baixa de %1) desde que o período foi "
+                                                   "carregado; carregue o período novamente.")
+                                        .arg(baixaAgora.isValid() ? baixaAgora.toString(QStringLiteral("dd/MM/yyyy"))
+                                                                  : QStringLiteral("data em branco")));
 }
 
 }  // namespace

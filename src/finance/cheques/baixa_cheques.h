@@ -52,7 +52,8 @@ QString DescricaoOrigem(const Cheque& c);
 // Settles the cheque on its origin row ('S', the date); the list's copy follows. ECheque when the
 // origin row is gone or settled meanwhile.
 void Baixar(QSqlDatabase db, Cheque& c, const QDate& hoje);
-// Reverses the settlement ('N', no date). ECheque when the row is gone or not settled meanwhile.
+// Reverses the settlement ('N', no date). ECheque when the row is gone, not settled meanwhile, or
+// settled again at another station (another date) since the list was read.
 void Estornar(QSqlDatabase db, Cheque& c);
 
 // Registers a cheque by hand (c.pk 0) or corrects one; its key. ECheque "Preencha o Vencimento!"

@@ -183,3 +183,56 @@ TEST(BaixaCheques, CorrecaoSoSobreOChequeComoFoiLido)
     EXPECT_EQ(textoCheque(QStringLiteral("SELECT titular || ':' || valor || ':' || obs FROM cheque WHERE pk = 7392")),
               "ANA LUCIA:35.00:SEGUNDA");
 }
+
+// Station A read the period with a cheque settled; station B (a connection of its own) reversed
+// that settlement and settled the cheque again on another day. A's reversal from its old list is
+// refused naming the settlement B made, which stays, for each origin; one B only reversed is told
+// reversed already; read again, A reverses B's settlement.
+TEST(BaixaCheques, EstornoDeUmaListaAntigaNaoDesfazABaixaDeOutraEstacao)
+{
+    QSqlDatabase estacaoB = qvrtest::openConnection(QStringLiteral("cheques_estacao_b"));
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero) VALUES (910); INSERT INTO caimov1 (lancamento) VALUES (310); "
+                                       "INSERT INTO vendas5 (pk, numero, vencimento, valor, numero_cheque, baixa, data_baixa) VALUES "
+                                       "(7401, 910, '2026-07-10', 10.00, 61, 'S', '2026-07-11'); INSERT INTO caimov5 (pk, "
+                                       "lancamento, vencimento, valor, numero_cheque, baixa, data_baixa) VALUES (7402, 310, "
+                                       "'2026-07-10', 20.00, 62, 'S', '2026-07-11'); INSERT INTO cheque (pk, vencimento, valor, "
+                                       "numero_cheque, baixa, data_baixa) VALUES (7403, '2026-07-10', 30.00, 63, 'S', '2026-07-11')"),
+                        bancoCheque());
+    const struct {
+        Origem origem;
+        int numero;
+        const char* estado;
+    } casos[] = {{Origem::Venda, 61, "SELECT baixa || COALESCE(data_baixa::text, '-') FROM vendas5 WHERE pk = 7401"},
+                 {Origem::Recebimento, 62, "SELECT baixa || COALESCE(data_baixa::text, '-') FROM caimov5 WHERE pk = 7402"},
+                 {Origem::Cadastro, 63, "SELECT baixa || COALESCE(data_baixa::text, '-') FROM cheque WHERE pk = 7403"}};
+    const QDate dia(2026, 7, 10);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        Cheque a = *acharCheque(CarregarPeriodo(bancoCheque(), dia, dia), caso.origem, caso.numero);
+        Cheque b = *acharCheque(CarregarPeriodo(estacaoB, dia, dia), caso.origem, caso.numero);
+        Estornar(estacaoB, b);
+        Baixar(estacaoB, b, QDate(2026, 7, 20));
+        try {
+            Estornar(bancoCheque(), a);
+            ADD_FAILURE() << "aceito";
+        } catch (const ECheque& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("O cheque Nº %1 foi baixado de novo em outra estação (baixa de 20/07/2026) desde "
+                                                  "que o período foi carregado; carregue o período novamente.")
+                                       .arg(caso.numero));
+        }
+        EXPECT_EQ(textoCheque(QString::fromLatin1(caso.estado)), "S2026-07-20");
+        EXPECT_TRUE(a.baixado);
+    }
+    Cheque a = *acharCheque(CarregarPeriodo(bancoCheque(), dia, dia), Origem::Venda, 61);
+    Cheque b = *acharCheque(CarregarPeriodo(estacaoB, dia, dia), Origem::Venda, 61);
+    Estornar(estacaoB, b);
+    try {
+        Estornar(bancoCheque(), a);
+        ADD_FAILURE() << "aceito";
+    } catch (const ECheque& e) {
+        EXPECT_EQ(e.Message(), "O cheque Nº 61 já foi estornado em outra estação.");
+    }
+    Cheque c = *acharCheque(CarregarPeriodo(bancoCheque(), dia, dia), Origem::Recebimento, 62);
+    Estornar(bancoCheque(), c);
+    EXPECT_EQ(textoCheque(QString::fromLatin1(casos[1].estado)), "N-");
+}
