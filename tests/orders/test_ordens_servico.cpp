@@ -19,6 +19,7 @@
 #include "reports/servicos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/esperas.h"
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
@@ -846,6 +847,53 @@ TEST_F(OrdemServico, ReabertaFiguraDigitadaNumaLinhaExcluidaEmOutraEstacaoEDita)
             << nome;
     }
     EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT count(*) FROM os2) + (SELECT count(*) FROM os3)")), QStringLiteral("0"));
+}
+
+// A reopened order open at two stations' entry screens, one product line: the first types its cash
+// price and is slow between reading the line for its total and writing it (held in the relay); the
+// second meanwhile types the quantity. The line's totals are those of the quantity and prices it
+// ends with, and so the order's; the first's total, made from the quantity it had read, was written
+// over the second's.
+TEST_F(OrdemServico, ReabertaTotalDaLinhaNaoPerdeAQuantidadeDigitadaEmOutraEstacao)
+{
+    ordemPostada("0", "0");
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 100 WHERE codigo = 101; UPDATE os2 SET qtd = 1, valor_un_vista = "
+                            "10, valor_un_prazo = 12 WHERE numero = 70"));
+    const int linha = Contar(QStringLiteral("SELECT pk FROM os2 WHERE numero = 70"));
+    qvrtest::ProxyCommit proxy;
+    proxy.SegurarMensagemCom("SET valor_total_vista = CASE");
+    std::atomic<bool> primeiraTerminou{false};
+    std::thread primeira([&] {
+        proxy.ComConexao(QStringLiteral("os_linha_primeira"), [&](QSqlDatabase db) {
+            EdicaoOs e(db, 1, 70);
+            e.DefinirPrecoProduto(linha, true, Currency::fromInt(20));
+        });
+        primeiraTerminou = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.MensagemSegura() || primeiraTerminou; }, 10000));
+    ASSERT_TRUE(proxy.MensagemSegura());
+    std::atomic<bool> segundaTerminou{false};
+    std::thread segunda([&] {
+        {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("os_linha_segunda"));
+            EdicaoOs e(db, 1, 70);
+            EXPECT_TRUE(e.DefinirQtdProduto(linha, Decimal::fromInt(3)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("os_linha_segunda"));
+        segundaTerminou = true;
+    });
+    // the second either waits for the first's lock or runs through
+    qvrtest::EsperaBloqueio(Banco(), 1, QString(), [&] { return segundaTerminou.load(); });
+    proxy.SoltarMensagem();
+    primeira.join();
+    segunda.join();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::int || '|' || valor_un_vista || '|' || valor_total_vista || '|' || "
+                                   "valor_un_prazo || '|' || valor_total_prazo FROM os2 WHERE numero = 70")),
+              QStringLiteral("3|20.00|60.00|12.00|36.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
+              QStringLiteral("90.00|66.00"));
+    EXPECT_EQ(caixas.count(), 0);
 }
 
 // A reopened order sold at another station while its entry screen is still open: whatever the

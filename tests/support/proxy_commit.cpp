@@ -58,6 +58,15 @@ void ProxyCommit::CortarRespostaCom(const std::string& trecho)
     armado_ = true;
 }
 
+void ProxyCommit::SegurarMensagemCom(const std::string& trecho)
+{
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        alvoSegurar_ = trecho;
+    }
+    segurarMensagem_ = 1;
+}
+
 ProxyCommit::~ProxyCommit()
 {
     fim_ = true;
@@ -107,7 +116,7 @@ void ProxyCommit::aceitar()
 }
 
 // One client: both directions relayed by one poll loop; the armed COMMIT forwarded, its answer
-// read from the server and dropped, both sides then shut.
+// read from the server and dropped, both sides then shut; a held message waits before it goes on.
 void ProxyCommit::ligar(int cliente)
 {
     int armada = 1;
@@ -138,14 +147,18 @@ void ProxyCommit::ligar(int cliente)
             const ssize_t n = ::recv(cliente, b, sizeof b, 0);
             if (n <= 0) break;
             janela.append(b, static_cast<size_t>(n));
-            std::string alvo;
-            if (armado_) {
+            std::string alvo, segura;
+            if (armado_ || segurarMensagem_ == 1) {
                 std::lock_guard<std::mutex> l(mutex_);
-                alvo = alvo_;
+                if (armado_) alvo = alvo_;
+                if (segurarMensagem_ == 1) segura = alvoSegurar_;
             }
             if (!alvo.empty() && janela.find(alvo) != std::string::npos && armado_.exchange(false)) cortando = true;
+            int armada = 1;
+            if (!segura.empty() && janela.find(segura) != std::string::npos && segurarMensagem_.compare_exchange_strong(armada, 2))
+                while (segurarMensagem_ == 2 && !fim_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             // the last bytes stay for a message split across reads
-            const size_t guarda = std::max(alvo.size(), kTamanhoCommit);
+            const size_t guarda = std::max({alvo.size(), segura.size(), kTamanhoCommit});
             if (janela.size() >= guarda) janela.erase(0, janela.size() - (guarda - 1));
             if (!enviarTudo(servidor, b, n)) break;
         }

@@ -48,6 +48,11 @@ public:
     void SegurarProximaLigacao() { segurar_ = 1; }
     bool LigacaoSegura() const { return segurar_ == 2; }
     void Soltar() { segurar_ = 0; }
+    // The next message a client sends holding `trecho` waits in the relay, before it reaches the
+    // server, until SoltarMensagem (a station slow between what it read and what it writes from it).
+    void SegurarMensagemCom(const std::string& trecho);
+    bool MensagemSegura() const { return segurarMensagem_ == 2; }
+    void SoltarMensagem() { segurarMensagem_ = 0; }
 
 private:
     void aceitar();
@@ -62,6 +67,8 @@ private:
     std::string alvo_;  // what the armed cut waits for in the client's bytes (under mutex_)
     std::atomic<int> cortes_{0};
     std::atomic<int> segurar_{0};  // 1: the next connection is held, 2: one is held
+    std::string alvoSegurar_;      // the message SegurarMensagemCom waits for (under mutex_)
+    std::atomic<int> segurarMensagem_{0};  // 1: armed, 2: a message is held
     std::thread aceitador_;
     std::mutex mutex_;
     std::vector<std::thread> ligacoes_;

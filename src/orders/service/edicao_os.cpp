@@ -327,23 +327,27 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
 
 void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
 {
-    const auto r = sqlv::Q(db_,
-                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0) "
-                                          "FROM %1 WHERE pk = $1::integer%2")
-                               .arg(Tabela(kProdutos), filtroNumero()),
-                           {sqlv::N(pk)});
-    if (r.vazio()) return;
-    const Decimal q = sqlv::Dec(r.linhas[0][0]);
-    const auto tv = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
-    const auto tp = TotalLinha(q, sqlv::Moeda(r.linhas[0][2]), cfg_.modoArredondamento);
-    if (!tv || !tp) return;
-    escrever(
-            QStringLiteral("UPDATE %1 SET valor_total_vista = CASE WHEN $2::boolean THEN $3::numeric ELSE "
-                           "valor_total_vista END, valor_total_prazo = CASE WHEN $4::boolean THEN $5::numeric ELSE "
-                           "valor_total_prazo END WHERE pk = $1::integer%2")
-                .arg(Tabela(kProdutos), filtroNumero()),
-            {sqlv::N(pk), vista ? QStringLiteral("true") : QStringLiteral("false"), txt(*tv),
-             prazo ? QStringLiteral("true") : QStringLiteral("false"), txt(*tp)});
+    // read and written under the line's lock: a figure another station types into the same line of a
+    // reopened order meanwhile is not overwritten by a total made from the line as it was before
+    escrita([&] {
+        const auto r = sqlv::Q(db_,
+                               QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0) "
+                                              "FROM %1 WHERE pk = $1::integer%2 FOR UPDATE")
+                                   .arg(Tabela(kProdutos), filtroNumero()),
+                               {sqlv::N(pk)});
+        if (r.vazio()) return;
+        const Decimal q = sqlv::Dec(r.linhas[0][0]);
+        const auto tv = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
+        const auto tp = TotalLinha(q, sqlv::Moeda(r.linhas[0][2]), cfg_.modoArredondamento);
+        if (!tv || !tp) return;
+        escrever(
+                QStringLiteral("UPDATE %1 SET valor_total_vista = CASE WHEN $2::boolean THEN $3::numeric ELSE "
+                               "valor_total_vista END, valor_total_prazo = CASE WHEN $4::boolean THEN $5::numeric ELSE "
+                               "valor_total_prazo END WHERE pk = $1::integer%2")
+                    .arg(Tabela(kProdutos), filtroNumero()),
+                {sqlv::N(pk), vista ? QStringLiteral("true") : QStringLiteral("false"), txt(*tv),
+                 prazo ? QStringLiteral("true") : QStringLiteral("false"), txt(*tp)});
+    });
 }
 
 namespace {
@@ -523,20 +527,23 @@ bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
 void EdicaoOs::recalcularServico(int pk)
 {
     const QString t = Tabela(kServicos);
-    const auto r = sqlv::Q(db_,
-                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_servico, 0) FROM %1 WHERE pk = "
-                                          "$1::integer%2")
-                               .arg(t, filtroNumero()),
-                           {sqlv::N(pk)});
-    if (r.vazio()) return;
-    // with the quantity column hidden a line is one service
-    const Decimal q = cfg_.qtdServico ? sqlv::Dec(r.linhas[0][0]) : Decimal::fromInt(1);
-    const auto total = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
-    if (!total) return;
-    escrever(
-            QStringLiteral("UPDATE %1 SET qtd = $2::numeric, valor_total = $3::numeric WHERE pk = $1::integer%2")
-                .arg(t, filtroNumero()),
-            {sqlv::N(pk), txt(q), txt(*total)});
+    // as a product line's: under the line's lock
+    escrita([&] {
+        const auto r = sqlv::Q(db_,
+                               QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_servico, 0) FROM %1 WHERE pk = "
+                                              "$1::integer%2 FOR UPDATE")
+                                   .arg(t, filtroNumero()),
+                               {sqlv::N(pk)});
+        if (r.vazio()) return;
+        // with the quantity column hidden a line is one service
+        const Decimal q = cfg_.qtdServico ? sqlv::Dec(r.linhas[0][0]) : Decimal::fromInt(1);
+        const auto total = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
+        if (!total) return;
+        escrever(
+                QStringLiteral("UPDATE %1 SET qtd = $2::numeric, valor_total = $3::numeric WHERE pk = $1::integer%2")
+                    .arg(t, filtroNumero()),
+                {sqlv::N(pk), txt(q), txt(*total)});
+    });
 }
 
 void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
