@@ -1685,6 +1685,8 @@ TEST_F(Lancamento, MesaApartamentoOuPedidoWebSoODoPedido)
         {TipoMesa::Mesa, "5", nullptr},
         {TipoMesa::Mesa, "5", "A mesa nº 5 não está aberta: já foi fechada em outra venda."},
         {TipoMesa::Apartamento, "5", nullptr},
+        // the room's check-out confirmed again, or at a second station, after the first closed it
+        {TipoMesa::Apartamento, "5", "O apartamento nº 5 não está ocupado: já foi fechado em outra venda."},
         {TipoMesa::PedidoWeb, "8", nullptr},
         {TipoMesa::PedidoWeb, "8", "O pedido on-line nº 8 já foi concluído na venda nº %1."},
     };

@@ -339,35 +339,46 @@ TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
     }
 }
 
+// Two registers with the same customer's account open receive the same instalment at once, whole
+// or in part: one receipt posts, the other is refused naming the title, and the title moves once.
 TEST_F(RecebeContaTeste, DuasEstacoesUmTitulo)
 {
-    std::atomic<int> recebidos{0}, recusados{0};
-    std::latch contasAbertas(2);  // both stations show the title before either receives it
-    std::vector<std::thread> th;
-    for (int e = 1; e <= 2; ++e)
-        th.emplace_back([&, e] {
-            const QString nome = QStringLiteral("recebimento_estacao%1").arg(e);
-            {
-                QSqlDatabase db = qvrtest::openConnection(nome);
-                auto conta = contaRec(1, db);
-                for (auto& t : conta)
-                    if (t.lancamento == t1) BaixarTotal(t);
-                contasAbertas.arrive_and_wait();
-                try {
-                    RecebeConta(db, pedidoRec(caixa, 1, conta));
-                    ++recebidos;
-                } catch (const Financeiro::ETituloAlterado& x) {
-                    if (QString::fromUtf8(x.what()).contains(QStringLiteral("Documento 501/1/2"))) ++recusados;
+    for (const bool parcial : {false, true}) {
+        SCOPED_TRACE(parcial ? "parcial" : "total");
+        SetUp();
+        std::atomic<int> recebidos{0}, recusados{0};
+        std::latch contasAbertas(2);  // both stations show the title before either receives it
+        std::vector<std::thread> th;
+        for (int e = 1; e <= 2; ++e)
+            th.emplace_back([&, e] {
+                const QString nome = QStringLiteral("recebimento_estacao%1").arg(e);
+                {
+                    QSqlDatabase db = qvrtest::openConnection(nome);
+                    auto conta = contaRec(1, db);
+                    for (size_t i = 0; i < conta.size(); ++i)
+                        if (conta[i].lancamento == t1) {
+                            if (parcial) EXPECT_TRUE(BaixarParcial(conta, i, C("40,00"), QDate(2026, 4, 30)).ok());
+                            else BaixarTotal(conta[i]);
+                        }
+                    contasAbertas.arrive_and_wait();
+                    try {
+                        RecebeConta(db, pedidoRec(caixa, 1, conta));
+                        ++recebidos;
+                    } catch (const Financeiro::ETituloAlterado& x) {
+                        if (QString::fromUtf8(x.what()).contains(QStringLiteral("Documento 501/1/2"))) ++recusados;
+                    }
+                    db.close();
                 }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    for (auto& x : th) x.join();
-    EXPECT_EQ(recebidos.load(), 1);
-    EXPECT_EQ(recusados.load(), 1);
-    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov2")).toInt(), 1);
-    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 1);
+                QSqlDatabase::removeDatabase(nome);
+            });
+        for (auto& x : th) x.join();
+        EXPECT_EQ(recebidos.load(), 1);
+        EXPECT_EQ(recusados.load(), 1);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov2")).toInt(), 1);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 1);
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT recebido, valor FROM receber WHERE lancamento = %1").arg(t1)),
+                  (QStringList{parcial ? "N" : "S", parcial ? "63.00" : "100.00"}));
+    }
 }
 
 TEST_F(RecebeContaTeste, CaixaFechadoRecusaORecebimento)
