@@ -9,6 +9,10 @@
 #include "timeclock/regras/manutencao.h"
 #include "timeclock/regras/marcacao.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace apoio_ponto;
 using ponto::ResultadoPonto;
 
@@ -216,6 +220,51 @@ TEST_F(PontoMarcacao, DuasEstacoesAoMesmoTempo)
     EXPECT_EQ(bater("08:00:00"), ResultadoPonto::OutraEstacao);
     EXPECT_EQ(mensagens().last(), QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
     EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:05|00:00:00|08:00:05|00:00:00|CARLA PONTO")});
+}
+
+// The same employee punching at two stations at the very same moment: the first has taken the
+// employee's lock and is writing its row (held in the relay) when the second confirms and waits for
+// that lock. One row is written, by the first; the second is told to punch again.
+TEST_F(PontoMarcacao, DuasEstacoesNoMesmoInstante)
+{
+    qvrtest::ProxyCommit proxy;
+    proxy.SegurarMensagemCom("insert into horas (codigo_vendedor");
+    relogio->agora = QDateTime(QDate(2026, 2, 4), QTime(8, 0, 0));
+    // each station its own script: "Confirmar ?" answered Sim
+    platform::InterlocutorRoteiro falasA, falasB;
+    falasA.responder(true);
+    falasB.responder(true);
+    ResultadoPonto primeira = ResultadoPonto::Nada, segunda = ResultadoPonto::Nada;
+    std::atomic<bool> segundaTerminou{false};
+    std::thread a([&] {
+        proxy.ComConexao(QStringLiteral("ponto_primeira"), [&](QSqlDatabase db) {
+            ponto::Ponto pelaRede(db, relogio);
+            pelaRede.usarInterlocutor(falasA);
+            primeira = pelaRede.Registrar(QStringLiteral("4321"));
+        });
+    });
+    for (int i = 0; i < 2000 && !proxy.MensagemSegura(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(proxy.MensagemSegura());
+    std::thread b([&] {
+        {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("ponto_segunda"));
+            ponto::Ponto outra(db, relogio);
+            outra.usarInterlocutor(falasB);
+            segunda = outra.Registrar(QStringLiteral("4321"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ponto_segunda"));
+        segundaTerminou = true;
+    });
+    EXPECT_TRUE(qvrtest::EsperaBloqueio(banco(), 1, QStringLiteral("advisory"), [&] { return segundaTerminou.load(); }));
+    proxy.SoltarMensagem();
+    a.join();
+    b.join();
+    EXPECT_EQ(primeira, ResultadoPonto::Confirmado);
+    EXPECT_EQ(segunda, ResultadoPonto::OutraEstacao);
+    ASSERT_FALSE(falasB.textos().empty());
+    EXPECT_EQ(falasB.textos().back(), QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
+    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|00:00:00|08:00:00|00:00:00|CARLA PONTO")});
 }
 
 // Two stations opening the clock's settings on an empty table: one row, made by the first; the second
