@@ -1058,6 +1058,77 @@ TEST_F(OrdemServico, ImportaOrcamentoAbertoComOsPrecosDoOrcamentoEOKitPeloCadast
               QStringLiteral("0|BIA"));
 }
 
+// A budget pulled into a reopened order (its questions answered, a kit among its products) whose
+// commit's answer is lost: with the connection made again the pull is found written and told done;
+// not made again, the clerk reads that whether its lines were written is not known, and the budget
+// pulled again once the server answers is found and written no second time. Each line once, the
+// order's totals with them.
+TEST_F(OrdemServico, OrcamentoPuxadoNaReabertaComARespostaPerdidaNaoDobra)
+{
+    ordemPostada("0", "0");
+    Executar(QStringLiteral(
+        "UPDATE os1 SET codigo_cliente = 1, nome_cliente = 'ANA', codigo_vendedor = 1, nome_vendedor = 'JOAO' WHERE numero "
+        "= 70;"
+        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, estoque = 100 WHERE codigo IN (101, 102);"
+        "DELETE FROM orcamentos3 WHERE numero = 503; DELETE FROM orcamentos2 WHERE numero = 503; DELETE FROM orcamentos1 "
+        "WHERE numero = 503;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "emissao, qtd_dias_validade_precos) VALUES (503, 1, 'ANA', 1, 'JOAO', 'S', 'N', '2026-03-09', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, tipo, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo, custo_un) VALUES (503, 101, 'CAFE', 'UN', 'P', 2, 1, 2, 1.5, 3, 0.5), (503, "
+        "102, 'KIT', 'UN', 'K', 1, 1, 1, 1, 1, 0);"
+        "INSERT INTO orcamentos3 (numero, codigo_servico, nome_servico, qtd, valor_un, valor_total) VALUES (503, 1, "
+        "'INSTALACAO', 1, 25, 25)"));
+    qvrtest::ProxyCommit proxy;
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "conexão refeita" : "conexão não refeita");
+        Executar(QStringLiteral("DELETE FROM os2 WHERE numero_orcamentos1 = 503; DELETE FROM os3 WHERE numero_orcamentos1 = "
+                                "503; UPDATE os1 SET total_vista = 40, total_prazo = 42 WHERE numero = 70"));
+        caixas.clear();
+        const int cortes = proxy.Cortes();
+        proxy.ComConexao(QStringLiteral("os_orcamento_incerto"), [&](QSqlDatabase db) {
+            EdicaoOs e(db, 1, 70);
+            caixas.answer(true);  // the products
+            caixas.answer(true);  // the services
+            proxy.CortarProximoCommit();
+            if (!volta) proxy.RecusarLigacoesAoCortar();
+            int n = 0;
+            EXPECT_NO_THROW(n = e.ImportarOrcamento(503, kHoje));
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), cortes + 1);
+            if (volta) {
+                EXPECT_EQ(n, 3);
+                EXPECT_EQ(caixas.count(), 2);
+                return;
+            }
+            EXPECT_EQ(n, -1);
+            ASSERT_EQ(caixas.count(), 3);
+            EXPECT_EQ(caixas.last().text.section(u'\r', 0, 0),
+                      QStringLiteral("A conexão com o banco de dados caiu enquanto o orçamento nº 503 era puxado para a ordem "
+                                     "de serviço nº 70 e não pôde ser refeita: não se sabe se as linhas dele foram gravadas. "
+                                     "Puxado de novo, ele é procurado antes e não é gravado duas vezes. Confira as linhas da "
+                                     "ordem de serviço antes de puxar o orçamento de novo."));
+            // pulled again once the server answers
+            EXPECT_NO_THROW(n = e.ImportarOrcamento(503, kHoje));
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(caixas.count(), 4);
+            EXPECT_EQ(caixas.last().text,
+                      QStringLiteral("O orçamento nº 503 já tinha sido puxado para a ordem de serviço: a gravação que ficou "
+                                     "sem resposta foi concluída e não foi feita de novo. Confira as linhas da ordem de "
+                                     "serviço."));
+        });
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || '|' || qtd::numeric(14,3) || '|' || "
+                                       "valor_total_vista || '|' || valor_total_prazo, ',' ORDER BY pk) FROM os2 WHERE "
+                                       "numero = 70 AND numero_orcamentos1 = 503")),
+                  QStringLiteral("101|2.000|2.00|3.00,102|1.000|5.00|6.00"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_servico || '|' || valor_total, ',' ORDER BY pk) FROM os3 WHERE "
+                                       "numero = 70 AND numero_orcamentos1 = 503")),
+                  QStringLiteral("1|25.00"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
+                  QStringLiteral("72.00|76.00"));
+    }
+}
+
 // A typed plate or fleet code: a registered vehicle fills the order; an unknown one kept on Yes,
 // cleared on No. The order's technician by its code; the charge choice with its reason.
 TEST_F(OrdemServico, VeiculoPelaPlacaOuFrotaMecanicoECobranca)

@@ -173,6 +173,19 @@ std::vector<orcamentos::ResumoOrcamento> EdicaoOs::OrcamentosParaImportar(const 
 
 int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
 {
+    // A pull of this budget whose outcome was not known: looked for first, once the server answers
+    // again; found written, it is not written a second time.
+    if (incerta_ && incerta_->orcamento == orcamento) {
+        funcoes::ConexaoDeVolta(db_);
+        const QString estado = funcoes::ValorSQL(QStringLiteral("SELECT txid_status(CAST(:pTx AS bigint))"),
+                                                 {{QStringLiteral(":pTx"), incerta_->transacao}}, db_)
+                                   .toString();
+        incerta_.reset();
+        if (estado == QLatin1String("committed")) {
+            interlocutor().alerta(MensagemOrcamentoJaPuxado(orcamento));
+            return 0;
+        }
+    }
     std::optional<orcamentos::ResumoOrcamento> o;
     for (const orcamentos::ResumoOrcamento& x : OrcamentosParaImportar(hoje))
         if (x.numero == orcamento) o = x;
@@ -180,88 +193,145 @@ int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
         interlocutor().alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
         return 0;
     }
-    const auto valor = [this](const char* coluna) {
-        const auto cab = Cabecalho();
+    const auto cab = Cabecalho();
+    const auto valor = [&cab](const char* coluna) {
         const auto it = cab.find(QString::fromLatin1(coluna));
         return it == cab.end() ? QString() : it->second;
     };
+    // Every question is asked before anything is written, and the pull is then written whole in one
+    // transaction: an answer lost midway leaves no half of it, and the one lost at its commit is
+    // looked for by the transaction's number.
     // The order takes the budget's customer and seller; one it already has is changed on Yes.
-    const QString cliente = valor("codigo_cliente");
-    if (cliente.isEmpty() ||
+    QString cliente = valor("codigo_cliente");
+    const bool trocaCliente =
+        cliente.isEmpty() ||
         (cliente.toInt() != o->codigoCliente &&
-         interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?")))) {
-        GravarCabecalho(QStringLiteral("codigo_cliente"), QString::number(o->codigoCliente));
-        GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
-    }
+         interlocutor().pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?")));
+    if (trocaCliente) cliente = QString::number(o->codigoCliente);
     const QString vendedor = valor("codigo_vendedor");
-    if (o->codigoVendedor > 0 &&
+    const bool trocaVendedor =
+        o->codigoVendedor > 0 &&
         (vendedor.isEmpty() ||
          (vendedor.toInt() != o->codigoVendedor &&
-          interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))) {
-        GravarCabecalho(QStringLiteral("codigo_vendedor"), QString::number(o->codigoVendedor));
-        GravarCabecalho(QStringLiteral("nome_vendedor"), TextoOuNulo(o->nomeVendedor.left(45)));
-    }
-    const QString numeroCol = Nova() ? QString() : QStringLiteral("numero, ");
-    const QString numeroVal = Nova() ? QString() : QStringLiteral("%1, ").arg(numero_);
-    int n = 0;
+          interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))));
     const auto itens = sqlv::Q(db_,
                                QStringLiteral("SELECT pk, COALESCE(upper(tipo), ''), codigo_produto::text, qtd::text FROM "
                                               "orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL ORDER "
                                               "BY pk"),
                                {sqlv::N(orcamento)});
-    if (!itens.vazio() &&
-        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:%1?").arg(orcamento))) {
-        if (valor("codigo_cliente") == QLatin1String("0"))
-            GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
-        for (const auto& l : itens.linhas) {
-            const int pkOrcamento = sqlv::Int(l[0]);
-            if (sqlv::Txt(l[1]) != QLatin1String("K")) {
-                // the budget's own prices, quantity and totals
-                escrever(
-                        QStringLiteral("INSERT INTO %1 (%2codigo_produto, codigo_string, pk_orcamentos2, numero_orcamentos1, "
-                                       "nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
-                                       "valor_total_prazo, custo_un) SELECT %3codigo_produto, codigo_produto::text, pk, "
-                                       "numero, nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
-                                       "valor_total_prazo, custo_un FROM orcamentos2 WHERE pk = $1::integer")
-                            .arg(Tabela(kProdutos), numeroCol, numeroVal),
-                        {sqlv::N(pkOrcamento)});
-                ++n;
-                continue;
-            }
-            // a kit is priced as its code typed, with the budget's quantity
-            const int pk = IncluirProduto();
-            if (!DefinirProduto(pk, sqlv::Txt(l[2]))) {
-                escrever(QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
-                        {sqlv::N(pk)});
-                continue;
-            }
-            escrever(
-                    QStringLiteral("UPDATE %1 SET qtd = $2::numeric, pk_orcamentos2 = $3::integer, numero_orcamentos1 = "
-                                   "$4::integer WHERE pk = $1::integer%2")
-                        .arg(Tabela(kProdutos), filtroNumero()),
-                    {sqlv::N(pk), sqlv::Dec(l[3]).toString(3), sqlv::N(pkOrcamento), sqlv::N(orcamento)});
-            recalcularProduto(pk, true, true);
-            ++n;
-        }
-    }
+    const bool produtos =
+        !itens.vazio() &&
+        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:%1?").arg(orcamento));
     const int servicos = sqlv::Int(
         sqlv::Q(db_, QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS NOT NULL"),
                 {sqlv::N(orcamento)})
             .linhas.at(0)
             .at(0));
-    if (servicos > 0 &&
-        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento))) {
-        escrever(
-                QStringLiteral("INSERT INTO %1 (%2codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
-                               "pk_orcamentos2, numero_orcamentos1) SELECT %3codigo_servico, nome_servico, valor_un, qtd, "
-                               "valor_total, pk, numero FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS "
-                               "NOT NULL ORDER BY pk")
-                    .arg(Tabela(kServicos), numeroCol, numeroVal),
-                {sqlv::N(orcamento)});
-        n += servicos;
+    const bool comServicos =
+        servicos > 0 &&
+        interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento));
+    // a kit is priced as its code typed: looked up before the writing, its refusal told after it
+    std::map<int, UFuncoesGerais::ProdutoVenda> kits;
+    QStringList recusas;
+    if (produtos)
+        for (const auto& l : itens.linhas) {
+            if (sqlv::Txt(l[1]) != QLatin1String("K")) continue;
+            const auto r = UFuncoesGerais::PesquisarProdutos(db_, sqlv::Txt(l[2]).trimmed().toUpper(), {}, false);
+            if (r.produto) kits.emplace(sqlv::Int(l[0]), *r.produto);
+            else recusas << (r.recusa.isEmpty() ? kNaoEncontrado : r.recusa);
+        }
+    const QString numeroCol = Nova() ? QString() : QStringLiteral("numero, ");
+    const QString numeroVal = Nova() ? QString() : QStringLiteral("%1, ").arg(numero_);
+    int n = 0;
+    QString transacao;
+    const auto gravar = [&] {
+        n = 0;
+        transacao = funcoes::ValorSQL(QStringLiteral("SELECT txid_current()"), {}, db_).toString();
+        if (trocaCliente) {
+            GravarCabecalho(QStringLiteral("codigo_cliente"), cliente);
+            GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
+        }
+        if (trocaVendedor) {
+            GravarCabecalho(QStringLiteral("codigo_vendedor"), QString::number(o->codigoVendedor));
+            GravarCabecalho(QStringLiteral("nome_vendedor"), TextoOuNulo(o->nomeVendedor.left(45)));
+        }
+        if (produtos) {
+            if (cliente == QLatin1String("0"))
+                GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
+            for (const auto& l : itens.linhas) {
+                const int pkOrcamento = sqlv::Int(l[0]);
+                if (sqlv::Txt(l[1]) != QLatin1String("K")) {
+                    // the budget's own prices, quantity and totals
+                    escrever(QStringLiteral("INSERT INTO %1 (%2codigo_produto, codigo_string, pk_orcamentos2, "
+                                            "numero_orcamentos1, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                                            "valor_un_prazo, valor_total_prazo, custo_un) SELECT %3codigo_produto, "
+                                            "codigo_produto::text, pk, numero, nome_produto, un, qtd, valor_un_vista, "
+                                            "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un FROM orcamentos2 "
+                                            "WHERE pk = $1::integer")
+                                 .arg(Tabela(kProdutos), numeroCol, numeroVal),
+                             {sqlv::N(pkOrcamento)});
+                    ++n;
+                    continue;
+                }
+                const auto kit = kits.find(pkOrcamento);
+                if (kit == kits.end()) continue;
+                // the kit with the budget's quantity
+                const int pk = gravarProduto(IncluirProduto(), kit->second);
+                escrever(QStringLiteral("UPDATE %1 SET qtd = $2::numeric, pk_orcamentos2 = $3::integer, numero_orcamentos1 "
+                                        "= $4::integer WHERE pk = $1::integer%2")
+                             .arg(Tabela(kProdutos), filtroNumero()),
+                         {sqlv::N(pk), sqlv::Dec(l[3]).toString(3), sqlv::N(pkOrcamento), sqlv::N(orcamento)});
+                recalcularProduto(pk, true, true);
+                ++n;
+            }
+        }
+        if (comServicos) {
+            escrever(QStringLiteral("INSERT INTO %1 (%2codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
+                                    "pk_orcamentos2, numero_orcamentos1) SELECT %3codigo_servico, nome_servico, valor_un, "
+                                    "qtd, valor_total, pk, numero FROM orcamentos3 WHERE numero = $1::integer AND "
+                                    "codigo_servico IS NOT NULL ORDER BY pk")
+                         .arg(Tabela(kServicos), numeroCol, numeroVal),
+                     {sqlv::N(orcamento)});
+            n += servicos;
+        }
+        Totalizar();
+    };
+    try {
+        funcoes::EmTransacaoConferida(
+            db_, gravar,
+            [&] {
+                return !transacao.isEmpty() &&
+                       funcoes::ValorSQL(QStringLiteral("SELECT txid_status(CAST(:pTx AS bigint))"),
+                                         {{QStringLiteral(":pTx"), transacao}}, db_)
+                               .toString() == QLatin1String("committed");
+            },
+            5, funcoes::Isolamento::LeituraConfirmada);
+    } catch (const std::exception& e) {
+        if (!funcoes::DesfechoIncerto(e)) throw;
+        // pulled again, the transaction is looked for before anything is written
+        incerta_ = OrcamentoIncerto{orcamento, transacao};
+        interlocutor().erro(funcoes::MensagemDesfechoIncerto(IncertezaImportacaoOrcamento(orcamento, numero_)) + u'\r' +
+                            funcoes::MensagemErroUsuario(e));
+        return -1;
     }
-    Totalizar();
+    for (const QString& r : recusas) interlocutor().alerta(r);
     return n;
+}
+
+funcoes::Incerteza IncertezaImportacaoOrcamento(int orcamento, int numeroOs)
+{
+    return {numeroOs > 0 ? QStringLiteral("o orçamento nº %1 era puxado para a ordem de serviço nº %2").arg(orcamento).arg(numeroOs)
+                         : QStringLiteral("o orçamento nº %1 era puxado para a ordem de serviço").arg(orcamento),
+            QStringLiteral("as linhas dele foram gravadas"), QStringLiteral("as linhas da ordem de serviço"),
+            QStringLiteral("puxar o orçamento de novo"),
+            QStringLiteral("Puxado de novo, ele é procurado antes e não é gravado duas vezes.")};
+}
+
+QString MensagemOrcamentoJaPuxado(int orcamento)
+{
+    return QStringLiteral("O orçamento nº %1 já tinha sido puxado para a ordem de serviço: a gravação que ficou sem resposta "
+                          "foi concluída e não foi feita de novo. Confira as linhas da ordem de serviço.")
+        .arg(orcamento);
 }
 
 std::vector<QStringList> LinhasOrcamentoParaImportar(QSqlDatabase db, int orcamento)
@@ -299,7 +369,15 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
         Totalizar();
         return false;
     }
-    const UFuncoesGerais::ProdutoVenda& p = *r.produto;
+    pk = gravarProduto(pk, *r.produto);
+    recalcularProduto(pk, true, true);
+    Totalizar();
+    return true;
+}
+
+int EdicaoOs::gravarProduto(int pk, const UFuncoesGerais::ProdutoVenda& p)
+{
+    const QString t = Tabela(kProdutos);
     const Currency vista = p.precoVista.round(2, Decimal::Rounding::ABNT).toCurrency();
     const Currency prazo = p.precoPrazo.round(2, Decimal::Rounding::ABNT).toCurrency();
     const auto gravar = [&](int linha) {
@@ -320,9 +398,7 @@ bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
         pk = IncluirProduto();
         gravar(pk);
     }
-    recalcularProduto(pk, true, true);
-    Totalizar();
-    return true;
+    return pk;
 }
 
 void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)

@@ -12,6 +12,7 @@
 #include "platform/decimal.h"
 #include "platform/interlocutor.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -23,6 +24,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace UFuncoesGerais {
+struct ProdutoVenda;
+}
 
 namespace orders::servico {
 
@@ -82,7 +87,11 @@ public:
     // others), then, each after its question, the products at the budget's prices and quantities
     // (a kit line priced by the product look-up) and the services, each line keeping its budget
     // row. Refused ("não está em aberto") unless it is one of OrcamentosParaImportar. The number
-    // of lines brought. The budget is not changed.
+    // of lines brought. The budget is not changed. Every question comes before the writing, which
+    // is whole or nothing; a commit whose answer was lost is looked for, and with the connection not
+    // made again the uncertainty is told and -1 returned (the screen is not read over the fallen
+    // connection): pulled again, that budget's earlier pull is looked for first and, found written,
+    // told (MensagemOrcamentoJaPuxado) with nothing written twice.
     int ImportarOrcamento(int orcamento, const QDate& hoje);
 
     // A technician on the service line `os3pk`: "Mecânico não Selecionado!", "Comissão não
@@ -136,6 +145,9 @@ private:
     bool definirVeiculo(const QString& coluna, const QString& texto);
     bool definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome);
     void recalcularProduto(int pk, bool vista, bool prazo);
+    // A looked-up product written into the product line `pk` (a line cleared meanwhile at another
+    // station taken as a new one); the line's key.
+    int gravarProduto(int pk, const UFuncoesGerais::ProdutoVenda& p);
     // A figure typed into a line deleted meanwhile (at another station): said, false.
     bool linhaExcluida();
     // Whether the typed figure (a quantity, a price: first true for the cash one) and the line's
@@ -154,7 +166,18 @@ private:
     ConfigOs cfg_;
     std::vector<QString> tabelas_;
     platform::Interlocutor* quem_ = &platform::caixas();
+    // The budget pull whose outcome is not known, by its transaction's number.
+    struct OrcamentoIncerto {
+        int orcamento = 0;
+        QString transacao;
+    };
+    std::optional<OrcamentoIncerto> incerta_;
 };
+
+// What a budget pull whose commit's answer was lost tells (the order's number, 0 for a new order).
+funcoes::Incerteza IncertezaImportacaoOrcamento(int orcamento, int numeroOs);
+// The pull again of a budget whose earlier pull, of an unknown outcome, was found written.
+QString MensagemOrcamentoJaPuxado(int orcamento);
 
 // The lines of a budget as the import's picker shows them: products then services, each as code,
 // name, quantity, unit, cash and instalment unit price, cash and instalment total.

@@ -687,7 +687,8 @@ void FrmInclusaoOS::ImportarOrcamento()
         escolhido = d.fechou ? d.Escolhido() : 0;
     }
     if (escolhido <= 0) return;
-    edicao_->ImportarOrcamento(escolhido, hoje);
+    // an outcome not known was told: the lines are not read over the fallen connection
+    if (edicao_->ImportarOrcamento(escolhido, hoje) < 0) return;
     Carregar();
     produtos->setFocus();
 }
