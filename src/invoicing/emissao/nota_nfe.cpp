@@ -260,10 +260,16 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
     const QString fisco = m_ctx.parametros.dadosAdicionais.trimmed();
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();
     // a header an earlier "Nova Nota" of this form may have left, its outcome not known, is the one
-    // opened now: another would leave it behind under a number of its own
-    if (const std::optional<NovaIncerta> antes = std::exchange(m_novaIncerta, std::nullopt);
-        antes && (!numeroDado || *numeroDado == antes->numero) && CabecalhoNovoGravado(*antes))
-        return AbrirNova(antes->numero);
+    // opened now: another would leave it behind under a number of its own. It is forgotten only once
+    // looked for (a look that fails keeps it for the next try), and a note of another number given
+    // (a file's) leaves it for later.
+    if (m_novaIncerta && (!numeroDado || *numeroDado == m_novaIncerta->numero)) {
+        const NovaIncerta antes = *m_novaIncerta;
+        const bool gravado = CabecalhoNovoGravado(antes);
+        m_novaIncerta.reset();
+        if (gravado)
+            return AbrirNova(antes.numero);
+    }
     int numero = 0;
     const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     try {
@@ -321,6 +327,26 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
                 QStringLiteral("\"Nova Nota\" nesta janela, com a conexão de volta, abre essa nota se ela ficou gravada.")});
     }
     return AbrirNova(numero);
+}
+
+bool NotaNFe::RetomarNovaAoFechar()
+{
+    if (!m_novaIncerta || m_editando)
+        return false;
+    try {
+        if (!funcoes::ConexaoDeVolta(m_db))
+            return false;
+        const NovaIncerta antes = *m_novaIncerta;
+        const bool gravado = CabecalhoNovoGravado(antes);
+        m_novaIncerta.reset();
+        if (!gravado)
+            return false;
+        AbrirNova(antes.numero);
+    } catch (const std::exception&) {
+        // the server still out of reach: the form closes, as before the question
+        return false;
+    }
+    return m_editando;
 }
 
 bool NotaNFe::CabecalhoNovoGravado(const NovaIncerta& n)

@@ -129,6 +129,11 @@ public:
 
     // Closing: the question is due ("Esta nota ainda não foi gerada...").
     bool PerguntaAoFechar() const { return m_editando && !m_transmitir; }
+    // Closing while a header "Nova Nota" wrote may stand, its outcome not known: once the server
+    // answers and the header is found it is opened as the form's new note, so that the closing asks
+    // about it as about any new note (kept "Em Digitação" for later, or the form stays to finish it)
+    // instead of leaving it behind "Iniciada", its number taken and no one typing it. True when opened.
+    bool RetomarNovaAoFechar();
     // The last generation's question was answered yes: the form closes and hands the note back.
     bool TransmissaoPedida() const { return m_transmitir; }
     // The answer to it: yes stores "Em Digitação" (a failure is told and the form stays), no tells

@@ -7,6 +7,7 @@
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "platform/messagebox.h"
 #include "support/balconista.h"
+#include "support/proxy_commit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,6 +113,47 @@ TEST_F(EmissaoJanela, BotoesTeclasPaginasEFechamento)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(fechou, f.Nota().Numero());
     EXPECT_EQ(cabecalho(f.Nota(), QStringLiteral("status")).toString(), kStatusEmDigitacao);
+}
+
+// "Nova Nota - [F2]" whose commit's answer is lost with the connection not made again (the server
+// wrote the header), then Esc once the server answers: the header found is the form's new note and
+// the closing asks about it as about any, "Não" keeping the form open on it and "Sim" keeping it
+// "Em Digitação". It was left behind "Iniciada", its number taken and no one typing it.
+TEST_F(EmissaoJanela, NovaNotaDeDesfechoIncertoPerguntadaAoFechar)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("emissao_janela_nova_incerta"), [&](QSqlDatabase c) {
+        TFrmEmitirNFE f(nota(1, c));
+        f.resize(1200, 800);
+        f.show();
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        EXPECT_NO_THROW(teclaJanela(f.Campo(QStringLiteral("codigo_cliente")), Qt::Key_F2));
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(
+            QStringLiteral("A conexão com o banco de dados caiu enquanto a nota 1 era criada e não pôde ser refeita")))
+            << qPrintable(caixas.last().text);
+        EXPECT_FALSE(f.Nota().Editando());
+        caixas.clear();
+        caixas.answer(false);
+        EXPECT_NO_THROW(teclaJanela(f.Campo(QStringLiteral("codigo_cliente")), Qt::Key_Escape));
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(caixas.count(), 2);
+        EXPECT_EQ(caixas.shown()[0].text,
+                  QStringLiteral("Esta nota ainda não foi gerada, deseja salvá-la e terminá-la mais tarde?"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Termine de Preencher a nota e Clique em Salvar Para Gerar a NFe"));
+        EXPECT_EQ(f.Nota().Numero(), 1);
+        EXPECT_TRUE(f.Nota().Editando());
+        caixas.answer(true);
+        teclaJanela(f.Campo(QStringLiteral("codigo_cliente")), Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(numero || '|' || status, ',' ORDER BY numero) FROM nota1 WHERE loja = 1"))
+                  .toString(),
+              QStringLiteral("1|") + kStatusEmDigitacao);
 }
 
 // The customer's search opened by its button takes the name typed right behind the click, its F6

@@ -829,7 +829,7 @@ void TFrmEmitirNFE::HabilitaBotoes()
         w->setEnabled(editando && outro);
 }
 
-void TFrmEmitirNFE::Atualizar()
+void TFrmEmitirNFE::Atualizar(bool lerBanco)
 {
     m_atualizando = true;
     for (const Ligacao& l : m_ligacoes) {
@@ -847,9 +847,9 @@ void TFrmEmitirNFE::Atualizar()
             m->document()->setModified(false);
         }
         else if (auto* c = qobject_cast<QComboBox*>(l.controle)) {
-            if (l.coluna == QLatin1String("natureza") && c->count() == 0)
+            if (l.coluna == QLatin1String("natureza") && c->count() == 0 && lerBanco)
                 c->addItems(m_nota->Naturezas());
-            if (l.coluna == QLatin1String("transporta_estado") && c->count() == 0)
+            if (l.coluna == QLatin1String("transporta_estado") && c->count() == 0 && lerBanco)
                 c->addItems(QStringList{QString()} + m_nota->Estados());
             // A column without a value shows none (or the list's blank entry): looking an empty value
             // up by its data would match the first entry, which carries none, and the combo would show
@@ -885,7 +885,8 @@ void TFrmEmitirNFE::Atualizar()
     }
     m_rotuloTroco->setText(m_nota->LegendaTroco());
     m_atualizando = false;
-    atualizarListas();
+    if (lerBanco)
+        atualizarListas();
     HabilitaBotoes();
 }
 
@@ -1019,7 +1020,8 @@ void TFrmEmitirNFE::Novo()
         m_paginas->setCurrentIndex(0);
         m_adicionais->setCurrentIndex(0);
     }
-    Atualizar();
+    // a new note of an unknown outcome is told, its lists not read over the fallen connection
+    Atualizar(m_nota->Conexao().isOpen());
     Mostrar(r);
 }
 
@@ -1123,6 +1125,9 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // a new note of an unknown outcome found written is asked about as the one being typed
+    if (m_nota->RetomarNovaAoFechar())
+        Atualizar();
     if (m_nota->PerguntaAoFechar()) {
         const bool sim = funcoes::Pergunta(QStringLiteral("Esta nota ainda não foi gerada, deseja salvá-la e terminá-la mais tarde?"));
         if (!Mostrar(m_nota->ResponderFechamento(sim))) {

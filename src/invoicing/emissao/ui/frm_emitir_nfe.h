@@ -91,7 +91,9 @@ public:
     const std::vector<Chave>& TabelaBotoes() const { return m_tabela; }
     void HabilitaBotoes();
     // Reads the note again into every control.
-    void Atualizar();
+    // `lerBanco` false: nothing is read from the database (the lists, the choices of the drop-downs),
+    // over a connection that fell and could not be made again.
+    void Atualizar(bool lerBanco = true);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
