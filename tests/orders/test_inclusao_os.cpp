@@ -577,6 +577,54 @@ TEST_F(TelasOs, PuxarOrcamentoPorF5)
     EXPECT_EQ(f.total_vista->text(), QStringLiteral("2,00"));
 }
 
+// F5 on a reopened order whose pull's commit answer is lost with the connection not made again: the
+// clerk reads one box, that whether the budget's lines were written is not known (the screen is not
+// read again over the fallen connection, which told "nada dela foi gravado" besides); F5 again once
+// the server answers says the pull was done and the order holds the budget's line once.
+TEST_F(TelasOs, PuxarOrcamentoNaReabertaComARespostaPerdidaNaoDobra)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero = 602; DELETE FROM orcamentos1 WHERE numero = 602;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "emissao, qtd_dias_validade_precos) VALUES (602, 1, 'ANA', 1, 'JOAO', 'S', 'N', '2026-03-10', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo) VALUES (602, 101, 'CAFE', 2, 1, 2, 1, 2);"
+        "INSERT INTO os1 (numero, lancado, venda, codigo_situacao, codigo_cliente, nome_cliente, codigo_vendedor, "
+        "nome_vendedor) VALUES (71, 'S', 'N', 3, 1, 'ANA', 1, 'JOAO')"));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("os_tela_orcamento_incerto"), [&](QSqlDatabase db) {
+        FrmInclusaoOS f(db, sessaoTela(), 71);
+        f.escolherOrcamento = [](TelaVenda::TFrmPesquisaOrOsCo& d) {
+            d.GridTmp()->setCurrentCell(0, 0);
+            QTest::keyClick(d.GridTmp(), Qt::Key_Return);
+            return d.fechou ? d.Escolhido() : 0;
+        };
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.produtos->setFocus();
+        caixas.answer(true);  // the products
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        QTest::keyClick(&f, Qt::Key_F5);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(caixas.count(), 2);
+        EXPECT_TRUE(caixas.last().text.startsWith(
+            QStringLiteral("A conexão com o banco de dados caiu enquanto o orçamento nº 602 era puxado para a ordem de serviço "
+                           "nº 71 e não pôde ser refeita: não se sabe se as linhas dele foram gravadas.")))
+            << caixas.last().text.toStdString();
+        QTest::keyClick(&f, Qt::Key_F5);
+        ASSERT_EQ(caixas.count(), 3);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O orçamento nº 602 já tinha sido puxado para a ordem de "
+                                                                 "serviço")))
+            << caixas.last().text.toStdString();
+        EXPECT_EQ(f.produtos->rowCount(), 1);
+        EXPECT_EQ(f.total_vista->text(), QStringLiteral("2,00"));
+    });
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM os2 WHERE numero = 71 AND numero_orcamentos1 = 602")),
+              QStringLiteral("1"));
+}
+
 // F6 opens the look-up of the field or grid in focus: the customer's, the seller's, the vehicle's
 // (filtered by the order's customer) and the product line's; the chosen code fills the order.
 TEST_F(TelasOs, PesquisasPorF6)
