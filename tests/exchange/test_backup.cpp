@@ -93,8 +93,9 @@ bool apenasDono(const QString& caminho)
     return (QFile::permissions(caminho) & outros) == 0;
 }
 
-// A custom-format dump of a database, by pg_dump itself.
-void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo)
+// A custom-format dump of a database, by pg_dump itself (by default leaving out what the program's
+// backup leaves out).
+void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo, const QStringList& exclusoes = ExclusoesDoBackup())
 {
     QProcess pr;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -104,7 +105,7 @@ void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo)
     pr.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"),
                                                     arquivo, QStringLiteral("--host"), p.host, QStringLiteral("--port"),
                                                     QString::number(p.port), QStringLiteral("--username"), p.user}
-                                            + ExclusoesDoBackup() + QStringList{p.database});
+                                            + exclusoes + QStringList{p.database});
     ASSERT_TRUE(pr.waitForFinished(120000) && pr.exitCode() == 0) << pr.readAllStandardError().toStdString();
 }
 
@@ -635,11 +636,28 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
     ASSERT_TRUE(emUso.contains(QStringLiteral("fncatualizasequecias"))) << emUso.toStdString();
     qvrtest::DbParams trocado = qvrtest::createDatabase(QStringLiteral("rest_codigo_trocado"), true);
     qvrtest::comoAdministrador(QStringLiteral("ALTER FUNCTION public.fncatualizasequecias() SECURITY DEFINER"), &trocado);
+    // and a trigger of the system's switched off: the changes it copies would go unrecorded
+    const QString desligados = QStringLiteral("select count(*) from pg_trigger where not tgisinternal and tgenabled = 'D'");
+    qvrtest::comoAdministrador(QStringLiteral("DO $$ BEGIN EXECUTE (SELECT format('ALTER TABLE %s DISABLE TRIGGER %I', "
+                                              "tgrelid::regclass, tgname) FROM pg_trigger WHERE NOT tgisinternal "
+                                              "ORDER BY tgname LIMIT 1); END $$"),
+                               &trocado);
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_codigo_desligado"), &trocado);
+        ASSERT_EQ(valor(d, desligados), QStringLiteral("1"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_codigo_desligado"));
     const QString dump = tmp.filePath(QStringLiteral("trocado.backup"));
     dumpCustom(trocado, dump);
     const ResultadoRestauracao r = restaurar(dump);
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(definicao(), emUso);
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_codigo_def"), &alvo);
+        EXPECT_EQ(valor(d, desligados), QStringLiteral("0"));
+        d.close();
+    }
     QSqlDatabase::removeDatabase(QStringLiteral("rest_codigo_def"));
 }
 
@@ -679,6 +697,19 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
         {QStringLiteral("CREATE FUNCTION public.qvr_escondida() RETURNS text LANGUAGE sql AS $$SELECT 'x'$$; "
                         "ALTER EXTENSION pg_trgm ADD FUNCTION public.qvr_escondida()"),
          QStringLiteral("a rotina public.qvr_escondida()")},
+        // what the owner makes later (the protection's counts of wrong passwords, a migration's
+        // tables) granted to every role
+        {QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT ALL ON SEQUENCES TO PUBLIC"),
+         QStringLiteral("os privilégios padrão de %1 em todo o banco de dados").arg(alvo.user)},
+        {QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT ALL ON TABLES TO PUBLIC"),
+         QStringLiteral("os privilégios padrão de %1 no esquema public").arg(alvo.user)},
+        // the counts of wrong passwords made beforehand, or a table standing in for the audit trail
+        // first on the stations' path
+        {QStringLiteral("CREATE SCHEMA qvr_tentativas; CREATE SEQUENCE qvr_tentativas.u1"),
+         QStringLiteral("o esquema qvr_tentativas")},
+        {QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.log (x integer)").arg(alvo.user),
+         QStringLiteral("o esquema %1").arg(alvo.user)},
+        {QStringLiteral("CREATE SCHEMA relatorios"), QStringLiteral("o esquema relatorios")},
     };
     for (const Caso& caso : casos) {
         const QString& c = caso.sql;
@@ -705,6 +736,34 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
     EXPECT_FALSE(QFileInfo::exists(marca));
 }
 
+// A dump made by hand of the whole database (pg_dump by the server's administrator) holds what the
+// program's backup leaves out, which the restore leaves out too: the stations' schema, the one set
+// apart from the shop's, the counts of wrong passwords. It restores without them.
+TEST_F(Restauracao, DumpFeitoAMaoRestauraSemOQueOBackupDeixaDeFora)
+{
+    qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_a_mao"), true);
+    qvrtest::comoAdministrador(QStringLiteral("CREATE SCHEMA IF NOT EXISTS qvr_tentativas; "
+                                              "COMMENT ON SCHEMA qvr_tentativas IS 'contagens'; "
+                                              "CREATE SEQUENCE qvr_tentativas.u1; "
+                                              "CREATE SCHEMA %1; CREATE TABLE %1.tmpvendas2_9 (x integer); "
+                                              "CREATE SCHEMA %1_separado; CREATE TABLE %1_separado.antiga (x integer)")
+                                   .arg(alvo.user),
+                               &copia);
+    qvrtest::DbParams admin = qvrtest::adminParams();
+    admin.database = copia.database;
+    const QString dump = tmp.filePath(QStringLiteral("a_mao.backup"));
+    dumpCustom(admin, dump, {});
+    const ResultadoRestauracao r = restaurar(dump);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    {
+        QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_a_mao_v"), &alvo);
+        EXPECT_EQ(valor(d, QStringLiteral("select string_agg(nspname, ',' order by nspname) from pg_namespace "
+                                          "where nspname not like 'pg\\_%' and nspname <> 'information_schema'")),
+                  QStringLiteral("public"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_a_mao_v"));
+}
 
 // The backup folder does not grow without end: what a restore ended half-way left (a dump taken out
 // of an archive, a day old) goes, and of the safety dumps the newest few stay, the new one among them.

@@ -232,6 +232,19 @@ private:
     // The password hashes, which no backup made by the stations holds, from the database in use to
     // the restored one, for each user of the same number and login that has none there; empty when done.
     QString senhasDoAtual(const QString& banco, const QString& novo);
+    // What the restored database holds that no backup of the system does: a schema besides the
+    // shop's (a backup leaves out the stations' own, the set-apart one and the count of wrong
+    // passwords, which the protection makes again: one brought in under such a name would stand in
+    // for it, on the stations' path or under the security functions), and default privileges (the
+    // restore takes none of the backup's grants: they would hand what the owner makes later to
+    // every role). Named, one each; empty when none.
+    QString conferirAlemDoSistema(const QString& novo);
+    // The schemas a backup of this database leaves out (ExclusoesDoBackup).
+    QStringList esquemasDeixados() const
+    {
+        const QString papel = o_.papelEstacoes.isEmpty() ? o_.conexao.usuario : o_.papelEstacoes;
+        return {QStringLiteral("qvr_tentativas"), papel, papel + QStringLiteral("_separado")};
+    }
     // The code of the restored database (routines, triggers, views, rules, row policies, operators)
     // against the database in use, which the program migrated and protected: one the database in use
     // does not have is refused, named; one it has under another definition takes the definition in
@@ -388,7 +401,8 @@ const char* kCodigo =
     "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
     "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') "
     "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p.proowner), false)) "
-    "UNION ALL SELECT 'T', format('%I.%I.%I', n.nspname, c.relname, t.tgname), pg_get_triggerdef(t.oid) "
+    // a trigger's state with its definition: one switched off stops what it keeps (an audit copy)
+    "UNION ALL SELECT 'T', format('%I.%I.%I', n.nspname, c.relname, t.tgname), pg_get_triggerdef(t.oid) || chr(31) || t.tgenabled::text "
     "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
     "WHERE NOT t.tgisinternal "
     "UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'M' ELSE 'V' END, format('%I.%I', n.nspname, c.relname), pg_get_viewdef(c.oid) "
@@ -453,9 +467,16 @@ QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
         } else {
             // the trigger's or rule's name and its table, each quoted as the server writes them
             const qsizetype ponto = nome.lastIndexOf(u'.');
+            const QString tabela = nome.left(ponto);
+            const QString gatilho = nome.mid(ponto + 1);
             trocas << QStringLiteral("DROP %1 %2 ON %3").arg(tipo == u'T' ? QStringLiteral("TRIGGER") : QStringLiteral("RULE"),
-                                                            nome.mid(ponto + 1), nome.left(ponto))
-                   << e.value();
+                                                            gatilho, tabela)
+                   << e.value().section(QChar(31), 0, 0);
+            // made again as it fires by default; then as the database in use has it
+            const QString estado = tipo == u'T' ? e.value().section(QChar(31), 1) : QString();
+            if (estado == u'D') trocas << QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2").arg(tabela, gatilho);
+            else if (estado == u'A') trocas << QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(tabela, gatilho);
+            else if (estado == u'R') trocas << QStringLiteral("ALTER TABLE %1 ENABLE REPLICA TRIGGER %2").arg(tabela, gatilho);
         }
     }
     if (!estranhos.isEmpty()) {
@@ -475,6 +496,29 @@ QString Restauracao::conferirCodigo(const QString& banco, const QString& novo)
     }
     if (!restaurado.db.commit()) return QStringLiteral("O código do banco restaurado não pôde voltar a ser o deste sistema.");
     return {};
+}
+
+QString Restauracao::conferirAlemDoSistema(const QString& novo)
+{
+    Conexao c;
+    if (!abrirBanco(c, QStringLiteral("_alem"), novo))
+        return QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + c.db.lastError().text();
+    QSqlQuery q(c.db);
+    // (an extension's own schema is its script's)
+    if (!q.exec(QStringLiteral(
+            "SELECT 'o esquema ' || n.nspname FROM pg_namespace n "
+            "WHERE n.nspname NOT IN ('public', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%' "
+            "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass AND d.objid = n.oid "
+            "AND d.deptype = 'e') "
+            "UNION ALL SELECT format('os privilégios padrão de %s %s', pg_get_userbyid(a.defaclrole), "
+            "coalesce('no esquema ' || (SELECT nspname FROM pg_namespace WHERE oid = nullif(a.defaclnamespace, 0)), "
+            "'em todo o banco de dados')) FROM pg_default_acl a ORDER BY 1")))
+        return QStringLiteral("O banco de dados restaurado não pôde ser conferido: ") + q.lastError().text();
+    QStringList itens;
+    while (q.next()) itens << q.value(0).toString();
+    if (itens.isEmpty()) return {};
+    return QStringLiteral("O backup traz o que o backup do sistema nunca guarda (%1): ele foi recusado.")
+        .arg(itens.join(QStringLiteral("; ")));
 }
 
 QStringList Restauracao::foraDoNovo()
@@ -630,18 +674,27 @@ ResultadoRestauracao Restauracao::Rodar()
         QString arquivo;
         ~LimpaLista() { QFile::remove(arquivo); }
     } limpaLista{lista};
+    // Nor what a backup of the system leaves out, which a dump made otherwise (pg_dump by hand) holds:
+    // the protection makes it again.
+    const QStringList deixados = esquemasDeixados();
+    static const QRegularExpression esquemaDoItem(QStringLiteral("^\\d+; \\d+ \\d+ (?:[A-Z]+ )+(\\S+) "));
+    static const QRegularExpression oEsquema(QStringLiteral("^\\d+; \\d+ \\d+ (?:(?:COMMENT|ACL) - )?SCHEMA (?:- )?(\\S+) "));
     if (const ExecucaoFerramenta l = f_.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), a.dump}, QString()); l.Ok()) {
         QStringList itens;
-        bool semGuarda = false;
+        bool cortada = false;
         for (const QString& linha : l.saida.split(u'\n')) {
             if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()"))) {
-                semGuarda = true;
+                cortada = true;
+                continue;
+            }
+            if (deixados.contains(esquemaDoItem.match(linha).captured(1)) || deixados.contains(oEsquema.match(linha).captured(1))) {
+                cortada = true;
                 continue;
             }
             itens << linha;
         }
         QFile f(lista);
-        if (semGuarda && CriarApenasDono(lista) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (cortada && CriarApenasDono(lista) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f.write(itens.join(u'\n').toUtf8());
             f.close();
             ra << QStringLiteral("--use-list") << lista;
@@ -673,6 +726,10 @@ ResultadoRestauracao Restauracao::Rodar()
                      rest.erros + guardado);
     }
     passo(QStringLiteral("Conferindo as tabelas restauradas..."));
+    if (const QString m = conferirAlemDoSistema(novo); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+    }
     if (const QString m = conferirNovo(novo); !m.isEmpty()) {
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
