@@ -393,6 +393,52 @@ TEST_F(Backup, SobrescreverPerguntaSimENao)
     EXPECT_TRUE(r.copias.isEmpty());
 }
 
+// The folder of the PostgreSQL tools is a station's setting, which any station may write: a folder, or
+// a tool in it, that someone else may change is not taken, and its program never gets the password
+// (the owner's, in a restore); one of this account's, written by it alone, is.
+TEST(FerramentasPg, PastaQueOutrosPodemMudarNaoRecebeASenha)
+{
+    struct Caso {
+        const char* nome;
+        QFileDevice::Permissions pasta;
+        QFileDevice::Permissions programa;
+        bool aceita;
+    };
+    const QFileDevice::Permissions dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QFileDevice::Permissions leitura = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther;
+    const QFileDevice::Permissions todos = leitura | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const Caso casos[] = {
+        {"pasta e programa só do dono", dono | leitura, dono | leitura, true},
+        {"pasta que todos gravam", dono | todos, dono | leitura, false},
+        {"pasta que o grupo grava", dono | leitura | QFileDevice::WriteGroup, dono | leitura, false},
+        {"programa que todos gravam", dono | leitura, dono | todos, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir base;
+        const QString pasta = base.filePath(QStringLiteral("bin"));
+        const QString marca = base.filePath(QStringLiteral("senha_recebida"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        for (const char* nome : {"pg_dump", "pg_restore"}) {
+            QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$PGPASSWORD\" > '%1'\n").arg(marca).toUtf8());
+            f.close();
+            ASSERT_TRUE(f.setPermissions(c.programa));
+        }
+        ASSERT_TRUE(QFile::setPermissions(pasta, c.pasta));
+        const FerramentasPg f(pasta, 0);
+        EXPECT_EQ(f.Pasta() == QDir::cleanPath(pasta), c.aceita) << f.Pasta().toStdString();
+        f.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--version")}, QStringLiteral("senha-do-dono"));
+        QFile m(marca);
+        EXPECT_EQ(m.open(QIODevice::ReadOnly) ? QString::fromUtf8(m.readAll()) : QString(),
+                  c.aceita ? QStringLiteral("senha-do-dono") : QString());
+        QFile::setPermissions(pasta, dono | leitura);
+    }
+}
+
 class Restauracao : public Backup {
 protected:
     void SetUp() override

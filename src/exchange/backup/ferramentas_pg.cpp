@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace exchange {
 
 QStringList ConexaoPg::Argumentos() const
@@ -25,10 +27,24 @@ QString FerramentasPg::PastaDaVersao(int versaoServidor)
     return QStringLiteral("/usr/lib/postgresql/%1/bin").arg(versaoServidor);
 }
 
+namespace {
+// A folder or a program that only the administrator or this account may change: the folder comes
+// from a station's settings, which any station may write, and the tools it holds get the database's
+// password (the owner's, in a restore).
+bool SoDoAdministradorOuMeu(const QString& caminho)
+{
+    const QFileInfo f(QFileInfo(caminho).canonicalFilePath());
+    if (!f.exists()) return false;
+    const uint dono = f.ownerId();
+    return (dono == 0 || dono == uint(::getuid())) && !(f.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+}  // namespace
+
 FerramentasPg::FerramentasPg(const QString& pastaConfigurada, int versaoServidor)
 {
     for (const QString& p : {pastaConfigurada.trimmed(), PastaDaVersao(versaoServidor)}) {
-        if (!p.isEmpty() && QFileInfo(QDir(p).filePath(QStringLiteral("pg_dump"))).isExecutable()) {
+        const QString dump = QDir(p).filePath(QStringLiteral("pg_dump"));
+        if (!p.isEmpty() && QFileInfo(dump).isExecutable() && SoDoAdministradorOuMeu(p) && SoDoAdministradorOuMeu(dump)) {
             pasta_ = QDir::cleanPath(p);
             return;
         }
@@ -39,7 +55,7 @@ QString FerramentasPg::Programa(const QString& nome) const
 {
     if (!pasta_.isEmpty()) {
         const QString p = QDir(pasta_).filePath(nome);
-        return QFileInfo(p).isExecutable() ? p : QString();
+        return QFileInfo(p).isExecutable() && SoDoAdministradorOuMeu(p) ? p : QString();
     }
     return QStandardPaths::findExecutable(nome);
 }

@@ -54,7 +54,9 @@ struct ExecucaoFerramenta {
 class FerramentasPg {
 public:
     // pastaConfigurada: caminho_postgres (may be empty); versaoServidor: the server's major version
-    // (0: unknown). The first of these folders that holds pg_dump wins; none: PATH.
+    // (0: unknown). The first of these folders that holds pg_dump wins, taken only when it and its
+    // tools belong to the administrator (root) or to this account and nobody else may write them;
+    // none: PATH.
     FerramentasPg(const QString& pastaConfigurada, int versaoServidor);
     // The folder found, empty when the tools come from PATH.
     QString Pasta() const { return pasta_; }
