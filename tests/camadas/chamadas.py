@@ -187,7 +187,9 @@ class Relocacoes:
                 self._por_simbolo.setdefault(campos[4], []).append((alvo, int(campos[0], 16)))
             elif len(campos) == 8 and campos[3] == "FUNC" and campos[6].isdigit():
                 ini = int(campos[1], 16)
-                self._funcoes.setdefault(int(campos[6]), []).append((ini, ini + int(campos[2]), campos[7]))
+                # readelf writes a size past 99,999 bytes in hexadecimal
+                tamanho = int(campos[2], 16) if campos[2].startswith("0x") else int(campos[2])
+                self._funcoes.setdefault(int(campos[6]), []).append((ini, ini + tamanho, campos[7]))
             elif linha.startswith("Relocation section"):
                 m = RELOCACOES.match(linha)
                 alvo = secoes_off.get(int(m.group(1), 16)) if m else None

@@ -116,7 +116,9 @@ TEST(LayoutsBoleto, ReceiptOnTopCarteiraAndAddressSize)
     c.motor.LayOut = lReciboTopo;
     c.titulo(QStringLiteral("1"), "10.00");
     const auto fonte = [&] {
-        const report::Primitiva *p = PrimeiroItem(c.motor.Preparar().paginas[0], QStringLiteral("txtEndCedenteRecTop1"));
+        // the prepared page kept while its item is read (the item lives in it)
+        const report::PaginaModelo pagina = c.motor.Preparar().paginas[0];
+        const report::Primitiva *p = PrimeiroItem(pagina, QStringLiteral("txtEndCedenteRecTop1"));
         return p ? p->fonte.alturaUnidades() * 72.0 / 96.0 : 0.0;
     };
     EXPECT_DOUBLE_EQ(fonte(), 9.0);

@@ -450,9 +450,10 @@ TEST_F(ComponenteNFSe, EmailDoDocumentoESeuPdf)
     const nfse::ResultadoNFSe r = nfse::EnviarNotaServicoPorEmail(dbComponente(), c, mail, numero, QStringLiteral("cliente@example.com"),
                                                                  QStringLiteral("RPS"), QStringLiteral("Segue o RPS."));
     EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
-    ASSERT_EQ(srv.messages().size(), 1u);
-    const std::string& dados = srv.messages()[0].data;
-    EXPECT_EQ(srv.messages()[0].rcptTo, std::vector<std::string>{"cliente@example.com"});
+    const auto recebidas = srv.messages();  // a copy: the stand-in hands its list by value
+    ASSERT_EQ(recebidas.size(), 1u);
+    const std::string& dados = recebidas[0].data;
+    EXPECT_EQ(recebidas[0].rcptTo, std::vector<std::string>{"cliente@example.com"});
     for (const std::string& anexo : {"RPS-A1-" + std::to_string(numero) + ".xml", "RPS-A1-" + std::to_string(numero) + ".pdf"})
         EXPECT_NE(dados.find(anexo), std::string::npos) << anexo;
     // No recipient: nothing sent.

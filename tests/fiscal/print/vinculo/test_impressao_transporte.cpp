@@ -196,14 +196,20 @@ TEST_F(VinculoTransporte, TheStreamKeepsTheChosenMargins)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b.data());
         f.close();
-        QList<QPointF> c{{1e9, 1e9}, {1e9, 1e9}};
+        QList<QPointF> c;  // one corner a page, as many as the stream has
         for (const qvrtest::PalavraPdf &p : qvrtest::PalavrasDoPdf(arquivo)) {
+            if (p.pagina < 1) continue;
+            while (c.size() < p.pagina) c.append(QPointF(1e9, 1e9));
             QPointF &k = c[p.pagina - 1];
             k = QPointF(std::min(k.x(), p.ret.left()), std::min(k.y(), p.ret.top()));
         }
         return c;
     };
     const QList<QPointF> estreitas = cantos(5, 5), largas = cantos(20, 25);
+    // (the wide margins push the end of the second document onto a page of its own: the first two
+    // pages still start the two documents)
+    ASSERT_EQ(estreitas.size(), 2);
+    ASSERT_GE(largas.size(), 2);
     for (int pagina = 0; pagina < 2; ++pagina) {
         // 15 mm more at the top and 20 mm more at the left, on both documents of the stream
         EXPECT_NEAR(largas[pagina].y() - estreitas[pagina].y(), 15 / 25.4 * 96, 2) << pagina;
