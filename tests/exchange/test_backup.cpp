@@ -489,6 +489,28 @@ protected:
         EXPECT_FALSE(r.passos.contains(QStringLiteral("Trocando o banco de dados...")));
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     }
+    // A real dump of the system's database whose entry of a comment is rewritten in place with the
+    // statements given (pg_restore runs an entry's text as it stands, whatever kind --list gives it).
+    QString dumpComComandos(const QString& sql)
+    {
+        static const QByteArray comentario = "COMMENT ON TABLE public.produtos IS '" + QByteArray(120, 'X') + "';";
+        static QByteArray inteiro;
+        if (inteiro.isEmpty()) {
+            qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_comandos"), true);
+            qvrtest::comoAdministrador(QString::fromLatin1(comentario), &copia);
+            const QString limpo = tmp.filePath(QStringLiteral("comandos.backup"));
+            dumpCustom(copia, limpo);
+            QFile l(limpo);
+            if (l.open(QIODevice::ReadOnly)) inteiro = l.readAll();
+        }
+        EXPECT_EQ(inteiro.count(comentario), 1);
+        QByteArray texto = sql.toLatin1() + ';';
+        EXPECT_LE(texto.size(), comentario.size());
+        texto += QByteArray(std::max<qsizetype>(0, comentario.size() - texto.size()), ' ');
+        QByteArray mudado = inteiro;
+        mudado.replace(comentario, texto);
+        return escrever(QStringLiteral("comandos_mudado.backup"), mudado);
+    }
     QString escrever(const QString& nome, const QByteArray& conteudo)
     {
         QFile f(tmp.filePath(nome));
@@ -714,15 +736,6 @@ TEST_F(Restauracao, CodigoQueOSistemaNaoTemRecusadoNadaMuda)
 // as it was, under its name.
 TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
 {
-    qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_comandos"), true);
-    const QByteArray comentario = "COMMENT ON TABLE public.produtos IS '" + QByteArray(120, 'X') + "';";
-    qvrtest::comoAdministrador(QString::fromLatin1(comentario), &copia);
-    const QString limpo = tmp.filePath(QStringLiteral("comandos.backup"));
-    dumpCustom(copia, limpo);
-    QFile l(limpo);
-    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
-    const QByteArray inteiro = l.readAll();
-    ASSERT_EQ(inteiro.count(comentario), 1);
     const QString estranho = alvo.database + QStringLiteral("_estranho");
     const QString marca = tmp.filePath(QStringLiteral("rodou"));
     const QString naoRestaurado = QStringLiteral("O backup não pôde ser restaurado");
@@ -760,12 +773,7 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
     for (const Caso& caso : casos) {
         const QString& c = caso.sql;
         SCOPED_TRACE(c.toStdString());
-        QByteArray texto = c.toLatin1() + ';';
-        ASSERT_LE(texto.size(), comentario.size());
-        texto += QByteArray(comentario.size() - texto.size(), ' ');
-        QByteArray mudado = inteiro;
-        mudado.replace(comentario, texto);
-        const ResultadoRestauracao r = restaurar(escrever(QStringLiteral("comandos_mudado.backup"), mudado));
+        const ResultadoRestauracao r = restaurar(dumpComComandos(c));
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.mensagem.contains(caso.motivo)) << r.mensagem.toStdString();
         EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString();
@@ -1035,6 +1043,45 @@ TEST_F(Restauracao, PeloDonoAsSenhasVemDoBancoEmUso)
     }
     d.close();
     QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas_v"));
+}
+
+// Restored by the owner, who is a member of the stations' role: a backup that gives one of the
+// system's objects to that role (a routine the audit copies' triggers run, a table) is refused,
+// naming it, and the database in use stays as it was; the protection would have dropped the routine
+// of the stations' and its triggers with it.
+TEST_F(Restauracao, PeloDonoObjetoDadoAOutroUsuarioRecusado)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+    struct Caso {
+        QString sql;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("GRANT CREATE ON SCHEMA public TO %1; ALTER FUNCTION public.produtos_nomes_espelho() OWNER TO %1")
+             .arg(alvo.user),
+         QStringLiteral("a rotina public.produtos_nomes_espelho(), do usuário %1").arg(alvo.user)},
+        {QStringLiteral("GRANT CREATE ON SCHEMA public TO %1; ALTER TABLE public.produtos OWNER TO %1").arg(alvo.user),
+         QStringLiteral("a tabela public.produtos, do usuário %1").arg(alvo.user)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        OpcoesRestauracao o;
+        o.conexao = conexao(alvo);
+        o.conexao.usuario = dono;
+        o.conexao.senha = senhaDono;
+        o.papelEstacoes = alvo.user;
+        o.arquivo = dumpComComandos(c.sql);
+        o.pastaDados = dados;
+        o.esquema = exigidas();
+        const ResultadoRestauracao r = RestaurarBanco(o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(c.motivo)) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
 }
 
 TEST_F(Restauracao, ArgumentosDaFerramentaSemSenha)

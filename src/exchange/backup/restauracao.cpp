@@ -235,9 +235,9 @@ private:
     // What the restored database holds that no backup of the system does: a schema besides the
     // shop's (a backup leaves out the stations' own, the set-apart one and the count of wrong
     // passwords, which the protection makes again: one brought in under such a name would stand in
-    // for it, on the stations' path or under the security functions), and default privileges (the
+    // for it, on the stations' path or under the security functions), default privileges (the
     // restore takes none of the backup's grants: they would hand what the owner makes later to
-    // every role). Named, one each; empty when none.
+    // every role), and an object of another role's. Named, one each; empty when none.
     QString conferirAlemDoSistema(const QString& novo);
     // The schemas a backup of this database leaves out (ExclusoesDoBackup).
     QStringList esquemasDeixados() const
@@ -512,7 +512,38 @@ QString Restauracao::conferirAlemDoSistema(const QString& novo)
             "AND d.deptype = 'e') "
             "UNION ALL SELECT format('os privilégios padrão de %s %s', pg_get_userbyid(a.defaclrole), "
             "coalesce('no esquema ' || (SELECT nspname FROM pg_namespace WHERE oid = nullif(a.defaclnamespace, 0)), "
-            "'em todo o banco de dados')) FROM pg_default_acl a ORDER BY 1")))
+            "'em todo o banco de dados')) FROM pg_default_acl a "
+            // everything a restore makes is its account's (--no-owner): one given to another role (the
+            // stations', of which the owner is a member) would be dropped, or run, as theirs
+            "UNION ALL SELECT format('%s %I.%I, do usuário %s', CASE c.relkind WHEN 'v' THEN 'a visão' "
+            "WHEN 'm' THEN 'a visão materializada' WHEN 'S' THEN 'a sequência' "
+            "WHEN 'c' THEN 'o tipo' ELSE 'a tabela' END, n.nspname, c.relname, pg_get_userbyid(c.relowner)) "
+            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%' "
+            // (a table's indexes and its columns' sequences follow it)
+            "AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'c') AND NOT (c.relkind = 'S' AND EXISTS (SELECT 1 "
+            "FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype IN ('a', 'i'))) "
+            "AND c.relowner <> current_user::text::regrole AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE "
+            "d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+            "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = c.relowner), false)) "
+            "UNION ALL SELECT format('a rotina %I.%I(%s), do usuário %s', n.nspname, p.proname, "
+            "pg_get_function_identity_arguments(p.oid), pg_get_userbyid(p.proowner)) "
+            "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+            "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND p.proowner <> current_user::text::regrole "
+            "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid "
+            "AND d.deptype = 'e') AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p.proowner), false)) "
+            "UNION ALL SELECT format('o tipo %I.%I, do usuário %s', n.nspname, t.typname, pg_get_userbyid(t.typowner)) "
+            "FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+            "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND t.typtype IN ('d', 'e', 'r', 'm') "
+            "AND t.typowner <> current_user::text::regrole AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE "
+            "d.classid = 'pg_type'::regclass AND d.objid = t.oid AND d.deptype = 'e') "
+            "AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = t.typowner), false)) "
+            "UNION ALL SELECT format('o operador %s, do usuário %s', o.oid::regoperator, pg_get_userbyid(o.oprowner)) "
+            "FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace "
+            "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND o.oprowner <> current_user::text::regrole "
+            "AND NOT (EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = o.oid "
+            "AND d.deptype = 'e') AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = o.oprowner), false)) "
+            "ORDER BY 1")))
         return QStringLiteral("O banco de dados restaurado não pôde ser conferido: ") + q.lastError().text();
     QStringList itens;
     while (q.next()) itens << q.value(0).toString();
