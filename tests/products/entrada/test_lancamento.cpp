@@ -617,3 +617,49 @@ TEST_F(LancamentoEntrada, NovaEntradaCujaRespostaSePerdeFicaUma)
         EXPECT_EQ(valorEnt(QStringLiteral("SELECT max(numero) FROM entrad1"), {}).toInt(), n);
     }
 }
+
+// A paid entry (part by the bank, the rest withdrawn from the register) posted, reversed and posted
+// again, twice: each posting pays it once (one payable paid, one batch, one withdrawal and one bank
+// entry in force, the account's balance down by the bank's part), each reversal leaves none of them
+// in force and the stock and the balance as they were.
+TEST_F(LancamentoEntrada, AVistaComBancoLancadaEstornadaELancadaDeNovoPagaUmaVez)
+{
+    ConfiguracaoEntrada cfg;
+    cfg.efetuarSangria = true;
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "10", "10")}, "60");
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET outros = 40 WHERE numero = :n"), {{QStringLiteral(":n"), n}},
+                        bancoEnt());
+    IncluirPagamentoBanco(bancoEnt(), n,
+                          {0, 1, QStringLiteral("CONTA MOVIMENTO"), C("40"), 0, QDate(), true, QStringLiteral("FORNECEDOR")});
+    // stock | account balance | bank entries | withdrawals in force (cash/other/total) | batches in
+    // force | payables | the entry's payable is the one standing | cash rows of withdrawals in force
+    const auto estado = [n] {
+        return valorEnt(QStringLiteral(
+                            "SELECT (SELECT estoque::numeric(10,2)::text FROM produtos WHERE codigo = 1) || '|' || (SELECT "
+                            "saldo_atual::text FROM contas WHERE codigo = 1) || '|' || (SELECT count(*) FROM "
+                            "lancamentos_banco) || '|' || (SELECT COALESCE(string_agg(dinheiro::text || '/' || "
+                            "outros::text || '/' || total::text, ','), '-') FROM caimov1 WHERE estornado = 'N') || '|' || "
+                            "(SELECT count(*) FROM pagamentos1 WHERE estornado = 'N') || '|' || (SELECT "
+                            "COALESCE(string_agg(pago || valor::text, ','), '-') FROM pagar) || '|' || (SELECT "
+                            "COALESCE((pagar = (SELECT max(lancamento) FROM pagar))::text, '-') FROM entrad1 WHERE numero "
+                            "= :n) || '|' || (SELECT count(*) FROM caimov2 c2 JOIN caimov1 c1 ON c1.lancamento = "
+                            "c2.lancamento WHERE c1.estornado = 'N')"),
+                        {{QStringLiteral(":n"), n}})
+            .toString();
+    };
+    const QString lancada = QStringLiteral("20.00|960.00|1|60.00/0.00/60.00|1|S100.00|true|1");
+    const QString estornada = QStringLiteral("10.00|1000.00|0|-|0|-|-|0");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+        EXPECT_EQ(estado(), lancada);
+        EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+        EXPECT_EQ(estado(), estornada);
+    }
+    // every posting left its batch and withdrawal behind, reversed
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FILTER (WHERE estornado = 'S') || '/' || count(*) FROM "
+                                      "pagamentos1 WHERE numero_entrada = :n"),
+                       {{QStringLiteral(":n"), n}})
+                  .toString(),
+              QStringLiteral("2/2"));
+}

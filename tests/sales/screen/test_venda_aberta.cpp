@@ -6,6 +6,7 @@
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
+#include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/screen/paginas_item.h"
 #include "sales/screen/puxar_venda.h"
@@ -1700,6 +1701,68 @@ TEST_F(VendaAbertaTeste, VendaPendentePeloInterlocutor)
     EXPECT_TRUE(TelaVenda::DescartarVendaPendente(bancoVA(), kEstacaoVA, quem));
     EXPECT_TRUE(quem.falas().empty());
     EXPECT_FALSE(TelaVenda::LerVendaPendente(bancoVA(), kEstacaoVA));
+}
+
+// A service order and the rest of a conditional whose part came back, pulled by the screen into one
+// sale, posted, the sale reversed and all pulled and posted again: each pull brings the same lines
+// and the order's advance once, each posting takes the order's products from stock and none of the
+// conditional's (out with the customer already), marks both sold and the conditional's line sold;
+// each reversal gives the stock back and opens the order (waiting for approval) and the conditional
+// again with what the customer still holds.
+TEST_F(VendaAbertaTeste, OrdemECondicionalVendidosEstornadosEVendidosDeNovo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'MAO DE OBRA', 40) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, venda, dinheiro, cartao, "
+                              "codigo_situacao) VALUES (41, 1, 1, 'S', 'N', 10, 5, 4);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (410, 41, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10);"
+                              "INSERT INTO os3 (pk, numero, codigo_servico, nome_servico, valor_servico, qtd, valor_total) "
+                              "VALUES (411, 41, 901, 'MAO DE OBRA', 40, 1, 40);"
+                              "INSERT INTO condicional1 (numero, codigo_cliente, codigo_vendedor, lancado, venda, tipo) VALUES "
+                              "(8, 1, 1, 'S', 'N', 0);"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                              "qtd_vendida, valor_un, custo_un) VALUES (80, 8, 110, 'CAMISA', 'UN', 5, 2, 0, 50, 20)"),
+               bancoVA());
+    // stock of the two products | the order's sale mark, sale and status | the conditional line's
+    // returned/sold | the conditional's sale mark and sale
+    const auto estado = [] {
+        return textoVA(QStringLiteral(
+            "SELECT (SELECT string_agg(codigo || ':' || estoque::numeric(10,2), ' ' ORDER BY codigo) FROM produtos WHERE "
+            "codigo IN (101, 110)) || '|' || (SELECT venda || ':' || COALESCE(numero_venda::text, '-') || ':' || "
+            "codigo_situacao FROM os1 WHERE numero = 41) || '|' || (SELECT COALESCE(qtd_devolvida, 0) || '/' || "
+            "COALESCE(qtd_vendida, 0) FROM condicional2 WHERE pk = 80) || '|' || (SELECT venda || ':' || "
+            "COALESCE(numero_venda::text, '-') FROM condicional1 WHERE numero = 8)"));
+    };
+    const QString aberto = QStringLiteral("101:100.00 110:100.00|N:-:1|2.00/0.00|N:-");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        platform::ScriptedMessageBox caixas;
+        for (int i = 0; i < 4; ++i) caixas.answer(true);
+        VendaAberta& v = abrir();
+        ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 41));
+        ASSERT_TRUE(TelaVenda::PuxarCondicional(v, 8));
+        EXPECT_EQ(itensGravados(), QStringLiteral("1:101:2.000:4.00:8.00 2:110:3.000:50.00:150.00"));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT total || '/' || adiantamento FROM tmpvendas1_3")),
+                  QStringLiteral("198.00/15.00"));
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_3 SET dinheiro = total, troco = 0"), bancoVA());
+        UFuncoesVendas::PedidoLancamento p;
+        p.estacao = kEstacaoVA;
+        p.numeroCaixa = 1;
+        p.usuario = QStringLiteral("MARIA");
+        const auto r = UFuncoesVendas::Lancar(bancoVA(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        venda.reset();
+        EXPECT_EQ(estado(), QStringLiteral("101:98.00 110:100.00|S:%1:%2|2.00/3.00|S:%1").arg(r.numero).arg(vez == 1 ? 4 : 1));
+        UFuncoesVendas::PedidoEstorno e;
+        e.numero = r.numero;
+        e.estacao = kEstacaoVA;
+        e.numeroCaixa = 1;
+        e.usuario = QStringLiteral("MARIA");
+        ASSERT_TRUE(UFuncoesVendas::Estornar(bancoVA(), e).estornado);
+        EXPECT_EQ(estado(), aberto);
+    }
 }
 
 }  // namespace
