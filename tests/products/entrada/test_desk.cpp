@@ -127,6 +127,18 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
     QTest::mouseClick(estornar, Qt::LeftButton);
     EXPECT_EQ(caixas.last().text, kEstornadaSucesso);
     EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("10"));
+    EXPECT_TRUE(lancar->isEnabled());
+    EXPECT_FALSE(estornar->isEnabled());
+    QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kLancadaSucesso);
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("14"));
+    EXPECT_FALSE(lancar->isEnabled());
+    EXPECT_TRUE(estornar->isEnabled());
+    QTest::keyClick(&desk, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kEstornadaSucesso);
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("10"));
+    EXPECT_TRUE(lancar->isEnabled());
+    EXPECT_FALSE(estornar->isEnabled());
 
     // Deleting asks first: a no keeps it, a yes removes it whole.
     caixas.answer(false);
