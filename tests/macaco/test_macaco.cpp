@@ -1045,3 +1045,48 @@ TEST_F(Macaco, F4AtrasDeUmaChaveRecusadaAvisaNaOrdemDasTeclas)
     EXPECT_EQ(caixas.sobrepostas, 0);
     limpar();
 }
+
+// A code no row has, typed and not yet left, right before the F6 that opens its search: the code's
+// refusal is told alone and the search does not open (the field's leaving to the search told it over
+// the search); the field keeps the focus, emptied, for the code typed again.
+TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
+{
+    struct Caso {
+        const char* entrada;
+        const char* campo;
+    };
+    const Caso casos[] = {
+        {"RecebimentoDeContas1", "codigo_cliente"},   {"PagamentodeContas1", "codigo_fornecedor"},
+        {"InclusodeOramento1", "codigo_cliente"},     {"InclusodeOramento1", "codigo_vendedor"},
+        {"InclusoDeCondicional1", "codigo_cliente"},  {"InclusoDeCondicional1", "codigo_vendedor"},
+        {"SuprimentoDeCaixa1", "codigo_receita"},     {"SangriaDeCaixa1", "codigo_despesa"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.campo);
+        abrirCaixa(true);
+        QLineEdit* campo = nullptr;
+        {
+            // a question of the opening (a draft left behind) answered with its Enter
+            qvrtest::CaixasVistas abertura;
+            janela->Executar(QString::fromLatin1(c.entrada));
+            abertura.Respondidas();
+        }
+        qvrtest::processarEventos();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = w->findChild<QLineEdit*>(QString::fromLatin1(c.campo)); l && l->isVisible() && l->isEnabled()) campo = l;
+        ASSERT_TRUE(campo);
+        campo->setFocus();
+        qvrtest::processarEventos();
+        ASSERT_TRUE(campo->hasFocus());
+        qvrtest::CaixasVistas caixas;
+        qvrtest::Balconista balconista(campo->window()->windowHandle(), QStringLiteral("98765 F6 ~300"));
+        ASSERT_TRUE(balconista.Digitar());
+        caixas.Respondidas();
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Código não encontrado!");
+        EXPECT_EQ(caixas.sobrepostas, 0);
+        EXPECT_TRUE(balconista.abertasAoFim.isEmpty()) << balconista.abertasAoFim.join(u',').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_TRUE(campo->text().isEmpty());
+        limpar();
+    }
+}

@@ -5,6 +5,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -144,8 +145,10 @@ bool TFrmMovimentoCaixa::eventFilter(QObject* o, QEvent* e)
 
 void TFrmMovimentoCaixa::keyPressEvent(QKeyEvent* e)
 {
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
     if (e->key() == Qt::Key_F6 && focusWidget() == codigoConta) {
-        PesquisarClick();
+        if (funcoes::SairDoCampo(codigoConta)) PesquisarClick();
         return;
     }
     FormCaixa::keyPressEvent(e);

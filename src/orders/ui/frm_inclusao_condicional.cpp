@@ -3,6 +3,7 @@
 #include "orders/conditional/impressao_condicional.h"
 #include "orders/ui/grade_rascunho.h"
 #include "shell/mensagens.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -358,6 +359,9 @@ void FrmInclusaoCondicional::depoisDoProduto(int pk)
 void FrmInclusaoCondicional::pesquisar()
 {
     QWidget* f = focusWidget();
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
+    if ((f == codigo_vendedor || f == codigo_cliente) && !funcoes::SairDoCampo(static_cast<QLineEdit*>(f))) return;
     if (f == codigo_vendedor) {
         if (const auto c = PesquisarVendedor(db_, this)) {
             codigo_vendedor->setText(*c);

@@ -5,6 +5,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -464,6 +465,9 @@ void FrmInclusaoOrcamentos::servicoDigitado(int pk, int coluna, const QString& t
 void FrmInclusaoOrcamentos::pesquisar()
 {
     QWidget* f = focusWidget();
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
+    if ((f == codigo_cliente || f == codigo_vendedor) && !funcoes::SairDoCampo(static_cast<QLineEdit*>(f))) return;
     if (f == codigo_cliente) {
         if (const auto c = PesquisarCliente(db_, this, true)) {
             codigo_cliente->setText(*c);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -64,6 +65,20 @@ void PressionarPelaLetra(QAbstractButton* botao)
     // the window's own focus, kept even while the window waits for its activation
     if (!b || (b->focusPolicy() != Qt::NoFocus && b->window()->focusWidget() != b)) return;
     b->click();
+}
+
+bool SairDoCampo(QLineEdit* campo)
+{
+    const QString digitado = campo->text();
+    if (digitado.trimmed().isEmpty()) return true;
+    QPointer<QLineEdit> c(campo);
+    QPointer<QWidget> janela(campo->window());
+    campo->clearFocus();
+    if (!c || !janela) return false;
+    QWidget* foco = janela->focusWidget();
+    const bool recusado = foco == c || c->text().trimmed().isEmpty();
+    if (!foco) c->setFocus(Qt::OtherFocusReason);
+    return !recusado;
 }
 
 void LetrasDaJanela(QWidget* janela)

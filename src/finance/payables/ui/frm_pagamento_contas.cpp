@@ -9,6 +9,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/dica_foco.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -501,8 +502,10 @@ void TFrmPagamentoContas::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
     if (e->key() == Qt::Key_F6 && codigo_fornecedor->hasFocus() && codigo_fornecedor->isEnabled()) {
-        PesquisarFornecedor();
+        if (funcoes::SairDoCampo(codigo_fornecedor)) PesquisarFornecedor();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

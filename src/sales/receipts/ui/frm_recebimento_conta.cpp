@@ -12,6 +12,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/letras_da_janela.h"
 #include "shell/ui/modal.h"
 
 #include <QAction>
@@ -638,12 +639,14 @@ void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)
         else FecharContaClick();
         return;
     }
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
     if (e->key() == Qt::Key_F6 && codigo_cliente->hasFocus() && codigo_cliente->isEnabled()) {
-        PesquisarCliente();
+        if (funcoes::SairDoCampo(codigo_cliente)) PesquisarCliente();
         return;
     }
     if (e->key() == Qt::Key_F6 && codigo_vendedor->hasFocus()) {
-        PesquisarVendedor();
+        if (funcoes::SairDoCampo(codigo_vendedor)) PesquisarVendedor();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
