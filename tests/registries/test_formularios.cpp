@@ -3,6 +3,7 @@
 // its credit analysed.
 #include "apoio.h"
 #include "support/balconista.h"
+#include "support/caixas_vistas.h"
 
 #include "platform/printers.h"
 #include "registries/controlador.h"
@@ -596,6 +597,49 @@ TEST_F(Formularios, CustomerPagesSwitchedByTheirButtons)
     pesquisa->click();
     EXPECT_EQ(f.Paginas()->currentIndex(), 0);
     EXPECT_TRUE(mensagens().isEmpty());
+}
+
+// F7 with the focus still in a customer's field whose leaving refuses what was typed (a state
+// registration with letters, a CPF whose digits do not check): the clerk reads the field's warning
+// once, the row stays in edit with the focus on that field, and nothing is saved. The save went on:
+// it refused the same registration again, and the field, left for that box, told it a third time
+// over it; the refused CPF, emptied, was saved without one.
+TEST_F(Formularios, F7AtrasDeUmCampoRecusadoAoSairAvisaUmaVezENaoGrava)
+{
+    const struct {
+        const char* coluna;
+        const char* teclas;
+        const char* vistas;
+    } casos[] = {
+        {"ie", "abc F7 ~200", "Inscrição Estadual inválida !\nInscrição Estadual inválida: caracteres não numéricos"},
+        {"cpf", "12345678900 F7 ~200", "CPF inválido !"},
+    };
+    const int total = conta(QStringLiteral("SELECT count(*) FROM clientes"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        FormCliente f(db(), nullptr, [] { return QDate(2026, 6, 15); });
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        tecla(&f, Qt::Key_F2);
+        ASSERT_EQ(f.Controlador().EstadoAtual(), Estado::Incluindo);
+        digitar(&f, "nome", QStringLiteral("CLIENTE DO CAMPO RECUSADO"));
+        auto* campo = qobject_cast<QLineEdit*>(f.Editor(QString::fromLatin1(c.coluna)));
+        ASSERT_TRUE(campo);
+        campo->setFocus();
+        campo->setCursorPosition(0);
+        mensagens();
+        qvrtest::CaixasVistas caixas;
+        qvrtest::Balconista balconista(f.windowHandle(), QString::fromLatin1(c.teclas));
+        ASSERT_TRUE(balconista.Digitar());
+        EXPECT_TRUE(caixas.Respondidas());
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), c.vistas);
+        EXPECT_EQ(caixas.sobrepostas, 0);
+        EXPECT_EQ(f.Controlador().EstadoAtual(), Estado::Incluindo);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM clientes")), total);
+        tecla(&f, Qt::Key_F8);
+    }
 }
 
 // The animal's activity diary: a row included with its state, then changed through the navigator;

@@ -417,38 +417,43 @@ bool CadastroClientes::documentoRepetido(const QString& coluna, bool deOutros)
     return true;
 }
 
-void CadastroClientes::AoSairCampo(const QString& coluna)
+bool CadastroClientes::AoSairCampo(const QString& coluna)
 {
     ControladorRegistro& c = *controlador_;
-    if (!c.Editando()) return;
+    if (!c.Editando()) return true;
     const QString col = coluna.toLower();
     if (col == QLatin1String("cpf") || col == QLatin1String("cnpj")) {
         const bool cpf = col == QLatin1String("cpf");
         const QString digitos = semPontuacao(c.Texto(col), QStringLiteral("./-"));
-        if (digitos.isEmpty()) return;
+        if (digitos.isEmpty()) return true;
         if (!(cpf ? funcoes::ValidaCPF(digitos) : funcoes::ValidaCNPJ(digitos))) {
             c.SetValor(col, QVariant());
             interlocutor().aviso(cpf ? QStringLiteral("CPF inválido !") : QStringLiteral("CNPJ inválido !"));
             c.Focar(col);
-            return;
+            return false;
         }
         const QString pessoa = c.Texto(QStringLiteral("pessoa"));
         if (c.EstadoAtual() == Estado::Alterando && pessoa == (cpf ? QLatin1String("F") : QLatin1String("J"))
             && documentoRepetido(col, true)
             && !interlocutor().pergunta(cpf ? QStringLiteral("CPF já cadastrado, deseja continuar assim mesmo?")
-                                            : QStringLiteral("CNPJ já cadastrado, deseja continuar assim mesmo?")))
+                                            : QStringLiteral("CNPJ já cadastrado, deseja continuar assim mesmo?"))) {
             c.Focar(col);
+            return false;
+        }
     } else if (col == QLatin1String("ie")) {
         const QString ie = c.Texto(col).trimmed();
-        if (ie.isEmpty()) return;
+        if (ie.isEmpty()) return true;
         const QString erro = VIRaValidador::ValidarIE(ie, c.Texto(QStringLiteral("nome_estado")).trimmed());
         if (!erro.isEmpty()) {
             interlocutor().aviso(QStringLiteral("Inscrição Estadual inválida !\r\n") + erro);
             c.Focar(col);
+            return false;
         }
     } else if (col == QLatin1String("credito_compra")) {
+        // a change the manager did not release is undone here, and the save goes on with the value before
         conferirCredito();
     }
+    return true;
 }
 
 bool CadastroClientes::conferirCredito()

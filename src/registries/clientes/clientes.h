@@ -51,8 +51,9 @@ public:
     // customers by the column, a page at a time (as the form opens).
     bool Pesquisar(int opcao, const QString& chave);
 
-    // Leaving an editor during an insert or change (cpf, cnpj, ie, credito_compra).
-    void AoSairCampo(const QString& coluna);
+    // Leaving an editor during an insert or change (cpf, cnpj, ie, credito_compra). False when what
+    // the editor holds was refused (its warning told, the focus asked back on it).
+    bool AoSairCampo(const QString& coluna);
 
     // The renewal button: a year more, a second renewal in one month only after a yes.
     bool Renovar();

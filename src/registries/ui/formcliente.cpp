@@ -26,7 +26,7 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
     : FormRegistro(std::shared_ptr<ControladorRegistro>(cad, &cad->Controlador()), parent), cad_(std::move(cad))
 {
     Pesquisa = [this](int opcao, const QString& chave) { return cad_->Pesquisar(opcao, chave); };
-    AoSairCampo = [this](const QString& coluna) { cad_->AoSairCampo(coluna); };
+    AoSairCampo = [this](const QString& coluna) { return cad_->AoSairCampo(coluna); };
     AoF6Campo = [this](const QString& coluna) {
         if (coluna != QLatin1String("endereco") && coluna != QLatin1String("bairro")) return false;
         cad_->EscolherEndereco(coluna == QLatin1String("bairro"));

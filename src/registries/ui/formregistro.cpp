@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
@@ -293,9 +294,10 @@ void FormRegistro::montar()
     connect(botoes_[QStringLiteral("incluir")], &QPushButton::clicked, this, [this] { c_->Incluir(); });
     connect(botoes_[QStringLiteral("excluir")], &QPushButton::clicked, this, [this] { c_->Excluir(); });
     connect(botoes_[QStringLiteral("alterar")], &QPushButton::clicked, this, [this] { c_->Alterar(); });
+    // the field being left refusing what it holds (its warning told, the focus back on it) keeps the
+    // row in edit: the save's own check of that field would tell the same fault again, over the first
     connect(botoes_[QStringLiteral("salvar")], &QPushButton::clicked, this, [this] {
-        ConfirmarEdicao();
-        if (valoresConferidos()) c_->Salvar();
+        if (ConfirmarEdicao() && valoresConferidos()) c_->Salvar();
     });
     connect(botoes_[QStringLiteral("abandonar")], &QPushButton::clicked, this, [this] { c_->Abandonar(); });
     barraAcoes_ = new QWidget;
@@ -653,29 +655,30 @@ void FormRegistro::MostrarPesquisa()
     if (paginas_->currentIndex() == 0) campoPesquisa_->setFocus();
 }
 
-void FormRegistro::confirmar(const QString& coluna)
+bool FormRegistro::confirmar(const QString& coluna, bool aoSalvar)
 {
-    if (atualizando_ || !c_->Editando()) return;
+    if (atualizando_ || !c_->Editando()) return true;
     const QString col = coluna.toLower();
+    if (!aoSalvar && col == confirmandoAoSalvar_) return true;
     for (const auto& v : vinculos_) {
         if (v->campo.coluna.toLower() != col) continue;
         QVariant valor;
         if (v->memo) valor = v->memo->toPlainText();
-        else if (auto* e = qobject_cast<funcoes::EditorValor*>(v->linha); e && !e->Valido()) return;  // named at the save
+        else if (auto* e = qobject_cast<funcoes::EditorValor*>(v->linha); e && !e->Valido()) return true;  // named at the save
         else if (v->linha) {
             valor = deTexto(v->linha->text(), v->campo.editor, v->mascarado);
             // a date and time typed wrong is said, and the stored value stays as it was
             if (v->campo.editor == Editor::DataHora && valor.isNull() && !deTexto(v->linha->text(), Editor::Texto, true).isNull()) {
                 funcoes::Aviso(QStringLiteral("Data e hora inválidas (dd/mm/aaaa hh:mm), verifique!"));
-                return;
+                return true;
             }
         } else if (v->combo) valor = v->combo->currentData();
-        else return;
+        else return true;
         const QVariant antes = c_->Valor(col);
         if (TextoExibido(antes) != TextoExibido(valor) || antes.isNull() != valor.isNull()) c_->SetValor(col, valor);
-        if (AoSairCampo) AoSairCampo(col);
-        return;
+        return !AoSairCampo || AoSairCampo(col);
     }
+    return true;
 }
 
 bool FormRegistro::valoresConferidos() const
@@ -686,11 +689,18 @@ bool FormRegistro::valoresConferidos() const
     return true;
 }
 
-void FormRegistro::ConfirmarEdicao()
+bool FormRegistro::ConfirmarEdicao()
 {
     QWidget* f = QApplication::focusWidget();
+    bool aceito = true;
     for (const auto& v : vinculos_)
-        if (f && (f == v->editor || f == v->linha || f == v->memo || v->editor->isAncestorOf(f))) confirmar(v->campo.coluna);
+        if (f && (f == v->editor || f == v->linha || f == v->memo || v->editor->isAncestorOf(f))) {
+            // the field keeps the focus: the box of its leaving's warning takes it, and the field's own
+            // leaving then would tell the same warning a second time
+            QScopedValueRollback<QString> mantido(confirmandoAoSalvar_, v->campo.coluna.toLower());
+            aceito = confirmar(v->campo.coluna, true) && aceito;
+        }
+    return aceito;
 }
 
 void FormRegistro::focar(const QString& coluna)
@@ -830,7 +840,7 @@ bool FormRegistro::tecla(QKeyEvent* ev)
         if (b.incluir && paginas_->currentIndex() == 1) MostrarPesquisa();
         return true;
     case Qt::Key_F7:
-        if (b.salvar) { ConfirmarEdicao(); if (valoresConferidos()) c_->Salvar(); }
+        if (b.salvar && ConfirmarEdicao() && valoresConferidos()) c_->Salvar();
         return true;
     case Qt::Key_F8:
         if (b.abandonar) c_->Abandonar();

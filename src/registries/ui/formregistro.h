@@ -62,15 +62,16 @@ public:
 
     // Hooks of larger registries: their own search, leaving an editor, F6 in an editor.
     std::function<bool(int opcao, const QString& chave)> Pesquisa;
-    std::function<void(const QString& coluna)> AoSairCampo;
+    // false: what the editor holds was refused (told, the focus back on it)
+    std::function<bool(const QString& coluna)> AoSairCampo;
     std::function<bool(const QString& coluna)> AoF6Campo;
     std::function<void()> AoPreparar;
 
     bool Pesquisar();   // false: refused (the key has the focus again)
     void MostrarCadastro();
     void MostrarPesquisa();
-    // Commits the focused editor's pending text (before a save).
-    void ConfirmarEdicao();
+    // Commits the focused editor's pending text (before a save); false when its leaving refused it.
+    bool ConfirmarEdicao();
     // Shows the controller's state in the widgets.
     void Atualizar();
 
@@ -83,7 +84,7 @@ private:
     struct Vinculo;
     void montar();
     QWidget* criarEditor(const CampoDeclarado& campo, QWidget* pai);
-    void confirmar(const QString& coluna);
+    bool confirmar(const QString& coluna, bool aoSalvar = false);
     void focar(const QString& coluna);
     bool tecla(QKeyEvent* ev);
     void olharGrade();
@@ -101,6 +102,7 @@ private:
     bool embutido_;
     bool preparado_ = false;
     bool atualizando_ = false;
+    QString confirmandoAoSalvar_;  // the field a save confirms while it keeps the focus
     bool pesquisando_ = false;
     // a search run on leaving the key was refused, within the key being handled now
     bool recusadaAoSair_ = false;
