@@ -533,6 +533,33 @@ QString validarRecebida(RIDOzNFe& componente, NotaFiscal& n, QStringList* mantid
 // Signer, certificate and protocol of a note the schema accepted.
 Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n);
 
+// The parts of the access key that the entry also books from the note (issuer, model, series and
+// number): where they differ, "; " between them; empty when the key names the note. UF, month, type
+// of issue, numeric code and check digit are not booked and not compared.
+QString chaveDivergente(const TNFe& f, const QString& chave)
+{
+    const auto zeros = [](qint64 v, int n) { return QString::number(std::max<qint64>(v, 0)).rightJustified(n, u'0'); };
+    const QString doc = digitosImp(f.Avulsa.CNPJ.isEmpty() ? f.Emit.CNPJCPF : f.Avulsa.CNPJ);
+    struct Parte {
+        const char* nome;
+        int inicio, tamanho;
+        QString daNota;
+    };
+    const Parte partes[] = {
+        {"CNPJ/CPF do emitente", 6, 14, doc.rightJustified(14, u'0')},
+        {"modelo", 20, 2, zeros(f.Ide.modelo, 2)},
+        {"série", 22, 3, zeros(f.Ide.serie, 3)},
+        {"número", 25, 9, zeros(f.Ide.nNF, 9)},
+    };
+    QStringList d;
+    for (const Parte& p : partes) {
+        const QString naChave = chave.mid(p.inicio, p.tamanho);
+        if (naChave != p.daNota)
+            d << QStringLiteral("%1 %2 na chave e %3 na nota").arg(QString::fromUtf8(p.nome), naChave, p.daNota);
+    }
+    return d.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjEmpresa)
@@ -544,6 +571,11 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     QStringList mantidos;
     if (const QString erro = validarRecebida(componente, n, &mantidos); !erro.isEmpty()) return {Veredito::Recusada, erro};
     Veredito v = verificarAutenticidade(componente, n);
+    // an entry under a key of another document would be looked up, confirmed and refused as that one
+    if (v.tipo != Veredito::Recusada)
+        if (const QString d = chaveDivergente(f, n.NumID()); !d.isEmpty())
+            return {Veredito::Recusada, QStringLiteral("A chave de acesso %1 não confere com a nota (emitente %2): %3.")
+                                            .arg(n.NumID(), f.Emit.xNome, d)};
     v.gruposMantidos = mantidos;
     v.chave = n.NumID();
     return v;

@@ -1,5 +1,6 @@
 // The import's checks of signer and authorisation on notes signed here, at test time, with
 // certificates made by openssl (self-signed, subject "RAZAO SOCIAL:CNPJ").
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/ssl/confianca.h"
 #include "../../fiscal/nfe/component/componente_fixture.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -84,9 +85,11 @@ struct NotaAss {
 };
 
 // The fixture's NF-e issued at `emissao`, signed with the certificate given (its password when not
-// the default one), changed by `mudar` before it is signed.
+// the default one), changed by `mudar` before it is written; `outraChave`, when given, puts another
+// key (and its check digit) into the written note before it is signed.
 NotaAss assinarAss(const QString& pfx, int numero, const TDateTime& emissao, const QString& senha = QString(),
-                   const std::function<void(TNFe&)>& mudar = {})
+                   const std::function<void(TNFe&)>& mudar = {},
+                   const std::function<QString(const QString&)>& outraChave = {})
 {
     RIDOzNFe c;
     configurarAss(c, pfx);
@@ -97,10 +100,16 @@ NotaAss assinarAss(const QString& pfx, int numero, const TDateTime& emissao, con
     n.NFe().Ide.dEmi = emissao;
     n.NFe().Ide.dSaiEnt = emissao;
     if (mudar) mudar(n.NFe());
-    const QByteArray xml = n.GerarXML();
+    QByteArray xml = n.GerarXML();
     NotaAss r;
-    r.assinado = semDeclaracao(c.SSL().Assinar(AnsiString(xml), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
     r.chave = n.NumID();
+    if (outraChave) {
+        const QString k = outraChave(r.chave);
+        xml.replace("Id=\"NFe" + r.chave.toLatin1() + '"', "Id=\"NFe" + k.toLatin1() + '"');
+        xml.replace("<cDV>" + r.chave.right(1).toLatin1() + "</cDV>", "<cDV>" + k.right(1).toLatin1() + "</cDV>");
+        r.chave = k;
+    }
+    r.assinado = semDeclaracao(c.SSL().Assinar(AnsiString(xml), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
     return r;
 }
 
@@ -234,6 +243,63 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
     confianca::DefinirPastaPadrao({});
 }
 
+// A note signed by its issuer and authorised under a key that does not name it (another number,
+// series, model or issuer than the note's; the note's cDV following the key): the entry would carry
+// the key of another document. Refused, with the release too, naming the part; nothing written.
+TEST_F(AssinaturaEntrada, ChaveQueNaoNomeiaANotaEhRecusada)
+{
+    const QString proprio = certificadoAss(dir, QStringLiteral("fornecedor"), kEmitenteAss);
+    confiarAss(dir, {dir.filePath(QStringLiteral("fornecedor.pem"))});
+    const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+    // the key with digits [ini, ini + texto.size()) replaced and its check digit made again
+    const auto trocar = [](int ini, const QString& texto) {
+        return [ini, texto](const QString& k) {
+            QString base = k.left(43);
+            base.replace(ini, texto.size(), texto);
+            int dv = 0;
+            GerarDigito(dv, base);
+            return base + QString::number(dv);
+        };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<QString(const QString&)> chave;
+        const char* recusa;  // part of the refusal; empty: imported
+    };
+    const Caso casos[] = {
+        {"a propria", {}, ""},
+        {"outro numero", trocar(25, QStringLiteral("000007999")), "número 000007999 na chave e 000007202 na nota"},
+        {"outra serie", trocar(22, QStringLiteral("009")), "série 009 na chave e 001 na nota"},
+        {"outro emitente", trocar(6, QStringLiteral("11222333000181")),
+         "CNPJ/CPF do emitente 11222333000181 na chave e 12345678000195 na nota"},
+        {"outro modelo", trocar(20, QStringLiteral("65")), "modelo 65 na chave e 55 na nota"},
+    };
+    int numero = 7200;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const NotaAss nota = assinarAss(proprio, ++numero, agora, QString(), {}, c.chave);
+        const QString arquivo = arquivoAss(dir, QStringLiteral("chave%1.xml").arg(numero), nota, nota.chave, 100);
+        const int antes = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt();
+        const QString sem = importar(arquivo);
+        if (*c.recusa == 0) {
+            EXPECT_EQ(sem, QString());
+            EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT chave_nfe FROM entrad1 WHERE documento = %1").arg(numero), {},
+                                        bancoAss())
+                          .toString(),
+                      nota.chave);
+            continue;
+        }
+        EXPECT_TRUE(sem.contains(QStringLiteral("A chave de acesso %1 não confere com a nota").arg(nota.chave)) &&
+                    sem.contains(QString::fromUtf8(c.recusa)))
+            << sem.toStdString();
+        // no release makes it the note its key names
+        const QString com = importar(arquivo, true);
+        EXPECT_TRUE(com.contains(QString::fromUtf8(c.recusa))) << com.toStdString();
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), antes);
+    }
+    confianca::DefinirPastaPadrao({});
+}
+
 // One verdict per file over genuine and altered notes, from the import, the summary ("qvr-nfe
 // resumo") and the DANFE (qvr-danfe): the signer's chain through the trust folder, the protocol's
 // digVal, the totals against the items, and the NFe inheriting the envelope's namespace.
@@ -352,8 +418,9 @@ TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
 // A note of the tax-reform layout (tests/products/entrada/fixtures/nfe-reforma, provenance in its
 // README). As published its signature and totals are an example's: it reads and passes the schema
 // check, and is refused as not authentic. Edited keeping its layout (totals made to add up, issued
-// now, signed by a test certificate of its issuer, the protocol's digVal that signature's digest),
-// it is imported with the reform's groups named as kept and its XML stored byte for byte.
+// now, its key made of its issuer's CNPJ, signed by a test certificate of its issuer, the protocol's
+// digVal that signature's digest), it is imported with the reform's groups named as kept and its XML
+// stored byte for byte.
 TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
 {
     const QString amostra =
@@ -376,6 +443,13 @@ TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
     x.replace(ini, fim - ini, tot);
     const QByteArray agora = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).left(19).toLatin1() + "-00:00";
     x.replace("2025-07-01T10:00:01-00:00", agora).replace("2025-07-01T10:00:02-00:00", agora);
+    // the example's key carries another CNPJ than its issuer's: the key (and the protocol's) made of it
+    const QByteArray chaveExemplo = "15231207933914000154550010006643501427015088";
+    const QString base = QString::fromLatin1(chaveExemplo.left(43)).replace(6, 14, QStringLiteral("00127786000102"));
+    int dv = 0;
+    GerarDigito(dv, base);
+    const QString chave = base + QString::number(dv);
+    x.replace(chaveExemplo, chave.toLatin1());
     const qsizetype ass = x.indexOf("<ns1:Signature"), fimAss = x.indexOf("</ns1:Signature>") + 16;
     x.remove(ass, fimAss - ass);
     const qsizetype nfe = x.indexOf("<NFe>"), fimNfe = x.indexOf("</NFe>") + 6;
@@ -398,8 +472,8 @@ TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
     const auto linha = funcoes::ValorSQL(QStringLiteral("SELECT documento || '|' || chave_nfe || '|' || observacoes_interna FROM entrad1"),
                                          {}, bancoAss())
                            .toString();
-    EXPECT_EQ(linha, QStringLiteral("664350|15231207933914000154550010006643501427015088|"
-                                    "GRUPOS NÃO ESCRITURADOS MANTIDOS NO XML DA NOTA: GCOMPRAGOV, IS, IBSCBS, ISTOT, IBSCBSTOT, VNFTOT."))
+    EXPECT_EQ(linha, QStringLiteral("664350|") + chave +
+                         QStringLiteral("|GRUPOS NÃO ESCRITURADOS MANTIDOS NO XML DA NOTA: GCOMPRAGOV, IS, IBSCBS, ISTOT, IBSCBSTOT, VNFTOT."))
         << linha.toStdString();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_xml FROM entrad1"), {}, bancoAss()).toString().toUtf8(), x);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad2"), {}, bancoAss()).toInt(), 1);
