@@ -33,18 +33,36 @@ QString RespostaSAT(RIDOzSAT& sat)
            QStringLiteral("Mensagem:") + sat.Resposta().mensagemRetorno();
 }
 
-// What ties the device's coupon to the data sent: the emitter, the station, the items and quantities
-// and what was paid, which the device copies into the coupon it issues. The answer is read into the
-// same component, so the data's are taken before they are sent.
+// What ties the device's coupon to the data sent: the emitter, the station, the items with their
+// quantities, unit prices, discounts and surcharges, the subtotal's discount and surcharge and what
+// was paid, which the device copies into the coupon it issues (its amount follows from them). The
+// answer is read into the same component, so the data's are taken before they are sent.
 QString ResumoCFe(const pcnCFe::TCFe& c)
 {
     QStringList partes{VIRaUtil::OnlyNumber(c.Emit.CNPJ), QString::number(c.ide.numeroCaixa)};
-    for (int i = 0; i < c.Det.Count(); ++i)
-        partes << c.Det[i]->Prod.cProd.trimmed() + QLatin1Char('x') + c.Det[i]->Prod.qCom.toString(4);
+    for (int i = 0; i < c.Det.Count(); ++i) {
+        const pcnCFe::TProd& p = c.Det[i]->Prod;
+        partes << p.cProd.trimmed() + QLatin1Char('x') + p.qCom.toString(4) + QLatin1Char('@') + p.vUnCom.toString(4) +
+                      QLatin1Char('-') + p.vDesc.toString(2) + QLatin1Char('+') + p.vOutro.toString(2);
+    }
+    partes << c.Total.DescAcrEntr.vDescSubtot.toString(2) + QLatin1Char('/') + c.Total.DescAcrEntr.vAcresSubtot.toString(2);
     Currency pago;
     for (int i = 0; i < c.Pagto.Count(); ++i) pago += c.Pagto[i]->vMP;
     partes << pago.toString(2);
     return partes.join(QLatin1Char('|'));
+}
+
+// The coupon of key `digitos` is already another sale's, or one left without a sale: the journal or
+// a stored sale holds it.
+bool CupomJaConhecido(QSqlDatabase db, const QString& digitos, int numeroVenda)
+{
+    using namespace UFuncoesVendas::sql;
+    const auto r = Q(db,
+                     QStringLiteral("SELECT 1 FROM nfce_documentos WHERE modelo = 59 AND chave = $1 AND numero_venda IS "
+                                    "DISTINCT FROM $2::integer UNION ALL SELECT 1 FROM vendas1 WHERE chave_cfe = 'CFe' || "
+                                    "$1 AND numero <> $2::integer LIMIT 1"),
+                     {digitos, N(numeroVenda)});
+    return !r.linhas.empty();
 }
 
 // The coupon's journal row, committed at once: the device holds the coupon whatever the posting
@@ -233,13 +251,40 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
         }
         const pcnCFe::TCFe& cfe = sat.CFe();
         // A coupon that is not this sale's (another sale's, another amount) is not posted with it:
-        // two sales would claim one coupon and this one would have none.
-        if (VIRaUtil::OnlyNumber(cfe.infCFe.ID).size() != 44 || ResumoCFe(cfe) != enviado) {
-            d.mensagem = QStringLiteral("O SAT respondeu com o cupom nº %1 (chave CFe%2, R$ %3), que não é o desta venda. "
-                                        "Confira no SAT o último cupom emitido antes de vender de novo.\r")
+        // two sales would claim one coupon and this one would have none. One the station already
+        // knows (another sale's, or one left without its sale) stays as it is; a new one was issued
+        // for nothing and is cancelled as a coupon without its sale.
+        const QString digitos = VIRaUtil::OnlyNumber(cfe.infCFe.ID);
+        const bool conhecido = digitos.size() == 44 && CupomJaConhecido(db, digitos, pedido.numeroVenda);
+        if (digitos.size() != 44 || conhecido || ResumoCFe(cfe) != enviado) {
+            d.mensagem = QStringLiteral("O SAT respondeu com o cupom nº %1 (chave CFe%2, R$ %3), que não é o desta venda. ")
                              .arg(cfe.ide.nCFe)
-                             .arg(cfe.infCFe.ID, cfe.Total.vCFe.toStringBR(2, true)) +
-                         kMensagemSATNaoLancada;
+                             .arg(cfe.infCFe.ID, cfe.Total.vCFe.toStringBR(2, true));
+            if (digitos.size() == 44 && !conhecido) {
+                DocumentoFiscal semVenda;
+                semVenda.numero = cfe.ide.nCFe;
+                semVenda.chave = QStringLiteral("CFe") + digitos;
+                semVenda.xmlGerado = d.xmlGerado;
+                semVenda.xmlTransmitido = QString::fromUtf8(cfe.XMLOriginal());
+                semVenda.id = RegistrarCupomSAT(db, semVenda, cfe.ide.nserieSAT, 0, pedido.estacao);
+                QString cancelamento, erro;
+                const bool cancelado = CancelarNoSAT(sat, semVenda.xmlTransmitido, cancelamento, erro);
+                if (semVenda.id > 0) {
+                    DadosDocumentoNFCe dados;
+                    if (cancelado) dados.xmlRetorno = cancelamento;
+                    try {
+                        AtualizarDocumentoNFCe(db, semVenda.id, cancelado ? kNFCeCancelado : kSATACancelar, dados);
+                    } catch (const std::exception&) {
+                    }
+                }
+                d.mensagem += cancelado ? QStringLiteral("Ele foi cancelado.\r")
+                                        : QStringLiteral("Ele não pôde ser cancelado agora (%1); a próxima venda SAT desta "
+                                                         "estação o cancelará antes de emitir outro cupom.\r")
+                                              .arg(erro);
+            } else {
+                d.mensagem += QStringLiteral("Confira no SAT o último cupom emitido antes de vender de novo.\r");
+            }
+            d.mensagem += kMensagemSATNaoLancada;
             return d;
         }
         d.situacao = DocumentoFiscal::Situacao::Autorizado;

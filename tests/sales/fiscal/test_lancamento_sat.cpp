@@ -462,6 +462,55 @@ TEST_F(LancamentoSAT, CupomDeOutraVendaNaRespostaNaoELancado)
     EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
 }
 
+// The device answers a sale with a coupon its summary of items and payment does not tell apart from
+// the sale's: the coupon issued before (another sale's, with the same items, quantities and payment
+// at other prices, or the very same sale again), or a new coupon of another price than the one sent
+// (another amount). None is posted with the sale. A coupon another sale holds stays that sale's; a
+// new one that is not the sale's is cancelled at once, as a coupon left without its sale.
+TEST_F(LancamentoSAT, CupomDeOutroValorOuDeOutraVendaNaRespostaNaoELancado)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<qvrtest::ItemVenda> itens;  // the second sale
+        const char* knob;
+        QJsonValue valor;
+        const char* cupons;  // after the second sale; %1 the first sale's number
+    };
+    const Caso casos[] = {
+        {"outra venda, mesmos itens a outros precos", {{101, "3", "12.00", "36.00"}, {102, "2", "2.00", "4.00"}},
+         "responder_anterior", true, "1:FECHADO:%1"},
+        {"a mesma venda de novo", {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "responder_anterior", true,
+         "1:FECHADO:%1"},
+        {"cupom novo de outro valor", {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "valor_unitario_trocado",
+         QStringLiteral("11.00"), "1:FECHADO:%1 2:CANCELADO:0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        abrir();
+        const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+        ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+        qvrtest::abrirVenda(bancoSAT(), 1, QDate::currentDate(), QStringLiteral("V"), c.itens, "0", QStringLiteral("S"));
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoSAT());
+        QJsonObject k;
+        k[QString::fromLatin1(c.knob)] = c.valor;
+        knobs(k);
+        const ResultadoLancamento outra = Lancar(bancoSAT(), pedido());
+        EXPECT_FALSE(outra.lancado);
+        EXPECT_TRUE(outra.mensagem.contains(QStringLiteral("não é o desta venda"))) << qPrintable(outra.mensagem);
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1 WHERE chave_cfe = '%1'").arg(coluna("chave_cfe", r.numero))),
+                  1);
+        EXPECT_EQ(cupons(), QString::fromLatin1(c.cupons).arg(r.numero));
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+        // the sale goes through once the device answers with its own coupon
+        knobs(QJsonObject());
+        const ResultadoLancamento depois = Lancar(bancoSAT(), pedido());
+        EXPECT_TRUE(depois.lancado) << qPrintable(depois.mensagem);
+    }
+}
+
 // A posted non-fiscal sale becomes a SAT sale on a station with SAT; a refused coupon leaves it as
 // it was, and a reversed sale is not converted.
 TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)

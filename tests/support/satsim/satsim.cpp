@@ -16,6 +16,7 @@
 //                        sale or cancellation was registered
 //   outra_sessao         answer with another session number
 //   responder_anterior   a sale is registered and answered with the coupon issued before it
+//   valor_unitario_trocado  a sale is issued with this unit price in its first item, not the one sent
 //   cancelamento_de_outro  the last coupon is cancelled and the answer names another coupon (chCanc)
 //   codigos              {"EnviarDadosVenda": "06010", ...}: forced return codes
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
@@ -719,7 +720,14 @@ SATSIM_EXPORT const char *EnviarDadosVenda(int numeroSessao, const char *codigoD
         return r;
     const QString s = ajustarSessao(c, numeroSessao);
     garantirCertificado();
-    const Emitido e = completarVenda(decodificarDados(dadosVenda).toUtf8(), c.estado);
+    QByteArray dados = decodificarDados(dadosVenda).toUtf8();
+    // a device that issues its coupon with another price than it was sent
+    if (const QString trocado = c.knobs.value(QStringLiteral("valor_unitario_trocado")).toString(); !trocado.isEmpty()) {
+        const qsizetype a = dados.indexOf("<vUnCom>"), b = dados.indexOf("</vUnCom>");
+        if (a >= 0 && b > a)
+            dados.replace(a + 8, b - a - 8, trocado.toLatin1());
+    }
+    const Emitido e = completarVenda(dados, c.estado);
     if (e.xml.isEmpty()) {
         const QString r = s + QStringLiteral("|06010|1999|Erro de validação do conteúdo.||");
         return concluir(c, numeroSessao, r);
