@@ -168,9 +168,11 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                                   "p.codigo = v2.codigo_produto WHERE v2.numero = $1::integer ORDER BY v2.pk"),
                                {QString::number(numero)});
     Decimal somaItens;
+    Currency linhas;  // the lines as the sale takes them, each rounded to the cent
     for (const auto& l : conferir.linhas) {
         const Decimal qtd = DecWeb(l[2]), valor = DecWeb(l[3]);
         somaItens = somaItens + qtd * valor;
+        linhas += (Fracao(qtd) * Fracao(valor)).moeda(2, Arredondamento::ABNT);
         QString motivo;
         if (!l[0])
             motivo = QStringLiteral("um item sem código de produto");
@@ -203,6 +205,21 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                         .arg(numero)
                                         .arg(p.desconto.toStringBR(2, true),
                                              somaItens.toCurrency(Decimal::Rounding::ABNT).toStringBR(2, true)));
+        return false;
+    }
+    // The order's total is what its buyer agreed to (and what its payments were made for): lines and
+    // discount that make another amount would ring up a sale of another value. An order without a
+    // total is taken by its lines.
+    const auto total = QWeb(db, QStringLiteral("SELECT total FROM vendas1web WHERE numero = $1::integer"),
+                            {QString::number(numero)});
+    if (!total.vazio() && total.linhas[0][0] && linhas - p.desconto != MoedaWeb(total.linhas[0][0])) {
+        venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz itens de %2 com desconto de %3, que fazem %4, "
+                                                   "e não o total de %5 do pedido: nada foi carregado. Corrija o pedido na "
+                                                   "loja on-line.")
+                                        .arg(numero)
+                                        .arg(linhas.toStringBR(2, true), p.desconto.toStringBR(2, true),
+                                             (linhas - p.desconto).toStringBR(2, true),
+                                             MoedaWeb(total.linhas[0][0]).toStringBR(2, true)));
         return false;
     }
     const bool aviso = venda.ativarAviso;
