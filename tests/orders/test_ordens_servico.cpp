@@ -4,6 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
+#include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/estorno_adiantamento.h"
 #include "orders/sem_caixas.h"
 #include "orders/comum/origem_venda.h"
@@ -14,9 +15,15 @@
 #include "orders/service/quadro_os.h"
 #include "orders/service/relatorio_os.h"
 #include "platform/report/relatorio.h"
+#include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "reports/servicos.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/screen/puxar_venda.h"
+#include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/esperas.h"
@@ -1127,6 +1134,115 @@ TEST_F(OrdemServico, OrcamentoPuxadoNaReabertaComARespostaPerdidaNaoDobra)
         EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
                   QStringLiteral("72.00|76.00"));
     }
+}
+
+// A budget whose finalisation took its stock, pulled into an order (twice, as the clerk may) beside
+// the order's own product and into a second order, the first order sold at the counter, the sale
+// reversed, sold and reversed again, and the budget then finalised and reversed in its maintenance:
+// the stock is exact at each step. The sale takes the order's own line and the budget's second
+// copy, never the goods the budget holds (the budget's first copy), closes the budget with the
+// order, and its reversal gives back what it took, opening both again. While the budget is sold the
+// second order's copy is its own goods.
+TEST_F(OrdemServico, OrcamentoQueTirouOEstoqueVendidoPelaOrdemNaoSaiDuasVezes)
+{
+    namespace orc = orders::orcamentos;
+    Ajustes(1, true, true, false);
+    Executar(QStringLiteral(
+        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "emissao, qtd_dias_validade_precos, total_vista, total_prazo) VALUES (504, 1, 'ANA', 1, 'JOAO', 'N', 'N', "
+        "'2026-03-09', 7, 19, 28.5);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, tipo, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo, custo_un) VALUES (504, 101, 'CAFE', 'UN', 'P', 2, 5, 10, 6, 12, 1), (504, 102, "
+        "'ACUCAR', 'KG', 'P', 3, 3, 9, 5.5, 16.5, 1);"
+        "INSERT INTO os1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "codigo_situacao, dinheiro, cartao, total_vista, total_prazo) VALUES (71, 1, 'ANA', 1, 'JOAO', 'S', 'N', 3, 0, 0, "
+        "5, 6);"
+        "INSERT INTO os1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "codigo_situacao, dinheiro, cartao, total_vista, total_prazo) SELECT 72, codigo_cliente, nome_cliente, "
+        "codigo_vendedor, nome_vendedor, lancado, venda, codigo_situacao, 0, 0, 0, 0 FROM os1 WHERE numero = 71;"
+        "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
+        "valor_total_prazo) VALUES (71, 101, 'CAFE', 'UN', 1, 5, 5, 6, 6)"));
+    const int caixa = abrirCaixa();
+    const UFuncoesVendas::TabelasVenda t(1);
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(t, Banco()).isEmpty());
+    UFuncoesVendas::LimparTabelasTMP(t, Banco());
+    const auto estoque = [] {
+        return Texto(QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(10,2), ' ' ORDER BY codigo) FROM "
+                                    "produtos WHERE codigo IN (101, 102)"));
+    };
+    // the budget's and the order's state: lancado, venda, the sale that took them, the order's status
+    const auto origens = [] {
+        return Texto(QStringLiteral("SELECT (SELECT lancado || venda || ':' || COALESCE(numero_venda::text, '-') FROM "
+                                    "orcamentos1 WHERE numero = 504) || '|' || (SELECT venda || ':' || "
+                                    "COALESCE(numero_venda::text, '-') || ':' || codigo_situacao FROM os1 WHERE numero = 71)"));
+    };
+    const orc::SessaoOrcamento so = [] {
+        orc::SessaoOrcamento x;
+        x.estacao = 1;
+        x.hoje = kHoje;
+        return x;
+    }();
+    const orc::ConfigOrcamento cfg = orc::ConfigOrcamento::Ler(Banco(), 1);
+    platform::InterlocutorRoteiro quem;
+    quem.responder(true);
+    ASSERT_TRUE(orc::Finalizar(Banco(), 504, so, cfg, nullptr, quem).ok) << quem.textos().size();
+    EXPECT_EQ(estoque(), QStringLiteral("101:98.00 102:47.00"));
+    for (const int os : {71, 71, 72}) {
+        EdicaoOs e(Banco(), 1, os);
+        caixas.answer(true);  // the products
+        EXPECT_EQ(e.ImportarOrcamento(504, kHoje), 2);
+    }
+    EXPECT_EQ(estoque(), QStringLiteral("101:98.00 102:47.00"));
+    // the order pulled into the station's sale; its lines as code:qty:from the budget:budget
+    const auto puxar = [&](int os) {
+        UFuncoesVendas::LimparTabelasTMP(t, Banco());
+        TelaVenda::VendaAberta v(Banco(), 1);
+        EXPECT_TRUE(v.Abrir());
+        v.IniciarVenda(false);
+        for (int i = 0; i < 4; ++i) caixas.answer(true);
+        EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, os));
+        return Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(10,2) || ':' || "
+                                    "COALESCE(puxou_orcamento, false) || ':' || COALESCE(numero_orcamentos1, 0), ' ' ORDER "
+                                    "BY pk) FROM %1")
+                         .arg(t.vendas2));
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        // the order's own line, the budget's two copies, the first one the budget's goods
+        EXPECT_EQ(puxar(71), QStringLiteral("101:1.00:false:0 101:2.00:true:504 102:3.00:true:504 101:2.00:false:0 "
+                                            "102:3.00:false:0"));
+        Executar(QStringLiteral("UPDATE %1 SET dinheiro = total, troco = 0").arg(t.vendas1));
+        UFuncoesVendas::PedidoLancamento p;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.usuario = QStringLiteral("MARIA");
+        const auto r = UFuncoesVendas::Lancar(Banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(estoque(), QStringLiteral("101:95.00 102:44.00"));
+        EXPECT_EQ(origens(), QStringLiteral("%1S:%2|S:%2:%3")
+                                .arg(vez == 1 ? QStringLiteral("S") : QStringLiteral("N"))
+                                .arg(r.numero)
+                                .arg(vez == 1 ? 3 : 1));
+        // the other order that holds the budget: its goods went with this sale, its copy is its own
+        EXPECT_EQ(puxar(72), QStringLiteral("101:2.00:false:0 102:3.00:false:0"));
+        UFuncoesVendas::LimparTabelasTMP(t, Banco());
+        UFuncoesVendas::PedidoEstorno pe;
+        pe.numero = r.numero;
+        pe.estacao = 1;
+        pe.numeroCaixa = caixa;
+        pe.usuario = QStringLiteral("MARIA");
+        ASSERT_TRUE(UFuncoesVendas::Estornar(Banco(), pe).estornado);
+        EXPECT_EQ(estoque(), QStringLiteral("101:98.00 102:47.00"));
+        EXPECT_EQ(origens(), QStringLiteral("NN:-|N:-:1"));
+    }
+    // the budget still holds its goods: finalised again it takes nothing, reversed it gives them back
+    quem.responder(true);
+    ASSERT_TRUE(orc::Finalizar(Banco(), 504, so, cfg, nullptr, quem).ok);
+    EXPECT_EQ(estoque(), QStringLiteral("101:98.00 102:47.00"));
+    quem.responder(true);
+    ASSERT_TRUE(orc::Estornar(Banco(), 504, so, cfg, quem).ok);
+    EXPECT_EQ(estoque(), QStringLiteral("101:100.00 102:50.00"));
 }
 
 // A typed plate or fleet code: a registered vehicle fills the order; an unknown one kept on Yes,

@@ -8,6 +8,7 @@
 #include "shell/principal/acesso/usuarios.h"
 
 #include <algorithm>
+#include <set>
 
 namespace TelaVenda {
 
@@ -380,20 +381,36 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                                       QLatin1Char('?')))
         venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});
     bool trouxe = false;
-    const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
-                                                    "COALESCE(custo_un, 0), COALESCE(valor_un_vista, 0), "
-                                                    "COALESCE(valor_total_vista, 0), COALESCE(valor_un_prazo, 0), "
-                                                    "COALESCE(valor_total_prazo, 0) FROM os2 WHERE numero = $1::integer AND "
-                                                    "codigo_produto IS NOT NULL ORDER BY pk"),
-                              {n});
+    // A line the order took from a budget whose finalisation took its stock (the same product and
+    // quantity, the budget in no posted sale nor in this one) is the budget's goods: it comes as a
+    // budget line does, so the posting takes no stock for it again and closes the budget, and the
+    // reversal gives back only what the sale took. Each budget line once (a budget pulled twice
+    // into the order holds its stock once); any other line is the order's own.
+    const auto itens = QPuxar(
+        venda,
+        QStringLiteral("SELECT l.pk, l.codigo_produto, l.nome_produto, l.un, COALESCE(l.qtd, 0), COALESCE(l.custo_un, 0), "
+                       "COALESCE(l.valor_un_vista, 0), COALESCE(l.valor_total_vista, 0), COALESCE(l.valor_un_prazo, 0), "
+                       "COALESCE(l.valor_total_prazo, 0), o2.pk, o2.numero FROM os2 l LEFT JOIN (orcamentos2 o2 JOIN "
+                       "orcamentos1 o1 ON o1.numero = o2.numero AND COALESCE(o1.venda, 'N') <> 'S' AND ") +
+            OrigemLivre(venda, QStringLiteral("numero_orcamentos1"), QStringLiteral("o1.numero")) +
+            QStringLiteral(") ON $2::boolean AND o2.pk = l.pk_orcamentos2 AND o2.numero = l.numero_orcamentos1 AND "
+                           "o2.codigo_produto = l.codigo_produto AND o2.qtd = l.qtd AND o2.baixou_estoque IS TRUE WHERE "
+                           "l.numero = $1::integer AND l.codigo_produto IS NOT NULL ORDER BY l.pk"),
+        {n, venda.Parametros().retirarEstoqueOrcamento ? QStringLiteral("t") : QStringLiteral("f")});
     if (!itens.vazio() &&
         venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
                                       QLatin1Char('?'))) {
         const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
+        std::set<int> doOrcamento;
         for (const auto& l : itens.linhas) {
             ItemAberto it;
             it.pkOs2 = TxtPuxar(l[0]).toInt();
             it.numeroOs1 = numero;
+            if (l[10] && doOrcamento.insert(TxtPuxar(l[10]).toInt()).second) {
+                it.puxouOrcamento = true;
+                it.pkOrcamentos2 = TxtPuxar(l[10]).toInt();
+                it.numeroOrcamentos1 = TxtPuxar(l[11]).toInt();
+            }
             it.codigoProduto = TxtPuxar(l[1]).toLongLong();
             it.codigoString = TxtPuxar(l[1]);
             it.nome = TxtPuxar(l[2]);
@@ -405,6 +422,11 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
             // The profile of the sale's mode, whatever the mode.
             PerfilDoModo(venda, it);
             const int linha = venda.AcrescentarItem(it, false);
+            // the budget holds the goods already: its stock is no question
+            if (it.puxouOrcamento) {
+                trouxe = true;
+                continue;
+            }
             Decimal estoque;
             const auto e = QPuxar(venda, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
                                                         "$1::bigint AND ativo = true"),
