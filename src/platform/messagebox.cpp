@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <deque>
 #include <cstdio>
 
 namespace platform {
@@ -112,9 +113,40 @@ public:
     bool show(const MessageRequest& r) override
     {
         if (r.kind != MessageKind::Question && g_mudandoFoco > 0 && QThread::currentThread() == qApp->thread()) {
-            QTimer::singleShot(0, qApp, [this, r] { show(r); });
+            adiar(r);
             return true;
         }
+        return mostrar(r);
+    }
+
+private:
+    // The notices raised in a focus change wait in order and are shown one at a time: one raised
+    // by the next focus change while the one before is still up comes after it is read, not over it
+    // (the loop of the box in front ran the next notice's turn, and box after box piled up).
+    void adiar(const MessageRequest& r)
+    {
+        adiadas_.push_back(r);
+        if (adiadas_.size() == 1) QTimer::singleShot(0, qApp, [this] { mostrarAdiadas(); });
+    }
+
+    void mostrarAdiadas()
+    {
+        if (mostrandoAdiadas_ || adiadas_.empty()) return;
+        if (g_mudandoFoco > 0) {
+            QTimer::singleShot(0, qApp, [this] { mostrarAdiadas(); });
+            return;
+        }
+        mostrandoAdiadas_ = true;
+        while (!adiadas_.empty()) {
+            const MessageRequest r = adiadas_.front();
+            mostrar(r);
+            adiadas_.pop_front();
+        }
+        mostrandoAdiadas_ = false;
+    }
+
+    bool mostrar(const MessageRequest& r)
+    {
         QPointer<QWidget> abridor(QApplication::activeWindow());
         // the window it was asked over takes the keys again once it closes, as after the window
         // manager's own hand-over: a code typed right behind the answer reaches its field
@@ -161,6 +193,9 @@ public:
         box.exec();
         return box.clickedButton() != no;
     }
+
+    std::deque<MessageRequest> adiadas_;  // the one up first, while it shows
+    bool mostrandoAdiadas_ = false;
 };
 
 ConsoleHost g_console;

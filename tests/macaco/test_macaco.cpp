@@ -14,6 +14,7 @@
 // -fsanitize=address -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") stops at the first bad access.
 #include "app/programa_teste.h"
 #include "finance/slips/ui/frm_boletos.h"
+#include "orders/budgets/tabelas_orcamento.h"
 #include "macaco.h"
 #include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
@@ -1089,4 +1090,47 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         EXPECT_TRUE(campo->text().isEmpty());
         limpar();
     }
+}
+
+namespace {
+
+// The most message boxes on screen at once while it lives, and the texts in the order shown.
+struct CaixasJuntas : QObject {
+    int maximo = 0;
+    QStringList textos;
+    CaixasJuntas() { qApp->installEventFilter(this); }
+    ~CaixasJuntas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* caixa = qobject_cast<QMessageBox*>(o)) {
+                textos << caixa->text();
+                int n = 0;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+                maximo = std::max(maximo, n);
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The budget entry opened with a budget left unfinished: the codes typed at its question wait for
+// the window and reach the seller's code once it is answered (Esc); each code no row has is refused
+// as its field is left, and the refusals come one after the other. The second came up over the
+// first, still open (found by the keyboard monkey's seed 471 of 300 keys: five boxes piled up).
+TEST_F(Macaco, CodigosDigitadosNaPerguntaDoRascunhoSaoRecusadosUmDepoisDoOutro)
+{
+    const orders::Rascunho t = orders::orcamentos::TabelasOrcamento(1);
+    t.CriarTabelas(banco());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (qtd) VALUES (1)").arg(t.Nome(orders::orcamentos::kItens)), banco());
+    CaixasJuntas caixas;
+    rodar(QStringLiteral("InclusodeOramento1"), macaco::LerSequencia(QStringLiteral("9 8 7 Return e 6 5 4 Return Escape")), 1,
+          QStringLiteral("InclusodeOramento1 com rascunho"));
+    ASSERT_GE(caixas.textos.size(), 3);
+    EXPECT_EQ(caixas.textos.front(), QStringLiteral("Existe um orçamento que não foi finalizado, deseja recuperar?"));
+    EXPECT_EQ(caixas.textos.mid(1).join(u'|').toStdString(), "Código não encontrado!|Código não encontrado!");
+    EXPECT_EQ(caixas.maximo, 1);
+    relatar();
 }

@@ -424,6 +424,38 @@ TEST(AplicacaoProtegida, LetraAtrasDeUmCodigoRecusadoAoSairNaoPressionaOBotao)
     EXPECT_EQ(QApplication::focusWidget(), campo);
 }
 
+// Two codes typed in one burst (kept keys handed on at once, a scan), each refused as its field is
+// left: the warnings told in the focus changes come one after the other, each read alone; the
+// second came up over the first, still open, and a code typed faster piled box over box.
+TEST(AplicacaoProtegida, AvisosDeDoisCamposRecusadosAoSairVemUmDepoisDoOutro)
+{
+    JanelaFilhaComLetra j;
+    auto* cliente = new QLineEdit(j.form);
+    j.form->layout()->addWidget(cliente);
+    QLineEdit* vendedor = j.campo;
+    QWidget::setTabOrder(vendedor, cliente);
+    for (QLineEdit* campo : {vendedor, cliente})
+        QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+            if (campo->text().isEmpty()) return;
+            platform::MessageRequest r;
+            r.kind = platform::MessageKind::Warning;
+            r.caption = QStringLiteral("Atenção");
+            r.text = QStringLiteral("Código %1 não encontrado!").arg(campo->text());
+            campo->clear();
+            platform::messageBoxHost()->show(r);
+        });
+    ASSERT_TRUE(j.mostrar());
+    qvrtest::CaixasVistas caixas;
+    j.teclar(Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    j.teclar(Qt::Key_Tab, Qt::NoModifier, QString());
+    j.teclar(Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    j.teclar(Qt::Key_Tab, Qt::NoModifier, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caixas.vistas.size() >= 2; }, 5000));
+    EXPECT_TRUE(caixas.Respondidas());
+    EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Código 9 não encontrado!|Código 7 não encontrado!");
+    EXPECT_EQ(caixas.sobrepostas, 0);
+}
+
 // A menu bar's letter pressed while a field whose leaving asks a question holds the focus: the
 // toolkit tells the field it lost the focus to the menu in the middle of opening it, the question's
 // loop closed the menu, and the toolkit went on with the menu it no longer had (the program died).
