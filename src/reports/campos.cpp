@@ -1,5 +1,7 @@
 #include "campos.h"
 
+#include "shell/ui/letras_da_janela.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -89,7 +91,11 @@ CampoCodigo::CampoCodigo(QWidget* parent) : QLineEdit(parent)
     auto* busca = addAction(QIcon(), QLineEdit::TrailingPosition);
     busca->setText(QStringLiteral("..."));
     busca->setObjectName(QStringLiteral("pesquisar"));
-    connect(busca, &QAction::triggered, this, &CampoCodigo::pesquisar);
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search (the button inside the field leaves it the focus)
+    connect(busca, &QAction::triggered, this, [this] {
+        if (funcoes::SairDoCampo(this)) emit pesquisar();
+    });
 }
 
 void CampoCodigo::setDigitos(int digitos)
@@ -102,7 +108,7 @@ void CampoCodigo::setDigitos(int digitos)
 void CampoCodigo::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F6) {
-        emit pesquisar();
+        if (funcoes::SairDoCampo(this)) emit pesquisar();
         return;
     }
     if (e->matches(QKeySequence::Paste)) {

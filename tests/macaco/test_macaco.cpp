@@ -1055,12 +1055,28 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
     struct Caso {
         const char* entrada;
         const char* campo;
+        const char* aviso = "Código não encontrado!";
+        bool esvaziado = true;   // the code refused is put away (the product labels keep it to be corrected)
     };
     const Caso casos[] = {
-        {"RecebimentoDeContas1", "codigo_cliente"},   {"PagamentodeContas1", "codigo_fornecedor"},
-        {"InclusodeOramento1", "codigo_cliente"},     {"InclusodeOramento1", "codigo_vendedor"},
-        {"InclusoDeCondicional1", "codigo_cliente"},  {"InclusoDeCondicional1", "codigo_vendedor"},
-        {"SuprimentoDeCaixa1", "codigo_receita"},     {"SangriaDeCaixa1", "codigo_despesa"},
+        {"RecebimentoDeContas1", "codigo_cliente"},
+        {"PagamentodeContas1", "codigo_fornecedor"},
+        {"InclusodeOramento1", "codigo_cliente"},
+        {"InclusodeOramento1", "codigo_vendedor"},
+        {"InclusoDeCondicional1", "codigo_cliente"},
+        {"InclusoDeCondicional1", "codigo_vendedor"},
+        {"SuprimentoDeCaixa1", "codigo_receita"},
+        {"SangriaDeCaixa1", "codigo_despesa"},
+        {"EtiquetasParaImpressoraJatodeTinta1", "codigo"},
+        {"Impresso1", "codigo"},
+        {"ImpressodeEtiquetasdeGongulasArgox1", "codigo", "Código não Encontrado!", false},
+        {"HistricodoEstoque1", "codigo"},
+        {"ApuraodeHoras2", "codigo", "funcionario não encontrado !!"},
+        {"ExtratoMovimentacaoCashBack", "codigo"},
+        {"ImpressodeReciboAvulso1", "codigo_cliente", "Código não Encontrado!"},
+        {"CompactareEnviarporEmail1", "codigo", "Código não encontrado"},
+        // a report's code field, the same in every report
+        {"RelatriodeSaldodeHorasExtra1", "codigo", "Funcionario não encontrado !"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.entrada) + " " + c.campo);
@@ -1083,11 +1099,11 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         qvrtest::Balconista balconista(campo->window()->windowHandle(), QStringLiteral("98765 F6 ~300"));
         ASSERT_TRUE(balconista.Digitar());
         caixas.Respondidas();
-        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Código não encontrado!");
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), c.aviso);
         EXPECT_EQ(caixas.sobrepostas, 0);
         EXPECT_TRUE(balconista.abertasAoFim.isEmpty()) << balconista.abertasAoFim.join(u',').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), campo);
-        EXPECT_TRUE(campo->text().isEmpty());
+        if (c.esvaziado) EXPECT_TRUE(campo->text().isEmpty());
         limpar();
     }
 }

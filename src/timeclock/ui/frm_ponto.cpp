@@ -3,6 +3,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/letras_da_janela.h"
 #include "timeclock/apuracao/apuracao.h"
 #include "timeclock/regras/cadastros_ponto.h"
 #include "timeclock/regras/horas.h"
@@ -487,7 +488,9 @@ bool TFrmApuracao::eventFilter(QObject* o, QEvent* e)
 {
     if (o == codigo && e->type() == QEvent::FocusIn) status->showMessage(QStringLiteral("Tecle F6 para pesquisar"));
     if (o == codigo && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
-        pesquisarClick();
+        // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+        // alone, not over the search
+        if (funcoes::SairDoCampo(codigo)) pesquisarClick();
         return true;
     }
     return JanelaPonto::eventFilter(o, e);

@@ -6,6 +6,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QAction>
 #include <QColor>
@@ -197,7 +198,11 @@ TFrmExtratoMovimentacaoCashBack::TFrmExtratoMovimentacaoCashBack(QSqlDatabase db
     f6->setShortcut(Qt::Key_F6);
     f6->setShortcutContext(Qt::WidgetShortcut);
     codigo->addAction(f6);
-    connect(f6, &QAction::triggered, this, &TFrmExtratoMovimentacaoCashBack::PesquisarCliente);
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
+    connect(f6, &QAction::triggered, this, [this] {
+        if (funcoes::SairDoCampo(codigo)) PesquisarCliente();
+    });
 }
 
 int TFrmExtratoMovimentacaoCashBack::Cliente() const { return codigo->text().toInt(); }

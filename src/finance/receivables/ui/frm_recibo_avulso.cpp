@@ -23,6 +23,7 @@ TFrmReciboAvulso::TFrmReciboAvulso(QSqlDatabase db, std::function<QDate()> hoje,
     setObjectName(QStringLiteral("FrmReciboAvulso"));
     setWindowTitle(QStringLiteral("Impressão de Recibo Avulso"));
     codigo_cliente = new relatorios::CampoCodigo(this);
+    codigo_cliente->setObjectName(QStringLiteral("codigo_cliente"));
     nome_cliente = new QLineEdit(this);
     nome_cliente->setReadOnly(true);
     valor = new funcoes::EditorValor(QStringLiteral("valor"), this);

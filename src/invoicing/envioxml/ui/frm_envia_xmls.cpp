@@ -10,6 +10,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -165,6 +166,7 @@ QWidget* FrmEnviaXmls::painelFiltros()
     g->addWidget(new QLabel(QStringLiteral("Código"), w), 1, 0);
     auto* cl = new QHBoxLayout;
     codigo = new QLineEdit(w);
+    codigo->setObjectName(QStringLiteral("codigo"));
     codigo->setMaximumWidth(100);
     auto* pesquisa = new QToolButton(w);
     pesquisa->setText(QStringLiteral("..."));
@@ -430,7 +432,9 @@ void FrmEnviaXmls::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_F6) {
-        PesquisarCliente();
+        // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+        // alone, not over the search
+        if (focusWidget() != codigo || funcoes::SairDoCampo(codigo)) PesquisarCliente();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

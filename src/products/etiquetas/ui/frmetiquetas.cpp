@@ -4,6 +4,7 @@
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -341,7 +342,12 @@ void TFrmImpEtiquetasProdutosNomePreco::Pesquisar()
 
 void TFrmImpEtiquetasProdutosNomePreco::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F6 && focusWidget() == codigo) return Pesquisar();
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
+    if (e->key() == Qt::Key_F6 && focusWidget() == codigo) {
+        if (funcoes::SairDoCampo(codigo)) Pesquisar();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

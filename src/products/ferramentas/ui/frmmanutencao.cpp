@@ -8,6 +8,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -241,7 +242,9 @@ void TFrmHistoricoEstoque::keyPressEvent(QKeyEvent* e)
 bool TFrmHistoricoEstoque::eventFilter(QObject* o, QEvent* e)
 {
     if (o == codigo_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
-        PesquisarProduto();
+        // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+        // alone, not over the search
+        if (funcoes::SairDoCampo(codigo_)) PesquisarProduto();
         return true;
     }
     return QWidget::eventFilter(o, e);

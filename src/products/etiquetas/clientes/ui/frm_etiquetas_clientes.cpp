@@ -4,6 +4,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -273,8 +274,10 @@ void TFrmRelatorioEmissaoEtiquetaClientes::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
     if (e->key() == Qt::Key_F6 && codigo->hasFocus()) {
-        PesquisarCliente();
+        if (funcoes::SairDoCampo(codigo)) PesquisarCliente();
         return;
     }
     // Enter moves on only from the sheet's four fields
@@ -410,8 +413,10 @@ void TFrmImpressaoEtiquetaCodigoBarra::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    // a code typed and not yet left is checked as leaving it does: refused, its warning is told
+    // alone, not over the search
     if (e->key() == Qt::Key_F6 && codigo->hasFocus()) {
-        Pesquisar();
+        if (funcoes::SairDoCampo(codigo)) Pesquisar();
         return;
     }
     QWidget::keyPressEvent(e);
