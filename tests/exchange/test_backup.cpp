@@ -491,9 +491,9 @@ protected:
     }
     // A real dump of the system's database whose entry of a comment is rewritten in place with the
     // statements given (pg_restore runs an entry's text as it stands, whatever kind --list gives it).
-    QString dumpComComandos(const QString& sql)
+    static inline const QByteArray comentario = "COMMENT ON TABLE public.produtos IS '" + QByteArray(240, 'X') + "';";
+    const QByteArray& dumpComComentario()
     {
-        static const QByteArray comentario = "COMMENT ON TABLE public.produtos IS '" + QByteArray(120, 'X') + "';";
         static QByteArray inteiro;
         if (inteiro.isEmpty()) {
             qvrtest::DbParams copia = qvrtest::createDatabase(QStringLiteral("rest_comandos"), true);
@@ -503,6 +503,11 @@ protected:
             QFile l(limpo);
             if (l.open(QIODevice::ReadOnly)) inteiro = l.readAll();
         }
+        return inteiro;
+    }
+    QString dumpComComandos(const QString& sql)
+    {
+        const QByteArray& inteiro = dumpComComentario();
         EXPECT_EQ(inteiro.count(comentario), 1);
         QByteArray texto = sql.toLatin1() + ';';
         EXPECT_LE(texto.size(), comentario.size());
@@ -510,6 +515,21 @@ protected:
         QByteArray mudado = inteiro;
         mudado.replace(comentario, texto);
         return escrever(QStringLiteral("comandos_mudado.backup"), mudado);
+    }
+    // The same dump whose string of the products' data copy (which the server runs as it stands, the
+    // data sent after it) is rewritten in place: the copy without its list of columns, then the
+    // statements given.
+    QString dumpComCopia(const QString& sql)
+    {
+        QByteArray mudado = dumpComComentario();
+        static const QRegularExpression copia(QStringLiteral("COPY public\\.produtos \\([^)]*\\) FROM stdin;\n"));
+        const QRegularExpressionMatch m = copia.match(QString::fromLatin1(mudado));
+        EXPECT_TRUE(m.hasMatch());
+        QByteArray texto = "COPY public.produtos FROM stdin;\n" + sql.toLatin1() + ';';
+        EXPECT_LT(texto.size(), m.capturedLength());
+        texto += QByteArray(std::max<qsizetype>(0, m.capturedLength() - 1 - texto.size()), ' ') + '\n';
+        mudado.replace(m.capturedStart(), m.capturedLength(), texto);
+        return escrever(QStringLiteral("copia_mudada.backup"), mudado);
     }
     QString escrever(const QString& nome, const QByteArray& conteudo)
     {
@@ -738,20 +758,25 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
 {
     const QString estranho = alvo.database + QStringLiteral("_estranho");
     const QString marca = tmp.filePath(QStringLiteral("rodou"));
-    const QString naoRestaurado = QStringLiteral("O backup não pôde ser restaurado");
     const QString fora = QStringLiteral("mudam o que está fora dele");
     struct Caso {
         QString sql;
         QString motivo;
     };
+    // (named before anything runs: the server's own refusal, or the look at what changed outside,
+    // stays behind it)
+    const QString antes = QStringLiteral("O backup traz comandos que o backup do sistema nunca tem (o comando ");
     const Caso casos[] = {
-        {QStringLiteral("DROP DATABASE %1").arg(alvo.database), naoRestaurado},
-        {QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(alvo.database), naoRestaurado},
-        {QStringLiteral("CREATE DATABASE %1").arg(estranho), naoRestaurado},
-        {QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(alvo.database, estranho), fora},
-        {QStringLiteral("ALTER DATABASE %1_restauracao SET work_mem = '1MB'").arg(alvo.database), fora},
-        {QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '1MB'").arg(alvo.database), fora},
-        {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca), naoRestaurado},
+        {QStringLiteral("DROP DATABASE %1").arg(alvo.database), antes + QStringLiteral("DROP DATABASE")},
+        {QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(alvo.database), antes + QStringLiteral("DROP DATABASE")},
+        {QStringLiteral("CREATE DATABASE %1").arg(estranho), antes + QStringLiteral("CREATE DATABASE")},
+        {QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(alvo.database, estranho), antes + QStringLiteral("ALTER DATABASE")},
+        {QStringLiteral("ALTER DATABASE %1_restauracao SET work_mem = '1MB'").arg(alvo.database), antes + QStringLiteral("ALTER DATABASE")},
+        {QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '1MB'").arg(alvo.database),
+         antes + QStringLiteral("ALTER ROLE CURRENT_USER")},
+        {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca), antes + QStringLiteral("COPY (SELECT 1)")},
+        // the same run by a routine of the file's: what changed outside is looked at afterwards
+        {QStringLiteral("CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS 'ALTER ROLE CURRENT_USER SET work_mem = 64; SELECT 1'; CREATE TABLE public.t AS SELECT public.f()"), fora},
         // a routine of its own made a member of an extension the restore made
         {QStringLiteral("CREATE FUNCTION public.qvr_escondida() RETURNS text LANGUAGE sql AS $$SELECT 'x'$$; "
                         "ALTER EXTENSION pg_trgm ADD FUNCTION public.qvr_escondida()"),
@@ -786,6 +811,7 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
         QSqlDatabase::removeDatabase(QStringLiteral("rest_comandos_v"));
         qvrtest::comoAdministrador(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(estranho));
         qvrtest::comoAdministrador(QStringLiteral("ALTER ROLE %1 IN DATABASE %2 RESET ALL").arg(alvo.user, alvo.database));
+        qvrtest::comoAdministrador(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(alvo.user));
     }
     EXPECT_FALSE(QFileInfo::exists(marca));
 }
@@ -1060,10 +1086,15 @@ TEST_F(Restauracao, PeloDonoObjetoDadoAOutroUsuarioRecusado)
         QString motivo;
     };
     const Caso casos[] = {
-        {QStringLiteral("GRANT CREATE ON SCHEMA public TO %1; ALTER FUNCTION public.produtos_nomes_espelho() OWNER TO %1")
+        // (the grant made by a routine of the file's: one in the entry's text is refused before it runs)
+        {QStringLiteral("CREATE FUNCTION public.g() RETURNS int LANGUAGE sql AS 'GRANT CREATE ON SCHEMA public TO %1; "
+                        "ALTER FUNCTION public.produtos_nomes_espelho() OWNER TO %1; SELECT 1'; "
+                        "CREATE TABLE public.u AS SELECT public.g()")
              .arg(alvo.user),
          QStringLiteral("a rotina public.produtos_nomes_espelho(), do usuário %1").arg(alvo.user)},
-        {QStringLiteral("GRANT CREATE ON SCHEMA public TO %1; ALTER TABLE public.produtos OWNER TO %1").arg(alvo.user),
+        {QStringLiteral("CREATE FUNCTION public.g() RETURNS int LANGUAGE sql AS 'GRANT CREATE ON SCHEMA public TO %1; "
+                        "ALTER TABLE public.produtos OWNER TO %1; SELECT 1'; CREATE TABLE public.u AS SELECT public.g()")
+             .arg(alvo.user),
          QStringLiteral("a tabela public.produtos, do usuário %1").arg(alvo.user)},
     };
     for (const Caso& c : casos) {
@@ -1081,6 +1112,86 @@ TEST_F(Restauracao, PeloDonoObjetoDadoAOutroUsuarioRecusado)
         EXPECT_TRUE(r.mensagem.contains(c.motivo)) << r.mensagem.toStdString();
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
         EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+    }
+}
+
+// Restored by the owner, who is a member of the stations' role: statements that would reach past the
+// new database through it (the stations' role taken, its password or settings changed, a role made
+// or given, the server's settings, a block of code, the transaction ended early, the statements of a
+// table's data copy) are refused, named, before anything runs; the stations still enter with their
+// password and the database in use stays as it was.
+TEST_F(Restauracao, PeloDonoComandosAlemDoBancoRecusadosAntesDeRodar)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+    const QString papel = alvo.user;
+    const QString roubo = QStringLiteral("ALTER ROLE %1 PASSWORD 'roubada'").arg(papel);
+    struct Caso {
+        QString sql;
+        QString motivo;
+        bool copia = false;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("SET ROLE %1; %2; RESET ROLE").arg(papel, roubo), QStringLiteral("o comando SET ROLE %1;").arg(papel)},
+        {QStringLiteral("SET SESSION AUTHORIZATION %1").arg(papel), QStringLiteral("o comando SET SESSION AUTHORIZATION")},
+        {QStringLiteral("SELECT set_config('role', '%1', false); %2").arg(papel, roubo), QStringLiteral("o comando SELECT set_config")},
+        {QStringLiteral("ALTER ROLE %1 SET search_path = x").arg(papel), QStringLiteral("o comando ALTER ROLE %1 SET").arg(papel)},
+        {QStringLiteral("CREATE ROLE qvr_intruso LOGIN PASSWORD 'x'"), QStringLiteral("o comando CREATE ROLE qvr_intruso")},
+        {QStringLiteral("GRANT %1 TO %2").arg(dono, papel), QStringLiteral("o comando GRANT %1").arg(dono)},
+        {QStringLiteral("ALTER SYSTEM SET work_mem = '1MB'"), QStringLiteral("o comando ALTER SYSTEM")},
+        {QStringLiteral("DO $x$BEGIN EXECUTE 'SET ROLE %1'; END$x$").arg(papel), QStringLiteral("o comando DO $x$")},
+        {QStringLiteral("COMMIT; BEGIN"), QStringLiteral("o comando COMMIT;")},
+        {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), QStringLiteral("o comando COPY (SELECT 1) TO PROGRAM")},
+        {QStringLiteral("SET ROLE %1; %2; RESET ROLE").arg(papel, roubo),
+         QStringLiteral("a cópia dos dados \"COPY public.produtos FROM stdin;\" vem com outros comandos"), true},
+    };
+    const QString ajustes = QStringLiteral("select count(*) || ':' || coalesce(string_agg(array_to_string(s.setconfig, ','), ';'), '') "
+                                           "from pg_db_role_setting s join pg_roles r on r.oid = s.setrole "
+                                           "where r.rolname in ('%1', '%2')").arg(papel, dono);
+    QString ajustesAntes;
+    {
+        qvrtest::DbParams admin = qvrtest::adminParams();
+        QSqlDatabase a = qvrtest::openConnection(QStringLiteral("rest_papel_antes"), &admin);
+        ajustesAntes = valor(a, ajustes);
+        a.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_papel_antes"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        OpcoesRestauracao o;
+        o.conexao = conexao(alvo);
+        o.conexao.usuario = dono;
+        o.conexao.senha = senhaDono;
+        o.papelEstacoes = papel;
+        o.arquivo = c.copia ? dumpComCopia(c.sql) : dumpComComandos(c.sql);
+        o.pastaDados = dados;
+        o.esquema = exigidas();
+        const ResultadoRestauracao r = RestaurarBanco(o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O backup traz comandos que o backup do sistema nunca tem ("))) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(c.motivo)) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        // the stations' role as it was: its password, no settings of its own, nothing made
+        qvrtest::DbParams admin = qvrtest::adminParams();
+        {
+            QSqlDatabase a = qvrtest::openConnection(QStringLiteral("rest_papel_v"), &admin);
+            EXPECT_EQ(valor(a, ajustes), ajustesAntes);
+            EXPECT_EQ(valor(a, QStringLiteral("select count(*) from pg_roles where rolname = 'qvr_intruso'")), QStringLiteral("0"));
+            EXPECT_EQ(valor(a, QStringLiteral("select pg_has_role('%1', '%2', 'MEMBER')").arg(papel, dono)), QStringLiteral("false"));
+            a.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_papel_v"));
+        {
+            QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_papel_entra"), &alvo);
+            EXPECT_TRUE(d.isOpen()) << d.lastError().text().toStdString();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_papel_entra"));
+        // (whatever got through is undone for the next case and the other tests)
+        qvrtest::comoAdministrador(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'; ALTER ROLE %1 RESET ALL").arg(papel, alvo.password));
     }
 }
 

@@ -250,6 +250,9 @@ private:
     // does not have is refused, named; one it has under another definition takes the definition in
     // use. Empty when the restored database runs nothing but the program's own.
     QString conferirCodigo(const QString& banco, const QString& novo);
+    // Why the statements the file's entries hold (as pg_restore would run them with these options)
+    // reach past the new database; empty when none does.
+    QString conferirComandos(const QString& dump, const QStringList& opcoes);
     // What the restore account may change outside the new database's tables (the database in use and
     // the new one, their settings, its own role), one line each; empty when it cannot be read.
     QStringList foraDoNovo();
@@ -552,6 +555,358 @@ QString Restauracao::conferirAlemDoSistema(const QString& novo)
         .arg(itens.join(QStringLiteral("; ")));
 }
 
+namespace {
+
+// What a restore runs is the file's entries as they stand. Besides what the restored database holds
+// (looked at once it is made), its statements can reach past it through the restoring account: its
+// own role and the roles it is a member of (the owner is one of the stations'), the session's role,
+// the transaction that keeps a database from being dropped, the server's files and programs. They
+// are looked for, before anything runs, in the script pg_restore writes of the same entries with the
+// same options, read as the server reads it.
+
+// The first lines of the file's strings that start a table's data ("COPY <table> (...) FROM stdin;"):
+// the data follows them, and the server runs whatever comes after that line in the same string once
+// the data is in. One that goes on past its line is named in *erro.
+QSet<QByteArray> CopiasDoArquivo(const QString& arquivo, QString* erro)
+{
+    QSet<QByteArray> r;
+    QFile f(arquivo);
+    const qint64 tamanho = f.size();
+    uchar* mapa = tamanho >= 16 && f.open(QIODevice::ReadOnly) ? f.map(0, tamanho) : nullptr;
+    if (!mapa) {
+        *erro = QStringLiteral("o arquivo %1 não pôde ser lido").arg(arquivo);
+        return r;
+    }
+    const QByteArray dados = QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), tamanho);
+    // the header: "PGDMP", the format's version (3 bytes), the size of its integers
+    const int bytesInt = uchar(dados[8]);
+    if (bytesInt < 1 || bytesInt > 8) {
+        *erro = QStringLiteral("o cabeçalho do arquivo %1 não é o de um backup").arg(arquivo);
+        return r;
+    }
+    // a string is its length (a sign byte, then little-endian bytes) and its bytes
+    for (qsizetype i = dados.indexOf("COPY "); i >= 0; i = dados.indexOf("COPY ", i + 1)) {
+        if (i < 1 + bytesInt || dados[i - 1 - bytesInt] != 0) continue;
+        quint64 n = 0;
+        for (int k = bytesInt - 1; k >= 0; --k) n = (n << 8) | uchar(dados[i - bytesInt + k]);
+        if (n < 5 || n > quint64(tamanho - i)) continue;
+        const QByteArray s = QByteArray::fromRawData(dados.constData() + i, qsizetype(n));
+        const qsizetype fim = s.indexOf('\n');
+        const QByteArray primeira = fim < 0 ? s : s.left(fim);
+        if (!primeira.endsWith(" FROM stdin;")) continue;
+        if (fim != s.size() - 1 || primeira.indexOf(';') != primeira.size() - 1) {
+            *erro = QStringLiteral("a cópia dos dados \"%1\" vem com outros comandos").arg(QString::fromUtf8(primeira));
+            return r;
+        }
+        r.insert(QByteArray(primeira.constData(), primeira.size()));
+    }
+    return r;
+}
+
+bool CaractereDeNome(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || uchar(c) >= 0x80;
+}
+
+// The script read statement by statement as the server splits it (strings, quoted names, dollar
+// quotes, comments, a routine's BEGIN ATOMIC body, a table's data after its copy line), each
+// statement that reaches past the new database named.
+class LeitorDoScript {
+public:
+    explicit LeitorDoScript(const QSet<QByteArray>& copias) : copias_(copias) {}
+    void Linha(const QByteArray& l);
+    QStringList Fim()
+    {
+        if (estado_ != Estado::Normal && estado_ != Estado::Dados) achar(QStringLiteral("um texto sem fim"));
+        if (!texto_.trimmed().isEmpty()) achar(QStringLiteral("um comando sem fim: ") + resumo());
+        if (!commit_.isEmpty()) commit_.clear();
+        return achados_;
+    }
+
+private:
+    enum class Estado { Normal, Aspas, AspasE, Nome, Dolar, Comentario, Dados };
+    void achar(const QString& a)
+    {
+        if (achados_.size() < 6 && !achados_.contains(a)) achados_ << a;
+    }
+    QString resumo() const
+    {
+        QString t = QString::fromUtf8(texto_).simplified();
+        return t.size() > 70 ? t.left(70) + QStringLiteral("...") : t;
+    }
+    void fimDaPalavra()
+    {
+        if (palavra_.isEmpty()) return;
+        const QByteArray p = palavra_.toUpper();
+        palavra_.clear();
+        if (palavras_.size() < 8) palavras_ << p;
+        // a routine's body in the standard's form holds statements of its own up to its END
+        if (palavras_.size() >= 2 && (palavras_[0] == "CREATE") &&
+            (palavras_.contains("FUNCTION") || palavras_.contains("PROCEDURE"))) {
+            if (p == "ATOMIC" && anterior_ == "BEGIN" && atomico_ == 0) atomico_ = 1;
+            else if (atomico_ > 0 && (p == "BEGIN" || p == "CASE")) ++atomico_;
+            else if (atomico_ > 0 && p == "END") --atomico_;
+        }
+        anterior_ = p;
+    }
+    void fimDoComando(const QByteArray& linha, qsizetype depois);
+    void acrescentar(char c)
+    {
+        if (texto_.size() < 4000) texto_ += c;
+    }
+
+    const QSet<QByteArray>& copias_;
+    Estado estado_ = Estado::Normal;
+    int profundidade_ = 0;
+    int atomico_ = 0;
+    QByteArray marca_;
+    QByteArray texto_;
+    QByteArray palavra_;
+    QByteArray anterior_;
+    QList<QByteArray> palavras_;
+    qsizetype inicio_ = -1;  // the column where the statement began on this line; -1: on an earlier one
+    bool dados_ = false;     // the data of a table from the next line on
+    int comandos_ = 0;
+    QString commit_;
+    QStringList achados_;
+};
+
+void LeitorDoScript::Linha(const QByteArray& l)
+{
+    if (estado_ == Estado::Dados) {
+        // the data ends at its mark, or at the next item pg_restore writes
+        if (l == "\\.\n" || l == "\\." || l.startsWith("-- Name: ") || l.startsWith("-- Data for Name: ")) estado_ = Estado::Normal;
+        if (estado_ == Estado::Dados || l.startsWith("\\.")) return;
+    }
+    if (estado_ == Estado::Normal && (l.startsWith("-- Name: ") || l.startsWith("-- Data for Name: "))) {
+        // an item is a string of its own for the server: one that ends inside a statement would
+        // have the next one's read as the rest of it
+        if (!texto_.trimmed().isEmpty()) {
+            achar(QStringLiteral("um item que termina sem ';': ") + resumo());
+            texto_.clear();
+            palavras_.clear();
+            palavra_.clear();
+        }
+        return;
+    }
+    if (estado_ == Estado::Normal && texto_.trimmed().isEmpty() && l.startsWith('\\')) {
+        // the marks pg_restore puts around the script it writes for psql; no statement of a backup
+        static const QRegularExpression marca(QStringLiteral("^\\\\(un)?restrict [A-Za-z0-9]+\\s*$"));
+        if (!marca.match(QString::fromUtf8(l)).hasMatch()) achar(QStringLiteral("o comando do psql ") + QString::fromUtf8(l).trimmed());
+        return;
+    }
+    inicio_ = -1;
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        const char c = l[i];
+        const char d = i + 1 < l.size() ? l[i + 1] : '\0';
+        switch (estado_) {
+        case Estado::Dados:
+            return;
+        case Estado::Aspas:
+        case Estado::AspasE:
+        case Estado::Nome: {
+            acrescentar(c);
+            const char fecha = estado_ == Estado::Nome ? '"' : '\'';
+            if (estado_ == Estado::AspasE && c == '\\') {
+                if (d) acrescentar(d);
+                ++i;
+            } else if (c == fecha) {
+                if (d == fecha) {
+                    acrescentar(d);
+                    ++i;
+                } else estado_ = Estado::Normal;
+            }
+            continue;
+        }
+        case Estado::Dolar:
+            acrescentar(c);
+            if (c == '$' && l.mid(i, marca_.size()) == marca_) {
+                for (qsizetype k = 1; k < marca_.size(); ++k) acrescentar(l[i + k]);
+                i += marca_.size() - 1;
+                estado_ = Estado::Normal;
+            }
+            continue;
+        case Estado::Comentario:
+            if (c == '/' && d == '*') {
+                ++profundidade_;
+                ++i;
+            } else if (c == '*' && d == '/') {
+                ++i;
+                if (--profundidade_ == 0) estado_ = Estado::Normal;
+            }
+            continue;
+        case Estado::Normal:
+            break;
+        }
+        if (c == '-' && d == '-') {
+            fimDaPalavra();
+            break;
+        }
+        if (c == '/' && d == '*') {
+            fimDaPalavra();
+            estado_ = Estado::Comentario;
+            profundidade_ = 1;
+            ++i;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            fimDaPalavra();
+            if (!texto_.isEmpty()) acrescentar(' ');
+            continue;
+        }
+        if (texto_.trimmed().isEmpty()) {
+            texto_.clear();
+            inicio_ = i;
+        }
+        if (c == '\'') {
+            const bool escapes = palavra_.size() == 1 && (palavra_[0] == 'E' || palavra_[0] == 'e');
+            if (escapes) palavra_.clear();
+            else fimDaPalavra();
+            estado_ = escapes ? Estado::AspasE : Estado::Aspas;
+            acrescentar(c);
+            continue;
+        }
+        if (c == '"') {
+            fimDaPalavra();
+            estado_ = Estado::Nome;
+            acrescentar(c);
+            continue;
+        }
+        if (c == '$' && palavra_.isEmpty()) {
+            qsizetype k = i + 1;
+            while (k < l.size() && CaractereDeNome(l[k]) && l[k] != '$' && !(k == i + 1 && l[k] >= '0' && l[k] <= '9')) ++k;
+            if (k < l.size() && l[k] == '$') {
+                marca_ = l.mid(i, k - i + 1);
+                for (qsizetype j = i; j <= k; ++j) acrescentar(l[j]);
+                i = k;
+                estado_ = Estado::Dolar;
+                continue;
+            }
+        }
+        if (c == ';' && atomico_ == 0) {
+            fimDaPalavra();
+            acrescentar(c);
+            fimDoComando(l, i + 1);
+            if (dados_) {
+                dados_ = false;
+                estado_ = Estado::Dados;
+                return;
+            }
+            continue;
+        }
+        acrescentar(c);
+        if (CaractereDeNome(c)) palavra_ += c;
+        else fimDaPalavra();
+    }
+    fimDaPalavra();
+    if (!texto_.isEmpty() && !texto_.endsWith(' ')) acrescentar(' ');
+}
+
+void LeitorDoScript::fimDoComando(const QByteArray& linha, qsizetype depois)
+{
+    const QList<QByteArray> p = palavras_;
+    const QString texto = QString::fromUtf8(texto_).trimmed();
+    const QString r = resumo();
+    const qsizetype inicio = inicio_;
+    texto_.clear();
+    palavras_.clear();
+    palavra_.clear();
+    anterior_.clear();
+    atomico_ = 0;
+    if (p.isEmpty()) return;
+    const int n = comandos_++;
+    if (!commit_.isEmpty()) {
+        // the transaction that keeps the databases from being dropped ends only after everything
+        achar(commit_);
+        commit_.clear();
+    }
+    const QByteArray& a = p[0];
+    const QByteArray b = p.value(1);
+    const QByteArray c = p.value(2);
+    static const QSet<QByteArray> globais{"ROLE", "USER", "GROUP", "DATABASE", "TABLESPACE", "SYSTEM", "SUBSCRIPTION", "EVENT"};
+    static const QSet<QByteArray> proibidos{"RESET", "DO", "CALL", "LOAD", "REASSIGN", "EXECUTE", "PREPARE", "DISCARD",
+                                            "GRANT", "REVOKE", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "START", "END",
+                                            "CHECKPOINT", "DEALLOCATE", "IMPORT"};
+    if (a == "BEGIN" && n == 0 && p.size() == 1) return;
+    if (a == "COMMIT" && p.size() == 1) {
+        commit_ = QStringLiteral("o comando ") + r;
+        return;
+    }
+    if (a == "BEGIN" || a == "COMMIT" || proibidos.contains(a) || ((a == "ALTER" || a == "CREATE" || a == "DROP") && globais.contains(b)) ||
+        (a == "DROP" && b == "OWNED") || ((a == "COMMENT" || a == "SECURITY") && p.contains("ON") &&
+                                          globais.contains(p.value(p.indexOf("ON") + 1)))) {
+        achar(QStringLiteral("o comando ") + r);
+        return;
+    }
+    if (a == "SET") {
+        // the session's own settings as pg_restore writes them; never its role nor how text is read
+        static const QRegularExpression ajuste(QStringLiteral("^SET\\s+(?:SESSION\\s+|LOCAL\\s+)?([A-Za-z_]+)\\s*(?:=|\\s+TO\\s)\\s*(.*?)\\s*;$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QSet<QString> livres{QStringLiteral("statement_timeout"), QStringLiteral("lock_timeout"),
+                                          QStringLiteral("idle_in_transaction_session_timeout"), QStringLiteral("transaction_timeout"),
+                                          QStringLiteral("check_function_bodies"), QStringLiteral("xmloption"),
+                                          QStringLiteral("client_min_messages"), QStringLiteral("row_security"),
+                                          QStringLiteral("default_tablespace"), QStringLiteral("default_table_access_method"),
+                                          QStringLiteral("search_path"), QStringLiteral("default_with_oids")};
+        static const QSet<QString> codificacoes{QStringLiteral("UTF8"), QStringLiteral("UTF-8"), QStringLiteral("SQL_ASCII"),
+                                                QStringLiteral("LATIN1"), QStringLiteral("LATIN9"), QStringLiteral("WIN1252")};
+        const QRegularExpressionMatch m = ajuste.match(texto);
+        const QString nome = m.captured(1).toLower();
+        QString valor = m.captured(2);
+        valor.remove(u'\'');
+        if (m.hasMatch() && (livres.contains(nome) || (nome == QLatin1String("client_encoding") && codificacoes.contains(valor.toUpper())) ||
+                             (nome == QLatin1String("standard_conforming_strings") && valor.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0)))
+            return;
+        achar(QStringLiteral("o comando ") + r);
+        return;
+    }
+    if (a == "SELECT") {
+        // pg_restore's own: the path of names, a sequence's value, a large object's parts
+        static const QRegularExpression seu(QStringLiteral(
+            "^SELECT pg_catalog\\.(?:set_config\\('search_path', '(?:[^']|'')*', false\\)|setval\\('(?:[^']|'')*', -?\\d+, (?:true|false)\\)|"
+            "lo_create\\('\\d+'\\)|lo_open\\('\\d+', \\d+\\)|lowrite\\(0, '[^']*'\\)|lo_close\\(0\\));$"));
+        if (!seu.match(texto).hasMatch()) achar(QStringLiteral("o comando ") + r);
+        return;
+    }
+    if (a == "COPY") {
+        // a table's data, on the line that the file's copy string is, and nothing after it
+        const bool soNaLinha = inicio == 0 && linha.mid(depois).trimmed().isEmpty();
+        if (soNaLinha && copias_.contains(linha.left(depois)) && p.size() >= 2 && !texto.contains(QLatin1String(" PROGRAM "), Qt::CaseInsensitive))
+            dados_ = true;
+        else achar(QStringLiteral("o comando ") + r);
+        return;
+    }
+}
+
+}  // namespace
+
+QString Restauracao::conferirComandos(const QString& dump, const QStringList& opcoes)
+{
+    const QString pasta = PastaBackup(o_.pastaDados);
+    QString erro;
+    const QSet<QByteArray> copias = CopiasDoArquivo(dump, &erro);
+    if (!erro.isEmpty()) return QStringLiteral("O backup traz comandos que o backup do sistema nunca tem (%1): nada dele foi executado.").arg(erro);
+    const QString script = QDir(pasta).filePath(QStringLiteral("restauracao_%1.sql").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    struct Limpa {
+        QString arquivo;
+        ~Limpa() { QFile::remove(arquivo); }
+    } limpa{script};
+    if (!CriarApenasDono(script)) return QStringLiteral("O arquivo %1 não pôde ser criado.").arg(script);
+    const ExecucaoFerramenta e = f_.Executar(QStringLiteral("pg_restore"), QStringList(opcoes) << QStringLiteral("--file") << script << dump, QString());
+    QFile f(script);
+    if (!e.Ok() || !f.open(QIODevice::ReadOnly)) {
+        const QString motivo = MotivoDoPgRestore(e.erros);
+        return QStringLiteral("O backup não pôde ser lido: ") + (motivo.isEmpty() ? e.erros.trimmed() : motivo);
+    }
+    LeitorDoScript leitor(copias);
+    while (!f.atEnd()) leitor.Linha(f.readLine());
+    const QStringList achados = leitor.Fim();
+    if (achados.isEmpty()) return {};
+    return QStringLiteral("O backup traz comandos que o backup do sistema nunca tem (%1): nada dele foi executado. Restaure um "
+                          "backup feito pelo sistema.")
+        .arg(achados.join(QStringLiteral("; ")));
+}
+
 QStringList Restauracao::foraDoNovo()
 {
     // (only what this account may change: other databases of the server come and go with other work)
@@ -612,6 +967,7 @@ void LimparPastaBackup(const QString& pasta, const QString& emUso)
     const QString manter = QFileInfo(emUso).canonicalFilePath();
     const QDateTime limite = QDateTime::currentDateTime().addDays(-1);
     for (const QFileInfo& f : d.entryInfoList({QStringLiteral("restauracao_*.backup"), QStringLiteral("restauracao_*.lista"),
+                                               QStringLiteral("restauracao_*.sql"),
                                                QStringLiteral("protecao-*.sql")},
                                               QDir::Files))
         if (f.lastModified() < limite && f.canonicalFilePath() != manter) QFile::remove(f.filePath());
@@ -696,8 +1052,7 @@ ResultadoRestauracao Restauracao::Rodar()
     // An entry's text is run as it stands, whatever kind the list gives it: one transaction, in which
     // no database can be dropped or made, and what it changed outside the new database is looked at
     // before anything else.
-    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction") << QStringLiteral("--no-owner")
-       << QStringLiteral("--no-privileges");
+    QStringList como{QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")};
     // The guard of the stations' statements (an event trigger and its routine) is the server
     // administrator's: the owner may not make it, and the protection makes it again.
     const QString lista = QDir(pasta).filePath(QStringLiteral("restauracao_%1.lista").arg(QUuid::createUuid().toString(QUuid::Id128)));
@@ -728,10 +1083,14 @@ ResultadoRestauracao Restauracao::Rodar()
         if (cortada && CriarApenasDono(lista) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f.write(itens.join(u'\n').toUtf8());
             f.close();
-            ra << QStringLiteral("--use-list") << lista;
+            como << QStringLiteral("--use-list") << lista;
         }
     }
-    ra << QStringLiteral("--dbname") << novo << a.dump;
+    if (const QString m = conferirComandos(a.dump, como); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+    }
+    ra << QStringLiteral("--exit-on-error") << como << QStringLiteral("--dbname") << novo << a.dump;
     {
         QSqlQuery q(manut_);
         q.prepare(QStringLiteral("SELECT (SELECT oid FROM pg_database WHERE datname = :pATUAL), "
