@@ -794,6 +794,11 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
         {QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.log (x integer)").arg(alvo.user),
          QStringLiteral("o esquema %1").arg(alvo.user)},
         {QStringLiteral("CREATE SCHEMA relatorios"), QStringLiteral("o esquema relatorios")},
+        // row security switched on: the stations would see and write no row of the table
+        {QStringLiteral("ALTER TABLE public.produtos ENABLE ROW LEVEL SECURITY"),
+         QStringLiteral("a segurança de linhas da tabela public.produtos")},
+        {QStringLiteral("ALTER TABLE public.produtos FORCE ROW LEVEL SECURITY"),
+         QStringLiteral("a segurança de linhas da tabela public.produtos")},
     };
     for (const Caso& caso : casos) {
         const QString& c = caso.sql;

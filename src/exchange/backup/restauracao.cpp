@@ -235,7 +235,8 @@ private:
     // What the restored database holds that no backup of the system does: a schema besides the
     // shop's (a backup leaves out the stations' own, the set-apart one and the count of wrong
     // passwords, which the protection makes again: one brought in under such a name would stand in
-    // for it, on the stations' path or under the security functions), default privileges (the
+    // for it, on the stations' path or under the security functions), row security on a table,
+    // default privileges (the
     // restore takes none of the backup's grants: they would hand what the owner makes later to
     // every role), and an object of another role's. Named, one each; empty when none.
     QString conferirAlemDoSistema(const QString& novo);
@@ -513,6 +514,9 @@ QString Restauracao::conferirAlemDoSistema(const QString& novo)
             "WHERE n.nspname NOT IN ('public', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%' "
             "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass AND d.objid = n.oid "
             "AND d.deptype = 'e') "
+            // row security, which the system never uses: on, the stations would see and write nothing there
+            "UNION ALL SELECT format('a segurança de linhas da tabela %I.%I', n.nspname, c.relname) FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relrowsecurity OR c.relforcerowsecurity "
             "UNION ALL SELECT format('os privilégios padrão de %s %s', pg_get_userbyid(a.defaclrole), "
             "coalesce('no esquema ' || (SELECT nspname FROM pg_namespace WHERE oid = nullif(a.defaclnamespace, 0)), "
             "'em todo o banco de dados')) FROM pg_default_acl a "
