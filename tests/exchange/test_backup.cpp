@@ -531,6 +531,23 @@ protected:
         mudado.replace(m.capturedStart(), m.capturedLength(), texto);
         return escrever(QStringLiteral("copia_mudada.backup"), mudado);
     }
+    // The same dump whose item of a routine of the system's (the sequences' repair) is rewritten in
+    // place: the routine with the body given, then the statements given.
+    QString dumpComRotina(const QString& corpo, const QString& sql)
+    {
+        QByteArray mudado = dumpComComentario();
+        static const QRegularExpression rotina(QStringLiteral("CREATE FUNCTION public\\.fncatualizasequecias\\(\\) RETURNS SETOF text\\s+"
+                                                              "LANGUAGE plpgsql\\s+AS (\\$[^$]*\\$).*?\\1;\\n"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = rotina.match(QString::fromLatin1(mudado));
+        EXPECT_TRUE(m.hasMatch());
+        QByteArray texto = "CREATE FUNCTION public.fncatualizasequecias() RETURNS SETOF text LANGUAGE plpgsql AS $q$" + corpo.toLatin1() +
+                           "$q$; " + sql.toLatin1() + ';';
+        EXPECT_LT(texto.size(), m.capturedLength());
+        texto += QByteArray(std::max<qsizetype>(0, m.capturedLength() - 1 - texto.size()), ' ') + '\n';
+        mudado.replace(m.capturedStart(), m.capturedLength(), texto);
+        return escrever(QStringLiteral("rotina_mudada.backup"), mudado);
+    }
     QString escrever(const QString& nome, const QByteArray& conteudo)
     {
         QFile f(tmp.filePath(nome));
@@ -758,7 +775,6 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
 {
     const QString estranho = alvo.database + QStringLiteral("_estranho");
     const QString marca = tmp.filePath(QStringLiteral("rodou"));
-    const QString fora = QStringLiteral("mudam o que está fora dele");
     struct Caso {
         QString sql;
         QString motivo;
@@ -775,12 +791,14 @@ TEST_F(Restauracao, DumpComComandosAlemDosDadosNadaMuda)
         {QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '1MB'").arg(alvo.database),
          antes + QStringLiteral("ALTER ROLE CURRENT_USER")},
         {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca), antes + QStringLiteral("COPY (SELECT 1)")},
-        // the same run by a routine of the file's: what changed outside is looked at afterwards
-        {QStringLiteral("CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS 'ALTER ROLE CURRENT_USER SET work_mem = 64; SELECT 1'; CREATE TABLE public.t AS SELECT public.f()"), fora},
+        // the same from a routine made outside the routines' items, which come in and are compared first
+        {QStringLiteral("CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS 'ALTER ROLE CURRENT_USER SET work_mem = 64; "
+                        "SELECT 1'; CREATE TABLE public.t AS SELECT public.f()"),
+         antes + QStringLiteral("CREATE FUNCTION public.f()")},
         // a routine of its own made a member of an extension the restore made
         {QStringLiteral("CREATE FUNCTION public.qvr_escondida() RETURNS text LANGUAGE sql AS $$SELECT 'x'$$; "
                         "ALTER EXTENSION pg_trgm ADD FUNCTION public.qvr_escondida()"),
-         QStringLiteral("a rotina public.qvr_escondida()")},
+         antes + QStringLiteral("CREATE FUNCTION public.qvr_escondida()")},
         // what the owner makes later (the protection's counts of wrong passwords, a migration's
         // tables) granted to every role
         {QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT ALL ON SEQUENCES TO PUBLIC"),
@@ -1091,16 +1109,18 @@ TEST_F(Restauracao, PeloDonoObjetoDadoAOutroUsuarioRecusado)
         QString motivo;
     };
     const Caso casos[] = {
-        // (the grant made by a routine of the file's: one in the entry's text is refused before it runs)
+        // (the grant made by a routine of the file's, which may be made only among the routines' items
+        // and is compared before anything runs it; one in the entry's text is refused before anything
+        // runs: the check of the owners stays behind both)
         {QStringLiteral("CREATE FUNCTION public.g() RETURNS int LANGUAGE sql AS 'GRANT CREATE ON SCHEMA public TO %1; "
                         "ALTER FUNCTION public.produtos_nomes_espelho() OWNER TO %1; SELECT 1'; "
                         "CREATE TABLE public.u AS SELECT public.g()")
              .arg(alvo.user),
-         QStringLiteral("a rotina public.produtos_nomes_espelho(), do usuário %1").arg(alvo.user)},
+         QStringLiteral("o comando CREATE FUNCTION public.g()")},
         {QStringLiteral("CREATE FUNCTION public.g() RETURNS int LANGUAGE sql AS 'GRANT CREATE ON SCHEMA public TO %1; "
                         "ALTER TABLE public.produtos OWNER TO %1; SELECT 1'; CREATE TABLE public.u AS SELECT public.g()")
              .arg(alvo.user),
-         QStringLiteral("a tabela public.produtos, do usuário %1").arg(alvo.user)},
+         QStringLiteral("o comando CREATE FUNCTION public.g()")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql.toStdString());
@@ -1137,6 +1157,7 @@ TEST_F(Restauracao, PeloDonoComandosAlemDoBancoRecusadosAntesDeRodar)
         QString sql;
         QString motivo;
         bool copia = false;
+        QString corpo;  // the body of a routine of the system's rewritten in its item, the statements after it
     };
     const Caso casos[] = {
         {QStringLiteral("SET ROLE %1; %2; RESET ROLE").arg(papel, roubo), QStringLiteral("o comando SET ROLE %1;").arg(papel)},
@@ -1151,6 +1172,10 @@ TEST_F(Restauracao, PeloDonoComandosAlemDoBancoRecusadosAntesDeRodar)
         {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), QStringLiteral("o comando COPY (SELECT 1) TO PROGRAM")},
         {QStringLiteral("SET ROLE %1; %2; RESET ROLE").arg(papel, roubo),
          QStringLiteral("a cópia dos dados \"COPY public.produtos FROM stdin;\" vem com outros comandos"), true},
+        // the same in the body of a routine of the system's, run by a statement after it in its item
+        {QStringLiteral("CREATE TABLE public.u AS SELECT * FROM public.fncatualizasequecias()"),
+         QStringLiteral("o comando CREATE TABLE public.u AS SELECT * FROM public.fncatualizasequecias()"), false,
+         QStringLiteral("BEGIN SET ROLE %1; %2; RESET ROLE; RETURN; END").arg(papel, roubo)},
     };
     const QString ajustes = QStringLiteral("select count(*) || ':' || coalesce(string_agg(array_to_string(s.setconfig, ','), ';'), '') "
                                            "from pg_db_role_setting s join pg_roles r on r.oid = s.setrole "
@@ -1170,7 +1195,7 @@ TEST_F(Restauracao, PeloDonoComandosAlemDoBancoRecusadosAntesDeRodar)
         o.conexao.usuario = dono;
         o.conexao.senha = senhaDono;
         o.papelEstacoes = papel;
-        o.arquivo = c.copia ? dumpComCopia(c.sql) : dumpComComandos(c.sql);
+        o.arquivo = !c.corpo.isEmpty() ? dumpComRotina(c.corpo, c.sql) : c.copia ? dumpComCopia(c.sql) : dumpComComandos(c.sql);
         o.pastaDados = dados;
         o.esquema = exigidas();
         const ResultadoRestauracao r = RestaurarBanco(o);

@@ -253,7 +253,8 @@ private:
     QString conferirCodigo(const QString& banco, const QString& novo);
     // Why the statements the file's entries hold (as pg_restore would run them with these options)
     // reach past the new database; empty when none does.
-    QString conferirComandos(const QString& dump, const QStringList& opcoes);
+    // listas: the routines' items, then the rest's.
+    QString conferirComandos(const QString& dump, const QStringList& opcoes, const QStringList& listas);
     // What the restore account may change outside the new database's tables (the database in use and
     // the new one, their settings, its own role), one line each; empty when it cannot be read.
     QStringList foraDoNovo();
@@ -617,7 +618,9 @@ bool CaractereDeNome(char c)
 // statement that reaches past the new database named.
 class LeitorDoScript {
 public:
-    explicit LeitorDoScript(const QSet<QByteArray>& copias) : copias_(copias) {}
+    // rotinas: the script of the routines' items, which come in first and alone: nothing but their
+    // definitions, which run nothing; in the rest's, no routine is made or changed.
+    LeitorDoScript(const QSet<QByteArray>& copias, bool rotinas) : copias_(copias), rotinas_(rotinas) {}
     void Linha(const QByteArray& l);
     QStringList Fim()
     {
@@ -660,6 +663,7 @@ private:
     }
 
     const QSet<QByteArray>& copias_;
+    const bool rotinas_;
     Estado estado_ = Estado::Normal;
     int profundidade_ = 0;
     int atomico_ = 0;
@@ -836,6 +840,17 @@ void LeitorDoScript::fimDoComando(const QByteArray& linha, qsizetype depois)
         commit_ = QStringLiteral("o comando ") + r;
         return;
     }
+    // a routine's code runs only once it is compared with the program's: made only among the
+    // routines' items, which hold nothing else
+    const bool rotina = a == "CREATE" && (b == "FUNCTION" || b == "PROCEDURE" ||
+                                          (b == "OR" && c == "REPLACE" && (p.value(3) == "FUNCTION" || p.value(3) == "PROCEDURE")));
+    if (rotinas_ ? !rotina && a != "SET" && a != "SELECT"
+                 : rotina || (a == "ALTER" && (b == "FUNCTION" || b == "PROCEDURE" || b == "ROUTINE" || b == "AGGREGATE")) ||
+                       (a == "CREATE" && (b == "AGGREGATE" || b == "LANGUAGE" || b == "TRANSFORM" || (b == "OR" && c == "REPLACE")))) {
+        achar(QStringLiteral("o comando ") + r);
+        return;
+    }
+    if (rotina) return;
     if (a == "BEGIN" || a == "COMMIT" || proibidos.contains(a) || ((a == "ALTER" || a == "CREATE" || a == "DROP") && globais.contains(b)) ||
         (a == "DROP" && b == "OWNED") || ((a == "COMMENT" || a == "SECURITY") && p.contains("ON") &&
                                           globais.contains(p.value(p.indexOf("ON") + 1)))) {
@@ -884,7 +899,7 @@ void LeitorDoScript::fimDoComando(const QByteArray& linha, qsizetype depois)
 
 }  // namespace
 
-QString Restauracao::conferirComandos(const QString& dump, const QStringList& opcoes)
+QString Restauracao::conferirComandos(const QString& dump, const QStringList& opcoes, const QStringList& listas)
 {
     const QString pasta = PastaBackup(o_.pastaDados);
     QString erro;
@@ -895,16 +910,21 @@ QString Restauracao::conferirComandos(const QString& dump, const QStringList& op
         QString arquivo;
         ~Limpa() { QFile::remove(arquivo); }
     } limpa{script};
-    if (!CriarApenasDono(script)) return QStringLiteral("O arquivo %1 não pôde ser criado.").arg(script);
-    const ExecucaoFerramenta e = f_.Executar(QStringLiteral("pg_restore"), QStringList(opcoes) << QStringLiteral("--file") << script << dump, QString());
-    QFile f(script);
-    if (!e.Ok() || !f.open(QIODevice::ReadOnly)) {
-        const QString motivo = MotivoDoPgRestore(e.erros);
-        return QStringLiteral("O backup não pôde ser lido: ") + (motivo.isEmpty() ? e.erros.trimmed() : motivo);
+    QStringList achados;
+    for (const QString& lista : listas) {
+        if (!CriarApenasDono(script)) return QStringLiteral("O arquivo %1 não pôde ser criado.").arg(script);
+        const ExecucaoFerramenta e =
+            f_.Executar(QStringLiteral("pg_restore"),
+                        QStringList(opcoes) << QStringLiteral("--use-list") << lista << QStringLiteral("--file") << script << dump, QString());
+        QFile f(script);
+        if (!e.Ok() || !f.open(QIODevice::ReadOnly)) {
+            const QString motivo = MotivoDoPgRestore(e.erros);
+            return QStringLiteral("O backup não pôde ser lido: ") + (motivo.isEmpty() ? e.erros.trimmed() : motivo);
+        }
+        LeitorDoScript leitor(copias, lista == listas.first());
+        while (!f.atEnd()) leitor.Linha(f.readLine());
+        achados << leitor.Fim();
     }
-    LeitorDoScript leitor(copias);
-    while (!f.atEnd()) leitor.Linha(f.readLine());
-    const QStringList achados = leitor.Fim();
     if (achados.isEmpty()) return {};
     return QStringLiteral("O backup traz comandos que o backup do sistema nunca tem (%1): nada dele foi executado. Restaure um "
                           "backup feito pelo sistema.")
@@ -1059,42 +1079,52 @@ ResultadoRestauracao Restauracao::Rodar()
     QStringList como{QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")};
     // The guard of the stations' statements (an event trigger and its routine) is the server
     // administrator's: the owner may not make it, and the protection makes it again.
-    const QString lista = QDir(pasta).filePath(QStringLiteral("restauracao_%1.lista").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    // The routines' items come in first and alone, and are compared with the program's (made as the
+    // database in use has them, or the backup refused) before anything can run them: the rest after.
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    const QStringList listas{QDir(pasta).filePath(QStringLiteral("restauracao_%1_rotinas.lista").arg(id)),
+                             QDir(pasta).filePath(QStringLiteral("restauracao_%1.lista").arg(id))};
     struct LimpaLista {
-        QString arquivo;
-        ~LimpaLista() { QFile::remove(arquivo); }
-    } limpaLista{lista};
+        QStringList arquivos;
+        ~LimpaLista()
+        {
+            for (const QString& a : arquivos) QFile::remove(a);
+        }
+    } limpaLista{listas};
     // Nor what a backup of the system leaves out, which a dump made otherwise (pg_dump by hand) holds:
     // the protection makes it again.
     const QStringList deixados = esquemasDeixados();
     static const QRegularExpression esquemaDoItem(QStringLiteral("^\\d+; \\d+ \\d+ (?:[A-Z]+ )+(\\S+) "));
     static const QRegularExpression oEsquema(QStringLiteral("^\\d+; \\d+ \\d+ (?:(?:COMMENT|ACL) - )?SCHEMA (?:- )?(\\S+) "));
-    if (const ExecucaoFerramenta l = f_.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), a.dump}, QString()); l.Ok()) {
-        QStringList itens;
-        bool cortada = false;
+    static const QRegularExpression daRotina(QStringLiteral("^\\d+; \\d+ \\d+ (?:FUNCTION|PROCEDURE) "));
+    {
+        const ExecucaoFerramenta l = f_.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), a.dump}, QString());
+        QStringList itens[2];
         for (const QString& linha : l.saida.split(u'\n')) {
-            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()"))) {
-                cortada = true;
+            if (linha.contains(QLatin1String(" EVENT TRIGGER ")) || linha.contains(QLatin1String(" FUNCTION public qvr_protecao_ddl()")))
                 continue;
-            }
-            if (deixados.contains(esquemaDoItem.match(linha).captured(1)) || deixados.contains(oEsquema.match(linha).captured(1))) {
-                cortada = true;
+            if (deixados.contains(esquemaDoItem.match(linha).captured(1)) || deixados.contains(oEsquema.match(linha).captured(1)))
                 continue;
-            }
-            itens << linha;
+            itens[daRotina.match(linha).hasMatch() ? 0 : 1] << linha;
         }
-        QFile f(lista);
-        if (cortada && CriarApenasDono(lista) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            f.write(itens.join(u'\n').toUtf8());
-            f.close();
-            como << QStringLiteral("--use-list") << lista;
+        bool gravadas = l.Ok();
+        for (int i = 0; i < 2 && gravadas; ++i) {
+            QFile f(listas[i]);
+            gravadas = CriarApenasDono(listas[i]) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       f.write(itens[i].join(u'\n').toUtf8() + '\n') >= 0;
+        }
+        if (!gravadas) {
+            descartarNovo();
+            return falha(QStringLiteral("A lista do backup não pôde ser gravada em %1; o banco de dados em uso não foi alterado.")
+                             .arg(pasta) +
+                         u'\r' + l.erros.trimmed() + guardado);
         }
     }
-    if (const QString m = conferirComandos(a.dump, como); !m.isEmpty()) {
+    if (const QString m = conferirComandos(a.dump, como, listas); !m.isEmpty()) {
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
-    ra << QStringLiteral("--exit-on-error") << como << QStringLiteral("--dbname") << novo << a.dump;
+    ra << QStringLiteral("--exit-on-error") << como;
     {
         QSqlQuery q(manut_);
         q.prepare(QStringLiteral("SELECT (SELECT oid FROM pg_database WHERE datname = :pATUAL), "
@@ -1107,10 +1137,24 @@ ResultadoRestauracao Restauracao::Rodar()
         }
     }
     const QStringList fora = foraDoNovo();
-    const ExecucaoFerramenta rest = f_.Executar(QStringLiteral("pg_restore"), ra, o_.conexao.senha);
+    const auto restaurar = [&](const QString& lista) {
+        return f_.Executar(QStringLiteral("pg_restore"),
+                           QStringList(ra) << QStringLiteral("--use-list") << lista << QStringLiteral("--dbname") << novo << a.dump,
+                           o_.conexao.senha);
+    };
+    ExecucaoFerramenta rest = restaurar(listas[0]);
+    QString codigo;
+    if (rest.Ok()) {
+        codigo = conferirCodigo(banco, novo);
+        if (codigo.isEmpty()) rest = restaurar(listas[1]);
+    }
     if (const QString m = conferirForaDoNovo(fora, banco); !m.isEmpty()) {
         descartarNovo();
         return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi trocado.") + guardado);
+    }
+    if (!codigo.isEmpty()) {
+        descartarNovo();
+        return falha(codigo + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
     if (!rest.Ok()) {
         descartarNovo();
