@@ -842,11 +842,12 @@ void LeitorDoScript::fimDoComando(const QByteArray& linha, qsizetype depois)
     }
     // a routine's code runs only once it is compared with the program's: made only among the
     // routines' items, which hold nothing else
+    static const QSet<QByteArray> codigo{"AGGREGATE", "LANGUAGE", "TRUSTED", "PROCEDURAL", "TRANSFORM"};
     const bool rotina = a == "CREATE" && (b == "FUNCTION" || b == "PROCEDURE" ||
                                           (b == "OR" && c == "REPLACE" && (p.value(3) == "FUNCTION" || p.value(3) == "PROCEDURE")));
     if (rotinas_ ? !rotina && a != "SET" && a != "SELECT"
                  : rotina || (a == "ALTER" && (b == "FUNCTION" || b == "PROCEDURE" || b == "ROUTINE" || b == "AGGREGATE")) ||
-                       (a == "CREATE" && (b == "AGGREGATE" || b == "LANGUAGE" || b == "TRANSFORM" || (b == "OR" && c == "REPLACE")))) {
+                       (a == "CREATE" && (codigo.contains(b) || (b == "OR" && c == "REPLACE" && codigo.contains(p.value(3)))))) {
         achar(QStringLiteral("o comando ") + r);
         return;
     }
