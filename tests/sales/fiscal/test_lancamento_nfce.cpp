@@ -530,6 +530,73 @@ TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
     EXPECT_EQ(aut->pedidos().size(), 0u);
 }
 
+// Two stations' passes over the same pair at once: the first holds the pair while the authority
+// keeps its cancellation's answer; the second passes it by without asking the authority anything.
+// The first then settles both sides once: one cancellation, one contingency document sent.
+TEST_F(LancamentoNFCe, DuasEstacoesReenviandoOMesmoParAoMesmoTempo)
+{
+    abrir();
+    semResposta();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    ASSERT_GT(r.numeroSemRetorno, 0);
+    const QString chaveB = textoNFCe(QStringLiteral("SELECT chave_nfce FROM vendas1 WHERE numero = %1").arg(r.numero));
+    aut->liberarAtrasados();
+    aut->limparPedidos();
+    Roteiro preso;
+    preso.tipo = Roteiro::Tipo::Atrasar;
+    preso.servico = "evento";
+    preso.atraso = comptest::kAlemDoTempoLimite;
+    aut->roteiro(preso);
+
+    auto componente = [this] {
+        auto c = std::make_unique<RIDOzNFe>();
+        configurar(*c);
+        return c;
+    };
+    VendaFiscal::TReenvioNFCeEstacao primeira(bancoNFCe(), componente, [] { return QStringLiteral("12345678000195"); });
+    ASSERT_TRUE(primeira.Passar());
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (aut->pedidosDe("evento") == 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(aut->pedidosDe("evento"), 1);
+
+    // the second station, while the first waits for the authority on the pair
+    std::unique_ptr<RIDOzNFe> segunda = componente();
+    VendaFiscal::PedidoReenvioNFCe p;
+    p.cnpj = QStringLiteral("12345678000195");
+    p.agora = QDateTime::currentDateTime();
+    p.minutosAbertos = 10;
+    const VendaFiscal::ResultadoReenvioNFCe s = VendaFiscal::ReenviarNFCe(bancoNFCe(), *segunda, p);
+    EXPECT_EQ(s.pares, 0);
+    EXPECT_EQ(s.erros, 0);
+    EXPECT_EQ(s.canceladas + s.enviadas + s.inutilizadas, 0);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+
+    primeira.Aguardar();
+    aut->liberarAtrasados();
+    EXPECT_EQ(primeira.UltimoErro(), QString());
+    const VendaFiscal::ResultadoReenvioNFCe a = primeira.Ultimo();
+    EXPECT_EQ(a.pares, 2);
+    EXPECT_EQ(a.canceladas, 1);
+    EXPECT_EQ(a.enviadas, 1);
+    EXPECT_EQ(a.erros, 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno || ':' || id_status_venda_off FROM "
+                                       "vendas_nfce_off")),
+              QStringLiteral("5:5"));
+    EXPECT_EQ(comptest::errosEsquema(textoNFCe(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = %1")
+                                                   .arg(r.numeroSemRetorno))
+                                         .toUtf8(),
+                                     QStringLiteral("procEventoCancNFe_v1.00.xsd")),
+              QString());
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(aut->enviosDaChave(chaveB), 1);
+    EXPECT_TRUE(aut->autorizada(chaveB));
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM log_vendas_nfce_off")), 2);
+    EXPECT_EQ(documentos(), QStringLiteral("40:CANCELADO:%1 41:FECHADO:%2").arg(r.numeroSemRetorno).arg(r.numero));
+}
+
 // A sale whose answer was lost and whose posting stopped, confirmed again by a program whose send
 // journal is in another folder while the consultation fails: the station's journal in the database
 // holds the document of the same sale, so no second one is sent; the sale goes the contingency way
