@@ -479,6 +479,43 @@ TEST_F(LancamentoNFCe, FalhaDepoisDeAutorizadaCancelaNaHora)
     EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
 }
 
+// The same, the authority refusing that cancellation: the sale is told the document is still
+// authorised and left to the resend, not that it was cancelled; the document and its journal entry
+// stay authorised, and the resend's pass cancels it.
+TEST_F(LancamentoNFCe, FalhaDepoisDeAutorizadaComCancelamentoRecusadoFicaParaOReenvio)
+{
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    Roteiro recusa;
+    recusa.tipo = Roteiro::Tipo::Rejeitar;
+    recusa.servico = "evento";
+    recusa.cStat = 501;
+    recusa.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
+    aut->roteiro(recusa);
+    const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("foi cancelada"))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não pôde ser cancelada agora"))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(recusa.xMotivo)) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave FROM nfce_documentos"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos")), QStringLiteral("AUTORIZADO"));
+    EXPECT_TRUE(aut->autorizada(chave));
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe->Diario().Ler(chave, e));
+    EXPECT_NE(e.Estado, kEstadoCancelado);
+
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar(0);
+    EXPECT_EQ(q.canceladas, 1);
+    EXPECT_EQ(q.erros, 0);
+    EXPECT_EQ(aut->pedidosDe("evento"), 2);
+    EXPECT_FALSE(aut->autorizada(chave));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos")), QStringLiteral("CANCELADO"));
+}
+
 TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
 {
     abrir();

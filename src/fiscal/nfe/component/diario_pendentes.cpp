@@ -109,6 +109,13 @@ bool RIDOzNFe::CancelarPendente(const QString &AChave, const QString &AJustifica
     NotasFiscais().Clear();
     NotasFiscais().LoadFromString(proc);
     Cancelamento(AJustificativa);
+    // an event the authority refused cancels nothing: the entry stays authorised and retained
+    const int cStat = EventoNFe().Evento.Count() > 0 ? EventoNFe().Evento[0].RetInfEvento.cStat : 0;
+    if (cStat != 135 && cStat != 155 && !CstatCancelada(WebServices().Consulta().cStat)) {
+        const QString motivo = EventoNFe().Evento.Count() > 0 ? EventoNFe().Evento[0].RetInfEvento.xMotivo : QString();
+        Falhar(QStringLiteral("A SEFAZ recusou o cancelamento da NF-e de chave ") + AChave + QStringLiteral(": ")
+               + (cStat > 0 ? QString::number(cStat) + QStringLiteral(" - ") + motivo : QStringLiteral("sem resposta")));
+    }
     diario.AtualizarEstado(AChave, kEstadoCancelado);
     return true;
 }

@@ -125,7 +125,8 @@ public:
     // sending is left for later) and gives what became of each.
     QList<TWebServices::TPendenteResolvido> ResolverPendentes();
     // Cancels the authorised document of a journal entry and marks the entry cancelled, which frees
-    // its sale for another number. False when the entry holds no authorised document.
+    // its sale for another number. False when the entry holds no authorised document; a cancellation
+    // the authority refuses raises with its reason and leaves the entry as it was.
     bool CancelarPendente(const QString &AChave, const QString &AJustificativa);
     // The journal of the events ("eventos" inside the send journal's folder), keyed by the digits of
     // the event's Id; an entry closes once its procEventoNFe was saved in the event folder, or by
