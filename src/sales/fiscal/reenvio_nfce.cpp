@@ -130,10 +130,13 @@ LinhaReenvio SemRetornoReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenv
         if (Txt(v.linhas[0][2]).isEmpty() && !c.protocolo.isEmpty())
             Q(db, QStringLiteral("UPDATE vendas1 SET protocolo_nfce = $2, chave_nfce = $3 WHERE numero = $1::integer"),
               {N(a), c.protocolo, chave});
-        // a document the authority already holds as cancelled is not cancelled again
+        // a document the authority already holds as cancelled (by another station's pass whose
+        // recording was lost) is not cancelled again: the component takes its registered event,
+        // which the sale keeps
         QString recusa;
-        const QString evento = c.cancelada ? QString() : CancelarNFCeAutorizada(nfe, xml, &recusa);
-        if (!recusa.isEmpty()) return ErroReenvio(kReenvioErro, recusa);
+        const QString evento = CancelarNFCeAutorizada(nfe, xml, &recusa);
+        // cancelled by an event of another kind the consultation does not give back: closed as before
+        if (!recusa.isEmpty() && !c.cancelada) return ErroReenvio(kReenvioErro, recusa);
         if (!evento.isEmpty())
             Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {N(a), evento});
         Q(db,

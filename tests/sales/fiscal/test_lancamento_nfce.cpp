@@ -13,6 +13,7 @@
 #include "sales/fiscal/conversao_fiscal.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/liquidacao_nfce.h"
 #include "invoicing/numbering/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
 #include "sales/fiscal/reenvio_nfce.h"
@@ -741,14 +742,18 @@ TEST_F(LancamentoNFCe, ReenvioTabelaDeSituacoes)
         bool inutilizado;      // the number's journal row already voided (its CNPJ and series)
         int esperada;          // after the pass
         int eventos, inutilizacoes;
+        bool canceladoAntes = false; // cancelled at the authority by another station's pass, its recording lost
+        bool guardaEvento = false;   // the pass stores the registered cancellation in XML_CANCELADO
     };
     const Caso casos[] = {
-        {"authorised after all: cancelled", true, 1, false, false, 5, 1, 0},
-        {"authorised, marked corrected: cancelled", true, 2, false, false, 5, 1, 0},
+        {"authorised after all: cancelled", true, 1, false, false, 5, 1, 0, false, true},
+        {"authorised, marked corrected: cancelled", true, 2, false, false, 5, 1, 0, false, true},
         {"authorised, cancellation stored: closed", true, 2, true, false, 5, 0, 0},
         {"never arrived: voided", false, 1, false, false, 5, 0, 1},
         {"never arrived, void on record: closed", false, 4, false, true, 5, 0, 0},
         {"concluded: never taken again", true, 5, false, false, 5, 0, 0},
+        {"cancelled by another station's pass whose recording was lost: its event kept, none sent", true, 1, false, false,
+         5, 0, 0, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -781,9 +786,21 @@ TEST_F(LancamentoNFCe, ReenvioTabelaDeSituacoes)
                                       "(SELECT numero_cfe FROM vendas1 WHERE numero = %1)")
                            .arg(a),
                        bancoNFCe());
+        if (c.canceladoAntes) {
+            auto outra = std::make_unique<RIDOzNFe>();
+            configurar(*outra);
+            QString recusa;
+            VendaFiscal::CancelarNFCeAutorizada(
+                *outra, textoNFCe(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE numero = %1").arg(a)), &recusa);
+            ASSERT_EQ(recusa, QString());
+        }
         aut->limparPedidos();
         const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
         EXPECT_EQ(q.erros, 0);
+        const QByteArray cancelado =
+            textoNFCe(QStringLiteral("SELECT COALESCE(xml_cancelado, '') FROM vendas1 WHERE numero = %1").arg(a)).toUtf8();
+        if (c.guardaEvento)
+            EXPECT_EQ(comptest::errosEsquema(cancelado, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
         EXPECT_EQ(contarNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno FROM vendas_nfce_off WHERE "
                                             "numero_venda_sem_retorno = %1")
                                  .arg(a)),
