@@ -1150,3 +1150,44 @@ TEST_F(Macaco, CodigosDigitadosNaPerguntaDoRascunhoSaoRecusadosUmDepoisDoOutro)
     EXPECT_EQ(caixas.maximo, 1);
     relatar();
 }
+
+// A command key of the sale screen typed right behind the Enter of a code no product has, while the
+// code's refusal shows and the focus is still the screen's: the key is the box's, and the screen's
+// command (pulling a conditional, a budget, a service order) does not run behind it, with its own
+// refusal over the code's.
+TEST_F(Macaco, ComandoDaTelaAtrasDeUmaCaixaNaoRodaAtrasDela)
+{
+    for (const char* tecla : {"F4", "F5", "F7"}) {
+        SCOPED_TRACE(tecla);
+        abrirCaixa(true);
+        {
+            qvrtest::CaixasVistas abertura;
+            janela->Executar(QStringLiteral("InclusoDeVendas1"));
+            abertura.Respondidas();
+        }
+        qvrtest::processarEventos();
+        QLineEdit* codigo = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = w->findChild<QLineEdit*>(QStringLiteral("EditCodigoProduto")); l && l->isVisible()) codigo = l;
+        ASSERT_TRUE(codigo);
+        codigo->setFocus();
+        qvrtest::processarEventos();
+        ASSERT_TRUE(codigo->hasFocus());
+        qvrtest::CaixasVistas caixas;
+        // the box stays up until every key is typed: read at once, on a loaded machine it was gone
+        // before the command key came, which the screen then rightly ran
+        caixas.leitor.stop();
+        qvrtest::Balconista balconista(codigo->window()->windowHandle(),
+                                       QStringLiteral("98765 Return %1 ~300").arg(QString::fromLatin1(tecla)));
+        balconista.antesDeFechar = [&] {
+            caixas.leitor.start(20);
+            caixas.Respondidas();
+        };
+        ASSERT_TRUE(balconista.Digitar());
+        caixas.Respondidas();
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Código não encontrado!");
+        EXPECT_EQ(caixas.sobrepostas, 0);
+        EXPECT_TRUE(balconista.abertasAoFim.isEmpty()) << balconista.abertasAoFim.join(u',').toStdString();
+        limpar();
+    }
+}

@@ -185,6 +185,21 @@ void avisarTeclaRecusada(const QKeyEvent* k)
     QCoreApplication::sendEvent(&inerte, &aviso);
 }
 
+// Whether the window of w is blocked by the modal window in front (a box, a dialog run by its
+// loop): neither that window nor one it opened, and, for a window modal to its parents, one of them.
+bool bloqueadaPorModal(const QWidget* w)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!w || !modal) return false;
+    const QWidget* janela = w->window();
+    for (const QWidget* p = janela; p; p = p->parentWidget())
+        if (p == modal) return false;
+    if (modal->windowModality() != Qt::WindowModal) return true;
+    for (const QWidget* p = modal->parentWidget(); p; p = p->parentWidget())
+        if (p->window() == janela) return true;
+    return false;
+}
+
 }  // namespace
 
 bool SegundoDisparo::AdiarExclusao(QObject* receptor, QEvent* evento)
@@ -241,6 +256,16 @@ SegundoDisparo::SegundoDisparo(QObject* receptor, QEvent* evento)
             if (evento->type() == QEvent::KeyPress) avisarTeclaRecusada(k);
             return;
         }
+    }
+    // A shortcut of a window a box or a dialog blocks is that box's key, never the window's: the
+    // toolkit drops the keys of a blocked window, but still fires its commands bound to a field and
+    // what holds it while the focus is there (the box shown, the window manager not yet handing it
+    // the focus), and the command ran behind the box (the sale screen's F4 typed right behind the
+    // Enter of a code no product has pulled a conditional, its refusal over the code's).
+    if (evento->type() == QEvent::Shortcut && bloqueadaPorModal(donoDe(receptor))) {
+        evento->accept();
+        recusado_ = true;
+        return;
     }
     QWidget* janela = JanelaDoDisparo(receptor, evento);
     if (!janela || jaEmCurso(evento)) return;
