@@ -392,8 +392,14 @@ TEST_F(Formas, TheClosingsQuestionAsARealBox)
             platform::setMessageBoxHost(anterior);
         }
         // the closing's mail goes out in the background and says so when sent: its notice is this
-        // case's, not a box over the next case's keys
-        EXPECT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+        // case's, not a box over the next case's keys; asked by the mail's thread while this case's
+        // boxes were real ones, it may come up as a real box while it is waited for (on one core, as
+        // a rule): read with its Enter, or the wait never ends
+        {
+            qvrtest::CaixasVistas doEmail;
+            EXPECT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+            EXPECT_TRUE(doEmail.Respondidas());
+        }
         EXPECT_EQ(vistas.join(u'|'), s(c.vistas));
         EXPECT_EQ(sobrepostas, 0);
         EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s(c.fechado));
