@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -120,9 +121,10 @@ public:
     }
 
 private:
-    // The notices raised in a focus change wait in order and are shown one at a time: one raised
-    // by the next focus change while the one before is still up comes after it is read, not over it
-    // (the loop of the box in front ran the next notice's turn, and box after box piled up).
+    // The notices raised in a focus change wait in order and are shown one at a time, once no box
+    // is up: one raised by the next focus change while the one before is still up, or by the focus
+    // a box took as it came up (a field left, its code refused), comes after that box is read, not
+    // over it (the loop of the box in front ran the notice's turn, and box after box piled up).
     void adiar(const MessageRequest& r)
     {
         adiadas_.push_back(r);
@@ -131,7 +133,8 @@ private:
 
     void mostrarAdiadas()
     {
-        if (mostrandoAdiadas_ || adiadas_.empty()) return;
+        // the box up now brings them once it is answered
+        if (mostrandoAdiadas_ || adiadas_.empty() || abertas_ > 0) return;
         if (g_mudandoFoco > 0) {
             QTimer::singleShot(0, qApp, [this] { mostrarAdiadas(); });
             return;
@@ -147,6 +150,11 @@ private:
 
     bool mostrar(const MessageRequest& r)
     {
+        ++abertas_;
+        const auto fechada = qScopeGuard([this] {
+            if (--abertas_ == 0 && !adiadas_.empty() && !mostrandoAdiadas_)
+                QTimer::singleShot(0, qApp, [this] { mostrarAdiadas(); });
+        });
         QPointer<QWidget> abridor(QApplication::activeWindow());
         // the window it was asked over takes the keys again once it closes, as after the window
         // manager's own hand-over: a code typed right behind the answer reaches its field
@@ -196,6 +204,7 @@ private:
 
     std::deque<MessageRequest> adiadas_;  // the one up first, while it shows
     bool mostrandoAdiadas_ = false;
+    int abertas_ = 0;  // boxes up, one inside another's loop
 };
 
 ConsoleHost g_console;

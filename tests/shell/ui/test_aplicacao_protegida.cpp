@@ -456,6 +456,38 @@ TEST(AplicacaoProtegida, AvisosDeDoisCamposRecusadosAoSairVemUmDepoisDoOutro)
     EXPECT_EQ(caixas.sobrepostas, 0);
 }
 
+// A notice that comes up while a code is typed and not yet left (a desk's warning right after it
+// opens): the box takes the focus from the field, whose leaving refuses the code; that refusal is
+// read once the notice in front is answered, not over it.
+TEST(AplicacaoProtegida, CodigoRecusadoAoSairPorUmAvisoQueAbreVemDepoisDele)
+{
+    JanelaFilhaComLetra j;
+    QLineEdit* campo = j.campo;
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        if (campo->text().isEmpty()) return;
+        campo->clear();
+        platform::MessageRequest r;
+        r.kind = platform::MessageKind::Warning;
+        r.caption = QStringLiteral("Atenção");
+        r.text = QStringLiteral("Código não encontrado!");
+        platform::messageBoxHost()->show(r);
+    });
+    ASSERT_TRUE(j.mostrar());
+    qvrtest::CaixasVistas caixas;
+    j.teclar(Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    QTimer::singleShot(0, &j.principal, [] {
+        platform::MessageRequest r;
+        r.kind = platform::MessageKind::Warning;
+        r.caption = QStringLiteral("verificar!");
+        r.text = QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!");
+        platform::messageBoxHost()->show(r);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caixas.vistas.size() >= 2; }, 5000));
+    EXPECT_TRUE(caixas.Respondidas());
+    EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), "Nenhum Certificado Configurado nos Parametros Gerais!|Código não encontrado!");
+    EXPECT_EQ(caixas.sobrepostas, 0);
+}
+
 // A menu bar's letter pressed while a field whose leaving asks a question holds the focus: the
 // toolkit tells the field it lost the focus to the menu in the middle of opening it, the question's
 // loop closed the menu, and the toolkit went on with the menu it no longer had (the program died).
