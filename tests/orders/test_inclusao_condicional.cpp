@@ -21,8 +21,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <malloc.h>
 
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -583,5 +587,39 @@ TEST_F(InclusaoCondicionalTeste, SemTelaTudoPassaPeloInterlocutor)
     });
     e.Fechar();
 }
+
+// Enter in a cell being typed into: the toolkit's delegate asks for the editor's close on a later
+// turn of the loop, and a refill of the grid with fewer rows frees that editor before the turn comes
+// (the window's deferred frees of what its keys used run first). The close asked for a freed editor
+// is let go; it read the freed editor and the program died (found by the keyboard monkey's seed 598
+// of 300 keys, in the conditional entry). Freed memory is filled so that a read of it fails for sure.
+TEST_F(InclusaoCondicionalTeste, FechamentoPedidoDeUmEditorJaLiberadoNaoOLe)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* grade = new orders::ui::GradeRascunho({QStringLiteral("Código"), QStringLiteral("Produto")}, &janela);
+    grade->DefinirEditaveis({0});
+    auto* fora = new QLineEdit(&janela);
+    l->addWidget(grade);
+    l->addWidget(fora);
+    grade->Preencher(2, [](int r) { return r + 1; }, [](int r, int) { return QString::number(r); });
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    grade->Editar(1, 0);
+    ASSERT_TRUE(grade->Editando());
+    QPointer<QWidget> editor = grade->indexWidget(grade->currentIndex());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->hasFocus());
+    mallopt(M_PERTURB, 0x5a);
+    QTest::keyClick(editor, Qt::Key_Return);  // the delegate's close is now waiting in the loop
+    grade->Preencher(0, [](int) { return 0; }, [](int, int) { return QString(); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    QApplication::processEvents();
+    mallopt(M_PERTURB, 0);
+    EXPECT_EQ(grade->rowCount(), 0);
+}
+
 
 }  // namespace teste_inclusao_condicional

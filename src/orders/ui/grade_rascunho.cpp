@@ -113,6 +113,16 @@ void GradeRascunho::ConfirmarEdicao()
     }
 }
 
+// Enter in a cell has the toolkit's delegate ask for its editor's close on a later turn of the loop; a
+// refill with fewer rows may free that editor first (the window's deferred frees of what its keys used
+// run before the turn): a close asked for an editor that is no longer one of the grid's is let go, as
+// reading it would read freed memory.
+void GradeRascunho::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)
+{
+    if (!editor || !viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).contains(editor)) return;
+    QTableWidget::closeEditor(editor, dica);
+}
+
 int GradeRascunho::ProximaEditavel(int coluna) const
 {
     for (int c = coluna + 1; c < columnCount(); ++c)

@@ -61,6 +61,9 @@ signals:
     // A cell's text was typed (the row's key, the column, the text).
     void celulaDigitada(int chave, int coluna, const QString& texto);
 
+protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+
 private:
     std::set<int> editaveis_;
     bool preenchendo_ = false;
