@@ -728,6 +728,8 @@ TEST_F(Macaco, SairComJanelaPropriaPerguntaAntesDeTerminar)
     auto* fantasia = parametros->findChild<QLineEdit*>(QStringLiteral("emitente_nomefantasia"));
     ASSERT_NE(fantasia, nullptr);
     fantasia->setFocus();
+    // a long run's keys before this may have saved a name of their own: the typing replaces it
+    fantasia->selectAll();
     QTest::keyClicks(fantasia, QStringLiteral("LOJA DO TESTE"));
     const QString descartar = QStringLiteral("As alterações não foram gravadas. Deseja descartá-las?");
     const auto textos = [this] {
