@@ -1085,9 +1085,11 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         abrirCaixa(true);
         QLineEdit* campo = nullptr;
         {
-            // a question of the opening (a draft left behind) answered with its Enter
+            // a question of the opening (a draft left behind) answered with its Enter; the window asks it
+            // once it shows, so its turn comes while the reader is still there
             qvrtest::CaixasVistas abertura;
             janela->Executar(QString::fromLatin1(c.entrada));
+            qvrtest::processarEventos();
             abertura.Respondidas();
         }
         qvrtest::processarEventos();
@@ -1165,6 +1167,7 @@ TEST_F(Macaco, ComandoDaTelaAtrasDeUmaCaixaNaoRodaAtrasDela)
         {
             qvrtest::CaixasVistas abertura;
             janela->Executar(QStringLiteral("InclusoDeVendas1"));
+            qvrtest::processarEventos();
             abertura.Respondidas();
         }
         qvrtest::processarEventos();
