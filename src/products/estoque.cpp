@@ -154,6 +154,8 @@ void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
 {
     // made by the migration (the database's owner): a station only adds rows to it
     if (!funcoes::TabelaExiste(kAuditoria, db)) throw EEstoque(funcoes::MensagemAuditoriaFaltando(kAuditoria));
+    // its columns read now, before the posting's transaction, whose statements then travel together
+    colunasAuditoria(db);
 }
 
 namespace {

@@ -416,6 +416,8 @@ void CancelaTransaction(QSqlDatabase db)
     // and its depth still goes back here, or the next posting on the connection opened again would
     // join a transaction that is no more and never commit.
     const bool aberta = db.isValid() && db.isOpen();
+    // statements a lot sent ahead and never sent whole go with the transaction they opened
+    pgdireto::AbandonarAdiantado(db);
     std::unique_lock<std::mutex> lock(g_txMutex);
     EstadoTransacao& st = g_tx[db.connectionName()];
     if (st.profundidade == 0 || !db.isValid()) {
@@ -452,7 +454,10 @@ bool ConfirmarNoLote(QSqlDatabase db, pgdireto::Lote& lote)
     EstadoTransacao& st = g_tx[db.connectionName()];
     if (st.profundidade != 1 || st.condenada || st.confirmacaoNoLote) return false;
     PGconn* conn = conexaoLibpq(db);
-    if (!conn || PQtransactionStatus(conn) == PQTRANS_INERROR || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return false;
+    // busy with the lot's own statements sent ahead, whose trip the COMMIT then ends
+    if (!conn || PQtransactionStatus(conn) == PQTRANS_INERROR ||
+        (PQtransactionStatus(conn) == PQTRANS_ACTIVE && !lote.Adiantado()))
+        return false;
     lote.Adicionar(QStringLiteral("COMMIT"));
     st.confirmacaoNoLote = true;
     return true;

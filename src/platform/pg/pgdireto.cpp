@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace pgdireto {
 namespace {
@@ -31,9 +32,33 @@ PGconn* handleLibpq(QSqlDatabase& db)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
+// The lots whose statements left ahead (Lote::Adiantar), by their connection: the connection is
+// theirs until they are sent.
+std::mutex g_adiantadosMutex;
+std::map<PGconn*, Lote*> g_adiantados;
+
+void registrarAdiantado(PGconn* conn, Lote* lote)
+{
+    std::lock_guard<std::mutex> lock(g_adiantadosMutex);
+    if (lote)
+        g_adiantados[conn] = lote;
+    else
+        g_adiantados.erase(conn);
+}
+
 PGconn* conexaoLivre(QSqlDatabase& db)
 {
     PGconn* conn = handleLibpq(db);
+    if (conn) {
+        // statements a lot sent ahead on it go first: their trip is ended, as Enviar ends it
+        Lote* adiantado = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_adiantadosMutex);
+            const auto it = g_adiantados.find(conn);
+            if (it != g_adiantados.end()) adiantado = it->second;
+        }
+        if (adiantado) adiantado->Enviar();
+    }
     // A forward query of the SQL layer still reading rows owns the connection.
     if (!conn || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return nullptr;
     return conn;
@@ -271,6 +296,62 @@ void Preparar(QSqlDatabase db, const QString& sql, int parametros)
 
 Lote::Lote(QSqlDatabase db) : m_db(db) {}
 
+Lote::~Lote() { Concluir(); }
+
+Lote::Lote(Lote&& outro) noexcept
+    : m_db(outro.m_db),
+      m_itens(std::move(outro.m_itens)),
+      m_espera(outro.m_espera),
+      m_enquanto(std::move(outro.m_enquanto)),
+      m_conn(std::exchange(outro.m_conn, nullptr)),
+      m_pid(outro.m_pid),
+      m_adiantados(std::exchange(outro.m_adiantados, 0)),
+      m_enviadas(std::move(outro.m_enviadas)),
+      m_falhouEnvio(std::exchange(outro.m_falhouEnvio, false)),
+      m_erroEnvio(std::move(outro.m_erroEnvio))
+{
+    if (m_conn) registrarAdiantado(m_conn, this);
+}
+
+Lote& Lote::operator=(Lote&& outro) noexcept
+{
+    if (this == &outro) return *this;
+    Concluir();
+    m_db = outro.m_db;
+    m_itens = std::move(outro.m_itens);
+    m_espera = outro.m_espera;
+    m_enquanto = std::move(outro.m_enquanto);
+    m_conn = std::exchange(outro.m_conn, nullptr);
+    m_pid = outro.m_pid;
+    m_adiantados = std::exchange(outro.m_adiantados, 0);
+    m_enviadas = std::move(outro.m_enviadas);
+    m_falhouEnvio = std::exchange(outro.m_falhouEnvio, false);
+    m_erroEnvio = std::move(outro.m_erroEnvio);
+    if (m_conn) registrarAdiantado(m_conn, this);
+    return *this;
+}
+
+// What left ahead and was never sent: its trip ended, the answers read and dropped (the statements
+// queued after it are not sent), so the connection leaves the pipeline.
+void Lote::Concluir() noexcept
+{
+    if (!m_conn) return;
+    try {
+        m_itens.erase(m_itens.begin() + static_cast<std::ptrdiff_t>(std::min(m_adiantados, m_itens.size())), m_itens.end());
+        for (Item& it : m_itens) {
+            it.retorno = {};
+            it.bruto = {};
+        }
+        m_enquanto = {};
+        Enviar();
+    } catch (...) {
+    }
+    if (m_conn) {
+        registrarAdiantado(m_conn, nullptr);
+        m_conn = nullptr;
+    }
+}
+
 void Lote::Adicionar(const QString& sql, std::vector<Valor> parametros, Retorno retorno)
 {
     m_itens.push_back({sql, std::move(parametros), std::move(retorno), false, {}});
@@ -406,22 +487,15 @@ PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha,
     return r;
 }
 
-template <typename Item>
-void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res,
-                  std::vector<ResultadoBruto>& brutos, std::chrono::microseconds espera = std::chrono::microseconds(0),
-                  std::function<void()>* enquanto = nullptr)
+// The statements itens[de, ate) sent into the connection's pipeline (entered before), each prepared
+// there first where the connection has not prepared it, `enviados` getting them in order. False
+// when one could not be sent (the ones before it are in the pipeline).
+// (`Enviada`: an item's index and whether its preparation travelled before it.)
+template <typename Item, typename Enviada>
+bool enviarItens(PGconn* conn, const std::vector<Item>& itens, size_t de, size_t ate, std::vector<Enviada>& enviados)
 {
-    if (PQenterPipelineMode(conn) != 1)
-        throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
-                             QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-    struct Enviado {
-        size_t item;
-        bool prepare;
-    };
-    std::vector<Enviado> enviados;
-    enviados.reserve(fim - ini);
     bool falhouEnvio = false;
-    for (size_t k = ini; k < fim && !falhouEnvio; ++k) {
+    for (size_t k = de; k < ate && !falhouEnvio; ++k) {
         const Item& it = itens[k];
         const Textos t(it.parametros);
         const int n = static_cast<int>(t.ponteiros.size());
@@ -447,7 +521,24 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
         }
         enviados.push_back({k, false});
     }
-    const QString erroEnvio = falhouEnvio ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    return !falhouEnvio;
+}
+
+// One trip: itens[ini, fim) sent (the first `jaEnviados` of them left ahead, `enviados` holding
+// them, the pipeline entered then), its Sync, and the answers read in order.
+template <typename Item, typename Enviada>
+void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res,
+                  std::vector<ResultadoBruto>& brutos, std::chrono::microseconds espera, std::function<void()>* enquanto,
+                  std::vector<Enviada> enviados, size_t jaEnviados = 0, bool falhouAntes = false, QString erroAntes = {})
+{
+    if (jaEnviados == 0 && PQenterPipelineMode(conn) != 1)
+        throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
+                             QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    enviados.reserve(fim - ini);
+    bool falhouEnvio = falhouAntes;
+    if (!falhouEnvio) falhouEnvio = !enviarItens(conn, itens, ini + jaEnviados, fim, enviados);
+    const QString erroEnvio =
+        falhouEnvio ? (falhouAntes ? erroAntes : QString::fromUtf8(PQerrorMessage(conn)).trimmed()) : QString();
     std::optional<ErroLote> erro;
     std::exception_ptr erroEnquanto;
     if (PQpipelineSync(conn) != 1) {
@@ -463,7 +554,7 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
             *enquanto = nullptr;
         }
         const auto ate = espera.count() > 0 ? std::chrono::steady_clock::now() + espera : std::chrono::steady_clock::time_point{};
-        for (const Enviado& e : enviados) {
+        for (const Enviada& e : enviados) {
             Resultado linhas;
             bool linhaALinha = false;
             PGresult* r = resultadoDoComando(conn, linhas, linhaALinha, ate);
@@ -514,8 +605,35 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
 
 }  // namespace
 
+void Lote::Adiantar()
+{
+    if (m_falhouEnvio || m_itens.size() <= m_adiantados || m_itens.size() >= kPorViagem) return;
+    if (!m_conn) {
+        if (!m_db.isValid() || !m_db.isOpen()) return;
+        PGconn* conn = conexaoLivre(m_db);
+        if (!conn || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) return;
+        m_conn = conn;
+        m_pid = PQbackendPID(conn);
+        registrarAdiantado(conn, this);
+    }
+    if (!enviarItens(m_conn, m_itens, m_adiantados, m_itens.size(), m_enviadas) || PQflush(m_conn) != 0) {
+        m_falhouEnvio = true;
+        m_erroEnvio = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    }
+    m_adiantados = m_itens.size();
+}
+
 void Lote::Enviar()
 {
+    // what left ahead: its connection, and the statements the trip already holds
+    PGconn* adiantada = std::exchange(m_conn, nullptr);
+    std::vector<Adiantada> enviadas;
+    enviadas.swap(m_enviadas);
+    const size_t jaEnviados = std::exchange(m_adiantados, 0);
+    const bool falhouAntes = std::exchange(m_falhouEnvio, false);
+    QString erroAntes;
+    erroAntes.swap(m_erroEnvio);
+    if (adiantada) registrarAdiantado(adiantada, nullptr);
     std::vector<Item> itens;
     itens.swap(m_itens);
     std::function<void()> enquanto;
@@ -524,19 +642,28 @@ void Lote::Enviar()
         if (enquanto) enquanto();
         return;
     }
-    if (!m_db.isValid() || !m_db.isOpen())
+    if (!adiantada && (!m_db.isValid() || !m_db.isOpen()))
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    // the session the statements went ahead to must still be the connection's: one closed (and
+    // maybe opened again, even at the same address) lost them with its transaction
+    if (adiantada && (!m_db.isValid() || !m_db.isOpen() || handleLibpq(m_db) != adiantada || PQbackendPID(adiantada) != m_pid))
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida antes do fim das instruções."),
+                             QStringLiteral("08006"));
     std::vector<Resultado> res;
     res.reserve(itens.size());
     std::vector<ResultadoBruto> brutos(itens.size());
-    if (PGconn* conn = conexaoLivre(m_db)) {
+    if (PGconn* conn = adiantada ? adiantada : conexaoLivre(m_db)) {
         for (size_t i = 0; i < itens.size(); i += kPorViagem) {
             const size_t fim = std::min(itens.size(), i + kPorViagem);
             if (g_observador || g_observadorEnvio) {
                 MesmaViagem viagem;
                 for (size_t k = i; k < fim; ++k) observar(itens[k].sql, itens[k].parametros, itens[k].preparado);
             }
-            enviarViagem(conn, itens, i, fim, res, brutos, m_espera, &enquanto);
+            if (i == 0 && adiantada)
+                enviarViagem(conn, itens, i, fim, res, brutos, m_espera, &enquanto, std::move(enviadas), jaEnviados,
+                             falhouAntes, erroAntes);
+            else
+                enviarViagem(conn, itens, i, fim, res, brutos, m_espera, &enquanto, std::vector<Adiantada>{});
         }
     } else {
         if (enquanto) enquanto();
@@ -550,6 +677,26 @@ void Lote::Enviar()
         if (itens[i].bruto) itens[i].bruto(brutos[i]);
         else if (itens[i].retorno) itens[i].retorno(res[i]);
     }
+}
+
+void Lote::Abandonar() noexcept
+{
+    Concluir();
+    m_itens.clear();
+    m_enquanto = {};
+}
+
+void AbandonarAdiantado(QSqlDatabase db) noexcept
+{
+    PGconn* conn = db.isValid() && db.isOpen() ? handleLibpq(db) : nullptr;
+    if (!conn) return;
+    Lote* adiantado = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_adiantadosMutex);
+        const auto it = g_adiantados.find(conn);
+        if (it != g_adiantados.end()) adiantado = it->second;
+    }
+    if (adiantado) adiantado->Abandonar();
 }
 
 bool AceitaLibpq(QSqlDatabase db)

@@ -87,6 +87,13 @@ public:
     static constexpr size_t kPorViagem = 250;
 
     explicit Lote(QSqlDatabase db);
+    // A lot whose statements left ahead (Adiantar) and was never sent ends their trip as it goes, its
+    // answers read and dropped, so the connection takes statements again.
+    ~Lote();
+    Lote(Lote&& outro) noexcept;
+    Lote& operator=(Lote&& outro) noexcept;
+    Lote(const Lote&) = delete;
+    Lote& operator=(const Lote&) = delete;
     void Adicionar(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
     // As ExecutaPreparado: prepared on the connection once (the prepare travels in the same trip).
     void AdicionarPreparado(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
@@ -102,6 +109,17 @@ public:
     // by Enviar once the trip's answers are in (the connection idle again). A lot with nothing queued,
     // or on a connection libpq cannot take, runs it before its statements.
     void EnquantoEspera(std::function<void()> trabalho) { m_enquanto = std::move(trabalho); }
+    // What is queued so far leaves now, ahead of the rest of the same trip: the server runs it while
+    // the caller makes the statements that follow, and Enviar sends those and ends the trip (one
+    // trip, the same statements in the same order, their answers read there). Until then the
+    // connection belongs to the lot: a statement another call sends through this layer on it first
+    // has the lot sent. A lot too long for one trip, or on a connection libpq cannot take or that is
+    // busy, keeps its statements for Enviar.
+    void Adiantar();
+    // Whether statements of the lot left ahead and wait for Enviar.
+    bool Adiantado() const { return m_conn != nullptr; }
+    // Drops what is queued; the statements that left ahead end their trip, their answers dropped.
+    void Abandonar() noexcept;
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.
     void Enviar();
@@ -114,14 +132,30 @@ private:
         bool preparado = false;
         RetornoBruto bruto;
     };
+    // A statement that left ahead: its item, and whether its preparation travelled before it.
+    struct Adiantada {
+        size_t item;
+        bool prepare;
+    };
+    void Concluir() noexcept;
     QSqlDatabase m_db;
     std::vector<Item> m_itens;
     std::chrono::microseconds m_espera{0};
     std::function<void()> m_enquanto;
+    // The statements that left ahead: the first m_adiantados of m_itens, on m_conn, in its pipeline.
+    ::pg_conn* m_conn = nullptr;
+    int m_pid = 0;  // the server process of the session they went to
+    size_t m_adiantados = 0;
+    std::vector<Adiantada> m_enviadas;
+    bool m_falhouEnvio = false;
+    QString m_erroEnvio;
 };
 
 // Whether the connection's driver hands a libpq connection.
 bool AceitaLibpq(QSqlDatabase db);
+// A lot's statements sent ahead on the connection (Lote::Adiantar) and not sent yet: dropped, their
+// trip ended, so that what the SQL layer sends next (a ROLLBACK) finds the connection free.
+void AbandonarAdiantado(QSqlDatabase db) noexcept;
 // Whether the connection is one libpq takes, idle and outside any transaction.
 bool ForaDeTransacao(QSqlDatabase db);
 // The reads of a run made while it lives see one picture of the rows (a read-only repeatable-read

@@ -1595,6 +1595,9 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     }
     GravarVeiculo(s, &s.fila);
     if (!numerada) Descarregar(s);
+    // the transaction's opening and the header leave now: the server writes them while the lines,
+    // the receivables and the stock moves are made, all in the same trip
+    s.fila.Adiantar();
     GravarLoteDaVenda(s);
 
     Passo(s, "itens");

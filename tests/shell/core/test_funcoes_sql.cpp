@@ -386,6 +386,103 @@ TEST_F(FuncoesSql, TheCommitTravelsWithTheLastTripAndARefusalOnTheServerSkipsIt)
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 
+// Statements a posting's lot sends ahead run on the server while the caller queues the rest, all in
+// one trip with its COMMIT, the answers handed over in order (also after the lot moved); one of them
+// that fails fails the trip there, nothing kept; a lot that goes without being sent (the caller
+// failed) ends its trip and the transaction is undone; a statement sent meanwhile on the connection
+// has the lot sent first.
+TEST_F(FuncoesSql, StatementsSentAheadRunWhileTheRestIsQueuedInTheSameTrip)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("sql_adiantado"), &bancoVazio());
+    const auto mantida = [&](int chave) {
+        return ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 74 "
+                                       "AND objid = %1 AND granted").arg(chave),
+                        {}, outra)
+            .toInt();
+    };
+    const auto esperarMantida = [&](int chave) {
+        for (int i = 0; i < 250 && mantida(chave) == 0; ++i) QThread::msleep(20);
+        return mantida(chave);
+    };
+    QStringList respostas;
+    int vistaAntes = 0;
+    bool confirmou = false;
+    const int viagens = qvrtest::Viagens(db(), [&] {
+        EmTransacao(
+            db(),
+            [&](pgdireto::Lote& inicio) {
+                FilaNoLote(inicio, 74, {9});
+                inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (60) RETURNING codigo::text"), {},
+                                 [&](const pgdireto::Resultado& r) { respostas << r.linhas.at(0).at(0).value_or(QString()); });
+                inicio.Adiantar();
+                EXPECT_TRUE(inicio.Adiantado());
+                vistaAntes = esperarMantida(9);  // the server took the queue's lock before the rest left
+                pgdireto::Lote lote = std::move(inicio);
+                EXPECT_FALSE(inicio.Adiantado());
+                lote.AdicionarPreparado(QStringLiteral("INSERT INTO produtos (codigo) VALUES ($1::bigint) RETURNING codigo::text"),
+                                        {QStringLiteral("61")},
+                                        [&](const pgdireto::Resultado& r) { respostas << r.linhas.at(0).at(0).value_or(QString()); });
+                confirmou = ConfirmarNoLote(db(), lote);
+                lote.Enviar();
+                EXPECT_FALSE(lote.Adiantado());
+            },
+            3, Isolamento::LeituraConfirmada);
+    });
+    EXPECT_EQ(vistaAntes, 1);
+    EXPECT_TRUE(confirmou);
+    EXPECT_EQ(viagens, 1);
+    EXPECT_EQ(respostas, (QStringList{QStringLiteral("60"), QStringLiteral("61")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (60, 61)")), 2);
+    EXPECT_EQ(mantida(9), 0);
+
+    const QString guarda = QStringLiteral("SELECT CASE WHEN count(*) > 0 THEN %1 END FROM produtos WHERE codigo = 60")
+                               .arg(SqlRecusa(QStringLiteral("repetido"), QStringLiteral("min(codigo)")));
+    struct Caso {
+        const char* nome;
+        bool guardaAdiantada, falhaDoChamador, outraInstrucao;
+    } casos[] = {{"a statement sent ahead is refused", true, false, false},
+                 {"the caller fails after sending ahead", false, true, false},
+                 {"another statement on the connection meanwhile", false, true, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        int vista = -1;
+        std::optional<std::pair<QString, QString>> recusa;
+        try {
+            EmTransacao(
+                db(),
+                [&](pgdireto::Lote& inicio) {
+                    inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (62)"));
+                    if (c.guardaAdiantada) inicio.Adicionar(guarda);
+                    inicio.Adiantar();
+                    inicio.Adicionar(QStringLiteral("INSERT INTO produtos (codigo) VALUES (63)"));
+                    if (c.outraInstrucao)
+                        // the lot leaves first, whole: this one sees what it wrote
+                        vista = pgdireto::Executa(db(), QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (62, 63)"))
+                                    .linhas.at(0).at(0).value_or(QString()).toInt();
+                    if (c.falhaDoChamador) throw std::runtime_error("falha do chamador");
+                    ConfirmarNoLote(db(), inicio);
+                    try {
+                        inicio.Enviar();
+                    } catch (const EDatabaseError& e) {
+                        recusa = RecusaDoServidor(e);
+                        throw;
+                    }
+                },
+                3, Isolamento::LeituraConfirmada);
+            ADD_FAILURE() << "a posting that failed went through";
+        } catch (const std::exception&) {
+        }
+        if (c.guardaAdiantada) {
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->first, QStringLiteral("repetido"));
+        }
+        if (c.outraInstrucao) EXPECT_EQ(vista, 2);
+        EXPECT_EQ(ProfundidadeTransacao(db()), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (62, 63)")), 0);
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
 TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
 {
     ExecuteSQL(QStringLiteral("CREATE TABLE temp1 (a INTEGER); CREATE TABLE temp2 (a INTEGER)"), db());
