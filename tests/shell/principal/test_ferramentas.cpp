@@ -101,19 +101,20 @@ TEST(Ferramentas, CicloSngpcEFalhaNoMeioNaoMudaNada)
                               "parametros_nota WHERE estacao = 1 AND loja = 1)"));
     apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) SELECT 2, 1 WHERE NOT EXISTS (SELECT 1 FROM "
                               "parametros_nota WHERE estacao = 2 AND loja = 1)"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'F' WHERE loja = 1"));
     apoio::sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
     EXPECT_EQ(TextoAvisoSngpc(apoio::db()), QStringLiteral("Hoje é o dia para efetuar a transmissão do SNGPC!"));
-    AbrirInventario(apoio::db(), 1, QDate::currentDate());
+    EXPECT_EQ(AbrirInventario(apoio::db(), 1, 1, QDate::currentDate()), QString());
     EXPECT_EQ(LerInventario(apoio::db(), 2, 1).situacao, QStringLiteral("A"));  // every station of the store
     EXPECT_EQ(TextoAvisoSngpc(apoio::db()), QStringLiteral("Faltam 7 dias para transmissão do SNGPC!"));
     apoio::sql(QStringLiteral("INSERT INTO vendas1_sngpc DEFAULT VALUES"));
     // A failure midway (a sequence that is missing) leaves everything as it was.
     qvrtest::comoAdministrador(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq RENAME TO entrada2_sngpc_pk_seq_x"), apoio::db());
-    EXPECT_THROW(FecharInventario(apoio::db(), 1, true), std::exception);
+    EXPECT_THROW(FecharInventario(apoio::db(), 1, 1, true, LerInventario(apoio::db(), 1, 1)), std::exception);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendas1_sngpc")).toInt(), 1);
     EXPECT_EQ(LerInventario(apoio::db(), 1, 1).situacao, QStringLiteral("A"));
     qvrtest::comoAdministrador(QStringLiteral("ALTER SEQUENCE entrada2_sngpc_pk_seq_x RENAME TO entrada2_sngpc_pk_seq"), apoio::db());
-    FecharInventario(apoio::db(), 1, false);
+    EXPECT_EQ(FecharInventario(apoio::db(), 1, 1, false, LerInventario(apoio::db(), 1, 1)), QString());
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendas1_sngpc")).toInt(), 0);
     EXPECT_EQ(LerInventario(apoio::db(), 2, 1).situacao, QStringLiteral("F"));
     apoio::sql(QStringLiteral("INSERT INTO vendas1_sngpc DEFAULT VALUES"));
@@ -124,6 +125,66 @@ TEST(Ferramentas, CicloSngpcEFalhaNoMeioNaoMudaNada)
     EXPECT_FALSE(ConfereSenhaSngpc(QStringLiteral("farma12"), guardada));
     EXPECT_TRUE(ConfereSenhaSngpc(QStringLiteral("antiga"), QStringLiteral("antiga")));
     EXPECT_FALSE(ConfereSenhaSngpc(QString(), QString()));
+}
+
+// Each command reads the state before its questions and password; what another station did
+// meanwhile is found again under the store's rows: the inventory is not opened twice, and a closing
+// answered late neither deletes the lines another station's closing kept nor empties the period
+// opened after it.
+TEST(Ferramentas, AberturaEFechamentoDeOutraEstacaoNaoSeRepetem)
+{
+    for (int estacao : {1, 2})
+        apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) SELECT %1, 1 WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "parametros_nota WHERE estacao = %1 AND loja = 1)")
+                       .arg(estacao));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'F', inventario_confirmado = 'N' WHERE loja = 1"));
+    apoio::sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+    apoio::sql(QStringLiteral("DELETE FROM inventario"));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("estacao2"));
+    const QDate hoje = QDate::currentDate();
+    const auto aberturas = [] {
+        return apoio::valor(QStringLiteral("SELECT count(*) FROM log_transmissao_sngpc WHERE mensagem = 'INVENTARIO ABERTO "
+                                           "PARA LANÇAMENTOS'"))
+            .toInt();
+    };
+    const auto linhas = [] {
+        return apoio::valor(QStringLiteral("SELECT coalesce(string_agg(lote, ',' ORDER BY lote), '') FROM inventario")).toString();
+    };
+    const auto contar = [](const QString& lote) {
+        apoio::sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade) VALUES ('1234567890123', '%1', 5)").arg(lote));
+    };
+
+    // Both read it closed; station 2 opens first.
+    EXPECT_EQ(LerInventario(apoio::db(), 1, 1).situacao, QStringLiteral("F"));
+    EXPECT_EQ(AbrirInventario(outra, 2, 1, hoje), QString());
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET inventario_confirmado = 'S' WHERE loja = 1"));
+    EXPECT_EQ(AbrirInventario(apoio::db(), 1, 1, hoje), QStringLiteral("ATENÇÃO! inventário já esta aberto."));
+    EXPECT_EQ(aberturas(), 1);
+    EXPECT_EQ(LerInventario(apoio::db(), 1, 1).confirmado, QStringLiteral("S"));
+
+    // Both read it open; station 2 closes keeping the lines, station 1's "delete" comes after.
+    contar(QStringLiteral("L1"));
+    EstadoInventario lido = LerInventario(apoio::db(), 1, 1);
+    EXPECT_EQ(FecharInventario(outra, 2, 1, false, LerInventario(outra, 2, 1)), QString());
+    EXPECT_EQ(FecharInventario(apoio::db(), 1, 1, true, lido), QStringLiteral("ATENÇÃO! inventário já esta fechado."));
+    EXPECT_EQ(linhas(), QStringLiteral("L1"));
+
+    // Station 1 reads it open; station 2 closes it, opens the next period and counts a line.
+    EXPECT_EQ(AbrirInventario(outra, 2, 1, hoje), QString());
+    lido = LerInventario(apoio::db(), 1, 1);
+    EXPECT_EQ(FecharInventario(outra, 2, 1, true, LerInventario(outra, 2, 1)), QString());
+    EXPECT_EQ(AbrirInventario(outra, 2, 1, hoje), QString());
+    contar(QStringLiteral("L2"));
+    EXPECT_EQ(FecharInventario(apoio::db(), 1, 1, true, lido),
+              QStringLiteral("O inventário foi fechado e aberto de novo em outra estação enquanto esta operação aguardava: "
+                             "nada foi apagado. Confira o inventário e feche-o de novo, se for o caso."));
+    EXPECT_EQ(linhas(), QStringLiteral("L2"));
+    EXPECT_EQ(LerInventario(apoio::db(), 1, 1).situacao, QStringLiteral("A"));
+
+    // Read again, the closing goes through.
+    EXPECT_EQ(FecharInventario(apoio::db(), 1, 1, true, LerInventario(apoio::db(), 1, 1)), QString());
+    EXPECT_EQ(linhas(), QString());
+    EXPECT_EQ(LerInventario(outra, 2, 1).situacao, QStringLiteral("F"));
 }
 
 namespace {

@@ -11,6 +11,10 @@
 
 namespace shell {
 
+namespace {
+const QString kAberturaInventario = QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS");
+}  // namespace
+
 bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje)
 {
     bool tomou = false;
@@ -67,17 +71,39 @@ int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente
 EstadoInventario LerInventario(QSqlDatabase db, int estacao, int loja)
 {
     QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT coalesce(SITUACAO_INVENTARIO, ''), coalesce(INVENTARIO_CONFIRMADO, 'N') FROM "
-                                       "parametros_nota WHERE estacao = :wE AND loja = :wL"),
-                     {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}});
+    funcoes::Executa(q, QStringLiteral("SELECT coalesce(SITUACAO_INVENTARIO, ''), coalesce(INVENTARIO_CONFIRMADO, 'N'), "
+                                       "(SELECT coalesce(max(pk), 0) FROM LOG_TRANSMISSAO_SNGPC WHERE inventario = 'S' AND "
+                                       "mensagem = :pM) FROM parametros_nota WHERE estacao = :wE AND loja = :wL"),
+                     {{QStringLiteral(":wE"), estacao},
+                      {QStringLiteral(":wL"), loja},
+                      {QStringLiteral(":pM"), kAberturaInventario}});
     EstadoInventario e;
-    if (q.next()) e = {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+    if (q.next()) e = {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toInt()};
     return e;
 }
 
-void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje)
+namespace {
+
+// The store's rows held until the commit, then the station's state as it stands now.
+EstadoInventario travarInventario(QSqlDatabase db, int estacao, int loja)
 {
+    funcoes::ExecuteSQL(QStringLiteral("SELECT estacao FROM parametros_nota WHERE loja = :wL ORDER BY estacao FOR UPDATE"),
+                        {{QStringLiteral(":wL"), loja}}, db);
+    return LerInventario(db, estacao, loja);
+}
+
+}  // namespace
+
+QString AbrirInventario(QSqlDatabase db, int estacao, int loja, const QDate& hoje)
+{
+    QString recusa;
     funcoes::EmTransacao(db, [&] {
+        recusa.clear();
+        const EstadoInventario agora = travarInventario(db, estacao, loja);
+        if (agora.situacao == QLatin1String("A")) {
+            recusa = QStringLiteral("ATENÇÃO! inventário já esta aberto.");
+            return;
+        }
         funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET SITUACAO_INVENTARIO = 'A', INVENTARIO_CONFIRMADO = "
                                            "'N' WHERE loja = :wL"),
                             {{QStringLiteral(":wL"), loja}}, db);
@@ -86,14 +112,28 @@ void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje)
                                            "inventario) VALUES (:pD, :pD, :pD, :pP, :pM, 'S', 'S', :pM, 'S')"),
                             {{QStringLiteral(":pD"), hoje},
                              {QStringLiteral(":pP"), hoje.addDays(7)},
-                             {QStringLiteral(":pM"), QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS")}},
+                             {QStringLiteral(":pM"), kAberturaInventario}},
                             db);
     });
+    return recusa;
 }
 
-void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario)
+QString FecharInventario(QSqlDatabase db, int estacao, int loja, bool deletarInventario, const EstadoInventario& lido)
 {
+    QString recusa;
     funcoes::EmTransacao(db, [&] {
+        recusa.clear();
+        const EstadoInventario agora = travarInventario(db, estacao, loja);
+        if (agora.situacao == QLatin1String("F")) {
+            recusa = QStringLiteral("ATENÇÃO! inventário já esta fechado.");
+            return;
+        }
+        // closed and opened again elsewhere: the lines and movements now are another period's
+        if (agora.abertura != lido.abertura) {
+            recusa = QStringLiteral("O inventário foi fechado e aberto de novo em outra estação enquanto esta operação "
+                                    "aguardava: nada foi apagado. Confira o inventário e feche-o de novo, se for o caso.");
+            return;
+        }
         if (deletarInventario)
             funcoes::ExecuteSQL(QStringLiteral("delete from inventario"), db);
         else
@@ -113,6 +153,7 @@ void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario)
         if (deletarInventario) numeros += QStringLiteral(", setval('inventario_pk_seq', 1, false)");
         funcoes::ExecuteSQL(numeros, db);
     });
+    return recusa;
 }
 
 bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada)

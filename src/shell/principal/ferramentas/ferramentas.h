@@ -31,10 +31,15 @@ int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente
 struct EstadoInventario {
     QString situacao;    // "A" open, "F" closed, empty: never opened
     QString confirmado;  // "S" / "N"
+    int abertura = 0;    // the log row of the latest opening (0: none), telling one open period from the next
 };
 EstadoInventario LerInventario(QSqlDatabase db, int estacao, int loja);
-void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje);
-void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario);
+// Opening and closing read the station's state again under the store's rows' lock, after the
+// command's questions: found open (opening) or closed (closing) meanwhile at another station, or a
+// closing whose period (`lido`, read before the questions) was closed and opened again, writes
+// nothing and returns the text that says why; an empty text is done.
+QString AbrirInventario(QSqlDatabase db, int estacao, int loja, const QDate& hoje);
+QString FecharInventario(QSqlDatabase db, int estacao, int loja, bool deletarInventario, const EstadoInventario& lido);
 // The SNGPC password (stored protected; an old clear value is still compared).
 bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada);
 // No SNGPC password stored (a new installation): nothing typed can match, so the operation says

@@ -430,8 +430,12 @@ void TFrmMenu::registrarComandosDoEstoque()
             funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
             return;
         }
-        AbrirInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), QDate::currentDate());
+        const QString recusa = AbrirInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada(), QDate::currentDate());
         dm_->ParametrosNFE().Abrir(dm_->Conexao(), dm_->Estacao());
+        if (!recusa.isEmpty()) {
+            funcoes::Aviso(recusa);
+            return;
+        }
         // the opening sets the next transmission's day: the background's notice counts to it
         aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
         funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
@@ -451,7 +455,11 @@ void TFrmMenu::registrarComandosDoEstoque()
             return;
         }
         const bool deletar = funcoes::Pergunta(QStringLiteral("Deseja deletar o inventário?"));
-        FecharInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), deletar);
+        const QString recusa = FecharInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada(), deletar, e);
+        if (!recusa.isEmpty()) {
+            funcoes::Aviso(recusa);
+            return;
+        }
         funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
     };
     // The SNGPC forms behind the inventory state and the password.
