@@ -262,18 +262,29 @@ void ExcluirCheque(QSqlDatabase db, const Cheque& c)
             .isValid();
     };
     // a delete whose commit's answer was lost finds the cheque gone: done, as a cheque deleted
-    // meanwhile is; only one still there, settled, is refused
+    // meanwhile is; only one still there, settled or corrected at another station since the desk
+    // read it (the clerk chose to delete what the list shows, not what the other station typed),
+    // is refused
     int excluidos = 0;
     funcoes::EmTransacaoConferida(
         db,
         [&] {
             QSqlQuery q(db);
-            funcoes::Executa(q, QStringLiteral("DELETE FROM cheque WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
-                             {{QStringLiteral(":pPk"), c.pk}});
+            funcoes::Executa(q,
+                             QStringLiteral("DELETE FROM cheque WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S' AND "
+                                            "(COALESCE(CAST(:pVersao AS TEXT), '') = '' OR md5(cheque::text) = :pVersao)"),
+                             {{QStringLiteral(":pPk"), c.pk}, {QStringLiteral(":pVersao"), c.versao}});
             excluidos = q.numRowsAffected();
         },
         [&] { return !existe(); }, 5, funcoes::Isolamento::LeituraConfirmada);
-    if (excluidos != 1 && existe()) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
+    if (excluidos == 1 || !existe()) return;
+    const QVariant baixa = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(baixa, 'N') FROM cheque WHERE pk = :pPk"),
+                                             {{QStringLiteral(":pPk"), c.pk}}, db);
+    if (!baixa.isValid()) return;
+    if (baixa.toString() == QLatin1String("S"))
+        throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
+    throw ECheque(nomeDoCheque(c) + QStringLiteral(" foi alterado em outra estação desde que o período foi carregado; "
+                                                   "carregue o período novamente. Nada foi excluído."));
 }
 
 shell::ConfigPesquisa PesquisaCheques()

@@ -60,7 +60,8 @@ void Estornar(QSqlDatabase db, Cheque& c);
 // without a date, "Impossivel Alterar - Cheque já Baixado" for a settled one; a correction of a
 // cheque changed at another station since it was read is refused by name, nothing written.
 int GravarCheque(QSqlDatabase db, Cheque& c);
-// Deletes a hand-registered cheque; ECheque "Impossivel Excluir - Cheque já Baixado!" when settled.
+// Deletes a hand-registered cheque; ECheque "Impossivel Excluir - Cheque já Baixado!" when settled,
+// and, naming it, when it was corrected at another station since it was read (nothing deleted).
 void ExcluirCheque(QSqlDatabase db, const Cheque& c);
 
 }  // namespace Cheques

@@ -184,6 +184,44 @@ TEST(BaixaCheques, CorrecaoSoSobreOChequeComoFoiLido)
               "ANA LUCIA:35.00:SEGUNDA");
 }
 
+// A hand-registered cheque changed at another station after the desk read the period: the desk's
+// delete from its old list is refused and the cheque stays as the other station left it (corrected:
+// named as changed; settled: as settled); read again, a corrected one is deleted.
+TEST(BaixaCheques, ExclusaoDeUmaListaAntigaNaoApagaOQueOutraEstacaoMudou)
+{
+    const struct {
+        const char* nome;
+        const char* mudanca;
+        const char* recusa;
+        const char* depois;
+    } casos[] = {{"corrigido", "UPDATE cheque SET valor = 35.00 WHERE pk = 7393",
+                  "O cheque Nº 53 foi alterado em outra estação desde que o período foi carregado; carregue o período "
+                  "novamente. Nada foi excluído.",
+                  "N:35.00"},
+                 {"baixado", "UPDATE cheque SET baixa = 'S', data_baixa = '2026-04-20' WHERE pk = 7393",
+                  "Impossivel Excluir - Cheque já Baixado!", "S:33.00"}};
+    const QDate dia(2026, 4, 19);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cheque WHERE pk = 7393; INSERT INTO cheque (pk, vencimento, valor, "
+                                           "numero_cheque, baixa, titular) VALUES (7393, '2026-04-19', 33.00, 53, 'N', 'RUI')"),
+                            bancoCheque());
+        const Cheque lido = *acharCheque(CarregarPeriodo(bancoCheque(), dia, dia), Origem::Cadastro, 53);
+        funcoes::ExecuteSQL(QString::fromLatin1(caso.mudanca), bancoCheque());
+        try {
+            ExcluirCheque(bancoCheque(), lido);
+            ADD_FAILURE() << "aceito";
+        } catch (const ECheque& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(caso.recusa));
+        }
+        EXPECT_EQ(textoCheque(QStringLiteral("SELECT baixa || ':' || valor FROM cheque WHERE pk = 7393")), caso.depois);
+    }
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE cheque SET baixa = 'N', data_baixa = NULL WHERE pk = 7393"), bancoCheque());
+    const Cheque relido = *acharCheque(CarregarPeriodo(bancoCheque(), dia, dia), Origem::Cadastro, 53);
+    EXPECT_NO_THROW(ExcluirCheque(bancoCheque(), relido));
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT count(*) FROM cheque WHERE pk = 7393")), "0");
+}
+
 // Station A read the period with a cheque settled; station B (a connection of its own) reversed
 // that settlement and settled the cheque again on another day. A's reversal from its old list is
 // refused naming the settlement B made, which stays, for each origin; one B only reversed is told
