@@ -48,7 +48,7 @@ TEST(Definicoes, ContagensPorArquivo)
         int colunas;
     };
     const Caso casos[] = {
-        {"vendas.tbl", 38, 584}, {"caixa.tbl", 14, 252}, {"financeiro.tbl", 23, 329},
+        {"vendas.tbl", 38, 584}, {"caixa.tbl", 14, 252}, {"financeiro.tbl", 23, 330},
         {"produtos.tbl", 36, 406}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 286}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;

@@ -434,12 +434,15 @@ void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
                            .arg(nomeDocumentoEstorno(quitada, "documento")));
     }
     // A part paid gives back the amount its own batch line paid: the payable's tmp_parcial holds only
-    // the latest part, which a later batch, reversed first, already gave back.
+    // the latest part, which a later batch, reversed first, already gave back. Its due date goes
+    // back to the one its line kept (a line of an older release kept none: the date stays).
     funcoes::ExecuteSQL(
         QStringLiteral("UPDATE pagar p SET "
                        "valor = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN COALESCE(p.valor, 0) + CASE WHEN "
                        "m.tipo_rec_parc = 'P' THEN COALESCE(m.valor, 0) ELSE COALESCE(p.tmp_parcial, 0) END ELSE p.valor "
                        "END, "
+                       "vencimento = CASE WHEN COALESCE(p.pago, 'N') <> 'S' AND m.tipo_rec_parc = 'P' THEN "
+                       "COALESCE(m.ant_vencimento, p.vencimento) ELSE p.vencimento END, "
                        "tmp_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_parcial END, "
                        "tmp_venc_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_venc_parcial END, "
                        "data_pagto = CASE WHEN p.pago = 'S' THEN NULL ELSE p.data_pagto END, "

@@ -197,9 +197,11 @@ void inserirLinhaCaixa(QSqlDatabase db, int movimento, const PedidoPagamento& p,
 void inserirDocumentoPago(QSqlDatabase db, int lote, const Financeiro::ContaMarcada& c)
 {
     funcoes::ExecuteSQL(
-        QStringLiteral("INSERT INTO pagamentos2 (lancamento, documento, abc, valor, tipo_rec_parc, lanc_pagar) VALUES "
-                       "(:pLote, :pDoc, :pAbc, :pValor, :pTipo, :pPagar)"),
+        QStringLiteral("INSERT INTO pagamentos2 (lancamento, documento, abc, valor, tipo_rec_parc, lanc_pagar, "
+                       "ant_vencimento) VALUES (:pLote, :pDoc, :pAbc, :pValor, :pTipo, :pPagar, :pVenc)"),
         {{QStringLiteral(":pLote"), lote},
+         // the due date as shown, which the lock found the payable still has: the reversal puts it back
+         {QStringLiteral(":pVenc"), c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant(QMetaType(QMetaType::QDate))},
          {QStringLiteral(":pDoc"), c.documento},
          {QStringLiteral(":pAbc"), c.abc},
          {QStringLiteral(":pValor"), moedaPagamento(Financeiro::ValorPagoConta(c))},

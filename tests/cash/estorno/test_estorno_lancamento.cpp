@@ -503,8 +503,9 @@ protected:
                             {{QStringLiteral(":e"), kHojeRec.addDays(-30)}, {QStringLiteral(":v"), kHojeRec}},
                             conexaoRec());
     }
-    // A batch paying `parcial` of the payable in cash (zero: the rest in full); its number.
-    int pagar(Currency parcial)
+    // A batch paying `parcial` of the payable in cash (zero: the rest in full), the rest falling due
+    // on `novoVencimento` when given; its number.
+    int pagar(Currency parcial, std::optional<QDate> novoVencimento = std::nullopt)
     {
         using namespace PagamentoContas;
         EscolhaPagar e;
@@ -512,12 +513,16 @@ protected:
         if (parcial.isZero())
             e.BaixarTotal(0);
         else
-            e.BaixarParcial(0, parcial);
+            e.BaixarParcial(0, parcial, novoVencimento);
         PedidoPagamento p = pedidoPagamento(e.Contas());
         p.formas.dinheiro = C("100,00");
         return PagarContas(conexaoRec(), p);
     }
     QStringList conta() { return linhasEstorno(QStringLiteral("SELECT pago, valor FROM pagar WHERE documento = 303")); }
+    QString vencimento()
+    {
+        return valorRec(QStringLiteral("SELECT vencimento FROM pagar WHERE documento = 303")).toDate().toString(Qt::ISODate);
+    }
 };
 
 // The connection falls as a reversal's commit is answered, the server having committed it: the
@@ -555,27 +560,39 @@ TEST_F(EstornoPagamentoParteTeste, UmEstornoCujaRespostaDoCommitSePerdeEhDadoCom
               (QStringList{QStringLiteral("S"), QStringLiteral("S")}));
 }
 
-// The later batch reversed first: each reversal gives back what its own batch paid, so the payable
-// ends as it began.
+// The later batch reversed first: each reversal gives back what its own batch paid, and the due
+// date the part had before it (a part paid with a new due date), so the payable ends as it began.
 TEST_F(EstornoPagamentoParteTeste, DoisPagamentosEstornadosDoUltimo)
 {
-    // The payable after each batch; 0 pays the rest in full.
+    // The payable after each batch; 0 pays the rest in full; the new due dates, in days from today
+    // (0: none given).
     const struct {
         const char* nome;
         const char* segundo;
         const char* depois;
-    } casos[] = {{"parcial e parcial", "20,00", "N|50.00"}, {"parcial e o resto", "0", "S|70.00"}};
+        int venc1, venc2;
+    } casos[] = {{"parcial e parcial", "20,00", "N|50.00", 0, 0},
+                 {"parcial e o resto", "0", "S|70.00", 0, 0},
+                 {"parcial e parcial com novos vencimentos", "20,00", "N|50.00", 30, 60},
+                 {"parcial com novo vencimento e parcial sem", "20,00", "N|50.00", 30, 0},
+                 {"parcial com novo vencimento e o resto", "0", "S|70.00", 30, 0}};
+    const auto venc = [](int dias) { return dias ? std::optional<QDate>(kHojeRec.addDays(dias)) : std::nullopt; };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET valor = 100, pago = 'N' WHERE documento = 303"), conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET valor = 100, pago = 'N', vencimento = :v WHERE documento = 303"),
+                            {{QStringLiteral(":v"), kHojeRec}}, conexaoRec());
         const auto antes = retratoEstorno();
-        const int primeiro = pagar(C("30,00"));
-        const int segundo = pagar(C(c.segundo));
+        const int primeiro = pagar(C("30,00"), venc(c.venc1));
+        const QString entre = vencimento();
+        EXPECT_EQ(entre, kHojeRec.addDays(c.venc1).toString(Qt::ISODate));
+        const int segundo = pagar(C(c.segundo), venc(c.venc2));
         EXPECT_EQ(conta(), QStringList{QString::fromLatin1(c.depois)});
         Estornar(conexaoRec(), pedidoEstorno(segundo, TipoEstorno::Pagamento));
         EXPECT_EQ(conta(), QStringList{QStringLiteral("N|70.00")});
+        EXPECT_EQ(vencimento(), entre);
         Estornar(conexaoRec(), pedidoEstorno(primeiro, TipoEstorno::Pagamento));
         EXPECT_EQ(conta(), QStringList{QStringLiteral("N|100.00")});
+        EXPECT_EQ(vencimento(), kHojeRec.toString(Qt::ISODate));
         EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
     }
 }
