@@ -28,6 +28,14 @@ QString pagoAbaixoDoBoleto(const Currency& pago, const Currency& outras)
         .arg(pago.toStringBR(2, true), outras.toStringBR(2, true));
 }
 bool ehPagoAbaixoDoBoleto(const QString& situacao) { return situacao.startsWith(QStringLiteral("Valor pago (")); }
+// A receivable received in part at the register after its slip went to the bank: the bank still
+// collects the slip's registered amount, so its payment settled as any other would book the part
+// paid twice as interest.
+QString recebidaEmParteDepoisDaRemessa()
+{
+    return QStringLiteral("Conta recebida em parte no caixa depois que o boleto foi enviado ao banco: não baixada; o "
+                          "banco recebeu o valor do boleto, confira e baixe à mão.");
+}
 QString abertaNoBoletoRecebido()
 {
     return QStringLiteral("Conta em aberto de um boleto com outra conta já recebida: não baixada; confira e baixe à mão.");
@@ -281,7 +289,7 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 bool ResultadoRetorno::Completo() const
 {
     // a paid title left unsettled (unknown, received by hand, named twice, ...) is the clerk's to see
-    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0 && abaixo == 0 &&
+    return avisos.isEmpty() && desconhecidos == 0 && ambiguos == 0 && pendentes == 0 && abaixo == 0 && emParte == 0 &&
            std::all_of(linhas.begin(), linhas.end(), [](const LinhaRetorno& l) { return l.baixada; });
 }
 
@@ -305,11 +313,15 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
         m << QStringLiteral("%1 título(s) pago(s) de boleto de lista com valor que não cobre as contas dele, não baixado(s): "
                             "confira e baixe à mão (veja a lista).")
                  .arg(r.abaixo);
+    if (r.emParte > 0)
+        m << QStringLiteral("%1 título(s) pago(s) de boleto com conta recebida em parte no caixa depois do envio ao banco, "
+                            "não baixado(s): confira e baixe à mão (veja a lista).")
+                 .arg(r.emParte);
     int repetidos = 0;
     for (const LinhaRetorno& l : r.linhas)
         if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno() &&
             !l.situacao.startsWith(emMaisDeUmBoleto()) && l.situacao != abertaNoBoletoRecebido() &&
-            !ehPagoAbaixoDoBoleto(l.situacao))
+            !ehPagoAbaixoDoBoleto(l.situacao) && l.situacao != recebidaEmParteDepoisDaRemessa())
             ++repetidos;
     if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
     if (!r.avisos.isEmpty()) {
@@ -470,6 +482,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             grupos.push_back(std::move(g));
         }
         std::map<int, bool> aberto;
+        std::set<int> emParte;
         if (!chaves.empty()) {
             QStringList l;
             for (int k : chaves) l << QString::number(k);
@@ -479,6 +492,17 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                                             "ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
                              {{QStringLiteral(":pChaves"), funcoes::ListaArray(l)}});
             while (q.next()) aberto[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("N");
+            // received in part at the register (a receipt not reversed) after the slip's remittance
+            QSqlQuery p(m_db);
+            funcoes::Executa(p,
+                             QStringLiteral("SELECT DISTINCT r.lancamento FROM receber r JOIN boletos b ON b.lancamento = "
+                                            "r.boleto_referencia JOIN caimov2 m ON m.lanc_receber = r.lancamento AND m.abc = "
+                                            "'*' JOIN caimov1 c ON c.lancamento = m.lancamento AND COALESCE(c.estornado, "
+                                            "'N') = 'N' WHERE r.lancamento = ANY(CAST(:pChaves AS integer[])) AND "
+                                            "b.data_remessa_gerada IS NOT NULL AND c.data + COALESCE(c.hora, TIME '00:00') > "
+                                            "b.data_remessa_gerada"),
+                             {{QStringLiteral(":pChaves"), funcoes::ListaArray(l)}});
+            while (p.next()) emParte.insert(p.value(0).toInt());
         }
         std::set<int> usados;
         std::vector<Financeiro::LiquidacaoBanco> liquidar;
@@ -503,6 +527,11 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 else if (!aberto[r.lancamento] && situacao.isEmpty())
                     situacao = contaJaRecebida();
             }
+            for (const auto& r : g.receber)
+                if (situacao.isEmpty() && emParte.count(r.lancamento)) {
+                    situacao = recebidaEmParteDepoisDaRemessa();
+                    ++res.emParte;
+                }
             for (const auto& r : g.receber) usados.insert(r.lancamento);
             // A list slip's receivables at their values, the last taking what the bank paid beyond them.
             Currency resto = valorPagoDoTitulo(t);
@@ -519,7 +548,8 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 LinhaRetorno l = linhaDoRetorno(t, r, data);
                 const bool ultimo = i + 1 == g.receber.size();
                 // unsettled for its amount, the slip's line shows what the bank paid for it
-                l.valorRecebido = ehPagoAbaixoDoBoleto(situacao) ? (ultimo ? valorPagoDoTitulo(t) : Currency())
+                l.valorRecebido = ehPagoAbaixoDoBoleto(situacao) || situacao == recebidaEmParteDepoisDaRemessa()
+                                      ? (ultimo ? valorPagoDoTitulo(t) : Currency())
                                   : ultimo                       ? resto
                                                                  : r.valor;
                 if (ultimo) l.tarifa = t.ValorDespesaCobranca;

@@ -7,7 +7,8 @@
 // carteira the file gives, else neither is settled and the title is listed): the receivable at the amount the
 // customer paid (not the bank's net credit), a list slip's receivables at their values with the
 // last taking the difference and the bank's tariff (a payment that leaves the last nothing settles none
-// of them, listed). A title already received, or named twice in
+// of them, listed; so is a slip one of whose receivables was received in part at the register after the
+// slip went to the bank, which still collects the amount sent). A title already received, or named twice in
 // the file, is listed and not settled (a list slip's receivables still open beside one received
 // since are listed as open, for the clerk); other occurrences and titles paid with zero change nothing.
 // What the reader skipped or mended comes back with the result: such a file never reads as a
@@ -51,6 +52,8 @@ struct ResultadoRetorno {
     int ambiguos = 0;       // paid titles whose number two slips of the account carry, left unsettled
     int pendentes = 0;      // open receivables of a paid list slip beside one received since, left unsettled
     int abaixo = 0;         // paid list slips whose amount leaves their last receivable nothing, left unsettled
+    int emParte = 0;        // paid slips with a receivable received in part at the register after their
+                            // remittance, left unsettled
     // True when every paid title was settled and no line was skipped.
     bool Completo() const;
 };

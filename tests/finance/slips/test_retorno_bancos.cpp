@@ -735,6 +735,81 @@ TEST(BoletosRetornoBancos, AListSlipWithOneReceivableReceivedByHandListsTheOpenO
     EXPECT_TRUE(MensagemDoRetorno(res).contains(QString::fromUtf8("em aberto"))) << MensagemDoRetorno(res).toStdString();
 }
 
+// A slip of 100,00 sent to the bank, its receivable then received in part at the register (40,00),
+// paid whole at the bank: settled, the rest stood received at 100,00 with the 40,00 paid twice
+// booked as interest. It is left open and listed for the clerk, and the import does not read as a
+// success. A part received before the slip was made (the slip made for the rest), or a receipt
+// reversed since, settles as any other.
+TEST(BoletosRetornoBancos, ASlipWhoseReceivableWasReceivedInPartAfterItsRemittanceIsListedNotSettled)
+{
+    const CasoRb& k = casoRb("Itaú 400");
+    const struct {
+        const char* nome;
+        const char* dataParte;  // the register's receipt of 40,00 (the remittance goes on 2024-04-30 09:00)
+        bool estornada;         // that receipt reversed since, the receivable back at 100,00
+        const char* pago;
+        const char* estado;
+    } casos[] = {{"parte recebida depois da remessa", "2024-05-02", false, "100.00", "N|0"},
+                 {"boleto feito para o resto", "2024-04-29", false, "60.00", "S|60.00"},
+                 {"parte estornada", "2024-05-02", true, "100.00", "S|100.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        novoCasoRb(k, pasta);
+        const int conta = inserirContaRb(k.conta, 5100);
+        const int a = receberRb("100.00");
+        // the receipt's lines as the register writes them, and the receivable left with the rest
+        const auto receberParte = [&] {
+            const int mov = valorRb(QStringLiteral("INSERT INTO caimov1 (data, hora, operacao, total, estornado) VALUES "
+                                                   "(:d, '10:00', 'R', 40.00, :e) RETURNING lancamento"),
+                                    {{QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(c.dataParte), Qt::ISODate)},
+                                     {QStringLiteral(":e"), c.estornada ? QStringLiteral("S") : QStringLiteral("N")}})
+                                .toInt();
+            sqlRb(QStringLiteral("INSERT INTO caimov2 (lancamento, data, operacao, abc, valor, lanc_receber) VALUES (:m, :d, "
+                                 "'R', '*', 40.00, :a)"),
+                  {{QStringLiteral(":m"), mov},
+                   {QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(c.dataParte), Qt::ISODate)},
+                   {QStringLiteral(":a"), a}});
+            if (!c.estornada)
+                sqlRb(QStringLiteral("UPDATE receber SET valor = 60.00, tmp_valor = 60.00, tmp_valor2 = 60.00, valor_parc = "
+                                     "40.00, valor_t_parc = 40.00, data_parc = :d WHERE lancamento = :a"),
+                      {{QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(c.dataParte), Qt::ISODate)},
+                       {QStringLiteral(":a"), a}});
+        };
+        const bool antes = QString::fromLatin1(c.dataParte) < QStringLiteral("2024-04-30");
+        if (antes) receberParte();
+        criarBoletosRb(conta, {a}, k.carteira);
+        const ResultadoRemessa rem = remessaRb();
+        ASSERT_EQ(rem.arquivos.size(), 1u);
+        const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
+        ASSERT_EQ(nn.size(), 1);
+        if (!antes) receberParte();
+        const Currency pago = C(c.pago);
+        const QString caminho = retornoRb(k, pasta, nn[0], {pago, pago, C("0.00"), C("0.00"), C("0.00"), {}});
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(conta);
+        ret.LerArquivo(caminho);
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(recebidoRb(a), QString::fromLatin1(c.estado));
+        const bool listada = QString::fromLatin1(c.estado).startsWith(u'N');
+        EXPECT_EQ(res.emParte, listada ? 1 : 0);
+        QString situacao = QStringLiteral("(nenhuma linha)");
+        for (const LinhaRetorno& l : res.linhas)
+            if (l.nossoNumero.toLongLong() == nn[0].toLongLong()) situacao = l.situacao;
+        if (!listada) {
+            EXPECT_EQ(situacao, QString());
+            continue;
+        }
+        EXPECT_EQ(situacao, QString::fromUtf8("Conta recebida em parte no caixa depois que o boleto foi enviado ao banco: não "
+                                              "baixada; o banco recebeu o valor do boleto, confira e baixe à mão."));
+        EXPECT_FALSE(res.Completo());
+        const QString m = MensagemDoRetorno(res);
+        EXPECT_TRUE(m.contains(QString::fromUtf8("1 título(s) pago(s) de boleto com conta recebida em parte no caixa")))
+            << m.toStdString();
+        EXPECT_FALSE(m.contains(QString::fromUtf8("já recebida(s)"))) << m.toStdString();
+    }
+}
+
 // Two accounts of the shop at one bank, each with its own counter (so the same numbers): a return
 // whose reader checks only the holder's CNPJ, loaded under the other account, is refused naming the
 // account the file's header states; loaded under its own account it settles that account's slip.
