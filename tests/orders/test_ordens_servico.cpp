@@ -1245,6 +1245,83 @@ TEST_F(OrdemServico, OrcamentoQueTirouOEstoqueVendidoPelaOrdemNaoSaiDuasVezes)
     EXPECT_EQ(estoque(), QStringLiteral("101:100.00 102:50.00"));
 }
 
+// An order's line taken at the counter as the budget's goods, and the budget then reversed, its
+// quantity raised and finalised again before the sale is paid: the sale would close a budget that
+// now holds more than the line sells, its extra stock gone for good. It is refused; pulled again,
+// the line is the order's own and takes its stock, and the budget stays open with what it holds.
+TEST_F(OrdemServico, OrcamentoAlteradoDepoisDaOrdemPuxadaRecusaAVenda)
+{
+    namespace orc = orders::orcamentos;
+    Ajustes(1, true, true, false);
+    Executar(QStringLiteral(
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "emissao, qtd_dias_validade_precos, total_vista, total_prazo) VALUES (505, 1, 'ANA', 1, 'JOAO', 'N', 'N', "
+        "'2026-03-09', 7, 10, 12);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, tipo, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo, custo_un) VALUES (505, 101, 'CAFE', 'UN', 'P', 2, 5, 10, 6, 12, 1);"
+        "INSERT INTO os1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "codigo_situacao, dinheiro, cartao, total_vista, total_prazo) VALUES (73, 1, 'ANA', 1, 'JOAO', 'S', 'N', 3, 0, 0, "
+        "0, 0)"));
+    const int caixa = abrirCaixa();
+    const UFuncoesVendas::TabelasVenda t(1);
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(t, Banco()).isEmpty());
+    UFuncoesVendas::LimparTabelasTMP(t, Banco());
+    const auto estado = [] {
+        return Texto(QStringLiteral("SELECT (SELECT estoque::numeric(10,2) FROM produtos WHERE codigo = 101) || '|' || "
+                                    "(SELECT lancado || venda FROM orcamentos1 WHERE numero = 505) || '|' || (SELECT "
+                                    "COALESCE(venda, 'N') FROM os1 WHERE numero = 73)"));
+    };
+    orc::SessaoOrcamento so;
+    so.estacao = 1;
+    so.hoje = kHoje;
+    const orc::ConfigOrcamento cfg = orc::ConfigOrcamento::Ler(Banco(), 1);
+    platform::InterlocutorRoteiro quem;
+    quem.responder(true);
+    ASSERT_TRUE(orc::Finalizar(Banco(), 505, so, cfg, nullptr, quem).ok);
+    {
+        EdicaoOs e(Banco(), 1, 73);
+        caixas.answer(true);  // the products
+        ASSERT_EQ(e.ImportarOrcamento(505, kHoje), 1);
+    }
+    EXPECT_EQ(estado(), QStringLiteral("98.00|SN|N"));
+    const auto lancar = [&](bool mudarOrcamento) {
+        UFuncoesVendas::LimparTabelasTMP(t, Banco());
+        TelaVenda::VendaAberta v(Banco(), 1);
+        EXPECT_TRUE(v.Abrir());
+        v.IniciarVenda(false);
+        for (int i = 0; i < 4; ++i) caixas.answer(true);
+        EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, 73));
+        const QString linhas =
+            Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(10,2) || ':' || "
+                                 "COALESCE(puxou_orcamento, false), ' ' ORDER BY pk) FROM %1")
+                      .arg(t.vendas2));
+        if (mudarOrcamento) {
+            // in the budgets' maintenance, while the sale waits for its payment
+            quem.responder(true);
+            EXPECT_TRUE(orc::Estornar(Banco(), 505, so, cfg, quem).ok);
+            Executar(QStringLiteral("UPDATE orcamentos2 SET qtd = 5, valor_total_vista = 25, valor_total_prazo = 30 WHERE "
+                                    "numero = 505"));
+            quem.responder(true);
+            EXPECT_TRUE(orc::Finalizar(Banco(), 505, so, cfg, nullptr, quem).ok);
+        }
+        Executar(QStringLiteral("UPDATE %1 SET dinheiro = total, troco = 0").arg(t.vendas1));
+        UFuncoesVendas::PedidoLancamento p;
+        p.estacao = 1;
+        p.numeroCaixa = caixa;
+        p.usuario = QStringLiteral("MARIA");
+        // what the payment hands over of what the screen pulled
+        p.versoesOrcamentos = v.Cabecalho().versoesOrcamentos;
+        p.versoesOrdens = v.Cabecalho().versoesOrdens;
+        const auto r = UFuncoesVendas::Lancar(Banco(), p);
+        return linhas + QLatin1Char('|') + (r.lancado ? QStringLiteral("lançada") : r.mensagem);
+    };
+    EXPECT_EQ(lancar(true), QStringLiteral("101:2.00:true|O orçamento nº 505 foi alterado em outra estação depois que "
+                                           "esta venda o puxou: puxe-o de novo."));
+    EXPECT_EQ(estado(), QStringLiteral("95.00|SN|N"));
+    EXPECT_EQ(lancar(false), QStringLiteral("101:2.00:false|lançada"));
+    EXPECT_EQ(estado(), QStringLiteral("93.00|SN|S"));
+}
+
 // A typed plate or fleet code: a registered vehicle fills the order; an unknown one kept on Yes,
 // cleared on No. The order's technician by its code; the charge choice with its reason.
 TEST_F(OrdemServico, VeiculoPelaPlacaOuFrotaMecanicoECobranca)

@@ -390,7 +390,8 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
         venda,
         QStringLiteral("SELECT l.pk, l.codigo_produto, l.nome_produto, l.un, COALESCE(l.qtd, 0), COALESCE(l.custo_un, 0), "
                        "COALESCE(l.valor_un_vista, 0), COALESCE(l.valor_total_vista, 0), COALESCE(l.valor_un_prazo, 0), "
-                       "COALESCE(l.valor_total_prazo, 0), o2.pk, o2.numero FROM os2 l LEFT JOIN (orcamentos2 o2 JOIN "
+                       "COALESCE(l.valor_total_prazo, 0), o2.pk, o2.numero, o1.xmin::text FROM os2 l LEFT JOIN (orcamentos2 o2 "
+                       "JOIN "
                        "orcamentos1 o1 ON o1.numero = o2.numero AND COALESCE(o1.venda, 'N') <> 'S' AND ") +
             OrigemLivre(venda, QStringLiteral("numero_orcamentos1"), QStringLiteral("o1.numero")) +
             QStringLiteral(") ON $2::boolean AND o2.pk = l.pk_orcamentos2 AND o2.numero = l.numero_orcamentos1 AND "
@@ -410,6 +411,9 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                 it.puxouOrcamento = true;
                 it.pkOrcamentos2 = TxtPuxar(l[10]).toInt();
                 it.numeroOrcamentos1 = TxtPuxar(l[11]).toInt();
+                // the budget as these lines matched it: reversed and finalised again since (its
+                // quantities, and so the stock it holds, maybe others), the posting refuses
+                venda.DefinirOrcamentoPuxado(it.numeroOrcamentos1, TxtPuxar(l[12]));
             }
             it.codigoProduto = TxtPuxar(l[1]).toLongLong();
             it.codigoString = TxtPuxar(l[1]);
