@@ -149,61 +149,65 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
         venda.SelecionarVendedor(o.codigoVendedor);
     bool trouxe = false;
     const QString n = QString::number(numero);
-    // a line (or service) the budget's item dialog added at another station and has not filled yet
-    // holds no product: pulled, it refused the whole sale
-    const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
-                                                    "COALESCE(valor_un_vista, 0), COALESCE(valor_total_vista, 0), "
-                                                    "COALESCE(valor_un_prazo, 0), COALESCE(valor_total_prazo, 0), "
-                                                    "COALESCE(custo_un, 0), COALESCE(desconto, 0), COALESCE(ml, 0), tipo, "
-                                                    "aliquota, COALESCE(comissao_tabela_preco, 0), nome_tabela_preco FROM "
-                                                    "orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL ORDER BY numero, pk"),
-                              {n});
-    if (!itens.vazio() &&
-        venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:") + n +
-                                      QLatin1Char('?'))) {
-        const auto h = QPuxar(venda, QStringLiteral("SELECT nome_cliente, obs1, obs2, obs3, obs4, COALESCE(desconto, 0), "
-                                                    "COALESCE(desconto_porc, 0) FROM orcamentos1 WHERE numero = $1::integer"),
-                              {n});
-        if (!h.vazio()) {
-            const auto& l = h.linhas[0];
-            venda.DefinirObservacoes({TxtPuxar(l[1]), TxtPuxar(l[2]), TxtPuxar(l[3]), TxtPuxar(l[4])});
-            if (venda.Cabecalho().codigoCliente == 0) venda.DefinirCliente(0, TxtPuxar(l[0]));
-            venda.DefinirDescontoCabecalho(MoedaPuxar(l[5]), DecPuxar(l[6]));
-        }
-        const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
-        for (const auto& l : itens.linhas) {
-            ItemAberto it;
-            it.codigoProduto = TxtPuxar(l[1]).toLongLong();
-            it.codigoString = TxtPuxar(l[1]);
-            it.puxouOrcamento = true;
-            it.pkOrcamentos2 = TxtPuxar(l[0]).toInt();
-            it.numeroOrcamentos1 = numero;
-            it.nome = TxtPuxar(l[2]);
-            it.un = TxtPuxar(l[3]);
-            it.linha.qtd = DecPuxar(l[4]);
-            it.linha.valorUn = DecPuxar(l[vista ? 5 : 7]);
-            it.linha.valorTotal = MoedaPuxar(l[vista ? 6 : 8]);
-            it.custoUn = DecPuxar(l[9]);
-            it.linha.desconto = MoedaPuxar(l[10]);
-            it.ml = DecPuxar(l[11]);
-            it.tipo = TxtPuxar(l[12]).trimmed();
-            it.aliquota = TxtPuxar(l[13]);
-            it.comissaoTabelaPreco = MoedaPuxar(l[14]);
-            it.nomeTabelaPreco = TxtPuxar(l[15]);
-            // The profile of the sale's mode, whatever the mode.
-            PerfilDoModo(venda, it);
-            if (venda.AcrescentarItem(it, true) >= 0) trouxe = true;
-        }
-    }
-    if (ServicosDaOrigem(venda,
-                         QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_un, 0), COALESCE(qtd, 1), "
-                                        "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer AND "
-                                        "COALESCE(codigo_servico, 0) > 0 ORDER BY "
-                                        "numero, pk"),
-                         QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n + QStringLiteral(" ?"),
-                         numero, true))
-        trouxe = true;
-    if (trouxe && !versao.vazio()) venda.DefinirOrcamentoPuxado(numero, TxtPuxar(versao.linhas[0][0]));
+    venda.PuxarInteiro(
+        [&] {
+            trouxe = false;
+            // a line (or service) the budget's item dialog added at another station and has not filled yet
+            // holds no product: pulled, it refused the whole sale
+            const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
+                                                            "COALESCE(valor_un_vista, 0), COALESCE(valor_total_vista, 0), "
+                                                            "COALESCE(valor_un_prazo, 0), COALESCE(valor_total_prazo, 0), "
+                                                            "COALESCE(custo_un, 0), COALESCE(desconto, 0), COALESCE(ml, 0), tipo, "
+                                                            "aliquota, COALESCE(comissao_tabela_preco, 0), nome_tabela_preco FROM "
+                                                            "orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL ORDER BY numero, pk"),
+                                      {n});
+            if (!itens.vazio() &&
+                venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:") + n +
+                                              QLatin1Char('?'))) {
+                const auto h = QPuxar(venda, QStringLiteral("SELECT nome_cliente, obs1, obs2, obs3, obs4, COALESCE(desconto, 0), "
+                                                            "COALESCE(desconto_porc, 0) FROM orcamentos1 WHERE numero = $1::integer"),
+                                      {n});
+                if (!h.vazio()) {
+                    const auto& l = h.linhas[0];
+                    venda.DefinirObservacoes({TxtPuxar(l[1]), TxtPuxar(l[2]), TxtPuxar(l[3]), TxtPuxar(l[4])});
+                    if (venda.Cabecalho().codigoCliente == 0) venda.DefinirCliente(0, TxtPuxar(l[0]));
+                    venda.DefinirDescontoCabecalho(MoedaPuxar(l[5]), DecPuxar(l[6]));
+                }
+                const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
+                for (const auto& l : itens.linhas) {
+                    ItemAberto it;
+                    it.codigoProduto = TxtPuxar(l[1]).toLongLong();
+                    it.codigoString = TxtPuxar(l[1]);
+                    it.puxouOrcamento = true;
+                    it.pkOrcamentos2 = TxtPuxar(l[0]).toInt();
+                    it.numeroOrcamentos1 = numero;
+                    it.nome = TxtPuxar(l[2]);
+                    it.un = TxtPuxar(l[3]);
+                    it.linha.qtd = DecPuxar(l[4]);
+                    it.linha.valorUn = DecPuxar(l[vista ? 5 : 7]);
+                    it.linha.valorTotal = MoedaPuxar(l[vista ? 6 : 8]);
+                    it.custoUn = DecPuxar(l[9]);
+                    it.linha.desconto = MoedaPuxar(l[10]);
+                    it.ml = DecPuxar(l[11]);
+                    it.tipo = TxtPuxar(l[12]).trimmed();
+                    it.aliquota = TxtPuxar(l[13]);
+                    it.comissaoTabelaPreco = MoedaPuxar(l[14]);
+                    it.nomeTabelaPreco = TxtPuxar(l[15]);
+                    // The profile of the sale's mode, whatever the mode.
+                    PerfilDoModo(venda, it);
+                    if (venda.AcrescentarItem(it, true) >= 0) trouxe = true;
+                }
+            }
+            if (ServicosDaOrigem(venda,
+                                 QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_un, 0), COALESCE(qtd, 1), "
+                                                "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer AND "
+                                                "COALESCE(codigo_servico, 0) > 0 ORDER BY "
+                                                "numero, pk"),
+                                 QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n + QStringLiteral(" ?"),
+                                 numero, true))
+                trouxe = true;
+            if (trouxe && !versao.vazio()) venda.DefinirOrcamentoPuxado(numero, TxtPuxar(versao.linhas[0][0]));
+        });
     return trouxe;
 }
 
@@ -376,94 +380,98 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
         (cab.codigoVendedor != vendedor &&
          venda.interlocutor().pergunta(QStringLiteral("O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
         venda.SelecionarVendedor(vendedor);
-    venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
-    if (venda.interlocutor().pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n +
-                                      QLatin1Char('?')))
-        venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});
     bool trouxe = false;
-    // A line the order took from a budget whose finalisation took its stock (the same product and
-    // quantity, the budget in no posted sale nor in this one) is the budget's goods: it comes as a
-    // budget line does, so the posting takes no stock for it again and closes the budget, and the
-    // reversal gives back only what the sale took. Each budget line once (a budget pulled twice
-    // into the order holds its stock once); any other line is the order's own.
-    const auto itens = QPuxar(
-        venda,
-        QStringLiteral("SELECT l.pk, l.codigo_produto, l.nome_produto, l.un, COALESCE(l.qtd, 0), COALESCE(l.custo_un, 0), "
-                       "COALESCE(l.valor_un_vista, 0), COALESCE(l.valor_total_vista, 0), COALESCE(l.valor_un_prazo, 0), "
-                       "COALESCE(l.valor_total_prazo, 0), o2.pk, o2.numero, o1.xmin::text FROM os2 l LEFT JOIN (orcamentos2 o2 "
-                       "JOIN "
-                       "orcamentos1 o1 ON o1.numero = o2.numero AND COALESCE(o1.venda, 'N') <> 'S' AND ") +
-            OrigemLivre(venda, QStringLiteral("numero_orcamentos1"), QStringLiteral("o1.numero")) +
-            QStringLiteral(") ON $2::boolean AND o2.pk = l.pk_orcamentos2 AND o2.numero = l.numero_orcamentos1 AND "
-                           "o2.codigo_produto = l.codigo_produto AND o2.qtd = l.qtd AND o2.baixou_estoque IS TRUE WHERE "
-                           "l.numero = $1::integer AND l.codigo_produto IS NOT NULL ORDER BY l.pk"),
-        {n, venda.Parametros().retirarEstoqueOrcamento ? QStringLiteral("t") : QStringLiteral("f")});
-    if (!itens.vazio() &&
-        venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
-                                      QLatin1Char('?'))) {
-        const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
-        std::set<int> doOrcamento;
-        for (const auto& l : itens.linhas) {
-            ItemAberto it;
-            it.pkOs2 = TxtPuxar(l[0]).toInt();
-            it.numeroOs1 = numero;
-            if (l[10] && doOrcamento.insert(TxtPuxar(l[10]).toInt()).second) {
-                it.puxouOrcamento = true;
-                it.pkOrcamentos2 = TxtPuxar(l[10]).toInt();
-                it.numeroOrcamentos1 = TxtPuxar(l[11]).toInt();
-                // the budget as these lines matched it: reversed and finalised again since (its
-                // quantities, and so the stock it holds, maybe others), the posting refuses
-                venda.DefinirOrcamentoPuxado(it.numeroOrcamentos1, TxtPuxar(l[12]));
+    venda.PuxarInteiro(
+        [&] {
+            trouxe = false;
+            venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
+            if (venda.interlocutor().pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n +
+                                              QLatin1Char('?')))
+                venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});
+            // A line the order took from a budget whose finalisation took its stock (the same product and
+            // quantity, the budget in no posted sale nor in this one) is the budget's goods: it comes as a
+            // budget line does, so the posting takes no stock for it again and closes the budget, and the
+            // reversal gives back only what the sale took. Each budget line once (a budget pulled twice
+            // into the order holds its stock once); any other line is the order's own.
+            const auto itens = QPuxar(
+                venda,
+                QStringLiteral("SELECT l.pk, l.codigo_produto, l.nome_produto, l.un, COALESCE(l.qtd, 0), COALESCE(l.custo_un, 0), "
+                               "COALESCE(l.valor_un_vista, 0), COALESCE(l.valor_total_vista, 0), COALESCE(l.valor_un_prazo, 0), "
+                               "COALESCE(l.valor_total_prazo, 0), o2.pk, o2.numero, o1.xmin::text FROM os2 l LEFT JOIN (orcamentos2 o2 "
+                               "JOIN "
+                               "orcamentos1 o1 ON o1.numero = o2.numero AND COALESCE(o1.venda, 'N') <> 'S' AND ") +
+                    OrigemLivre(venda, QStringLiteral("numero_orcamentos1"), QStringLiteral("o1.numero")) +
+                    QStringLiteral(") ON $2::boolean AND o2.pk = l.pk_orcamentos2 AND o2.numero = l.numero_orcamentos1 AND "
+                                   "o2.codigo_produto = l.codigo_produto AND o2.qtd = l.qtd AND o2.baixou_estoque IS TRUE WHERE "
+                                   "l.numero = $1::integer AND l.codigo_produto IS NOT NULL ORDER BY l.pk"),
+                {n, venda.Parametros().retirarEstoqueOrcamento ? QStringLiteral("t") : QStringLiteral("f")});
+            if (!itens.vazio() &&
+                venda.interlocutor().pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
+                                              QLatin1Char('?'))) {
+                const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
+                std::set<int> doOrcamento;
+                for (const auto& l : itens.linhas) {
+                    ItemAberto it;
+                    it.pkOs2 = TxtPuxar(l[0]).toInt();
+                    it.numeroOs1 = numero;
+                    if (l[10] && doOrcamento.insert(TxtPuxar(l[10]).toInt()).second) {
+                        it.puxouOrcamento = true;
+                        it.pkOrcamentos2 = TxtPuxar(l[10]).toInt();
+                        it.numeroOrcamentos1 = TxtPuxar(l[11]).toInt();
+                        // the budget as these lines matched it: reversed and finalised again since (its
+                        // quantities, and so the stock it holds, maybe others), the posting refuses
+                        venda.DefinirOrcamentoPuxado(it.numeroOrcamentos1, TxtPuxar(l[12]));
+                    }
+                    it.codigoProduto = TxtPuxar(l[1]).toLongLong();
+                    it.codigoString = TxtPuxar(l[1]);
+                    it.nome = TxtPuxar(l[2]);
+                    it.un = TxtPuxar(l[3]);
+                    it.linha.qtd = DecPuxar(l[4]);
+                    it.custoUn = DecPuxar(l[5]);
+                    it.linha.valorUn = DecPuxar(l[vista ? 6 : 8]);
+                    it.linha.valorTotal = MoedaPuxar(l[vista ? 7 : 9]);
+                    // The profile of the sale's mode, whatever the mode.
+                    PerfilDoModo(venda, it);
+                    const int linha = venda.AcrescentarItem(it, false);
+                    // the budget holds the goods already: its stock is no question
+                    if (it.puxouOrcamento) {
+                        trouxe = true;
+                        continue;
+                    }
+                    Decimal estoque;
+                    const auto e = QPuxar(venda, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
+                                                                "$1::bigint AND ativo = true"),
+                                          {QString::number(it.codigoProduto)});
+                    if (!e.vazio()) estoque = DecPuxar(e.linhas[0][0]);
+                    if (!venda.Parametros().permitirProdutoSemEstoque && estoque < Decimal::fromInt(1) &&
+                        !venda.interlocutor().pergunta(QStringLiteral("Produto %1 - %2 está sem estoque! Permitir Produto? ")
+                                                           .arg(it.codigoString, it.nome)))
+                        venda.ExcluirItemSemPerguntar(linha);
+                    else
+                        trouxe = true;
+                }
             }
-            it.codigoProduto = TxtPuxar(l[1]).toLongLong();
-            it.codigoString = TxtPuxar(l[1]);
-            it.nome = TxtPuxar(l[2]);
-            it.un = TxtPuxar(l[3]);
-            it.linha.qtd = DecPuxar(l[4]);
-            it.custoUn = DecPuxar(l[5]);
-            it.linha.valorUn = DecPuxar(l[vista ? 6 : 8]);
-            it.linha.valorTotal = MoedaPuxar(l[vista ? 7 : 9]);
-            // The profile of the sale's mode, whatever the mode.
-            PerfilDoModo(venda, it);
-            const int linha = venda.AcrescentarItem(it, false);
-            // the budget holds the goods already: its stock is no question
-            if (it.puxouOrcamento) {
+            if (ServicosDaOrigem(venda,
+                                 QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_servico, 0), "
+                                                "COALESCE(qtd, 1), COALESCE(valor_total, 0) FROM os3 WHERE numero = $1::integer "
+                                                "AND COALESCE(codigo_servico, 0) > 0 ORDER BY pk"),
+                                 QStringLiteral("Deseja realmente puxar os serviços da ordem de serviço nº") + n +
+                                     QLatin1Char('?'),
+                                 numero, false))
                 trouxe = true;
-                continue;
+            // the workshop's sale keeps the order's vehicle and mechanic (the sale's "Incluir Mecânicos?")
+            if (venda.Parametros().incluirMecanico) {
+                VendaAberta::VeiculoOrigem v;
+                v.codigoVeiculo = TxtPuxar(o[7]).toInt();
+                v.placa = TxtPuxar(o[8]);
+                v.km = o[9] ? Decimal::fromString(*o[9]).toShortString() : QString();
+                v.modelo = TxtPuxar(o[10]);
+                v.frota = TxtPuxar(o[11]);
+                v.codigoMecanico = TxtPuxar(o[12]).toInt();
+                v.nomeMecanico = TxtPuxar(o[13]);
+                venda.CopiarVeiculoDaOrigem(v);
             }
-            Decimal estoque;
-            const auto e = QPuxar(venda, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
-                                                        "$1::bigint AND ativo = true"),
-                                  {QString::number(it.codigoProduto)});
-            if (!e.vazio()) estoque = DecPuxar(e.linhas[0][0]);
-            if (!venda.Parametros().permitirProdutoSemEstoque && estoque < Decimal::fromInt(1) &&
-                !venda.interlocutor().pergunta(QStringLiteral("Produto %1 - %2 está sem estoque! Permitir Produto? ")
-                                                   .arg(it.codigoString, it.nome)))
-                venda.ExcluirItemSemPerguntar(linha);
-            else
-                trouxe = true;
-        }
-    }
-    if (ServicosDaOrigem(venda,
-                         QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_servico, 0), "
-                                        "COALESCE(qtd, 1), COALESCE(valor_total, 0) FROM os3 WHERE numero = $1::integer "
-                                        "AND COALESCE(codigo_servico, 0) > 0 ORDER BY pk"),
-                         QStringLiteral("Deseja realmente puxar os serviços da ordem de serviço nº") + n +
-                             QLatin1Char('?'),
-                         numero, false))
-        trouxe = true;
-    // the workshop's sale keeps the order's vehicle and mechanic (the sale's "Incluir Mecânicos?")
-    if (venda.Parametros().incluirMecanico) {
-        VendaAberta::VeiculoOrigem v;
-        v.codigoVeiculo = TxtPuxar(o[7]).toInt();
-        v.placa = TxtPuxar(o[8]);
-        v.km = o[9] ? Decimal::fromString(*o[9]).toShortString() : QString();
-        v.modelo = TxtPuxar(o[10]);
-        v.frota = TxtPuxar(o[11]);
-        v.codigoMecanico = TxtPuxar(o[12]).toInt();
-        v.nomeMecanico = TxtPuxar(o[13]);
-        venda.CopiarVeiculoDaOrigem(v);
-    }
+        });
     return trouxe;
 }
 

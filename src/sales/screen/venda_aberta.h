@@ -353,6 +353,10 @@ public:
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
     void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt,
                           std::optional<QString> linhas = std::nullopt);
+    // A pull's writes (its rows and what it brings to the header), its questions to the clerk among
+    // them, so outside any transaction (no question waits while a transaction is open). A failure
+    // goes on to the caller.
+    void PuxarInteiro(const std::function<void()>& escrita);
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
     void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }

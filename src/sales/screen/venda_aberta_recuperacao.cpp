@@ -219,6 +219,13 @@ int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
     return linha;
 }
 
+void VendaAberta::PuxarInteiro(const std::function<void()>& escrita)
+{
+    // Its questions to the clerk are among its writes: they are never asked inside a transaction,
+    // so a failure leaves in the sale what was written up to it, in memory as in its rows.
+    escrita();
+}
+
 void VendaAberta::AcrescentarServico(ServicoAberto sv)
 {
     sv.pk = 0;
