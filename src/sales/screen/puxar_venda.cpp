@@ -81,6 +81,18 @@ QString OrigemLivre(const VendaAberta& venda, const QString& coluna, const QStri
         .arg(coluna, numero, venda.Tabelas().vendas2, venda.Tabelas().vendas6);
 }
 
+// Whether the service order is in the sale: an item of its lines (an optical order's items carry
+// its code in the same column, with no line) or a service row.
+bool OrdemNaVenda(VendaAberta& venda, const QString& numero)
+{
+    return !QPuxar(venda,
+                   QStringLiteral("SELECT 1 FROM %1 WHERE numero_os1 = $1::integer AND COALESCE(pk_os2, 0) > 0 UNION "
+                                  "ALL SELECT 1 FROM %2 WHERE numero_os1 = $1::integer LIMIT 1")
+                       .arg(venda.Tabelas().vendas2, venda.Tabelas().vendas6),
+                   {numero})
+                .vazio();
+}
+
 }  // namespace
 
 std::vector<OrcamentoAberto> OrcamentosAbertos(VendaAberta& venda)
@@ -358,6 +370,11 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
         return false;
     }
     const QString n = QString::number(numero);
+    // sent again from the board to the screen selling it: its lines twice would be paid twice
+    if (OrdemNaVenda(venda, n)) {
+        venda.interlocutor().aviso(QStringLiteral("A ordem de serviço nº %1 já está nesta venda.").arg(n));
+        return false;
+    }
     const auto h = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(codigo_vendedor, 0), "
                                                 "COALESCE(dinheiro, 0) + COALESCE(cartao, 0), avaliacao_tecnica, "
                                                 "resposta_cliente, descricao_defeito, euipamentos_cliente, "

@@ -969,6 +969,14 @@ TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
               QStringLiteral("41:411:40.00"));
     EXPECT_EQ(textoVA(QStringLiteral("SELECT adiantamento || '|' || obs1 FROM tmpvendas1_3")), QStringLiteral("15.00|TROCA"));
     EXPECT_EQ(numeros(), QList<int>{42});
+    // sent once more from the board to the screen selling it: its lines are not brought twice
+    caixas.clear();
+    EXPECT_FALSE(TelaVenda::PuxarOrdemServico(v, 41));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("A ordem de serviço nº 41 já está nesta venda.")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT (SELECT COUNT(*) FROM tmpvendas2_3) || '|' || (SELECT COUNT(*) FROM "
+                                     "tmpvendas6_3)")),
+              QStringLiteral("1|1"));
+    EXPECT_EQ(v.Itens().size(), 1u);
 }
 
 // Answers every box Yes, and cuts the sale's connection to the server as the box that starts with
