@@ -144,7 +144,11 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
             aberto = true;
         }
     if (!aberto) {
-        venda.interlocutor().aviso(QStringLiteral("Este cliente não possui orçamento!"));
+        // chosen from the list, and sold or pulled at another station (or already here) since
+        venda.interlocutor().aviso(
+            QStringLiteral("O orçamento nº %1 não está mais em aberto para esta venda: foi vendido, venceu ou já foi "
+                           "puxado nela.")
+                .arg(numero));
         return false;
     }
     // the version the posting compares, read before the lines: a change after it refuses the sale

@@ -795,8 +795,14 @@ TEST_F(VendaAbertaTeste, OrcamentosOferecidosEPuxados)
                                      "tmpvendas6_3")),
               QStringLiteral("1:21:10.00"));
     EXPECT_EQ(v.Cabecalho().totais.subTotal, M("18.00"));
-    // Already in the open sale: not offered again.
+    // Already in the open sale: not offered again, nor brought twice when chosen again (a list
+    // opened before the pull); the clerk reads which budget and why.
     EXPECT_EQ(numeros(), QList<int>{4});
+    caixas.clear();
+    EXPECT_FALSE(TelaVenda::PuxarOrcamento(v, 1));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("O orçamento nº 1 não está mais em aberto para esta venda: foi "
+                                                         "vendido, venceu ou já foi puxado nela.")});
+    EXPECT_EQ(v.Itens().size(), 1u);
 }
 
 TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
