@@ -389,9 +389,6 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                           {n});
     if (h.vazio()) return false;
     const auto& o = h.linhas[0];
-    // what the posting compares: the advance deducted below, and the lines read after it (a line
-    // changed in between refuses the sale, never lets a change through)
-    venda.DefinirOrdemPuxada(numero, TxtPuxar(o[14]));
     const int cliente = TxtPuxar(o[0]).toInt(), vendedor = TxtPuxar(o[1]).toInt();
     const auto& cab = venda.Cabecalho();
     if (SemClienteProprio(cab) || (cab.codigoCliente != cliente &&
@@ -405,7 +402,17 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
     venda.PuxarInteiro(
         [&] {
             trouxe = false;
-            venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
+            // The order's advance joins what the sale already takes off (another order's, a table's);
+            // this order's own, taken off by an earlier pull of it, is not taken off twice.
+            Currency adiantamento = cab.adiantamento + MoedaPuxar(o[2]);
+            if (const auto antes = cab.versoesOrdens.find(numero); antes != cab.versoesOrdens.end()) {
+                const QStringList pago = antes->second.split(QLatin1Char('|'));
+                adiantamento -= Currency::fromString(pago.value(0)) + Currency::fromString(pago.value(1));
+            }
+            // what the posting compares: the advance deducted here, and the lines read after it (a
+            // line changed in between refuses the sale, never lets a change through)
+            venda.DefinirOrdemPuxada(numero, TxtPuxar(o[14]));
+            venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, adiantamento);
             if (venda.interlocutor().pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n +
                                               QLatin1Char('?')))
                 venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});

@@ -985,6 +985,31 @@ TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
     EXPECT_EQ(v.Itens().size(), 1u);
 }
 
+// Two service orders paid in one sale: the advance paid on each is taken off the sale, not only the
+// last one's (the customer paid the first one's twice); an order pulled again after its lines were
+// taken out does not take its advance off twice.
+TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
+                              "codigo_situacao) VALUES (48, 1, 1, 'S', 10, 5, 1), (49, 1, 1, 'S', 20, NULL, 1);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (480, 48, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10), (490, 49, 105, 'QUEIJO', 'KG', 1, 25, 25, 25, 25)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto adiantamento = [] { return textoVA(QStringLiteral("SELECT adiantamento::numeric(14,2)::text FROM tmpvendas1_3")); };
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 48));
+    EXPECT_EQ(adiantamento(), QStringLiteral("15.00"));
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 49));
+    EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
+    EXPECT_EQ(v.Cabecalho().adiantamento, M("35.00"));
+    v.ExcluirItemSemPerguntar(0);
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 48));
+    EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("2:105:1.000:25.00:25.00 3:101:2.000:4.00:8.00"));
+}
+
 // Answers every box Yes, and cuts the sale's connection to the server as the box that starts with
 // `corte` shows (once), as a store's network falls in the middle of a pull.
 struct CaixasQueDerrubam : platform::MessageBoxHost {
