@@ -405,10 +405,8 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
             // The order's advance joins what the sale already takes off (another order's, a table's);
             // this order's own, taken off by an earlier pull of it, is not taken off twice.
             Currency adiantamento = cab.adiantamento + MoedaPuxar(o[2]);
-            if (const auto antes = cab.versoesOrdens.find(numero); antes != cab.versoesOrdens.end()) {
-                const QStringList pago = antes->second.split(QLatin1Char('|'));
-                adiantamento -= Currency::fromString(pago.value(0)) + Currency::fromString(pago.value(1));
-            }
+            if (const auto antes = cab.versoesOrdens.find(numero); antes != cab.versoesOrdens.end())
+                adiantamento -= VendaAberta::AdiantamentoDaVersao(antes->second);
             // what the posting compares: the advance deducted here, and the lines read after it (a
             // line changed in between refuses the sale, never lets a change through)
             venda.DefinirOrdemPuxada(numero, TxtPuxar(o[14]));

@@ -360,6 +360,8 @@ public:
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
     void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }
+    // The advance paid on a service order as its version (DefinirOrdemPuxada) holds it.
+    static Currency AdiantamentoDaVersao(const QString& versao);
     void DefinirOticaPuxada(int numero, const QString& versao) { cab_.versoesOtica[numero] = versao; }
 
     // ---- services ----
@@ -424,6 +426,10 @@ private:
     void postar(ItemAberto& it);
     void totalizar();
     void mudou();
+    // The advance of each service order pulled here of which no line is left in the sale (all
+    // deleted, or none brought) is no longer taken off the sale. Not while a pull is written.
+    void soltarAdiantamentosSemLinhas();
+    bool puxando_ = false;
     int maiorNumItem() const;
     int resolverLinha(ModoItem modo, int linhaOuNumero);
     // The row an edit command names, its line in res; null when there is none or, with comValor, when

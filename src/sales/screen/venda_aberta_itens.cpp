@@ -308,6 +308,7 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
     totalizar();
     GravarCabecalho();
+    soltarAdiantamentosSemLinhas();
     mudou();
     return true;
 }
@@ -328,6 +329,7 @@ void VendaAberta::ExcluirItemSemPerguntar(int linha)
     itens_.erase(itens_.begin() + linha);
     totalizar();
     GravarCabecalho();
+    soltarAdiantamentosSemLinhas();
     mudou();
 }
 
@@ -686,6 +688,7 @@ bool VendaAberta::ExcluirServico(int linha)
     servicos_.erase(servicos_.begin() + linha);
     totalizar();
     GravarCabecalho();
+    soltarAdiantamentosSemLinhas();
     mudou();
     return true;
 }

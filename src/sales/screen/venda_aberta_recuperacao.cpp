@@ -7,6 +7,8 @@
 #include "sales/screen/puxar_venda.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <algorithm>
+
 namespace TelaVenda {
 
 using namespace aberta;
@@ -223,7 +225,43 @@ void VendaAberta::PuxarInteiro(const std::function<void()>& escrita)
 {
     // Its questions to the clerk are among its writes: they are never asked inside a transaction,
     // so a failure leaves in the sale what was written up to it, in memory as in its rows.
-    escrita();
+    puxando_ = true;
+    try {
+        escrita();
+    } catch (...) {
+        puxando_ = false;
+        throw;
+    }
+    puxando_ = false;
+    // an order whose products and services were all declined brought only its advance
+    soltarAdiantamentosSemLinhas();
+}
+
+Currency VendaAberta::AdiantamentoDaVersao(const QString& versao)
+{
+    // the version opens with the order's cash and card parts (SqlVersaoOrdem)
+    const QStringList p = versao.split(QLatin1Char('|'));
+    return Currency::fromString(p.value(0)) + Currency::fromString(p.value(1));
+}
+
+void VendaAberta::soltarAdiantamentosSemLinhas()
+{
+    if (puxando_) return;
+    Currency solto;
+    for (auto o = cab_.versoesOrdens.begin(); o != cab_.versoesOrdens.end();) {
+        const int n = o->first;
+        const bool linhas =
+            std::any_of(itens_.begin(), itens_.end(), [n](const ItemAberto& i) { return i.numeroOs1 == n && i.pkOs2 > 0; }) ||
+            std::any_of(servicos_.begin(), servicos_.end(), [n](const ServicoAberto& s) { return s.numeroOs1 == n; });
+        if (linhas) {
+            ++o;
+            continue;
+        }
+        solto += AdiantamentoDaVersao(o->second);
+        o = cab_.versoesOrdens.erase(o);
+    }
+    if (solto.isZero()) return;
+    DefinirMesa(cab_.numeroMesa, cab_.totais.comissao, cab_.adiantamento - solto);
 }
 
 void VendaAberta::AcrescentarServico(ServicoAberto sv)

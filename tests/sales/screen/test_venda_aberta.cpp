@@ -986,15 +986,18 @@ TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
 }
 
 // Two service orders paid in one sale: the advance paid on each is taken off the sale, not only the
-// last one's (the customer paid the first one's twice); an order pulled again after its lines were
-// taken out does not take its advance off twice.
+// last one's (the customer paid the first one's twice). An order none of whose lines is left in the
+// sale (deleted, or its products and services declined) is not closed by it, and its advance is no
+// longer taken off; pulled again, it is taken off once.
 TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
-                              "codigo_situacao) VALUES (48, 1, 1, 'S', 10, 5, 1), (49, 1, 1, 'S', 20, NULL, 1);"
+                              "codigo_situacao) VALUES (48, 1, 1, 'S', 10, 5, 1), (49, 1, 1, 'S', 20, NULL, 1), (50, 1, 1, "
+                              "'S', 7, 0, 1);"
                               "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
                               "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (480, 48, 101, 'CAFE', 'UN', 2, "
-                              "4, 8, 5, 10), (490, 49, 105, 'QUEIJO', 'KG', 1, 25, 25, 25, 25)"),
+                              "4, 8, 5, 10), (490, 49, 105, 'QUEIJO', 'KG', 1, 25, 25, 25, 25), (500, 50, 101, 'CAFE', 'UN', "
+                              "1, 4, 4, 5, 5)"),
                bancoVA());
     platform::ScriptedMessageBox caixas;
     VendaAberta& v = abrir();
@@ -1005,7 +1008,13 @@ TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
     EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
     EXPECT_EQ(v.Cabecalho().adiantamento, M("35.00"));
     v.ExcluirItemSemPerguntar(0);
+    EXPECT_EQ(adiantamento(), QStringLiteral("20.00"));
     ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 48));
+    EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
+    // its observations taken, its products declined: nothing of it, nor its advance
+    caixas.answer(true);
+    caixas.answer(false);
+    EXPECT_FALSE(TelaVenda::PuxarOrdemServico(v, 50));
     EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
     EXPECT_EQ(itensGravados(), QStringLiteral("2:105:1.000:25.00:25.00 3:101:2.000:4.00:8.00"));
 }
