@@ -516,4 +516,52 @@ TEST(TelaQuartos, ReservationByKeysWithAltKeys)
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 
+// The receptionist types the consumption as it comes: F2 with a code still in its cell takes that
+// code and opens the next line (the line being typed was removed as blank, its product never
+// charged); Alt+P with one still in its cell charges it with the rest.
+TEST(TelaQuartos, CodigoAindaNaCelulaEntraAntesDoComando)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
+                            "UPDATE produtos SET preco_vista = 10, custo = 4; UPDATE servicos SET valor = 150 WHERE codigo = 1;"
+                            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
+                            "hora_entrada = '14:00', codigo_cliente = 1, nome_cliente = 'ANA', codigo_vendedor = 1, "
+                            "nome_vendedor = 'JOAO', codigo_servico = 1, valor_servico = 150, diarias = 2, total_servico = 300, "
+                            "subtotal = 300, total = 300 WHERE numero = %1")
+                 .arg(a));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmEstadia f(Banco(), a, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto linhas = [] {
+        return Texto(QStringLiteral("SELECT string_agg(COALESCE(codigo_produto::text, '-'), ',' ORDER BY pk) FROM apartamentos2"));
+    };
+    QTest::keyClick(&f, Qt::Key_F2);
+    for (const char* codigo : {"101", "102"}) {
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(codigo));
+        QTest::keyClick(editor, Qt::Key_F2);
+    }
+    EXPECT_TRUE(EsperarQuartos([&] { return f.grade->rowCount() == 3; }));
+    EXPECT_EQ(linhas(), QStringLiteral("101,102,-"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(f.Pagar());
+    EXPECT_EQ(linhas(), QStringLiteral("101,102,101"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total FROM apartamentos1 WHERE numero = %1").arg(a)), QStringLiteral("330"));
+    for (const auto& c : caixas.shown()) ADD_FAILURE() << c.text.toStdString();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
 }  // namespace teste_frm_apartamentos

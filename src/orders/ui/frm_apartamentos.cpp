@@ -15,6 +15,7 @@
 #include "shell/ui/editor_valor.h"
 #include "shell/principal/acesso/formularios.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
@@ -670,8 +671,20 @@ void FrmEstadia::PesquisarCodigo(QLineEdit* campo, const std::function<std::opti
     emit campo->editingFinished();
 }
 
+// A command typed while a code, quantity or price is still in its cell takes it first: the new line
+// would otherwise remove the line being typed as blank, its product never charged.
+void FrmEstadia::confirmarEdicao()
+{
+    if (QWidget* editor = grade->indexWidget(grade->currentIndex())) {
+        QMetaObject::invokeMethod(grade, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grade, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
 void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3 || e->key() == Qt::Key_F8) confirmarEdicao();
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
     if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))

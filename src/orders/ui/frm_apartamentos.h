@@ -141,6 +141,8 @@ private:
     void mostrarItens();
     bool gravar(const std::function<void(hotel::Estadia&)>& mudar);
     void celulaEditada(int linha, int coluna);
+    // What the consumption's cell being edited holds is taken (and its line written) before a command.
+    void confirmarEdicao();
     QTime horaMostrada() const;
     void PesquisarCodigo(QLineEdit* campo, const std::function<std::optional<QString>()>& pesquisar);
 
