@@ -153,6 +153,42 @@ TEST_F(Hotel, StayAdvanceByKindIntoTheOpenRegister)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 2);
 }
 
+// A stay's advance stays with the guest who paid it: the guest cleared (the check-in undone) or
+// replaced while the room holds it is refused, nothing written; the room's sale deducted it from
+// whoever was checked in next. A room without an advance takes another guest as before.
+TEST_F(Hotel, TheGuestOfAStayHoldingAnAdvanceIsNotClearedNorReplaced)
+{
+    const int q = quartos[0];
+    Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Dinheiro, 1);
+    for (int outro : {0, 2}) {
+        const Estadia lido = *LerEstadia(Banco(), q);
+        Estadia novo = lido;
+        novo.codigoCliente = outro;
+        novo.nomeCliente = outro ? QStringLiteral("BETO") : QString();
+        try {
+            GravarEstadia(Banco(), lido, novo, nullptr);
+            ADD_FAILURE() << "guest " << outro << " written over the advance";
+        } catch (const EHotel& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("100,00"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || credito_cliente FROM apartamentos1 WHERE numero = %1").arg(q)),
+                  QStringLiteral("1:100.00"));
+    }
+    // the same guest's stay is still written
+    Estadia lido = *LerEstadia(Banco(), q);
+    Estadia novo = lido;
+    novo.obs = QStringLiteral("VISTA MAR");
+    EXPECT_TRUE(GravarEstadia(Banco(), lido, novo, nullptr));
+    // no advance: the guest changes
+    Hospedar(quartos[1], QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    lido = *LerEstadia(Banco(), quartos[1]);
+    novo = lido;
+    novo.codigoCliente = 2;
+    novo.nomeCliente = QStringLiteral("BETO");
+    EXPECT_TRUE(GravarEstadia(Banco(), lido, novo, nullptr));
+}
+
 TEST_F(Hotel, ReservationsNightByNight)
 {
     const int q = quartos[0];

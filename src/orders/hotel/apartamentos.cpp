@@ -133,6 +133,13 @@ int Diarias(const QDate& entrada, const QDate& saida)
 
 bool GravarEstadia(QSqlDatabase db, const Estadia& lido, const Estadia& novo, Estadia* atual)
 {
+    // The stay's advance was paid by its guest and the room's sale deducts it: with the guest taken
+    // away or replaced it would pay the next guest's bill. Written over the version read, so the
+    // advance compared is the one the room holds.
+    if (novo.codigoCliente != lido.codigoCliente && lido.credito > Currency())
+        throw EHotel(QStringLiteral("O apartamento tem R$ %1 de adiantamento do hóspede atual: estorne o adiantamento no "
+                                    "caixa antes de trocar ou retirar o hóspede.")
+                         .arg(lido.credito.toStringBR(2, true)));
     const bool datas = novo.entrada.isValid() && novo.saida.isValid();
     const int diarias = datas ? Diarias(novo.entrada, novo.saida) : novo.diarias;
     const Currency totalServico = (novo.valorServico * diarias).roundTo(2);
