@@ -337,6 +337,30 @@ TEST_F(EstadiaPaga, LineChangedAtTheDeskWhileTheRoomsSaleIsOpenRefusesTheSale)
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
 }
 
+// The room's sale taken up at the counter while the front desk moves the stay to another room: the
+// sale is refused naming the room the stay went to, whose bill is still open; it said the room was
+// already closed by another sale, and the guest could leave unpaid. Taken up at the new room it is
+// charged there.
+TEST_F(EstadiaPaga, StayMovedWhileTheRoomsSaleIsOpenIsNotToldPaid)
+{
+    platform::ScriptedMessageBox caixas;
+    AbrirCaixa();
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    const int novo = CadastrarApartamento(Outra(), QStringLiteral("LUXO"), {});
+    Currency aPagar;
+    const auto recusada = PagarQuarto(&aPagar, [&] { TransferirApartamento(Outra(), quarto, novo); });
+    EXPECT_FALSE(recusada.lancado);
+    EXPECT_EQ(recusada.mensagem,
+              QStringLiteral("A hospedagem do apartamento nº %1 foi transferida para o apartamento nº %2 depois que esta "
+                             "venda a carregou: a venda não foi lançada e a conta continua em aberto. Carregue o "
+                             "apartamento nº %2.")
+                  .arg(quarto)
+                  .arg(novo));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), QStringLiteral("0"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || codigo_cliente FROM apartamentos1 WHERE numero = %1").arg(novo)),
+              QStringLiteral("1:1"));
+}
+
 // The boxes answered as the scripted host does; the first question runs `aoPerguntar` from inside
 // it, as the other station's work while the clerk reads it.
 class CaixasComOutraEstacao : public platform::ScriptedMessageBox {

@@ -945,4 +945,29 @@ TEST_F(Mesas, TheTablesSalePostedFreesItAndGivesTheAdvancesTheSale)
               QStringLiteral("M"));
 }
 
+// A table's sale taken up while another station moves the table: the sale is refused naming the
+// table the order went to, whose bill is still open; it said the table was already closed by another
+// sale, and the customer could leave unpaid.
+TEST_F(Mesas, ATableMovedWhileItsSaleIsOpenIsNotToldPaid)
+{
+    Servir(4, {QStringLiteral("2*101")});
+    Executar(QStringLiteral("UPDATE mesa1 SET status = 2 WHERE numero = 4"));
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(1), Banco()).isEmpty());
+    qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), {{101, "2", "10.00", "20.00"}});
+    Executar(QStringLiteral("UPDATE %1 SET numero_mesa = '4'").arg(UFuncoesVendas::TabelasVenda(1).vendas1));
+    UFuncoesVendas::PedidoLancamento p = qvrtest::pedidoEstacao1(nullptr);
+    p.tipoMesa = UFuncoesVendas::TipoMesa::Mesa;
+    // the lines as the sale screen loaded them
+    p.ultimoItemMesa = Contar(QStringLiteral("SELECT MAX(pk) FROM mesa2 WHERE numero_mesa = 4"));
+    p.linhasMesa = Texto(QStringLiteral("SELECT ") + UFuncoesVendas::SqlLinhasConsumo() +
+                         QStringLiteral(" FROM mesa2 WHERE numero_mesa = 4"));
+    TransferirMesa(Banco(), 4, 7);
+    const auto r = UFuncoesVendas::Lancar(Banco(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A mesa nº 4 foi transferida para a mesa nº 7 depois que esta venda a carregou: a "
+                                         "venda não foi lançada e a conta continua em aberto. Carregue a mesa nº 7."));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || sub_total FROM mesa1 WHERE numero = 7")), QStringLiteral("2:20.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 1);
+}
+
 }  // namespace teste_mesas

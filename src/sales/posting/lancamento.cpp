@@ -1372,10 +1372,17 @@ void MoverEstoque(VendaEmCurso& s)
 // The refusal of a table's or room's release that changed nothing: closed (free now), or closed
 // and opened again, moved or changed since this sale loaded it.
 [[noreturn]] void RecusarOrigemMesa(const VendaEmCurso& s, const QString& tabela, const QString& m, const QString& livre,
-                                    const QString& mudou)
+                                    const QString& mudou, const QString& transferida = {}, const QString& sqlDestino = {},
+                                    const std::vector<std::optional<QString>>& destino = {})
 {
     const auto st = Q(s, QStringLiteral("SELECT COALESCE(status, 0) FROM %1 WHERE numero = $1::integer").arg(tabela), {m});
-    throw EVenda((st.vazio() || Int(st.linhas[0][0]) == 0 ? livre : mudou).arg(m));
+    const bool aberta = !st.vazio() && Int(st.linhas[0][0]) != 0;
+    // freed by a transfer, not by a sale: what this sale loaded is at the other number, still unpaid
+    if (!aberta && !sqlDestino.isEmpty()) {
+        const auto d = Q(s, sqlDestino, destino);
+        if (!d.vazio()) throw EVenda(transferida.arg(m, Txt(d.linhas[0][0])));
+    }
+    throw EVenda((aberta ? mudou : livre).arg(m));
 }
 
 }  // namespace
@@ -1468,7 +1475,17 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
             RecusarOrigemMesa(s, QStringLiteral("mesa1"), m,
                               QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda."),
                               QStringLiteral("A mesa nº %1 foi fechada, transferida ou alterada em outra estação depois "
-                                             "que esta venda a carregou: carregue-a de novo."));
+                                             "que esta venda a carregou: carregue-a de novo."),
+                              QStringLiteral("A mesa nº %1 foi transferida para a mesa nº %2 depois que esta venda a "
+                                             "carregou: a venda não foi lançada e a conta continua em aberto. Carregue a "
+                                             "mesa nº %2."),
+                              pedido.linhasMesa ? QStringLiteral("SELECT numero_mesa FROM mesa2 WHERE numero_mesa <> "
+                                                                 "$1::integer AND pk <= $2::integer GROUP BY numero_mesa "
+                                                                 "HAVING ") +
+                                                      SqlLinhasConsumo() +
+                                                      QStringLiteral(" = $3::text ORDER BY numero_mesa LIMIT 1")
+                                                : QString(),
+                              {m, pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa), pedido.linhasMesa});
         return;
     }
     case TipoMesa::Apartamento: {
@@ -1519,7 +1536,17 @@ void LiberarOrigemMesa(const VendaEmCurso& s)
             RecusarOrigemMesa(s, QStringLiteral("apartamentos1"), m,
                               QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda."),
                               QStringLiteral("O apartamento nº %1 foi fechado ou alterado em outra estação depois que "
-                                             "esta venda o carregou: carregue-o de novo."));
+                                             "esta venda o carregou: carregue-o de novo."),
+                              QStringLiteral("A hospedagem do apartamento nº %1 foi transferida para o apartamento nº %2 "
+                                             "depois que esta venda a carregou: a venda não foi lançada e a conta continua "
+                                             "em aberto. Carregue o apartamento nº %2."),
+                              pedido.estadiaApartamento
+                                  ? QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero <> $1::integer AND "
+                                                   "COALESCE(status, 0) <> 0 AND ") +
+                                        SqlEstadiaApartamento(QStringLiteral("apartamentos1")) +
+                                        QStringLiteral(" = $2::text ORDER BY numero LIMIT 1")
+                                  : QString(),
+                              {m, pedido.estadiaApartamento});
         return;
     }
     case TipoMesa::PedidoWeb: {
