@@ -499,6 +499,60 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 3);
 }
 
+// Ctrl+F, Ctrl+P or the number of people typed while a quantity is still in its cell: the quantity is
+// written with the line, and the bill, the ticket and the people go with it; the table then awaits
+// payment. The window's header, read before that line's write, was taken for another station's
+// change: "A mesa foi alterada em outra estação" was said and the table was left occupied.
+TEST_F(TelaMesas, ContaPedidaComAQuantidadeAindaNaCelula)
+{
+    Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES (1, 5, "
+                            "'COZINHA')"));
+    platform::CaptureSink sink;
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    platform::Printers::setProvider(&impressoras);
+    struct Restaura {
+        ~Restaura() { platform::Printers::setProvider(nullptr); }
+    } restaura;
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 8, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    const auto quantidade = [&](const char* qtd) {
+        f.grade->setCurrentCell(0, 4);
+        f.grade->editItem(f.grade->item(0, 4));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(qtd));
+    };
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    quantidade("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    // the number of people typed after a quantity left in its cell
+    quantidade("4");
+    f.numeroPessoas->setFocus();
+    f.numeroPessoas->setValue(2);
+    emit f.numeroPessoas->editingFinished();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_pessoas || ':' || total FROM mesa1 WHERE numero = 8")), QStringLiteral("2:44.00"));
+    quantidade("3");
+    caixas.answer(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 2u);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || total FROM mesa1 WHERE numero = 8")), QStringLiteral("2:33.00"));
+    for (const auto& c : caixas.shown())
+        EXPECT_NE(c.text, orders::mesas::kMsgAlteradaOutra);
+}
+
 // Opening a free table without a waiter on a station whose register has a seller: that seller serves
 // it, with his service percentage, and a new line waits for its code; without one, the focus is on
 // the waiter.

@@ -218,6 +218,10 @@ int FrmMesa2::pkDaLinha(int linha) const
 void FrmMesa2::gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar)
 {
     if (mostrando_) return;
+    // a line written from its cell since the header was read (its refresh still waiting) changed the
+    // header's version: read again, this window's own write is not taken for another station's
+    if (refresco_->Pendente())
+        if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
     orders::mesas::CabecalhoMesa novo = cab_;
     mudar(novo);
     orders::mesas::CabecalhoMesa atual;
@@ -377,6 +381,9 @@ void FrmMesa2::escolherEstado(int i)
 
 void FrmMesa2::ImprimirDepartamento()
 {
+    // a line just written from its cell changed the header: the window's is read again before it is
+    // written over, or the state set here is refused as another station's change
+    refresco_->Agora();
     itens_->RemoverVazias();
     const auto r = orders::mesas::ImprimirMesa(db_, estacao_, numero_, s_.agora());
     if (!r.erros.isEmpty()) funcoes::Aviso(r.erros.join(u'\n'));
@@ -391,6 +398,7 @@ void FrmMesa2::ImprimirDepartamento()
 
 void FrmMesa2::FecharConta()
 {
+    refresco_->Agora();
     itens_->RemoverVazias();
     const auto d = orders::mesas::LerFechamento(db_, numero_, 0);
     if (d.itens.empty()) {
@@ -425,6 +433,7 @@ void FrmMesa2::VisualizarConta()
 
 void FrmMesa2::Pagamento()
 {
+    refresco_->Agora();
     itens_->RemoverVazias();
     orders::mesas::CabecalhoMesa atual;
     try {
