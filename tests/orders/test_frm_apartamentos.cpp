@@ -561,6 +561,49 @@ TEST(TelaQuartos, CodigoAindaNaCelulaEntraAntesDoComando)
     EXPECT_EQ(linhas(), QStringLiteral("101,102,101"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT total FROM apartamentos1 WHERE numero = %1").arg(a)), QStringLiteral("330"));
     for (const auto& c : caixas.shown()) ADD_FAILURE() << c.text.toStdString();
+}
+
+// A field of the stay typed right after a quantity left in its cell: the quantity is written with
+// its line and the field with the stay. The stay the window held, read before that line's write, was
+// taken for another station's change: "O apartamento foi alterado em outra estação" was said and the
+// field put back.
+TEST(TelaQuartos, CampoDaEstadiaDepoisDeUmaQuantidadeNaCelula)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
+                            "UPDATE produtos SET preco_vista = 10, custo = 4;"
+                            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
+                            "hora_entrada = '14:00', codigo_cliente = 1, nome_cliente = 'ANA', codigo_servico = 1, "
+                            "valor_servico = 150, diarias = 2, total_servico = 300, subtotal = 300, total = 300 WHERE "
+                            "numero = %1")
+                 .arg(a));
+    Executar(QStringLiteral("INSERT INTO apartamentos2 (numero_apartamento, codigo_produto, nome_produto, un, qtd, valor_un, "
+                            "valor_total) VALUES (%1, 101, 'CAFE', 'UN', 1, 10, 10)")
+                 .arg(a));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmEstadia f(Banco(), a, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.grade->setCurrentCell(0, 4);
+    f.grade->editItem(f.grade->item(0, 4));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    f.recepcionista->setFocus();
+    f.recepcionista->setCurrentIndex(f.recepcionista->findText(QStringLiteral("JOAO")));
+    emit f.recepcionista->activated(f.recepcionista->currentIndex());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(nome_vendedor, '-') || ':' || total FROM apartamentos1 WHERE numero = %1").arg(a)),
+              QStringLiteral("JOAO:330.00"));
+    for (const auto& c : caixas.shown()) ADD_FAILURE() << c.text.toStdString();
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 

@@ -510,6 +510,10 @@ void FrmEstadia::mostrarItens()
 
 bool FrmEstadia::gravar(const std::function<void(hotel::Estadia&)>& mudar)
 {
+    // a line written from its cell since the stay was read (its refresh still waiting) changed the
+    // stay's totals and version: read again, this window's own write is not taken for another station's
+    if (refresco_->Pendente())
+        if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
     hotel::Estadia novo = e_;
     mudar(novo);
     if (!novo.entrada.isValid()) novo.entrada = entrada->date();
