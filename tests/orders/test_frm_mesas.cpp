@@ -553,6 +553,31 @@ TEST_F(TelaMesas, ContaPedidaComAQuantidadeAindaNaCelula)
         EXPECT_NE(c.text, orders::mesas::kMsgAlteradaOutra);
 }
 
+// "Aguardando Pagamento" chosen right after the first code typed in its cell (not confirmed by Enter):
+// the product is written and the table awaits its payment; the amount due read before that line was
+// 0, so "Adicione produtos para continuar !" was said and the table put back to occupied.
+TEST_F(TelaMesas, AguardandoPagamentoLogoDepoisDoPrimeiroCodigo)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.direitoStatus = [] { return true; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 9, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    f.status->setFocus();
+    f.status->setCurrentIndex(orders::mesas::kAguardandoPagamento);
+    emit f.status->activated(orders::mesas::kAguardandoPagamento);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || total FROM mesa1 WHERE numero = 9")), QStringLiteral("2:11.00"));
+    for (const auto& c : caixas.shown()) ADD_FAILURE() << c.text.toStdString();
+}
+
 // Opening a free table without a waiter on a station whose register has a seller: that seller serves
 // it, with his service percentage, and a new line waits for its code; without one, the focus is on
 // the waiter.

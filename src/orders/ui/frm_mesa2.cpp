@@ -354,6 +354,9 @@ void FrmMesa2::Excluir()
 // confirmed; "Aguardando Pagamento" needs an amount due; any other choice is stored as it is.
 void FrmMesa2::escolherEstado(int i)
 {
+    // the amount due as the line just written from its cell left it
+    if (refresco_->Pendente())
+        if (const auto c = orders::mesas::LerCabecalho(db_, numero_)) cab_ = *c;
     const bool temItens = orders::mesas::Contar(db_, numero_).itens > 0;
     if (i == orders::mesas::kLivre && temItens) {
         if (!funcoes::Pergunta(QStringLiteral("Deseja limpar a mesa ?"))) {
