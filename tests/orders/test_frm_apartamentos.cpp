@@ -607,4 +607,44 @@ TEST(TelaQuartos, CampoDaEstadiaDepoisDeUmaQuantidadeNaCelula)
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 
+// A stay window left open on ANA's stay while another station charged it and checked BETO in: its
+// Alt+P opened the sale of BETO's stay as if it were this window's. It is refused, the stay read again
+// for the clerk to see; pressed again on the stay now shown, it goes to payment.
+TEST(TelaQuartos, PagamentoDeUmaJanelaAntigaNaoCobraOHospedeSeguinte)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
+                            "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true) "
+                            "ON CONFLICT DO NOTHING"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    const QString estadia = QStringLiteral(
+        "UPDATE apartamentos1 SET status = 1, data_entrada = '%2', data_saida = '%3', hora_entrada = '%4', "
+        "codigo_cliente = %5, nome_cliente = '%6', codigo_vendedor = 1, nome_vendedor = 'JOAO', codigo_servico = 1, "
+        "valor_servico = 150, diarias = 2, total_servico = 300, subtotal = 300, total = 300 WHERE numero = %1");
+    Executar(estadia.arg(a).arg(QStringLiteral("2026-03-08"), QStringLiteral("2026-03-10"), QStringLiteral("12:00"))
+                 .arg(1)
+                 .arg(QStringLiteral("ANA")));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmEstadia f(Banco(), a, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // at the other station: ANA's stay charged, BETO checked in
+    Executar(estadia.arg(a).arg(QStringLiteral("2026-03-10"), QStringLiteral("2026-03-12"), QStringLiteral("14:00"))
+                 .arg(2)
+                 .arg(QStringLiteral("BETO")));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_FALSE(f.Pagar());
+    EXPECT_EQ(caixas.last().text, DestinoApartamento().recusaAlterada);
+    EXPECT_EQ(f.codigoCliente->text(), QStringLiteral("2"));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(f.Pagar());
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
 }  // namespace teste_frm_apartamentos

@@ -633,6 +633,18 @@ void FrmEstadia::Transferir()
 void FrmEstadia::Pagamento()
 {
     itens_->RemoverVazias();
+    // The sale loads the room's stay as it is now: one paid or moved at another station since this
+    // window read it, and another guest's checked in, is not this window's to charge.
+    if (const auto agora = hotel::LerEstadia(db_, numero_);
+        agora && (agora->entrada != e_.entrada || agora->horaEntrada != e_.horaEntrada ||
+                  agora->codigoCliente != e_.codigoCliente)) {
+        const mesas::DestinoItens d = hotel::DestinoApartamento();
+        funcoes::Aviso(agora->status == hotel::kLivre ? d.recusaFechada : d.recusaAlterada);
+        e_ = *agora;
+        mostrar();
+        mostrarItens();
+        return;
+    }
     if (!e_.codigoCliente) {
         funcoes::Aviso(QStringLiteral("Informe o hóspede para continuar!"));
         return;
