@@ -454,7 +454,10 @@ TEST(TelaQuartos, ReservationDatesTypedAndOneColourForReserved)
     QTest::keyClicks(texto, QStringLiteral("14032026"));
     EXPECT_EQ(d.ate->date(), QDate(2026, 3, 14));
 
-    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 2 WHERE numero = %1").arg(n));
+    // reserved for today: the map marks it
+    Executar(QStringLiteral("INSERT INTO reservas (numero_apartamento, reservado, data_entrada, data_saida) VALUES (%1, "
+                            "'2026-03-10', '2026-03-10', '2026-03-11')")
+                 .arg(n));
     orders::ui::FrmApartamentos::Servicos sm;
     sm.hoje = [] { return kHojeQuartos; };
     orders::ui::FrmApartamentos mapa(Banco(), sm);

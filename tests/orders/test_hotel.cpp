@@ -233,6 +233,11 @@ TEST_F(Hotel, ReservationsNightByNight)
     EXPECT_EQ(MarcarReservados(Banco(), kDia10), 1);
     EXPECT_EQ(Apartamentos(Banco())[0].status, kReservado);
     EXPECT_EQ(MarcarReservados(Banco(), kDia10), 0);
+    // a day no reservation covers (the nights gone by, or cancelled): the room shows free again, and
+    // is offered to a transfer; it stayed "Reservado" for good
+    EXPECT_EQ(MarcarReservados(Banco(), QDate(2026, 3, 20)), 0);
+    EXPECT_EQ(Apartamentos(Banco())[0].status, kLivre);
+    EXPECT_EQ(Apartamentos(Banco())[2].status, kOcupada);
 }
 
 TEST_F(Hotel, TwoStationsReservingOneNightGetOne)

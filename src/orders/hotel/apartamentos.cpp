@@ -100,11 +100,19 @@ std::vector<Apartamento> Apartamentos(QSqlDatabase db)
 
 int MarcarReservados(QSqlDatabase db, const QDate& hoje)
 {
-    return QHotel(db,
-                  QStringLiteral("UPDATE apartamentos1 a SET status = 2 WHERE COALESCE(a.status, 0) = 0 AND EXISTS (SELECT "
-                                 "1 FROM reservas r WHERE r.numero_apartamento = a.numero AND r.reservado = $1::date)"),
-                  {Dia(hoje)})
-        .afetadas;
+    // "Reservado" is only ever this mark: a room left marked with no reservation for the day (its
+    // nights gone by, or cancelled), no guest and no consumption is free again, and a transfer's choice
+    const auto r = QHotel(
+        db,
+        QStringLiteral("UPDATE apartamentos1 a SET status = CASE WHEN COALESCE(a.status, 0) = 0 THEN 2 ELSE 0 END WHERE "
+                       "(COALESCE(a.status, 0) = 0 AND EXISTS (SELECT 1 FROM reservas r WHERE r.numero_apartamento = "
+                       "a.numero AND r.reservado = $1::date)) OR (a.status = 2 AND a.codigo_cliente IS NULL AND NOT EXISTS "
+                       "(SELECT 1 FROM reservas r WHERE r.numero_apartamento = a.numero AND r.reservado = $1::date) AND NOT "
+                       "EXISTS (SELECT 1 FROM apartamentos2 i WHERE i.numero_apartamento = a.numero)) RETURNING a.status"),
+        {Dia(hoje)});
+    int marcados = 0;
+    for (const auto& l : r.linhas) marcados += I(l[0]) == kReservado;
+    return marcados;
 }
 
 int CadastrarApartamento(QSqlDatabase db, const QString& nome, const QString& descricao)

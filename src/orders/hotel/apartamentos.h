@@ -39,7 +39,8 @@ struct Apartamento {
 // The map: every room row by number.
 std::vector<Apartamento> Apartamentos(QSqlDatabase db);
 // Free rooms with a reservation for the day become "Reservado" (a guarded update: a room taken
-// meanwhile keeps its state); the rooms marked.
+// meanwhile keeps its state), and rooms so marked that no longer have one (no guest, no consumption)
+// "Livre" again; the rooms marked.
 int MarcarReservados(QSqlDatabase db, const QDate& hoje);
 
 // Adds a room to the registry; its number (the database's).
