@@ -150,11 +150,21 @@ ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
 {
     TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
     ne.CNPJCPF = DocumentoDoAutor();
+    bool lista = false;
     try {
-        ne.Executar();
+        lista = ne.Executar();
     } catch (const std::exception& e) {
         return ResultadoTransporte::De(Tipo::Rejeitado, funcoes::MensagemErroUsuario(e), ne.cStat);
     }
+    // Refused (too many queries, a request it rejects): the answer carries no list, so it says
+    // nothing about which manifests are open; the clerk is told of the refusal and the list stays.
+    if (!lista)
+        return ResultadoTransporte::De(Tipo::Rejeitado,
+                                       QStringLiteral("A SEFAZ recusou a consulta dos MDF-e não encerrados%1: a lista não foi "
+                                                      "alterada. Tente de novo mais tarde.")
+                                           .arg(ne.cStat > 0 ? QStringLiteral(" (%1 - %2)").arg(ne.cStat).arg(ne.xMotivo.trimmed())
+                                                             : QString()),
+                                       ne.cStat);
     // The list is of the issuer's own manifests: a key of another issuer makes it an answer meant
     // for another request, which would mark this company's open manifests closed.
     const QString autor = DocumentoDoAutor().rightJustified(14, QLatin1Char('0'));

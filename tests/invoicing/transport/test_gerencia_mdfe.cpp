@@ -415,6 +415,33 @@ TEST_F(GerenciaMDFeTeste, NaoEncerradosDeOutroEmitenteRecusados)
     EXPECT_EQ(lista(), antes);
 }
 
+// The not-closed list refused by the authority (too many queries, a request it rejects): no list
+// came, so the clerk is told of the refusal, never that no manifest is open, and the list is kept.
+TEST_F(GerenciaMDFeTeste, NaoEncerradosRecusadosPelaSefazNaoSaoDitosNenhum)
+{
+    autorizado(53);
+    transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
+    ASSERT_EQ(gerencia->ListarNaoEncerrados().cStat, 111);
+    const QString chave = coluna(53, QStringLiteral("trim(chave_mdfe)")).toString();
+    const auto lista = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT string_agg(trim(chave_mdfe) || ':' || encerrado, ',' ORDER BY pk) FROM mdfe_nao_encerrados"),
+                                 {}, db)
+            .toString();
+    };
+    ASSERT_EQ(lista(), chave + QStringLiteral(":N"));
+    roteiro(qvrtest::Roteiro::Tipo::ConsumoIndevido, "mdfe-naoenc");
+    const ResultadoTransporte r = gerencia->ListarNaoEncerrados();
+    EXPECT_EQ(r.tipo, Tipo::Rejeitado);
+    EXPECT_EQ(r.cStat, 656);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A SEFAZ recusou a consulta dos MDF-e não encerrados (656 - Rejeicao: Consumo Indevido): "
+                                         "a lista não foi alterada. Tente de novo mais tarde."));
+    EXPECT_EQ(lista(), chave + QStringLiteral(":N"));
+    // the next answer is the list again
+    const ResultadoTransporte depois = gerencia->ListarNaoEncerrados();
+    EXPECT_EQ(depois.tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(depois.mensagem, QStringLiteral("1 MDF-e em aberto, 0 novo(s) na lista."));
+}
+
 }  // namespace
 
 // "Imprimir MDFe" and its preview through the program's print hand-off: the authorised XML loaded

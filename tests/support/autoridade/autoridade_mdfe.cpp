@@ -375,6 +375,9 @@ QByteArray AutoridadeMDFe::naoEncerrados(const QByteArray &msg, int &cStat, cons
     if (!validar(msg, "consMDFeNaoEnc_v3.00.xsd").isEmpty()) {
         cStat = 215;
         xMotivo = kRejeicaoEsquema;
+    } else if (rot && rot->tipo == Roteiro::Tipo::ConsumoIndevido) {
+        cStat = 656;
+        xMotivo = "Rejeicao: Consumo Indevido";
     } else {
         for (const auto &[k, a] : manifestos)
             if (a.cnpj == doc && a.cStat == 100 && !a.cancelado && !a.encerrado) {
