@@ -207,6 +207,20 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCartaCorrecao(const OperacaoNFe
             if (m_nfe.WebServices().Consulta().cStat != 217)
                 return Desfecho::Aberta;
         }
+        // A refused consultation (656, a rejected request) lists no events: it does not say the
+        // letter was never registered, and the row stays open for the next one.
+        const TNFeConsulta& consulta = m_nfe.WebServices().Consulta();
+        if (consulta.cStat != 217 && !RIDOzNFe::CstatProcessado(consulta.cStat) && !RIDOzNFe::CstatCancelada(consulta.cStat)) {
+            res = ResultadoNFe::De(ResultadoNFe::Tipo::Pendente,
+                                   QStringLiteral("A SEFAZ não informou se a carta de correção nº %1 foi registrada%2: ela "
+                                                  "continua pendente.")
+                                       .arg(op.seqEvento)
+                                       .arg(consulta.cStat > 0
+                                                ? QStringLiteral(" (%1 - %2)").arg(consulta.cStat).arg(consulta.XMotivo.trimmed())
+                                                : QString()),
+                                   consulta.cStat);
+            return Desfecho::Aberta;
+        }
         for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe)
             if (ev && ev->InfEvento.tpEvento == teCCe && ev->InfEvento.nSeqEvento == op.seqEvento && ev->retEvento.Count() > 0
                 && EventoDaConsulta(*ev)

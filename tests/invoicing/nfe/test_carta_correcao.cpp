@@ -147,6 +147,46 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaCujaRespostaDoCommitSePerde)
     EXPECT_EQ(sequencias(4063, 1), QStringLiteral("1,2"));
 }
 
+// A letter the authority registered whose answer was lost, settled by a consultation the authority
+// refuses (656, too many queries): the refusal says nothing of the letter, so its journal row stays
+// open (closed, the letter would never be recorded and the next one would take its sequence again);
+// the next settling that gets the note's events records it.
+TEST_F(GerenciaNFeCartaCorrecao, CartaPerdidaNaoSeDaPorNaoEnviadaPelaConsultaRecusada)
+{
+    gerada(4064, 1, 43644364);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4064).tipo, ResultadoNFe::Tipo::Autorizada);
+    const auto roteiro = [&](qvrtest::Roteiro::Tipo tipo, const char* servico) {
+        qvrtest::Roteiro r;
+        r.tipo = tipo;
+        r.servico = servico;
+        aut->roteiro(r);
+    };
+    roteiro(qvrtest::Roteiro::Tipo::ResetDepois, "evento");  // registered, its answer lost
+    const ResultadoNFe r = m.EnviarCartaCorrecao(4064, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    ASSERT_EQ(abertas(), 1);
+    EXPECT_EQ(sequencias(4064, 1), QString());
+
+    roteiro(qvrtest::Roteiro::Tipo::ConsumoIndevido, "consulta");
+    aut->limparPedidos();
+    const auto recusada = m.ResolverPendencias();
+    EXPECT_EQ(aut->pedidosDe("consulta"), 1);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+    ASSERT_EQ(recusada.size(), 1u);
+    EXPECT_FALSE(recusada[0].fechada) << qPrintable(recusada[0].resultado.mensagem);
+    EXPECT_EQ(recusada[0].resultado.tipo, ResultadoNFe::Tipo::Pendente);
+    EXPECT_EQ(abertas(), 1);
+    EXPECT_EQ(sequencias(4064, 1), QString());
+
+    const auto resolvida = m.ResolverPendencias();
+    ASSERT_EQ(resolvida.size(), 1u);
+    EXPECT_TRUE(resolvida[0].fechada) << qPrintable(resolvida[0].resultado.mensagem);
+    EXPECT_EQ(sequencias(4064, 1), QStringLiteral("1"));
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(m.ProximaSequenciaCCe(4064), 2);
+}
+
 TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
 {
     // Another station is recording the note's letter 1 (its transaction holds the store's letter
