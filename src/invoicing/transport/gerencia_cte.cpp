@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 namespace transportdesk {
 
 namespace {
@@ -92,7 +94,9 @@ std::optional<ResultadoTransporte> GerenciaCTe::ResolverEvento(const nfedesk::Op
     return ResolverEventoConsultando(op, [&] {
         TCTeConsulta& q = m_cte.WebServices().Consulta();
         q.CTeChave = op.chave;
-        q.Executar();
+        // a refused query (656, a rejected request) lists no events: it says nothing of this one
+        if (!q.Executar() && q.cStat != 217)
+            throw std::runtime_error(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo).toStdString());
         return q.ProcEvento(QStringLiteral("110111"), op.seqEvento > 0 ? op.seqEvento : 1);
     });
 }

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 namespace transportdesk {
 
 using Tipo = ResultadoTransporte::Tipo;
@@ -297,7 +299,11 @@ std::optional<ResultadoTransporte> GerenciaMDFe::ResolverEvento(const OperacaoNF
     if (op.tipo != TipoOperacao::Cancelamento && op.tipo != TipoOperacao::Encerramento) return GerenciaTransporte::ResolverEvento(op);
     return ResolverEventoConsultando(op, [&] {
         m_mdfe.Consultar(op.chave, true);
-        return m_mdfe.WebServices().Consulta().ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);
+        const TMDFeConsulta& q = m_mdfe.WebServices().Consulta();
+        // a refused query (656, a rejected request) lists no events: it says nothing of this one
+        if (!RIDOzMDFe::cStatProcessado(q.cStat) && !RIDOzMDFe::cStatCancelado(q.cStat) && q.cStat != 132 && q.cStat != 217)
+            throw std::runtime_error(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo).toStdString());
+        return q.ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);
     });
 }
 

@@ -600,6 +600,40 @@ TEST_F(GerenciaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     EXPECT_EQ(coluna(31, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
 }
 
+// A cancellation the authority registered whose answer was lost, settled by a query the authority
+// refuses (656): its journal row stays open, never told "não chegou à SEFAZ"; the next settling
+// records the cancellation.
+TEST_F(GerenciaCTeTeste, CancelamentoPerdidoNaoSeDaPorNaoEnviadoPelaConsultaRecusada)
+{
+    gerado(32);
+    ASSERT_EQ(gerencia->Transmitir(32).tipo, Tipo::Autorizado);
+    const auto roteiro = [&](qvrtest::Roteiro::Tipo tipo, const char* servico) {
+        qvrtest::Roteiro r;
+        r.tipo = tipo;
+        r.servico = servico;
+        aut->roteiro(r);
+    };
+    roteiro(qvrtest::Roteiro::Tipo::ResetDepois, "cte-evento");   // registered, its answer lost
+    roteiro(qvrtest::Roteiro::Tipo::ResetAntes, "cte-consulta");  // and the component's query of it too
+    EXPECT_EQ(gerencia->Cancelar(32, QStringLiteral("Conhecimento emitido em duplicidade")).tipo, Tipo::Pendente);
+    ASSERT_EQ(abertas(), 1);
+    roteiro(qvrtest::Roteiro::Tipo::ConsumoIndevido, "cte-consulta");
+    aut->limparPedidos();
+    const auto recusada = gerencia->ResolverPendencias();
+    ASSERT_EQ(recusada.size(), 1u);
+    EXPECT_EQ(recusada[0].resultado.tipo, Tipo::Pendente) << recusada[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    EXPECT_EQ(abertas(), 1);
+    EXPECT_EQ(coluna(32, QStringLiteral("COALESCE(cancelado, 'N')")).toString(), QStringLiteral("N"));
+
+    const auto resolvida = gerencia->ResolverPendencias();
+    ASSERT_EQ(resolvida.size(), 1u);
+    EXPECT_EQ(resolvida[0].resultado.tipo, Tipo::Cancelado) << resolvida[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(coluna(32, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    EXPECT_EQ(abertas(), 0);
+}
+
 }  // namespace
 
 #include "invoicing/transport/manifestacao_cte.h"

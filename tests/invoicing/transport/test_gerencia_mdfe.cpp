@@ -281,6 +281,33 @@ TEST_F(GerenciaMDFeTeste, EncerramentoDeManifestoCanceladoNoMeioTempo)
     EXPECT_EQ(gerencia->Encerrar(27).tipo, Tipo::Recusado);
 }
 
+// A closing the authority registered whose answer was lost, settled by a query the authority
+// refuses (656, too many queries): the refusal says nothing of the closing, so its journal row stays
+// open and the manifest is not told "não chegou à SEFAZ"; the next settling records the closing.
+TEST_F(GerenciaMDFeTeste, EncerramentoPerdidoNaoSeDaPorNaoEnviadoPelaConsultaRecusada)
+{
+    autorizado(54);
+    roteiro(qvrtest::Roteiro::Tipo::ResetDepois, "mdfe-evento");   // registered, its answer lost
+    roteiro(qvrtest::Roteiro::Tipo::ResetAntes, "mdfe-consulta");  // and the component's query of it too
+    EXPECT_EQ(gerencia->Encerrar(54).tipo, Tipo::Pendente);
+    ASSERT_EQ(abertas(), 1);
+    roteiro(qvrtest::Roteiro::Tipo::ConsumoIndevido, "mdfe-consulta");
+    aut->limparPedidos();
+    const auto recusada = gerencia->ResolverPendencias();
+    ASSERT_EQ(recusada.size(), 1u);
+    EXPECT_EQ(recusada[0].resultado.tipo, Tipo::Pendente) << recusada[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    EXPECT_EQ(abertas(), 1);
+    EXPECT_EQ(coluna(54, QStringLiteral("COALESCE(encerrado, 'N')")).toString(), QStringLiteral("N"));
+
+    const auto resolvida = gerencia->ResolverPendencias();
+    ASSERT_EQ(resolvida.size(), 1u);
+    EXPECT_EQ(resolvida[0].resultado.tipo, Tipo::Encerrado) << resolvida[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(coluna(54, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    EXPECT_EQ(abertas(), 0);
+}
+
 // "Alterar" of a generated manifest asks the authority first: without an answer nothing is
 // reopened; one it already authorised (sent by another program, or by a request whose answer was
 // lost) is recorded with its signed bytes kept, not reopened; one it never had is reopened.

@@ -418,7 +418,7 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     if (servico == "cte-retrecepcao")
         return retRecepcao(msg, cStat);
     if (servico == "cte-consulta")
-        return consulta(msg, cStat);
+        return consulta(msg, cStat, cStatRoteiro);
     if (servico.rfind("cte-recepcao", 0) == 0 && cStatRoteiro == 656) {
         // misuse: answered 656, nothing stored
         cStat = 656;
@@ -462,7 +462,7 @@ QByteArray AutoridadeCTe::status(const QByteArray &msg, int &cStat, int cStatRot
         + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + agoraCTe() + "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
 }
 
-QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat, int cStatRoteiro)
 {
     const QByteArray cab = "<retConsSitCTe xmlns=\"" + kNsCTeAutoridade
         + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic>";
@@ -476,6 +476,10 @@ QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
     if (!valido) {
         cStat = 215;
         xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (cStatRoteiro == 656) {
+        // misuse: answered 656, nothing told of the document
+        cStat = 656;
+        xMotivo = "Rejeicao: Consumo Indevido";
     } else if (const auto it = autorizadas.find(QString::fromLatin1(chave)); it == autorizadas.end()) {
         cStat = 217;
         xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";

@@ -61,7 +61,7 @@ public:
 private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
     QByteArray status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
-    QByteArray consulta(const QByteArray &msg, int &cStat);
+    QByteArray consulta(const QByteArray &msg, int &cStat, int cStatRoteiro);
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
                         const QString &xMotivoRoteiro);
     QByteArray evento(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);

@@ -177,7 +177,7 @@ QByteArray AutoridadeMDFe::responder(const std::string &servico, const QByteArra
     if (servico == "mdfe-recepcao-sinc")
         return sincrona(msg, titular, cStat, rot);
     if (servico == "mdfe-consulta")
-        return consulta(msg, cStat);
+        return consulta(msg, cStat, rot);
     if (servico == "mdfe-evento")
         return evento(msg, cStat, rot);
     if (servico == "mdfe-naoenc")
@@ -282,7 +282,7 @@ QByteArray AutoridadeMDFe::sincrona(const QByteArray &msg, const std::string &ti
         + (prot.isEmpty() ? xMotivo : QByteArray("Autorizado o uso do MDF-e")) + "</xMotivo>" + prot + "</retMDFe>";
 }
 
-QByteArray AutoridadeMDFe::consulta(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeMDFe::consulta(const QByteArray &msg, int &cStat, const Roteiro *rot)
 {
     const QByteArray chave = conteudoMDFe(msg, "chMDFe");
     QByteArray xMotivo, resto;
@@ -290,6 +290,9 @@ QByteArray AutoridadeMDFe::consulta(const QByteArray &msg, int &cStat)
     if (!validar(msg, "consSitMDFe_v3.00.xsd").isEmpty()) {
         cStat = 215;
         xMotivo = kRejeicaoEsquema;
+    } else if (rot && rot->tipo == Roteiro::Tipo::ConsumoIndevido) {
+        cStat = 656;
+        xMotivo = "Rejeicao: Consumo Indevido";
     } else if (it == manifestos.end()) {
         cStat = 217;
         xMotivo = "Rejeicao: MDF-e nao consta na base de dados da SEFAZ";

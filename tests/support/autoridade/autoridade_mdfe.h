@@ -72,7 +72,7 @@ private:
     QByteArray recepcao(const QByteArray &msg, const std::string &titular, int &cStat, const Roteiro *rot);
     QByteArray retRecepcao(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray sincrona(const QByteArray &msg, const std::string &titular, int &cStat, const Roteiro *rot);
-    QByteArray consulta(const QByteArray &msg, int &cStat);
+    QByteArray consulta(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray evento(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray naoEncerrados(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray distribuicao(const QByteArray &msg, int &cStat);
