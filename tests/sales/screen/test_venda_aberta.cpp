@@ -1019,27 +1019,6 @@ TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
     EXPECT_EQ(itensGravados(), QStringLiteral("2:105:1.000:25.00:25.00 3:101:2.000:4.00:8.00"));
 }
 
-// Answers every box Yes, and cuts the sale's connection to the server as the box that starts with
-// `corte` shows (once), as a store's network falls in the middle of a pull.
-struct CaixasQueDerrubam : platform::MessageBoxHost {
-    QString corte;
-    QStringList vistas;
-    platform::MessageBoxHost* anterior = platform::messageBoxHost();
-    CaixasQueDerrubam() { platform::setMessageBoxHost(this); }
-    ~CaixasQueDerrubam() override { platform::setMessageBoxHost(anterior); }
-    bool show(const platform::MessageRequest& r) override
-    {
-        vistas << r.text;
-        if (!corte.isEmpty() && r.text.startsWith(corte)) {
-            corte.clear();
-            const int pid = ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, bancoVA()).toInt();
-            QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("venda_aberta_corte"));
-            ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{":p", pid}}, outra);
-        }
-        return true;
-    }
-};
-
 // A workshop's order exported to the sale: with the sale's "Incluir Mecânicos?" the order's
 // vehicle and mechanic come into the sale's header and stay on the posted sale; without it the
 // header is left as it was.
