@@ -915,6 +915,13 @@ void Pagar(TelaVenda::VendaAberta& venda, const ContextoPagamento& c, platform::
            ResultadoPagamento& res)
 {
     QSqlDatabase db = venda.Banco();
+    // a budget or order pulled by halves when the connection fell comes out before anything is paid
+    if (venda.RetirarPuxadasPendentes()) {
+        res.mensagem = QStringLiteral("Um orçamento ou ordem de serviço que não pôde ser puxado inteiro quando a conexão "
+                                      "caiu foi retirado da venda: confira os itens e puxe-o de novo antes de pagar.");
+        quem.aviso(res.mensagem);
+        return;
+    }
     QString problema;
     venda.VerificaLoteGrade(true, &problema);
     const auto& cab = venda.Cabecalho();

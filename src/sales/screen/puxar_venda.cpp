@@ -223,7 +223,8 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
                                  numero, true))
                 trouxe = true;
             if (trouxe && !versao.vazio()) venda.DefinirOrcamentoPuxado(numero, TxtPuxar(versao.linhas[0][0]));
-        });
+        },
+        {QStringLiteral("numero_orcamentos1 = $1::integer"), QStringLiteral("numero_orcamentos1 = $1::integer"), numero});
     return trouxe;
 }
 
@@ -497,7 +498,9 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
                 v.nomeMecanico = TxtPuxar(o[13]);
                 venda.CopiarVeiculoDaOrigem(v);
             }
-        });
+        },
+        {QStringLiteral("numero_os1 = $1::integer AND COALESCE(pk_os2, 0) > 0"), QStringLiteral("numero_os1 = $1::integer"),
+         numero});
     return trouxe;
 }
 

@@ -354,9 +354,21 @@ public:
     void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento, std::optional<QString> estadia = std::nullopt,
                           std::optional<QString> linhas = std::nullopt);
     // A pull's writes (its rows and what it brings to the header), its questions to the clerk among
-    // them, so outside any transaction (no question waits while a transaction is open). A failure
-    // goes on to the caller.
-    void PuxarInteiro(const std::function<void()>& escrita);
+    // them, so outside any transaction (no question waits while a transaction is open), made whole
+    // or not at all: failed midway (the connection lost at one of its questions), the rows it wrote
+    // are taken out again, told by `origem` (the condition on its number, $1, that picks them in
+    // the item table and in the service table: only the pull's, since a document already in the sale
+    // is never pulled again) and the header is as before, at once or, the connection still down,
+    // once the sale is read again from its tables (RecarregarDasTabelas). The error goes on to the
+    // caller.
+    struct OrigemPuxada {
+        QString itens, servicos;  // the conditions in TmpVendas2 and TmpVendas6
+        int numero = 0;
+    };
+    void PuxarInteiro(const std::function<void()>& escrita, const OrigemPuxada& origem);
+    // The rows of pulls that failed midway taken out now, the sale read again from its tables (an
+    // EDatabaseError when the connection is still down); true when there were any.
+    bool RetirarPuxadasPendentes();
     // A budget pulled into the sale, with its header's version as read before its lines.
     void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
     void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }
@@ -430,6 +442,9 @@ private:
     // deleted, or none brought) is no longer taken off the sale. Not while a pull is written.
     void soltarAdiantamentosSemLinhas();
     bool puxando_ = false;
+    // Pulls that failed midway whose rows are still to be taken out of the station's tables.
+    std::vector<OrigemPuxada> puxadasPendentes_;
+    void retirarPuxadasPendentes();
     int maiorNumItem() const;
     int resolverLinha(ModoItem modo, int linhaOuNumero);
     // The row an edit command names, its line in res; null when there is none or, with comValor, when

@@ -109,6 +109,7 @@ bool VendaAberta::vendaLimpa() const
 
 void VendaAberta::RecarregarDasTabelas()
 {
+    retirarPuxadasPendentes();
     carregar();
     totalizar();
     GravarCabecalho();
@@ -221,20 +222,70 @@ int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
     return linha;
 }
 
-void VendaAberta::PuxarInteiro(const std::function<void()>& escrita)
+void VendaAberta::PuxarInteiro(const std::function<void()>& escrita, const OrigemPuxada& origem)
 {
-    // Its questions to the clerk are among its writes: they are never asked inside a transaction,
-    // so a failure leaves in the sale what was written up to it, in memory as in its rows.
+    // Half a document in the sale would close the whole of it when the sale is paid, and keep it
+    // from being pulled again; an order's advance without its lines would take money off the sale.
+    const CabecalhoAberto antes = cab_;
+    const auto itens = itens_;
+    const auto servicos = servicos_;
+    const auto grade = grade_;
+    const auto lote = lote_;
+    const auto voltar = [&] {
+        cab_ = antes;
+        itens_ = itens;
+        servicos_ = servicos;
+        grade_ = grade;
+        lote_ = lote;
+    };
     puxando_ = true;
     try {
         escrita();
     } catch (...) {
         puxando_ = false;
+        voltar();
+        cabGravado_ = QStringLiteral("?");  // written again from the header as it was
+        puxadasPendentes_.push_back(origem);
+        try {
+            // the connection made again at once where it fell: the rows taken out now
+            if (funcoes::ConexaoDeVolta(db_)) RecarregarDasTabelas();
+        } catch (const std::exception&) {
+            // still down: the sale as it was, its rows taken out and read again once the
+            // connection is made again
+            voltar();
+            mudou();
+        }
         throw;
     }
     puxando_ = false;
     // an order whose products and services were all declined brought only its advance
     soltarAdiantamentosSemLinhas();
+}
+
+bool VendaAberta::RetirarPuxadasPendentes()
+{
+    if (puxadasPendentes_.empty()) return false;
+    RecarregarDasTabelas();
+    return true;
+}
+
+void VendaAberta::retirarPuxadasPendentes()
+{
+    if (puxadasPendentes_.empty()) return;
+    pgdireto::Lote lote(db_);
+    for (const OrigemPuxada& o : puxadasPendentes_) {
+        const QString n = QString::number(o.numero);
+        lote.Adicionar(QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE ") + o.itens, {n});
+        lote.Adicionar(QStringLiteral("DELETE FROM ") + t_.vendas6 + QStringLiteral(" WHERE ") + o.servicos, {n});
+    }
+    // the table, service share and advance a service order brings are written apart from the header
+    lote.Adicionar(QStringLiteral("UPDATE ") + t_.vendas1 +
+                       QStringLiteral(" SET numero_mesa = $1, comissao = $2, adiantamento = $3 WHERE numero = 0 AND "
+                                      "(COALESCE(NULLIF(TRIM(numero_mesa), ''), '0') <> $1 OR COALESCE(comissao, 0) <> "
+                                      "$2::numeric OR COALESCE(adiantamento, 0) <> $3::numeric)"),
+                   {QString::number(cab_.numeroMesa), DecAberto(cab_.totais.comissao), MoedaAberta(cab_.adiantamento)});
+    lote.Enviar();
+    puxadasPendentes_.clear();
 }
 
 Currency VendaAberta::AdiantamentoDaVersao(const QString& versao)

@@ -1019,6 +1019,91 @@ TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
     EXPECT_EQ(itensGravados(), QStringLiteral("2:105:1.000:25.00:25.00 3:101:2.000:4.00:8.00"));
 }
 
+// Answers every box Yes, and cuts the sale's connection to the server as the box that starts with
+// `corte` shows (once), as a store's network falls in the middle of a pull.
+struct CaixasQueDerrubam : platform::MessageBoxHost {
+    QString corte;
+    QStringList vistas;
+    platform::MessageBoxHost* anterior = platform::messageBoxHost();
+    CaixasQueDerrubam() { platform::setMessageBoxHost(this); }
+    ~CaixasQueDerrubam() override { platform::setMessageBoxHost(anterior); }
+    bool show(const platform::MessageRequest& r) override
+    {
+        vistas << r.text;
+        if (!corte.isEmpty() && r.text.startsWith(corte)) {
+            corte.clear();
+            const int pid = ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, bancoVA()).toInt();
+            QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("venda_aberta_corte"));
+            ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{":p", pid}}, outra);
+        }
+        return true;
+    }
+};
+
+// The connection lost while a budget or a service order is pulled, its products in and its
+// services not yet: nothing of it stays in the sale (neither half of its lines, which would close
+// the whole document when paid and keep it from being pulled again, nor the order's advance taken
+// off a sale without its lines); made again, the sale is as it was and the pull is done whole.
+TEST_F(VendaAbertaTeste, PuxadaCortadaPelaQuedaNaoDeixaMetade)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'MAO DE OBRA', 40) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "lancado, qtd_dias_validade_precos, obs1, desconto) VALUES (6, '2026-03-09', 1, 'CONSUMIDOR', 1, "
+                              "'S', 30, 'DO ORCAMENTO', 1);"
+                              "INSERT INTO orcamentos2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES "
+                              "(61, 6, 101, 'CAFE', 'UN', 2, 4.00, 8.00, 4.40, 8.80, 3), "
+                              "(62, 6, 105, 'QUEIJO', 'KG', 1, 25, 25, 25, 25, 10);"
+                              "INSERT INTO orcamentos3 (pk, numero, codigo_servico, nome_servico, qtd, valor_un, valor_total) "
+                              "VALUES (63, 6, 901, 'MAO DE OBRA', 1, 40, 40);"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
+                              "avaliacao_tecnica, codigo_situacao) VALUES (46, 1, 1, 'S', 10, 5, 'TROCA', 1);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (460, 46, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10), (461, 46, 105, 'QUEIJO', 'KG', 1, 25, 25, 25, 25);"
+                              "INSERT INTO os3 (pk, numero, codigo_servico, nome_servico, valor_servico, qtd, valor_total) "
+                              "VALUES (462, 46, 901, 'MAO DE OBRA', 40, 1, 40)"),
+               bancoVA());
+    // the station's rows: items, services, and the header's advance, observation and total
+    const auto gravado = [] {
+        return textoVA(QStringLiteral("SELECT (SELECT COUNT(*) FROM tmpvendas2_3) || '|' || (SELECT COUNT(*) FROM "
+                                      "tmpvendas6_3) || '|' || (SELECT COALESCE(adiantamento, 0)::numeric(14,2) || '|' || "
+                                      "COALESCE(obs1, '-') || '|' || COALESCE(total, 0) FROM tmpvendas1_3)"));
+    };
+    const struct {
+        const char* origem;
+        std::function<bool(VendaAberta&)> puxar;
+        const char* inteira;
+    } casos[] = {
+        {"orçamento", [](VendaAberta& v) { return TelaVenda::PuxarOrcamento(v, 6); }, "2|1|0.00|DO ORCAMENTO|73.00"},
+        {"ordem de serviço", [](VendaAberta& v) { return TelaVenda::PuxarOrdemServico(v, 46); }, "2|1|15.00|TROCA|73.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem);
+        CaixasQueDerrubam caixas;
+        VendaAberta& v = abrir();
+        const QString antes = gravado();
+        ASSERT_EQ(antes, QStringLiteral("0|0|0.00|-|0.00"));
+        caixas.corte = QStringLiteral("Deseja realmente puxar os serviços");
+        EXPECT_ANY_THROW(c.puxar(v));
+        ASSERT_TRUE(caixas.corte.isEmpty()) << caixas.vistas.join(QLatin1Char('\n')).toStdString();
+        QSqlDatabase db = bancoVA();
+        db.close();
+        ASSERT_TRUE(db.open());
+        funcoes::ConexaoReaberta(db);
+        EXPECT_EQ(gravado(), antes);
+        v.RecarregarDasTabelas();
+        EXPECT_TRUE(v.Itens().empty());
+        EXPECT_TRUE(v.Servicos().empty());
+        EXPECT_EQ(gravado(), antes);
+        EXPECT_TRUE(c.puxar(v));
+        EXPECT_EQ(gravado(), QLatin1String(c.inteira));
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    }
+}
+
 // A workshop's order exported to the sale: with the sale's "Incluir Mecânicos?" the order's
 // vehicle and mechanic come into the sale's header and stay on the posted sale; without it the
 // header is left as it was.
