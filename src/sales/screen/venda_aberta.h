@@ -358,9 +358,9 @@ public:
     // or not at all: failed midway (the connection lost at one of its questions), the rows it wrote
     // are taken out again, told by `origem` (the condition on its number, $1, that picks them in
     // the item table and in the service table: only the pull's, since a document already in the sale
-    // is never pulled again) and the header is as before, at once or, the connection still down,
-    // once the sale is read again from its tables (RecarregarDasTabelas). The error goes on to the
-    // caller.
+    // is never pulled again) and the header is as before, at once or, the connection down, once the
+    // sale is read again from its tables (RecarregarDasTabelas, after the connection is made again).
+    // The error goes on to the caller.
     struct OrigemPuxada {
         QString itens, servicos;  // the conditions in TmpVendas2 and TmpVendas6
         int numero = 0;

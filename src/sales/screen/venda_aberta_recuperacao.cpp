@@ -247,11 +247,11 @@ void VendaAberta::PuxarInteiro(const std::function<void()>& escrita, const Orige
         cabGravado_ = QStringLiteral("?");  // written again from the header as it was
         puxadasPendentes_.push_back(origem);
         try {
-            // the connection made again at once where it fell: the rows taken out now
-            if (funcoes::ConexaoDeVolta(db_)) RecarregarDasTabelas();
+            // the connection still there (another failure): the rows taken out now
+            RecarregarDasTabelas();
         } catch (const std::exception&) {
-            // still down: the sale as it was, its rows taken out and read again once the
-            // connection is made again
+            // it fell: the sale as it was, its rows taken out and read again once the connection
+            // is made again (RecarregarDasTabelas, which the screen runs then)
             voltar();
             mudou();
         }

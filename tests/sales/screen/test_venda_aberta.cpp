@@ -1092,8 +1092,7 @@ TEST_F(VendaAbertaTeste, PuxadaCortadaPelaQuedaNaoDeixaMetade)
         db.close();
         ASSERT_TRUE(db.open());
         funcoes::ConexaoReaberta(db);
-        EXPECT_EQ(gravado(), antes);
-        v.RecarregarDasTabelas();
+        v.RecarregarDasTabelas();  // as the screen does once the connection is made again
         EXPECT_TRUE(v.Itens().empty());
         EXPECT_TRUE(v.Servicos().empty());
         EXPECT_EQ(gravado(), antes);
