@@ -2714,6 +2714,56 @@ TEST_F(PagamentoTeste, CodigoCujaRespostaSePerdeEntraUmaVez)
     EXPECT_TRUE(r.Fechar());
 }
 
+// A budget pulled by F5 while the network drops (the answer to one of its lines' writes lost, the
+// connection cut): the connection is made again, the sale shows what it held before, nothing of the
+// budget, and the clerk reads so; F5 again brings the budget whole.
+TEST_F(PagamentoTeste, OrcamentoPuxadoQuandoAConexaoCaiEntraInteiroOuNada)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca) VALUES (307, 'MILHO CORTADO', 'UN', 100, 0, true, 3.00, 3.00, 1, "
+                              "'N') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(7, '2026-03-09', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 30, 56, 56);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (7, 301, 'ARROZ', "
+                              "'UN', 2, 25, 50, 25, 50, 10), (7, 307, 'MILHO CORTADO', 'UN', 2, 3, 6, 3, 6, 1)"),
+               bancoPG());
+    TelaSobreORele r;
+    ASSERT_TRUE(r.Abrir());
+    const auto doOrcamento = [] {
+        return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4 WHERE numero_orcamentos1 = 7"), {}, bancoPG()).toInt();
+    };
+    {
+        TelaVenda::TFrmInclusaoVendas& t = *r.tela;
+        t.abrirDialogo = [](QDialog& d) {
+            auto* p = qobject_cast<TelaVenda::TFrmPesquisaOrOsCo*>(&d);
+            ASSERT_NE(p, nullptr);
+            d.show();
+            QTest::keyClick(p->GridTmp(), Qt::Key_Return);
+        };
+        Escanear(t, "301");
+        ASSERT_EQ(t.Venda().Itens().size(), 1u);
+        t.Venda().SelecionarCliente(0);
+        r.proxy.CortarRespostaCom("MILHO CORTADO");
+        r.caixas.clear();
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_F5);
+        EXPECT_EQ(r.proxy.Cortes(), 1);
+        EXPECT_EQ(doOrcamento(), 0);
+        EXPECT_EQ(t.Venda().Itens().size(), 1u);
+        ASSERT_FALSE(r.caixas.shown().empty());
+        EXPECT_EQ(r.caixas.last().text, QStringLiteral("A conexão com o banco de dados caiu enquanto o orçamento nº 7 era "
+                                                       "puxado e foi refeita: nada dele entrou na venda; puxe-o de novo."))
+            << textosPG(r.caixas).join(u'|').toStdString();
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_F5);
+        EXPECT_EQ(doOrcamento(), 2);
+        EXPECT_EQ(t.Venda().Itens().size(), 3u);
+    }
+    EXPECT_TRUE(r.Fechar());
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1"), bancoPG());
+}
+
 // A service typed whose row the server wrote but whose answer never came back: the connection made
 // again, the screen shows the services its rows hold, one row for the one code typed.
 TEST_F(PagamentoTeste, ServicoCujaRespostaSePerdeEntraUmaVez)

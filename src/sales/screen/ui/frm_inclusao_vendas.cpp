@@ -444,11 +444,7 @@ void TFrmInclusaoVendas::puxarOrigem()
         const int n = numeroOrdemServico;
         numeroOrdemServico = 0;
         setProperty("numeroOrdemServico", QVariant());
-        try {
-            PuxarOrdemServico(*venda_, n);
-        } catch (const std::exception& e) {
-            funcoes::Erro(funcoes::MensagemErroUsuario(e));
-        }
+        puxarOrdem(n);
     }
     Atualizar();
 }
