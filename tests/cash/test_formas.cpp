@@ -668,6 +668,37 @@ TEST_F(Formas, TheEnterTypedRightBehindTheSearchsOwnConfirms)
               s("7:VENDA DE SUCATA:30.00"));
 }
 
+// The confirming key pressed twice in a burst, or once more while the success box is up (real
+// boxes, each read as it shows): one supply is posted, and the window is ready for the next one.
+TEST_F(Formas, AConfirmationPressedTwicePostsOneMovement)
+{
+    const char* const casos[] = {"Return Return ~150", "Alt+C Alt+C ~150", "Alt+C ~40 Alt+C ~150",
+                                 "Return ~40 Return ~40 Return ~150"};
+    for (const char* teclas : casos) {
+        SCOPED_TRACE(teclas);
+        funcoes::ExecuteSQL(s("DELETE FROM caimov1; UPDATE caixa SET fechado = 'S'"), conexao());
+        platform::ScriptedMessageBox roteiro;
+        TFrmMovimentoCaixa* suprimento = suprimentoDeTrintaNaConta();
+        ASSERT_NE(suprimento, nullptr);
+        suprimento->confirmar->setFocus();
+        QStringList vistas;
+        {
+            qvrtest::CaixasVistas lidas;
+            qvrtest::Balconista caixa(suprimento->windowHandle(), s(teclas));
+            caixa.antesDeFechar = [&] { (void)lidas.Respondidas(); };
+            EXPECT_TRUE(caixa.Digitar());
+            EXPECT_EQ(caixa.abertasAoFim, QStringList());
+            EXPECT_TRUE(lidas.Respondidas());
+            vistas = lidas.vistas;
+            EXPECT_EQ(lidas.sobrepostas, 0);
+        }
+        EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE operacao = 'U'")).toInt(), 1);
+        EXPECT_EQ(vistas.value(0), s("Suprimento efetuada com sucesso!"));
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        processa();
+    }
+}
+
 // A code scanned into an amount, or amounts whose sum no money column holds: the field is named
 // before anything is posted (the server's refusal never reaches the cashier), what was typed stays,
 // and the largest amount a column holds is posted as typed.
