@@ -331,6 +331,12 @@ TEST_F(Lancamento, RecusasNaoEscrevemNada)
         kSATInativo,
         {"produto inexistente", QStringLiteral("P"), "DELETE FROM produtos WHERE codigo = 102",
          "Produto 102 não encontrado no cadastro: o estoque não pode ser movimentado."},
+        // a sale on term whose customer another station deleted while it was open
+        {"cliente excluído", QStringLiteral("P"),
+         "UPDATE tmpvendas1_1 SET tipo = 'P', dinheiro = 0; INSERT INTO tmpvendas3_1 (pk, vencimento, valor, "
+         "numero_parcela) VALUES (1, '2026-04-10', 13, 1); DELETE FROM clientes WHERE codigo = 1",
+         "O cliente 1 não está mais no cadastro: foi excluído em outra estação enquanto esta venda estava aberta. Nada "
+         "foi gravado: informe o cliente novamente e confirme a venda."},
     };
     for (const auto& c : casos) {
         SetUp();

@@ -557,6 +557,7 @@ const QString kRecusaCredito = QStringLiteral("credito");
 const QString kRecusaCashback = QStringLiteral("cashback");
 const QString kRecusaLote = QStringLiteral("lote");
 const QString kRecusaLimite = QStringLiteral("limite");
+const QString kRecusaCliente = QStringLiteral("cliente");
 
 void RecusarSeDoServidor(const EDatabaseError& e)
 {
@@ -568,6 +569,11 @@ void RecusarSeDoServidor(const EDatabaseError& e)
         throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
     if (recusa->first == kRecusaCashback)
         throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+    if (recusa->first == kRecusaCliente)
+        throw EVenda(QStringLiteral("O cliente %1 não está mais no cadastro: foi excluído em outra estação enquanto "
+                                    "esta venda estava aberta. Nada foi gravado: informe o cliente novamente e "
+                                    "confirme a venda.")
+                         .arg(recusa->second));
     if (recusa->first == kRecusaLimite)
         throw EVenda(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra com outra venda a prazo gravada enquanto "
                                     "esta estava aberta. Nada foi gravado: confirme o pagamento novamente para decidir "
@@ -800,6 +806,19 @@ void AtualizarCliente(const VendaEmCurso& s)
         sql,
         {N(cab.cliente), DataISO(cab.emissao), N(pontos), M(s.valeCompra), N(s.numero),
          trava ? QStringLiteral("true") : QStringLiteral("false")});
+}
+
+// A sale on term is owed by its customer: one deleted at another station while the sale was open
+// (no sale of it stood yet, so the deletion went through) would leave instalments owed by nobody.
+void ConferirCliente(const VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (cab.tipo != QLatin1String("P") || cab.cliente <= 0 || s.v.semRetorno) return;
+    static const QString sql =
+        QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM clientes c WHERE c.codigo = x.n) THEN ") +
+        funcoes::SqlRecusa(kRecusaCliente, QStringLiteral("x.n")) +
+        QStringLiteral(" END FROM unnest(ARRAY[$1::integer]) AS x(n)");
+    s.fila.AdicionarPreparado(sql, {N(cab.cliente)});
 }
 
 // The customer's credit limit the payment found holding this sale, read again once the customer's
@@ -1653,6 +1672,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     DevolverCondicionais(s);
     LiberarOrigemMesa(s);
     MoverEstoque(s);
+    ConferirCliente(s);
     ConferirLimite(s);
     AtualizarCliente(s);
     DebitarCashback(s);
