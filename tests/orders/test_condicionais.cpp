@@ -441,6 +441,25 @@ TEST_F(Condicional, FalhaNoLancamentoDeixaTudoComoEstavaEDuplicarMantemOTipo)
     EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:48.00 201:10.00 202:10.00"));
 }
 
+// The customer deleted at another station while the conditional was typed: nothing is written, the
+// goods stay in stock and the conditional stays typed, the customer named.
+TEST_F(Condicional, ClienteExcluidoEmOutraEstacaoNaoLevaAsMercadorias)
+{
+    digitarCondicional(1, 1, {QStringLiteral("101:2:3")});
+    Executar(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (9, 'BIA', 'F', true)"));
+    const Rascunho t = TabelasCondicional(1);
+    Executar(QStringLiteral("UPDATE %1 SET codigo_cliente = 9, nome_cliente = 'BIA'").arg(t.Nome(kCabecalho)));
+    Executar(QStringLiteral("DELETE FROM clientes WHERE codigo = 9"));
+    const auto antes = qvrtest::Retratar(Banco());
+    const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O cliente 9 não está mais no cadastro: foi excluído em outra estação enquanto "
+                                         "este condicional era digitado. Nada foi gravado: informe o cliente novamente "
+                                         "e confirme o condicional."));
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
+    EXPECT_EQ(t.Linhas(Banco(), kItens), 1);
+}
+
 TEST_F(Condicional, AbertoEFinalizadoPorUmaDefinicao)
 {
     const int devolvido = lancar(0, {QStringLiteral("101:1:2")});

@@ -165,6 +165,20 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
             if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
             res.numero = sqlv::Int(h.linhas[0][0]);
             const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
+            // the goods go out to the customer typed: one deleted at another station while the
+            // conditional was typed (none of it stood yet, so the deletion went through) would leave
+            // them with nobody the shop can find
+            const auto sumido = sqlv::Q(
+                db,
+                QStringLiteral("SELECT c1.codigo_cliente FROM condicional1 c1 WHERE c1.numero = $1::integer AND "
+                               "COALESCE(c1.codigo_cliente, 0) > 0 AND NOT EXISTS (SELECT 1 FROM clientes c WHERE "
+                               "c.codigo = c1.codigo_cliente)"),
+                {QString::number(res.numero)});
+            if (!sumido.vazio())
+                throw ERecusaDocumento(QStringLiteral("O cliente %1 não está mais no cadastro: foi excluído em outra "
+                                                      "estação enquanto este condicional era digitado. Nada foi "
+                                                      "gravado: informe o cliente novamente e confirme o condicional.")
+                                           .arg(sqlv::Txt(sumido.linhas[0][0])));
             passoCondicional(s, "itens");
             const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
                                                     {QStringLiteral("pk"), QStringLiteral("numero"),
