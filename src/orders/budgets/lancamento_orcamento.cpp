@@ -30,6 +30,38 @@ QString arrayOrcamento(const QStringList& l)
     return QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// The customer and the products typed, still in the registry: one deleted at another station while
+// the budget was typed (none of it stood yet, so the deletion went through) is named, instead of
+// the database's refusal of a row that refers to nothing.
+void conferirCadastros(QSqlDatabase db, const Rascunho& t)
+{
+    const auto cliente = sqlv::Q(db, QStringLiteral("SELECT w.codigo_cliente FROM %1 w WHERE COALESCE(w.codigo_cliente, "
+                                                    "0) > 0 AND NOT EXISTS (SELECT 1 FROM clientes c WHERE c.codigo = "
+                                                    "w.codigo_cliente) LIMIT 1")
+                                         .arg(t.Nome(kCabecalho)));
+    if (!cliente.vazio())
+        throw ERecusaDocumento(QStringLiteral("O cliente %1 não está mais no cadastro: foi excluído em outra estação "
+                                              "enquanto este orçamento era digitado. Nada foi gravado: informe o "
+                                              "cliente novamente e confirme o orçamento.")
+                                   .arg(sqlv::Txt(cliente.linhas[0][0])));
+    const auto produtos = sqlv::Q(db, QStringLiteral("SELECT w.codigo_produto FROM %1 w WHERE w.codigo_produto IS NOT "
+                                                     "NULL AND NOT EXISTS (SELECT 1 FROM produtos p WHERE p.codigo = "
+                                                     "w.codigo_produto) GROUP BY w.codigo_produto ORDER BY "
+                                                     "w.codigo_produto")
+                                          .arg(t.Nome(kItens)));
+    if (produtos.vazio()) return;
+    QStringList codigos;
+    for (const auto& l : produtos.linhas) codigos << sqlv::Txt(l[0]);
+    const bool um = codigos.size() == 1;
+    throw ERecusaDocumento(
+        (um ? QStringLiteral("O produto %1 não está mais no cadastro: foi excluído")
+            : QStringLiteral("Os produtos %1 não estão mais no cadastro: foram excluídos"))
+            .arg(codigos.join(QStringLiteral(", "))) +
+        QStringLiteral(" em outra estação enquanto este orçamento era digitado. Nada foi gravado: ") +
+        (um ? QStringLiteral("retire-o") : QStringLiteral("retire-os")) +
+        QStringLiteral(" do orçamento e confirme novamente."));
+}
+
 // Step 1: the header, copied by name; its number from the sequence.
 int inserirCabecalho(QSqlDatabase db, const Rascunho& t, const SessaoOrcamento& s, const ConfigOrcamento& cfg)
 {
@@ -125,6 +157,7 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
         db, DescritorOrcamento(), s.estacao, {s.usuario, s.idUsuario, s.formulario}, forma,
         [&](const Rascunho& t, UFuncoesProdutos::ServicoEstoque& servico) {
             passoOrcamento(s, "cabecalho");
+            conferirCadastros(db, t);
             res.numero = inserirCabecalho(db, t, s, cfg);
             passoOrcamento(s, "itens");
             const std::vector<LinhaEstoque> linhas = inserirItens(db, t, cfg, res.numero);
