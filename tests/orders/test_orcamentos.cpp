@@ -111,7 +111,7 @@ TEST_F(Orcamento, UmaFalhaEmQualquerPassoDeixaOBancoComoEstava)
     }
 }
 
-// The customer or products typed, deleted at another station while the budget was typed: nothing is
+// The customer, seller or products typed, deleted at another station while the budget was typed: nothing is
 // written, the budget stays typed, and the message names what to correct.
 TEST_F(Orcamento, ClienteOuProdutoExcluidoEmOutraEstacaoENomeado)
 {
@@ -122,6 +122,9 @@ TEST_F(Orcamento, ClienteOuProdutoExcluidoEmOutraEstacaoENomeado)
         {"DELETE FROM clientes WHERE codigo = 9",
          "O cliente 9 não está mais no cadastro: foi excluído em outra estação enquanto este orçamento era digitado. "
          "Nada foi gravado: informe o cliente novamente e confirme o orçamento."},
+        {"DELETE FROM vendedores WHERE codigo = 9",
+         "O vendedor 9 não está mais no cadastro: foi excluído em outra estação enquanto este orçamento era digitado. "
+         "Nada foi gravado: informe o vendedor novamente e confirme o orçamento."},
         {"DELETE FROM produtos WHERE codigo = 901",
          "O produto 901 não está mais no cadastro: foi excluído em outra estação enquanto este orçamento era digitado. "
          "Nada foi gravado: retire-o do orçamento e confirme novamente."},
@@ -132,13 +135,15 @@ TEST_F(Orcamento, ClienteOuProdutoExcluidoEmOutraEstacaoENomeado)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.preparo);
         Executar(QStringLiteral("DELETE FROM clientes WHERE codigo = 9; DELETE FROM produtos WHERE codigo IN (901, 902); "
-                                "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (9, 'BIA', 'F', true); "
+                                "DELETE FROM vendedores WHERE codigo = 9; INSERT INTO vendedores (codigo, nome) VALUES "
+                                "(9, 'RUI'); INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (9, 'BIA', 'F', true); "
                                 "INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (901, 'CHA', 'UN', 5, "
                                 "true), (902, 'MATE', 'UN', 5, true)"));
         digitar(1, QStringLiteral("(901, 'CHA', 'UN', 1, 5, 5, 6, 6, 'P', 0, 0), (101, 'CAFE', 'UN', 1, 5, 5, 6, 6, 'P', "
                                   "0, 0), (902, 'MATE', 'UN', 1, 5, 5, 6, 6, 'P', 0, 0)"));
         const Rascunho t = TabelasOrcamento(1);
-        Executar(QStringLiteral("UPDATE %1 SET codigo_cliente = 9, nome_cliente = 'BIA'").arg(t.Nome(kCabecalho)));
+        Executar(QStringLiteral("UPDATE %1 SET codigo_cliente = 9, nome_cliente = 'BIA', codigo_vendedor = 9")
+                     .arg(t.Nome(kCabecalho)));
         Executar(QString::fromUtf8(c.preparo));
         const auto antes = qvrtest::Retratar(Banco());
         const ResultadoOrcamento r = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1));

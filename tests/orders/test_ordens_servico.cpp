@@ -214,6 +214,37 @@ TEST_F(OrdemServico, CaixaFechadoPorOutraConexaoDuranteOLancamentoNaoDeixaNada)
     EXPECT_EQ(qvrtest::Diferencas(antes, depois, {QStringLiteral("caixa")}), QStringList());
 }
 
+// The customer or the seller deleted at another station while the order was typed: nothing is
+// written, the order stays typed, and the message names which one to type again.
+TEST_F(OrdemServico, ClienteOuVendedorExcluidoEmOutraEstacaoENomeado)
+{
+    const struct {
+        const char* preparo;
+        const char* mensagem;
+    } casos[] = {
+        {"DELETE FROM clientes WHERE codigo = 1",
+         "O cliente 1 não está mais no cadastro: foi excluído em outra estação enquanto esta ordem de serviço era "
+         "digitada. Nada foi gravado: informe o cliente novamente e finalize a OS."},
+        {"DELETE FROM vendedores WHERE codigo = 1",
+         "O vendedor 1 não está mais no cadastro: foi excluído em outra estação enquanto esta ordem de serviço era "
+         "digitada. Nada foi gravado: informe o vendedor novamente e finalize a OS."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.preparo);
+        SetUp();
+        digitar();
+        linhas();
+        Executar(QString::fromUtf8(c.preparo));
+        const auto antes = qvrtest::Retratar(Banco());
+        caixas.answer(false);  // the unregistered vehicle: not registered
+        const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
+        EXPECT_EQ(TabelasOrdemServico(1).Linhas(Banco(), kProdutos), 2);
+    }
+}
+
 TEST_F(OrdemServico, UmaFalhaEmQualquerPassoDeixaOBancoComoEstava)
 {
     abrirCaixa();

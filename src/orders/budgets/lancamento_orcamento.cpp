@@ -30,20 +30,13 @@ QString arrayOrcamento(const QStringList& l)
     return QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-// The customer and the products typed, still in the registry: one deleted at another station while
-// the budget was typed (none of it stood yet, so the deletion went through) is named, instead of
-// the database's refusal of a row that refers to nothing.
+// The customer, the seller and the products typed, still in the registry: one deleted at another
+// station while the budget was typed (none of it stood yet, so the deletion went through) is named,
+// instead of the database's refusal of a row that refers to nothing.
 void conferirCadastros(QSqlDatabase db, const Rascunho& t)
 {
-    const auto cliente = sqlv::Q(db, QStringLiteral("SELECT w.codigo_cliente FROM %1 w WHERE COALESCE(w.codigo_cliente, "
-                                                    "0) > 0 AND NOT EXISTS (SELECT 1 FROM clientes c WHERE c.codigo = "
-                                                    "w.codigo_cliente) LIMIT 1")
-                                         .arg(t.Nome(kCabecalho)));
-    if (!cliente.vazio())
-        throw ERecusaDocumento(QStringLiteral("O cliente %1 não está mais no cadastro: foi excluído em outra estação "
-                                              "enquanto este orçamento era digitado. Nada foi gravado: informe o "
-                                              "cliente novamente e confirme o orçamento.")
-                                   .arg(sqlv::Txt(cliente.linhas[0][0])));
+    ConferirCadastrosDoCabecalho(db, t.Nome(kCabecalho), QStringLiteral("este orçamento era digitado"),
+                                 QStringLiteral("confirme o orçamento"));
     const auto produtos = sqlv::Q(db, QStringLiteral("SELECT w.codigo_produto FROM %1 w WHERE w.codigo_produto IS NOT "
                                                      "NULL AND NOT EXISTS (SELECT 1 FROM produtos p WHERE p.codigo = "
                                                      "w.codigo_produto) GROUP BY w.codigo_produto ORDER BY "

@@ -12,6 +12,28 @@
 
 namespace orders {
 
+void ConferirCadastrosDoCabecalho(QSqlDatabase db, const QString& tabela, const QString& digitado,
+                                  const QString& confirmar)
+{
+    const QStringList colunas = UFuncoesVendas::sql::ColunasCache(db, tabela);
+    const struct {
+        const char* coluna;
+        const char* cadastro;
+        const char* oQue;
+    } cadastros[] = {{"codigo_cliente", "clientes", "cliente"}, {"codigo_vendedor", "vendedores", "vendedor"}};
+    for (const auto& c : cadastros) {
+        const QString coluna = QString::fromLatin1(c.coluna);
+        if (!colunas.contains(coluna)) continue;
+        const auto r = UFuncoesVendas::sql::Q(db, QStringLiteral("SELECT w.%1 FROM %2 w WHERE COALESCE(w.%1, 0) > 0 AND NOT EXISTS "
+                                                  "(SELECT 1 FROM %3 c WHERE c.codigo = w.%1) LIMIT 1")
+                                       .arg(coluna, tabela, QString::fromLatin1(c.cadastro)));
+        if (!r.vazio())
+            throw ERecusaDocumento(QStringLiteral("O %1 %2 não está mais no cadastro: foi excluído em outra estação "
+                                                  "enquanto %3. Nada foi gravado: informe o %1 novamente e %4.")
+                                       .arg(QString::fromLatin1(c.oQue), UFuncoesVendas::sql::Txt(r.linhas[0][0]), digitado, confirmar));
+    }
+}
+
 namespace {
 
 QString nomeTabelaRascunho(const QString& prefixo, int estacao)

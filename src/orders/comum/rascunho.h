@@ -105,6 +105,13 @@ public:
     using Exception::Exception;
 };
 
+// The customer and the seller of a draft's header (its table), still in the registry: one deleted at
+// another station while the document was typed (none of it stood yet, so the deletion went through)
+// is refused by name (ERecusaDocumento), instead of the database's refusal of a row that refers to
+// nothing. `digitado`: "este orçamento era digitado"; `confirmar`: "confirme o orçamento".
+void ConferirCadastrosDoCabecalho(QSqlDatabase db, const QString& tabela, const QString& digitado,
+                                  const QString& confirmar);
+
 // How a desk shows a closing that did not go through.
 struct FormaFechamento {
     int tentativas = 12;           // tries of the transaction (serialization failures, deadlocks)

@@ -157,6 +157,8 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
             [&] {
                 res.numero = 0;
                 passo(s, "cabecalho");
+                ConferirCadastrosDoCabecalho(db, t.Nome(kCabecalho), QStringLiteral("esta ordem de serviço era digitada"),
+                                             QStringLiteral("finalize a OS"));
                 res.numero = inserirCabecalho(db, t);
                 if (cab->Adiantamento()) {
                     passo(s, "adiantamento");
@@ -185,6 +187,11 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg, plat
                             .vazio();
             },
             kTentativasOs);
+    } catch (const ERecusaDocumento& e) {
+        res.numero = 0;
+        res.mensagem = e.Message();
+        quem.alerta(res.mensagem);
+        return res;
     } catch (const std::exception& e) {
         res.numero = 0;
         // an order that may stand is never told failed: its typed tables may be gone with it, and an
