@@ -111,7 +111,7 @@ TEST_F(Orcamento, UmaFalhaEmQualquerPassoDeixaOBancoComoEstava)
     }
 }
 
-// The customer, seller or products typed, deleted at another station while the budget was typed: nothing is
+// The customer, seller, products or services typed, deleted at another station while the budget was typed: nothing is
 // written, the budget stays typed, and the message names what to correct.
 TEST_F(Orcamento, ClienteOuProdutoExcluidoEmOutraEstacaoENomeado)
 {
@@ -131,6 +131,9 @@ TEST_F(Orcamento, ClienteOuProdutoExcluidoEmOutraEstacaoENomeado)
         {"DELETE FROM produtos WHERE codigo IN (901, 902)",
          "Os produtos 901, 902 não estão mais no cadastro: foram excluídos em outra estação enquanto este orçamento era "
          "digitado. Nada foi gravado: retire-os do orçamento e confirme novamente."},
+        {"DELETE FROM servicos WHERE codigo = 1",
+         "O serviço 1 não está mais no cadastro: foi excluído em outra estação enquanto este orçamento era digitado. "
+         "Nada foi gravado: retire-o do orçamento e confirme novamente."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.preparo);

@@ -30,29 +30,38 @@ QString arrayOrcamento(const QStringList& l)
     return QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-// The customer, the seller and the products typed, still in the registry: one deleted at another
-// station while the budget was typed (none of it stood yet, so the deletion went through) is named,
-// instead of the database's refusal of a row that refers to nothing.
+// The customer, the seller, the products and the services typed, still in the registry: one deleted
+// at another station while the budget was typed (none of it stood yet, so the deletion went through)
+// is named, instead of the database's refusal of a row that refers to nothing.
 void conferirCadastros(QSqlDatabase db, const Rascunho& t)
 {
     ConferirCadastrosDoCabecalho(db, t.Nome(kCabecalho), QStringLiteral("este orçamento era digitado"),
                                  QStringLiteral("confirme o orçamento"));
-    const auto produtos = sqlv::Q(db, QStringLiteral("SELECT w.codigo_produto FROM %1 w WHERE w.codigo_produto IS NOT "
-                                                     "NULL AND NOT EXISTS (SELECT 1 FROM produtos p WHERE p.codigo = "
-                                                     "w.codigo_produto) GROUP BY w.codigo_produto ORDER BY "
-                                                     "w.codigo_produto")
-                                          .arg(t.Nome(kItens)));
-    if (produtos.vazio()) return;
-    QStringList codigos;
-    for (const auto& l : produtos.linhas) codigos << sqlv::Txt(l[0]);
-    const bool um = codigos.size() == 1;
-    throw ERecusaDocumento(
-        (um ? QStringLiteral("O produto %1 não está mais no cadastro: foi excluído")
-            : QStringLiteral("Os produtos %1 não estão mais no cadastro: foram excluídos"))
-            .arg(codigos.join(QStringLiteral(", "))) +
-        QStringLiteral(" em outra estação enquanto este orçamento era digitado. Nada foi gravado: ") +
-        (um ? QStringLiteral("retire-o") : QStringLiteral("retire-os")) +
-        QStringLiteral(" do orçamento e confirme novamente."));
+    // the lines: products and services, each kind named together
+    const struct {
+        std::size_t tabela;
+        const char* coluna;
+        const char* cadastro;
+        const char* um;
+        const char* varios;
+    } linhas[] = {{kItens, "codigo_produto", "produtos", "O produto %1 não está mais no cadastro: foi excluído",
+                   "Os produtos %1 não estão mais no cadastro: foram excluídos"},
+                  {kServicos, "codigo_servico", "servicos", "O serviço %1 não está mais no cadastro: foi excluído",
+                   "Os serviços %1 não estão mais no cadastro: foram excluídos"}};
+    for (const auto& l : linhas) {
+        const auto r = sqlv::Q(db, QStringLiteral("SELECT w.%1 FROM %2 w WHERE w.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 "
+                                                  "FROM %3 c WHERE c.codigo = w.%1) GROUP BY w.%1 ORDER BY w.%1")
+                                       .arg(QString::fromLatin1(l.coluna), t.Nome(l.tabela), QString::fromLatin1(l.cadastro)));
+        if (r.vazio()) continue;
+        QStringList codigos;
+        for (const auto& c : r.linhas) codigos << sqlv::Txt(c[0]);
+        const bool um = codigos.size() == 1;
+        throw ERecusaDocumento(QString::fromUtf8(um ? l.um : l.varios).arg(codigos.join(QStringLiteral(", "))) +
+                               QStringLiteral(" em outra estação enquanto este orçamento era digitado. Nada foi "
+                                              "gravado: ") +
+                               (um ? QStringLiteral("retire-o") : QStringLiteral("retire-os")) +
+                               QStringLiteral(" do orçamento e confirme novamente."));
+    }
 }
 
 // Step 1: the header, copied by name; its number from the sequence.
