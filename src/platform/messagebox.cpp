@@ -111,6 +111,8 @@ private:
 
 class QtHost : public MessageBoxHost {
 public:
+    bool esperando() const { return !adiadas_.empty() && !mostrandoAdiadas_; }
+
     bool show(const MessageRequest& r) override
     {
         if (r.kind != MessageKind::Question && g_mudandoFoco > 0 && QThread::currentThread() == qApp->thread()) {
@@ -225,6 +227,8 @@ MessageBoxHost* defaultHost()
 }  // namespace
 
 MessageBoxHost* windowMessageBoxHost() { return &g_qt; }
+
+bool noticesWaiting() { return g_qt.esperando(); }
 
 TypedTextRefused::TypedTextRefused() { ++g_textoRecusado; }
 NoticeAfterFocusChange::NoticeAfterFocusChange() { ++g_mudandoFoco; }

@@ -45,6 +45,11 @@ void setMessageBoxHost(MessageBoxHost* host);
 // The host that shows real boxes, whatever the platform (tests of the boxes' keys install it).
 MessageBoxHost* windowMessageBoxHost();
 
+// Whether notices raised in a focus change still wait to be shown (a code refused as its field was
+// left, its "Código não encontrado!" told once the loop turns): a box the same click or key would
+// open now would come up first, under or over it.
+bool noticesWaiting();
+
 // Shows through the current host, from any thread (boxes asked from another thread are shown on the
 // main thread, which must be running its loop).
 bool showMessage(const MessageRequest& request);

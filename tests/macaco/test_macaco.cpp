@@ -49,6 +49,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -1051,7 +1052,8 @@ TEST_F(Macaco, F4AtrasDeUmaChaveRecusadaAvisaNaOrdemDasTeclas)
 
 // A code no row has, typed and not yet left, right before the F6 that opens its search: the code's
 // refusal is told alone and the search does not open (the field's leaving to the search told it over
-// the search); the field keeps the focus, emptied, for the code typed again.
+// the search); the field keeps the focus, emptied, for the code typed again. So it is at the sale
+// screen's "..." clicked with the mouse, whose press leaves the field.
 TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
 {
     struct Caso {
@@ -1059,6 +1061,7 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         const char* campo;
         const char* aviso = "Código não encontrado!";
         bool esvaziado = true;   // the code refused is put away (the product labels keep it to be corrected)
+        const char* botao = nullptr;   // the search's button clicked with the mouse instead of F6
     };
     const Caso casos[] = {
         {"RecebimentoDeContas1", "codigo_cliente"},
@@ -1079,6 +1082,10 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         {"CompactareEnviarporEmail1", "codigo", "Código não encontrado"},
         // a report's code field, the same in every report
         {"RelatriodeSaldodeHorasExtra1", "codigo", "Funcionario não encontrado !"},
+        // the sale screen's customer and seller, and the customer's "..." clicked
+        {"InclusoDeVendas1", "codigo_cliente"},
+        {"InclusoDeVendas1", "codigo_vendedor", "Código Não Encontrado !"},
+        {"InclusoDeVendas1", "codigo_cliente", "Código não encontrado!", true, "BTPesquisaCliente"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.entrada) + " " + c.campo);
@@ -1100,12 +1107,37 @@ TEST_F(Macaco, CodigoRecusadoAntesDoF6AvisaSemAbrirAPesquisa)
         qvrtest::processarEventos();
         ASSERT_TRUE(campo->hasFocus());
         qvrtest::CaixasVistas caixas;
-        qvrtest::Balconista balconista(campo->window()->windowHandle(), QStringLiteral("98765 F6 ~300"));
+        // the search a click opened: noted and closed
+        QStringList abertas;
+        QTimer fechar;
+        QObject::connect(&fechar, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QMessageBox*>(d) &&
+                                                         !qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    abertas << d->windowTitle();
+                    d->reject();
+                }
+        });
+        qvrtest::Balconista balconista(campo->window()->windowHandle(),
+                                       QLatin1String(c.botao ? "98765 ~100" : "98765 F6 ~300"));
         ASSERT_TRUE(balconista.Digitar());
         caixas.Respondidas();
+        if (c.botao) {
+            auto* botao = campo->window()->findChild<QAbstractButton*>(QLatin1String(c.botao));
+            ASSERT_TRUE(botao);
+            ASSERT_TRUE(campo->hasFocus());
+            ASSERT_FALSE(campo->text().isEmpty());
+            fechar.start(50);
+            QTimer::singleShot(0, botao, [botao] { QTest::mouseClick(botao, Qt::LeftButton); });
+            QTest::qWait(500);
+            caixas.Respondidas();
+            QTest::qWait(300);
+            fechar.stop();
+        }
         EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), c.aviso);
         EXPECT_EQ(caixas.sobrepostas, 0);
         EXPECT_TRUE(balconista.abertasAoFim.isEmpty()) << balconista.abertasAoFim.join(u',').toStdString();
+        EXPECT_TRUE(abertas.isEmpty()) << abertas.join(u',').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), campo);
         if (c.esvaziado) EXPECT_TRUE(campo->text().isEmpty());
         limpar();

@@ -4,6 +4,7 @@
 
 #include "platform/data_digitada.h"
 #include "platform/interlocutor.h"
+#include "platform/messagebox.h"
 #include "shell/bancodados.h"
 
 #include "cash/funcoes_caixa.h"
@@ -34,6 +35,7 @@
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/letras_da_janela.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -206,6 +208,11 @@ void TFrmInclusaoVendas::PuxarOrdensServico()
 
 void TFrmInclusaoVendas::PesquisarCliente()
 {
+    // a code typed and not yet left (F6 in the field) is checked as leaving it does; one the click
+    // on "..." has just left and refused has its warning still to be told: refused, the warning is
+    // told alone, not over the search
+    if (codigoCliente_->hasFocus() && !funcoes::SairDoCampo(codigoCliente_)) return;
+    if (platform::noticesWaiting()) return;
     const auto r = pesquisar ? pesquisar(PesquisaClientesVenda(venda_->Parametros().pesquisaSimplesCliente))
                              : std::optional<QSqlRecord>();
     if (!r) return;
@@ -224,6 +231,8 @@ void TFrmInclusaoVendas::PesquisarCliente()
 
 void TFrmInclusaoVendas::PesquisarVendedor()
 {
+    if (codigoVendedor_->hasFocus() && !funcoes::SairDoCampo(codigoVendedor_)) return;
+    if (platform::noticesWaiting()) return;
     const auto r = pesquisar ? pesquisar(PesquisaVendedoresVenda()) : std::optional<QSqlRecord>();
     if (!r) return;
     cabecalhoEmCurso_ = true;
