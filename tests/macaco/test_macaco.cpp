@@ -1228,3 +1228,83 @@ TEST_F(Macaco, ComandoDaTelaAtrasDeUmaCaixaNaoRodaAtrasDela)
         limpar();
     }
 }
+
+// At the payment, cash short of the total and Esc: the refusal shows, and the Esc typed right behind
+// it to put it away (before the box took the focus) is the box's: it does not confirm the sale again
+// once the box is answered, the refusal over again (or the sale posted where the first Esc found it
+// short). Nor do the keys typed behind a box at the sale screen reach the screen: an Esc behind the
+// code's refusal leaves the screen open, an Enter behind it answers nothing there.
+TEST_F(Macaco, EscAtrasDaRecusaDoPagamentoNaoConfirmaAVenda)
+{
+    abrirCaixa(true);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo) VALUES "
+                                       "(304, 'MATE PAGO', 'UN', 50, true, 10, 10) ON CONFLICT (codigo) DO NOTHING;"
+                                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0) ON CONFLICT DO "
+                                       "NOTHING"),
+                        banco());
+    struct Caso {
+        const char* teclas;
+        const char* caixas;
+        bool pagamentoAberto;   // still open once the boxes are answered
+    };
+    const Caso casos[] = {
+        {"304 Return Alt+P ~400 5 Esc Esc ~400", "Venda A Vista não Pode Deixar Débito !", true},
+        {"98765 Return Esc ~300", "Código não encontrado!", false},
+        {"98765 Return Return ~300", "Código não encontrado!", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        TelaVenda::DescartarVendaPendente(banco(), 1);
+        const auto vendidas = [] {
+            return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM vendas2 WHERE codigo_produto = 304"), {}, banco()).toInt();
+        };
+        const int antes = vendidas();
+        {
+            qvrtest::CaixasVistas abertura;
+            janela->Executar(QStringLiteral("InclusoDeVendas1"));
+            qvrtest::processarEventos();
+            abertura.Respondidas();
+        }
+        qvrtest::processarEventos();
+        QPointer<TelaVenda::TFrmInclusaoVendas> tela =
+            qobject_cast<TelaVenda::TFrmInclusaoVendas*>(shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")));
+        ASSERT_TRUE(tela);
+        tela->CodigoVendedor()->setFocus();
+        tela->CodigoVendedor()->selectAll();
+        QTest::keyClicks(tela->CodigoVendedor(), QStringLiteral("1"));
+        QTest::keyClick(tela->CodigoVendedor(), Qt::Key_Return);
+        tela->EditCodigoProduto()->setFocus();
+        qvrtest::processarEventos();
+        ASSERT_TRUE(tela->EditCodigoProduto()->hasFocus());
+        qvrtest::CaixasVistas caixas;
+        // the box stays up until every key is typed, as when the clerk is quicker than the window manager
+        caixas.leitor.stop();
+        bool pagamentoAberto = false;
+        qvrtest::Balconista balconista(tela->window()->windowHandle(), QString::fromLatin1(c.teclas));
+        balconista.antesDeFechar = [&] {
+            caixas.leitor.start(20);
+            caixas.Respondidas();
+            // what the keys kept behind the box do once it is answered
+            QTest::qWait(300);
+            caixas.Respondidas();
+            // the payment left as the clerk leaves it, back to the sale
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(w); p && p->isVisible()) {
+                    pagamentoAberto = true;
+                    p->RetornarClick();
+                }
+        };
+        ASSERT_TRUE(balconista.Digitar());
+        caixas.Respondidas();
+        qvrtest::processarEventos();
+        EXPECT_EQ(caixas.vistas.join(u'|').toStdString(), c.caixas);
+        EXPECT_EQ(caixas.sobrepostas, 0);
+        EXPECT_EQ(vendidas(), antes);
+        EXPECT_EQ(pagamentoAberto, c.pagamentoAberto);
+        EXPECT_TRUE(balconista.abertasAoFim.isEmpty()) << balconista.abertasAoFim.join(u',').toStdString();
+        ASSERT_TRUE(tela);
+        EXPECT_TRUE(tela->isVisible());
+        limpar();
+    }
+}
+
