@@ -332,6 +332,25 @@ TEST(TelaQuartos, ReservationCalendarDialogAndTransfer)
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 
+// The day of the stays' windows: the program and its base ready, the clock at 14:00 of that day, no
+// stay nor reservation left from another test, then `mais`.
+void DiaDosQuartos(const QString& mais)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;") + mais);
+}
+
+// A window shown and made the active one, as the receptionist has it in front when typing.
+void MostrarAtiva(QWidget& w)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
 }  // namespace teste_frm_apartamentos
 
 namespace teste_frm_apartamentos {
@@ -354,10 +373,7 @@ TEST(TelaQuartos, TransferChoiceTypedBehindF8)
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
     orders::ui::FrmEstadia f(Banco(), a, se);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    MostrarAtiva(f);
     int escolhido = -1;
     qvrtest::TeclasAtras(&f, {Qt::Key_Down}, [&](QDialog& d) {
         if (auto* t = qobject_cast<orders::ui::FrmTransferenciaApartamento*>(&d)) escolhido = t->destino->currentIndex();
@@ -524,12 +540,8 @@ TEST(TelaQuartos, ReservationByKeysWithAltKeys)
 // charged); Alt+P with one still in its cell charges it with the rest.
 TEST(TelaQuartos, CodigoAindaNaCelulaEntraAntesDoComando)
 {
-    PrepararPrograma();
-    PrepararBase();
-    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
-    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
-                            "UPDATE produtos SET preco_vista = 10, custo = 4; UPDATE servicos SET valor = 150 WHERE codigo = 1;"
-                            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
+    DiaDosQuartos(QStringLiteral("UPDATE produtos SET preco_vista = 10, custo = 4; UPDATE servicos SET valor = 150 WHERE codigo = 1;"
+                                 "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
     const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
     Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
                             "hora_entrada = '14:00', codigo_cliente = 1, nome_cliente = 'ANA', codigo_vendedor = 1, "
@@ -540,10 +552,7 @@ TEST(TelaQuartos, CodigoAindaNaCelulaEntraAntesDoComando)
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
     orders::ui::FrmEstadia f(Banco(), a, se);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    MostrarAtiva(f);
     const auto linhas = [] {
         return Texto(QStringLiteral("SELECT string_agg(COALESCE(codigo_produto::text, '-'), ',' ORDER BY pk) FROM apartamentos2"));
     };
@@ -572,12 +581,8 @@ TEST(TelaQuartos, CodigoAindaNaCelulaEntraAntesDoComando)
 // field put back.
 TEST(TelaQuartos, CampoDaEstadiaDepoisDeUmaQuantidadeNaCelula)
 {
-    PrepararPrograma();
-    PrepararBase();
-    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
-    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
-                            "UPDATE produtos SET preco_vista = 10, custo = 4;"
-                            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
+    DiaDosQuartos(QStringLiteral("UPDATE produtos SET preco_vista = 10, custo = 4;"
+                                 "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S'"));
     const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
     Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
                             "hora_entrada = '14:00', codigo_cliente = 1, nome_cliente = 'ANA', codigo_servico = 1, "
@@ -591,10 +596,7 @@ TEST(TelaQuartos, CampoDaEstadiaDepoisDeUmaQuantidadeNaCelula)
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
     orders::ui::FrmEstadia f(Banco(), a, se);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    MostrarAtiva(f);
     f.grade->setCurrentCell(0, 4);
     f.grade->editItem(f.grade->item(0, 4));
     QWidget* editor = QApplication::focusWidget();
@@ -615,12 +617,8 @@ TEST(TelaQuartos, CampoDaEstadiaDepoisDeUmaQuantidadeNaCelula)
 // for the clerk to see; pressed again on the stay now shown, it goes to payment.
 TEST(TelaQuartos, PagamentoDeUmaJanelaAntigaNaoCobraOHospedeSeguinte)
 {
-    PrepararPrograma();
-    PrepararBase();
-    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
-    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"
-                            "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true) "
-                            "ON CONFLICT DO NOTHING"));
+    DiaDosQuartos(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true) "
+                                 "ON CONFLICT DO NOTHING"));
     const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
     const QString estadia = QStringLiteral(
         "UPDATE apartamentos1 SET status = 1, data_entrada = '%2', data_saida = '%3', hora_entrada = '%4', "
@@ -633,10 +631,7 @@ TEST(TelaQuartos, PagamentoDeUmaJanelaAntigaNaoCobraOHospedeSeguinte)
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
     orders::ui::FrmEstadia f(Banco(), a, se);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    MostrarAtiva(f);
     // at the other station: ANA's stay charged, BETO checked in
     Executar(estadia.arg(a).arg(QStringLiteral("2026-03-10"), QStringLiteral("2026-03-12"), QStringLiteral("14:00"))
                  .arg(2)

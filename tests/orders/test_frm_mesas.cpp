@@ -91,6 +91,20 @@ protected:
     platform::ScriptedMessageBox caixas;
 };
 
+// The kitchen's department printer (department 5) and the station's current printer "Recibo", where
+// the bill goes; what is printed captured. Put back as it was when it goes.
+struct ImpressorasDaMesa {
+    platform::CaptureSink sink;
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    ImpressorasDaMesa()
+    {
+        Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES "
+                                "(1, 5, 'COZINHA')"));
+        platform::Printers::setProvider(&impressoras);
+    }
+    ~ImpressorasDaMesa() { platform::Printers::setProvider(nullptr); }
+};
+
 TEST_F(TelaMesas, MapByKeys)
 {
     std::vector<int> abertas;
@@ -430,15 +444,8 @@ TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
 // print said), and F2 then refused.
 TEST_F(TelaMesas, SearchTicketAndBillByKeys)
 {
-    Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES (1, 5, "
-                            "'COZINHA')"));
-    platform::CaptureSink sink;
-    // the bill goes to the station's current printer
-    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
-    platform::Printers::setProvider(&impressoras);
-    struct Restaura {
-        ~Restaura() { platform::Printers::setProvider(nullptr); }
-    } restaura;
+    ImpressorasDaMesa impressoras;
+    platform::CaptureSink& sink = impressoras.sink;
     orders::ui::FrmMesa2::Servicos s;
     s.agora = [] { return kAgoraTela; };
     s.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
@@ -505,14 +512,8 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
 // change: "A mesa foi alterada em outra estação" was said and the table was left occupied.
 TEST_F(TelaMesas, ContaPedidaComAQuantidadeAindaNaCelula)
 {
-    Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES (1, 5, "
-                            "'COZINHA')"));
-    platform::CaptureSink sink;
-    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
-    platform::Printers::setProvider(&impressoras);
-    struct Restaura {
-        ~Restaura() { platform::Printers::setProvider(nullptr); }
-    } restaura;
+    ImpressorasDaMesa impressoras;
+    platform::CaptureSink& sink = impressoras.sink;
     orders::ui::FrmMesa2::Servicos s;
     s.agora = [] { return kAgoraTela; };
     orders::ui::FrmMesa2 f(Banco(), 1, 8, s);
