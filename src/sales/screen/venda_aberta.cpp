@@ -183,6 +183,7 @@ void VendaAberta::esvaziar()
     servicos_.clear();
     cab_ = CabecalhoAberto();
     cabGravado_.clear();
+    puxadasPendentes_.clear();  // their rows went with the tables
     recuperada_ = false;
     mudou();
 }
@@ -192,6 +193,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
     par_ = LerParametrosVendaTela(db_);
     recuperada_ = false;
     faceLida_ = {-1, 0};
+    retirarPuxadasPendentes();
     carregar();
     // Rows without a product are left-overs of an entry never finished.
     const auto vazio = std::remove_if(itens_.begin(), itens_.end(), [](const ItemAberto& i) { return i.codigoProduto == 0; });

@@ -226,6 +226,8 @@ void VendaAberta::PuxarInteiro(const std::function<void()>& escrita, const Orige
 {
     // Half a document in the sale would close the whole of it when the sale is paid, and keep it
     // from being pulled again; an order's advance without its lines would take money off the sale.
+    // What an earlier pull left half written comes out first, before this one writes.
+    retirarPuxadasPendentes();
     const CabecalhoAberto antes = cab_;
     const auto itens = itens_;
     const auto servicos = servicos_;

@@ -1101,6 +1101,23 @@ TEST_F(VendaAbertaTeste, PuxadaCortadaPelaQuedaNaoDeixaMetade)
         venda.reset();
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
     }
+    // The next step, the sale not read again yet: the service order pulled after the budget's pull
+    // fell halfway finds the budget's rows taken out before it writes its own.
+    CaixasQueDerrubam caixas;
+    VendaAberta& v = abrir();
+    caixas.corte = QStringLiteral("Deseja realmente puxar os serviços");
+    EXPECT_ANY_THROW(TelaVenda::PuxarOrcamento(v, 6));
+    QSqlDatabase db = bancoVA();
+    db.close();
+    ASSERT_TRUE(db.open());
+    funcoes::ConexaoReaberta(db);
+    EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, 46));
+    EXPECT_EQ(gravado(), QStringLiteral("2|1|15.00|TROCA|73.00"));
+    v.RecarregarDasTabelas();
+    EXPECT_EQ(gravado(), QStringLiteral("2|1|15.00|TROCA|73.00"));
+    EXPECT_EQ(v.Itens().size(), 2u);
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
 }
 
 // A workshop's order exported to the sale: with the sale's "Incluir Mecânicos?" the order's
