@@ -239,12 +239,10 @@ private:
     // happened. False (after saying why) when the server is still out of reach or the failure was
     // another.
     bool retomarAposQueda(const std::exception& e);
-    // A budget or a service order pulled (`puxar`), the pull being written whole or not at all: the
-    // connection lost midway is made again, the sale read from its rows, and the clerk reads whether
-    // the document (`documento`, "orçamento nº 6"; `feminino` for an order) came in whole
-    // (`naVenda`) or not at all.
-    void puxarDocumento(const std::function<void()>& puxar, const QString& documento, bool feminino,
-                        const std::function<bool()>& naVenda);
+    // A budget or a service order pulled (`puxar`): the connection lost midway is made again and the
+    // sale read from its rows, which takes out what the pull wrote, and the clerk reads that nothing
+    // of the document (`documento`, "orçamento nº 6"; `feminino` for an order) came in.
+    void puxarDocumento(const std::function<void()>& puxar, const QString& documento, bool feminino);
     // The service order `n` pulled so (the menu's pull and the board's export).
     void puxarOrdem(int n);
     // The constructor's steps, panel by panel in the order the screen is made (which is the order

@@ -133,42 +133,25 @@ void TFrmInclusaoVendas::PuxarOrcamentos()
                          },
                          this);
     if (const int n = escolherDocumento(d))
-        puxarDocumento([this, n] { PuxarOrcamento(*venda_, n); }, QStringLiteral("orçamento nº %1").arg(n), false,
-                       [this, n] {
-                           const auto& i = venda_->Itens();
-                           const auto& s = venda_->Servicos();
-                           return std::any_of(i.begin(), i.end(), [n](const ItemAberto& x) { return x.numeroOrcamentos1 == n; }) ||
-                                  std::any_of(s.begin(), s.end(), [n](const ServicoAberto& x) { return x.numeroOrcamentos1 == n; });
-                       });
+        puxarDocumento([this, n] { PuxarOrcamento(*venda_, n); }, QStringLiteral("orçamento nº %1").arg(n), false);
 }
 
 void TFrmInclusaoVendas::puxarOrdem(int n)
 {
-    puxarDocumento([this, n] { PuxarOrdemServico(*venda_, n); }, QStringLiteral("ordem de serviço nº %1").arg(n), true,
-                   [this, n] {
-                       const auto& i = venda_->Itens();
-                       const auto& s = venda_->Servicos();
-                       return std::any_of(i.begin(), i.end(),
-                                          [n](const ItemAberto& x) { return x.numeroOs1 == n && x.pkOs2 > 0; }) ||
-                              std::any_of(s.begin(), s.end(), [n](const ServicoAberto& x) { return x.numeroOs1 == n; });
-                   });
+    puxarDocumento([this, n] { PuxarOrdemServico(*venda_, n); }, QStringLiteral("ordem de serviço nº %1").arg(n), true);
 }
 
-void TFrmInclusaoVendas::puxarDocumento(const std::function<void()>& puxar, const QString& documento, bool feminino,
-                                        const std::function<bool()>& naVenda)
+void TFrmInclusaoVendas::puxarDocumento(const std::function<void()>& puxar, const QString& documento, bool feminino)
 {
     try {
         puxar();
     } catch (const std::exception& e) {
-        // what a pull that failed midway wrote comes out again: read again, the sale holds all or none of it
+        // what a pull that failed midway wrote comes out as the sale is read again: none of it stays
         if (retomarAposQueda(e)) {
             const QString a = feminino ? QStringLiteral("a") : QStringLiteral("o");
-            funcoes::Aviso(naVenda() ? QStringLiteral("A conexão com o banco de dados caiu enquanto %1 %2 era puxad%1 e foi "
-                                                      "refeita: %1 %2 está inteir%1 na venda.")
-                                           .arg(a, documento)
-                                     : QStringLiteral("A conexão com o banco de dados caiu enquanto %1 %2 era puxad%1 e foi "
-                                                      "refeita: nada del%3 entrou na venda; puxe-%1 de novo.")
-                                           .arg(a, documento, feminino ? QStringLiteral("a") : QStringLiteral("e")));
+            funcoes::Aviso(QStringLiteral("A conexão com o banco de dados caiu enquanto %1 %2 era puxad%1 e foi "
+                                          "refeita: nada del%3 entrou na venda; puxe-%1 de novo.")
+                               .arg(a, documento, feminino ? QStringLiteral("a") : QStringLiteral("e")));
         }
     }
     Atualizar();
