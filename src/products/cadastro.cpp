@@ -271,6 +271,17 @@ ResultadoExclusao ExcluirProduto(ServicoEstoque& servico, qint64 codigo)
                     {cod}))
                 throw Recusada{QStringLiteral("Existe venda(s) deste produto, impossivel excluir!\rPara continuar estorne e "
                                               "exclua a venda! Nº Venda(s) .: ") + *n};
+            // goods still out with a customer on an open conditional: gone from the registry, they could
+            // no longer be given back nor sold from it
+            if (std::optional<QString> n = grade::NumerosDocumentos(
+                    db, QStringLiteral("SELECT DISTINCT c.numero FROM condicional2 c JOIN condicional1 h ON h.numero = "
+                                       "c.numero WHERE c.codigo_produto = $1::bigint AND COALESCE(c.qtd, 0) - "
+                                       "COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0) > 0 AND "
+                                       "upper(btrim(COALESCE(h.venda, 'N'))) <> 'S' AND "
+                                       "COALESCE(upper(btrim(h.lancado)), '') <> 'N' ORDER BY c.numero"),
+                    {cod}))
+                throw Recusada{QStringLiteral("Existe condicional(is) em aberto deste produto, impossivel excluir!\rPara "
+                                              "continuar devolva ou venda o condicional! Nº Condicional(is) .: ") + *n};
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos_estoque WHERE codigo_produto = :wCOD"), pc, db);
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produto_grade WHERE codigo_produto = :wCOD"), pc, db);
             UFuncoesProdutos::CopiaAuditoria(db, servico.SessaoAtual(), codigo, QStringLiteral("D"),

@@ -357,6 +357,21 @@ TEST_F(Cadastro, ExclusaoBloqueadaPorDocumentos)
     EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto = 32")), 0);
     EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 32 AND acao_audit = 'D'")), 1);
 
+    // goods still out on an open conditional (not on one given back, sold or reversed)
+    produto(34, "1");
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, venda, lancado) VALUES (70, 'N', 'S'), (71, 'N', 'S'), "
+                              "(72, 'S', 'S'), (73, 'N', 'N');"
+                              "INSERT INTO condicional2 (numero, codigo_produto, qtd, qtd_devolvida, qtd_vendida) VALUES "
+                              "(70, 34, 2, 1, 0), (71, 34, 1, 1, 0), (72, 34, 1, 0, 0), (73, 34, 1, 0, 0)"),
+               bancoCadastro());
+    r = ExcluirProduto(s, 34);
+    EXPECT_FALSE(r.excluido);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Existe condicional(is) em aberto deste produto, impossivel excluir!\rPara "
+                                         "continuar devolva ou venda o condicional! Nº Condicional(is) .: 70"));
+    ExecuteSQL(QStringLiteral("UPDATE condicional2 SET qtd_devolvida = 2 WHERE numero = 70"), bancoCadastro());
+    r = ExcluirProduto(s, 34);
+    EXPECT_TRUE(r.excluido) << r.mensagem.toStdString();
+
     // a row of another table still refers to it: all of it is undone
     produto(33, "1");
     ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (33, 'L1', 1)"), bancoCadastro());
