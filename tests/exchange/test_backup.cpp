@@ -942,6 +942,42 @@ TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
     EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
 }
 
+// An older backup restored: the slips drawn since are at the bank, so each account's title-number
+// counter keeps the higher of the two databases' (one the backup did not have comes in too), and
+// the clerk is told which moved.
+TEST_F(Restauracao, NossoNumeroNaoVoltaComOBackupAntigo)
+{
+    qvrtest::comoAdministrador(QStringLiteral("INSERT INTO nosso_numero (numero_conta, digito_conta, numero_agencia, "
+                                              "digito_agencia, carteira, nosso_numero_seq) VALUES ('1234', '5', '0001', "
+                                              "'9', '09', 10), ('777', '1', '0002', '0', '17', 7)"),
+                               &alvo);
+    OpcoesBackup b;
+    b.conexao = conexao(alvo);
+    b.pastaDados = dados;
+    b.destinos = {PastaBackup(dados), QString(), QString()};
+    b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
+    const ResultadoBackup feito = EfetuarBackup(b);
+    ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
+    // slips drawn after the backup, one of them on an account opened since
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE nosso_numero SET nosso_numero_seq = 15 WHERE numero_conta = '1234';"
+                                              "INSERT INTO nosso_numero (numero_conta, digito_conta, numero_agencia, "
+                                              "digito_agencia, carteira, nosso_numero_seq) VALUES ('888', '2', '0003', "
+                                              "'1', '09', 3)"),
+                               &alvo);
+    const ResultadoRestauracao r = restaurar(feito.arquivo);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("conta 1234 carteira 09: 15 (o backup tinha 10); conta 888 carteira "
+                                                   "09: 3 (o backup tinha 0).")))
+        << r.mensagem.toStdString();
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("conta 777"))) << r.mensagem.toStdString();
+    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_nn_v"), &alvo);
+    EXPECT_EQ(valor(d, QStringLiteral("select string_agg(numero_conta || '=' || nosso_numero_seq, ',' order by "
+                                      "numero_conta) from nosso_numero")),
+              QStringLiteral("1234=15,777=7,888=3"));
+    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_nn_v"));
+}
+
 // The restore asked twice at once (the button pressed again while the program stayed open, two
 // qvr-backup waiting on one program): one runs, the other is refused before its safety dump, and
 // the safety dump kept is whole.

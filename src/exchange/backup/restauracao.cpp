@@ -232,6 +232,7 @@ private:
     // The password hashes, which no backup made by the stations holds, from the database in use to
     // the restored one, for each user of the same number and login that has none there; empty when done.
     QString senhasDoAtual(const QString& banco, const QString& novo);
+    QString nossoNumeroDoAtual(const QString& banco, const QString& novo);
     // What the restored database holds that no backup of the system does: a schema besides the
     // shop's (a backup leaves out the stations' own, the set-apart one and the count of wrong
     // passwords, which the protection makes again: one brought in under such a name would stand in
@@ -298,6 +299,7 @@ private:
     const OpcoesRestauracao& o_;
     FerramentasPg f_;
     ResultadoRestauracao r_;
+    QStringList avisos_;  // told with the success
     QSqlDatabase manut_;
     QString nomeConexao_;
     QVariant oidBanco_;
@@ -390,6 +392,74 @@ QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
         }
     }
     if (!restaurado.db.commit()) return QStringLiteral("As senhas dos usuários não puderam ser gravadas no banco restaurado.");
+    return {};
+}
+
+// The slips' title numbers (nosso número) drawn since the backup are registered at the bank though the
+// restored database no longer knows them: each account's counter keeps the higher of the two
+// databases', so no new slip takes a number the bank already has. What was moved is told.
+QString Restauracao::nossoNumeroDoAtual(const QString& banco, const QString& novo)
+{
+    const auto falhou = [](const QSqlQuery& q) {
+        return QStringLiteral("O nosso número dos boletos não pôde ser trazido do banco de dados em uso: ") +
+               (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    };
+    Conexao atual, restaurado;
+    if (const QString m = abrirOsDois(atual, restaurado, QStringLiteral("_nosso_numero"), banco, novo); !m.isEmpty()) return m;
+    static const QString kExiste = QStringLiteral("SELECT to_regclass('public.nosso_numero') IS NOT NULL");
+    QSqlQuery l(atual.db), g(restaurado.db);
+    if (!l.exec(kExiste)) return falhou(l);
+    if (!l.next() || !l.value(0).toBool()) return {};
+    if (!g.exec(kExiste)) return falhou(g);
+    if (!g.next() || !g.value(0).toBool()) return {};
+    if (!l.exec(QStringLiteral("SELECT numero_conta, digito_conta, numero_agencia, digito_agencia, carteira, "
+                               "nosso_numero_seq FROM public.nosso_numero WHERE nosso_numero_seq > 0 ORDER BY lancamento")))
+        return falhou(l);
+    static const QString kChave = QStringLiteral(
+        "numero_conta IS NOT DISTINCT FROM :pCONTA AND digito_conta IS NOT DISTINCT FROM :pDC AND numero_agencia IS NOT "
+        "DISTINCT FROM :pAG AND digito_agencia IS NOT DISTINCT FROM :pDA AND carteira IS NOT DISTINCT FROM :pCART");
+    QStringList movidos;
+    restaurado.db.transaction();
+    const auto desfazer = [&](const QSqlQuery& q) {
+        const QString m = falhou(q);
+        restaurado.db.rollback();
+        return m;
+    };
+    while (l.next()) {
+        const auto ligar = [&](QSqlQuery& q) {
+            q.bindValue(QStringLiteral(":pCONTA"), l.value(0));
+            q.bindValue(QStringLiteral(":pDC"), l.value(1));
+            q.bindValue(QStringLiteral(":pAG"), l.value(2));
+            q.bindValue(QStringLiteral(":pDA"), l.value(3));
+            q.bindValue(QStringLiteral(":pCART"), l.value(4));
+            q.bindValue(QStringLiteral(":pSEQ"), l.value(5));
+        };
+        const qint64 emUso = l.value(5).toLongLong();
+        QSqlQuery c(restaurado.db);
+        c.prepare(QStringLiteral("SELECT COALESCE(max(nosso_numero_seq), 0), count(*) FROM public.nosso_numero WHERE ") + kChave);
+        ligar(c);
+        if (!c.exec() || !c.next()) return desfazer(c);
+        const qint64 doBackup = c.value(0).toLongLong();
+        if (doBackup >= emUso) continue;
+        QSqlQuery w(restaurado.db);
+        w.prepare(c.value(1).toLongLong() > 0
+                      ? QStringLiteral("UPDATE public.nosso_numero SET nosso_numero_seq = :pSEQ WHERE ") + kChave
+                      : QStringLiteral("INSERT INTO public.nosso_numero (numero_conta, digito_conta, numero_agencia, "
+                                       "digito_agencia, carteira, nosso_numero_seq) VALUES (:pCONTA, :pDC, :pAG, :pDA, "
+                                       ":pCART, :pSEQ)"));
+        ligar(w);
+        if (!w.exec()) return desfazer(w);
+        movidos << QStringLiteral("conta %1 carteira %2: %3 (o backup tinha %4)")
+                       .arg(l.value(0).toString().trimmed(), l.value(4).toString().trimmed())
+                       .arg(emUso)
+                       .arg(doBackup);
+    }
+    if (!restaurado.db.commit())
+        return QStringLiteral("O nosso número dos boletos não pôde ser gravado no banco restaurado.");
+    if (!movidos.isEmpty())
+        avisos_ << QStringLiteral("O nosso número dos boletos seguiu o do banco em uso, pois os boletos feitos depois "
+                                    "do backup já estão no banco: ") +
+                         movidos.join(QStringLiteral("; ")) + u'.';
     return {};
 }
 
@@ -1189,6 +1259,10 @@ ResultadoRestauracao Restauracao::Rodar()
             return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
         }
     }
+    if (const QString m = nossoNumeroDoAtual(banco, novo); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+    }
     if (o_.antesDaTroca) o_.antesDaTroca();
 
     passo(QStringLiteral("Trocando o banco de dados..."));
@@ -1219,6 +1293,7 @@ ResultadoRestauracao Restauracao::Rodar()
     r_.ok = true;
     r_.mensagem = QStringLiteral("Backup restaurado com sucesso! O backup de segurança do banco anterior está em %1.")
                       .arg(r_.dumpSeguranca);
+    for (const QString& a : std::as_const(avisos_)) r_.mensagem += u'\r' + a;
     return r_;
 }
 
