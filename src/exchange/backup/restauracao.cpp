@@ -397,7 +397,8 @@ QString Restauracao::senhasDoAtual(const QString& banco, const QString& novo)
 
 // The slips' title numbers (nosso número) drawn since the backup are registered at the bank though the
 // restored database no longer knows them: each account's counter keeps the higher of the two
-// databases', so no new slip takes a number the bank already has. What was moved is told.
+// databases', so no new slip takes a number the bank already has. What was moved is told; why the
+// counters could not be compared is returned (the restored ones then left as they came).
 QString Restauracao::nossoNumeroDoAtual(const QString& banco, const QString& novo)
 {
     const auto falhou = [](const QSqlQuery& q) {
@@ -405,7 +406,8 @@ QString Restauracao::nossoNumeroDoAtual(const QString& banco, const QString& nov
                (q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
     };
     Conexao atual, restaurado;
-    if (const QString m = abrirOsDois(atual, restaurado, QStringLiteral("_nosso_numero"), banco, novo); !m.isEmpty()) return m;
+    if (const QString m = abrirOsDois(atual, restaurado, QStringLiteral("_nosso_numero"), banco, novo); !m.isEmpty())
+        return QStringLiteral("O nosso número dos boletos não pôde ser conferido: ") + m + u'.';
     static const QString kExiste = QStringLiteral("SELECT to_regclass('public.nosso_numero') IS NOT NULL");
     QSqlQuery l(atual.db), g(restaurado.db);
     if (!l.exec(kExiste)) return falhou(l);
@@ -1259,10 +1261,9 @@ ResultadoRestauracao Restauracao::Rodar()
             return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
         }
     }
-    if (const QString m = nossoNumeroDoAtual(banco, novo); !m.isEmpty()) {
-        descartarNovo();
-        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
-    }
+    // the database in use may be what the restore is mending: its counters unread stop nothing
+    if (const QString m = nossoNumeroDoAtual(banco, novo); !m.isEmpty())
+        avisos_ << m + QStringLiteral(" Confira o último nosso número de cada conta com o banco antes de emitir boletos.");
     if (o_.antesDaTroca) o_.antesDaTroca();
 
     passo(QStringLiteral("Trocando o banco de dados..."));
