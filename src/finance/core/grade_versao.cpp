@@ -81,6 +81,11 @@ int ModeloGradeVersao::Lancamento(int linha) const
     return linha >= 0 && linha < rowCount() ? linhas_[static_cast<size_t>(linha)].chave.lancamento : 0;
 }
 
+LinhaVersao ModeloGradeVersao::Chave(int linha) const
+{
+    return linha >= 0 && linha < rowCount() ? linhas_[static_cast<size_t>(linha)].chave : LinhaVersao{};
+}
+
 int ModeloGradeVersao::LinhaDe(int lancamento) const
 {
     for (int r = 0; r < rowCount(); ++r)

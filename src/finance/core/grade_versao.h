@@ -76,6 +76,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override;
     bool setData(const QModelIndex& i, const QVariant& v, int role) override;
     int Lancamento(int linha) const;
+    // The row's key and version as read (a delete is written only over them); empty when none.
+    LinhaVersao Chave(int linha) const;
     int LinhaDe(int lancamento) const;  // -1 when not listed
     // The value of a column of the grid as read.
     QVariant Valor(int linha, const char* coluna) const;

@@ -12,6 +12,9 @@ const QString kLinhaAlterada = QStringLiteral(
     "Esta conta foi alterada ou paga em outra estação desde que foi listada. A lista foi atualizada; confira e "
     "altere novamente.");
 const QString kCodigoNaoEncontrado = QStringLiteral("Código não encontrado!");
+const QString kExclusaoDeLinhaAlterada = QStringLiteral(
+    " foi alterada em outra estação desde que foi listada. A lista foi atualizada; confira e exclua novamente. Nada "
+    "foi excluído.");
 
 namespace {
 
@@ -214,6 +217,7 @@ namespace {
 // What names the payable: a valid cash payment, a valid batch, a goods receipt (each null when none).
 struct VinculosPagar {
     QVariant pagamento, lote, entrada;
+    QString versao;  // the row's version, to delete only the payable as listed
 };
 
 std::optional<VinculosPagar> vinculosPagar(QSqlDatabase db, int lancamento, bool travar)
@@ -226,22 +230,20 @@ std::optional<VinculosPagar> vinculosPagar(QSqlDatabase db, int lancamento, bool
                        "LIMIT 1), (SELECT p1.lancamento FROM pagamentos2 p2 JOIN pagamentos1 p1 ON p1.lancamento = "
                        "p2.lancamento WHERE p2.lanc_pagar = p.lancamento AND COALESCE(p1.estornado, 'N') = 'N' ORDER BY "
                        "p1.lancamento LIMIT 1), (SELECT e.numero FROM entrad1 e WHERE e.pagar = p.lancamento ORDER BY "
-                       "e.numero LIMIT 1) FROM pagar p WHERE p.lancamento = :wN") +
+                       "e.numero LIMIT 1), md5(p::text) FROM pagar p WHERE p.lancamento = :wN") +
             (travar ? QStringLiteral(" FOR UPDATE") : QString()),
         {{QStringLiteral(":wN"), lancamento}});
     if (!q.next()) return std::nullopt;
-    return VinculosPagar{q.value(0), q.value(1), q.value(2)};
+    return VinculosPagar{q.value(0), q.value(1), q.value(2), q.value(3).toString()};
 }
 
-std::optional<QString> motivoPagar(QSqlDatabase db, int lancamento, bool travar)
+std::optional<QString> motivoDe(const VinculosPagar& v)
 {
-    const auto v = vinculosPagar(db, lancamento, travar);
-    if (!v) return std::nullopt;
-    if (!v->pagamento.isNull())
-        return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lançamento : ") + v->pagamento.toString();
-    if (!v->lote.isNull()) return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lote : ") + v->lote.toString();
-    if (!v->entrada.isNull())
-        return QStringLiteral("Está conta esta vinculada há uma entrada de produtos de  nº Entrada: ") + v->entrada.toString();
+    if (!v.pagamento.isNull())
+        return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lançamento : ") + v.pagamento.toString();
+    if (!v.lote.isNull()) return QStringLiteral("Está conta esta vinculada há uma pagamento de  nº Lote : ") + v.lote.toString();
+    if (!v.entrada.isNull())
+        return QStringLiteral("Está conta esta vinculada há uma entrada de produtos de  nº Entrada: ") + v.entrada.toString();
     return std::nullopt;
 }
 
@@ -256,14 +258,25 @@ std::optional<QString> pagamentoQueNomeia(QSqlDatabase db, int lancamento)
 
 }  // namespace
 
-std::optional<QString> MotivoNaoExcluir(QSqlDatabase db, int lancamento) { return motivoPagar(db, lancamento, false); }
-
-void ExcluirPagar(QSqlDatabase db, int lancamento)
+std::optional<QString> MotivoNaoExcluir(QSqlDatabase db, int lancamento)
 {
+    const auto v = vinculosPagar(db, lancamento, false);
+    return v ? motivoDe(*v) : std::nullopt;
+}
+
+void ExcluirPagar(QSqlDatabase db, const Financeiro::LinhaVersao& linha)
+{
+    const int lancamento = linha.lancamento;
     funcoes::EmTransacaoConferida(
         db,
         [&] {
-            if (const auto motivo = motivoPagar(db, lancamento, true)) throw Financeiro::EManutencaoRecusada(*motivo);
+            const auto v = vinculosPagar(db, lancamento, true);
+            if (!v) return;
+            if (const auto motivo = motivoDe(*v)) throw Financeiro::EManutencaoRecusada(*motivo);
+            // The clerk chose to delete the payable the list shows, not what another station made of it
+            // since (a new amount, due date or supplier).
+            if (v->versao != linha.versao)
+                throw Financeiro::EManutencaoRecusada(QStringLiteral("A conta %1").arg(lancamento) + kExclusaoDeLinhaAlterada);
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE lancamento = :wN"),
                                 {{QStringLiteral(":wN"), lancamento}}, db);
         },

@@ -75,9 +75,12 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
 // The reason the payable may not be deleted (the payment or goods receipt that names it), if any.
 std::optional<QString> MotivoNaoExcluir(QSqlDatabase db, int lancamento);
 
-// Deletes the payable, the reason checked again with the row locked; EManutencaoRecusada with it. A
+// Deletes the payable as it was listed, the reason checked again with the row locked;
+// EManutencaoRecusada with it, or naming the payable (the text after the name kExclusaoDeLinhaAlterada)
+// when it changed at another station since it was read: nothing deleted, the grid reloads. A
 // delete whose commit's answer was lost is found done (the row gone), as those of a receivable and
 // a category are.
-void ExcluirPagar(QSqlDatabase db, int lancamento);
+void ExcluirPagar(QSqlDatabase db, const Financeiro::LinhaVersao& linha);
+extern const QString kExclusaoDeLinhaAlterada;
 
 }  // namespace ManutencaoPagar

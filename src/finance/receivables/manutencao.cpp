@@ -12,6 +12,10 @@ const QString kLinhaAlterada = QStringLiteral(
 
 const QString kCodigoNaoEncontrado = QStringLiteral("Código não encontrado!");
 
+const QString kExclusaoDeLinhaAlterada = QStringLiteral(
+    " foi alterado em outra estação desde que foi listado. A lista foi atualizada; confira e exclua novamente. Nada "
+    "foi excluído.");
+
 namespace {
 
 struct ColunaManutencao {
@@ -177,8 +181,9 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Linh
         QStringLiteral("(SELECT nome FROM clientes WHERE codigo = CAST(:pValor AS integer)) cliente_codigo"));
 }
 
-void ExcluirReceber(QSqlDatabase db, int lancamento)
+void ExcluirReceber(QSqlDatabase db, const LinhaManutencao& linha)
 {
+    const int lancamento = linha.lancamento;
     funcoes::EmTransacaoConferida(db, [&] {
         QSqlQuery q(db);
         funcoes::Executa(q,
@@ -186,8 +191,8 @@ void ExcluirReceber(QSqlDatabase db, int lancamento)
                                         "caimov1 c1 ON c1.lancamento = c2.lancamento WHERE c2.lanc_receber = "
                                         "r.lancamento AND COALESCE(c1.estornado, 'N') <> 'S' LIMIT 1), (SELECT "
                                         "b.lancamento FROM boletos b WHERE b.lancamento = r.boleto_referencia AND "
-                                        "COALESCE(b.excluido, false) = false) FROM receber r WHERE r.lancamento = "
-                                        ":pLanc FOR UPDATE"),
+                                        "COALESCE(b.excluido, false) = false), md5(r::text) FROM receber r WHERE "
+                                        "r.lancamento = :pLanc FOR UPDATE"),
                          {{QStringLiteral(":pLanc"), lancamento}});
         if (!q.next()) return;
         const QString nome = QStringLiteral("O lançamento %1 (documento %2/%3)")
@@ -199,6 +204,9 @@ void ExcluirReceber(QSqlDatabase db, int lancamento)
         if (!q.value(3).isNull())
             throw EManutencaoRecusada(nome + QStringLiteral(" tem o boleto %1 e não pode ser excluído.")
                                                  .arg(q.value(3).toString()));
+        // The clerk chose to delete the receivable the list shows, not what another station made of
+        // it since (a new amount, due date or customer).
+        if (q.value(4).toString() != linha.versao) throw EManutencaoRecusada(nome + kExclusaoDeLinhaAlterada);
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber WHERE lancamento = :pLanc"),
                             {{QStringLiteral(":pLanc"), lancamento}}, db);
     }, [&] { return Financeiro::LinhaExcluida(db, QStringLiteral("receber"), QStringLiteral("lancamento"), lancamento); });

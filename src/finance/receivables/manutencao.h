@@ -1,8 +1,9 @@
 #pragma once
 // The receivables maintenance over the table receber: the listing by due-date period and state, the
-// insert of a whole receivable, the edit of one cell and the delete. An edit is written only while
-// the row is still as the user saw it (its whole text as read), so a title received at the counter
-// meanwhile is never overwritten; a delete is refused while a receipt or a live bank slip names it.
+// insert of a whole receivable, the edit of one cell and the delete. An edit or a delete is written
+// only while the row is still as the user saw it (its whole text as read), so a title received at
+// the counter meanwhile is never overwritten nor deleted; a delete is refused while a receipt or a
+// live bank slip names it.
 
 #include "finance/core/grade_versao.h"
 #include "finance/payables/manutencao_pagar.h"
@@ -67,8 +68,10 @@ extern const QString kLinhaAlterada;
 // A customer code that no customer has (the code and name stay as they were).
 extern const QString kCodigoNaoEncontrado;
 
-// Deletes the receivable; EManutencaoRecusada while a receipt line not reversed or a bank slip not
-// excluded names it.
-void ExcluirReceber(QSqlDatabase db, int lancamento);
+// Deletes the receivable as it was listed; EManutencaoRecusada while a receipt line not reversed or
+// a bank slip not excluded names it, and, naming it (the text after the name kExclusaoDeLinhaAlterada),
+// when it changed at another station since it was read: nothing deleted, the grid reloads.
+void ExcluirReceber(QSqlDatabase db, const LinhaManutencao& linha);
+extern const QString kExclusaoDeLinhaAlterada;
 
 }  // namespace ContasReceber

@@ -126,7 +126,17 @@ TEST_F(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("recebimento 70"))) << caixas.last().text.toStdString();
     EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("2"));
+    // Corrected at another station since listed: refused naming it, kept, and shown as it is now.
+    exec("UPDATE receber SET historico = 'OUTRA ESTACAO' WHERE lancamento = 1");
     f.GridReceber->setCurrentIndex(f.modelo->index(0, 0));
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O lançamento 1 ")) &&
+                caixas.last().text.contains(QStringLiteral("foi alterado em outra estação")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("2"));
+    EXPECT_EQ(f.modelo->Lancamento(f.GridReceber->currentIndex().row()), 1);
+    EXPECT_EQ(f.modelo->index(f.GridReceber->currentIndex().row(), cHist).data().toString(), QStringLiteral("OUTRA ESTACAO"));
     caixas.answer(true);
     f.excluir->click();
     EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("1"));

@@ -28,6 +28,15 @@ QSqlDatabase conexaoManut()
 
 QVariant valorManut(const QString& sql) { return funcoes::ValorSQL(sql, {}, conexaoManut()); }
 
+// The row of `tabela` (receber, pagar) as a list would read it now.
+LinhaManutencao linhaAtual(const char* tabela, int lancamento)
+{
+    return {lancamento, valorManut(QStringLiteral("SELECT md5(%1::text) FROM %1 WHERE lancamento = %2")
+                                       .arg(QLatin1String(tabela))
+                                       .arg(lancamento))
+                            .toString()};
+}
+
 std::vector<LinhaManutencao> listar(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber f)
 {
     const ConsultaManutencao c = SqlListagem(ini, fim, f);
@@ -104,18 +113,18 @@ TEST(ManutencaoReceber, ExclusaoRecusadaComRecebimentoOuBoleto)
                                        "receber SET boleto_referencia = 5 WHERE lancamento = 3"),
                         conexaoManut());
     try {
-        ExcluirReceber(conexaoManut(), 2);
+        ExcluirReceber(conexaoManut(), linhaAtual("receber", 2));
         ADD_FAILURE();
     } catch (const EManutencaoRecusada& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
                   QStringLiteral("O lançamento 2 (documento 10/2/2) está no recebimento 70 e não pode ser excluído."));
     }
-    EXPECT_THROW(ExcluirReceber(conexaoManut(), 3), EManutencaoRecusada);
+    EXPECT_THROW(ExcluirReceber(conexaoManut(), linhaAtual("receber", 3)), EManutencaoRecusada);
     // A receipt that was reversed no longer holds the receivable.
-    ExcluirReceber(conexaoManut(), 1);
+    ExcluirReceber(conexaoManut(), linhaAtual("receber", 1));
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 2);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true"), conexaoManut());
-    ExcluirReceber(conexaoManut(), 3);
+    ExcluirReceber(conexaoManut(), linhaAtual("receber", 3));
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 1);
 }
 
@@ -178,6 +187,7 @@ TEST(ManutencaoReceber, ValorEVencimentoDeUmBoletoJaEnviadoSaoRecusados)
 TEST(ManutencaoReceber, ExclusaoQueEsperouORecebimentoDeOutraEstacaoERecusada)
 {
     fixtureManut();
+    const LinhaManutencao listada = linhaAtual("receber", 1);
     QSqlDatabase caixa = conexaoManut();
     ASSERT_TRUE(caixa.transaction());
     for (const char* sql : {"SELECT 1 FROM receber WHERE lancamento = 1 FOR UPDATE",
@@ -190,7 +200,7 @@ TEST(ManutencaoReceber, ExclusaoQueEsperouORecebimentoDeOutraEstacaoERecusada)
     std::thread manutencao([&] {
         QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("manutencao_outra_estacao"));
         try {
-            ExcluirReceber(outra, 1);
+            ExcluirReceber(outra, listada);
         } catch (const EManutencaoRecusada& e) {
             recusa = QString::fromUtf8(e.what());
         }
@@ -398,8 +408,10 @@ TEST(ManutencaoReceber, ExclusaoCujoCommitSePerdeEDitaFeita)
         std::function<void(QSqlDatabase)> excluir;
     };
     const Caso casos[] = {
-        {"receber", "lancamento", 1, [](QSqlDatabase db) { ExcluirReceber(db, 1); }},
-        {"pagar", "lancamento", 9301, [](QSqlDatabase db) { ManutencaoPagar::ExcluirPagar(db, 9301); }},
+        {"receber", "lancamento", 1,
+         [](QSqlDatabase db) { ExcluirReceber(db, linhaAtual("receber", 1)); }},
+        {"pagar", "lancamento", 9301,
+         [](QSqlDatabase db) { ManutencaoPagar::ExcluirPagar(db, linhaAtual("pagar", 9301)); }},
         {"despesas", "codigo", 9302, [](QSqlDatabase db) { Categorias::ExcluirCategoria(db, Categorias::Despesas(), 9302); }}};
     qvrtest::ProxyCommit proxy;
     for (const Caso& c : casos) {
@@ -413,6 +425,51 @@ TEST(ManutencaoReceber, ExclusaoCujoCommitSePerdeEDitaFeita)
         EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
                                  .arg(QLatin1String(c.tabela), QLatin1String(c.chave))
                                  .arg(c.valor))
+                      .toInt(),
+                  0);
+    }
+}
+
+// A receivable or payable deleted from a list read before another station corrected it (a new
+// amount) is not deleted with that correction: refused naming it, nothing deleted; read again, it is.
+TEST(ManutencaoReceber, ExclusaoDeUmaListaAntigaNaoApagaOQueOutraEstacaoMudou)
+{
+    struct Caso {
+        const char* tabela;
+        int lancamento;
+        const char* nome;  // how the refusal names it
+        std::function<void(QSqlDatabase, const LinhaManutencao&)> excluir;
+    };
+    const Caso casos[] = {
+        {"receber", 3, "O lançamento 3 (documento 11/1/1) foi alterado em outra estação",
+         [](QSqlDatabase db, const LinhaManutencao& l) { ExcluirReceber(db, l); }},
+        {"pagar", 9311, "A conta 9311 foi alterada em outra estação",
+         [](QSqlDatabase db, const LinhaManutencao& l) { ManutencaoPagar::ExcluirPagar(db, l); }}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        fixtureManut();
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE lancamento = 9311; INSERT INTO pagar (lancamento, "
+                                           "codigo_fornecedor, documento, vencimento, valor, pago) VALUES (9311, 1, 5, "
+                                           "'2026-05-01', 70, 'N')"),
+                            conexaoManut());
+        const QString tabela = QString::fromLatin1(c.tabela);
+        const LinhaManutencao listada = linhaAtual(c.tabela, c.lancamento);
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("manutencao_outra_estacao_valor"));
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET valor = 95 WHERE lancamento = %2").arg(tabela).arg(c.lancamento),
+                            outra);
+        outra.close();
+        try {
+            c.excluir(conexaoManut(), listada);
+            ADD_FAILURE() << "excluído";
+        } catch (const EManutencaoRecusada& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.nome))) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral("Nada foi excluído."))) << e.what();
+        }
+        EXPECT_EQ(valorManut(QStringLiteral("SELECT valor::text FROM %1 WHERE lancamento = %2").arg(tabela).arg(c.lancamento))
+                      .toString(),
+                  QStringLiteral("95.00"));
+        c.excluir(conexaoManut(), linhaAtual(c.tabela, c.lancamento));
+        EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM %1 WHERE lancamento = %2").arg(tabela).arg(c.lancamento))
                       .toInt(),
                   0);
     }

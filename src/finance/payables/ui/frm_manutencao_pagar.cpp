@@ -325,17 +325,20 @@ void TFrmManutencaoContasPagar::IncluirClick()
 
 void TFrmManutencaoContasPagar::ExcluirClick()
 {
-    const int lanc = modelo->Lancamento(GridPagar->currentIndex().row());
-    if (lanc == 0) return;
+    const Financeiro::LinhaVersao linha = modelo->Chave(GridPagar->currentIndex().row());
+    if (linha.lancamento == 0) return;
     try {
-        if (const auto motivo = MotivoNaoExcluir(db_, lanc)) {
+        if (const auto motivo = MotivoNaoExcluir(db_, linha.lancamento)) {
             funcoes::Alerta(*motivo);
             return;
         }
         if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
-        ExcluirPagar(db_, lanc);
+        ExcluirPagar(db_, linha);
     } catch (const Financeiro::EManutencaoRecusada& e) {
         funcoes::Alerta(e.Message());
+        // the list shows the payable as it is now, still focused
+        AbrirPeriodo();
+        Focar(linha.lancamento);
         return;
     }
     AbrirPeriodo();

@@ -189,13 +189,17 @@ void TFrmManutencaoContasReceber::IncluirClick()
 
 void TFrmManutencaoContasReceber::ExcluirClick()
 {
-    const int lanc = modelo->Lancamento(GridReceber->currentIndex().row());
-    if (lanc == 0) return;
+    const Financeiro::LinhaVersao linha = modelo->Chave(GridReceber->currentIndex().row());
+    if (linha.lancamento == 0) return;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
     try {
-        ExcluirReceber(db_, lanc);
+        ExcluirReceber(db_, linha);
     } catch (const EManutencaoRecusada& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
+        // the list shows the receivable as it is now, still focused
+        AbrirQuery();
+        const int r = modelo->LinhaDe(linha.lancamento);
+        if (r >= 0) GridReceber->setCurrentIndex(modelo->index(r, 1));
         return;
     }
     AbrirQuery();
