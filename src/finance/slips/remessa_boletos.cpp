@@ -605,21 +605,29 @@ QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto)
 
 void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora)
 {
-    funcoes::EmTransacao(db, [&] {
+    const QString historico = QStringLiteral("Excluido por :") + usuario + QStringLiteral(" Data: ") +
+                              agora.date().toString(QStringLiteral("dd/MM/yyyy")) +
+                              agora.time().toString(QStringLiteral("HH:mm:ss"));
+    // The commit's answer lost on the way: the slip found deleted with this note is the delete done,
+    // not an error over a slip the list, read again, no longer shows.
+    const auto gravada = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM boletos WHERE lancamento = :pB AND excluido = true AND "
+                                                "historico = :pH"),
+                                 {{QStringLiteral(":pB"), boleto}, {QStringLiteral(":pH"), historico}}, db)
+            .isValid();
+    };
+    funcoes::EmTransacaoConferida(db, [&] {
         QSqlQuery q(db);
         funcoes::Executa(q, QStringLiteral("SELECT excluido FROM boletos WHERE lancamento = :pB FOR UPDATE"),
                          {{QStringLiteral(":pB"), boleto}});
         if (!q.next() || q.value(0).toBool())
             throw ERemessaBoleto(QStringLiteral("O boleto Nº %1 não existe ou já foi excluído.").arg(boleto));
-        const QString historico = QStringLiteral("Excluido por :") + usuario + QStringLiteral(" Data: ") +
-                                  agora.date().toString(QStringLiteral("dd/MM/yyyy")) +
-                                  agora.time().toString(QStringLiteral("HH:mm:ss"));
         funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true, historico = :pH WHERE lancamento = :pB"),
                             {{QStringLiteral(":pH"), historico}, {QStringLiteral(":pB"), boleto}}, db);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET gerar_boleto = 'N', boleto_referencia = NULL WHERE "
                                            "boleto_referencia = :pB"),
                             {{QStringLiteral(":pB"), boleto}}, db);
-    });
+    }, gravada);
 }
 
 std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db, VisaoBoletos visao)

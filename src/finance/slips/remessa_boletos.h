@@ -125,7 +125,7 @@ void EnviarBoletoPorEmail(QSqlDatabase db, int boleto, const QString& para, cons
 // empty. ERemessaBoleto when the slip does not exist or was deleted already.
 QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto);
 // Deletes the slip (excluido, with the note of who and when) and frees its receivables for a new
-// slip; refused when deleted since.
+// slip; refused when deleted since. A delete whose commit's answer was lost is found done.
 void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora);
 
 // Which slips the desk lists: those the next remittance takes (not sent, their receivables open and

@@ -1780,6 +1780,33 @@ TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
               6);
 }
 
+// A slip deleted at the desk whose COMMIT's answer is lost on the way: the server deleted it, so the
+// delete is reported done, not as an error; deleted again, it is named as deleted already.
+TEST(BoletosRemessa, ADeleteWhoseCommitAnswerIsLostIsReportedDone)
+{
+    QTemporaryDir pasta;
+    mesaBol(pasta);
+    const int conta = contaBol("BRADESCO", "1234", 0, "99922");
+    const int cli = clienteBol(513);
+    const int a = receberBol(cli, "33.00", QDate(2024, 5, 10));
+    const ResultadoCriacao c = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    const QDateTime agora(QDate(2024, 7, 5), QTime(11, 0));
+    comRespostaPerdida(QStringLiteral("exclusao_boleto_proxy"), [&](QSqlDatabase db, const std::function<void()>& cortar) {
+        cortar();
+        try {
+            ExcluirBoleto(db, c.boletos.at(0), QStringLiteral("ANA"), agora);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "o que foi gravado foi dado como falha: " << e.what();
+        }
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.excluido, COALESCE(r.boleto_referencia, 0), r.gerar_boleto FROM boletos "
+                                          "b, receber r WHERE b.lancamento = %1 AND r.lancamento = %2")
+                               .arg(c.boletos.at(0))
+                               .arg(a)),
+                  "true|0|N");
+        EXPECT_THROW(ExcluirBoleto(db, c.boletos.at(0), QStringLiteral("ANA"), agora), ERemessaBoleto);
+    });
+}
+
 // The same listing imported by two stations at once: each line stored once.
 TEST(BoletosConferencia, TwoStationsImportingOneListingStoreEachLineOnce)
 {
