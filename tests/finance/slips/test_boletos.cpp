@@ -1780,6 +1780,43 @@ TEST(BoletosRemessa, TwoStationsAtOnceNumberAndSendEachSlipOnce)
               6);
 }
 
+// The same receivables put on a slip at two stations at once (one slip for the list): one slip
+// takes them, the other station is refused by name, and no slip row stands without receivables.
+TEST(BoletosCriacao, TwoStationsAtOnceOneSlipForTheSameList)
+{
+    QTemporaryDir pasta;
+    mesaBol(pasta);
+    const int conta = contaBol("BRADESCO", "1234", 900, "99911");
+    const int cli = clienteBol(512);
+    const int a = receberBol(cli, "10.00", QDate(2024, 5, 10)), b = receberBol(cli, "15.00", QDate(2024, 6, 10));
+    const PedidoCriacao p = pedidoBol(conta, {a, b}, true);
+    const int antes = valorBol(QStringLiteral("SELECT COUNT(*) FROM boletos")).toInt();
+    std::atomic<int> feitos{0}, recusas{0}, erros{0};
+    duasEstacoes(QStringLiteral("criacao_estacao_"), [&](QSqlDatabase db, int) {
+        try {
+            CriarBoletos(db, p);
+            ++feitos;
+        } catch (const ECriacaoBoleto&) {
+            ++recusas;
+        } catch (const std::exception&) {
+            ++erros;
+        }
+    });
+    EXPECT_EQ(feitos.load(), 1);
+    EXPECT_EQ(recusas.load(), 1);
+    EXPECT_EQ(erros.load(), 0);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM boletos")).toInt(), antes + 1);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM boletos b WHERE NOT EXISTS (SELECT 1 FROM receber r WHERE "
+                                      "r.boleto_referencia = b.lancamento) AND b.excluido = false"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(DISTINCT boleto_referencia) FROM receber WHERE lancamento IN (%1, %2)")
+                           .arg(a)
+                           .arg(b))
+                  .toInt(),
+              1);
+}
+
 // A slip deleted at the desk whose COMMIT's answer is lost on the way: the server deleted it, so the
 // delete is reported done, not as an error; deleted again, it is named as deleted already.
 TEST(BoletosRemessa, ADeleteWhoseCommitAnswerIsLostIsReportedDone)
