@@ -338,9 +338,15 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
                             {par[0], par[3]}, db);
         gravacao = prepararGravacao(arquivos);
     }, gravada);
-    funcoes::ValorSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), :pNum)"),
-                      {{QStringLiteral(":pNum"), numero}}, db);
+    // The run stands: its files land first, whatever happens to the connection next.
     concluirGravacao(gravacao, numero);
+    // Only a help to the series (the next run numbers after the last row anyway): its failure,
+    // the connection falling right after the commit, leaves the run done as it is.
+    try {
+        funcoes::ValorSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), :pNum)"),
+                          {{QStringLiteral(":pNum"), numero}}, db);
+    } catch (const EDatabaseError&) {
+    }
     return resultadoDaRemessa(numero, arquivos, recusas);
 }
 

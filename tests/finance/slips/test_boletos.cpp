@@ -924,6 +924,37 @@ TEST(BoletosRemessa, ARunWhoseCommitAnswerIsLostWritesItsFiles)
     });
 }
 
+// The connection falling right after a new remittance committed (the answer of the statement that
+// follows the commit lost): the run stands, so its files are written and it is reported done; the
+// next run numbers after it.
+TEST(BoletosRemessa, ARunWhoseConnectionFallsRightAfterItsCommitWritesItsFiles)
+{
+    QTemporaryDir pasta;
+    mesaBol(pasta);
+    const int conta = contaBol("BRADESCO", "1234", 0, "66611");
+    const int cli = clienteBol(514);
+    const int a = receberBol(cli, "25.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    const PedidoRemessa r = remessaBol(TDateTime::encodeDateTime(2024, 7, 6, 9, 0));
+    qvrtest::ProxyCommit proxy;
+    ResultadoRemessa res;
+    proxy.ComConexao(QStringLiteral("remessa_queda_proxy"), [&](QSqlDatabase db) {
+        proxy.CortarRespostaCom("setval");
+        res = semErroGravado([&] { return GerarRemessa(db, r); });
+    });
+    EXPECT_EQ(proxy.Cortes(), 1);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    EXPECT_EQ(res.titulos, 1);
+    EXPECT_EQ(linhasArquivo(res.arquivos[0].remessa).size(), 3);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.remessa_gerada, b.numero_remessa FROM boletos b JOIN receber r ON "
+                                      "r.boleto_referencia = b.lancamento WHERE r.lancamento = %1")
+                           .arg(a)),
+              QStringLiteral("S|%1").arg(res.numero));
+    const int b = receberBol(cli, "26.00", QDate(2024, 6, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {b}, false));
+    EXPECT_EQ(GerarRemessa(bancoBol(), r).numero, res.numero + 1);
+}
+
 // A slip sent, deleted at the desk, its receivable put on a new slip: the new slip is the next
 // remittance's (listed as not sent, and sent), with its own number.
 TEST(BoletosRemessa, ASlipRemadeAfterASentOneWasDeletedIsSent)
