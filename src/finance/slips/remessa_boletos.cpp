@@ -609,7 +609,8 @@ QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto)
     return venda > 0 ? QStringLiteral("Deseja retirar a venda de Nº %1, da remessa ?").arg(venda) : QString();
 }
 
-void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora)
+void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora,
+                   std::optional<bool> listadoComoEnviado)
 {
     const QString historico = QStringLiteral("Excluido por :") + usuario + QStringLiteral(" Data: ") +
                               agora.date().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -624,10 +625,20 @@ void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QD
     };
     funcoes::EmTransacaoConferida(db, [&] {
         QSqlQuery q(db);
-        funcoes::Executa(q, QStringLiteral("SELECT excluido FROM boletos WHERE lancamento = :pB FOR UPDATE"),
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT excluido, COALESCE(remessa_gerada, 'N') = 'S', COALESCE(numero_remessa, 0) "
+                                        "FROM boletos WHERE lancamento = :pB FOR UPDATE"),
                          {{QStringLiteral(":pB"), boleto}});
         if (!q.next() || q.value(0).toBool())
             throw ERemessaBoleto(QStringLiteral("O boleto Nº %1 não existe ou já foi excluído.").arg(boleto));
+        // Chosen from the slips not sent, it was sent at another station meanwhile: the bank holds
+        // it now, and its receivables freed for a new slip would stand on two titles at the bank.
+        if (listadoComoEnviado && !*listadoComoEnviado && q.value(1).toBool())
+            throw ERemessaBoleto(QStringLiteral("O boleto Nº %1 foi enviado ao banco na remessa %2 desde que a lista foi "
+                                                "carregada. A lista foi atualizada; confira e exclua novamente. Nada foi "
+                                                "excluído.")
+                                     .arg(boleto)
+                                     .arg(q.value(2).toInt()));
         funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true, historico = :pH WHERE lancamento = :pB"),
                             {{QStringLiteral(":pH"), historico}, {QStringLiteral(":pB"), boleto}}, db);
         funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET gerar_boleto = 'N', boleto_referencia = NULL WHERE "

@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RIDOzBoletoFCFortes;
@@ -125,8 +126,11 @@ void EnviarBoletoPorEmail(QSqlDatabase db, int boleto, const QString& para, cons
 // empty. ERemessaBoleto when the slip does not exist or was deleted already.
 QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto);
 // Deletes the slip (excluido, with the note of who and when) and frees its receivables for a new
-// slip; refused when deleted since. A delete whose commit's answer was lost is found done.
-void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora);
+// slip; refused when deleted since and, naming the remittance, when it was listed as not sent
+// (`listadoComoEnviado` false) and a remittance took it since. A delete whose commit's answer was
+// lost is found done.
+void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora,
+                   std::optional<bool> listadoComoEnviado = std::nullopt);
 
 // Which slips the desk lists: those the next remittance takes (not sent, their receivables open and
 // not sent), those a remittance took already, or every slip not deleted.

@@ -955,6 +955,52 @@ TEST(BoletosRemessa, ARunWhoseConnectionFallsRightAfterItsCommitWritesItsFiles)
     EXPECT_EQ(GerarRemessa(bancoBol(), r).numero, res.numero + 1);
 }
 
+// A slip chosen for deletion from the desk's list of slips not sent, sent by another station since
+// the list was read: the bank holds it now, so it is not deleted (its receivable freed for a new
+// slip would stand on two titles at the bank); the box names the remittance and the list is read
+// again. Chosen from the sent slips, it is deleted.
+TEST(BoletosRemessa, ASlipSentSinceTheDeskListedItIsNotDeletedAsUnsent)
+{
+    QTemporaryDir pasta;
+    mesaBol(pasta);
+    const int conta = contaBol("BRADESCO", "1234", 0, "66622");
+    const int cli = clienteBol(515);
+    const int a = receberBol(cli, "27.00", QDate(2024, 5, 10));
+    const int boleto = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false)).boletos.at(0);
+    platform::ScriptedMessageBox caixas;
+    TFrmGerarBoletos mesa(bancoBol(), 1);
+    mesa.resize(1000, 600);
+    mesa.show();
+    ASSERT_EQ(mesa.grade->rowCount(), 1);
+    int numero = 0;
+    {
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("remessa_outra_estacao"));
+        numero = GerarRemessa(outra, remessaBol(TDateTime::encodeDateTime(2024, 7, 7, 9, 0))).numero;
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("remessa_outra_estacao"));
+    mesa.grade->setCurrentCell(0, 0);
+    caixas.answer(true);  // "Deseja excluir o boleto selecionado ?"
+    QTest::mouseClick(mesa.excluir, Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O boleto Nº %1 foi enviado ao banco na remessa %2 desde que a lista foi carregada. A lista foi "
+                             "atualizada; confira e exclua novamente. Nada foi excluído.")
+                  .arg(boleto)
+                  .arg(numero));
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.excluido, r.boleto_referencia = b.lancamento FROM boletos b, receber r WHERE "
+                                      "b.lancamento = %1 AND r.lancamento = %2")
+                           .arg(boleto)
+                           .arg(a)),
+              "false|true");
+    EXPECT_EQ(mesa.grade->rowCount(), 0);
+    QTest::mouseClick(mesa.exibirGerados, Qt::LeftButton);
+    ASSERT_EQ(mesa.grade->rowCount(), 1);
+    mesa.grade->setCurrentCell(0, 0);
+    caixas.answer(true);
+    QTest::mouseClick(mesa.excluir, Qt::LeftButton);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT excluido FROM boletos WHERE lancamento = %1").arg(boleto)), "true");
+}
+
 // A slip sent, deleted at the desk, its receivable put on a new slip: the new slip is the next
 // remittance's (listed as not sent, and sent), with its own number.
 TEST(BoletosRemessa, ASlipRemadeAfterASentOneWasDeletedIsSent)

@@ -316,7 +316,11 @@ void TFrmGerarBoletos::ExcluirClick()
         if (!funcoes::Pergunta(QStringLiteral("Deseja excluir o boleto selecionado ?"))) return;
         const QString venda = PerguntaExclusaoVenda(db_, boleto);
         if (!venda.isEmpty() && !funcoes::Pergunta(venda)) return;
-        ExcluirBoleto(db_, boleto, UFuncoesCaixa::Host().UsuarioNome(), UFuncoesCaixa::RelogioNegocio::Agora());
+        // the slip as the list shows it: sent or not
+        const int l = grade->currentRow();
+        const std::optional<bool> enviado =
+            grade->item(l, 8) ? std::optional<bool>(grade->item(l, 8)->text().trimmed() == QLatin1String("S")) : std::nullopt;
+        ExcluirBoleto(db_, boleto, UFuncoesCaixa::Host().UsuarioNome(), UFuncoesCaixa::RelogioNegocio::Agora(), enviado);
     } catch (const ERemessaBoleto& e) {
         funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
