@@ -699,6 +699,61 @@ TEST_F(Formas, AConfirmationPressedTwicePostsOneMovement)
     }
 }
 
+// A withdrawal's and a supply's window left open while the register is closed (the simple closing
+// leaves them open): the money typed goes into the register open when it is confirmed, not refused as
+// "not open" for the one the window first saw; after the next opening, the window brought forward
+// by the menu; after the manager's reopening of the first one (which says nothing to the windows),
+// the window confirmed where it stands.
+TEST_F(Formas, AWindowLeftOpenOverAClosingPostsIntoTheRegisterOpenAtItsConfirmation)
+{
+    struct Caso {
+        const QString& menu;
+        TFrmMovimentoCaixa* const& janela;
+        const char* operacao;
+        const char* sucesso;
+    } casos[] = {{kMenuSangria, FrmSangriaCaixa, "G", "Sangria efetuada com sucesso!"},
+                 {kMenuSuprimento, FrmSuprimentoCaixa, "U", "Suprimento efetuada com sucesso!"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.operacao);
+        platform::ScriptedMessageBox caixas;
+        const int antigo = abrir("100");
+        ASSERT_GT(antigo, 0);
+        menu.clicar(c.menu);
+        TFrmMovimentoCaixa* f = c.janela;
+        ASSERT_NE(f, nullptr);
+        const auto confirmar = [&](const char* valor) {
+            EXPECT_EQ(focado(f), f->valores[0]);
+            QTest::keyClicks(QApplication::focusWidget(), s(valor));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            caixas.clear();
+            f->confirmar->click();
+            EXPECT_EQ(caixas.last().text, s(c.sucesso)) << caixas.last().text.toStdString();
+        };
+        const auto movimentos = [&] {
+            return valor(s("SELECT string_agg(numero || '/' || total, ',' ORDER BY lancamento) FROM caimov1 WHERE "
+                           "operacao = :o"),
+                         {{s(":o"), s(c.operacao)}})
+                .toString();
+        };
+        funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{s(":n"), antigo}}, conexao());
+        const int novo = abrir("50");
+        ASSERT_GT(novo, antigo);
+        menu.clicar(c.menu);
+        ASSERT_EQ(c.janela, f);
+        confirmar("20");
+        EXPECT_EQ(valor(s("SELECT turno FROM caimov1 WHERE operacao = :o"), {{s(":o"), s(c.operacao)}}).toInt(), vTurno);
+        EXPECT_EQ(movimentos(), QString::number(novo) + s("/20.00"));
+
+        funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{s(":n"), novo}}, conexao());
+        funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'N' WHERE numero = :n"), {{s(":n"), antigo}}, conexao());
+        confirmar("30");
+        EXPECT_EQ(movimentos(), QString::number(novo) + s("/20.00,") + QString::number(antigo) + s("/30.00"));
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        processa();
+        funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S'"), conexao());
+    }
+}
+
 // A code scanned into an amount, or amounts whose sum no money column holds: the field is named
 // before anything is posted (the server's refusal never reaches the cashier), what was typed stays,
 // and the largest amount a column holds is posted as typed.

@@ -123,9 +123,6 @@ TFrmMovimentoCaixa::~TFrmMovimentoCaixa()
 
 void TFrmMovimentoCaixa::Iniciar()
 {
-    numeroCaixa_ = vNumeroCaixa;
-    turno_ = vTurno;
-    data_ = RelogioNegocio::Hoje();
     for (CampoValor* v : valores) v->DefinirValor(Currency());
     total->DefinirValor(Currency());
     historico->clear();
@@ -192,11 +189,19 @@ void TFrmMovimentoCaixa::ConfirmarClick()
         valores[0]->setFocus();
         return;
     }
+    // the register open now, on today's date: the window may have stayed open over a closing and the
+    // next opening, or the manager's reopening of a day
+    try {
+        StatusCaixaOk(false, false, db_);
+    } catch (const std::exception& e) {
+        funcoes::Erro(u8Caixa(descritor.erroLancamento) + u'\r' + QStringLiteral("Erro: ") + funcoes::MensagemErroUsuario(e));
+        return;
+    }
     DadosMovimento m;
     m.operacao = descritor.operacao;
-    m.numeroCaixa = numeroCaixa_;
-    m.turno = turno_;
-    m.data = data_;
+    m.numeroCaixa = vNumeroCaixa;
+    m.turno = vTurno;
+    m.data = RelogioNegocio::Hoje();
     for (int i = 0; i < 6; ++i) m.valores[i] = valores[i]->Valor();
     m.total = total->Valor();
     m.historico = historico->text();

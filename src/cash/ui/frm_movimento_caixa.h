@@ -58,9 +58,6 @@ protected:
 
 private:
     void imprimir();
-    int numeroCaixa_ = 0;
-    int turno_ = 1;
-    QDate data_;
 };
 
 extern TFrmMovimentoCaixa* FrmSangriaCaixa;
