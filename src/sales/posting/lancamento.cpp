@@ -2116,6 +2116,15 @@ void EmitirDocumento(Lancamento& l)
 {
     l.venda = VendaNoBanco{l.numeroVenda, l.p.protocolo, &l.p.novos, false, nullptr};
     if (!l.comNFCe && !l.comSAT) return;
+    // A register closed while the sale stayed on the screen refuses it before its document is
+    // numbered or sent: the transaction would refuse it after, with a document issued for nothing
+    // to cancel at once (or, when that fails, left standing without a sale). The transaction reads
+    // the register again under its lock.
+    if (Q(l.db,
+          QStringLiteral("SELECT 1 FROM caixa WHERE numero = $1::integer AND estacao = $2::integer AND fechado = 'N'"),
+          {N(l.pedido.numeroCaixa), N(l.pedido.estacao)})
+            .vazio())
+        throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
     const Preparo& p = l.p;
     PedidoDocumentoFiscal& pd = l.pd;
     pd.estacao = l.pedido.estacao;

@@ -414,6 +414,28 @@ TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 1);
 }
 
+// The register closed while the sale stayed on the screen (the simple closing leaves it open): the
+// sale is refused before its NFC-e is numbered or sent, so that no document is authorised, and then
+// cancelled, for a sale that cannot be posted; the register opened again, it is posted.
+TEST_F(LancamentoNFCe, CaixaFechadoRecusaAntesDeEmitir)
+{
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), bancoNFCe());
+    aut->limparPedidos();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O caixa está fechado, verifique!"));
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+
+    ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N'"), bancoNFCe());
+    const ResultadoLancamento aberto = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(aberto.lancado) << qPrintable(aberto.mensagem);
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(aberto.numero));
+}
+
 TEST_F(LancamentoNFCe, NumeroDeOutraChaveTomaOProximoTresVezesNoMaximo)
 {
     abrir();

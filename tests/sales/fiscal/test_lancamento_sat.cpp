@@ -313,6 +313,28 @@ TEST_F(LancamentoSAT, RecusaNaoLancaNada)
     EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 0);
 }
 
+// The register closed while the sale stayed on the screen (the simple closing leaves it open): the
+// sale is refused before the device is asked for a coupon, so that none is issued, and then
+// cancelled, for a sale that cannot be posted; the register opened again, it is posted.
+TEST_F(LancamentoSAT, CaixaFechadoRecusaAntesDoCupom)
+{
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), bancoSAT());
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O caixa está fechado, verifique!"));
+    EXPECT_EQ(sim->contar(QStringLiteral("EnviarDadosVenda")), 0);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+
+    ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N'"), bancoSAT());
+    const ResultadoLancamento aberto = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(aberto.lancado) << qPrintable(aberto.mensagem);
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(aberto.numero));
+}
+
 // A posting that fails after the device issued the coupon cancels it at once; when that fails too,
 // the station's next SAT sale cancels it first, and issues nothing while it cannot.
 TEST_F(LancamentoSAT, FalhaDepoisDoCupomCancelaOuBloqueiaAProxima)
