@@ -485,7 +485,8 @@ TEST_F(FormasRecebimento, SomaQueNaoCabeNaColunaDizOsCampos)
 }
 
 // The window left open while the register is closed and the next one opened, brought forward by
-// the menu: the receipt goes into the register open now, not refused as "not open" for the closed one.
+// the menu, and then over the manager's reopening of the first one: each receipt goes into the
+// register open when it is confirmed, not refused as "not open" for the closed one.
 TEST_F(FormasRecebimento, JanelaAbertaDeUmCaixaFechadoRecebeNoCaixaAbertoDepois)
 {
     platform::ScriptedMessageBox caixas;
@@ -511,9 +512,33 @@ TEST_F(FormasRecebimento, JanelaAbertaDeUmCaixaFechadoRecebeNoCaixaAbertoDepois)
     f->fechar_conta->click();
     for (const auto& m : caixas.shown()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("Recebimento não foi efetuado!")))
         << m.text.toStdString();
-    EXPECT_NE(UFuncoesCaixa::vNumeroCaixa, antigo);
+    const int novo = UFuncoesCaixa::vNumeroCaixa;
+    EXPECT_NE(novo, antigo);
     EXPECT_EQ(valorRec(QStringLiteral("SELECT string_agg(numero::text, ',') FROM caimov1")).toString(),
-              QString::number(UFuncoesCaixa::vNumeroCaixa));
+              QString::number(novo));
+
+    // the manager's reopening of the first one, which says nothing to the window: the next receipt,
+    // confirmed where the window stands, goes into the register open then
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{QStringLiteral(":n"), novo}},
+                        conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N' WHERE numero = :n"), {{QStringLiteral(":n"), antigo}},
+                        conexaoRec());
+    caixas.clear();
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    f->baixar_total->click();
+    f->mostrarPagamento = [](TFrmRecebimentoConta2& d) {
+        teclas(d.dinheiro, "50");
+        d.ConfirmarClick();
+        return d.Confirma;
+    };
+    caixas.answer(false);  // "Deseja imprimir o Recibo?"
+    f->fechar_conta->click();
+    for (const auto& m : caixas.shown()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("Recebimento não foi efetuado!")))
+        << m.text.toStdString();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY lancamento) FROM caimov1")).toString(),
+              QString::number(novo) + u',' + QString::number(antigo));
 }
 
 // A station whose receipt printer prints no receipts ("01 - Padrão Windows"): the cashier who asks

@@ -481,9 +481,17 @@ void TFrmRecebimentoConta::FecharContaClick()
         resetar();
         return;
     }
+    // the register open now: the window may have stayed open over a closing and the next opening,
+    // or the manager's reopening of a day
+    try {
+        UFuncoesCaixa::StatusCaixaOk(false, false, db_);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Recebimento não foi efetuado!\r") + funcoes::MensagemErroUsuario(e));
+        resetar();
+        return;
+    }
     PedidoRecebimento pedido;
     pedido.estacao = estacao;
-    // the register open now: the window may have stayed open over a closing and the next opening
     numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
     pedido.numeroCaixa = numeroCaixa;
     pedido.turno = UFuncoesCaixa::vTurno;
