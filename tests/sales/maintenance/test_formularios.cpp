@@ -1005,6 +1005,46 @@ TEST(FormulariosManutencao, ReversalGuardOnEveryPathOfTheWindow)
     }
 }
 
+// The list left open while the manager's reopening of a day opened another register of the station
+// (the program's session not told of it): the reversal takes the register open when it is asked
+// for, as the sale screen does, instead of refusing with "O caixa está fechado, verifique!" for the
+// one it knew.
+TEST(FormulariosManutencao, ReversalTakesTheRegisterOpenWhenItIsAskedFor)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1"), {}, db);
+    funcoes::ExecuteSQL(f("INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'N')"), {}, db);
+    funcoes::ExecuteSQL(f("UPDATE caixa SET fechado = 'S' WHERE estacao = 1"), {}, db);
+    const auto caixa = [&](const char* fechado) {
+        return funcoes::ValorSQL(f("INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, :f, 1) "
+                                   "RETURNING numero"),
+                                 {{f(":f"), f(fechado)}}, db)
+            .toInt();
+    };
+    UFuncoesCaixa::vNumeroCaixa = caixa("S");
+    const int aberto = caixa("N");
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', "
+                                      "4, 4) RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                      .toInt();
+    TFrmManutencaoVendas lista(db, 1);
+    lista.show();
+    lista.ListarVenda(n);
+    ASSERT_EQ(lista.modelo->rowCount(), 1);
+    lista.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    caixas.clear();
+    QTest::mouseClick(lista.estornar, Qt::LeftButton);
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT lancado FROM vendas1 WHERE numero = :n"), {{f(":n"), n}}, db).toString(), f("N"))
+        << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(UFuncoesCaixa::vNumeroCaixa, aberto);
+}
+
 // The list's payment dialog: a posted sale is only shown; an unposted one takes its cheques at
 // confirmation, and going back leaves the rows as they were.
 TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)

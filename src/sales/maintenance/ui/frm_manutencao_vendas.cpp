@@ -13,6 +13,7 @@
 #include "sales/print/impressao_venda.h"
 #include "sales/print/impressos_extras.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -1404,6 +1405,14 @@ void TFrmManutencaoVendas::EstornarClick()
     if (!funcoes::Pergunta(Fm("Tem Certeza que deseja estornar a venda de  nº ") + QString::number(n) + Fm("?"))) return;
     const auto liberacao = LiberarEstorno(db_);
     if (!liberacao) return;
+    // the station's register open now, as the reversal checks it: the list may have stayed open over
+    // a closing and the next opening, or the manager's reopening of a day
+    try {
+        UFuncoesCaixa::StatusCaixaOk(false, false, db_);
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Não foi possível estornar a venda de  nº %1!\r").arg(n) + funcoes::MensagemErroUsuario(e));
+        return;
+    }
     PedidoEstorno p;
     p.gerente = *liberacao;
     p.sessao = UFuncoesUsuarios::SessaoAtual();
