@@ -477,6 +477,56 @@ TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
               QStringLiteral("-:-"));
 }
 
+// An appointment with its products and services, and the sale made of it, rebooked: they go with it
+// to the new slot. The new slot is sold once (a second sale refused), the old one, booked for
+// another customer, carries neither the first one's lines into that sale nor its refusal.
+TEST_F(Agenda, RebookingTakesTheAppointmentsLinesAndSaleAlong)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const int dez = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '10:00' AND data = '2026-03-10'"));
+    DefinirCliente(Banco(), dez, 1, kAutor);
+    ProdutosAgenda linhas(Banco(), dez, 1);
+    ASSERT_TRUE(linhas.Produto(linhas.NovoProduto(), QStringLiteral("101")));
+    ASSERT_TRUE(linhas.Servico(linhas.NovoServico(), QStringLiteral("1")));
+    const UFuncoesVendas::TabelasVenda t(1);
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(t, Banco()).isEmpty());
+    Executar(QStringLiteral("DELETE FROM caixa; INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, "
+                            "'2026-03-10', 'N', 1, 1)"));
+    qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), {{101, "1", "10.00", "10.00"}});
+    Executar(QStringLiteral("UPDATE %1 SET codigo_agenda = %2").arg(t.vendas1).arg(dez));
+    platform::ScriptedMessageBox caixas;
+    const auto r = UFuncoesVendas::Lancar(Banco(), qvrtest::pedidoEstacao1(nullptr));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+
+    const int novo = Remarcar(SegundaEstacao(), dez, kTerca.addDays(1), QTime(9, 0), 60, 1, kAutor);
+    const auto onde = [&](int codigo) {
+        return Texto(QStringLiteral("SELECT (SELECT count(*) FROM tab_produtos_agenda WHERE codigo_agenda = %1) || ':' || "
+                                    "(SELECT count(*) FROM tab_servicos_agenda WHERE codigo_agenda = %1) || ':' || "
+                                    "(SELECT count(*) FROM vendas1 WHERE codigo_agenda = %1)")
+                         .arg(codigo));
+    };
+    EXPECT_EQ(onde(novo), QStringLiteral("1:1:1"));
+    EXPECT_EQ(onde(dez), QStringLiteral("0:0:0"));
+
+    std::vector<orders::OrigemVenda> abertas;
+    const orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda& o) {
+        abertas.push_back(o);
+        return true;
+    };
+    AmbienteVendaAgenda amb;
+    amb.caixaAberto = [] { return true; };
+    amb.telaVendaAberta = [] { return false; };
+    EXPECT_FALSE(IniciarVendaAgenda(Banco(), novo, 1, amb));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Já existe uma venda vinculada a esse agendamento.")));
+    DefinirCliente(Banco(), dez, 2, kAutor, 0);
+    caixas.answer(true);
+    EXPECT_TRUE(IniciarVendaAgenda(Banco(), dez, 1, amb)) << caixas.last().text.toStdString();
+    ASSERT_EQ(abertas.size(), 1u);
+    EXPECT_EQ(abertas[0].codigoAgenda, dez);
+    orders::AbridorDaVenda() = antes;
+}
+
 // The connection falls as a booking's and a rebooking's commit is answered, the server having
 // committed: each is found done (not refused as another station's slot, nor as nothing to move),
 // and the appointment stands once, in its new slot.

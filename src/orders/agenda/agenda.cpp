@@ -421,6 +421,22 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
                                          "= NULL, codigo_status = NULL, codigo_parceiro = NULL, nome_parceiro = NULL, obs = "
                                          "NULL WHERE codigo = $1::integer RETURNING ") + AvisoDaLinha(),
                           {N(codigo)});
+        // The appointment's products and services and the sale made of it belong to the appointment,
+        // not to the slot: left behind, the new slot would be sold again without them and the next
+        // customer of the old one would get them, or be told it was sold already. A sale of an
+        // earlier appointment of the new slot keeps it sold; this one's then stays where it was.
+        pgdireto::Executa(db,
+                          QStringLiteral("UPDATE tab_produtos_agenda SET codigo_agenda = $2::integer WHERE codigo_agenda = "
+                                         "$1::integer"),
+                          {N(codigo), N(destino)});
+        pgdireto::Executa(db,
+                          QStringLiteral("UPDATE tab_servicos_agenda SET codigo_agenda = $2::integer WHERE codigo_agenda = "
+                                         "$1::integer"),
+                          {N(codigo), N(destino)});
+        pgdireto::Executa(db,
+                          QStringLiteral("UPDATE vendas1 SET codigo_agenda = $2::integer WHERE codigo_agenda = $1::integer AND "
+                                         "NOT EXISTS (SELECT 1 FROM vendas1 WHERE codigo_agenda = $2::integer)"),
+                          {N(codigo), N(destino)});
         Auditar(db, codigo, autor, false);
         Auditar(db, destino, autor, false);
     }, movido);

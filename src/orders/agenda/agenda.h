@@ -99,7 +99,8 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor, bool most
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor);
 // Rebooking: the appointment moves to its seller's slot at that date and time (the day made when it
 // has none yet), the first free row of that time; both rows locked in code order; the new slot
-// marked "REMARCADO" with the rescheduled status, the old one freed. A slot held by another appointment or blocked is refused
+// marked "REMARCADO" with the rescheduled status, the old one freed; the appointment's products,
+// services and sale go with it. A slot held by another appointment or blocked is refused
 // naming who holds it, nothing moved. The code of the row moved to.
 int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
              const Autor& autor);
