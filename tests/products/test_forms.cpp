@@ -606,6 +606,73 @@ TEST_F(Formularios, EstoqueSalvoComF7SemSairDoCampoPedeOGerente)
     ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET pedir_gerente_alterar_estoque = 'N' WHERE estacao = 1"), db);
 }
 
+// The stock typed over a stock another station moved meanwhile: refused once, the field showing the
+// stock as it is now; the stock typed again (or the record abandoned and altered again) is saved
+// over that one, not refused for the stock first read.
+TEST_F(Formularios, EstoqueMudadoEmOutraEstacaoEDigitadoDeNovoESalvo)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (92, 'ARROZ', 'UN', 10, 1, 2, 2, 'P', true)"),
+               db);
+    const auto estoque = [&] {
+        return Decimal::fromString(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 92"), {}, db).toString());
+    };
+    const auto outraEstacao = [&](const char* novo) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = %1 WHERE codigo = 92").arg(QLatin1String(novo)), db);
+    };
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Carregar(92);
+    QLineEdit* e = linha(f, "estoque");
+    const auto digitarEstoque = [&](const QString& t) {
+        e->setFocus();
+        e->selectAll();
+        for (QChar c : t) tecla(e, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+    };
+    struct Caso {
+        const char* outra;    // the stock the other station leaves
+        bool abandonar;       // the record abandoned and altered again after the refusal
+        const char* digitado;
+    } casos[] = {{"12", false, "15"}, {"7", true, "20"}};
+    for (const Caso& c : casos) {
+        tecla(&f, Qt::Key_F4);
+        ASSERT_TRUE(f.EmEdicao()) << c.outra;
+        digitarEstoque(QStringLiteral("99"));
+        outraEstacao(c.outra);
+        caixas.clear();
+        tecla(e, Qt::Key_F7);
+        ASSERT_TRUE(f.EmEdicao()) << c.outra;
+        ASSERT_EQ(caixas.count(), 1) << c.outra;
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("mudou desde que foi lido"))) << c.outra;
+        EXPECT_EQ(Decimal::fromString(e->text()), D(c.outra)) << c.outra;
+        if (c.abandonar) {
+            tecla(&f, Qt::Key_F8);
+            ASSERT_FALSE(f.EmEdicao()) << c.outra;
+            tecla(&f, Qt::Key_F4);
+            ASSERT_TRUE(f.EmEdicao()) << c.outra;
+        }
+        digitarEstoque(QString::fromLatin1(c.digitado));
+        caixas.clear();
+        tecla(e, Qt::Key_F7);
+        EXPECT_FALSE(f.EmEdicao()) << c.outra << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+        EXPECT_EQ(estoque(), D(c.digitado)) << c.outra;
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto = 92 AND qtd_antiga = %1 "
+                                          "AND qtd_nova = %2")
+                               .arg(QLatin1String(c.outra), QLatin1String(c.digitado)),
+                           {}, db)
+                      .toInt(),
+                  1)
+            << c.outra;
+        if (f.EmEdicao()) tecla(&f, Qt::Key_F8);
+    }
+}
+
 // Price tables edited in place: a row is written as soon as it names its table, every later cell
 // at once; Delete removes it without asking; Enter moves to the next cell.
 TEST_F(Formularios, TabelaDePrecosNaGrade)

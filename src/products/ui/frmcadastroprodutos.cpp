@@ -1612,6 +1612,10 @@ bool TFrmCadastroProdutos::Salvar()
         return true;
     } catch (const UFuncoesProdutos::EEstoqueAlterado& e) {
         funcoes::Alerta(e.Message());
+        // the stock as it is now is the one the next save is checked against (and the one an
+        // abandoned record shows): against the first one read, every save would be refused again
+        Estoque_ant = e.Atual();
+        m_carregado.insert(QStringLiteral("estoque"), e.Atual().toShortString());
         Definir(QStringLiteral("estoque"), e.Atual().toShortString());
     } catch (const Exception& e) {
         // saved again over one that stands, a new product would be registered twice under two codes
