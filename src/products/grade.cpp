@@ -209,6 +209,22 @@ QString AlterarLote(QSqlDatabase db, const Lote& l, Decimal vista)
         .arg(Decimal::fromString(*atual.linhas[0][0]).toShortString(QLatin1Char(',')));
 }
 
+std::optional<Decimal> QuantidadeCelula(QSqlDatabase db, qint64 pk)
+{
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_grade WHERE pk = $1::integer"), {QString::number(pk)});
+    if (r.vazio()) return std::nullopt;
+    return Decimal::fromString(*r.linhas[0][0]);
+}
+
+std::optional<Decimal> QuantidadeLote(QSqlDatabase db, int pk)
+{
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_lote WHERE pk = $1::integer"), {QString::number(pk)});
+    if (r.vazio()) return std::nullopt;
+    return Decimal::fromString(*r.linhas[0][0]);
+}
+
 Conferencia ConferirQuantidades(QSqlDatabase db, qint64 produto, bool controlaGrade, bool controlaLote)
 {
     Conferencia c;

@@ -60,6 +60,11 @@ QString ExcluirLote(QSqlDatabase db, int pk);
 // is `vista` (what the user altered). The refusal text, or empty.
 QString AlterarLote(QSqlDatabase db, const Lote& l, Decimal vista);
 
+// A cell's and a batch's quantity as they stand now (what a refused alteration is checked against
+// next); nullopt when deleted.
+std::optional<Decimal> QuantidadeCelula(QSqlDatabase db, qint64 pk);
+std::optional<Decimal> QuantidadeLote(QSqlDatabase db, int pk);
+
 // The stock against the sums of cells and batches. aviso: the difference left to the user;
 // estoque: the stock to set through a normal alteration.
 struct Conferencia {

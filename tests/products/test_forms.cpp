@@ -1049,6 +1049,73 @@ TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
     f.abandonar7->click();
 }
 
+// A cell or a batch altered here while a sale at another station takes from it: the quantity typed is
+// refused once, the field showing the quantity as it is now; typed again in the open row, or the row
+// abandoned and altered again, it is saved over that one (the cell's stock moving by the difference),
+// not refused each time for the quantity first read.
+TEST_F(Formularios, GradeELoteMudadosEmOutraEstacaoEDigitadosDeNovoSalvos)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, controlar_grade, controlar_lote, custo, preco_vista, "
+                              "preco_prazo, tipo, ativo) VALUES (43, 'CALCA', 'UN', 10, 'S', 'S', 5, 10, 10, 'P', true);"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (43, 701, 702, 10);"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (43, 'L9', '2030-01-31', 10)"),
+               db);
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    f.Carregar(43);
+    const auto valor = [&](const char* sql) { return ValorSQL(QString::fromLatin1(sql), {}, db).toInt(); };
+    struct Caso {
+        bool grade;
+        bool abandonar;
+    } casos[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const Caso& c : casos) {
+        f.Paginas->setCurrentIndex(c.grade ? TFrmCadastroProdutos::PaginaGrade : TFrmCadastroProdutos::PaginaLote);
+        QTableView* grade = c.grade ? f.GridGrade : f.GridLote;
+        QLineEdit* qtd = c.grade ? f.qtd_grade : f.qtd_lote;
+        QPushButton* salvar = c.grade ? f.Salvar2 : f.Salvar3;
+        const char* tabela = c.grade ? "produto_grade" : "produto_lote";
+        const int antes = ValorSQL(QStringLiteral("SELECT qtd FROM %1").arg(QLatin1String(tabela)), {}, db).toInt();
+        const int estoque = valor("SELECT estoque FROM produtos WHERE codigo = 43");
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        tecla(qtd, Qt::Key_F4);
+        ASSERT_TRUE(salvar->isEnabled()) << c.grade << c.abandonar;
+        // the sale elsewhere: one unit of the cell or the batch, and of the stock
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET qtd = qtd - 1; UPDATE produtos SET estoque = estoque - 1").arg(QLatin1String(tabela)),
+                   db);
+        qtd->setText(QStringLiteral("3"));
+        caixas.clear();
+        tecla(qtd, Qt::Key_F7);
+        ASSERT_EQ(caixas.count(), 1) << c.grade << c.abandonar;
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("mudou para %1").arg(antes - 1))) << c.grade << c.abandonar;
+        ASSERT_TRUE(salvar->isEnabled()) << c.grade << c.abandonar;
+        EXPECT_EQ(qtd->text(), QString::number(antes - 1)) << c.grade << c.abandonar;
+        if (c.abandonar) {
+            tecla(qtd, Qt::Key_F8);
+            grade->setCurrentIndex(grade->model()->index(0, 0));
+            tecla(qtd, Qt::Key_F4);
+            ASSERT_TRUE(salvar->isEnabled()) << c.grade << c.abandonar;
+            EXPECT_EQ(qtd->text(), QString::number(antes - 1)) << c.grade << c.abandonar;
+        }
+        qtd->setText(QStringLiteral("3"));
+        caixas.clear();
+        tecla(qtd, Qt::Key_F7);
+        EXPECT_EQ(caixas.count(), 0) << c.grade << c.abandonar << (caixas.count() ? caixas.last().text.toStdString() : "");
+        EXPECT_FALSE(salvar->isEnabled()) << c.grade << c.abandonar;
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM %1").arg(QLatin1String(tabela)), {}, db).toInt(), 3)
+            << c.grade << c.abandonar;
+        // a cell moves the stock by what it changed from the quantity it had; a batch leaves it
+        EXPECT_EQ(valor("SELECT estoque FROM produtos WHERE codigo = 43"), c.grade ? estoque - 1 + 3 - (antes - 1) : estoque - 1)
+            << c.grade << c.abandonar;
+        if (salvar->isEnabled()) tecla(qtd, Qt::Key_F8);
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET qtd = 10").arg(QLatin1String(tabela)), db);
+        f.Carregar(43);
+    }
+}
+
 // The container look-up follows its flag while editing; the search column is kept for the user.
 TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
 {

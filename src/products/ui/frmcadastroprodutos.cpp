@@ -1770,6 +1770,24 @@ int TFrmCadastroProdutos::linhaAAlterar(QTableView* grade)
     return linha;
 }
 
+void TFrmCadastroProdutos::recusadaNaLinha(EdicaoLinha& e, const std::function<std::optional<Decimal>()>& atual,
+                                           QLineEdit* qtd)
+{
+    // the quantity as it is now is the one the next save is checked against, in the open row and in
+    // the grid it is altered from again: against the first one read, every save would be refused
+    try {
+        if (const std::optional<Decimal> q = atual()) {
+            e.vista = *q;
+            qtd->setText(texto(*q));
+        } else {
+            alternaLinha(e, false);  // deleted meanwhile: nothing left to alter
+        }
+        recarregarPaginas();
+    } catch (const std::exception&) {
+        // not read (the connection down): the row stays as it was, its refusal already told
+    }
+}
+
 bool TFrmCadastroProdutos::LinhaEmEdicao() const { return m_edGrade.aberta || m_edLote.aberta || m_edKit.aberta; }
 
 void TFrmCadastroProdutos::SalvarGrade()
@@ -1784,6 +1802,7 @@ void TFrmCadastroProdutos::SalvarGrade()
         const QString r = grade::AlterarCelula(m_estoque, m_edGrade.pk, m_edGrade.vista, c.qtd);
         if (!r.isEmpty()) {
             funcoes::Alerta(r);
+            recusadaNaLinha(m_edGrade, [this] { return grade::QuantidadeCelula(m_db, m_edGrade.pk); }, qtd_grade);
             return;
         }
         Controle_Alterado_incluido_Delete = true;
@@ -1833,6 +1852,7 @@ void TFrmCadastroProdutos::SalvarLote()
     if (l.pk != 0) {
         if (const QString recusa = grade::AlterarLote(m_db, l, m_edLote.vista); !recusa.isEmpty()) {
             funcoes::Alerta(recusa);
+            recusadaNaLinha(m_edLote, [&] { return grade::QuantidadeLote(m_db, l.pk); }, qtd_lote);
             return;
         }
     } else {

@@ -171,6 +171,8 @@ private:
     void abrirPagina(int indice);
     void recalcular(const QString& campo, bool saiu);
     void recarregarPaginas();
+    // A row's alteration refused for a quantity another station changed (or a row it deleted).
+    void recusadaNaLinha(EdicaoLinha& e, const std::function<std::optional<Decimal>()>& atual, QLineEdit* qtd);
     // The gallery page: its cards, box and navigator added to the list of its rows.
     void montarGaleria();
     void carregarGaleria(qint64 codigo);
