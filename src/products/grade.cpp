@@ -89,7 +89,9 @@ QString ExcluirCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk)
 {
     QSqlDatabase db = servico.Banco();
     try {
-        funcoes::EmTransacao(db, [&] {
+        // its commit's answer lost, the deletion is asked for by its transaction's number: told it
+        // could not be done, the clerk would look for a cell that is gone and a stock that moved
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             const pgdireto::Resultado cel = pgdireto::Executa(
                 db, QStringLiteral("SELECT codigo_produto, codigo_tamanho, codigo_cor FROM produto_grade WHERE pk = $1::integer"),
                 {QString::number(pk)});
@@ -108,8 +110,12 @@ QString ExcluirCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk)
         });
     } catch (const Recusada& r) {
         return r.mensagem;
-    } catch (const std::exception&) {
-        return QStringLiteral("Não é Possível Excluir Este Registro !");
+    } catch (const std::exception& e) {
+        return funcoes::MensagemFalhaGravacao(e, QStringLiteral("Não é Possível Excluir Este Registro !"),
+                                              {QStringLiteral("a grade era excluída"),
+                                               QStringLiteral("ela foi excluída e o estoque do produto baixado"),
+                                               QStringLiteral("a grade e o estoque do produto"), QStringLiteral("excluir de novo"),
+                                               {}});
     }
     return {};
 }
@@ -118,7 +124,9 @@ QString AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk, Deci
 {
     QSqlDatabase db = servico.Banco();
     try {
-        funcoes::EmTransacao(db, [&] {
+        // its commit's answer lost, the alteration is asked for by its transaction's number: told it
+        // could not be done, the clerk would alter again a cell whose stock already moved
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             const pgdireto::Resultado r = pgdireto::Executa(
                 db, QStringLiteral("UPDATE produto_grade SET qtd = $3::numeric WHERE pk = $1::integer AND "
                                    "COALESCE(qtd, 0) = $2::numeric RETURNING codigo_produto"),
@@ -141,7 +149,11 @@ QString AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk, Deci
     } catch (const Recusada& r) {
         return r.mensagem;
     } catch (const std::exception& e) {
-        return QStringLiteral("Não é Possível Alterar Este Registro !\r") + QString::fromUtf8(e.what());
+        return funcoes::MensagemFalhaGravacao(e, QStringLiteral("Não é Possível Alterar Este Registro !\r") + QString::fromUtf8(e.what()),
+                                              {QStringLiteral("a quantidade da grade era alterada"),
+                                               QStringLiteral("ela foi alterada e o estoque do produto movido"),
+                                               QStringLiteral("a grade e o estoque do produto"), QStringLiteral("alterar de novo"),
+                                               {}});
     }
     return {};
 }

@@ -189,6 +189,26 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
          "1 15"},
         {"quantidade somada à grade", [](QSqlDatabase db) { EXPECT_TRUE(grade::IncluirCelula(db, {70, 801, 802, D("5")})); },
          "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_grade WHERE codigo_produto = 70", "1 8"},
+        // the cell altered (8 to 6) and then deleted: told done, not "Não é Possível ...", and the
+        // stock moved once each (10, 8, 2)
+        {"grade alterada",
+         [](QSqlDatabase db) {
+             ServicoEstoque s(db, sessaoCadastro());
+             const qint64 pk = ValorSQL(QStringLiteral("SELECT pk FROM produto_grade WHERE codigo_produto = 70"), {}, db).toLongLong();
+             EXPECT_EQ(grade::AlterarCelula(s, pk, D("8"), D("6")), QString());
+         },
+         "SELECT string_agg(trim_scale(g.qtd)::text, ',') || ' ' || trim_scale(min(p.estoque)) FROM produto_grade g JOIN "
+         "produtos p ON p.codigo = g.codigo_produto WHERE g.codigo_produto = 70",
+         "6 8"},
+        {"grade excluída",
+         [](QSqlDatabase db) {
+             ServicoEstoque s(db, sessaoCadastro());
+             const qint64 pk = ValorSQL(QStringLiteral("SELECT pk FROM produto_grade WHERE codigo_produto = 70"), {}, db).toLongLong();
+             EXPECT_EQ(grade::ExcluirCelula(s, pk), QString());
+         },
+         "SELECT (SELECT count(*) FROM produto_grade WHERE codigo_produto = 70) || ' ' || trim_scale(estoque) FROM produtos "
+         "WHERE codigo = 70",
+         "0 2"},
         {"lote novo",
          [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 80, QStringLiteral("L9"), QDate(2027, 1, 1), D("2")}); },
          "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 80", "1 2"},
