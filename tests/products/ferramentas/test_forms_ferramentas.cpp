@@ -402,6 +402,16 @@ TEST_F(FormsFerramentas, ConferenciaSemServidorDizEConfirmaOsMarcados)
     f.RegistroAte()->setDate(QDate(2026, 1, 5));
     capturaFormFerramentas(&f, QStringLiteral("confere_entrada"));
 
+    // ticked here while another station archived it: not told as come into stock
+    const int outro = textoFormFerramentas(QStringLiteral("SELECT pk FROM confereentradas WHERE codigo_produto = 2")).toInt();
+    f.Marcar(outro, true);
+    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET arquivado = true WHERE pk = %1").arg(outro), bancoFormFerramentas());
+    f.Confirmar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("1 item marcado não foi lançado no estoque: já tinha sido conferido ou "
+                                                 "arquivado em outra estação. Confira os itens arquivados e o registro de "
+                                                 "entradas."));
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 2")), QStringLiteral("0"));
+
     ferramentas_ui::TFrmConfereTransferencias t(QStringLiteral(" servidor "), QStringLiteral("1"),
                                                 [](const QString&) -> QSqlDatabase { throw ferramentas::ECentral(QStringLiteral("x")); });
     t.show();

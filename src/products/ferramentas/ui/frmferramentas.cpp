@@ -444,8 +444,19 @@ void TFrmConfereEntrada::Confirmar()
     confirmar_->setText(QStringLiteral("Atualizando Estoque..."));
     confirmar_->setEnabled(false);
     try {
-        ferramentas::ConfirmarEntradas(servico_, pks, hoje_());
-        funcoes::Aviso(QStringLiteral("Entrada Lançada com Sucesso!"));
+        // rows confirmed or archived at another station since they were listed are left out: told as
+        // such, not as come into stock here
+        const int fora = int(pks.size()) - ferramentas::ConfirmarEntradas(servico_, pks, hoje_());
+        if (fora <= 0)
+            funcoes::Aviso(QStringLiteral("Entrada Lançada com Sucesso!"));
+        else
+            funcoes::Aviso((fora < int(pks.size()) ? QStringLiteral("Entrada Lançada com Sucesso!\r") : QString()) +
+                           (fora == 1 ? QStringLiteral("1 item marcado não foi lançado no estoque: já tinha sido conferido ou "
+                                                       "arquivado em outra estação.")
+                                      : QStringLiteral("%1 itens marcados não foram lançados no estoque: já tinham sido "
+                                                       "conferidos ou arquivados em outra estação.")
+                                            .arg(fora)) +
+                           QStringLiteral(" Confira os itens arquivados e o registro de entradas."));
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
