@@ -38,6 +38,8 @@ QString CarregaComponente(QSqlDatabase db, qint64 produto, Componente& c)
     return {};
 }
 
+const QString kComponenteExcluido = QStringLiteral("Este componente foi excluído do kit por outra estação.");
+
 QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, Componente& c)
 {
     if (c.produto == 0) return QStringLiteral("Preencha o Código do produto!");
@@ -87,7 +89,7 @@ QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao
         if (novo) c.pk = 0;  // nothing written: the next try inserts it
         throw;
     }
-    if (excluido) return QStringLiteral("Este componente foi excluído do kit por outra estação.");
+    if (excluido) return kComponenteExcluido;
     return {};
 }
 

@@ -28,7 +28,8 @@ struct Componente {
 // A typed component code: copies name and prices from the product. The refusal text, or empty.
 QString CarregaComponente(QSqlDatabase db, qint64 produto, Componente& c);
 // Saves the row (totals = quantity × price) and recomputes the kit; the refusal text, or empty (a
-// row deleted meanwhile, at another station, is refused and not written again).
+// row deleted meanwhile, at another station, is refused with kComponenteExcluido and not written again).
+extern const QString kComponenteExcluido;  // "Este componente foi excluído do kit por outra estação."
 QString GravarComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, Componente& c);
 void ExcluirComponente(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, int pk);
 // The kit's cost and prices from its components, with its audit copy (in the caller's transaction).

@@ -1046,6 +1046,9 @@ TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
     f.salvar7->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Este componente foi excluído do kit por outra estação."));
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_kit"), {}, db).toInt(), 0);
+    // nothing left to alter: the row closed and the list read again, without the component
+    EXPECT_FALSE(f.salvar7->isEnabled());
+    EXPECT_EQ(f.ModeloKit->rowCount(), 0);
     f.abandonar7->click();
 }
 

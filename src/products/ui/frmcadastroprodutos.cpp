@@ -1899,6 +1899,11 @@ void TFrmCadastroProdutos::SalvarKit()
     }
     if (!r.isEmpty()) {
         funcoes::Alerta(r);
+        // gone at another station: nothing left to alter, and the list and the kit's prices read again
+        if (r == kits::kComponenteExcluido) {
+            alternaLinha(m_edKit, false);
+            Carregar(CodigoAtual());
+        }
         return;
     }
     alternaLinha(m_edKit, false);
