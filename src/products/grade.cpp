@@ -180,7 +180,9 @@ QString VerificaLote(QSqlDatabase db, const Lote& l, bool modoSerie)
 QString ExcluirLote(QSqlDatabase db, int pk)
 {
     try {
-        funcoes::EmTransacao(db, [&] {
+        // its commit's answer lost, the deletion is asked for by its transaction's number, not told
+        // impossible for a batch that is gone
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             const pgdireto::Resultado r = pgdireto::Executa(
                 db, QStringLiteral("SELECT codigo_produto, lote FROM produto_lote WHERE pk = $1::integer"), {QString::number(pk)});
             if (r.vazio()) throw Recusada{QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !")};
@@ -198,8 +200,10 @@ QString ExcluirLote(QSqlDatabase db, int pk)
         });
     } catch (const Recusada& r) {
         return r.mensagem;
-    } catch (const std::exception&) {
-        return QStringLiteral("Não é Possível Excluir Este Registro !");
+    } catch (const std::exception& e) {
+        return funcoes::MensagemFalhaGravacao(e, QStringLiteral("Não é Possível Excluir Este Registro !"),
+                                              {QStringLiteral("o lote era excluído"), QStringLiteral("ele foi excluído"),
+                                               QStringLiteral("os lotes do produto"), QStringLiteral("excluir de novo"), {}});
     }
     return {};
 }

@@ -212,6 +212,12 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
         {"lote novo",
          [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 80, QStringLiteral("L9"), QDate(2027, 1, 1), D("2")}); },
          "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 80", "1 2"},
+        {"lote excluído",
+         [](QSqlDatabase db) {
+             const int pk = ValorSQL(QStringLiteral("SELECT pk FROM produto_lote WHERE codigo_produto = 80"), {}, db).toInt();
+             EXPECT_EQ(grade::ExcluirLote(db, pk), QString());
+         },
+         "SELECT count(*) FROM produto_lote WHERE codigo_produto = 80", "0"},
         // the batch's statement answered by nobody: written once, whether it was kept or not
         {"lote novo, a resposta da instrução perdida",
          [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 81, QStringLiteral("L8"), QDate(2027, 1, 1), D("2")}); },
