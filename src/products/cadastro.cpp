@@ -250,7 +250,9 @@ ResultadoExclusao ExcluirProduto(ServicoEstoque& servico, qint64 codigo)
     QSqlDatabase db = servico.Banco();
     ResultadoExclusao r;
     try {
-        funcoes::EmTransacao(db, [&] {
+        // its commit's answer lost, the deletion is asked for by its transaction's number, not told
+        // impossible for a product that is gone
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             r = ResultadoExclusao{};
             const funcoes::Parametros pc{{":wCOD", codigo}};
             const pgdireto::Valor cod = QString::number(codigo);
@@ -291,8 +293,11 @@ ResultadoExclusao ExcluirProduto(ServicoEstoque& servico, qint64 codigo)
         });
     } catch (const Recusada& e) {
         r = {false, e.mensagem};
-    } catch (const std::exception&) {
-        r = {false, QStringLiteral("Não é Possível Excluir Este Registro !")};
+    } catch (const std::exception& e) {
+        r = {false, funcoes::MensagemFalhaGravacao(e, QStringLiteral("Não é Possível Excluir Este Registro !"),
+                                                   {QStringLiteral("o produto era excluído"), QStringLiteral("ele foi excluído"),
+                                                    QStringLiteral("a pesquisa de produtos"), QStringLiteral("excluir de novo"),
+                                                    {}})};
     }
     return r;
 }

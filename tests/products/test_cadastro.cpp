@@ -158,6 +158,7 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
     produto(81);
     produto(82);
     produto(83);
+    produto(84);
     ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (501, 'DISTRIBUIDORA') ON CONFLICT DO NOTHING;"
                               "INSERT INTO nome_tabela_preco (nome) SELECT 'ATACADO' WHERE NOT EXISTS (SELECT 1 FROM "
                               "nome_tabela_preco WHERE nome = 'ATACADO')"),
@@ -212,6 +213,13 @@ TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
         {"lote novo",
          [](QSqlDatabase db) { paginas_cadastro::IncluirLote(db, {0, 80, QStringLiteral("L9"), QDate(2027, 1, 1), D("2")}); },
          "SELECT count(*) || ' ' || trim_scale(sum(qtd)) FROM produto_lote WHERE codigo_produto = 80", "1 2"},
+        {"produto excluído",
+         [](QSqlDatabase db) {
+             ServicoEstoque s(db, sessaoCadastro());
+             const ResultadoExclusao r = ExcluirProduto(s, 84);
+             EXPECT_TRUE(r.excluido) << r.mensagem.toStdString();
+         },
+         "SELECT count(*) FROM produtos WHERE codigo = 84", "0"},
         {"lote excluído",
          [](QSqlDatabase db) {
              const int pk = ValorSQL(QStringLiteral("SELECT pk FROM produto_lote WHERE codigo_produto = 80"), {}, db).toInt();
