@@ -146,9 +146,10 @@ TEST_F(Cadastro, InclusaoComRespostaDoCommitPerdida)
     EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos WHERE nome = 'PARAFUSO PELA REDE' AND codigo = 2")), 1);
 }
 
-// A kit's new component, a size and colour's quantity added to its cell and a new batch: the server
-// commits each, its answer is lost on the way. Each is told done, so the clerk, who types again what
-// was told failed, does not count it twice (the kit's price, the cell's and the batches' stock).
+// A kit's new component, a size and colour's quantity added to its cell and a new batch (and a cell
+// altered and deleted, a product and a batch deleted): the server commits each, its answer is lost on
+// the way. Each is told done, so the clerk, who types again what was told failed, does not count it
+// twice (the kit's price, the cell's and the batches' stock), nor looks for what is gone.
 TEST_F(Cadastro, InclusoesCujaRespostaDoCommitSePerdeNaoContamDuasVezes)
 {
     produto(50, "0", "1", "K");
