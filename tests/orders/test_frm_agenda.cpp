@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -129,8 +130,16 @@ TEST(TelaAgenda, DayByKeys)
     f.Remarcar(2);
     EXPECT_EQ(caixas.last().text, QStringLiteral("O horário das 07:00 de 10/03/2026 já está bloqueado: escolha outro horário."));
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
+    // the appointment's products window open: closed by the move, which took its lines away
+    const int nove = f.CodigoDaLinha(2);
+    f.ProdutosServicos(2);
+    QPointer<orders::ui::FrmProdutosAgenda> produtos;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<orders::ui::FrmProdutosAgenda*>(w); p && p->isVisible() && p->CodigoAgenda() == nove) produtos = p;
+    ASSERT_TRUE(produtos);
     novoHorario = {{kDiaTela, QTime(10, 0)}};
     f.Remarcar(2);
+    EXPECT_TRUE(!produtos || !produtos->isVisible());
     EXPECT_TRUE(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text().isEmpty());
     EXPECT_EQ(f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
     novoHorario = {{kDiaTela, QTime(9, 0)}};

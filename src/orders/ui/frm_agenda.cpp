@@ -616,6 +616,8 @@ void FrmAgenda::Remarcar(int linha)
     const QString hora = l.hora.toString(QStringLiteral("HH:mm"));
     try {
         agenda::Remarcar(db_, c, novo->first, novo->second, s_.intervalo, s_.repeticoes, s_.autor);
+        // its products went with it: a window still on the slot it left would write its lines there
+        if (janelaProdutos && janelaProdutos->CodigoAgenda() == c) janelaProdutos->close();
     } catch (const agenda::EAgenda& e) {
         funcoes::Aviso(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
