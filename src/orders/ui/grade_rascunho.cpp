@@ -8,6 +8,7 @@
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/segundo_disparo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -121,6 +122,17 @@ void GradeRascunho::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 {
     if (!editor || !viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).contains(editor)) return;
     QTableWidget::closeEditor(editor, dica);
+}
+
+// The cell written from its editor runs the window's handling of what was typed, which may raise a
+// box ("Código não encontrado!") whose loop runs the grid's refill with fewer rows and frees that
+// editor: the toolkit then hands the freed editor its filter back once the write returns (the
+// program died). The editor's freeing waits for the write.
+void GradeRascunho::commitData(QWidget* editor)
+{
+    if (!editor || !viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).contains(editor)) return;
+    funcoes::EmUsoNaEntrega emUso(editor);
+    QTableWidget::commitData(editor);
 }
 
 int GradeRascunho::ProximaEditavel(int coluna) const

@@ -63,6 +63,7 @@ signals:
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+    void commitData(QWidget* editor) override;
 
 private:
     std::set<int> editaveis_;

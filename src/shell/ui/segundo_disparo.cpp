@@ -167,6 +167,7 @@ namespace {
 std::vector<QPointer<QWidget>> g_entregando;   // the widgets an input event is being delivered to
 std::vector<QPointer<QObject>> g_adiados;      // their holders whose freeing waits for the delivery
 bool g_pedindoExclusao = false;                // their freeing asked again, the delivery over
+void soltarUltimaEntrega();                    // the last entry of g_entregando let go, its frees asked again
 
 bool entradaDoUsuario(QEvent::Type t)
 {
@@ -312,6 +313,17 @@ SegundoDisparo::~SegundoDisparo()
 void SegundoDisparo::soltarEntrega()
 {
     if (!entregando_) return;
+    soltarUltimaEntrega();
+}
+
+EmUsoNaEntrega::EmUsoNaEntrega(QWidget* w) { g_entregando.emplace_back(w); }
+
+EmUsoNaEntrega::~EmUsoNaEntrega() { soltarUltimaEntrega(); }
+
+namespace {
+
+void soltarUltimaEntrega()
+{
     // deliveries nest: this one's entry is the last
     g_entregando.pop_back();
     if (g_adiados.empty()) return;
@@ -333,6 +345,8 @@ void SegundoDisparo::soltarEntrega()
         if (o) o->deleteLater();
     g_pedindoExclusao = false;
 }
+
+}  // namespace
 
 bool SegundoDisparo::PedindoExclusaoAdiada() { return g_pedindoExclusao; }
 

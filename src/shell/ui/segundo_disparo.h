@@ -49,6 +49,18 @@ private:
     QElapsedTimer duracao_;      // since its handling began
 };
 
+// While one lives, the widget is in use as a widget an input event is delivered to: its deferred
+// deletion (and its holders') waits until this ends, as a key's own handling makes it wait. For the
+// toolkit's later turns that work on a widget (a grid's cell written from its editor on the turn
+// after Enter), whose handling may raise a box and free that widget under them.
+class EmUsoNaEntrega {
+public:
+    explicit EmUsoNaEntrega(QWidget* w);
+    ~EmUsoNaEntrega();
+    EmUsoNaEntrega(const EmUsoNaEntrega&) = delete;
+    EmUsoNaEntrega& operator=(const EmUsoNaEntrega&) = delete;
+};
+
 // While one lives, a dialog that takes the keys typed at the window under it is open (those keys
 // are its, never a trigger of that window).
 class DialogoDigitadoAberto {
