@@ -264,6 +264,44 @@ wb.save(sys.argv[1])
     EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 9602")), QStringLiteral("0"));
 }
 
+// A price list in text whose quoted name never closes (a stray quote, or the file cut inside the
+// quotes) took every row after it into that one cell: the rows after it were lost and the import told
+// fewer rows done. The file is refused naming the line, before anything is written.
+TEST_F(ImportacaoPlanilhas, TextoEntreAspasSemFimRecusaOArquivo)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 9611 AND 9619"), {}, db);
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        int linha;  // where the quote opened
+    };
+    const QByteArray cabecalho("codigo;nome;un;custo;ml;preco_vista\r\n9611;ARROZ;UN;10,00;50;15,00\r\n");
+    const Caso casos[] = {
+        {"aspa a mais", cabecalho + "9612;\"TUBO PVC 1/2;UN;2,00;50;3,00\r\n9613;FEIJAO;UN;7,00;50;10,50\r\n"
+                                    "9614;SAL;UN;1,00;100;2,00\r\n",
+         3},
+        {"cortado dentro das aspas", cabecalho + "9612;\"TUBO PVC 1/2\";UN;2,00;50;3,00\r\n9613;\"FEIJ", 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile f(dir.filePath(QStringLiteral("lista.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            const LeitorPlanilha p = LeitorPlanilha::Abrir(f.fileName());
+            UFuncoesProdutos::Sessao s{QStringLiteral("MARIA"), 1, QStringLiteral("Importação e Exportação de Arquivos")};
+            const exchange::ResultadoImportacao r = exchange::ImportarProdutos(db, p, s);
+            ADD_FAILURE() << "lida: " << r.Mensagem().toStdString();
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível ler a planilha lista.csv: o texto entre aspas "
+                                                              "que começa na linha %1 ").arg(c.linha)))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo BETWEEN 9611 AND 9619")), QStringLiteral("0"));
+    }
+}
+
 TEST_F(ImportacaoPlanilhas, ExportacaoVoltaPelaImportacao)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo BETWEEN 9700 AND 9799;"

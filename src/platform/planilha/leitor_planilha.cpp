@@ -333,6 +333,7 @@ void lerCsv(const QString& arquivo, const QByteArray& bytes, std::vector<QString
     int linha = 1, coluna = 1;
     QString campo;
     bool aspas = false;
+    int linhaAspas = 0;  // where the quoted text open now began
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         if (aspas) {
@@ -348,6 +349,7 @@ void lerCsv(const QString& arquivo, const QByteArray& bytes, std::vector<QString
             }
         } else if (c == u'"' && campo.isEmpty()) {
             aspas = true;
+            linhaAspas = linha;
         } else if (c == sep) {
             definir(linhas, linha, coluna++, campo);
             campo.clear();
@@ -361,6 +363,13 @@ void lerCsv(const QString& arquivo, const QByteArray& bytes, std::vector<QString
             campo += c;
         }
     }
+    // A quote that never closes took every row after it into one cell: a file cut in the middle
+    // of a quoted text, or a stray quote, whose rows would be lost without a word.
+    if (aspas)
+        falha(arquivo, QStringLiteral("o texto entre aspas que começa na linha %1 não se fecha até o fim do arquivo (o "
+                                      "arquivo pode ter sido gravado pela metade ou ter uma aspa a mais); as linhas "
+                                      "seguintes não seriam lidas. Corrija o arquivo e importe de novo.")
+                            .arg(linhaAspas));
     definir(linhas, linha, coluna, campo);
 }
 
