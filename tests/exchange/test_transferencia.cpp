@@ -289,6 +289,59 @@ TEST_F(Transferencia, MesmoArquivoEmDuasEstacoesEntraUmaVez)
     EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from produtos_estoque")), QStringLiteral("2"));
 }
 
+// The file received, then opened and saved again by an editor on the way (in UTF-8, with or without
+// its mark, or with other line ends) and loaded a second time: it is the same transfer, recognised
+// as received and refused unless the desk says Yes, its names read as the sender wrote them. A file
+// received by a release that knew files by their bytes is known too.
+TEST_F(Transferencia, ArquivoSalvoDeNovoPorUmEditorEOMesmoArquivo)
+{
+    const QByteArray original = ArquivoTransferencia(QStringLiteral("11.111.111/0001-11"), envio());
+    const ArquivoRecebido a = LerArquivoTransferencia(original);
+    std::vector<LinhaTransferencia> linhas = a.linhas;
+    linhas[0].codigoLocal = 1;
+    linhas[1].codigoLocal = 500;
+    UFuncoesProdutos::ServicoEstoque estB(lojaB, sessao());
+    ASSERT_EQ(ReceberTransferencia(estB, a, linhas, kHoje), 1);
+    const QString estoque = QStringLiteral("1=3.500,500=3.000");
+    const auto estoques = [] {
+        return texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3), ',' order by codigo) from "
+                                           "produtos"));
+    };
+    ASSERT_EQ(estoques(), estoque);
+    const QString conteudo = Cp1252::decode(original);
+    struct Caso {
+        const char* como;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"em UTF-8", conteudo.toUtf8()},
+        {"em UTF-8 com a marca", QByteArray("\xEF\xBB\xBF") + conteudo.toUtf8()},
+        {"com LF no fim das linhas", Cp1252::encode(QString(conteudo).remove(u'\r'))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        ASSERT_NE(c.bytes, original);
+        const ArquivoRecebido b = LerArquivoTransferencia(c.bytes);
+        ASSERT_EQ(b.linhas.size(), 2u);
+        EXPECT_EQ(b.linhas[0].nome, QStringLiteral("ARROZ ÇÃO"));
+        EXPECT_EQ(b.linhas[1].nome, QStringLiteral("FEIJÃO"));
+        const auto antes = ArquivoJaImportado(lojaB, b.hash, b.hashBytes);
+        ASSERT_TRUE(antes.has_value());
+        EXPECT_EQ(antes->numero, 1);
+        std::vector<LinhaTransferencia> denovo = b.linhas;
+        denovo[0].codigoLocal = 1;
+        denovo[1].codigoLocal = 500;
+        EXPECT_THROW(ReceberTransferencia(estB, b, denovo, kHoje), ETransferencia);
+        EXPECT_EQ(estoques(), estoque);
+    }
+    // the receive of a release that kept the file's bytes' hash
+    ExecuteSQL(QStringLiteral("update transfere_produtos set hash_arquivo = :pH"), {{":pH", a.hashBytes}}, lojaB);
+    EXPECT_TRUE(ArquivoJaImportado(lojaB, a.hash, a.hashBytes).has_value());
+    std::vector<LinhaTransferencia> denovo = linhas;
+    EXPECT_THROW(ReceberTransferencia(estB, a, denovo, kHoje), ETransferencia);
+    EXPECT_EQ(estoques(), estoque);
+}
+
 // The sender's GTIN travels in the file: the receiving store finds the product by it under its own
 // code, before any code of its own that happens to equal the sender's.
 TEST_F(Transferencia, ProdutoAchadoPeloGtinDaOutraLoja)

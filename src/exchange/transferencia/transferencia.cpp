@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QSqlQuery>
 
 namespace exchange {
@@ -107,21 +108,42 @@ bool MesmoCnpj(const QString& doArquivo, const QString& daLoja)
     return !loja.isEmpty() && semPontuacao(doArquivo) == loja;
 }
 
-QString HashArquivo(const QByteArray& bytes)
+namespace {
+QString sha256(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
+// The file's entries as the receive reads them: its text (UTF-8 when the bytes are valid UTF-8, as
+// an editor that opened and saved the file leaves it, else the sender's cp1252), every line cut at
+// its TABs, the CRs and the empty pieces dropped.
+QStringList entradasDoArquivo(const QByteArray& bytes)
 {
-    ArquivoRecebido a;
-    a.hash = HashArquivo(bytes);
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(b);
+    if (utf8.hasError()) texto = Cp1252::decode(b);
     QStringList entradas;
-    for (QString linha : Cp1252::decode(bytes).split(u'\n')) {
+    for (QString linha : texto.split(u'\n')) {
         linha.remove(u'\r');
         for (const QString& p : linha.split(u'\t'))
             if (!p.isEmpty()) entradas << p;
     }
+    return entradas;
+}
+
+QString hashDasEntradas(const QStringList& entradas) { return sha256(entradas.join(u'\n').toUtf8()); }
+}  // namespace
+
+QString HashArquivo(const QByteArray& bytes) { return hashDasEntradas(entradasDoArquivo(bytes)); }
+
+ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
+{
+    ArquivoRecebido a;
+    const QStringList entradas = entradasDoArquivo(bytes);
+    a.hash = hashDasEntradas(entradas);
+    a.hashBytes = sha256(bytes);
     if (entradas.isEmpty()) throw ETransferencia(QStringLiteral("O arquivo está vazio."));
     a.cnpj = entradas[0].section(u'|', 0, 0);
     for (int i = 2; i < entradas.size(); ++i) {
@@ -257,13 +279,13 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     return n;
 }
 
-std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash)
+std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash, const QString& hashBytes)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
-                     QStringLiteral("select data, numero from transfere_produtos where tipo = 'E' and hash_arquivo = :pHash "
-                                    "order by numero desc limit 1"),
-                     {{QStringLiteral(":pHash"), hash}});
+                     QStringLiteral("select data, numero from transfere_produtos where tipo = 'E' and hash_arquivo in (:pHash, "
+                                    ":pBytes) order by numero desc limit 1"),
+                     {{QStringLiteral(":pHash"), hash}, {QStringLiteral(":pBytes"), hashBytes.isEmpty() ? hash : hashBytes}});
     if (!q.next()) return std::nullopt;
     return ImportacaoAnterior{q.value(0).toDate(), q.value(1).toInt()};
 }
@@ -295,7 +317,7 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
             if (!hashDe(l).isEmpty() && !hashes.contains(hashDe(l))) hashes << hashDe(l);
         // under the numbering lock: two stations receiving one file at once post it once
         for (const QString& hash : hashes) {
-            const auto antes = ArquivoJaImportado(db, hash);
+            const auto antes = ArquivoJaImportado(db, hash, hash == arquivo.hash ? arquivo.hashBytes : QString());
             if (!antes) continue;
             if (!reimportar)
                 throw ETransferencia(QStringLiteral("Este arquivo já foi importado em %1 (transferência nº %2); nada foi "

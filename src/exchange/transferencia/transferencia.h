@@ -7,8 +7,9 @@
 // number is the highest + 1 taken under an advisory lock, stock moves through the stock service
 // (with its history), and the rows are written. A send's file is written under a temporary name
 // and renamed only after the commit (deleted on a rollback). A commit whose answer was lost is read
-// back by the posting's first row and told done. A receive stores the file's SHA-256, so the same
-// file again is recognised before anything is posted.
+// back by the posting's first row and told done. A receive stores the SHA-256 of the file's content
+// as read, so the same file again, even saved again by an editor, is recognised before anything is
+// posted.
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
@@ -78,7 +79,10 @@ QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTran
 struct ArquivoRecebido {
     QString cnpj;
     std::vector<LinhaTransferencia> linhas;
-    QString hash;  // SHA-256 of the bytes, hex
+    // SHA-256 (hex) of the file's content as read: the same transfer saved again by an editor, in
+    // UTF-8 or with other line ends, is the same file
+    QString hash;
+    QString hashBytes;  // SHA-256 of the bytes, as releases before kept a file known
 };
 // Whether a file's sender is this store: the CNPJs compared without their punctuation, so a station
 // whose parameters hold it with or without the dots, slash and dash knows its own store's file.
@@ -109,7 +113,8 @@ struct ImportacaoAnterior {
     QDate data;
     int numero = 0;
 };
-std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash);
+// The last receive of the file known by its content's hash or by its bytes' (`hashBytes`, when given).
+std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash, const QString& hashBytes = {});
 QString PerguntaReimportar(const ImportacaoAnterior& a);
 
 // A file received before goes in again only by the desk's explicit choice, which is logged.

@@ -328,7 +328,7 @@ bool TFrmTransfereProdutos::CarregarClick()
             }
         // Enter keeps the file out: taking it again is an explicit choice, logged by the receive
         bool reimportar = false;
-        if (const auto antes = ArquivoJaImportado(db_, a.hash)) {
+        if (const auto antes = ArquivoJaImportado(db_, a.hash, a.hashBytes)) {
             if (!funcoes::perguntaNao(PerguntaReimportar(*antes))) return false;
             reimportar = true;
         }
