@@ -92,12 +92,16 @@ TEST(Planilhas, LidasComoAPlanilhaMostra)
     EXPECT_EQ(b.Celula(2, 4), QStringLiteral("05/12/2026"));
 
     // text by content, whatever its name: ';' in Windows-1252, ',' in UTF-8 with quotes
+    // rows of both encodings in one file (a list pasted into another) each keep their accents
     struct Caso {
         QByteArray bytes;
         const char* celula;
+        const char* celulaDaLinha3 = nullptr;
     };
     const Caso casos[] = {{QByteArray("Codigo;Nome\r\n7;Jo\xE3o;x\r\n"), "João"},
-                          {QByteArray("Codigo,Nome\n7,\"Silva, \"\"o velho\"\"\"\n"), "Silva, \"o velho\""}};
+                          {QByteArray("Codigo,Nome\n7,\"Silva, \"\"o velho\"\"\"\n"), "Silva, \"o velho\""},
+                          {QByteArray("Codigo;Nome\r\n7;Caf\xC3\xA9 S\xC3\xA3o Jo\xC3\xA3o\r\n8;A\xE7\xFA" "car\r\n"), "Café São João",
+                           "Açúcar"}};
     for (const Caso& c : casos) {
         QFile f(dir.filePath(QStringLiteral("c.xlsx")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -107,6 +111,9 @@ TEST(Planilhas, LidasComoAPlanilhaMostra)
         EXPECT_EQ(t.Tipo(), QStringLiteral("csv"));
         EXPECT_EQ(t.Celula(2, 1), QStringLiteral("7"));
         EXPECT_EQ(t.Celula(2, 2), QString::fromUtf8(c.celula));
+        if (c.celulaDaLinha3) {
+            EXPECT_EQ(t.Celula(3, 2), QString::fromUtf8(c.celulaDaLinha3));
+        }
     }
     // a broken workbook is named, not taken as text
     QFile f(dir.filePath(QStringLiteral("d.xlsx")));

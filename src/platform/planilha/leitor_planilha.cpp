@@ -325,7 +325,19 @@ void lerCsv(const QString& arquivo, const QByteArray& bytes, std::vector<QString
     if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(b);
-    if (utf8.hasError()) texto = Cp1252::decode(b);
+    if (utf8.hasError()) {
+        // Windows-1252, line by line: rows pasted in from a file of the other encoding keep their
+        // accents, where the whole file read in one would garble theirs
+        texto.clear();
+        for (qsizetype inicio = 0; inicio < b.size();) {
+            const qsizetype fim = b.indexOf('\n', inicio);
+            const QByteArray linha = b.mid(inicio, fim < 0 ? -1 : fim - inicio + 1);
+            QStringDecoder l(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString t = l.decode(linha);
+            texto += l.hasError() ? Cp1252::decode(linha) : t;
+            inicio = fim < 0 ? b.size() : fim + 1;
+        }
+    }
     if (texto.contains(QChar(0))) falha(arquivo, QStringLiteral("o arquivo não é uma planilha (.xlsx, .xls ou .csv)"));
     const qsizetype fimPrimeira = texto.indexOf(u'\n');
     const QString primeira = texto.left(fimPrimeira < 0 ? texto.size() : fimPrimeira);

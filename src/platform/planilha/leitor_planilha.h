@@ -2,8 +2,8 @@
 // The first sheet of a workbook, each cell as the text the spreadsheet shows for it (numbers with a
 // decimal comma and no grouping, dates as dd/MM/yyyy, booleans VERDADEIRO/FALSO). The kind comes
 // from the file's content, not its name: .xlsx (a zip), .xls (a compound document) or text
-// separated by ';' or ',' (UTF-8 or Windows-1252; a quoted text that never closes is refused, naming
-// its line).
+// separated by ';' or ',' (UTF-8, else Windows-1252 for each line that is not UTF-8; a quoted text
+// that never closes is refused, naming its line).
 
 #include <QString>
 #include <QStringList>
