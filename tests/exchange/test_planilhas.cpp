@@ -271,6 +271,31 @@ wb.save(sys.argv[1])
     EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 9602")), QStringLiteral("0"));
 }
 
+// A row the registry cannot take is listed in Portuguese, naming what to fix, never in the server's
+// words: the code of a product made inactive (the sheet's row is not that product, and the code is
+// taken), a value past its column.
+TEST_F(ImportacaoPlanilhas, LinhaRecusadaPeloBancoDitaEmPortugues)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 9621 AND 9629;"
+                                       "INSERT INTO produtos (codigo, nome, un, ativo) VALUES (9621, 'INATIVO', 'UN', false)"),
+                        {}, db);
+    QFile f(dir.filePath(QStringLiteral("recusadas.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("codigo;nome;un;custo;ml;preco_vista\r\n9621;ARROZ;UN;10,00;50;15,00\r\n9622;FEIJAO;UN;7,00;50;10,50\r\n"
+            "9623;SAL;UN;1000000000000000000,00;50;2,00\r\n");
+    f.close();
+    UFuncoesProdutos::Sessao s{QStringLiteral("MARIA"), 1, QStringLiteral("Importação e Exportação de Arquivos")};
+    const exchange::ResultadoImportacao r = exchange::ImportarProdutos(db, LeitorPlanilha::Abrir(f.fileName()), s);
+    EXPECT_EQ(r.gravadas, 1);
+    ASSERT_EQ(r.falhas.size(), 2) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(r.falhas[0], QStringLiteral("Linha 2: o código 9621 é de um produto inativo do cadastro (INATIVO): reative-o "
+                                          "no cadastro de produtos ou dê outro código à linha"));
+    EXPECT_TRUE(r.falhas[1].startsWith(QStringLiteral("Linha 4: Um número está fora da faixa que o campo comporta.")))
+        << r.falhas[1].toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 9621")), QStringLiteral("INATIVO"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo BETWEEN 9621 AND 9629")), QStringLiteral("2"));
+}
+
 // A price list in text whose quoted name never closes (a stray quote, or the file cut inside the
 // quotes) took every row after it into that one cell: the rows after it were lost and the import told
 // fewer rows done. The file is refused naming the line, before anything is written.

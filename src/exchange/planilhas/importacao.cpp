@@ -204,7 +204,10 @@ ResultadoImportacao cadaLinha(QSqlDatabase db, const platform::LeitorPlanilha& p
             ++r.gravadas;
         } catch (const std::exception& e) {
             db.rollback();
-            r.falhas << QStringLiteral("Linha %1: %2").arg(i).arg(QString::fromUtf8(e.what()));
+            // the server's refusal in the desk's words, on the row's one line
+            QString motivo = funcoes::MensagemErroUsuario(e);
+            motivo.replace(QStringLiteral("\r\r"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+            r.falhas << QStringLiteral("Linha %1: %2").arg(i).arg(motivo.trimmed());
         }
     }
     return r;
@@ -296,6 +299,15 @@ ResultadoImportacao ImportarProdutos(QSqlDatabase db, const platform::LeitorPlan
         const bool existe =
             linhaDoCodigo(q, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = :pCod AND ativo = true FOR UPDATE"),
                           cod, [&] { cadastro::TravarCodigosProduto(db); });
+        if (!existe) {
+            // the code of a product made inactive is taken: the row is not that product
+            funcoes::Executa(q, QStringLiteral("SELECT nome FROM produtos WHERE codigo = :pCod"), {{QStringLiteral(":pCod"), cod}});
+            if (q.next())
+                throw ErroLinha(QStringLiteral("o código %1 é de um produto inativo do cadastro (%2): reative-o no cadastro de "
+                                               "produtos ou dê outro código à linha")
+                                    .arg(cod)
+                                    .arg(q.value(0).toString().trimmed()));
+        }
         const Decimal visto = existe ? Decimal::fromString(q.value(0).toString()) : Decimal();
         std::vector<std::pair<QString, QVariant>> campos;
         std::vector<QString> tipos;
