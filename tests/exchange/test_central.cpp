@@ -265,6 +265,24 @@ TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
     EXPECT_TRUE(valorC(remoto(), QStringLiteral("select count(*) from estoqueconsolidado")).startsWith(u'<'));
 }
 
+// A day without sales sent by the cash-and-sales export (its register movement and session), then
+// exported whole: the day is already there, and its register rows are not copied a second time.
+TEST_F(Central, DiaSemVendasDoCaixaEVendasNaoSeCopiaDeNovo)
+{
+    ExecuteSQL(QStringLiteral("delete from vendas2; delete from vendas1"), local());
+    HostExportacao h;
+    ResultadoExportacao r = ExportarCaixaVendas(local(), remoto(), kCnpj, kDia, kDia, h);
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    ASSERT_EQ(contar(QStringLiteral("caimov1consolidado")), 1);
+    ASSERT_EQ(contar(QStringLiteral("caixaconsolidado")), 1);
+    r = exportar();
+    EXPECT_EQ(r.situacao, SituacaoExportacao::JaExportado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, kMsgJaExportado);
+    EXPECT_EQ(contar(QStringLiteral("caimov1consolidado")), 1);
+    EXPECT_EQ(contar(QStringLiteral("caixaconsolidado")), 1);
+    EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 0);
+}
+
 // An earlier day's register closed by the export while its station is posting a sale into it (the
 // sale holds the register's row as the posting does, FOR SHARE, until its commit): the closing waits
 // for the sale and its totals count it.

@@ -312,9 +312,10 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
         // the day's tables read as one picture: a sale posted meanwhile goes whole or not at all
         const pgdireto::LeituraUnica foto(local);
         for (const TabelaConsolidada& t : TabelasConsolidadas()) {
-            // the two checks of the day: a stock or sales row of this store and date
-            if ((t.nome == QLatin1String("EstoqueConsolidado") || t.nome == QLatin1String("VendasConsolidado")) &&
-                temLinha(c, t.nome, cnpj, data)) {
+            // the checks of the day: a row of this store and date in the table about to be copied (the
+            // stock and the sales; the register's movements and sessions too, which the cash-and-sales
+            // export may have sent for a day without sales)
+            if (temLinha(c, t.nome, cnpj, data)) {
                 r.situacao = SituacaoExportacao::JaExportado;
                 r.mensagem = kMsgJaExportado;
                 r.linhas.clear();

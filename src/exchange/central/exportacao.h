@@ -1,6 +1,7 @@
 #pragma once
 // One store's day sent to the central server. The store's CNPJ is trimmed once and that one value
-// serves the store look-up, the already-exported checks and the rows. The copy is one SERIALIZABLE
+// serves the store look-up, the already-exported checks (a row of the day in any table the run
+// copies, so a day the cash-and-sales mode sent is not copied again) and the rows. The copy is one SERIALIZABLE
 // transaction on the central database, taken after a central lock on CNPJ and date, so a second
 // run of one store and day waits for the first and then finds its rows; each table goes by one
 // COPY FROM STDIN (round trips per table constant), the local tables read as one picture of the
