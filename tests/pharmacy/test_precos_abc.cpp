@@ -229,6 +229,29 @@ TEST_F(Importacao, PrecoNegativoOuAbsurdoRecusaAPagina)
     }
 }
 
+// A medicine whose key or presentation the registry cannot take (a barcode with a letter, a service
+// code past the column, a presentation past its 45 characters) failed on the server in its English
+// words, after the page's first medicines were written: the page is refused first, naming it.
+TEST_F(Importacao, ChaveOuApresentacaoQueOCadastroNaoComportaRecusaAPagina)
+{
+    struct Caso {
+        const char* campo;
+        QString valor;
+        QString dito;
+    };
+    const Caso casos[] = {
+        {"EAN", QStringLiteral("789100000003X"), QStringLiteral("o código de barras \"789100000003X\", que não é um número")},
+        {"DESCRICAO", QString(46, u'A'), QStringLiteral("mais longa que os 45 caracteres do cadastro")},
+        {"ID_PRODUTO", QStringLiteral("5041234567"), QStringLiteral("mais longo que os 9 caracteres do código ABC")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        QJsonObject l = Losartana(QStringLiteral("10.00"));
+        l.insert(QLatin1String(c.campo), c.valor);
+        PaginaRecusada(l, {c.dito});
+    }
+}
+
 TEST_F(Importacao, JanelaMostraOProgressoEOResultado)
 {
     platform::ScriptedMessageBox caixas;

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace farmacia::precos {
@@ -107,6 +108,24 @@ PaginaABC LerPagina(const QByteArray& json)
                                                     "importação parou antes dele.")
                                          .arg(textoJson(m, "ID_PRODUTO"), textoJson(m, "NOME"), QLatin1String(preco),
                                               textoJson(m, preco)));
+        // A key or a text the product's columns cannot take failed on the server, in its words, after
+        // the page's first medicines were written: refused first, naming the medicine and what to fix.
+        const QString id = textoJson(m, "ID_PRODUTO").trimmed(), ean = textoJson(m, "EAN").trimmed();
+        const bool porEan = !ean.isEmpty() && ean != QLatin1String("0");
+        const auto recusar = [&](const QString& oQue) {
+            return EImportacaoABC(QStringLiteral("A resposta do serviço de preços traz o medicamento %1 (%2) com %3: a importação "
+                                                 "parou antes dele.")
+                                      .arg(id, textoJson(m, "NOME"), oQue));
+        };
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
+        if (id.size() > 9) throw recusar(QStringLiteral("o código \"%1\", mais longo que os 9 caracteres do código ABC").arg(id));
+        if (!digitos.match(porEan ? ean : id).hasMatch())
+            throw recusar(porEan ? QStringLiteral("o código de barras \"%1\", que não é um número").arg(ean)
+                                 : QStringLiteral("o código \"%1\", que não é um número (sem código de barras, ele é o "
+                                                  "código do produto)")
+                                       .arg(id));
+        if (const QString d = textoJson(m, "DESCRICAO"); d.size() > 45)
+            throw recusar(QStringLiteral("a apresentação \"%1\", mais longa que os 45 caracteres do cadastro").arg(d));
         p.medicamentos.append({textoJson(m, "ID_PRODUTO"), textoJson(m, "EAN"), textoJson(m, "NOME"), textoJson(m, "DESCRICAO"),
                                textoJson(m, "ID_TIPO_PRODUTO"), textoJson(m, "NCM"), textoJson(m, "PF_12"),
                                textoJson(m, "PMC_12"), textoJson(m, "PF_18"), textoJson(m, "PMC_18")});

@@ -53,7 +53,9 @@ struct PaginaABC {
 QByteArray CorpoPagina(const ContaABC& conta, int pagina);
 // An answer read; EImportacaoABC when it is not the expected JSON (a missing key included, a
 // medicine without one of its four prices among them) or a medicine's price is no price (one that
-// does not convert, a negative one, one of 1.000.000.000 or more).
+// does not convert, a negative one, one of 1.000.000.000 or more), or its key or presentation is one
+// the registry cannot take (a barcode, or a service code standing for it, that is not a number; a
+// service code past 9 characters; a presentation past 45).
 PaginaABC LerPagina(const QByteArray& json);
 
 class ClienteABC {
