@@ -198,6 +198,26 @@ bool EfetuarVendaWeb(VendaAberta& venda, int numero)
                                         .arg(numero));
         return false;
     }
+    // A cash order's payment in a method this store does not have would be left out of the sale
+    // without a word: the clerk would charge again what the buyer already paid on-line.
+    if (p.tipo == 1) {
+        const auto semForma = QWeb(db, QStringLiteral("SELECT v3.id_forma_pagamento::text FROM vendas3web v3 LEFT JOIN "
+                                                      "tab_formas_pagamentos tfp ON tfp.id = v3.id_forma_pagamento WHERE "
+                                                      "v3.numero = $1::integer AND tfp.id IS NULL ORDER BY v3.pk LIMIT 1"),
+                                   {QString::number(numero)});
+        if (!semForma.vazio()) {
+            const QString forma = TxtWeb(semForma.linhas[0][0]);
+            venda.interlocutor().alerta(
+                QStringLiteral("O pedido on-line nº %1 traz %2: nada foi carregado. Cadastre a forma de pagamento ou corrija o "
+                               "pedido na loja on-line.")
+                    .arg(numero)
+                    .arg(forma.isEmpty() ? QStringLiteral("um pagamento sem forma de pagamento")
+                                         : QStringLiteral("um pagamento na forma %1, que não está cadastrada nas formas de "
+                                                          "pagamento")
+                                               .arg(forma)));
+            return false;
+        }
+    }
     // a negative discount is a surcharge no one typed; one past the items makes a negative sale
     if (p.desconto < Currency() || Decimal::fromCurrency(p.desconto) > somaItens) {
         venda.interlocutor().alerta(QStringLiteral("O pedido on-line nº %1 traz o desconto de %2 sobre itens de %3: nada foi "

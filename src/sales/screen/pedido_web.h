@@ -61,8 +61,9 @@ bool CancelarPedidoWeb(QSqlDatabase db, int numero, platform::Interlocutor& quem
 // the product registry with the order's prices, and for a cash order its payment rows and card kind;
 // a credit order makes a credit sale with the instalment text. Warnings are off while it loads. An
 // order no longer open (concluded or cancelled since the list was read), or one a sale cannot take
-// (an item of no product, a quantity not above zero, a negative price or payment, a discount below
-// zero or past its items), is said and not loaded.
+// (an item of no product, a quantity not above zero, a negative price or payment, a cash order's
+// payment without a method of this store, a discount below zero or past its items), is said and
+// not loaded.
 bool EfetuarVendaWeb(VendaAberta& venda, int numero);
 
 }  // namespace TelaVenda

@@ -977,8 +977,9 @@ TEST_F(PagamentoTeste, PedidoWebQueNaoEstaMaisEmAbertoNaoECarregado)
 }
 
 // The outside system that writes the web orders is trusted with what a sale can take: an order with
-// an item of no product, a quantity not above zero, a negative price or payment, a discount below
-// zero or past its items, or lines and discount that do not make its total, is said and not loaded (loaded, it was rung up with an item of no product, whose stock
+// an item of no product, a quantity not above zero, a negative price or payment, a payment without
+// its method, a discount below zero or past its items, or lines and discount that do not make its
+// total, is said and not loaded (loaded, it was rung up with an item of no product, whose stock
 // never moves and whose note has no fiscal data, with money taken off or put on the sale, or for
 // another amount than the order the buyer placed).
 TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
@@ -987,15 +988,16 @@ TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
                               "desconto, total) VALUES (91, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), (92, '2026-03-10 "
                               "10:00', 1, 2, 1, 1, 0, 25), (93, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), (94, '2026-03-10 "
                               "10:00', 1, 2, 1, 1, -5, 30), (95, '2026-03-10 10:00', 1, 2, 1, 1, 30, -5), (96, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25), "
-                              "(98, '2026-03-10 10:00', 1, 2, 1, 1, 5, 40);"
+                              "(98, '2026-03-10 10:00', 1, 2, 1, 1, 5, 40), (99, '2026-03-10 10:00', 1, 2, 1, 1, 0, 25);"
                               "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (91, 301, 1, 25), "
                               "(91, NULL, 1, 10), (92, 301, -2, 25), (93, 301, 1, -25), (94, 301, 1, 25), (95, 301, 1, 25), (96, 301, 1, 25), "
-                              "(98, 301, 2, 25);"
+                              "(98, 301, 2, 25), (99, 301, 1, 25);"
                               "INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
                               "'DINHEIRO') ON CONFLICT DO NOTHING;"
                               "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
                               "'Dinheiro') ON CONFLICT DO NOTHING;"
-                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (96, 1, 35), (96, 1, -10)"),
+                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (96, 1, 35), (96, 1, -10), "
+                              "(99, 1, 5), (99, NULL, 20)"),
                bancoPG());
     platform::ScriptedMessageBox caixas;
     abrir(0);
@@ -1010,6 +1012,7 @@ TEST_F(PagamentoTeste, PedidoWebComItemQueUmaVendaNaoLevaNaoECarregado)
         {95, "o desconto de 30,00 sobre itens de 25,00"},
         {96, "um pagamento de valor negativo"},
         {98, "itens de 50,00 com desconto de 5,00, que fazem 45,00, e não o total de 40,00 do pedido"},
+        {99, "um pagamento sem forma de pagamento"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
