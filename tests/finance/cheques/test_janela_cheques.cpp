@@ -76,6 +76,19 @@ TEST(JanelaCheques, PeriodoDigitadoSemAvisoNoMeioEInvertidoAvisado)
     QCoreApplication::processEvents();
     ASSERT_FALSE(caixas.shown().empty());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+    // told once: the focus back on a date and gone again (the box's closing gives it back, another
+    // window takes it) tells nothing more; the box came again and again, without a key
+    for (int i = 0; i < 3; ++i) {
+        janela.de->setFocus();
+        janela.grade->setFocus();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(caixas.count(), 1);
+    // another inverted period is told again
+    digitar(janela.ate, "15032027");
+    janela.grade->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caixas.count(), 2);
 }
 
 // F6 finds a sale's cheque by its number: the grid keeps only the period's cheques of that number

@@ -62,11 +62,16 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     for (QDateEdit* d : {de, ate}) {
         connect(d, &QDateEdit::dateChanged, this, [this] {
             numeroPesquisado_ = 0;
-            if (de->date() <= ate->date()) Carregar();
+            if (de->date() > ate->date()) return;
+            invertidoDito_ = {};
+            Carregar();
         });
         connect(d, &QDateEdit::editingFinished, this, [this] {
             const QWidget* foco = QApplication::focusWidget();
-            if (de->date() > ate->date() && foco != de && foco != ate) Carregar();
+            const std::pair<QDate, QDate> periodo{de->date(), ate->date()};
+            if (periodo.first <= periodo.second || foco == de || foco == ate || periodo == invertidoDito_) return;
+            invertidoDito_ = periodo;
+            Carregar();
         });
     }
     connect(grade, &QTableWidget::currentCellChanged, this, [this] { linhaMudou(); });

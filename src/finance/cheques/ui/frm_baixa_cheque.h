@@ -7,10 +7,12 @@
 #include "finance/cheques/baixa_cheques.h"
 #include "shell/funcoes_sql.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QDateEdit;
 class QLabel;
@@ -53,6 +55,9 @@ private:
     std::function<QDate()> hoje_;
     std::vector<Cheque> cheques_;
     int numeroPesquisado_ = 0;  // the number the search chose (0: the whole period)
+    // the inverted period last told: told once, not again each time the focus comes back to a date
+    // and leaves it (the box's closing gives the focus back, another window takes it again)
+    std::pair<QDate, QDate> invertidoDito_;
 };
 
 }  // namespace Cheques
