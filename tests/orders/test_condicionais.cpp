@@ -872,6 +872,43 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
 }
 
+// A reversed conditional whose lines had come back in part, then edited: a line's quantity never
+// goes below what came back of it and was sold, or its posting again would put goods into stock
+// that never left it (a line of 5 with 2 back typed to 1 took -1 out) and the sale closing it
+// would return a negative balance. Quantities from there up are taken.
+TEST_F(Condicional, QtdDeUmaLinhaEstornadaNaoFicaAbaixoDoQueVoltou)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional "
+                            "(estacao, liberar_alteracao) VALUES (1, true)"));
+    const int n = lancar(1, {QStringLiteral("101:5:2")});
+    const int linha = pk(n, 101);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    UFuncoesUsuarios::DialogoGerente() = [] { return true; };
+    ASSERT_TRUE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(1), sessaoCond()));
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:99.00 102:50.00 201:10.00 202:10.00"));  // the sold one stays out
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    ASSERT_TRUE(itens.Editavel());
+    const struct {
+        const char* qtd;
+        bool aceita;
+        const char* linha;
+    } casos[] = {{"1", false, "5.00"}, {"2.5", false, "5.00"}, {"3", true, "3.00"}, {"4", true, "4.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qtd);
+        EXPECT_EQ(itens.Quantidade(linha, Decimal::fromString(QString::fromLatin1(c.qtd))), c.aceita);
+        if (!c.aceita)
+            EXPECT_EQ(caixas.last().text, QStringLiteral("A quantidade do produto 101 não pode ser menor que a já devolvida "
+                                                         "e vendida dele (3,00), verifique!"));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2)::text FROM condicional2 WHERE pk = %1").arg(linha)),
+                  QLatin1String(c.linha));
+    }
+    ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional()).ok) << caixas.last().text.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));  // the one still out
+    EXPECT_EQ(saldos(n), QStringLiteral("101:2.00/1.00:N"));
+}
+
 // A reversed conditional's item dialog open at two stations: the first adds a line and types its
 // product while the second's dialog closes, which clears the conditional's blank lines. The product
 // reaches the conditional, once, with its total; it was written over no row and told as taken.

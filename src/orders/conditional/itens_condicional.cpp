@@ -138,7 +138,24 @@ bool ItensCondicional::Produto(int pk, const QString& texto)
 
 bool ItensCondicional::Quantidade(int pk, std::optional<Decimal> q)
 {
-    return alterar([&] { return linhas_.Quantidade(pk, q); });
+    return alterar([&] {
+        // What came back of the line and was sold stays on it through a reversal: below that, the
+        // posting again would take a negative balance out (goods into stock that never left it)
+        // and the sale closing the conditional would return one.
+        const auto l = sqlv::Q(db_,
+                               QStringLiteral("SELECT COALESCE(qtd_devolvida, 0) + COALESCE(qtd_vendida, 0), "
+                                              "COALESCE(codigo_string, codigo_produto::text, '') FROM condicional2 "
+                                              "WHERE numero = $1::integer AND pk = $2::integer"),
+                               {QString::number(numero_), QString::number(pk)});
+        if (!l.vazio() && q.value_or(Decimal()) < sqlv::Dec(l.linhas[0][0])) {
+            interlocutor().alerta(QStringLiteral("A quantidade do produto %1 não pode ser menor que a já devolvida e "
+                                                 "vendida dele (%2), verifique!")
+                                      .arg(sqlv::Txt(l.linhas[0][1]).trimmed(),
+                                           sqlv::Dec(l.linhas[0][0]).toCurrency().toStringBR(2, true)));
+            return false;
+        }
+        return linhas_.Quantidade(pk, q);
+    });
 }
 
 bool ItensCondicional::Preco(int pk, std::optional<Decimal> v)
