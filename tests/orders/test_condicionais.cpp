@@ -19,6 +19,7 @@
 #include "platform/report/saida.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "sales/maintenance/devolucao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -346,6 +347,39 @@ TEST_F(Condicional, DevolucaoDesfeitaEVendidaLevaTudoUmaVez)
     EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem,
               QStringLiteral("Produto já foi devolvido verifique!"));
     EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:S 102:2.00/0.00:S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+}
+
+// A sale took one line of a conditional and the rest came back on its own; then the sold goods were
+// returned at the sale's maintenance (refunded in cash) and the sale reversed. The reversal hands
+// the goods that came back on their own to the customer again, off the stock: the conditional is
+// open again, so they can be returned at the desk or sold, and each unit comes back once (it stayed
+// closed, sold by a reversed sale, and those goods were out of stock with no way back).
+TEST_F(Condicional, VendaComItensDevolvidosEstornadaReabreOCondicional)
+{
+    const int n = lancar(0, {QStringLiteral("101:2:2"), QStringLiteral("102:3:4")});
+    const auto venda = vender(n, {{101, "2"}});
+    ASSERT_TRUE(venda.lancado) << venda.mensagem.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    struct EmDinheiro : UFuncoesVendas::AtendenteDevolucao {
+        bool Pergunta(const QString& p) override { return p != QStringLiteral("Deseja gerar Crédito de Compra?"); }
+        void Informa(const QString&) override {}
+    } atendente;
+    UFuncoesVendas::PedidoDevolucao d{venda.numero, 1, QStringLiteral("MARIA"), 0, QStringLiteral("Vendas"), {}};
+    d.marcas.itens[Contar(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = %1").arg(venda.numero))] = Decimal::fromInt(2);
+    const auto dev = UFuncoesVendas::DevolverProdutos(Banco(), d, atendente);
+    ASSERT_TRUE(dev.devolvida) << dev.mensagem.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+
+    ASSERT_TRUE(estornarVenda(venda.numero));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(venda, 'N') || ':' || COALESCE(numero_venda::text, '-') FROM condicional1 "
+                                   "WHERE numero = %1")
+                        .arg(n)),
+              QStringLiteral("N:-"));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0/2.00:N 102:0.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:47.00 201:10.00 202:10.00"));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("102"), sessaoCond()).ok) << i;
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0/2.00:N 102:3.00/0.00:S"));
     EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
 }
 

@@ -401,7 +401,8 @@ bool DevolverEstoque(const Estorno& e, pgdireto::Lote& escrita)
 }
 
 // 6. The sale's origins open again and its last marks, in one trip: what the posting returned on its
-//    own of the conditionals it closed (read back, to leave again), deliveries, budgets, service
+//    own of the conditionals it closed (read back, to leave again, the conditional open again to take
+//    them: its sold lines may all have been returned since, which left no line to open it), deliveries, budgets, service
 //    and optical orders, web orders, LANCADO 'N', and the fiscal journal following the document the authority
 //    cancelled (its event saved on the sale before this transaction), so that the resend pass and
 //    the reports no longer count it as issued. Returns the conditional lines taken back.
@@ -409,14 +410,19 @@ pgdireto::Resultado ReabrirOrigens(const Estorno& e)
 {
     pgdireto::Resultado voltas;
     pgdireto::Lote fim(e.db);
+    // the headers first, in the order the sale's posting and the desk hold them
+    fim.AdicionarPreparado(QStringLiteral("SELECT numero FROM condicional1 WHERE numero IN (SELECT numero FROM condicional2 "
+                                          "WHERE numero_venda_devolucao = $1::integer) ORDER BY numero FOR UPDATE"),
+                           {e.n});
     fim.AdicionarPreparado(
-        QStringLiteral("WITH d AS (SELECT pk, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
+        QStringLiteral("WITH d AS (SELECT pk, numero, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
                        "numero_venda_devolucao = $1::integer AND COALESCE(qtd_devolvida_venda, 0) > 0 ORDER BY pk "
                        "FOR UPDATE), u AS (UPDATE condicional2 c SET qtd_devolvida = GREATEST(COALESCE(c.qtd_devolvida, "
                        "0) - d.q, 0), devolvido = 'N', data_devolucao = CASE WHEN COALESCE(c.qtd_devolvida, 0) - d.q > "
                        "0 THEN c.data_devolucao END, qtd_devolvida_venda = NULL, numero_venda_devolucao = NULL FROM d "
-                       "WHERE c.pk = d.pk) SELECT codigo_produto, q, (SELECT COALESCE(tipo, 'V') FROM vendas1 WHERE numero = "
-                       "$1::integer) FROM d ORDER BY pk"),
+                       "WHERE c.pk = d.pk), a AS (UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero "
+                       "IN (SELECT numero FROM d) AND numero_venda = $1::integer) SELECT codigo_produto, q, (SELECT "
+                       "COALESCE(tipo, 'V') FROM vendas1 WHERE numero = $1::integer) FROM d ORDER BY pk"),
         {e.n}, Em(voltas));
     fim.AdicionarPreparado(QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE "
