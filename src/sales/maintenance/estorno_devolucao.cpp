@@ -325,6 +325,7 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
     } catch (const EVenda& e) {
         res.mensagem = e.Message();
     } catch (const std::exception& e) {
+        res.incerta = funcoes::DesfechoIncerto(e);
         res.mensagem = funcoes::MensagemFalhaGravacao(
             e, Ed("Ocorreu um erro inesperado, tente novamente!\r") + funcoes::MensagemErroUsuario(e),
             {Ed("o estorno da devolução da venda nº %1 era gravado").arg(pedido.numero), Ed("ele foi feito"),

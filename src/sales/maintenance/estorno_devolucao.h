@@ -39,6 +39,9 @@ struct PedidoEstornoDevolucao {
 
 struct ResultadoEstornoDevolucao {
     bool estornado = false;
+    // The commit's answer was lost and the connection not made again: whether it was done is not
+    // known (the message says what to check; the connection is not read again).
+    bool incerta = false;
     QString mensagem;  // the refusal or the error; empty on success (nothing is shown)
 };
 

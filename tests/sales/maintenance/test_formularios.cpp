@@ -20,6 +20,7 @@
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 #include "support/balconista.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -350,6 +351,48 @@ TEST(FormulariosManutencao, RefusedAndCancelledReturnsMarkNothing)
               f("D|24.90|24.90"));
     EXPECT_EQ(mostrado, f("24,90"));
     platform::Printers::setProvider(nullptr);
+}
+
+// F8 on a returned item whose reversal's commit is answered to nobody, the connection not made
+// again: the box says that whether it was reversed is not known and what to look at, and the window
+// is not read again over the fallen connection (that read failed as an unexpected error instead,
+// hiding the message). The server had committed it: the item is reversed, once.
+TEST(FormulariosManutencao, ReturnsReversalWhoseCommitIsLostIsToldUnknown)
+{
+    QSqlDatabase db = bancoForm();
+    platform::ScriptedMessageBox caixas;
+    caixaParaDevolucao(db);
+    const int n = vendaDeCadernos(db, "0", 1);
+    const qint64 pk = funcoes::ValorSQL(f("SELECT pk FROM vendas2 WHERE numero = :n"), {{f(":n"), n}}, db).toLongLong();
+    Roteirizado dinheiro;
+    dinheiro.respostas = {true, false};  // confirm; no store credit: cash refund
+    PedidoDevolucao pedido{n, 1, f("MARIA"), 0, f("Manutenção de vendas"), {}};
+    pedido.marcas.itens[pk] = Decimal::fromInt(1);
+    ASSERT_TRUE(DevolverProdutos(db, pedido, dinheiro).devolvida);
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(f("estorno_devolucao_cortado"), [&](QSqlDatabase via) {
+        TFrmManutencaoVendas2 itens(via, n, 1, f("MARIA"));
+        itens.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+        itens.grade->selectRow(0);
+        ASSERT_TRUE(itens.estornaDevolucao->isEnabled());
+        caixas.answer(true);  // "Deseja estornar esta devolução?"
+        proxy.CortarProximoCommit();
+        proxy.RecusarLigacoesAoCortar();
+        QTest::keyClick(itens.grade, Qt::Key_F8);
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_FALSE(caixas.shown().empty());
+        EXPECT_TRUE(caixas.last().text.startsWith(f("A conexão com o banco de dados caiu enquanto o estorno da devolução da "
+                                                    "venda nº %1 era gravado")
+                                                      .arg(n)))
+            << caixas.last().text.toStdString();
+    });
+    EXPECT_EQ(rowsTexto(db, f("SELECT COALESCE(devolvido, 'N') || COALESCE(estornado, 'N') FROM vendas2 WHERE numero = :n"),
+                        {{f(":n"), n}}),
+              f("NS"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 8811"), {}, db).toString(),
+              f("5.00"));
 }
 
 // A cash return typed ahead as the cashier does: F7, the quantity and its Enter, the answers to the

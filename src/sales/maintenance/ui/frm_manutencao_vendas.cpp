@@ -1235,7 +1235,8 @@ void TFrmManutencaoVendas2::EstornaDevolucaoClick()
     if (!r) return;
     const auto res = EstornarDevolucao(
         db_, {numero_, r->Inteiro(Fm("pk")), estacao_, usuario_, UFuncoesCaixa::Host().UsuarioId(), windowTitle()}, *atendente);
-    Recarregar();
+    // not read again over a connection that fell and could not be made again
+    if (!res.incerta) Recarregar();
     if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
 }
 
