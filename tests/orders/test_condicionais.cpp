@@ -13,6 +13,7 @@
 #include "orders/conditional/relatorios_condicional.h"
 #include "orders/ui/frm_devolucao_condicional.h"
 #include "orders/ui/frm_itens_condicional.h"
+#include "orders/ui/frm_manutencao_condicional.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/interlocutor.h"
@@ -1402,6 +1403,44 @@ TEST_F(Condicional, DevolucaoCujaRespostaSePerdeDevolveUmaVez)
 // The same at the return desk with the connection then not made again (the server out of reach): the
 // clerk reads that whether the unit went back is not known and what to check, never an error to scan
 // it again; the code scanned stays and the lists are not read over the fallen connection.
+// Ctrl+E and Ctrl+L in the maintenance list whose commit is answered to nobody, the connection not
+// made again: the box says that whether it was done is not known, and the list is not read again over
+// the fallen connection (that read ended in an unexpected error behind the box). Each went through
+// once on the server.
+TEST_F(Condicional, EstornoELancamentoDaListaCujaRespostaSePerdeNaoLeemALista)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    const struct {
+        const char* nome;
+        Qt::Key tecla;
+        const char* lancado;
+        const char* estoques;
+    } passos[] = {{"estorno", Qt::Key_E, "N", "101:100.00 102:50.00 201:10.00 202:10.00"},
+                  {"lançado de novo", Qt::Key_L, "S", "101:95.00 102:50.00 201:10.00 202:10.00"}};
+    qvrtest::ProxyCommit proxy;
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        proxy.ComConexao(QStringLiteral("manutencao_condicional_cortada"), [&](QSqlDatabase db) {
+            orders::ui::FrmManutencaoCondicional f(db, sessaoCond());
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            ASSERT_EQ(f.Atual() ? f.Atual()->numero : 0, n);
+            const auto antes = caixas.shown().size();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoesAoCortar();
+            QTest::keyClick(f.lista, p.tecla, Qt::ControlModifier);
+            proxy.RecusarLigacoes(false);
+            ASSERT_EQ(caixas.shown().size(), antes + 1);
+            EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                     "documento era gravado")))
+                << caixas.last().text.toStdString();
+        });
+        EXPECT_EQ(Texto(QStringLiteral("SELECT lancado FROM condicional1 WHERE numero = %1").arg(n)), QLatin1String(p.lancado));
+        EXPECT_EQ(Estoques(), QLatin1String(p.estoques));
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
+}
+
 TEST_F(Condicional, DevolucaoDeDesfechoIncertoNaoEDitaErro)
 {
     const int n = lancar(0, {QStringLiteral("101:5:2")});

@@ -196,6 +196,7 @@ ResultadoFechamento fechar(const FormaFechamento& forma, platform::Interlocutor&
         return f;
     } catch (const std::exception& e) {
         // a closing that may stand is never told failed: done again, it would move the stock twice
+        f.incerto = funcoes::DesfechoIncerto(e);
         f.mensagem = funcoes::MensagemFalhaGravacao(
             e, forma.prefixoErro + funcoes::MensagemErroUsuario(e),
             {QStringLiteral("o documento era gravado"), QStringLiteral("ele foi gravado"),

@@ -126,6 +126,9 @@ struct ResultadoFechamento {
     bool ok = false;
     int tentativas = 0;
     QString mensagem;  // the refusal or the error shown; empty when it went through
+    // The commit's answer was lost and the connection not made again: whether it went through is
+    // not known (so the message says); the desk reads nothing more over that connection.
+    bool incerto = false;
 };
 
 // `passo` in one transaction retried up to forma.tentativas times, each try counted (a commit whose

@@ -134,6 +134,7 @@ bool fechar(ResultadoCondicional& res, QSqlDatabase db, const SessaoCondicional&
     const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, forma, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
+    res.incerto = f.incerto;
     if (!f.ok) res.mensagem = f.mensagem;
     return f.ok;
 }

@@ -38,6 +38,7 @@ struct ResultadoCondicional {
     int numero = 0;
     int tentativas = 0;
     QString mensagem;
+    bool incerto = false;  // whether it was written is not known (the connection fell at its commit)
 };
 
 // The printout that follows a posting (asks "Imprimir Condicional?" itself). Default: none.

@@ -123,7 +123,10 @@ void FrmManutencaoCondicional::Estornar()
     const auto* l = Atual();
     if (!l || !estornar->isEnabled()) return;
     const int n = l->numero;
-    condicionais::Estornar(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao), platform::caixas());
+    // not read again over a connection that fell and could not be made again
+    if (condicionais::Estornar(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao), platform::caixas())
+            .incerto)
+        return;
     Carregar();
     irPara(n);
 }
@@ -133,8 +136,10 @@ void FrmManutencaoCondicional::Lancar()
     const auto* l = Atual();
     if (!l || !lancar->isEnabled()) return;
     const int n = l->numero;
-    condicionais::LancarNovamente(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao),
-                                  platform::caixas());
+    if (condicionais::LancarNovamente(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao),
+                                      platform::caixas())
+            .incerto)
+        return;
     Carregar();
     irPara(n);
 }
