@@ -314,10 +314,16 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
     if (tipoVenda.toString().trimmed().toUpper() == QLatin1String("P")) throw EEstorno(kDevolucaoPrazoEstorno);
     const QString codigo = item.texto("codigo_produto");
     const QString qtd = item["qtd_devolvida"].toString();
+    // The line it was split from, or one like it: same price, same origin and the same stock taken (a
+    // line brought from a conditional took none, and the sale's reversal gives none back for it).
     QSqlQuery irmaos(db);
     funcoes::Executa(irmaos,
-                     QStringLiteral("SELECT pk FROM vendas2 WHERE codigo_produto = :wCOD AND numero = :wN AND pk <> :wNP "
-                                    "AND devolvido = 'N' ORDER BY pk FOR UPDATE"),
+                     QStringLiteral("SELECT s.pk FROM vendas2 s JOIN vendas2 r ON r.pk = :wNP WHERE s.codigo_produto = "
+                                    ":wCOD AND s.numero = :wN AND s.pk <> r.pk AND s.devolvido = 'N' AND s.valor_un IS NOT "
+                                    "DISTINCT FROM r.valor_un AND s.baixou_estoque IS NOT DISTINCT FROM r.baixou_estoque AND "
+                                    "COALESCE(s.puxou_condicional, false) = COALESCE(r.puxou_condicional, false) AND "
+                                    "s.numero_condicional1 IS NOT DISTINCT FROM r.numero_condicional1 AND s.pk_condicional2 "
+                                    "IS NOT DISTINCT FROM r.pk_condicional2 ORDER BY s.pk FOR UPDATE OF s"),
                      {{QStringLiteral(":wCOD"), codigo}, {QStringLiteral(":wN"), venda}, {QStringLiteral(":wNP"), pk}});
     const qint64 irmao = irmaos.next() ? irmaos.value(0).toLongLong() : 0;
 

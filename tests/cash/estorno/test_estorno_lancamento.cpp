@@ -894,6 +894,48 @@ TEST_F(EstornoDevolucaoCaixaTeste, DuasEstacoesEstornamODevolvidoUmaVez)
         }
 }
 
+// The sale holds the product twice: a line brought from a conditional (the conditional took its stock,
+// the sale none) and a line typed at the counter. The typed line is returned, its refund reversed at
+// the register and the sale reversed: the goods come back on a line like the returned one, never added
+// to the conditional's (whose reversal gives no stock back: the typed unit was lost from the stock).
+TEST_F(EstornoDevolucaoCaixaTeste, DevolvidoVoltaNumaLinhaDeMesmaOrigem)
+{
+    venda("1", "25.00");
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas2 SET puxou_condicional = true, numero_condicional1 = 77, "
+                                       "pk_condicional2 = 770, baixou_estoque = false WHERE numero = 900; INSERT INTO vendas2 "
+                                       "(numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, desconto, tipo, "
+                                       "devolvido, estornado, baixou_estoque) VALUES (900, 4242, 'CANECA AZUL', 'UN', 25, 1, "
+                                       "25, 0, 'P', 'N', 'N', true); UPDATE vendas1 SET sub_total = 50, total = 50 WHERE "
+                                       "numero = 900; UPDATE produtos SET estoque = 8 WHERE codigo = 4242"),
+                        conexaoRec());
+    const qint64 digitada = valorRec(QStringLiteral("SELECT max(pk) FROM vendas2 WHERE numero = 900")).toLongLong();
+    UFuncoesVendas::MarcarDevolucao(conexaoRec(), digitada, Decimal::fromInt(1));
+    AtendenteEstorno a;
+    ASSERT_TRUE(UFuncoesVendas::DevolverProdutos(conexaoRec(), {900, 1, QStringLiteral("MARIA"), 3,
+                                                                QStringLiteral("Manutenção de vendas")},
+                                                 a)
+                    .devolvida);
+    const int mov = valorRec(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'D' AND estornado = 'N'")).toInt();
+    ASSERT_GT(mov, 0);
+    const auto estoque = [this] {
+        return valorRec(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 4242")).toString();
+    };
+    EXPECT_EQ(estoque(), QStringLiteral("9.00"));
+    Estornar(conexaoRec(), pedidoEstorno(mov));
+    EXPECT_EQ(estoque(), QStringLiteral("8.00"));
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT qtd::numeric(14,2), COALESCE(puxou_condicional, false), baixou_estoque FROM "
+                                           "vendas2 WHERE numero = 900 AND devolvido = 'N' ORDER BY pk")),
+              (QStringList{QStringLiteral("1.00|true|false"), QStringLiteral("1.00|false|true")}));
+    UFuncoesVendas::PedidoEstorno pv;
+    pv.numero = 900;
+    pv.estacao = 1;
+    pv.numeroCaixa = caixa;
+    pv.usuario = QStringLiteral("ana");
+    const auto r = UFuncoesVendas::Estornar(conexaoRec(), pv);
+    ASSERT_TRUE(r.estornado) << r.mensagem.toStdString();
+    EXPECT_EQ(estoque(), QStringLiteral("9.00"));  // the typed unit back; the conditional's stays with the customer
+}
+
 TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
 {
     venda("2", "50.00", "20.00");  // the card part of the refund becomes store credit
