@@ -556,10 +556,15 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
                      Nd(codigoCredito), d.creditoCartao.toString(4), (d.reducaoTotal + d.valorReembolso).toString(4)});
                 guardarParcelas(db, pk, d.parcelas);
                 AplicarMudancasParcelas(db, d.parcelas);
-                if (d.credito > Currency())
+                // credit for a customer the shop has no row of would be given to nobody
+                if (d.credito > Currency() &&
                     pgdireto::Executa(db, Dv("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric "
-                                             "WHERE codigo = $1::integer"),
-                                      {Nd(plano.beneficiario), d.credito.toString(4)});
+                                             "WHERE codigo = $1::integer RETURNING codigo"),
+                                      {Nd(plano.beneficiario), d.credito.toString(4)})
+                        .vazio())
+                    throw EVenda(Dv("O cliente %1 do crédito de compra não está cadastrado: escolha outro cliente para o "
+                                    "crédito ou devolva em dinheiro. Nada foi gravado.")
+                                     .arg(plano.beneficiario));
                 if (d.reembolso)
                     pgdireto::Executa(
                         db, Dv("INSERT INTO caimov1 (estacao, numero, data, hora, operacao, dinheiro, cheque_bom, cheque_pre, "

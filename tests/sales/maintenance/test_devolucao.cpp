@@ -390,6 +390,39 @@ TEST_F(Devolucao, RefusalsAndCancelledSplitWriteNothing)
     EXPECT_EQ(ConferirDivisaoReembolso(Currency::fromString(u"0.004"), {}), t("Valor inválido !"));
 }
 
+// Store credit for a customer the shop has no row of (a sale made with no customer, or one deleted
+// since): the credit was added to nobody while the return stood as done with its credit printed.
+// Refused by name, nothing written; for another customer chosen, or refunded, it goes through.
+TEST_F(Devolucao, CreditForACustomerNotRegisteredIsRefused)
+{
+    const struct {
+        const char* nome;
+        int cliente;
+    } casos[] = {{"sem cliente", 0}, {"cliente excluído", 599}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int n = venda("V", {{7001, "1", "10", "10"}});
+        exec(t("UPDATE vendas1 SET codigo_cliente = :c, nome_cliente = 'FULANO' WHERE numero = :n"),
+             {{t(":c"), c.cliente}, {t(":n"), n}});
+        MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco());
+        Atendente a;
+        a.respostas = {true, true, false};  // confirm; credit; not for another customer
+        const auto r = devolver(n, a);
+        EXPECT_FALSE(r.devolvida);
+        EXPECT_EQ(r.mensagem, t("O cliente %1 do crédito de compra não está cadastrado: escolha outro cliente para o "
+                                "crédito ou devolva em dinheiro. Nada foi gravado.")
+                                  .arg(c.cliente));
+        EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(banco())).isEmpty());
+        Atendente outro;
+        outro.respostas = {true, true, true};
+        outro.outro = std::make_pair(502, t("BRUNO"));
+        ASSERT_TRUE(devolver(n, outro).devolvida);
+        EXPECT_EQ(credito(502), t("10.00"));
+        exec(t("UPDATE clientes SET credito_compra = 0 WHERE codigo = 502"));
+    }
+}
+
 TEST_F(Devolucao, SplitOfAPartialReturnAndItsReversalAsIdentity)
 {
     const int n = venda("V", {{7001, "5", "10", "45", "5"}});
