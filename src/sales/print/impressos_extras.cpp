@@ -173,10 +173,12 @@ Escritas ComprovanteDevolucao(const DadosDevolucao& d, const AjustesImpressao& a
 void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, const AjustesImpressao& a,
                        platform::Interlocutor& quem)
 {
-    // the returned row of this sale's item (a product returned on other sales is not this slip)
+    // the returned row of this sale's item (a product returned on other sales is not this slip); a
+    // standing return first, the latest: a refund reversed at the register leaves its row returned and
+    // reversed, and the goods may have been returned again on a newer row
     const Registro item = Registro::Primeiro(db, Ex("SELECT estornado, codigo_produto, nome_produto FROM vendas2 WHERE "
                                                     "codigo_produto = $1::bigint AND numero = $2::integer AND devolvido = "
-                                                    "'S' ORDER BY pk"),
+                                                    "'S' ORDER BY COALESCE(upper(btrim(estornado)), 'N') = 'S', pk DESC"),
                                              {QString::number(codigoProduto), QString::number(numeroVenda)});
     if (!item.Existe()) return;
     if (item.Texto(Ex("estornado")).trimmed().toUpper() == QLatin1String("S")) {

@@ -229,23 +229,29 @@ TEST(ComprovanteDevolucao, CreditLineAndFeed)
 }
 
 // The slip of a returned item: a reversed return is said to the interlocutor handed (a script here, no
-// box at all) and prints nothing; a standing one prints on kind "04" with nothing said.
+// box at all) and prints nothing; a standing one prints on kind "04" with nothing said. A return
+// reversed at the register leaves its row returned and reversed, and the goods returned again on a
+// newer row: that standing return prints (it was refused as reversed, its slip never printed).
 TEST(ImprimirDevolucao, EstornadaDitaAoInterlocutor)
 {
     Impressoras imp;
     produto(9201, "ARROZ 5KG", false);
     struct Caso {
-        const char* estornado;
+        std::vector<const char*> estornados;  // the item's returned rows, oldest first
         std::vector<QString> alertas;
         size_t jobs;
     };
-    const Caso casos[] = {{"S", {s("A Devolução está Estornada!")}, 0}, {"N", {}, 1}};
+    const Caso casos[] = {{{"S"}, {s("A Devolução está Estornada!")}, 0}, {{"N"}, {}, 1}, {{"S", "N"}, {}, 1}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.estornado);
+        SCOPED_TRACE(c.estornados.size());
         imp.captura.clear();
         const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}});
-        item(n, 9201, "1");
-        sql(s("UPDATE vendas2 SET devolvido = 'S', estornado = :e WHERE numero = :n"), {{s(":e"), s(c.estornado)}, {s(":n"), n}});
+        for (const char* e : c.estornados) {
+            item(n, 9201, "1");
+            sql(s("UPDATE vendas2 SET devolvido = 'S', estornado = :e WHERE pk = (SELECT max(pk) FROM vendas2 WHERE numero = "
+                  ":n)"),
+                {{s(":e"), s(e)}, {s(":n"), n}});
+        }
         platform::InterlocutorRoteiro quem;
         ImprimirDevolucao(conexao(), n, 9201, ajustes({{"impressora", "04"}}), quem);
         EXPECT_EQ(quem.textos(), c.alertas);
