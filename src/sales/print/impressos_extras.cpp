@@ -190,8 +190,9 @@ void ImprimirDevolucao(QSqlDatabase db, int numeroVenda, qint64 codigoProduto, c
     d.numeroVenda = numeroVenda;
     d.codigoProduto = item.Texto(Ex("codigo_produto"));
     d.nomeProduto = item.Texto(Ex("nome_produto"));
+    // what the sale's standing returns gave: a return reversed at the register took its credit back
     d.creditoVenda = Registro::Primeiro(db, Ex("SELECT SUM(credito_compra_gerado) AS total FROM vendas2 WHERE numero = "
-                                               "$1::integer"),
+                                               "$1::integer AND COALESCE(upper(btrim(estornado)), 'N') <> 'S'"),
                                         {QString::number(numeroVenda)})
                          .Moeda(Ex("total"));
     UFuncoesCaixa::ImprimirComprovante(Ex("Devolução de produto"), ComprovanteDevolucao(d, a), true,

@@ -246,16 +246,21 @@ TEST(ImprimirDevolucao, EstornadaDitaAoInterlocutor)
         SCOPED_TRACE(c.estornados.size());
         imp.captura.clear();
         const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}});
+        int credito = 10;  // each return's store credit: 10, then 5
         for (const char* e : c.estornados) {
             item(n, 9201, "1");
-            sql(s("UPDATE vendas2 SET devolvido = 'S', estornado = :e WHERE pk = (SELECT max(pk) FROM vendas2 WHERE numero = "
-                  ":n)"),
-                {{s(":e"), s(e)}, {s(":n"), n}});
+            sql(s("UPDATE vendas2 SET devolvido = 'S', estornado = :e, credito_compra_gerado = :c WHERE pk = (SELECT max(pk) "
+                  "FROM vendas2 WHERE numero = :n)"),
+                {{s(":e"), s(e)}, {s(":c"), credito}, {s(":n"), n}});
+            credito = 5;
         }
         platform::InterlocutorRoteiro quem;
         ImprimirDevolucao(conexao(), n, 9201, ajustes({{"impressora", "04"}}), quem);
         EXPECT_EQ(quem.textos(), c.alertas);
         EXPECT_EQ(quem.textos(platform::Interlocutor::Tipo::Alerta), c.alertas);
         EXPECT_EQ(imp.captura.jobs().size(), c.jobs);
+        // the credit of the standing returns only: the reversed one's was taken back
+        if (c.estornados.size() == 2 && !imp.captura.jobs().empty())
+            EXPECT_TRUE(imp.captura.jobs()[0].data.contains("CREDITO DE COMPRA GERADO: 5,00"));
     }
 }
