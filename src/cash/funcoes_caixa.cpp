@@ -421,10 +421,12 @@ TotaisCaixa CalcularTotais(QSqlDatabase db, const RegistroCaixa& reg, const QDat
     }
     t[QStringLiteral("total_cartao_cai")] += CalculaCartao(false, janela, db, e, hoje);
 
+    // a return whose refund was reversed at the register stays as a returned row marked reversed: its
+    // credit was taken back then
     const Currency creditoDevolucao = Moeda(funcoes::ValorSQL(
         QStringLiteral("SELECT SUM(V2.CREDITO_COMPRA_GERADO) FROM VENDAS1 V1, VENDAS2 V2 WHERE V2.NUMERO = V1.NUMERO "
                        "AND V1.LANCADO = 'S' AND V2.ESTACAO = :E AND V2.DATA_DEVOLUCAO BETWEEN :De AND :Ate AND "
-                       "V2.DEVOLVIDO = 'S'"),
+                       "V2.DEVOLVIDO = 'S' AND COALESCE(V2.ESTORNADO, 'N') <> 'S'"),
         periodo, db));
     // A return's credit out of a card payment is on its item and added to the sale's header as well:
     // the header's figure without it is what the sales themselves gave (change turned into credit),
@@ -432,7 +434,8 @@ TotaisCaixa CalcularTotais(QSqlDatabase db, const RegistroCaixa& reg, const QDat
     // closings report adds them.
     const Currency creditoCartaoDevolvido = Moeda(funcoes::ValorSQL(
         QStringLiteral("SELECT SUM(V2.CREDITO_CARTAO_GERADO) FROM VENDAS1 V1 JOIN VENDAS2 V2 ON V2.NUMERO = V1.NUMERO "
-                       "WHERE V1.NUMERO_CAIXA = :pNumCaixa AND V1.TIPO = 'V' AND V1.LANCADO = 'S'"),
+                       "WHERE V1.NUMERO_CAIXA = :pNumCaixa AND V1.TIPO = 'V' AND V1.LANCADO = 'S' AND "
+                       "COALESCE(V2.ESTORNADO, 'N') <> 'S'"),
         caixa, db));
     t[QStringLiteral("venda_credito_compra_gerado")] +=
         creditoDevolucao - std::min(creditoCartaoDevolvido, t[QStringLiteral("venda_credito_compra_gerado")]);

@@ -130,26 +130,36 @@ TEST(TotalizaCaixa, EveryColumnOfOneStationsDay)
 }
 
 // A card sale returned for store credit: the credit is on the item and on the sale's header; the
-// closing counts it once, and its total is the sales' and the receipts' figures added.
+// closing counts it once, and its total is the sales' and the receipts' figures added. The return's
+// refund reversed at the register took the credit back (off the customer and the header; the returned
+// row stays, marked reversed): the closing counts none of it.
 TEST(TotalizaCaixa, CardCreditOfAReturnCountsOnce)
 {
-    limpar();
-    const int n = registro(kHoje, 1, "N", 1, "100");
-    const int venda = inserir(s("vendas1"), s("numero"),
-                              {{s("emissao"), kHoje}, {s("tipo"), s("V")}, {s("lancado"), s("S")}, {s("numero_caixa"), n},
-                               {s("estacao"), 1}, {s("total"), s("24.90")}, {s("cartao"), s("24.90")},
-                               {s("tipo_cartao"), s("C")}, {s("credito_compra_gerado"), s("24.90")}})
-                          .toInt();
-    inserir(s("vendas2"), s("numero"), {{s("numero"), venda}, {s("devolvido"), s("S")}, {s("data_devolucao"), kHoje},
-                                        {s("credito_compra_gerado"), s("24.90")}, {s("credito_cartao_gerado"), s("24.90")},
-                                        {s("estacao"), 1}});
-    ASSERT_TRUE(TotalizaCaixa(conexao(), n, 1));
-    const auto reg = LerRegistro(conexao(), n, 1);
-    ASSERT_TRUE(reg);
-    EXPECT_EQ(reg->valores[s("venda_credito_compra_gerado")], R("24.90"));
-    EXPECT_EQ(reg->valores[s("receb_credito_compra_gerado")], R("0"));
-    EXPECT_EQ(reg->valores[s("credito_compra_gerado")], R("24.90"));
-    EXPECT_EQ(Moeda(valor(s("SELECT credito_compra_gerado FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("24.90"));
+    const struct {
+        const char* estornado;  // the returned row, its refund reversed at the register
+        const char* cabecalho;  // the sale header's credit then
+        const char* conta;
+    } casos[] = {{"N", "24.90", "24.90"}, {"S", "0", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estornado);
+        limpar();
+        const int n = registro(kHoje, 1, "N", 1, "100");
+        const int venda = inserir(s("vendas1"), s("numero"),
+                                  {{s("emissao"), kHoje}, {s("tipo"), s("V")}, {s("lancado"), s("S")}, {s("numero_caixa"), n},
+                                   {s("estacao"), 1}, {s("total"), s("24.90")}, {s("cartao"), s("24.90")},
+                                   {s("tipo_cartao"), s("C")}, {s("credito_compra_gerado"), s(c.cabecalho)}})
+                              .toInt();
+        inserir(s("vendas2"), s("numero"), {{s("numero"), venda}, {s("devolvido"), s("S")}, {s("data_devolucao"), kHoje},
+                                            {s("credito_compra_gerado"), s("24.90")}, {s("credito_cartao_gerado"), s("24.90")},
+                                            {s("estacao"), 1}, {s("estornado"), s(c.estornado)}});
+        ASSERT_TRUE(TotalizaCaixa(conexao(), n, 1));
+        const auto reg = LerRegistro(conexao(), n, 1);
+        ASSERT_TRUE(reg);
+        EXPECT_EQ(reg->valores[s("venda_credito_compra_gerado")], R(c.conta));
+        EXPECT_EQ(reg->valores[s("receb_credito_compra_gerado")], R("0"));
+        EXPECT_EQ(reg->valores[s("credito_compra_gerado")], R(c.conta));
+        EXPECT_EQ(Moeda(valor(s("SELECT credito_compra_gerado FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R(c.conta));
+    }
 }
 
 TEST(TotalizaCaixa, ClosedOrMissingRegisterIsNotWritten)
