@@ -304,7 +304,8 @@ Declaracao Vendas()
             "COALESCE(v.total, 0) AS total, COALESCE(p.prazo_medio, 0) AS prazo_medio, CASE WHEN v.tipo = 'V' THEN "
             "0 WHEN v.tipo = 'P' THEN COALESCE(v.total, 0) - COALESCE(p.parcelas, 0) END AS diferenca, v.codigo_vendedor, "
             "d.devolucao FROM vendas1 v CROSS JOIN LATERAL (SELECT COALESCE(SUM(v2.valor_total), 0) AS devolucao FROM vendas2 v2 "
-            "WHERE v2.numero = v.numero AND v2.devolvido = 'S') d LEFT JOIN LATERAL (SELECT ROUND(SUM(v3.vencimento - "
+            "WHERE v2.numero = v.numero AND v2.devolvido = 'S' AND COALESCE(v2.estornado, 'N') <> 'S') d "
+            "LEFT JOIN LATERAL (SELECT ROUND(SUM(v3.vencimento - "
             "v.emissao)::numeric / NULLIF(COUNT(*), 0)) AS prazo_medio, SUM(COALESCE(v3.valor, 0)) AS parcelas FROM vendas3 v3 "
             "WHERE v3.numero = v.numero) p ON true WHERE v.lancado = 'S' {GrupoCupom} AND (v.emissao BETWEEN :pDe AND :pAte "
             "{listar_vendas}) {caixa} {turno} ORDER BY v.emissao, v.numero")}};

@@ -4,6 +4,8 @@
 // movement, an unposted sale) by section and filter, the instalment cards by due date and by sale
 // date, and the pre-dated cheques from their three sources with "Baixa?".
 #include "cash/apoio_caixa.h"
+#include "cash/estorno/estorno_lancamento.h"
+#include "products/estoque_estorno.h"
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "sales/maintenance/devolucao.h"
@@ -839,6 +841,52 @@ TEST_F(DeclaracoesCaixaTeste, VendasDoDiaIguaisAoFechamentoComDevolucoes)
     // the printed totals line carries the same figure
     const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("79,72"))) << textos.join(u'|').toStdString();
+    executarNoCaixa(limpa);
+    relogio();
+}
+
+// A return refunded in cash and that refund reversed at the register: the goods are sold again (back
+// on the sale) and the refund left the cash; the returned row stays as history, marked reversed. The
+// report's "Devolução" is the closing's, nothing, and the sale's total is what it sold.
+TEST_F(DeclaracoesCaixaTeste, DevolucaoEstornadaNoCaixaNaoContaNoRelatorio)
+{
+    const QDate dia(2026, 9, 15);
+    relogio(dia);
+    const QString limpa = QStringLiteral(
+        "DELETE FROM caimov1 WHERE estacao = 7; DELETE FROM vendas2 WHERE numero IN (SELECT numero FROM vendas1 WHERE "
+        "estacao = 7); DELETE FROM vendas1 WHERE estacao = 7; DELETE FROM caixa WHERE estacao = 7");
+    executarNoCaixa(limpa);
+    executarNoCaixa(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
+                                   "'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = registro(dia, 1, "N", 7, "100");
+    const int n = vendaComItens({dia, 7, caixa, "V", "S", "49.80", "0"}, {{7101, "2", "24.90", "49.80"}});
+    AtendenteCaixa a;
+    UFuncoesVendas::MarcarTodos(conexao(), n);
+    ASSERT_TRUE(UFuncoesVendas::DevolverProdutos(conexao(), {n, 7, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a)
+                    .devolvida);
+    EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
+    EstornoCaixa::PedidoEstorno p;
+    p.lancamento = valor(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'D' AND estacao = 7")).toInt();
+    p.hoje = dia;
+    p.login = QStringLiteral("ana");
+    p.nomeUsuario = QStringLiteral("ana");
+    p.estacao = 7;
+    EstornoCaixa::Estornar(conexao(), p);
+    ASSERT_EQ(valor(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = :l"), {{QStringLiteral(":l"), p.lancamento}})
+                  .toString(),
+              QStringLiteral("S"));
+    ASSERT_TRUE(UFuncoesCaixa::TotalizaCaixa(conexao(), caixa, 7));
+    const auto fechamento = [&](const char* coluna) {
+        return Currency::fromString(valor(QStringLiteral("SELECT %1::text FROM caixa WHERE numero = :n").arg(QLatin1String(coluna)),
+                                          {{QStringLiteral(":n"), caixa}})
+                                        .toString());
+    };
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("7")}}, "15/09/2026",
+                                                          "15/09/2026"));
+    EXPECT_EQ(fechamento("total_devolucao"), R("0"));
+    EXPECT_EQ(somas(e, "devolucao")[QString()], R("0"));
+    EXPECT_EQ(somas(e, "total")[QString()], R("49.80"));
     executarNoCaixa(limpa);
     relogio();
 }
