@@ -2336,6 +2336,70 @@ TEST_F(Lancamento, OrcamentoAbertoSoFechaComOEstoqueQueAindaRetem)
     }
 }
 
+// A finalised budget took its lines' stock: the sale that closes it moves none for them. A line
+// whose quantity the sale changed would leave the stock wrong by the difference, and is refused,
+// naming it; a line taken out of the sale is not sold, and its stock comes back when the sale
+// closes the budget. The stock after the sale is the stock before the budget less what was sold.
+TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<ItemVenda> itens;
+        const char* recusa;  // empty: posted
+        const char* estoque;
+    } casos[] = {
+        {"como puxado", {{101, "2", "4.50", "9.00"}, {102, "3", "4.00", "12.00"}}, "", "101:100 102:50"},
+        {"três de uma linha de dois", {{101, "3", "4.50", "13.50"}, {102, "3", "4.00", "12.00"}}, "3", "101:100 102:50"},
+        {"um de uma linha de dois", {{101, "1", "4.50", "4.50"}, {102, "3", "4.00", "12.00"}}, "1", "101:100 102:50"},
+        {"uma linha excluída", {{101, "2", "4.50", "9.00"}}, "", "101:100 102:53"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        // the budget's finalisation took 2 of 101 and 3 of 102
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
+                       "SELECT g, 't' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
+                       "incluir_mecanico, baixar_estoque) SELECT g, 'N', 't' FROM generate_series(1, 2) g; INSERT INTO "
+                       "orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO orcamentos2 (numero, "
+                       "codigo_produto, nome_produto, qtd, baixou_estoque) VALUES (55, 101, 'CAFE', 2, true), (55, 102, "
+                       "'ACUCAR', 3, true)"),
+                   banco());
+        abrirVenda(banco(), 1, QStringLiteral("V"), c.itens);
+        ExecuteSQL(QStringLiteral("UPDATE %1 t SET numero_orcamentos1 = 55, puxou_orcamento = true, pk_orcamentos2 = "
+                                  "(SELECT pk FROM orcamentos2 o WHERE o.numero = 55 AND o.codigo_produto = t.codigo_produto)")
+                       .arg(TabelasVenda(1).vendas2),
+                   banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,0)::text, ' ' ORDER BY codigo) FROM "
+                        "produtos"),
+                  QString::fromLatin1(c.estoque));
+        if (*c.recusa) {
+            EXPECT_FALSE(r.lancado);
+            EXPECT_EQ(r.mensagem, QStringLiteral("O item 101 (CAFE) do orçamento nº 55 está na venda com a quantidade "
+                                                 "%1, mas o orçamento já retirou 2 do estoque: deixe a quantidade do "
+                                                 "orçamento e inclua a diferença num item novo, ou exclua o item e "
+                                                 "inclua o produto de novo.")
+                                      .arg(QLatin1String(c.recusa)));
+            EXPECT_EQ(texto("SELECT venda FROM orcamentos1 WHERE numero = 55"), QStringLiteral("N"));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'"), 0);
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TabelasVenda(1).vendas2)), 2);
+            continue;
+        }
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), r.numero);
+        // what came back is no longer the budget's: its reversal gives back only what it still holds
+        EXPECT_EQ(texto("SELECT string_agg(codigo_produto || ':' || COALESCE(baixou_estoque::text, '-'), ' ' ORDER BY "
+                        "codigo_produto) FROM orcamentos2 WHERE numero = 55"),
+                  c.itens.size() == 2 ? QStringLiteral("101:true 102:true") : QStringLiteral("101:true 102:false"));
+        // the sale reversed, the budget is open again still holding what it held; nothing moves twice
+        ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+        EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,0)::text, ' ' ORDER BY codigo) FROM "
+                        "produtos"),
+                  QString::fromLatin1(c.estoque));
+    }
+}
+
 TEST_F(Lancamento, UmaOrdemDeServicoDuasEstacoesUmaVence)
 {
     ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; INSERT INTO os1 (numero, lancado, venda, codigo_situacao) "

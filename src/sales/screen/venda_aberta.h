@@ -450,6 +450,7 @@ private:
     // The row an edit command names, its line in res; null when there is none or, with comValor, when
     // its unit value is zero (said to the cashier).
     ItemAberto* linhaEditada(ModoItem modo, int linhaOuNumero, ResultadoItem& res, bool comValor);
+    bool quantidadeDoOrcamento(const ItemAberto& it);
     std::optional<ItemAberto> configurar(const UFuncoesGerais::ProdutoVenda& p, bool etiqueta);
     Decimal precoDoProduto(const UFuncoesGerais::ProdutoVenda& p) const;
     // The stock and reorder-point check of a row; false when the row was deleted.

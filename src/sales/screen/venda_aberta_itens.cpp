@@ -147,6 +147,18 @@ ItemAberto* VendaAberta::linhaEditada(ModoItem modo, int linhaOuNumero, Resultad
     return &it;
 }
 
+// A line of a budget whose finalisation took the stock is sold at the budget's quantity: the
+// posting moves no stock for it, so another quantity would leave the stock wrong by the difference.
+bool VendaAberta::quantidadeDoOrcamento(const ItemAberto& it)
+{
+    if (!par_.retirarEstoqueOrcamento || !it.puxouOrcamento || it.numeroOrcamentos1 <= 0) return false;
+    interlocutor().alerta(QStringLiteral("Este item veio do orçamento nº %1, que já retirou o estoque dele: a quantidade "
+                                         "não pode ser alterada. Inclua a diferença num item novo, ou exclua o item e "
+                                         "inclua o produto de novo.")
+                              .arg(it.numeroOrcamentos1));
+    return true;
+}
+
 ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
 {
     ResultadoItem res;
@@ -237,6 +249,7 @@ ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, D
     if (!linhaIt) return res;
     ItemAberto& it = *linhaIt;
     const int linha = res.linha;
+    if (qtd != it.linha.qtd && quantidadeDoOrcamento(it)) return res;
     if (!par_.permiteQtdNegativa && qtd.isNegative()) {
         interlocutor().alerta(QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!"));
         return res;

@@ -219,6 +219,7 @@ ResultadoItem VendaAberta::AlterarValorTotal(ModoItem modo, int linhaOuNumero, C
     ItemAberto* const linhaIt = linhaEditada(modo, linhaOuNumero, res, true);
     if (!linhaIt) return res;
     ItemAberto& it = *linhaIt;
+    if (total != it.linha.valorTotal && quantidadeDoOrcamento(it)) return res;
     it.linha.valorTotal = total;
     it.linha.qtd = UFuncoesVendas::CalculaQtdPeloValorTotal(total, it.linha.valorUn, par_.linha.casasValorUn,
                                                             par_.casasQtd, par_.ramoAtividade)

@@ -479,6 +479,50 @@ TEST_F(VendaAbertaTeste, QuantidadeDoCondicional)
         QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a quantidade desejada.")));
 }
 
+// A line of a budget whose finalisation took the stock keeps the budget's quantity: the sale moves
+// no stock for it, and another quantity would leave the stock wrong by the difference. The clerk
+// reads which budget and what to do instead; without the budget taking the stock, it changes.
+TEST_F(VendaAbertaTeste, QuantidadeDoOrcamentoQueRetirouOEstoque)
+{
+    struct Caso {
+        const char* nome;
+        const char* retirar;
+        const char* qtd;
+    } casos[] = {{"o orçamento retirou o estoque", "true", "2"}, {"o orçamento não retira", "false", "3"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        qvrtest::comoAdministrador(
+            QStringLiteral("ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque BOOLEAN"), bancoVA());
+        ExecuteSQL(QStringLiteral("DELETE FROM parametros_orcamento WHERE estacao = 3; INSERT INTO parametros_orcamento "
+                                  "(estacao, retirar_estoque) VALUES (3, %1)")
+                       .arg(QLatin1String(c.retirar)),
+                   bancoVA());
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        v.IncluirProduto(QStringLiteral("101"));
+        ExecuteSQL(QStringLiteral("INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO "
+                                  "orcamentos2 (pk, numero, codigo_produto, qtd, baixou_estoque) VALUES (550, 55, 101, 2, "
+                                  "%1); UPDATE tmpvendas2_3 SET qtd = 2, puxou_orcamento = true, numero_orcamentos1 = 55, "
+                                  "pk_orcamentos2 = 550")
+                       .arg(QLatin1String(c.retirar)),
+                   bancoVA());
+        venda.reset();
+        caixas.answer(true);
+        VendaAberta& r = abrir();
+        caixas.clear();
+        r.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+        EXPECT_EQ(r.Itens()[0].linha.qtd, D(c.qtd));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT qtd::numeric(14,0)::text FROM tmpvendas2_3")), QString::fromLatin1(c.qtd));
+        if (QLatin1String(c.retirar) == QLatin1String("true"))
+            EXPECT_EQ(textos(caixas),
+                      QStringList{QStringLiteral("Este item veio do orçamento nº 55, que já retirou o estoque dele: a "
+                                                 "quantidade não pode ser alterada. Inclua a diferença num item novo, ou "
+                                                 "exclua o item e inclua o produto de novo.")});
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_orcamento WHERE estacao = 3"), bancoVA());
+}
+
 TEST_F(VendaAbertaTeste, GradeSomaNumaLinhaELoteContaAVenda)
 {
     platform::ScriptedMessageBox caixas;
