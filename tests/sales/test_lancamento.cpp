@@ -211,6 +211,10 @@ TEST_F(Lancamento, TabelasCriadasUmaVezELimpasDeUmaVez)
                banco());
     LimparTabelasTMP(t, banco());
     EXPECT_EQ(linhasAbertas(9), 0);
+    // a header table of an earlier release gets the column of the pulled origins' versions
+    ExecuteSQL(QStringLiteral("ALTER TABLE tmpvendas1_9 DROP COLUMN versoes_puxadas"), banco());
+    EXPECT_TRUE(CriarTabelas(t, banco()).isEmpty());
+    EXPECT_TRUE(funcoes::CampoExiste(t.vendas1, QStringLiteral("versoes_puxadas"), banco()));
 }
 
 // The missing tables are made in one command; when one of them cannot be made, the others still

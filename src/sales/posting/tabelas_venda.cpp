@@ -64,6 +64,10 @@ const char* const kBoleto =
     "SACADO_TELEFONE VARCHAR(15), MODALIDADE VARCHAR(5), SACADO_PESSOA CHAR(1) DEFAULT 'F', DESCONTO_EM_REAIS "
     "BOOLEAN DEFAULT FALSE, SACADO_CNPJCPF VARCHAR(18))";
 
+// The header row's own column (the sale table has none such): the versions of the budgets and
+// orders the screen pulled, and their advances, which a sale taken up again still compares.
+const char* const kVersoesPuxadas = " ADD COLUMN versoes_puxadas text";
+
 }  // namespace
 
 TabelasVenda::TabelasVenda(int e) : estacao(e)
@@ -99,7 +103,8 @@ QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db)
          {QStringLiteral("CREATE TABLE  ") + t.vendas1 + QStringLiteral(" AS (SELECT * FROM vendas1 WHERE 1 = -1)"),
           QStringLiteral("ALTER TABLE   ") + t.vendas1 + QStringLiteral(" ALTER COLUMN NUMERO SET DEFAULT 1"),
           QStringLiteral("ALTER TABLE   ") + t.vendas1 + QStringLiteral(" ADD CONSTRAINT ") + t.vendas1 +
-              QStringLiteral("_PKEY PRIMARY KEY (NUMERO)")}},
+              QStringLiteral("_PKEY PRIMARY KEY (NUMERO)"),
+          QStringLiteral("ALTER TABLE   ") + t.vendas1 + QLatin1String(kVersoesPuxadas)}},
         {&t.vendas2, {QStringLiteral("CREATE TABLE ") + t.vendas2 + L(kItens)}},
         {&t.vendas3,
          {QStringLiteral("CREATE TABLE ") + t.vendas3 +
@@ -131,7 +136,17 @@ QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db)
     std::vector<funcoes::DefinicaoTabela> tabelas;
     for (const auto& [nome, sqls] : defs) tabelas.emplace_back(*nome, sqls);
     // the screen asks at every opening: one question for all of them
-    return funcoes::CriarTabelasQueFaltam(tabelas, db);
+    QStringList erros = funcoes::CriarTabelasQueFaltam(tabelas, db);
+    // a header table made by an earlier release has no column for the pulled origins' versions
+    if (erros.isEmpty() && !funcoes::CampoExiste(t.vendas1, QStringLiteral("versoes_puxadas"), db)) {
+        try {
+            funcoes::ExecuteSQL(QStringLiteral("ALTER TABLE ") + t.vendas1 + QLatin1String(kVersoesPuxadas), db);
+        } catch (const Exception& e) {
+            erros << QStringLiteral("Não foi possível acrescentar a coluna versoes_puxadas à tabela %1: %2")
+                         .arg(t.vendas1.toLower(), e.Message());
+        }
+    }
+    return erros;
 }
 
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db)

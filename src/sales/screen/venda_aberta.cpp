@@ -13,6 +13,8 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,6 +22,38 @@
 namespace TelaVenda {
 
 using namespace aberta;
+
+namespace {
+
+// The pulled origins' versions as the header row keeps them: by kind, number and version.
+const char* const kTiposVersao[] = {"orcamentos", "ordens", "otica"};
+
+QString TextoVersoes(const CabecalhoAberto& c)
+{
+    const std::map<int, QString>* mapas[] = {&c.versoesOrcamentos, &c.versoesOrdens, &c.versoesOtica};
+    QJsonObject o;
+    for (size_t i = 0; i < 3; ++i) {
+        if (mapas[i]->empty()) continue;
+        QJsonObject m;
+        for (const auto& [numero, versao] : *mapas[i]) m.insert(QString::number(numero), versao);
+        o.insert(QLatin1String(kTiposVersao[i]), m);
+    }
+    return o.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void LerVersoes(const QString& texto, CabecalhoAberto& c)
+{
+    std::map<int, QString>* mapas[] = {&c.versoesOrcamentos, &c.versoesOrdens, &c.versoesOtica};
+    const QJsonObject o = QJsonDocument::fromJson(texto.toUtf8()).object();
+    for (size_t i = 0; i < 3; ++i) {
+        mapas[i]->clear();
+        const QJsonObject m = o.value(QLatin1String(kTiposVersao[i])).toObject();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            if (const int numero = it.key().toInt(); numero > 0) (*mapas[i])[numero] = it.value().toString();
+    }
+}
+
+}  // namespace
 
 const char* const kColunasPerfilFiscal = "f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins, f.cst_ipi, f.icms, "
                                           "f.pis, f.cofins";
@@ -227,7 +261,8 @@ bool VendaAberta::IniciarVenda(bool avisar)
                                              "COALESCE(documento, 0), COALESCE(codigo_medico, 0), nome_medico, "
                                              "COALESCE(crm_medico, 0), uf_medico, data_prescricao, complemento, (SELECT "
                                              "COALESCE(c.credito_compra, 0) FROM clientes c WHERE c.codigo = "
-                                             "h.codigo_cliente), COALESCE(desconto_porc, 0) FROM ") +
+                                             "h.codigo_cliente), COALESCE(desconto_porc, 0), COALESCE(adiantamento, 0), "
+                                             "versoes_puxadas FROM ") +
                                   t_.vendas1 + QStringLiteral(" h WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -261,6 +296,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.ufCrm = TxtAberto(l[24]);
             cab_.dataPrescricao = QDate::fromString(TxtAberto(l[25]).left(10), Qt::ISODate);
             cab_.complemento = TxtAberto(l[26]);
+            // what the pulls took off the sale (the orders' advances) and the origins as they read them
+            cab_.adiantamento = MoedaLida(l[29]);
+            LerVersoes(TxtAberto(l[30]), cab_);
             // the customer's store credit is the customer's, not the sale's: read again as a customer
             // chosen now would be
             cab_.creditoCompra = MoedaLida(l[27]);
@@ -384,7 +422,8 @@ void VendaAberta::GravarCabecalho()
                                   InteiroOuNulo(cab_.crmMedico),
                                   TextoOuNulo(cab_.ufCrm.left(2)),
                                   cab_.dataPrescricao.isValid() ? Valor(cab_.dataPrescricao.toString(Qt::ISODate))
-                                                                : Valor()};
+                                                                : Valor(),
+                                  TextoOuNulo(TextoVersoes(cab_))};
     QStringList assinatura;
     for (const Valor& x : v) assinatura << (x ? *x : QStringLiteral("\x01"));
     const QString s = assinatura.join(QChar(0x1f));
@@ -395,7 +434,8 @@ void VendaAberta::GravarCabecalho()
                          "nome_vendedor = $6, sub_total = $7, total = $8, desconto = $9, desconto_porc = $10, "
                          "subtotal_datasus = $11, total_datasus = $12, obs1 = $13, cpf_cnpj_cliente = $14, "
                          "emissao = COALESCE($15::date, emissao), documento = $16, codigo_medico = $17, nome_medico = "
-                         "$18, crm_medico = $19, uf_medico = $20, data_prescricao = $21 WHERE numero = 0"),
+                         "$18, crm_medico = $19, uf_medico = $20, data_prescricao = $21, versoes_puxadas = $22 WHERE "
+                         "numero = 0"),
       v);
     cabGravado_ = s;
 }

@@ -370,11 +370,13 @@ public:
     // EDatabaseError when the connection is still down); true when there were any.
     bool RetirarPuxadasPendentes();
     // A budget pulled into the sale, with its header's version as read before its lines.
-    void DefinirOrcamentoPuxado(int numero, const QString& versao) { cab_.versoesOrcamentos[numero] = versao; }
-    void DefinirOrdemPuxada(int numero, const QString& adiantamento) { cab_.versoesOrdens[numero] = adiantamento; }
+    // The versions are kept with the sale's header row: a sale taken up after the program closed
+    // still takes off the advances and compares the origins as the screen pulled them.
+    void DefinirOrcamentoPuxado(int numero, const QString& versao);
+    void DefinirOrdemPuxada(int numero, const QString& adiantamento);
     // The advance paid on a service order as its version (DefinirOrdemPuxada) holds it.
     static Currency AdiantamentoDaVersao(const QString& versao);
-    void DefinirOticaPuxada(int numero, const QString& versao) { cab_.versoesOtica[numero] = versao; }
+    void DefinirOticaPuxada(int numero, const QString& versao);
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

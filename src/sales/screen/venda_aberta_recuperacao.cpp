@@ -297,9 +297,28 @@ Currency VendaAberta::AdiantamentoDaVersao(const QString& versao)
     return Currency::fromString(p.value(0)) + Currency::fromString(p.value(1));
 }
 
+void VendaAberta::DefinirOrcamentoPuxado(int numero, const QString& versao)
+{
+    cab_.versoesOrcamentos[numero] = versao;
+    GravarCabecalho();
+}
+
+void VendaAberta::DefinirOrdemPuxada(int numero, const QString& adiantamento)
+{
+    cab_.versoesOrdens[numero] = adiantamento;
+    GravarCabecalho();
+}
+
+void VendaAberta::DefinirOticaPuxada(int numero, const QString& versao)
+{
+    cab_.versoesOtica[numero] = versao;
+    GravarCabecalho();
+}
+
 void VendaAberta::soltarAdiantamentosSemLinhas()
 {
     if (puxando_) return;
+    const size_t ordens = cab_.versoesOrdens.size();
     Currency solto;
     for (auto o = cab_.versoesOrdens.begin(); o != cab_.versoesOrdens.end();) {
         const int n = o->first;
@@ -313,7 +332,10 @@ void VendaAberta::soltarAdiantamentosSemLinhas()
         solto += AdiantamentoDaVersao(o->second);
         o = cab_.versoesOrdens.erase(o);
     }
-    if (solto.isZero()) return;
+    if (solto.isZero()) {
+        if (cab_.versoesOrdens.size() != ordens) GravarCabecalho();
+        return;
+    }
     DefinirMesa(cab_.numeroMesa, cab_.totais.comissao, cab_.adiantamento - solto);
 }
 

@@ -1063,6 +1063,47 @@ TEST_F(VendaAbertaTeste, AdiantamentosDasOrdensSomados)
     EXPECT_EQ(itensGravados(), QStringLiteral("2:105:1.000:25.00:25.00 3:101:2.000:4.00:8.00"));
 }
 
+// A sale taken up after the program closed keeps what its pulls took off and compared: the orders'
+// advances are still taken off (the customer paid them at the order), an order whose lines all
+// leave the sale gives its advance back, pulled again it is taken off once, and the posting still
+// compares the budgets and orders with what the screen read when it pulled them.
+TEST_F(VendaAbertaTeste, OrigensPuxadasNaVendaRecuperada)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
+                              "codigo_situacao) VALUES (48, 1, 1, 'S', 10, 5, 1), (49, 1, 1, 'S', 20, NULL, 1);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (480, 48, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10), (490, 49, 105, 'QUEIJO', 'KG', 10, 25, 250, 25, 250)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto adiantamento = [] { return textoVA(QStringLiteral("SELECT adiantamento::numeric(14,2)::text FROM tmpvendas1_3")); };
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 48));
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(v, 49));
+    v.DefinirOrcamentoPuxado(7, QStringLiteral("1234"));
+    v.DefinirOticaPuxada(56, QStringLiteral("987"));
+    const TelaVenda::CabecalhoAberto antes = v.Cabecalho();
+    ASSERT_EQ(antes.versoesOrdens.size(), 2u);
+    ASSERT_EQ(adiantamento(), QStringLiteral("35.00"));
+
+    venda.reset();
+    caixas.answer(true);  // "Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"
+    VendaAberta& r = abrir();
+    EXPECT_EQ(r.Cabecalho().adiantamento, M("35.00"));
+    EXPECT_EQ(r.Cabecalho().versoesOrdens, antes.versoesOrdens);
+    EXPECT_EQ(r.Cabecalho().versoesOrcamentos, antes.versoesOrcamentos);
+    EXPECT_EQ(r.Cabecalho().versoesOtica, antes.versoesOtica);
+    // order 48's only line out: its advance back; pulled again: taken off once
+    r.ExcluirItemSemPerguntar(0);
+    EXPECT_EQ(adiantamento(), QStringLiteral("20.00"));
+    EXPECT_EQ(r.Cabecalho().adiantamento, M("20.00"));
+    caixas.answer(true);
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(r, 48));
+    EXPECT_EQ(adiantamento(), QStringLiteral("35.00"));
+    EXPECT_EQ(r.Cabecalho().adiantamento, M("35.00"));
+    EXPECT_EQ(r.Cabecalho().versoesOrdens, antes.versoesOrdens);
+}
+
 // Answers every box Yes, and cuts the sale's connection to the server as the box that starts with
 // `corte` shows (once), as a store's network falls in the middle of a pull.
 struct CaixasQueDerrubam : platform::MessageBoxHost {
