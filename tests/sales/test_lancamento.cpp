@@ -1241,6 +1241,30 @@ TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
 
+// A budget that took the stock, pulled at two counters with one of its lines taken out of both
+// sales: one sells it and gives that line's stock back, the other is refused; the stock comes back
+// once.
+TEST_F(Lancamento, OrcamentoComLinhaExcluidaDuasEstacoesDevolveUmaVez)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
+                              "SELECT g, 't' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
+                              "incluir_mecanico, baixar_estoque) SELECT g, 'N', 't' FROM generate_series(1, 2) g; INSERT "
+                              "INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO orcamentos2 "
+                              "(pk, numero, codigo_produto, nome_produto, qtd, baixou_estoque) VALUES (551, 55, 101, "
+                              "'CAFE', 1, true), (552, 55, 102, 'ACUCAR', 3, true)"),
+               banco());
+    const auto [lancadas, recusa] = duasEstacoes(
+        "orcamento_estoque",
+        QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true, pk_orcamentos2 = 551"));
+    EXPECT_EQ(lancadas, 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(recusa, QStringLiteral("O orçamento nº 55 já foi vendido na venda nº %1.").arg(vencedora));
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,0)::text, ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:100 102:53"));
+    EXPECT_EQ(texto("SELECT string_agg(pk || ':' || baixou_estoque::text, ' ' ORDER BY pk) FROM orcamentos2"),
+              QStringLiteral("551:true 552:false"));
+}
+
 // The same conditional's goods pulled into a sale at two counters: one sells them, the other is
 // refused by the line's balance the first one took, and the line counts as sold once.
 TEST_F(Lancamento, UmCondicionalDuasEstacoesUmaVence)
