@@ -1557,6 +1557,62 @@ TEST_F(PagamentoTeste, OrdemDeServicoAlteradaDepoisDePuxadaRecusaAVenda)
     venda.reset();
 }
 
+// A sale with a service order pulled, taken up after the program closed: the order's advance, paid
+// at the order, is still taken off what the customer pays, and an advance changed at another
+// station since the pull still refuses the sale.
+TEST_F(PagamentoTeste, OrdemDeServicoNaVendaRecuperada)
+{
+    struct Apagar {
+        ~Apagar() { ExecuteSQL(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"), bancoPG()); }
+    } apagar;
+    ExecuteSQL(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO os1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, "
+                              "codigo_vendedor, nome_vendedor, lancado, codigo_situacao, total_vista, total_prazo, "
+                              "dinheiro) VALUES (5, '2026-03-09', '10:30', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 1, 200, 200, "
+                              "50);"
+                              "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_total_prazo) VALUES (5, 302, 'FEIJAO', 'UN', 1, 200, 200, 200)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    Currency aPagar;
+    const auto pagar = [&] {
+        PagamentoVenda::ContextoPagamento c;
+        c.dialogo = [&aPagar](PagamentoAberto& p) {
+            aPagar = p.Total();
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(*venda, c);
+    };
+    const auto retomar = [&] {
+        venda.reset();
+        venda = std::make_unique<VendaAberta>(bancoPG(), kEstacaoPG);
+        ASSERT_TRUE(venda->Abrir());
+        caixas.answer(true);  // "Existe uma venda anterior não finalizada, deseja tentar recuperá-la?"
+        venda->IniciarVenda(true);
+        ASSERT_EQ(venda->Itens().size(), 1u);
+    };
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::PuxarOrdemServico(*venda, 5));
+    retomar();
+    ExecuteSQL(QStringLiteral("UPDATE os1 SET dinheiro = 80"), bancoPG());
+    const auto r = pagar();
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A ordem de serviço nº 5 foi alterada em outra estação depois que esta venda a "
+                                         "puxou: puxe-a de novo."));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(venda, 'N') || '|' || (SELECT COUNT(*) FROM vendas1) FROM os1")),
+              QStringLiteral("N|0"));
+    // the advance as the sale took it off
+    ExecuteSQL(QStringLiteral("UPDATE os1 SET dinheiro = 50"), bancoPG());
+    retomar();
+    const auto r2 = pagar();
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_EQ(aPagar, MP("150"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT venda || ':' || numero_venda FROM os1")), QStringLiteral("S:%1").arg(r2.numero));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total::numeric(14,2)::text FROM vendas1")), QStringLiteral("150.00"));
+    venda.reset();
+}
+
 // An optical order whose products the sale loaded, its slot edited at the optical desk (the lens's
 // quantity and value raised) while the sale is open at the counter: the sale is refused, the order
 // left to be sold; loaded again, it is sold with the new figures and written off once.
