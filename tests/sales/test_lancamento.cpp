@@ -2372,14 +2372,25 @@ TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
 {
     struct Caso {
         const char* nome;
+        const char* retirar;  // budgets take the stock, at the sale
         std::vector<ItemVenda> itens;
         const char* recusa;  // empty: posted
         const char* estoque;
+        const char* retem;           // what the budget's lines hold after the sale
+        const char* estoqueEstorno;  // after the sale's reversal
     } casos[] = {
-        {"como puxado", {{101, "2", "4.50", "9.00"}, {102, "3", "4.00", "12.00"}}, "", "101:100 102:50"},
-        {"três de uma linha de dois", {{101, "3", "4.50", "13.50"}, {102, "3", "4.00", "12.00"}}, "3", "101:100 102:50"},
-        {"um de uma linha de dois", {{101, "1", "4.50", "4.50"}, {102, "3", "4.00", "12.00"}}, "1", "101:100 102:50"},
-        {"uma linha excluída", {{101, "2", "4.50", "9.00"}}, "", "101:100 102:53"},
+        {"como puxado", "t", {{101, "2", "4.50", "9.00"}, {102, "3", "4.00", "12.00"}}, "", "101:100 102:50",
+         "101:true 102:true", "101:100 102:50"},
+        {"três de uma linha de dois", "t", {{101, "3", "4.50", "13.50"}, {102, "3", "4.00", "12.00"}}, "3",
+         "101:100 102:50", "", ""},
+        {"um de uma linha de dois", "t", {{101, "1", "4.50", "4.50"}, {102, "3", "4.00", "12.00"}}, "1", "101:100 102:50",
+         "", ""},
+        {"uma linha excluída", "t", {{101, "2", "4.50", "9.00"}}, "", "101:100 102:53", "101:true 102:false",
+         "101:100 102:53"},
+        // finalised while budgets took the stock, sold after that was turned off: the sale's lines take
+        // their own, the budget's comes back; reversed, the sale gives back what it took
+        {"o orçamento retirou, a venda também", "f", {{101, "3", "4.50", "13.50"}}, "", "101:99 102:53",
+         "101:false 102:false", "101:102 102:53"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -2387,11 +2398,12 @@ TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
         // the budget's finalisation took 2 of 101 and 3 of 102
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
-                       "SELECT g, 't' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
+                       "SELECT g, '%1' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
                        "incluir_mecanico, baixar_estoque) SELECT g, 'N', 't' FROM generate_series(1, 2) g; INSERT INTO "
                        "orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO orcamentos2 (numero, "
                        "codigo_produto, nome_produto, qtd, baixou_estoque) VALUES (55, 101, 'CAFE', 2, true), (55, 102, "
-                       "'ACUCAR', 3, true)"),
+                       "'ACUCAR', 3, true)")
+                       .arg(QLatin1String(c.retirar)),
                    banco());
         abrirVenda(banco(), 1, QStringLiteral("V"), c.itens);
         ExecuteSQL(QStringLiteral("UPDATE %1 t SET numero_orcamentos1 = 55, puxou_orcamento = true, pk_orcamentos2 = "
@@ -2419,12 +2431,12 @@ TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
         // what came back is no longer the budget's: its reversal gives back only what it still holds
         EXPECT_EQ(texto("SELECT string_agg(codigo_produto || ':' || COALESCE(baixou_estoque::text, '-'), ' ' ORDER BY "
                         "codigo_produto) FROM orcamentos2 WHERE numero = 55"),
-                  c.itens.size() == 2 ? QStringLiteral("101:true 102:true") : QStringLiteral("101:true 102:false"));
+                  QString::fromLatin1(c.retem));
         // the sale reversed, the budget is open again still holding what it held; nothing moves twice
         ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
         EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,0)::text, ' ' ORDER BY codigo) FROM "
                         "produtos"),
-                  QString::fromLatin1(c.estoque));
+                  QString::fromLatin1(c.estoqueEstorno));
     }
 }
 

@@ -1262,17 +1262,20 @@ void GravarRecebimentos(const VendaEmCurso& s)
         GravarParcelas(s);
 }
 
-// The budgets closed while they hold the stock: each line that took it is sold by the sale's lines
-// pulled from it, which move none. A quantity changed in the sale would leave the stock wrong by
-// the difference (its own stock never taken, or the budget's taken for goods that stayed), and
-// refuses the posting, naming the line. A line taken out of the sale is not sold: its stock comes
-// back, and the line no longer holds it (the budget's reversal, after this sale's, gives back only
-// what it still holds). A kit line taken out refuses instead: its parts' stock is the budget's as a
-// whole, not the line's.
-void ConferirEstoqueDosOrcamentos(VendaEmCurso& s)
+// The stock of the budgets closed, which their finalisation took. While budgets take the stock,
+// each line that took it is sold by the sale's lines pulled from it, which move none. A quantity
+// changed in the sale would leave the stock wrong by the difference (its own stock never taken, or
+// the budget's taken for goods that stayed), and refuses the posting, naming the line. A line taken
+// out of the sale is not sold: its stock comes back, and the line no longer holds it (the budget's
+// reversal, after this sale's, gives back only what it still holds). A kit line taken out refuses
+// instead: its parts' stock is the budget's as a whole, not the line's. A budget finalised while
+// budgets took the stock, sold after that setting was turned off (`devolver`), gives all it holds
+// back, kit parts included: the sale's lines took their own.
+void ConferirEstoqueDosOrcamentos(VendaEmCurso& s, bool devolver)
 {
     const Cabecalho& cab = s.p.cab;
     if (cab.orcamentos.isEmpty()) return;
+    const QString numeros = QLatin1Char('{') + cab.orcamentos.join(QLatin1Char(',')) + QLatin1Char('}');
     const auto r = Q(
         s,
         QStringLiteral("WITH w AS (SELECT numero_orcamentos1 AS numero, pk_orcamentos2 AS pk, SUM(COALESCE(qtd, 0)) AS q "
@@ -1282,32 +1285,52 @@ void ConferirEstoqueDosOrcamentos(VendaEmCurso& s)
                            "SELECT o.numero, o.pk, o.codigo_produto, COALESCE(o.nome_produto, ''), COALESCE(o.qtd, 0), "
                            "upper(btrim(COALESCE(o.tipo, 'P'))) = 'K', w.q FROM orcamentos2 o LEFT JOIN w ON w.numero = "
                            "o.numero AND w.pk = o.pk WHERE o.numero = ANY ($1::integer[]) AND o.codigo_produto IS NOT "
-                           "NULL AND o.baixou_estoque IS TRUE AND (w.q IS NULL OR w.q <> COALESCE(o.qtd, 0)) ORDER BY "
-                           "o.numero, o.pk FOR UPDATE OF o"),
-        {QLatin1Char('{') + cab.orcamentos.join(QLatin1Char(',')) + QLatin1Char('}')});
+                           "NULL AND o.baixou_estoque IS TRUE AND ($2::boolean OR w.q IS NULL OR w.q <> COALESCE(o.qtd, "
+                           "0)) ORDER BY o.numero, o.pk FOR UPDATE OF o"),
+        {numeros, devolver ? QStringLiteral("t") : QStringLiteral("f")});
     QStringList devolvidas;
     std::vector<UFuncoesProdutos::ItemBaixa> voltas;
+    const auto voltar = [&](const QString& codigo, const Decimal& qtd, const QString& motivo) {
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = codigo;
+        b.quantidade = -qtd;
+        b.tipo = QStringLiteral("O");
+        b.motivo = motivo;
+        voltas.push_back(std::move(b));
+    };
     for (const auto& l : r.linhas) {
         const QString item = QStringLiteral("O item %1 (%2) do orçamento nº %3").arg(Txt(l[2]), Txt(l[3]).trimmed(), Txt(l[0]));
-        if (l[6])
+        if (!devolver && l[6])
             throw EVenda(item + QStringLiteral(" está na venda com a quantidade %1, mas o orçamento já retirou %2 do "
                                                "estoque: deixe a quantidade do orçamento e inclua a diferença num item "
                                                "novo, ou exclua o item e inclua o produto de novo.")
                                     .arg(Dec(l[6]).toShortString(QLatin1Char(',')), Dec(l[4]).toShortString(QLatin1Char(','))));
-        if (Txt(l[5]) == QLatin1String("t"))
+        if (!devolver && Txt(l[5]) == QLatin1String("t"))
             throw EVenda(item + QStringLiteral(" foi excluído da venda, mas o orçamento já retirou o estoque do kit e "
                                                "das suas partes: cancele a venda e puxe o orçamento de novo."));
         devolvidas << Txt(l[1]);
-        UFuncoesProdutos::ItemBaixa b;
-        b.codigo = Txt(l[2]);
-        b.quantidade = -Dec(l[4]);
-        b.tipo = QStringLiteral("O");
-        b.motivo = QStringLiteral("ITEM DO ORÇAMENTO Nº %1 FORA DA VENDA Nº %2").arg(Txt(l[0]), N(s.numero));
-        voltas.push_back(std::move(b));
+        voltar(Txt(l[2]), Dec(l[4]),
+               (devolver ? QStringLiteral("ESTOQUE DO ORÇAMENTO Nº %1 NA VENDA Nº %2")
+                         : QStringLiteral("ITEM DO ORÇAMENTO Nº %1 FORA DA VENDA Nº %2"))
+                   .arg(Txt(l[0]), N(s.numero)));
     }
-    if (devolvidas.isEmpty()) return;
-    Q(s, QStringLiteral("UPDATE orcamentos2 SET baixou_estoque = false WHERE pk = ANY ($1::integer[])"),
-      {QLatin1Char('{') + devolvidas.join(QLatin1Char(',')) + QLatin1Char('}')});
+    if (!devolvidas.isEmpty())
+        Q(s, QStringLiteral("UPDATE orcamentos2 SET baixou_estoque = false WHERE pk = ANY ($1::integer[])"),
+          {QLatin1Char('{') + devolvidas.join(QLatin1Char(',')) + QLatin1Char('}')});
+    if (devolver) {
+        // the kit parts' rows carry the budget's number
+        const auto k = Q(s,
+                         QStringLiteral("WITH k AS (SELECT pk, orcamentos2_pk, codigo_produto, COALESCE(qtd, 0) AS qtd "
+                                        "FROM orcamentos2_kit WHERE orcamentos2_pk = ANY ($1::integer[]) AND "
+                                        "codigo_produto IS NOT NULL AND baixou_estoque IS TRUE ORDER BY pk FOR UPDATE), u "
+                                        "AS (UPDATE orcamentos2_kit SET baixou_estoque = false FROM k WHERE "
+                                        "orcamentos2_kit.pk = k.pk) SELECT orcamentos2_pk, codigo_produto, qtd FROM k "
+                                        "ORDER BY pk"),
+                         {numeros});
+        for (const auto& l : k.linhas)
+            voltar(Txt(l[1]), Dec(l[2]),
+                   QStringLiteral("ESTOQUE DO ORÇAMENTO Nº %1 NA VENDA Nº %2 *KIT PRODUTO*").arg(Txt(l[0]), N(s.numero)));
+    }
     for (auto& b : voltas) s.lista.push_back(std::move(b));
 }
 
@@ -1345,7 +1368,7 @@ void FecharOrcamentos(VendaEmCurso& s)
                              .arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
-    if (retem) ConferirEstoqueDosOrcamentos(s);
+    if (retem || (s.cfg.baixarEstoque && !s.p.par.retirarEstoqueOrcamento)) ConferirEstoqueDosOrcamentos(s, !retem);
 }
 
 // Each conditional sale the lines came from, closed the same way.
