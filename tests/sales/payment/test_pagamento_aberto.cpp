@@ -1473,6 +1473,69 @@ TEST_F(PagamentoTeste, OrcamentoAlteradoDepoisDePuxadoRecusaAVenda)
     venda.reset();
 }
 
+// A budget whose finalisation took the stock, pulled at the counter: the cashier's Ctrl+F10 on its
+// last line is refused naming the budget, the quantity stays; Ctrl+F2 takes the line out, and the
+// sale paid gives that line's stock back, the other line's stock staying as the budget took it.
+TEST_F(PagamentoTeste, OrcamentoQueRetirouOEstoqueNaTela)
+{
+    qvrtest::comoAdministrador(
+        QStringLiteral("ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque BOOLEAN"), bancoPG());
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM "
+                              "parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) VALUES "
+                              "(4, true); UPDATE parametros_venda SET baixar_estoque = 't' WHERE estacao = 4;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, venda, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(3, '2026-03-09', 1, 'CONSUMIDOR', 1, 'JOAO', 'S', 'N', 30, 250, 250);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un, baixou_estoque) VALUES (3, "
+                              "301, 'ARROZ', 'UN', 2, 25, 50, 25, 50, 10, true), (3, 302, 'FEIJAO', 'UN', 1, 200, 200, 200, "
+                              "200, 50, true)"),
+               bancoPG());
+    struct Apagar {
+        ~Apagar()
+        {
+            ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM parametros_orcamento"),
+                       bancoPG());
+        }
+    } apagar;
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    tela->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    ASSERT_TRUE(TelaVenda::PuxarOrcamento(tela->Venda(), 3));
+    const auto linhas = [] {
+        return textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,0), ' ' ORDER BY pk) FROM "
+                                      "tmpvendas2_4 WHERE codigo_produto IS NOT NULL"));
+    };
+    ASSERT_EQ(linhas(), QStringLiteral("301:2 302:1"));
+    const auto antes = funcoes::gExecutarModal;
+    funcoes::gExecutarModal = [](QDialog& d) {
+        const auto campos = d.findChildren<QLineEdit*>();
+        if (!campos.isEmpty()) campos.last()->setText(QStringLiteral("3"));
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    caixas.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F10, Qt::ControlModifier);
+    funcoes::gExecutarModal = antes;
+    EXPECT_EQ(linhas(), QStringLiteral("301:2 302:1"));
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Este item veio do orçamento nº 3, que já retirou o estoque dele: a "
+                                                       "quantidade não pode ser alterada. Inclua a diferença num item "
+                                                       "novo, ou exclua o item e inclua o produto de novo.")))
+        << textosPG(caixas).join(u'\n').toStdString();
+    caixas.answer(true);  // "Deseja realmente excluir?"
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(linhas(), QStringLiteral("301:2"));
+    const auto r = pagarTelaEmDinheiro(MP("50"));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(14,0), ' ' ORDER BY codigo) FROM "
+                                     "produtos")),
+              QStringLiteral("301:1000 302:1001"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT venda || ':' || numero_venda FROM orcamentos1")), QStringLiteral("S:%1").arg(r.numero));
+    tela.reset();
+}
+
 // A workshop order whose advance is raised at its desk (the difference into the register) while the
 // sale that pulled it, deducting the advance it read, is open at the counter: the sale is refused;
 // so is one whose reopened order's screen changed a line the sale read, or added or deleted one (sold
