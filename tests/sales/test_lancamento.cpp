@@ -2378,6 +2378,7 @@ TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
         const char* estoque;
         const char* retem;           // what the budget's lines hold after the sale
         const char* estoqueEstorno;  // after the sale's reversal
+        const char* baixou = "true";  // the budget's finalisation took its lines' stock
     } casos[] = {
         {"como puxado", "t", {{101, "2", "4.50", "9.00"}, {102, "3", "4.00", "12.00"}}, "", "101:100 102:50",
          "101:true 102:true", "101:100 102:50"},
@@ -2391,19 +2392,23 @@ TEST_F(Lancamento, OrcamentoQueRetirouOEstoqueSoFechaComAsSuasQuantidades)
         // their own, the budget's comes back; reversed, the sale gives back what it took
         {"o orçamento retirou, a venda também", "f", {{101, "3", "4.50", "13.50"}}, "", "101:99 102:53",
          "101:false 102:false", "101:102 102:53"},
+        // finalised before budgets took the stock, sold after that was turned on: its lines hold none,
+        // and the sale takes their stock itself
+        {"o orçamento não retirou, a venda retira", "t", {{101, "2", "4.50", "9.00"}}, "", "101:98 102:50",
+         "101:false 102:false", "101:100 102:50", "false"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         SetUp();
-        // the budget's finalisation took 2 of 101 and 3 of 102
+        // the budget's finalisation took 2 of 101 and 3 of 102 (but in the last case)
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
                        "SELECT g, '%1' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, "
                        "incluir_mecanico, baixar_estoque) SELECT g, 'N', 't' FROM generate_series(1, 2) g; INSERT INTO "
                        "orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO orcamentos2 (numero, "
-                       "codigo_produto, nome_produto, qtd, baixou_estoque) VALUES (55, 101, 'CAFE', 2, true), (55, 102, "
-                       "'ACUCAR', 3, true)")
-                       .arg(QLatin1String(c.retirar)),
+                       "codigo_produto, nome_produto, qtd, baixou_estoque) VALUES (55, 101, 'CAFE', 2, %2), (55, 102, "
+                       "'ACUCAR', 3, %2)")
+                       .arg(QLatin1String(c.retirar), QLatin1String(c.baixou)),
                    banco());
         abrirVenda(banco(), 1, QStringLiteral("V"), c.itens);
         ExecuteSQL(QStringLiteral("UPDATE %1 t SET numero_orcamentos1 = 55, puxou_orcamento = true, pk_orcamentos2 = "

@@ -258,6 +258,7 @@ struct Item {
     Currency valorTotal;
     bool naBase = true;
     bool puxouOrcamento = false, puxouCondicional = false;
+    bool orcamentoRetem = false;  // pulled from a budget line whose finalisation took its stock
     bool grade = false, lote = false;
     Currency descontoItem;
     bool kit = false;  // tipo 'K'
@@ -412,7 +413,9 @@ QString SqlItens(const TabelasVenda& t, const QString& sequencia)
                                          "nextval(") + sequencia + QStringLiteral("), CASE WHEN "
                                          "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
                                          "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END, "
-                                         "numero_orcamentos1, numero_os1, COALESCE(pk_os2, 0) FROM ") +
+                                         "numero_orcamentos1, numero_os1, COALESCE(pk_os2, 0), "
+                                         "COALESCE(t.puxou_orcamento, false) AND EXISTS (SELECT 1 FROM orcamentos2 o "
+                                         "WHERE o.pk = t.pk_orcamentos2 AND o.baixou_estoque IS TRUE) FROM ") +
                               t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk");
 }
 
@@ -446,6 +449,7 @@ void ItensRateados(const pgdireto::Bruto& ri, const PedidoLancamento& pedido, Pr
         it.naBase = l.Bool(4);
         it.puxouOrcamento = l.Bool(5);
         it.puxouCondicional = l.Bool(6);
+        it.orcamentoRetem = l.Bool(18);
         it.grade = l.E(7, 'S');
         it.lote = l.E(8, 'S');
         it.descontoItem = l.Moeda(9);
@@ -879,9 +883,11 @@ void GravarLinhas(VendaEmCurso& s)
     const std::vector<Item>& itens = p.itens;
     const std::vector<int>& novos = *s.v.novos;
     const std::vector<ParteRateio>& partes = p.partes;
+    // a budget line whose finalisation took no stock (finalised before budgets took it) is the
+    // sale's to take: left to the budget, its goods left with the stock untouched
     for (const Item& it : itens)
         s.baixa.push_back(s.cfg.baixarEstoque && !it.puxouCondicional &&
-                          !(it.puxouOrcamento && p.par.retirarEstoqueOrcamento));
+                          !(it.puxouOrcamento && it.orcamentoRetem && p.par.retirarEstoqueOrcamento));
     std::vector<size_t> idx(itens.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
     auto parte = [&](auto campo) {
